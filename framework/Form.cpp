@@ -133,6 +133,85 @@ void TCustomForm::SetBorderIcons(TBorderIcons Value)
     RecreateWnd();
 }
 
+void TCustomForm::SetFormStyle(TFormStyle Value)
+{
+    if (Value == FFormStyle)
+        return;
+    FFormStyle = Value;
+    RecreateWnd();
+}
+
+TCustomForm* TCustomForm::MDIParentForm()
+{
+    TCustomForm* main = Application->MainForm;
+    if (main != nullptr && main->FClientHandle != nullptr)
+        return main;
+    for (int i = 0; i < Screen->CustomFormCount(); ++i)
+        if (TCustomForm* form = Screen->CustomForms(i); form->FClientHandle != nullptr && !form->IsDestroying())
+            return form;
+    return nullptr;
+}
+
+std::vector<TCustomForm*> TCustomForm::MDIChildList() const
+{
+    std::vector<TCustomForm*> children;
+    if (FClientHandle == nullptr)
+        return children;
+    for (HWND w = GetWindow(FClientHandle, GW_CHILD); w != nullptr; w = GetWindow(w, GW_HWNDNEXT))
+        if (auto* form = dynamic_cast<TCustomForm*>(FindControl(w)); form != nullptr && form->FFormStyle == fsMDIChild)
+            children.push_back(form);
+    return children;
+}
+
+int TCustomForm::MDIChildCount() const
+{
+    return static_cast<int>(MDIChildList().size());
+}
+
+TCustomForm* TCustomForm::MDIChildren(int Index) const
+{
+    return MDIChildList().at(static_cast<std::size_t>(Index));
+}
+
+TCustomForm* TCustomForm::ActiveMDIChild() const
+{
+    if (FClientHandle == nullptr)
+        return nullptr;
+    auto* active = reinterpret_cast<HWND>(SendMessageW(FClientHandle, WM_MDIGETACTIVE, 0, 0));
+    return dynamic_cast<TCustomForm*>(FindControl(active));
+}
+
+void TCustomForm::MergeActiveChildMenu()
+{
+    if (FMenu == nullptr || FClientHandle == nullptr || IsDestroying())
+        return;
+    TCustomForm* child = ActiveMDIChild();
+    FMenu->Merge(child != nullptr && !child->IsDestroying() ? child->Menu() : nullptr);
+}
+
+void TCustomForm::CreateClientWindow()
+{
+    CLIENTCREATESTRUCT ccs{};
+    ccs.hWindowMenu = nullptr;
+    ccs.idFirstChild = 0xFF00;
+    RECT r{};
+    GetClientRect(Handle(), &r);
+    FClientHandle = CreateWindowExW(WS_EX_CLIENTEDGE, L"MDICLIENT", nullptr,
+                                    WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL, 0, 0,
+                                    r.right, r.bottom, Handle(), nullptr, GetModuleHandleW(nullptr), &ccs);
+    if (FClientHandle == nullptr)
+        throw EOSError("Cannot create the MDI client window (error " + std::to_string(GetLastError()) + ")");
+    Realign();
+}
+
+void TCustomForm::AlignControls(TRect& Rect)
+{
+    TWinControl::AlignControls(Rect);
+    FClientArea = Rect;
+    if (FClientHandle != nullptr)
+        MoveWindow(FClientHandle, Rect.left, Rect.top, RectWidth(Rect), RectHeight(Rect), TRUE);
+}
+
 // The window is created without WS_VISIBLE (VisibleChanged shows it after
 // OnShow), so a new window of a showing form is shown here.
 void TCustomForm::RecreateWnd()
@@ -160,17 +239,25 @@ void TCustomForm::SetMenu(TMainMenu* Value)
     FMenu = Value;
     if (FMenu != nullptr) {
         FMenu->FreeNotification(this);
-        if (HandleAllocated()) {
+        if (HandleAllocated() && FFormStyle != fsMDIChild) {
+            FMenu->SetMdiClient(FClientHandle);
             FMenu->SetWindowHandle(Handle());
             FMenu->RebuildBar();
         }
     }
+    // A child's menu shows in its MDI form's menu bar.
+    if (FFormStyle == fsMDIChild)
+        if (TCustomForm* parent = MDIParentForm())
+            parent->MergeActiveChildMenu();
 }
 
 void TCustomForm::CreateWnd()
 {
     TWinControl::CreateWnd();
-    if (FMenu != nullptr) {
+    if (FFormStyle == fsMDIForm)
+        CreateClientWindow();
+    if (FMenu != nullptr && FFormStyle != fsMDIChild) {
+        FMenu->SetMdiClient(FClientHandle);
         FMenu->SetWindowHandle(Handle());
         FMenu->RebuildBar();
     }
@@ -178,9 +265,21 @@ void TCustomForm::CreateWnd()
 
 void TCustomForm::DestroyWnd()
 {
-    if (FMenu != nullptr)
+    if (FMenu != nullptr) {
         FMenu->SetWindowHandle(nullptr);
+        FMenu->SetMdiClient(nullptr);
+        if (FFormStyle != fsMDIChild)
+            FMenu->Merge(nullptr);
+    }
+    // The children's windows go first, each through its own form.
+    for (TCustomForm* child : MDIChildList())
+        child->DestroyHandle();
+    TCustomForm* parent = FFormStyle == fsMDIChild ? MDIParentForm() : nullptr;
     TWinControl::DestroyWnd();
+    FClientHandle = nullptr;
+    // The MDI form shows the menu of the child that is active now.
+    if (parent != nullptr)
+        parent->MergeActiveChildMenu();
 }
 
 void TCustomForm::Notification(TComponent* AComponent, TOperation Operation)
@@ -225,6 +324,18 @@ void TCustomForm::CreateParams(TCreateParams& Params)
     TCustomForm* main = Application->MainForm;
     Params.WndParent = main != nullptr && main != this && main->HandleAllocated() ? main->Handle() : nullptr;
     Params.Menu = nullptr;
+    if (FFormStyle == fsMDIChild) {
+        TCustomForm* parent = MDIParentForm();
+        if (parent == nullptr || parent == this)
+            throw EInvalidOperation("Cannot create form: no MDI forms are currently active");
+        (void)parent->Handle();
+        // An MDI child is a child window of the client window, with every
+        // caption button; the system keeps it inside the client.
+        Params.Style = WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_CAPTION | WS_THICKFRAME | WS_SYSMENU |
+                       WS_MINIMIZEBOX | WS_MAXIMIZEBOX | (Enabled() ? 0 : WS_DISABLED);
+        Params.ExStyle = WS_EX_MDICHILD;
+        Params.WndParent = parent->ClientHandle();
+    }
 }
 
 void TCustomForm::Loaded()
@@ -267,6 +378,10 @@ void TCustomForm::Show()
 {
     SetVisible(true);
     BringToFront();
+    // A child shown becomes the active child of its MDI form.
+    if (FFormStyle == fsMDIChild && HandleAllocated())
+        if (HWND client = GetParent(Handle()))
+            SendMessageW(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(Handle()), 0);
 }
 
 void TCustomForm::Hide()
@@ -299,6 +414,8 @@ void TCustomForm::EnabledChanged()
 
 void TCustomForm::PlaceOnShow()
 {
+    if (FFormStyle == fsMDIChild)
+        return;   // placed by the system inside the client window
     TRect area = Screen->WorkAreaRect();
     if (Position == poMainFormCenter && Application->MainForm != nullptr && Application->MainForm != this &&
         Application->MainForm->Visible())
@@ -416,7 +533,7 @@ void TCustomForm::Close()
     }
     if (!CloseQuery())
         return;
-    TCloseAction action = caHide;
+    TCloseAction action = FFormStyle == fsMDIChild ? caFree : caHide;
     DoClose(action);
     if (action == caNone)
         return;
@@ -547,8 +664,34 @@ void TCustomForm::WndProc(TMessage& Message)
     switch (Message.Msg) {
     case WM_CLOSE: WMClose(Message); break;
     case WM_ACTIVATE: WMActivate(Message); break;
+    case WM_MDIACTIVATE:
+        DefaultHandler(Message);
+        // The child that becomes active brings its menu into the bar.
+        if (FFormStyle == fsMDIChild && reinterpret_cast<HWND>(Message.LParam) == Handle())
+            if (TCustomForm* parent = MDIParentForm())
+                parent->MergeActiveChildMenu();
+        break;
     case CM_DIALOGKEY: CMDialogKey(Message); break;
     default: TWinControl::WndProc(Message); break;
+    }
+}
+
+void TCustomForm::DefaultHandler(TMessage& Message)
+{
+    const bool own = HandleAllocated() && (Message.Msg < CM_BASE || Message.Msg >= CN_BASE + 0x400);
+    if (own && FFormStyle == fsMDIChild) {
+        Message.Result = DefMDIChildProcW(Handle(), Message.Msg, Message.WParam, Message.LParam);
+    } else if (own && FClientHandle != nullptr) {
+        // The frame's handling would size the client window over the whole
+        // client area: the alignment places it beside the aligned controls.
+        if (Message.Msg == WM_SIZE) {
+            Message.Result = DefWindowProcW(Handle(), Message.Msg, Message.WParam, Message.LParam);
+            Realign();
+        } else {
+            Message.Result = DefFrameProcW(Handle(), FClientHandle, Message.Msg, Message.WParam, Message.LParam);
+        }
+    } else {
+        TWinControl::DefaultHandler(Message);
     }
 }
 

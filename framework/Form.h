@@ -10,6 +10,14 @@
 // dialog keys; the message loop offers them to the form before the focused
 // control gets them.
 //
+// MDI: a form with FormStyle fsMDIForm holds the system's MDI client window
+// (ClientHandle) in its client area, beside its aligned controls; forms
+// with FormStyle fsMDIChild live inside the client window of the program's
+// MDI form (the main form when it is one). The MDI form's menu bar shows
+// the active child's main menu merged into its own by GroupIndex, and the
+// system's MDI handling (DefFrameProc, DefMDIChildProc) does the rest. A
+// child closes by default by being freed.
+//
 // Destruction: DestroyForm fires OnDestroy once and then destroys the window
 // with the form's own events (OnActivate, OnDeactivate, OnPaint, OnResize,
 // ...) switched off. ~TCustomForm calls it, but by then the members of a
@@ -29,6 +37,7 @@ using TBorderIcons = unsigned;
 enum TPosition { poDesigned, poScreenCenter, poMainFormCenter };
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm };
 
 // Modal results: the dialog box command identifiers of Win32.
 using TModalResult = int;
@@ -78,6 +87,21 @@ public:
     // Destroys the window and creates it again; a form that was showing
     // shows again, with the focus back on its active control.
     void RecreateWnd() override;
+    // Set before the window is made (a change makes it again). A child
+    // needs the MDI form's window.
+    TFormStyle FormStyle() const { return FFormStyle; }
+    void SetFormStyle(TFormStyle Value);
+    // An MDI form's client window, nullptr for other forms.
+    HWND ClientHandle() const { return FClientHandle; }
+    // An MDI form's children, in the order the client window holds them
+    // (the active one first), and the active one (nullptr for none).
+    int MDIChildCount() const;
+    TCustomForm* MDIChildren(int Index) const;
+    TCustomForm* ActiveMDIChild() const;
+    // The MDI form an MDI child lives in, nullptr for none.
+    static TCustomForm* MDIParentForm();
+    // An MDI form shows the active child's menu merged into its menu bar.
+    void MergeActiveChildMenu();
     // The menu bar (observed; nullptr for none).
     TMainMenu* Menu() const { return FMenu; }
     void SetMenu(TMainMenu* Value);
@@ -121,6 +145,8 @@ protected:
 
     void CreateParams(TCreateParams& Params) override;
     void WndProc(TMessage& Message) override;
+    void DefaultHandler(TMessage& Message) override;
+    void AlignControls(TRect& Rect) override;
     void PaintWindow(HDC DC) override;
     void Loaded() override;
     void VisibleChanged() override;
@@ -146,7 +172,13 @@ private:
     void WMActivate(TMessage& Message);
     void CMDialogKey(TMessage& Message);
 
+    void CreateClientWindow();
+    std::vector<TCustomForm*> MDIChildList() const;
+
     TFormBorderStyle FBorderStyle = bsSizeable;
+    TFormStyle FFormStyle = fsNormal;
+    HWND FClientHandle = nullptr;
+    TRect FClientArea{};   // where the MDI client window goes
     TBorderIcons FBorderIcons = biSystemMenu | biMinimize | biMaximize;
     TModalResult FModalResult = mrNone;
     bool FModal = false;

@@ -162,50 +162,54 @@ void TMenuItem::AppendItemsTo(HMENU Menu) const
 {
     const TMenu* parentMenu = GetParentMenu();
     const bool ownerDraw = parentMenu != nullptr && parentMenu->OwnerDraw();
-    for (const TMenuItem* item : FItems) {
-        if (!item->Visible)
-            continue;
-        UINT flags = MF_SEPARATOR;
-        UINT_PTR id = 0;
-        WideString caption;
-        TMenuHandle sub;
-        if (!item->IsLine()) {
-            flags = MF_STRING | (item->Enabled ? 0 : MF_GRAYED) | (item->Checked ? MF_CHECKED : 0);
-            id = item->FCommand;
-            caption = StrToWide(item->Caption);
-            if (item->ShortCut != 0)
-                caption += L"\t" + StrToWide(ShortCutToText(item->ShortCut));
-            if (item->Count() > 0) {
-                flags |= MF_POPUP;
-                sub.reset(item->BuildPopupHandle());
-                id = reinterpret_cast<UINT_PTR>(sub.get());
-            }
+    for (const TMenuItem* item : FItems)
+        if (item->Visible)
+            item->AppendTo(Menu, ownerDraw);
+}
+
+void TMenuItem::AppendTo(HMENU Menu, bool OwnerDraw) const
+{
+    const TMenuItem* item = this;
+    UINT flags = MF_SEPARATOR;
+    UINT_PTR id = 0;
+    WideString caption;
+    TMenuHandle sub;
+    if (!item->IsLine()) {
+        flags = MF_STRING | (item->Enabled ? 0 : MF_GRAYED) | (item->Checked ? MF_CHECKED : 0);
+        id = item->FCommand;
+        caption = StrToWide(item->Caption);
+        if (item->ShortCut != 0)
+            caption += L"\t" + StrToWide(ShortCutToText(item->ShortCut));
+        if (item->Count() > 0) {
+            flags |= MF_POPUP;
+            sub.reset(item->BuildPopupHandle());
+            id = reinterpret_cast<UINT_PTR>(sub.get());
         }
-        if (item->Break == TMenuBreak::mbBreak)
-            flags |= MF_MENUBREAK;
-        else if (item->Break == TMenuBreak::mbBarBreak)
-            flags |= MF_MENUBARBREAK;
-        // An owner-draw item carries the item itself as its data.
-        const wchar_t* data = item->IsLine() ? nullptr : caption.c_str();
-        if (ownerDraw) {
-            flags |= MF_OWNERDRAW;
-            data = reinterpret_cast<const wchar_t*>(item);
-        }
-        if (!AppendMenuW(Menu, flags, id, data))
-            throw EOSError("Cannot add a menu item (error " + std::to_string(GetLastError()) + ")");
-        (void)sub.release();   // from here on the menu destroys it
-        if (item->RadioItem && !item->IsLine()) {
-            MENUITEMINFOW info{};
-            info.cbSize = sizeof(info);
-            info.fMask = MIIM_FTYPE;
-            const UINT position = static_cast<UINT>(GetMenuItemCount(Menu) - 1);
-            GetMenuItemInfoW(Menu, position, TRUE, &info);
-            info.fType |= MFT_RADIOCHECK;
-            SetMenuItemInfoW(Menu, position, TRUE, &info);
-        }
-        if (item->Default && !item->IsLine())
-            SetMenuDefaultItem(Menu, item->FCommand, FALSE);
     }
+    if (item->Break == TMenuBreak::mbBreak)
+        flags |= MF_MENUBREAK;
+    else if (item->Break == TMenuBreak::mbBarBreak)
+        flags |= MF_MENUBARBREAK;
+    // An owner-draw item carries the item itself as its data.
+    const wchar_t* data = item->IsLine() ? nullptr : caption.c_str();
+    if (OwnerDraw) {
+        flags |= MF_OWNERDRAW;
+        data = reinterpret_cast<const wchar_t*>(item);
+    }
+    if (!AppendMenuW(Menu, flags, id, data))
+        throw EOSError("Cannot add a menu item (error " + std::to_string(GetLastError()) + ")");
+    (void)sub.release();   // from here on the menu destroys it
+    if (item->RadioItem && !item->IsLine()) {
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_FTYPE;
+        const UINT position = static_cast<UINT>(GetMenuItemCount(Menu) - 1);
+        GetMenuItemInfoW(Menu, position, TRUE, &info);
+        info.fType |= MFT_RADIOCHECK;
+        SetMenuItemInfoW(Menu, position, TRUE, &info);
+    }
+    if (item->Default && !item->IsLine())
+        SetMenuDefaultItem(Menu, item->FCommand, FALSE);
 }
 
 TMenuItem* NewMenuItem(TMenu* Menu, const String& Name, const String& Caption, TNotifyEvent OnClick)
@@ -240,8 +244,74 @@ HMENU TMainMenu::BuildMenuBar() const
     TMenuHandle menu(CreateMenu());
     if (!menu)
         throw EOSError("Cannot create a menu (error " + std::to_string(GetLastError()) + ")");
-    Items()->AppendItemsTo(menu.get());
+    for (const TMenuItem* item : BarItems())
+        item->AppendTo(menu.get(), OwnerDraw());
     return menu.release();
+}
+
+std::vector<TMenuItem*> TMainMenu::BarItems() const
+{
+    std::vector<TMenuItem*> bar;
+    std::vector<TMenuItem*> merged;
+    if (FMerged != nullptr)
+        for (int i = 0; i < FMerged->Items()->Count(); ++i)
+            if (TMenuItem* item = FMerged->Items()->Items(i); item->Visible)
+                merged.push_back(item);
+    std::size_t next = 0;
+    std::vector<int> replaced;
+    for (int i = 0; i < Items()->Count(); ++i) {
+        TMenuItem* item = Items()->Items(i);
+        if (!item->Visible)
+            continue;
+        // The merged items up to this item's group go first; those of its
+        // own group take its place.
+        while (next < merged.size() && merged[next]->GroupIndex <= item->GroupIndex) {
+            replaced.push_back(merged[next]->GroupIndex);
+            bar.push_back(merged[next++]);
+        }
+        if (std::find(replaced.begin(), replaced.end(), item->GroupIndex) == replaced.end())
+            bar.push_back(item);
+    }
+    bar.insert(bar.end(), merged.begin() + static_cast<std::ptrdiff_t>(next), merged.end());
+    return bar;
+}
+
+void TMainMenu::Merge(TMainMenu* Menu)
+{
+    if (Menu == FMerged)
+        return;
+    if (FMerged != nullptr) {
+        FMerged->FMergedInto = nullptr;
+        FMerged->RemoveFreeNotification(this);
+    }
+    FMerged = Menu;
+    if (FMerged != nullptr) {
+        if (FMerged->FMergedInto != nullptr && FMerged->FMergedInto != this)
+            FMerged->FMergedInto->Merge(nullptr);
+        FMerged->FMergedInto = this;
+        FMerged->FreeNotification(this);
+    }
+    RebuildBar();
+}
+
+void TMainMenu::MenuChanged()
+{
+    RebuildBar();
+    if (FMergedInto != nullptr)
+        FMergedInto->RebuildBar();
+}
+
+void TMainMenu::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TMenu::Notification(AComponent, Operation);
+    if (Operation != TOperation::opRemove)
+        return;
+    if (AComponent == FMerged) {
+        FMerged = nullptr;
+        RebuildBar();
+    }
+    if (AComponent == FMergedInto)
+        FMergedInto = nullptr;
 }
 
 void TMainMenu::RebuildBar()
@@ -250,7 +320,11 @@ void TMainMenu::RebuildBar()
         return;
     HMENU old = GetMenu(FWindow);
     TMenuHandle bar(BuildMenuBar());
-    if (SetMenu(FWindow, bar.get()))
+    // Through the MDI client the system takes a maximised child's items
+    // out of the old bar and puts them into the new one.
+    if (FMdiClient != nullptr && IsWindow(FMdiClient))
+        SendMessageW(FMdiClient, WM_MDISETMENU, reinterpret_cast<WPARAM>(bar.get()), 0);
+    if (GetMenu(FWindow) == bar.get() || SetMenu(FWindow, bar.get()))
         (void)bar.release();
     if (old != nullptr && GetMenu(FWindow) != old)
         DestroyMenu(old);

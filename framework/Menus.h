@@ -51,6 +51,10 @@ public:
     bool RadioItem = false;
     TMenuBreak Break = TMenuBreak::mbNone;
     TShortCut ShortCut = 0;
+    // A top-level item of an MDI child's menu replaces the items of the MDI
+    // form's menu with the same group, and goes between the groups around
+    // its own otherwise.
+    int GroupIndex = 0;
     // Index of the item's picture in its menu's Images, -1 for none.
     int ImageIndex = -1;
     // The item's own picture (made empty on first use).
@@ -86,6 +90,8 @@ public:
     // Appends the visible sub-items to Menu (owner-draw when the parent
     // menu's OwnerDraw is on).
     void AppendItemsTo(HMENU Menu) const;
+    // Appends this item (with its sub-items) to Menu.
+    void AppendTo(HMENU Menu, bool OwnerDraw) const;
 
 private:
     friend class TMenu;
@@ -134,12 +140,26 @@ public:
     void SetWindowHandle(HWND Wnd) { FWindow = Wnd; }
     // Builds the bar again and gives it to the window.
     void RebuildBar();
+    // The MDI client window of the window showing the bar: the bar goes to
+    // the window through it, so that the system keeps a maximised child's
+    // items in it.
+    void SetMdiClient(HWND Client) { FMdiClient = Client; }
+    // Another menu (an MDI child's) whose items show in this bar, merged by
+    // GroupIndex; nullptr for none.
+    TMainMenu* Merged() const { return FMerged; }
+    void Merge(TMainMenu* Menu);
+    // The top-level items the bar shows, in order, merged items included.
+    std::vector<TMenuItem*> BarItems() const;
 
 protected:
-    void MenuChanged() override { RebuildBar(); }
+    void MenuChanged() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
     HWND FWindow = nullptr;
+    HWND FMdiClient = nullptr;
+    TMainMenu* FMerged = nullptr;     // observed
+    TMainMenu* FMergedInto = nullptr; // observed
 };
 
 // Flags of TPopupMenu::MenuAnimation (TPM_HORPOSANIMATION... / TPM_NOANIMATION).

@@ -101,7 +101,7 @@ void TWinControl::CreateWnd()
 {
     TCreateParams params;
     CreateParams(params);
-    if ((params.Style & WS_CHILD) != 0) {
+    if ((params.Style & WS_CHILD) != 0 && (params.ExStyle & WS_EX_MDICHILD) == 0) {
         if (Parent() == nullptr)
             throw EInvalidOperation("Control '" + Name() + "' has no parent window");
         params.WndParent = Parent()->Handle();

@@ -55,6 +55,9 @@ LRESULT CALLBACK OwnClassWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LPara
     if (Msg == WM_NCCREATE) {
         auto* cs = reinterpret_cast<CREATESTRUCTW*>(LParam);
         auto* control = static_cast<TWinControl*>(cs->lpCreateParams);
+        // An MDI child's creation parameter comes wrapped by the system.
+        if ((cs->dwExStyle & WS_EX_MDICHILD) != 0 && cs->lpCreateParams != nullptr)
+            control = reinterpret_cast<TWinControl*>(static_cast<MDICREATESTRUCTW*>(cs->lpCreateParams)->lParam);
         if (control != nullptr)
             TWindowBinding::Attach(control, Wnd, TWindowHook());
     }

@@ -10,6 +10,7 @@
 #include "skin/engine/qSkinManager.h"
 #include "skin/engine/qSkinPaint.h"
 #include "skin/windows/qCtrlAdapter.h"
+#include "skin/windows/qMDIForm.h"
 #include "skin/windows/qSkinProviderDrag.h"
 
 namespace {
@@ -61,12 +62,18 @@ TqSkinProvider::~TqSkinProvider()
     TqFrameDrag::Forget(this);
     if (FForm != nullptr && !IsDesigning()) {
         RemoveHookedForm(FForm);
+        // A child's menu shows in its MDI form's menu line: that is painted
+        // again without it.
+        if (IsMdiChild() && FForm->Menu() != nullptr && MdiParentProvider != nullptr &&
+            !MdiParentProvider->FormGoing() && MdiParentProvider->FormWnd() != nullptr)
+            MdiParentProvider->RefreshFrame();
         // A form being destroyed is past its controls' part (the provider is
         // freed as one of its components): its link went with it.
         const bool formAlive = !FForm->IsDestroying();
         FHook.Remove();
         if (formAlive)
             GiveBackNativeFrame();
+        ForgetMdiGlobals();
         FSystemMenu.reset();
         FTitleButtonBg.reset();
         FMenuLineBmp.reset();
@@ -75,6 +82,11 @@ TqSkinProvider::~TqSkinProvider()
         if (FAdapter && formAlive)
             FAdapter->RestoreLook = true;
     }
+    if (MaximizedChildProvider == this)
+        MaximizedChildProvider = nullptr;
+    if (MdiParentProvider == this)
+        MdiParentProvider = nullptr;
+    FMDIForm.reset();
     FAdapter.reset();
     FreeScrollWnd();
     FTitleButtons.reset();
@@ -109,6 +121,8 @@ void TqSkinProvider::Loaded()
     InitSkin();
     if (FSystemMenu)
         FSystemMenu->UpdateItems();
+    if (FMDIForm)
+        FMDIForm->EnsureClientAttached();
     for (int i = 0; i < FTitleButtons->Count(); ++i) {
         TqTitleButton* button = FTitleButtons->Items(i);
         if (!button->UseSkinData) {
@@ -279,8 +293,11 @@ void TqSkinProvider::InitSkin()
     }
     if (manager->SkinData().Loaded)
         ClearSysMenuStyle();
-    if (FFirstInitPending && manager->SkinData().Loaded)
+    if (FFirstInitPending && manager->SkinData().Loaded) {
         FFirstInitPending = false;
+        if (IsMdiParent() && !IsDesigning())
+            AttachMdiSupport(true);
+    }
     FSkinData->UpdateIndexes();
     LoadTitleButtonMasks();
     ApplyGlobalColor();

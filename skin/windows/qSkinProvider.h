@@ -25,6 +25,7 @@
 #include "skin/engine/qConst.h"
 #include "skin/windows/zqScrollWnd.h"
 
+class TqMDIForm;
 class TqSkinProvider;
 class TqSkinManager;
 class TqSkinableMenus;
@@ -45,6 +46,9 @@ enum : int {
     tbcMaximize = HTMAXBUTTON,
     tbcClose = HTCLOSE,
     tbcHelp = HTHELP,
+    tbcMdiClose = 101,
+    tbcMdiRestore = 102,
+    tbcMdiMinimize = 103,
     tbcUserFirst = 1000,
 };
 
@@ -227,6 +231,23 @@ public:
     void PressButton(int Code);
     void DropSysMenu(int X, int Y);
 
+    // MDI support. An MDI form's provider keeps the skinned client window
+    // (AttachMdiSupport); a maximised child's icon and buttons are drawn
+    // in its menu line, where the system would put them into the bar.
+    TqMDIForm* MDIForm() const { return FMDIForm.get(); }
+    void AttachMdiSupport(bool Value);
+    bool IsMdiChild() const;
+    bool IsMdiParent() const;
+    // An MDI form's active child is maximised.
+    bool ActiveChildMaximized() const;
+    // The maximised child's buttons show in this form's menu line.
+    bool MdiButtonsShown() const;
+    // The frame painted at once: a maximised MDI child's on its MDI form.
+    void RepaintFrameNow();
+    // The OnPaint of the "zqMDIIcons" form shown during a menu loop.
+    void MdiIconsPaint(TObject* Sender);
+    TCustomForm* MdiIconsForm() const { return FMdiIconsForm.get(); }
+
     // Frame dragging (ResizeMode rmBorder): the outline's start at a screen
     // point, its drawing (drawing it again at the same place erases it) and
     // the end that moves or sizes the window once.
@@ -275,6 +296,7 @@ protected:
 private:
     friend class TqProviderMessages;
     friend class TqFrameDrag;
+    friend void RefreshMdiParent();
 
     void ProviderWndProc(TMessage& Message);
     void CallPrevious(TMessage& Message) { FHook.CallPrevious(Message); }
@@ -300,6 +322,17 @@ private:
     void PaintCaptionText(TRect R);
     void PaintTitleParts(const TCacheInfo& CI, int Right, int Bottom, int CaptionTop);
     void PlaceButton(TqButtonRecord& Rec, int& X, int Width, int MaskIndex, bool Enabled, int Top);
+    // MDI: the maximised child's buttons and icon in the menu line, the
+    // MDI area, the button masks, the menu loop's icon form.
+    void PaintMdiButtons();
+    void PaintMdiButton(int Code);
+    void PaintMdiChildIcon();
+    void PaintMdiArea(const TCacheInfo& CI);
+    void LoadMdiButtonMasks(int Min, int Max, int Close);
+    int MdiButtonHitTest(int X, int Y);
+    void MdiButtonClick(int Code);
+    void ShowMdiIcons();
+    void ForgetMdiGlobals();
     void CopyToWindow(TRect R);
     // The manager's menu painter, nullptr when it has none.
     TqSkinableMenus* MenuPainter() const;
@@ -346,6 +379,10 @@ private:
     bool FFormActive = true;
     // Minimize, maximize, close, help.
     std::array<TqButtonRecord, 4> FButtons{};
+    // A maximised MDI child's close, restore, minimize.
+    std::array<TqButtonRecord, 3> FMdiButtons{};
+    std::unique_ptr<TqMDIForm> FMDIForm;
+    std::unique_ptr<TCustomForm> FMdiIconsForm;
     int FHotCode = 0;
     int FUserButtonMask = -1;
     int FMenuRows = -1;
@@ -365,3 +402,17 @@ TqSkinProvider* GetFormProvider(TComponent* Component);
 // Program-wide: a title button is pressed (set by PressButton, cleared by
 // SetHotButton).
 extern bool TitleButtonPressed;
+
+// Program-wide MDI state: the provider of the MDI form that attached MDI
+// support last, the provider of the MDI child that is (or is being)
+// maximised, and a child made while the active child is maximised that is
+// maximised at its first paint. A provider takes itself out when it or its
+// form's window goes.
+extern TqSkinProvider* MdiParentProvider;
+extern TqSkinProvider* MaximizedChildProvider;
+extern bool PendingMaximize;
+// The MDI form's active child is maximised (and so shows its icon in the
+// MDI form's menu line).
+bool MaximizedChildHasIcon();
+// The MDI form's frame and client repainted after a change of its children.
+void RefreshMdiParent();

@@ -58,13 +58,10 @@ TqSkinableMenus* TqSkinProvider::MenuPainter() const
 
 bool TqSkinProvider::MenuVisible() const
 {
-    if (FForm == nullptr || FForm->BorderStyle() == bsDialog || FForm->Menu() == nullptr)
+    if (FForm == nullptr || FForm->BorderStyle() == bsDialog || FForm->Menu() == nullptr || IsMdiChild())
         return false;
-    const TMenuItem* items = FForm->Menu()->Items();
-    for (int i = 0; i < items->Count(); ++i)
-        if (items->Items(i)->Visible)
-            return true;
-    return false;
+    // An MDI form's bar also shows its active child's merged items.
+    return !FForm->Menu()->BarItems().empty();
 }
 
 int TqSkinProvider::MenuItemHeight() const
@@ -82,12 +79,15 @@ void TqSkinProvider::WalkMenuBar(const std::function<void(TMenuItem* Item, const
     if (menu == nullptr || painter == nullptr || bar == nullptr || !GetWindowRect(wnd, &window))
         return;
     // Every visible item has its place in the platform's bar, drawn here or
-    // not, so the places count them all.
+    // not, so the places count them all. The bar of an MDI form holds the
+    // active child's items merged into its own, and while that child is
+    // maximised the system puts the child's icon first in it (drawn by
+    // PaintMdiChildIcon) and its buttons last (drawn by PaintMdiButtons).
+    const std::vector<TMenuItem*> items = menu->BarItems();
     UINT position = 0;
-    for (int i = 0; i < menu->Items()->Count(); ++i) {
-        TMenuItem* item = menu->Items()->Items(i);
-        if (!item->Visible)
-            continue;
+    if (IsMdiParent() && ActiveChildMaximized() && GetMenuItemCount(bar) > static_cast<int>(items.size()))
+        position = 1;
+    for (TMenuItem* item : items) {
         const UINT place = position++;
         RECT r{};
         if (!painter->IsHooked(item) || !GetMenuItemRect(wnd, bar, place, &r))
@@ -136,18 +136,22 @@ void TqSkinProvider::PaintMenuLine(const TCacheInfo& CI)
     // The band before its items, for repainting parts of it.
     FMenuLineBmp->SetSize(FormWidth(), height);
     BitBlt(FMenuLineBmp->Canvas()->Handle(), 0, 0, FormWidth(), height, cache->Canvas()->Handle(), 0, top, SRCCOPY);
+    PaintMdiChildIcon();
     WalkMenuBar([&](TMenuItem* Item, const TRect& R) {
         if (Item->OnAdvancedDrawItem)
             Item->OnAdvancedDrawItem(Item, cache->Canvas(), R, 0);
     });
+    PaintMdiButtons();
 }
 
 void TqSkinProvider::RepaintMenuItem(TMenuItem* Item, TRect R, unsigned State)
 {
     const HWND wnd = FormWnd();
     TMainMenu* menu = FForm != nullptr ? FForm->Menu() : nullptr;
-    if (wnd == nullptr || menu == nullptr || !MenuVisible() || Item->GetParentMenu() != menu || GetMenu(wnd) == nullptr ||
-        !Item->OnAdvancedDrawItem)
+    if (wnd == nullptr || menu == nullptr || !MenuVisible() || GetMenu(wnd) == nullptr || !Item->OnAdvancedDrawItem)
+        return;
+    const TMenu* owner = Item->GetParentMenu();
+    if (owner != menu && (owner == nullptr || owner != menu->Merged()))
         return;
     TBitmap* cache = FSkinData->CacheBmp.get();
     Item->OnAdvancedDrawItem(Item, cache->Canvas(), R, State);
@@ -188,6 +192,6 @@ void TqSkinProvider::HookMeasuredItem(const MEASUREITEMSTRUCT* Measure)
     if (menu == nullptr || painter == nullptr || Measure->CtlType != ODT_MENU)
         return;
     TMenuItem* item = MenuItemFromData(Measure->itemData);
-    if (item != nullptr && item->GetParentMenu() == menu)
+    if (item != nullptr && (item->GetParentMenu() == menu || item->GetParentMenu() == menu->Merged()))
         painter->HookMenuItem(item, true);
 }

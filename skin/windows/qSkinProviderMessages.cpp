@@ -10,6 +10,7 @@
 #include "skin/engine/qSkinManager.h"
 #include "skin/engine/qSkinPaint.h"
 #include "skin/windows/qCtrlAdapter.h"
+#include "skin/windows/qMDIForm.h"
 #include "skin/windows/qSkinProvider.h"
 #include "skin/windows/qSkinProviderDrag.h"
 #include "skin/windows/qSkinableMenus.h"
@@ -25,6 +26,8 @@ public:
     bool Stage2(TMessage& M);
     void Stage3(TMessage& M);
     void Window(TMessage& M);
+    // The MDI form's provider while it and its form live, else nullptr.
+    static TqSkinProvider* Parent();
 
 private:
     void SkinRemoved(TMessage& M);
@@ -47,6 +50,11 @@ private:
     void NcRButtonDown(TMessage& M);
     void NcRButtonUp(TMessage& M);
     void SysCommand(TMessage& M);
+    void MdiChildSysCommand(TMessage& M);
+    void MdiActivate(TMessage& M);
+    void MenuLoop(TMessage& M);
+    // An MDI child's parent stops or starts drawing.
+    static void FreezeParent(TqSkinProvider* Parent, bool Freeze);
     void MouseLeave(TMessage& M);
     void ShowingChanged(TMessage& M);
     // Whether M's lParam is the provider's manager.
@@ -73,6 +81,20 @@ void TqSkinProvider::ProviderWndProc(TMessage& Message)
         return;
     }
     TqFrameDrag::Watch(*this, Message);
+    if (Message.Msg == WM_NCDESTROY) {
+        // The program-wide MDI state forgets the form with its window.
+        const bool child = IsMdiChild();
+        CallPrevious(Message);
+        ForgetMdiGlobals();
+        TqSkinProvider* parent = TqProviderMessages::Parent();
+        if (child && parent != nullptr && parent->FMDIForm && parent->Skinned()) {
+            parent->RefreshFrame();
+            if (parent->FForm->ActiveMDIChild() == nullptr && parent->FForm->ClientHandle() != nullptr)
+                RedrawWindow(parent->FForm->ClientHandle(), nullptr, nullptr,
+                             RDW_INVALIDATE | RDW_INTERNALPAINT | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME);
+        }
+        return;
+    }
     if (Message.Msg == SM_ZORVIKCMD) {
         if (handlers.Stage1(Message))
             return;
@@ -126,6 +148,7 @@ void TqProviderMessages::SkinRemoved(TMessage& M)
     FreeMenuBackground();
     P.HookFormMenus(false);
     P.RestoreSysMenuStyle();
+    P.AttachMdiSupport(false);
     if (P.Framed() && !P.FSkipRegion && P.FormWnd() != nullptr)
         SetWindowRgn(P.FormWnd(), nullptr, TRUE);
     // Wine repaints its own frame only when asked.
@@ -162,6 +185,8 @@ void TqProviderMessages::SkinLoadedUnskinned(TMessage& M)
     }
     P.HookFormMenus(true);
     P.FrameStale();
+    if (P.IsMdiParent() && !P.FMDIForm)
+        P.AttachMdiSupport(true);
     P.ApplyGlobalColor();
     P.CreateAdapter();
 }
@@ -249,6 +274,10 @@ void TqProviderMessages::SkinLoadedSkinned(TMessage& M)
         painter->UpdateActive();
     P.FrameStale();
     P.SendNcPaint();
+    if (P.IsMdiParent()) {
+        P.AttachMdiSupport(true);
+        P.FMDIForm->EnsureClientAttached();
+    }
 }
 
 void TqProviderMessages::Refresh(TMessage& M)
@@ -267,6 +296,8 @@ void TqProviderMessages::Refresh(TMessage& M)
         RedrawWindow(P.FormWnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     }
     P.ApplyGlobalColor();
+    if (P.FMDIForm)
+        P.FMDIForm->EnsureClientAttached();
     if (P.FAdapter)
         P.FAdapter->SendToItems(M);
 }
@@ -282,9 +313,22 @@ void TqProviderMessages::Window(TMessage& M)
     case WM_PAINT: Paint(M); break;
     case WM_ERASEBKGND: M.Result = 0; break;
     case WM_SYSCOLORCHANGE:
+        P.CallPrevious(M);
+        P.UpdateMenuOwnerDraw();
+        break;
     case WM_CHILDACTIVATE:
         P.CallPrevious(M);
         P.UpdateMenuOwnerDraw();
+        if (TqSkinProvider* parent = Parent(); parent != nullptr && parent->ActiveChildMaximized())
+            parent->RepaintFrameNow();
+        break;
+    case WM_MDIACTIVATE: MdiActivate(M); break;
+    case WM_ENTERMENULOOP:
+    case WM_EXITMENULOOP: MenuLoop(M); break;
+    case WM_SHOWWINDOW:
+        P.CallPrevious(M);
+        if (TqSkinProvider* parent = Parent(); parent != nullptr && P.IsMdiChild() && P.Maximized())
+            parent->RefreshFrame();
         break;
     case WM_MEASUREITEM:
         P.HookMeasuredItem(reinterpret_cast<const MEASUREITEMSTRUCT*>(M.LParam));
@@ -400,8 +444,15 @@ void TqProviderMessages::Window(TMessage& M)
 void TqProviderMessages::Create(TMessage& M)
 {
     P.FTitleAreaCopy.reset();
+    // A child made while the active child is maximised is maximised at its
+    // first paint.
+    TqSkinProvider* parent = Parent();
+    if (P.IsMdiChild() && parent != nullptr && parent->ActiveChildMaximized())
+        PendingMaximize = true;
     P.CallPrevious(M);
     P.InitSkin();
+    if (P.IsMdiParent())
+        P.AttachMdiSupport(true);
     if (P.FForm->Parent() != nullptr) {
         // A form placed in another control: its new window gets new
         // scroll bars and the whole skin again.
@@ -417,6 +468,10 @@ void TqProviderMessages::Size(TMessage& M)
     P.CallPrevious(M);
     if (!P.FormVisible())
         return;
+    if (TqSkinProvider* parent = Parent(); parent != nullptr && P.IsMdiChild() && P.Maximized()) {
+        parent->FrameChanged();
+        parent->SendNcPaint();
+    }
     const TqSkinManager* manager = P.Manager();
     const TqGeneralData& s = manager->Skin().Sections[static_cast<std::size_t>(P.FSkinData->SkinIndex)];
     if (s.GradientPercent > 0) {
@@ -465,6 +520,11 @@ void TqProviderMessages::Paint(TMessage& M)
     if (P.FormVisible() && !P.FormCreating()) {
         P.PaintClient();
         M.Result = 0;
+        if (PendingMaximize && P.IsMdiChild()) {
+            PendingMaximize = false;
+            MaximizedChildProvider = &P;
+            P.FForm->SetWindowState(wsMaximized);
+        }
         return;
     }
     // Dropped without validating: a form hidden from painting (WM_SETREDRAW
@@ -488,6 +548,17 @@ void TqProviderMessages::PosChanged(TMessage& M)
 
 void TqProviderMessages::NcHitTest(TMessage& M)
 {
+    if (P.IsMdiParent()) {
+        RECT r{};
+        GetWindowRect(P.FormWnd(), &r);
+        if (const int code = P.MdiButtonHitTest(GET_X_LPARAM(M.LParam) - r.left, GET_Y_LPARAM(M.LParam) - r.top)) {
+            P.SetHotButton(code, true);
+            M.Result = code;
+            return;
+        }
+        if (P.FHotCode >= tbcMdiClose && P.FHotCode <= tbcMdiMinimize)
+            P.SetHotButton(0, true);
+    }
     if (P.CH() <= 0) {
         P.CallPrevious(M);
         return;
@@ -505,6 +576,10 @@ void TqProviderMessages::NcPaint(TMessage& M)
     M.Result = 0;
     if (!FramePaintable())
         return;
+    // A child hidden under a maximised other child has no frame to show.
+    if (TqSkinProvider* parent = Parent(); parent != nullptr && P.IsMdiChild() && parent->ActiveChildMaximized() &&
+                                           parent->FForm->ActiveMDIChild() != P.FForm)
+        return;
     const HWND wnd = P.FormWnd();
     const bool thick = (GetWindowLongPtrW(wnd, GWL_STYLE) & WS_THICKFRAME) != 0;
     if (!P.FRegionApplying && P.FRegionChanged && (P.Framed() || thick)) {
@@ -521,6 +596,8 @@ void TqProviderMessages::NcPaint(TMessage& M)
         ReleaseDC(wnd, dc);
     }
     P.FRegionApplying = false;
+    if (P.FMDIForm)
+        P.FMDIForm->EnsureClientAttached();
 }
 
 void TqProviderMessages::Print(TMessage& M)
@@ -613,7 +690,10 @@ void TqProviderMessages::NcLButtonDown(TMessage& M)
     case HTMINBUTTON:
     case HTMAXBUTTON:
     case HTCLOSE:
-    case HTHELP: P.PressButton(code); return;
+    case HTHELP:
+    case tbcMdiClose:
+    case tbcMdiRestore:
+    case tbcMdiMinimize: P.PressButton(code); return;
     default: break;
     }
     if (code >= tbcUserFirst && code - tbcUserFirst < P.FTitleButtons->Count()) {
@@ -690,6 +770,10 @@ void TqProviderMessages::NcLButtonUp(TMessage& M)
         } else {
             P.SetHotButton(0, true);
         }
+    } else if (code >= tbcMdiClose && code <= tbcMdiMinimize) {
+        P.SetHotButton(0, true);
+        if (pressed)
+            P.MdiButtonClick(code);
     } else if (code >= tbcUserFirst && code - tbcUserFirst < P.FTitleButtons->Count()) {
         if (pressed) {
             TqTitleButton* button = P.FTitleButtons->Items(code - tbcUserFirst);
@@ -705,6 +789,12 @@ void TqProviderMessages::NcLButtonUp(TMessage& M)
 
 void TqProviderMessages::NcLButtonDblClk(TMessage& M)
 {
+    // A second press on a maximised child's button soon after the first
+    // comes as a double click: it presses the button again.
+    if (M.WParam >= tbcMdiClose && M.WParam <= tbcMdiMinimize) {
+        P.PressButton(static_cast<int>(M.WParam));
+        return;
+    }
     TqFrameDrag::DoubleClick(P);
     TqSystemMenu* menu = Menu();
     if (M.WParam == HTCAPTION && menu != nullptr) {
@@ -740,7 +830,18 @@ void TqProviderMessages::SysCommand(TMessage& M)
         P.FForm->Repaint();
     if (TqFrameDrag::Announce(P, M))
         return;
+    if (P.IsMdiChild()) {
+        MdiChildSysCommand(M);
+        return;
+    }
     P.CallPrevious(M);
+    if (P.IsMdiParent() && (command == SC_MINIMIZE || command == SC_MAXIMIZE || command == SC_RESTORE)) {
+        if (TqSkinProvider* parent = Parent()) {
+            parent->FrameStale();
+            parent->SendNcPaint();
+        }
+        return;
+    }
     TqSystemMenu* menu = Menu();
     if ((command == SC_MAXIMIZE || command == SC_RESTORE) && menu != nullptr && menu->MaxVisible()) {
         P.SetHotButton(tbcMaximize, false);
@@ -787,4 +888,142 @@ void TqProviderMessages::ShowingChanged(TMessage& M)
     P.UpdateFormRegion(false);
     RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
     P.FRegionApplying = false;
+}
+
+TqSkinProvider* TqProviderMessages::Parent()
+{
+    TqSkinProvider* parent = MdiParentProvider;
+    return parent != nullptr && !parent->FormGoing() && parent->FormWnd() != nullptr ? parent : nullptr;
+}
+
+void TqProviderMessages::FreezeParent(TqSkinProvider* Parent, bool Freeze)
+{
+    if (Parent == nullptr)
+        return;
+    if (Freeze) {
+        Parent->FSkinData->BeginUpdate();
+        SendMessageW(Parent->FormWnd(), WM_SETREDRAW, 0, 0);
+    } else {
+        Parent->FSkinData->EndUpdate();
+        SendMessageW(Parent->FormWnd(), WM_SETREDRAW, 1, 0);
+    }
+}
+
+void TqProviderMessages::MdiChildSysCommand(TMessage& M)
+{
+    const WPARAM command = M.WParam & 0xFFF0;
+    TqSkinProvider* parent = Parent();
+    bool leaving = P.Maximized() && command != SC_MAXIMIZE;
+    if (command == SC_RESTORE && P.Iconic())
+        leaving = true;
+    // The MDI form's frame is held still while the child leaves its
+    // maximised state, and always let go at the end.
+    if (leaving && parent != nullptr)
+        parent->FSkinData->BeginUpdate();
+    const HWND wnd = P.FormWnd();
+    constexpr UINT redraw = RDW_INVALIDATE | RDW_INTERNALPAINT | RDW_UPDATENOW | RDW_FRAME;
+    switch (command) {
+    case SC_MINIMIZE:
+        MaximizedChildProvider = nullptr;
+        P.CallPrevious(M);
+        if (leaving)
+            RefreshMdiParent();
+        if (Menu() != nullptr)
+            Menu()->UpdateItems();
+        P.FTitleAreaCopy.reset();
+        P.FrameChanged();
+        break;
+    case SC_MAXIMIZE:
+        MaximizedChildProvider = &P;
+        P.FSkinData->BeginUpdate();
+        SendMessageW(wnd, WM_SETREDRAW, 0, 0);
+        FreezeParent(parent, true);
+        P.CallPrevious(M);
+        P.FSkinData->EndUpdate();
+        SendMessageW(wnd, WM_SETREDRAW, 1, 0);
+        FreezeParent(parent, false);
+        P.FrameChanged();
+        RedrawWindow(wnd, nullptr, nullptr, redraw);
+        if (parent != nullptr)
+            parent->FMenuRows = -1;
+        if (Menu() != nullptr)
+            Menu()->UpdateItems();
+        break;
+    case SC_CLOSE:
+        if (leaving && parent != nullptr && parent->FMDIForm)
+            RefreshMdiParent();
+        // The MDI form keeps its region while the child goes.
+        if (parent != nullptr)
+            parent->FSkipRegion = true;
+        P.CallPrevious(M);
+        if (!P.FormGoing())
+            P.SetHotButton(0, false);
+        if ((parent = Parent()) != nullptr)
+            parent->FSkipRegion = false;
+        break;
+    case SC_RESTORE:
+        MaximizedChildProvider = nullptr;
+        if (PendingMaximize) {
+            P.CallPrevious(M);
+            break;
+        }
+        P.FSkinData->BeginUpdate();
+        SendMessageW(wnd, WM_SETREDRAW, 0, 0);
+        FreezeParent(parent, true);
+        P.CallPrevious(M);
+        // An icon that was maximised before comes back maximised: its
+        // buttons show in the MDI form's menu line again.
+        if (P.Maximized())
+            MaximizedChildProvider = &P;
+        P.FrameChanged();
+        P.FSkinData->EndUpdate();
+        SendMessageW(wnd, WM_SETREDRAW, 1, 0);
+        FreezeParent(parent, false);
+        RedrawWindow(wnd, nullptr, nullptr, redraw);
+        if (parent != nullptr)
+            for (int i = 0; i < parent->FForm->MDIChildCount(); ++i)
+                if (TCustomForm* other = parent->FForm->MDIChildren(i); other != P.FForm) {
+                    if (other->WindowState() == wsMaximized)
+                        other->SetWindowState(wsNormal);
+                    RedrawWindow(other->Handle(), nullptr, nullptr, redraw);
+                }
+        if (Menu() != nullptr)
+            Menu()->UpdateItems();
+        break;
+    default: P.CallPrevious(M); break;
+    }
+    // The MDI form's frame follows: rebuilt, and no longer held still.
+    if (leaving || command == SC_MINIMIZE || command == SC_MAXIMIZE)
+        RefreshMdiParent();
+}
+
+void TqProviderMessages::MdiActivate(TMessage& M)
+{
+    P.CallPrevious(M);
+    TqSkinProvider* parent = Parent();
+    if (!P.IsMdiChild() || parent == nullptr || P.FormGoing())
+        return;
+    // The MDI form's menu line shows the active child's merged menu.
+    P.FMenuOwnerDrawDone = false;
+    parent->FMenuChanged = true;
+    parent->FrameStale();
+    if (reinterpret_cast<HWND>(M.LParam) == P.FormWnd())
+        MaximizedChildProvider = &P;
+    parent->HookFormMenus(true);
+    parent->UpdateMenuOwnerDraw();
+    parent->SendNcPaint();
+}
+
+void TqProviderMessages::MenuLoop(TMessage& M)
+{
+    if (M.Msg == WM_ENTERMENULOOP) {
+        if (P.IsMdiParent() && !P.FSkipRegion && P.ActiveChildMaximized()) {
+            P.FSkipRegion = true;
+            P.ShowMdiIcons();
+        }
+    } else if (P.FMdiIconsForm) {
+        P.FSkipRegion = false;
+        P.FMdiIconsForm.reset();
+    }
+    P.CallPrevious(M);
 }

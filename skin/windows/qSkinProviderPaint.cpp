@@ -33,7 +33,7 @@ int IconSize(int H)
 
 bool TqSkinProvider::Framed() const
 {
-    return FForm != nullptr && FForm->BorderStyle() != bsNone;
+    return FForm != nullptr && (FForm->BorderStyle() != bsNone || FForm->FormStyle() == fsMDIChild);
 }
 
 namespace {
@@ -225,6 +225,7 @@ void TqSkinProvider::PaintFormFrame()
             PaintTitleParts(ci, cache->Width(), TitleHeight(), 0);
         }
         PaintMenuLine(ci);
+        PaintMdiArea(ci);
     }
     FMenuChanged = false;
     if (FForm->OnPaint) {

@@ -66,6 +66,9 @@ TqButtonRecord* TqSkinProvider::ButtonRecord(int Code)
     case tbcMaximize: return &FButtons[ButtonMax];
     case tbcClose: return &FButtons[ButtonClose];
     case tbcHelp: return &FButtons[ButtonHelp];
+    case tbcMdiClose: return &FMdiButtons[0];
+    case tbcMdiRestore: return &FMdiButtons[1];
+    case tbcMdiMinimize: return &FMdiButtons[2];
     default: break;
     }
     if (Code >= tbcUserFirst && Code - tbcUserFirst < FTitleButtons->Count())
@@ -85,8 +88,11 @@ void TqSkinProvider::LoadTitleButtonMasks()
         FButtons[ButtonClose].MaskIndex = Lookup("BICONCLOSE");
         FButtons[ButtonHelp].MaskIndex = Lookup("BICONHELP");
     };
+    const bool mdi = IsMdiParent() && !IsDesigning();
     if (FButtons[ButtonClose].MaskIndex < 0) {
         bigSet([this](const String& Name) { return FormMask(Name); });
+        if (mdi)
+            LoadMdiButtonMasks(FormMask("BICONMIN"), FormMask("BICONMAX"), FormMask("BICONCLOSE"));
     } else {
         const TFormBorderStyle style = FForm->BorderStyle();
         if (style == bsSingle || style == bsSizeable) {
@@ -99,8 +105,17 @@ void TqSkinProvider::LoadTitleButtonMasks()
             if (FButtons[ButtonHelp].MaskIndex < 0)
                 FButtons[ButtonHelp].MaskIndex = GlobalMask("BICONHELP");
         }
-        if (FButtons[ButtonClose].MaskIndex < 0)
+        if (FButtons[ButtonClose].MaskIndex < 0) {
             bigSet([this](const String& Name) { return GlobalMask(Name); });
+            if (mdi)
+                LoadMdiButtonMasks(GlobalMask("BICONMIN"), GlobalMask("BICONMAX"), GlobalMask("BICONCLOSE"));
+        } else if (mdi) {
+            if (GlobalMask("SICONMIN") >= 0)
+                LoadMdiButtonMasks(GlobalMask("SICONMIN"), GlobalMask("SICONMAX"), GlobalMask("SICONCLOSE"));
+            else
+                LoadMdiButtonMasks(FButtons[ButtonMin].MaskIndex, FButtons[ButtonMax].MaskIndex,
+                                   FButtons[ButtonClose].MaskIndex);
+        }
     }
     FUserButtonMask = GlobalMask("TITLEBUTTON");
 }
@@ -222,6 +237,16 @@ void TqSkinProvider::PaintTitleButton(int Code)
     if (rec->Rect.left <= TitleIconRect().right)
         return;
     TBitmap* cache = FSkinData->CacheBmp.get();
+    if (Code >= tbcMdiClose && Code <= tbcMdiMinimize) {
+        // A maximised child's button lies on the menu line: its band
+        // before the items is under it.
+        const int top = CH() + FH();
+        BitBlt(cache->Canvas()->Handle(), rec->Rect.left, rec->Rect.top, RectWidth(rec->Rect), RectHeight(rec->Rect),
+               FMenuLineBmp->Canvas()->Handle(), rec->Rect.left, rec->Rect.top - top, SRCCOPY);
+        PaintMdiButton(Code);
+        CopyToWindow(rec->Rect);
+        return;
+    }
     const int w = RectWidth(rec->Rect);
     const int h = RectHeight(rec->Rect);
     BitBlt(cache->Canvas()->Handle(), rec->Rect.left, rec->Rect.top, w, h, FTitleButtonBg->Canvas()->Handle(),

@@ -106,6 +106,9 @@ TCustomForm* FindFormByHandle(HWND Wnd)
         TCustomForm* form = Screen->CustomForms(i);
         if (form->HandleAllocated() && form->Handle() == Wnd)
             return form;
+        for (int j = 0; form->FormStyle() == fsMDIForm && j < form->MDIChildCount(); ++j)
+            if (TCustomForm* child = form->MDIChildren(j); child->Handle() == Wnd)
+                return child;
     }
     return nullptr;
 }

@@ -1,0 +1,710 @@
+// An MDI form of the framework with MDI child forms, each skinned by its
+// own provider: a maximised child's icon and its three buttons drawn in the
+// MDI form's menu line (pixels against the skin's masks, hit tests, clicks
+// by SendInput that minimise, restore and close the child), the child's
+// menu merged into the menu line by GroupIndex, a child made while another
+// is maximised that ends maximised, the MDI form's region kept while a
+// maximised child closes, the "zqMDIIcons" form during the menu loop, and
+// the program-wide MDI state forgetting every child and form that goes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "ProviderSupport.h"
+#include "framework/Codepage.h"
+#include "framework/Menus.h"
+#include "framework/WindowHooks.h"
+#include "framework/Screen.h"
+#include "skin/engine/qSkinBroadcasts.h"
+#include "skin/engine/qPixelOps.h"
+#include "skin/engine/qSkinPaint.h"
+#include "skin/windows/qMDIForm.h"
+#include "skin/windows/qSkinableMenus.h"
+#include "skin/windows/zqSkinHook.h"
+
+using namespace providertest;
+
+namespace {
+
+const char* const Skins[] = {"Basalt", "Clearwater", "Terracotta"};
+
+bool FormAlive(const TCustomForm* Form)
+{
+    for (int i = 0; i < Screen->CustomFormCount(); ++i)
+        if (Screen->CustomForms(i) == Form)
+            return true;
+    return false;
+}
+
+TMenuItem* AddItem(TComponent* Owner, TMenuItem* Parent, const String& Caption, int Group = 0)
+{
+    auto* item = new TMenuItem(Owner);
+    item->Caption = Caption;
+    item->GroupIndex = Group;
+    Parent->Add(item);
+    return item;
+}
+
+// The MDI form with a menu of groups 0, 1, 5 and 9 and a provider; its
+// children are made by NewChild, each with a provider of its own.
+struct TMdiForms {
+    TMdiForms() : Parent(std::make_unique<TForm>(Application)), Bar(new TMainMenu(Parent.get()))
+    {
+        Parent->SetFormStyle(fsMDIForm);
+        Parent->SetBounds(60, 40, 640, 460);
+        Parent->SetCaption("MDI form");
+        AddItem(Parent.get(), AddItem(Parent.get(), Bar->Items(), "File", 0), "Open");
+        AddItem(Parent.get(), AddItem(Parent.get(), Bar->Items(), "Edit", 1), "Copy");
+        AddItem(Parent.get(), AddItem(Parent.get(), Bar->Items(), "Window", 5), "Tile");
+        AddItem(Parent.get(), AddItem(Parent.get(), Bar->Items(), "Help", 9), "About");
+        Parent->SetMenu(Bar);
+        Provider = new TqSkinProvider(Parent.get());
+        Parent->Show();
+        SetForegroundWindow(Parent->Handle());
+        gui::PumpFor(80);
+    }
+    ~TMdiForms()
+    {
+        for (TForm* child : Children)
+            if (FormAlive(child))
+                delete child;
+    }
+
+    // A child at (X, Y) in the client window; with a menu of "Child edit"
+    // (group 1), "Format" (3, no sub-items) and "Extra" (12).
+    TForm* NewChild(const String& Caption, bool WithMenu = true, int X = 10, int Y = 10)
+    {
+        auto* child = new TForm(Application);
+        Children.push_back(child);
+        child->SetFormStyle(fsMDIChild);
+        child->SetBounds(X, Y, 260, 170);
+        child->SetCaption(Caption);
+        if (WithMenu) {
+            auto* menu = new TMainMenu(child);
+            AddItem(child, AddItem(child, menu->Items(), "Child edit", 1), "Paste");
+            AddItem(child, menu->Items(), "Format", 3);
+            AddItem(child, AddItem(child, menu->Items(), "Extra", 12), "More");
+            child->SetMenu(menu);
+        }
+        new TqSkinProvider(child);
+        child->Show();
+        gui::PumpFor(80);
+        return child;
+    }
+    static TqSkinProvider* ProviderOf(TCustomForm* Form) { return GetFormProvider(Form); }
+
+    HWND Wnd() const { return Parent->Handle(); }
+    // A menu-bar position's rectangle in window coordinates.
+    RECT BarItemRect(UINT Position) const
+    {
+        RECT window{}, r{};
+        GetWindowRect(Wnd(), &window);
+        if (!GetMenuItemRect(Wnd(), GetMenu(Wnd()), Position, &r))
+            return RECT{};
+        OffsetRect(&r, -window.left, -window.top);
+        return r;
+    }
+    POINT Centre(int Code) const
+    {
+        const TRect& r = Provider->ButtonRecord(Code)->Rect;
+        return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    }
+    LRESULT HitAt(POINT P) const
+    {
+        RECT r{};
+        GetWindowRect(Wnd(), &r);
+        return SendMessageW(Wnd(), WM_NCHITTEST, 0, MAKELPARAM(r.left + P.x, r.top + P.y));
+    }
+    // Maximises a child by a click on its own skinned maximise button.
+    void MaximizeByClick(TForm* Child)
+    {
+        TqSkinProvider* p = ProviderOf(Child);
+        const TRect& r = p->ButtonRecord(tbcMaximize)->Rect;
+        const POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        RECT w{};
+        GetWindowRect(Child->Handle(), &w);
+        const POINT screen{w.left + centre.x, w.top + centre.y};
+        ASSERT_EQ(Child->Handle(), WindowFromPoint(screen)) << "the child's maximise button is not on top";
+        ASSERT_EQ(HTMAXBUTTON, SendMessageW(Child->Handle(), WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)))
+            << "maximise button at " << r.left << "," << r.top;
+        ClickAt(Child->Handle(), centre);
+        ASSERT_TRUE(gui::PumpUntil([&] { return IsZoomed(Child->Handle()) != 0; })) << "the child did not maximise";
+        gui::PumpFor(60);
+    }
+
+    std::unique_ptr<TForm> Parent;
+    TMainMenu* Bar;   // owned by the form
+    TqSkinProvider* Provider;
+    std::vector<TForm*> Children;
+};
+
+// Pixels a picture leaves opaque: drawn on black and on white, equal.
+struct TOpaquePicture {
+    std::unique_ptr<TBitmap> OnBlack;
+    std::unique_ptr<TBitmap> OnWhite;
+};
+template <typename Draw>
+TOpaquePicture DrawTwice(int W, int H, Draw DrawOn)
+{
+    TOpaquePicture p{std::make_unique<TBitmap>(W, H, TPixelFormat::pf24bit),
+                     std::make_unique<TBitmap>(W, H, TPixelFormat::pf24bit)};
+    FillDCRect(p.OnBlack->Canvas()->Handle(), TRect{0, 0, W, H}, clBlack);
+    FillDCRect(p.OnWhite->Canvas()->Handle(), TRect{0, 0, W, H}, clWhite);
+    DrawOn(p.OnBlack.get());
+    DrawOn(p.OnWhite.get());
+    return p;
+}
+// The opaque pixels of the picture found at (X, Y) in Target; Opaque gets
+// their number, the result those that differ.
+int OpaqueDiffer(const TOpaquePicture& P, TBitmap* Target, int X, int Y, int& Opaque)
+{
+    int differ = 0;
+    Opaque = 0;
+    for (int y = 0; y < P.OnBlack->Height(); ++y)
+        for (int x = 0; x < P.OnBlack->Width(); ++x) {
+            const COLORREF c = Pixel(P.OnBlack.get(), x, y);
+            if (c != Pixel(P.OnWhite.get(), x, y))
+                continue;
+            ++Opaque;
+            differ += Pixel(Target, X + x, Y + y) != c;
+        }
+    return differ;
+}
+
+// A press and its release queued together: a press on the menu bar starts
+// the system's menu loop, which only the queued release ends.
+void QuickClickAt(HWND Wnd, POINT P)
+{
+    MouseAt(Wnd, P);
+    INPUT input[2]{};
+    input[0].type = input[1].type = INPUT_MOUSE;
+    input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, input, sizeof(INPUT));
+    gui::PumpFor(40);
+}
+
+int GlobalMask(TqSkinManager* M, const String& Name)
+{
+    return M->FindMaskIndex(M->FindSectionIndex("GLOBALINFO"), "GLOBALINFO", Name);
+}
+
+// A piece of the cache.
+std::unique_ptr<TBitmap> CachePiece(TqSkinProvider* P, const TRect& R)
+{
+    auto piece = std::make_unique<TBitmap>(RectWidth(R), RectHeight(R), TPixelFormat::pf24bit);
+    BitBlt(piece->Canvas()->Handle(), 0, 0, RectWidth(R), RectHeight(R), P->SkinData()->CacheBmp->Canvas()->Handle(),
+           R.left, R.top, SRCCOPY);
+    return piece;
+}
+
+// A child button as shown (Shown) against the menu line without it
+// (Band) with the skin's mask drawn over it: bytes that differ.
+int ButtonPictureDiffers(TqSkinManager* M, TBitmap* Shown, TBitmap* Band, int Mask, int Mode)
+{
+    if (!M->IsValidMaskIndex(Mask))
+        return -1;
+    DrawMaskGlyph(Band, TPoint{0, 0}, 0, M->Skin().Masks[static_cast<std::size_t>(Mask)], Mode);
+    const std::string a = skintest::RawRows(*Shown);
+    const std::string b = skintest::RawRows(*Band);
+    int differ = 0;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+        differ += a[i] != b[i];
+    return differ;
+}
+
+// The program's icon in the menu line's first place.
+void ExpectChildIcon(TqSkinProvider* P, int& Differ)
+{
+    const int side = P->MenuItemHeight() - 2;
+    HICON icon = ProgramSmallIcon() != nullptr ? ProgramSmallIcon() : LoadIconW(nullptr, IDI_APPLICATION);
+    auto picture = DrawTwice(side, side, [&](TBitmap* B) {
+        DrawIconEx(B->Canvas()->Handle(), 0, 0, icon, side, side, 0, nullptr, DI_NORMAL);
+    });
+    int opaque = 0;
+    Differ = OpaqueDiffer(picture, P->SkinData()->CacheBmp.get(), P->FW() + 1, P->CH() + P->FH() + 1, opaque);
+    EXPECT_GT(opaque, 10);
+}
+
+// Every provider the program-wide MDI state names belongs to a live form.
+void ExpectGlobalsLive()
+{
+    std::vector<TqSkinProvider*> live;
+    for (int i = 0; i < Screen->CustomFormCount(); ++i)
+        if (TqSkinProvider* p = GetFormProvider(Screen->CustomForms(i)))
+            live.push_back(p);
+    const auto known = [&](TqSkinProvider* P) {
+        return P == nullptr || std::find(live.begin(), live.end(), P) != live.end();
+    };
+    EXPECT_TRUE(known(MaximizedChildProvider)) << "a maximised child's provider outlives its form";
+    EXPECT_TRUE(known(MdiParentProvider)) << "the MDI form's provider outlives its form";
+    if (MaximizedChildProvider != nullptr) {
+        TCustomForm* form = MaximizedChildProvider->Form();
+        EXPECT_TRUE(form != nullptr && form->HandleAllocated() && !form->IsDestroying());
+    }
+}
+
+}   // namespace
+
+TEST(MdiForm, TheFrameworksMdiFormHoldsItsChildrenAndMergesTheActiveChildsMenu)
+{
+    // Without a skin: the framework's own MDI forms.
+    TForm parent(Application);
+    parent.SetFormStyle(fsMDIForm);
+    parent.SetBounds(60, 40, 600, 420);
+    auto* bar = new TMainMenu(&parent);
+    for (auto [caption, group] : {std::pair{"File", 0}, {"Edit", 1}, {"Window", 5}, {"Help", 9}})
+        AddItem(&parent, bar->Items(), caption, group);
+    parent.SetMenu(bar);
+    parent.Show();
+    gui::PumpFor(60);
+    ASSERT_NE(parent.ClientHandle(), nullptr);
+    EXPECT_EQ(GetParent(parent.ClientHandle()), parent.Handle());
+
+    // Merging by GroupIndex, as a table: the child's items and the bar.
+    struct TCase {
+        std::vector<std::pair<const char*, int>> Child;
+        std::vector<const char*> Bar;
+    };
+    const TCase cases[] = {
+        {{}, {"File", "Edit", "Window", "Help"}},
+        {{{"Child edit", 1}}, {"File", "Child edit", "Window", "Help"}},
+        {{{"Child edit", 1}, {"Format", 3}, {"Extra", 12}}, {"File", "Child edit", "Format", "Window", "Help", "Extra"}},
+        {{{"Start", 0}, {"Second", 0}}, {"Start", "Second", "Edit", "Window", "Help"}},
+        {{{"Between", 7}}, {"File", "Edit", "Window", "Between", "Help"}},
+        {{{"Last", 9}}, {"File", "Edit", "Window", "Last"}},
+    };
+    for (const TCase& c : cases) {
+        auto child = std::make_unique<TForm>(Application);
+        child->SetFormStyle(fsMDIChild);
+        child->SetBounds(20, 20, 240, 160);
+        auto* menu = new TMainMenu(child.get());
+        for (auto [caption, group] : c.Child)
+            AddItem(child.get(), menu->Items(), caption, group);
+        child->SetMenu(menu);
+        child->Show();
+        gui::PumpFor(40);
+        ASSERT_EQ(GetParent(child->Handle()), parent.ClientHandle()) << "the child lives in the client window";
+        ASSERT_EQ(parent.ActiveMDIChild(), child.get());
+        EXPECT_EQ(FindFormByHandle(child->Handle()), child.get());
+        std::vector<String> shown;
+        for (TMenuItem* item : bar->BarItems())
+            shown.push_back(item->Caption);
+        EXPECT_EQ(std::vector<String>(c.Bar.begin(), c.Bar.end()), shown);
+        // The platform's bar holds the same items in the same order.
+        HMENU hbar = GetMenu(parent.Handle());
+        ASSERT_EQ(GetMenuItemCount(hbar), static_cast<int>(c.Bar.size()));
+        for (int i = 0; i < GetMenuItemCount(hbar); ++i) {
+            wchar_t text[64] = {};
+            GetMenuStringW(hbar, static_cast<UINT>(i), text, 64, MF_BYPOSITION);
+            EXPECT_EQ(WideToStr(text), String(c.Bar[static_cast<std::size_t>(i)]));
+        }
+        // Maximised: the platform adds the child's icon and buttons.
+        SendMessageW(child->Handle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+        gui::PumpFor(40);
+        EXPECT_EQ(GetMenuItemCount(GetMenu(parent.Handle())), static_cast<int>(c.Bar.size()) + 4);
+        child.reset();
+        gui::PumpFor(40);
+        EXPECT_EQ(parent.ActiveMDIChild(), nullptr);
+        EXPECT_EQ(GetMenuItemCount(GetMenu(parent.Handle())), 4) << "the child's items go with it";
+    }
+    // A click on a merged item of the bar reaches the child's item.
+    auto child = std::make_unique<TForm>(Application);
+    child->SetFormStyle(fsMDIChild);
+    auto* menu = new TMainMenu(child.get());
+    TMenuItem* format = AddItem(child.get(), menu->Items(), "Format", 3);
+    int clicks = 0;
+    format->OnClick = [&](TObject*) { ++clicks; };
+    child->SetMenu(menu);
+    child->Show();
+    gui::PumpFor(40);
+    RECT window{}, r{};
+    GetWindowRect(parent.Handle(), &window);
+    ASSERT_TRUE(GetMenuItemRect(parent.Handle(), GetMenu(parent.Handle()), 2, &r));
+    QuickClickAt(parent.Handle(), POINT{(r.left + r.right) / 2 - window.left, (r.top + r.bottom) / 2 - window.top});
+    EXPECT_TRUE(gui::PumpUntil([&] { return clicks == 1; })) << "the merged item's OnClick";
+}
+
+TEST(MdiForm, AMaximisedChildShowsItsIconAndThreeButtonsInTheMenuLine)
+{
+    for (const char* skin : Skins) {
+        SCOPED_TRACE(skin);
+        auto manager = ShippedManager(skin);
+        TMdiForms f;
+        TqSkinProvider* p = f.Provider;
+        ASSERT_EQ(MdiParentProvider, p);
+        ASSERT_NE(p->MDIForm(), nullptr);
+        ASSERT_NE(p->MDIForm()->ClientSubclass(), nullptr) << "the client window is skinned";
+        TForm* a = f.NewChild("First child");
+        f.NewChild("Second child", false, 60, 60);
+        gui::SaveScreenshot(f.Wnd(), WinPath(ScreenshotFolder() + "/mdi-normal-" + skin + ".png"));
+        EXPECT_FALSE(p->MdiButtonsShown());
+
+        SendMessageW(a->Handle(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(a->Handle()), 0);
+        gui::PumpFor(40);
+        f.MaximizeByClick(a);
+        EXPECT_EQ(MaximizedChildProvider, TMdiForms::ProviderOf(a));
+        ASSERT_TRUE(p->MdiButtonsShown());
+        ASSERT_FALSE(p->SkinData()->BGChanged);
+        gui::SaveScreenshot(f.Wnd(), WinPath(ScreenshotFolder() + "/mdi-maximised-" + skin + ".png"));
+
+        // Three buttons in the last menu row at the right, minimise, restore
+        // and close from left to right, each showing the skin's mask.
+        const int rowTop = p->FH() + p->CH();
+        const TRect min = p->ButtonRecord(tbcMdiMinimize)->Rect;
+        const TRect restore = p->ButtonRecord(tbcMdiRestore)->Rect;
+        const TRect close = p->ButtonRecord(tbcMdiClose)->Rect;
+        for (const TRect& r : {min, restore, close}) {
+            EXPECT_GE(r.top, rowTop);
+            EXPECT_LE(r.bottom, p->ClientOffsetY());
+            EXPECT_GT(RectWidth(r), 6);
+        }
+        EXPECT_LT(min.right, restore.left);
+        EXPECT_LT(restore.right, close.left);
+        EXPECT_LE(close.right, p->FormWidth() - p->FW());
+        EXPECT_GT(min.left, f.BarItemRect(GetMenuItemCount(GetMenu(f.Wnd())) - 5).right)
+            << "right of the last item of the bar";
+        std::unique_ptr<TBitmap> shown[3] = {CachePiece(p, min), CachePiece(p, restore), CachePiece(p, close)};
+        int iconDiffer = -1;
+        ExpectChildIcon(p, iconDiffer);
+        EXPECT_EQ(0, iconDiffer) << "the child's icon first in the menu line";
+        // The first menu item follows the icon's place.
+        EXPECT_GE(f.BarItemRect(1).left, p->FW() + p->MenuItemHeight() - 2);
+        EXPECT_EQ(0, ScreenDiffersFromCache(p)) << "the screen shows the cache, not the platform's bar";
+
+        // Hit tests: each button's code, the menu line elsewhere is not one.
+        EXPECT_EQ(tbcMdiMinimize, f.HitAt(f.Centre(tbcMdiMinimize)));
+        EXPECT_EQ(tbcMdiRestore, f.HitAt(f.Centre(tbcMdiRestore)));
+        EXPECT_EQ(tbcMdiClose, f.HitAt(f.Centre(tbcMdiClose)));
+        const LRESULT between = f.HitAt(POINT{min.left - 30, (min.top + min.bottom) / 2});
+        EXPECT_TRUE(between < tbcMdiClose || between > tbcMdiMinimize) << between;
+        // The mouse over a button makes it hot; leaving makes it normal.
+        MouseAt(f.Wnd(), f.Centre(tbcMdiClose));
+        EXPECT_EQ(1, p->ButtonRecord(tbcMdiClose)->State);
+        MouseAt(f.Wnd(), POINT{min.left - 30, (min.top + min.bottom) / 2});
+        EXPECT_TRUE(gui::PumpUntil([&] { return p->ButtonRecord(tbcMdiClose)->State == 0; }));
+
+        // Restored, the icon and the buttons are gone from the menu line.
+        SendMessageW(a->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+        gui::PumpFor(60);
+        EXPECT_FALSE(p->MdiButtonsShown());
+        EXPECT_EQ(MaximizedChildProvider, nullptr);
+        ExpectChildIcon(p, iconDiffer);
+        EXPECT_GT(iconDiffer, 0) << "no icon after restoring";
+        EXPECT_EQ(0, ScreenDiffersFromCache(p));
+        // The buttons were the skin's masks over the menu line: minimise
+        // and close their own, restore the small "normal" one; enabled on
+        // the active MDI form.
+        int restoreMask = GlobalMask(manager.get(), "SICONNORM");
+        if (restoreMask < 0)
+            restoreMask = GlobalMask(manager.get(), "BICONNORM");
+        const int mode = p->FormActive() ? 1 : 2;
+        EXPECT_EQ(0, ButtonPictureDiffers(manager.get(), shown[0].get(), CachePiece(p, min).get(),
+                                          p->ButtonRecord(tbcMdiMinimize)->MaskIndex, mode)) << "minimise";
+        EXPECT_EQ(0, ButtonPictureDiffers(manager.get(), shown[1].get(), CachePiece(p, restore).get(), restoreMask, mode))
+            << "restore";
+        EXPECT_EQ(0, ButtonPictureDiffers(manager.get(), shown[2].get(), CachePiece(p, close).get(),
+                                          p->ButtonRecord(tbcMdiClose)->MaskIndex, mode)) << "close";
+        // Each differs from the band alone: a picture is there.
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NE(skintest::RawRows(*shown[i]), skintest::RawRows(*CachePiece(p, i == 0 ? min : i == 1 ? restore : close)));
+    }
+}
+
+TEST(MdiForm, ClickingTheChildButtonsMinimisesRestoresAndClosesTheChild)
+{
+    for (const char* skin : Skins) {
+        SCOPED_TRACE(skin);
+        auto manager = ShippedManager(skin);
+        TMdiForms f;
+        TqSkinProvider* p = f.Provider;
+        TForm* a = f.NewChild("Child");
+        f.MaximizeByClick(a);
+        ASSERT_TRUE(p->MdiButtonsShown());
+        ClickAt(f.Wnd(), f.Centre(tbcMdiMinimize));
+        EXPECT_TRUE(gui::PumpUntil([&] { return IsIconic(a->Handle()) != 0; })) << "minimise";
+        EXPECT_FALSE(p->MdiButtonsShown());
+
+        // Restored from the icon, the child is maximised again, and its
+        // buttons are back in the menu line.
+        SendMessageW(a->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+        gui::PumpFor(60);
+        ASSERT_TRUE(IsZoomed(a->Handle()));
+        ASSERT_TRUE(p->MdiButtonsShown());
+        EXPECT_EQ(MaximizedChildProvider, TMdiForms::ProviderOf(a));
+        ClickAt(f.Wnd(), f.Centre(tbcMdiRestore));
+        EXPECT_TRUE(gui::PumpUntil([&] { return !IsZoomed(a->Handle()) && !IsIconic(a->Handle()); })) << "restore";
+        EXPECT_FALSE(p->MdiButtonsShown());
+
+        f.MaximizeByClick(a);
+        ASSERT_TRUE(p->MdiButtonsShown());
+        // A press that leaves the button before its release does nothing.
+        MouseAt(f.Wnd(), f.Centre(tbcMdiClose));
+        MouseButton(true);
+        EXPECT_EQ(2, p->ButtonRecord(tbcMdiClose)->State);
+        const TRect min = p->ButtonRecord(tbcMdiMinimize)->Rect;
+        MouseAt(f.Wnd(), POINT{min.left - 40, (min.top + min.bottom) / 2});
+        MouseButton(false);
+        gui::PumpFor(60);
+        EXPECT_TRUE(FormAlive(a));
+        EXPECT_TRUE(IsZoomed(a->Handle()));
+        ClickAt(f.Wnd(), f.Centre(tbcMdiClose));
+        EXPECT_TRUE(gui::PumpUntil([&] { return !FormAlive(a); })) << "close frees the child";
+        EXPECT_EQ(f.Parent->ActiveMDIChild(), nullptr);
+        EXPECT_EQ(MaximizedChildProvider, nullptr);
+        EXPECT_FALSE(p->MdiButtonsShown());
+    }
+}
+
+TEST(MdiForm, TheChildsMenuIsMergedIntoTheMenuLineByGroupIndex)
+{
+    for (const char* skin : Skins) {
+        SCOPED_TRACE(skin);
+        auto manager = ShippedManager(skin);
+        TMdiForms f;
+        TqSkinProvider* p = f.Provider;
+        TqSkinableMenus* painter = dynamic_cast<TqSkinableMenus*>(manager->SkinableMenus());
+        ASSERT_NE(painter, nullptr);
+        TForm* a = f.NewChild("Child");
+        const std::vector<String> expected = {"File", "Child edit", "Format", "Window", "Help", "Extra"};
+        std::vector<String> shown;
+        for (TMenuItem* item : f.Bar->BarItems())
+            shown.push_back(item->Caption);
+        ASSERT_EQ(expected, shown);
+        const TColor font = ColorToRGB(manager->Skin().Sections[static_cast<std::size_t>(
+                                           manager->FindSectionIndex("MENULINE"))].FontColor);
+        // Every item of the merged bar is drawn by the painter in the menu
+        // line, at its place in the platform's bar; so too with the child
+        // maximised, when the child's icon takes the bar's first place.
+        for (bool maximised : {false, true}) {
+            SCOPED_TRACE(maximised ? "maximised" : "normal");
+            if (maximised) {
+                SendMessageW(a->Handle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+                gui::PumpFor(60);
+                ASSERT_TRUE(IsZoomed(a->Handle()));
+            }
+            const UINT first = maximised ? 1 : 0;
+            ASSERT_FALSE(p->SkinData()->BGChanged);
+            std::vector<TMenuItem*> items = f.Bar->BarItems();
+            for (UINT i = 0; i < items.size(); ++i) {
+                EXPECT_TRUE(painter->IsHooked(items[i])) << items[i]->Caption;
+                // Text pixels: nearer to the font colour than to the item's
+                // background at its corner.
+                const RECT r = f.BarItemRect(first + i);
+                TBitmap* cache = p->SkinData()->CacheBmp.get();
+                const COLORREF back = Pixel(cache, r.left + 1, r.top + 1);
+                const auto distance = [](COLORREF A, COLORREF B) {
+                    return std::abs(GetRValue(A) - GetRValue(B)) + std::abs(GetGValue(A) - GetGValue(B)) +
+                           std::abs(GetBValue(A) - GetBValue(B));
+                };
+                int ink = 0;
+                for (int y = r.top; y < r.bottom; ++y)
+                    for (int x = r.left; x < r.right; ++x)
+                        ink += distance(Pixel(cache, x, y), font) < distance(Pixel(cache, x, y), back);
+                EXPECT_GT(ink, 10) << "caption of " << items[i]->Caption;
+            }
+            EXPECT_EQ(0, ScreenDiffersFromCache(p));
+        }
+        // A child without a menu: the MDI form's own items again.
+        f.NewChild("Plain", false, 40, 40);
+        gui::PumpFor(40);
+        EXPECT_EQ(4u, f.Bar->BarItems().size());
+        EXPECT_EQ(f.Bar->BarItems()[1]->Caption, "Edit");
+    }
+}
+
+TEST(MdiForm, ANewChildMadeWhileAnotherIsMaximisedEndsMaximised)
+{
+    for (const char* skin : Skins) {
+        SCOPED_TRACE(skin);
+        auto manager = ShippedManager(skin);
+        TMdiForms f;
+        TqSkinProvider* p = f.Provider;
+        TForm* a = f.NewChild("First");
+        f.MaximizeByClick(a);
+        TForm* b = f.NewChild("Second", true, 80, 60);
+        ASSERT_TRUE(gui::PumpUntil([&] { return IsZoomed(b->Handle()) != 0; })) << "the new child is maximised";
+        EXPECT_FALSE(IsZoomed(a->Handle()));
+        EXPECT_EQ(f.Parent->ActiveMDIChild(), b);
+        EXPECT_EQ(MaximizedChildProvider, TMdiForms::ProviderOf(b));
+        EXPECT_FALSE(PendingMaximize);
+        EXPECT_TRUE(p->MdiButtonsShown());
+        gui::PumpFor(60);
+        EXPECT_EQ(0, ScreenDiffersFromCache(p));
+    }
+}
+
+namespace {
+
+// Counts the frame changes with neither move nor size that SetWindowRgn
+// makes a window go through.
+struct TRegionChangeCounter {
+    explicit TRegionChangeCounter(TWinControl* Control)
+        : Hook(HookWindowProc(Control, [this](TMessage& M, const TCallPrevious& Previous) {
+              if (M.Msg == WM_WINDOWPOSCHANGING) {
+                  const auto* pos = reinterpret_cast<const WINDOWPOS*>(M.LParam);
+                  const UINT still = SWP_NOMOVE | SWP_NOSIZE | SWP_FRAMECHANGED;
+                  if ((pos->flags & still) == still)
+                      ++Count;
+              }
+              Previous(M);
+          }))
+    {
+    }
+    int Count = 0;
+    TWindowHook Hook;
+};
+
+}   // namespace
+
+TEST(MdiForm, ClosingAMaximisedChildRepaintsTheMdiFormWithoutARegionChange)
+{
+    // Guard: a new region shows as such a frame change.
+    {
+        TSkinnedForm plain(bsSizeable);
+        TRegionChangeCounter counter(plain.Form.get());
+        SetWindowRgn(plain.Wnd(), CreateRectRgn(0, 0, 100, 100), TRUE);
+        EXPECT_GE(counter.Count, 1);
+    }
+    for (const char* skin : Skins) {
+        SCOPED_TRACE(skin);
+        auto manager = ShippedManager(skin);
+        TMdiForms f;
+        TqSkinProvider* p = f.Provider;
+        TForm* a = f.NewChild("Child");
+        f.MaximizeByClick(a);
+        HRGN before = CreateRectRgn(0, 0, 0, 0);
+        ASSERT_NE(ERROR, GetWindowRgn(f.Wnd(), before));
+        TRegionChangeCounter counter(f.Parent.get());
+        ClickAt(f.Wnd(), f.Centre(tbcMdiClose));
+        ASSERT_TRUE(gui::PumpUntil([&] { return !FormAlive(a); }));
+        gui::PumpFor(60);
+        EXPECT_EQ(0, counter.Count) << "the MDI form's region stays through the close";
+        HRGN after = CreateRectRgn(0, 0, 0, 0);
+        ASSERT_NE(ERROR, GetWindowRgn(f.Wnd(), after));
+        EXPECT_TRUE(EqualRgn(before, after));
+        DeleteObject(before);
+        DeleteObject(after);
+        // The frame is painted again without the child's icon and buttons.
+        EXPECT_FALSE(p->SkinData()->BGChanged);
+        int iconDiffer = 0;
+        ExpectChildIcon(p, iconDiffer);
+        EXPECT_GT(iconDiffer, 0);
+        EXPECT_EQ(0, ScreenDiffersFromCache(p));
+    }
+}
+
+namespace {
+
+struct TMenuLoopSeen {
+    bool Seen = false;
+    bool Visible = false;
+    RECT Rect{};
+    int Differ = -1;
+    TqSkinProvider* Provider = nullptr;
+};
+TMenuLoopSeen* LoopSeen = nullptr;
+
+void CALLBACK LookForIcons(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (LoopSeen == nullptr || LoopSeen->Seen)
+        return;
+    TCustomForm* icons = LoopSeen->Provider->MdiIconsForm();
+    if (icons == nullptr || !icons->HandleAllocated())
+        return;
+    LoopSeen->Seen = true;
+    LoopSeen->Visible = IsWindowVisible(icons->Handle()) != 0;
+    GetWindowRect(icons->Handle(), &LoopSeen->Rect);
+    RedrawWindow(icons->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    auto shot = ScreenOf(icons->Handle());
+    TBitmap* cache = LoopSeen->Provider->SkinData()->CacheBmp.get();
+    const int x0 = LoopSeen->Provider->FormWidth() - shot->Width();
+    LoopSeen->Differ = 0;
+    for (int y = 0; y < shot->Height(); ++y)
+        for (int x = 0; x < shot->Width(); ++x)
+            LoopSeen->Differ += Pixel(shot.get(), x, y) != Pixel(cache, x0 + x, LoopSeen->Provider->CH() + y);
+    // Ends the menu loop.
+    keybd_event(VK_ESCAPE, 0, 0, 0);
+    keybd_event(VK_ESCAPE, 0, KEYEVENTF_KEYUP, 0);
+    keybd_event(VK_ESCAPE, 0, 0, 0);
+    keybd_event(VK_ESCAPE, 0, KEYEVENTF_KEYUP, 0);
+}
+
+}   // namespace
+
+TEST(MdiForm, TheChildsButtonsStayVisibleWhileAMenuOfTheMdiFormIsOpen)
+{
+    auto manager = ShippedManager("Clearwater");
+    TMdiForms f;
+    TqSkinProvider* p = f.Provider;
+    TForm* a = f.NewChild("Child");
+    f.MaximizeByClick(a);
+    EXPECT_EQ(p->MdiIconsForm(), nullptr);
+    TMenuLoopSeen seen;
+    seen.Provider = p;
+    LoopSeen = &seen;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 100, LookForIcons);
+    const RECT file = f.BarItemRect(1);
+    ClickAt(f.Wnd(), POINT{(file.left + file.right) / 2, (file.top + file.bottom) / 2});
+    gui::PumpUntil([&] { return seen.Seen && p->MdiIconsForm() == nullptr; });
+    KillTimer(nullptr, timer);
+    LoopSeen = nullptr;
+    ASSERT_TRUE(seen.Seen) << "no \"zqMDIIcons\" form during the menu loop";
+    EXPECT_TRUE(seen.Visible);
+    const TRect bounds = f.Parent->BoundsRect();
+    EXPECT_EQ(bounds.right - 60, seen.Rect.left);
+    EXPECT_EQ(bounds.top + p->CH(), seen.Rect.top);
+    EXPECT_EQ(60, seen.Rect.right - seen.Rect.left);
+    EXPECT_EQ(GetSystemMetrics(SM_CYMENU) + 3, seen.Rect.bottom - seen.Rect.top);
+    EXPECT_EQ(0, seen.Differ) << "the form shows the cache's block with the child's buttons";
+    EXPECT_EQ(p->MdiIconsForm(), nullptr) << "freed when the menu loop ends";
+    EXPECT_TRUE(IsZoomed(a->Handle()));
+}
+
+TEST(MdiForm, TheProgramWideMdiStateForgetsEveryChildAndFormThatGoes)
+{
+    auto manager = ShippedManager("Terracotta");
+    {
+        TMdiForms f;
+        for (int round = 0; round < 12; ++round) {
+            SCOPED_TRACE(round);
+            TForm* a = f.NewChild("A", round % 2 == 0);
+            TForm* b = f.NewChild("B", true, 50, 40);
+            if (round % 3 != 2)
+                SendMessageW(b->Handle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+            gui::PumpFor(20);
+            ExpectGlobalsLive();
+            switch (round % 4) {
+            case 0: delete b; break;                       // freed by code
+            case 1: b->Close(); break;                     // freed by its close
+            case 2: delete TMdiForms::ProviderOf(b); break; // only its provider goes
+            case 3: SendMessageW(b->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0); break;
+            }
+            gui::PumpUntil([&] { return round % 4 == 2 || !FormAlive(b); });
+            ExpectGlobalsLive();
+            if (round % 4 == 2)
+                delete b;
+            gui::PumpFor(20);
+            ExpectGlobalsLive();
+            delete a;
+            gui::PumpFor(20);
+            ExpectGlobalsLive();
+            EXPECT_EQ(MaximizedChildProvider, nullptr) << "no child left";
+            EXPECT_EQ(MdiParentProvider, f.Provider);
+        }
+        // The MDI form goes with a maximised child still in it.
+        TForm* last = f.NewChild("Last");
+        SendMessageW(last->Handle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+        gui::PumpFor(20);
+        EXPECT_NE(MaximizedChildProvider, nullptr);
+        f.Parent.reset();
+        ExpectGlobalsLive();
+        EXPECT_EQ(MdiParentProvider, nullptr);
+        EXPECT_EQ(MaximizedChildProvider, nullptr);
+        EXPECT_FALSE(last->HandleAllocated()) << "the child's window went with the MDI form's";
+    }
+    EXPECT_EQ(MdiParentProvider, nullptr);
+    EXPECT_EQ(MaximizedChildProvider, nullptr);
+}
