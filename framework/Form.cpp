@@ -197,7 +197,7 @@ void TCustomForm::CreateClientWindow()
     RECT r{};
     GetClientRect(Handle(), &r);
     FClientHandle = CreateWindowExW(WS_EX_CLIENTEDGE, L"MDICLIENT", nullptr,
-                                    WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL, 0, 0,
+                                    WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
                                     r.right, r.bottom, Handle(), nullptr, GetModuleHandleW(nullptr), &ccs);
     if (FClientHandle == nullptr)
         throw EOSError("Cannot create the MDI client window (error " + std::to_string(GetLastError()) + ")");

@@ -371,6 +371,7 @@ private:
     bool FRegionChanged = true;
     bool FRegionApplying = false;
     bool FSkipRegion = false;
+    bool FRedrawHeld = false;   // an MDI form's redraw switched off while a child changes state
 
     std::unique_ptr<TBitmap> FTitleButtonBg;
     std::unique_ptr<TBitmap> FTitleAreaCopy;

@@ -629,9 +629,14 @@ void TqProviderMessages::NcActivate(TMessage& M)
     if (P.FormVisible()) {
         if (active != P.FFormActive)
             P.FrameChanged();
-        SendMessageW(wnd, WM_SETREDRAW, 0, 0);
+        // Redraw is switched off only on a window that shows: switched on
+        // again, a hidden window (an MDI child is activated before it is
+        // shown) would be marked visible without ever being painted.
+        const bool hold = IsWindowVisible(wnd) != 0;
+        if (hold)
+            SendMessageW(wnd, WM_SETREDRAW, 0, 0);
         P.CallPrevious(M);
-        if (!P.FShowAnimation)
+        if (hold && !P.FShowAnimation)
             SendMessageW(wnd, WM_SETREDRAW, 1, 0);
     } else {
         P.FSkinData->BGChanged = false;
@@ -902,10 +907,14 @@ void TqProviderMessages::FreezeParent(TqSkinProvider* Parent, bool Freeze)
         return;
     if (Freeze) {
         Parent->FSkinData->BeginUpdate();
-        SendMessageW(Parent->FormWnd(), WM_SETREDRAW, 0, 0);
+        Parent->FRedrawHeld = IsWindowVisible(Parent->FormWnd()) != 0;
+        if (Parent->FRedrawHeld)
+            SendMessageW(Parent->FormWnd(), WM_SETREDRAW, 0, 0);
     } else {
         Parent->FSkinData->EndUpdate();
-        SendMessageW(Parent->FormWnd(), WM_SETREDRAW, 1, 0);
+        if (Parent->FRedrawHeld)
+            SendMessageW(Parent->FormWnd(), WM_SETREDRAW, 1, 0);
+        Parent->FRedrawHeld = false;
     }
 }
 
@@ -921,6 +930,8 @@ void TqProviderMessages::MdiChildSysCommand(TMessage& M)
     if (leaving && parent != nullptr)
         parent->FSkinData->BeginUpdate();
     const HWND wnd = P.FormWnd();
+    // Only a child that shows has its redraw switched off and on again.
+    const bool hold = IsWindowVisible(wnd) != 0;
     constexpr UINT redraw = RDW_INVALIDATE | RDW_INTERNALPAINT | RDW_UPDATENOW | RDW_FRAME;
     switch (command) {
     case SC_MINIMIZE:
@@ -936,11 +947,13 @@ void TqProviderMessages::MdiChildSysCommand(TMessage& M)
     case SC_MAXIMIZE:
         MaximizedChildProvider = &P;
         P.FSkinData->BeginUpdate();
-        SendMessageW(wnd, WM_SETREDRAW, 0, 0);
+        if (hold)
+            SendMessageW(wnd, WM_SETREDRAW, 0, 0);
         FreezeParent(parent, true);
         P.CallPrevious(M);
         P.FSkinData->EndUpdate();
-        SendMessageW(wnd, WM_SETREDRAW, 1, 0);
+        if (hold)
+            SendMessageW(wnd, WM_SETREDRAW, 1, 0);
         FreezeParent(parent, false);
         P.FrameChanged();
         RedrawWindow(wnd, nullptr, nullptr, redraw);
@@ -968,7 +981,8 @@ void TqProviderMessages::MdiChildSysCommand(TMessage& M)
             break;
         }
         P.FSkinData->BeginUpdate();
-        SendMessageW(wnd, WM_SETREDRAW, 0, 0);
+        if (hold)
+            SendMessageW(wnd, WM_SETREDRAW, 0, 0);
         FreezeParent(parent, true);
         P.CallPrevious(M);
         // An icon that was maximised before comes back maximised: its
@@ -977,7 +991,8 @@ void TqProviderMessages::MdiChildSysCommand(TMessage& M)
             MaximizedChildProvider = &P;
         P.FrameChanged();
         P.FSkinData->EndUpdate();
-        SendMessageW(wnd, WM_SETREDRAW, 1, 0);
+        if (hold)
+            SendMessageW(wnd, WM_SETREDRAW, 1, 0);
         FreezeParent(parent, false);
         RedrawWindow(wnd, nullptr, nullptr, redraw);
         if (parent != nullptr)

@@ -599,7 +599,8 @@ TEST(MdiForm, ClosingAMaximisedChildRepaintsTheMdiFormWithoutARegionChange)
 namespace {
 
 struct TMenuLoopSeen {
-    bool Seen = false;
+    bool Seen = false;    // a tick came inside the menu loop
+    bool Shown = false;   // the icons form was there
     bool Visible = false;
     RECT Rect{};
     int Differ = -1;
@@ -611,10 +612,18 @@ void CALLBACK LookForIcons(HWND, UINT, UINT_PTR, DWORD)
 {
     if (LoopSeen == nullptr || LoopSeen->Seen)
         return;
-    TCustomForm* icons = LoopSeen->Provider->MdiIconsForm();
-    if (icons == nullptr || !icons->HandleAllocated())
+    // Only a tick inside the menu loop looks; it always ends the loop.
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    if (!GetGUIThreadInfo(GetCurrentThreadId(), &info) || (info.flags & GUI_INMENUMODE) == 0)
         return;
     LoopSeen->Seen = true;
+    TCustomForm* icons = LoopSeen->Provider->MdiIconsForm();
+    if (icons == nullptr || !icons->HandleAllocated()) {
+        EndMenu();
+        return;
+    }
+    LoopSeen->Shown = true;
     LoopSeen->Visible = IsWindowVisible(icons->Handle()) != 0;
     GetWindowRect(icons->Handle(), &LoopSeen->Rect);
     RedrawWindow(icons->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
@@ -625,11 +634,7 @@ void CALLBACK LookForIcons(HWND, UINT, UINT_PTR, DWORD)
     for (int y = 0; y < shot->Height(); ++y)
         for (int x = 0; x < shot->Width(); ++x)
             LoopSeen->Differ += Pixel(shot.get(), x, y) != Pixel(cache, x0 + x, LoopSeen->Provider->CH() + y);
-    // Ends the menu loop.
-    keybd_event(VK_ESCAPE, 0, 0, 0);
-    keybd_event(VK_ESCAPE, 0, KEYEVENTF_KEYUP, 0);
-    keybd_event(VK_ESCAPE, 0, 0, 0);
-    keybd_event(VK_ESCAPE, 0, KEYEVENTF_KEYUP, 0);
+    EndMenu();
 }
 
 }   // namespace
@@ -651,7 +656,8 @@ TEST(MdiForm, TheChildsButtonsStayVisibleWhileAMenuOfTheMdiFormIsOpen)
     gui::PumpUntil([&] { return seen.Seen && p->MdiIconsForm() == nullptr; });
     KillTimer(nullptr, timer);
     LoopSeen = nullptr;
-    ASSERT_TRUE(seen.Seen) << "no \"zqMDIIcons\" form during the menu loop";
+    ASSERT_TRUE(seen.Seen) << "the click on the menu line started no menu loop";
+    ASSERT_TRUE(seen.Shown) << "no \"zqMDIIcons\" form during the menu loop";
     EXPECT_TRUE(seen.Visible);
     const TRect bounds = f.Parent->BoundsRect();
     EXPECT_EQ(bounds.right - 60, seen.Rect.left);
