@@ -99,20 +99,52 @@ void TqToolBar::InstallHandlers()
     }
 }
 
+// The message that hooks the popup menus put into the form since it was posted.
+UINT HookMenusMessage()
+{
+    static const UINT message = RegisterWindowMessageW(L"TqToolBarHookInsertedMenus");
+    return message;
+}
+
 // A popup menu put into the form (or taken out of it) at run time gets the
-// default manager's skinned items (or loses them).
+// default manager's skinned items (or loses them). A component tells its
+// owner of itself from its base constructor, before it is a popup menu: such
+// a component is looked at again once the message loop is back.
 void TqToolBar::Notification(TComponent* AComponent, TOperation Operation)
 {
     TToolBar::Notification(AComponent, Operation);
-    if (AComponent == FDroppedButton && Operation == TOperation::opRemove)
-        FDroppedButton = nullptr;
-    auto* popup = dynamic_cast<TPopupMenu*>(AComponent);
-    if (popup == nullptr || IsLoading() || IsDestroying() || !FSkinData || !FSkinData->IsSkinned(false))
+    if (Operation == TOperation::opRemove) {
+        if (AComponent == FDroppedButton)
+            FDroppedButton = nullptr;
+        std::erase(FInserted, AComponent);
+    }
+    if (IsLoading() || IsDestroying() || !FSkinData || !FSkinData->IsSkinned(false))
         return;
+    auto* popup = dynamic_cast<TPopupMenu*>(AComponent);
+    if (popup == nullptr) {
+        if (Operation == TOperation::opInsert && HandleAllocated()) {
+            FInserted.push_back(AComponent);
+            PostMessageW(Handle(), HookMenusMessage(), 0, 0);
+        }
+        return;
+    }
     TqSkinManager* manager = TqSkinManager::DefaultManager();
     auto* menus = manager != nullptr ? dynamic_cast<TqSkinableMenus*>(manager->SkinableMenus()) : nullptr;
     if (menus != nullptr)
         menus->HookMenuItems(popup, Operation == TOperation::opInsert);
+}
+
+void TqToolBar::HookInsertedMenus()
+{
+    std::vector<TComponent*> inserted;
+    inserted.swap(FInserted);
+    TqSkinManager* manager = TqSkinManager::DefaultManager();
+    auto* menus = manager != nullptr ? dynamic_cast<TqSkinableMenus*>(manager->SkinableMenus()) : nullptr;
+    if (menus == nullptr || !FSkinData || !FSkinData->IsSkinned(false))
+        return;
+    for (TComponent* c : inserted)
+        if (auto* popup = dynamic_cast<TPopupMenu*>(c))
+            menus->HookMenuItems(popup, true);
 }
 
 bool TqToolBar::SkinCommand(TMessage& Message)
@@ -160,6 +192,10 @@ void TqToolBar::WndProc(TMessage& Message)
 {
     if (Message.Msg == SM_ZORVIKCMD && FSkinData && SkinCommand(Message))
         return;
+    if (Message.Msg == HookMenusMessage()) {
+        HookInsertedMenus();
+        return;
+    }
     if (!FSkinData || !ControlIsReady(this) || !FSkinData->IsSkinned(false)) {
         TToolBar::WndProc(Message);
         return;
@@ -311,6 +347,10 @@ void TqToolBar::WMPrint(TMessage& Message)
         POINT old{};
         OffsetViewportOrgEx(dc, client.left, client.top, &old);
         IntersectClipRect(dc, 0, 0, RectWidth(client), RectHeight(client));
+        // The window class paints a given DC only over its buttons' bounds:
+        // the rest of the client area gets the background here.
+        CopyCacheExceptChildren(this, data, Rect(client.left, client.top, Width(), Height()), 0, 0, true, dc,
+                                Rect(0, 0, RectWidth(client), RectHeight(client)));
         SendMessageW(Handle(), WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
     }
     Message.Result = 0;

@@ -9,6 +9,7 @@
 // With no skin it is the framework's tool bar. GUI thread only.
 
 #include <memory>
+#include <vector>
 
 #include "framework/ToolBar.h"
 #include "skin/engine/qCommonData.h"
@@ -54,6 +55,12 @@ private:
     // Draws the button at Index at once through the window DC (hover
     // changes, a closed drop-down), not when it is down.
     void RepaintButton(int Index, bool EvenIfDown = false);
+
+    // Components put into the form whose construction had not finished
+    // when the form told of them: popup menus among them are hooked once
+    // the message loop is back (HookInsertedMenus).
+    void HookInsertedMenus();
+    std::vector<TComponent*> FInserted;
 
     std::unique_ptr<TqCommonData> FSkinData;
     TqDisabledKind FBtnDisabledKind = 1u << dkBlended;

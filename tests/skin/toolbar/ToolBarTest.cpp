@@ -90,11 +90,15 @@ void AddSquares(TImageList* List, const std::vector<TColor>& Colors)
 }
 
 struct TButtonSpec {
-    TToolButtonStyle Style = tbsButton;
-    int Image = 0;
+    TButtonSpec(TToolButtonStyle S, int I, const String& C = "", bool E = true, bool D = false)
+        : Style(S), Image(I), Caption(C), Enabled(E), Down(D)
+    {
+    }
+    TToolButtonStyle Style;
+    int Image;
     String Caption;
-    bool Enabled = true;
-    bool Down = false;
+    bool Enabled;
+    bool Down;
 };
 
 struct TBarSpec {
@@ -195,8 +199,7 @@ protected:
     TImageList* HotImages = nullptr;   // owned by the parent form
 };
 
-// Three buttons with the same picture, so that each one's hot look is the
-// others'.
+// Three buttons with the same picture.
 TBarSpec SamePictures(bool Flat)
 {
     TBarSpec spec;
@@ -213,27 +216,29 @@ TEST_P(SkinnedToolBar, HotTrackingOfFlatAndNonFlatBars)
         ASSERT_TRUE(bar->SkinData()->IsSkinned());
         MouseTo(Parent->Handle(), TPoint{ParentWidth - 5, ParentHeight - 5});
         Settle();
+        // Each button's own pictures: a textured skin shows under them, so
+        // two buttons of one picture need not look alike.
         auto normal = OnScreen(bar, 0);
+        auto normal1 = OnScreen(bar, 1);
         // The button's picture comes from the skin, not the system's face.
         EXPECT_GT(gui::CountPixelsNot(normal.get(), ColorToRGB(clBtnFace)), normal->Width() * normal->Height() / 2);
 
         MouseTo(bar->Handle(), Centre(ButtonRect(bar, 0)));
         ASSERT_TRUE(WaitFor(bar, 0, *normal, false)) << "the first button did not light up";
-        auto hot = OnScreen(bar, 0);
-        EXPECT_TRUE(paint_probe::SamePixels(*normal, *OnScreen(bar, 1)));
+        EXPECT_TRUE(paint_probe::SamePixels(*normal1, *OnScreen(bar, 1)));
 
         // On to the second button: the first goes back, the second lights.
         MouseTo(bar->Handle(), Centre(ButtonRect(bar, 1)));
-        EXPECT_TRUE(WaitFor(bar, 1, *hot)) << "the second button did not light up";
+        EXPECT_TRUE(WaitFor(bar, 1, *normal1, false)) << "the second button did not light up";
         EXPECT_TRUE(WaitFor(bar, 0, *normal)) << "the first button stayed hot";
 
         // Off the bar: nothing is hot.
         MouseTo(Parent->Handle(), TPoint{ParentWidth - 5, ParentHeight - 5});
-        EXPECT_TRUE(WaitFor(bar, 1, *normal)) << "the second button stayed hot";
+        EXPECT_TRUE(WaitFor(bar, 1, *normal1)) << "the second button stayed hot";
         // A repaint of the whole bar keeps that.
         bar->Repaint();
         Settle();
-        EXPECT_TRUE(paint_probe::SamePixels(*normal, *OnScreen(bar, 1)));
+        EXPECT_TRUE(paint_probe::SamePixels(*normal1, *OnScreen(bar, 1)));
     }
 }
 
@@ -245,6 +250,7 @@ TEST_P(SkinnedToolBar, ADisabledButtonKeepsThePreviousHotOne)
     Settle();
     auto normal = OnScreen(bar, 0);
     auto disabled = OnScreen(bar, 1);
+    auto normal2 = OnScreen(bar, 2);
     // The disabled look differs from the normal one.
     EXPECT_FALSE(paint_probe::SamePixels(*normal, *disabled));
 
@@ -271,7 +277,7 @@ TEST_P(SkinnedToolBar, ADisabledButtonKeepsThePreviousHotOne)
     Settle();
     EXPECT_TRUE(paint_probe::SamePixels(*hot, *OnScreen(bar, 0)));
     MouseTo(bar->Handle(), Centre(ButtonRect(bar, 2)));
-    EXPECT_TRUE(WaitFor(bar, 2, *hot));
+    EXPECT_TRUE(WaitFor(bar, 2, *normal2, false));
     EXPECT_TRUE(WaitFor(bar, 0, *normal));
 }
 
@@ -384,7 +390,7 @@ TEST_P(SkinnedToolBar, APopupAddedAtRunTimeIsSkinnedAndUnhookedAgain)
     bar->SetParent(Parent.get());
     Settle();
     auto* popup = new TPopupMenu(Parent.get());
-    EXPECT_TRUE(popup->OwnerDraw()) << "not skinned when added";
+    EXPECT_TRUE(gui::PumpUntil([&] { return popup->OwnerDraw(); }, 5000)) << "not skinned when added";
     // Taken out of the form, the menu loses its skinned items.
     Parent->RemoveComponent(popup);
     EXPECT_FALSE(popup->OwnerDraw()) << "still skinned when removed";
@@ -394,8 +400,12 @@ TEST_P(SkinnedToolBar, APopupAddedAtRunTimeIsSkinnedAndUnhookedAgain)
     Manager->SetActive(false);
     Settle();
     auto* plain = new TPopupMenu(Parent.get());
-    EXPECT_FALSE(plain->OwnerDraw());
+    // Another popup added while skinned is hooked once the loop is back:
+    // when that one is, the unskinned one has had its chance too.
     Manager->SetActive(true);
+    auto* later = new TPopupMenu(Parent.get());
+    ASSERT_TRUE(gui::PumpUntil([&] { return later->OwnerDraw(); }, 5000));
+    EXPECT_FALSE(plain->OwnerDraw());
 }
 
 TEST_P(SkinnedToolBar, ADisabledButtonTakesItsDisabledKind)
@@ -460,12 +470,19 @@ TEST_P(SkinnedToolBar, PicturesMatchTheirGoldens)
     TBarSpec noCaptions = captions;
     for (auto& b : noCaptions.Buttons)
         b.Caption = "";
-    pictures.push_back({"captions-text", Shot(Bar(80, captions)), Shot(Bar(130, noCaptions))});
-    pictures.push_back({"captions", Shot(Bar(130, noCaptions)), nullptr});
+    // Captions below the images and in list mode: the text by its ink, the
+    // rest by its hash.
+    const auto withAndWithout = [&](const std::string& Name, int Y1, int Y2) {
+        auto with = Shot(Bar(Y1, captions));
+        auto without = Shot(Bar(Y2, noCaptions));
+        auto copy = Part(*without, Rect(0, 0, without->Width(), without->Height()));
+        pictures.push_back({Name + "-text", std::move(with), std::move(without)});
+        pictures.push_back({Name, std::move(copy), nullptr});
+    };
+    withAndWithout("captions", 80, 130);
     captions.List = true;
     noCaptions.List = true;
-    pictures.push_back({"list-text", Shot(Bar(180, captions)), Shot(Bar(215, noCaptions))});
-    pictures.push_back({"list", Shot(Bar(215, noCaptions)), nullptr});
+    withAndWithout("list", 180, 215);
 
     Settle();
     SaveScreenshot(Parent.get(), ScreenshotPath(std::string("toolbar-") + GetParam() + ".png"));
