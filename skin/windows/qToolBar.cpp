@@ -349,7 +349,7 @@ void TqToolBar::WMPrint(TMessage& Message)
         IntersectClipRect(dc, 0, 0, RectWidth(client), RectHeight(client));
         // The window class paints a given DC only over its buttons' bounds:
         // the rest of the client area gets the background here.
-        CopyCacheExceptChildren(this, data, Rect(client.left, client.top, Width(), Height()), 0, 0, true, dc,
+        CopyCacheExceptChildren(this, data, Rect(client.left, client.top, Width(), Height()), 0, 0, false, dc,
                                 Rect(0, 0, RectWidth(client), RectHeight(client)));
         SendMessageW(Handle(), WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
     }
@@ -375,7 +375,10 @@ void TqToolBar::DrawBackground(TToolBar*, const TRect& R, TCustomDrawStage Stage
         PrepareCache();
     const TPoint offset = ClientOffset();
     HDC dc = Canvas()->Handle();
-    CopyCacheExceptChildren(this, data, Rect(offset.x, offset.y, Width(), Height()), 0, 0, true, dc, R);
+    // The cache's corners are as the section painted them: a repaint of them
+    // here would read the parent's picture at another offset, so that a
+    // textured skin's corner pixels changed after the first hover.
+    CopyCacheExceptChildren(this, data, Rect(offset.x, offset.y, Width(), Height()), 0, 0, false, dc, R);
     PaintGraphicControls(dc, this, Point(0, 0));
     RepaintChildControls(this);
     if (offset.x != 0 || offset.y != 0 || ClientWidth() != Width() || ClientHeight() != Height())
@@ -416,8 +419,11 @@ void TqToolBar::DrawButton(TToolBar*, TToolButton* Button, TCustomDrawState Stat
     parent.Y += r.top;
 
     const int border = manager->FindMaskIndex(section, "TOOLBUTTON", "BORDERSMASK");
-    PaintSectionBackground(section, "TOOLBUTTON", parent, state, Rect(0, 0, w, h), Point(r.left, r.top), bmp.get(),
-                           manager);
+    // The background takes the button's place in the bar's cache as its own
+    // argument (the parent image is the bar's cache unshifted); the masks
+    // read the parent image at the button's place.
+    PaintSectionBackground(section, "TOOLBUTTON", barCache, state, Rect(0, 0, w, h), Point(r.left, r.top),
+                           bmp.get(), manager);
     if (manager->IsValidMaskIndex(border))
         PaintMaskedImage(bmp.get(), Rect(0, 0, w, h), true, nullptr, true, state, manager->Skin().Masks[border],
                          parent);

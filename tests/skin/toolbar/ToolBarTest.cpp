@@ -45,6 +45,26 @@ int DifferentPixels(TBitmap& A, TBitmap& B, TRect R)
     return n;
 }
 
+// Where two pictures of one size differ, for messages.
+std::string Differences(TBitmap& A, TBitmap& B)
+{
+    int n = 0;
+    TRect box{A.Width(), A.Height(), 0, 0};
+    for (int y = 0; y < A.Height(); ++y)
+        for (int x = 0; x < A.Width(); ++x)
+            if (paint_probe::PixelAt(A, x, y) != paint_probe::PixelAt(B, x, y)) {
+                ++n;
+                box = Rect(std::min<int>(box.left, x), std::min<int>(box.top, y), std::max<int>(box.right, x + 1),
+                           std::max<int>(box.bottom, y + 1));
+            }
+    std::ostringstream out;
+    out << n << " pixels in (" << box.left << ", " << box.top << ")-(" << box.right << ", " << box.bottom << ")";
+    if (n > 0)
+        out << std::hex << " first " << paint_probe::PixelAt(A, box.left, box.top) << " vs "
+            << paint_probe::PixelAt(B, box.left, box.top);
+    return out.str();
+}
+
 // The part R of B as a bitmap of its own.
 std::unique_ptr<TBitmap> Part(TBitmap& B, TRect R)
 {
@@ -230,11 +250,12 @@ TEST_P(SkinnedToolBar, HotTrackingOfFlatAndNonFlatBars)
         // On to the second button: the first goes back, the second lights.
         MouseTo(bar->Handle(), Centre(ButtonRect(bar, 1)));
         EXPECT_TRUE(WaitFor(bar, 1, *normal1, false)) << "the second button did not light up";
-        EXPECT_TRUE(WaitFor(bar, 0, *normal)) << "the first button stayed hot";
+        EXPECT_TRUE(WaitFor(bar, 0, *normal)) << "the first button stayed hot: " << Differences(*normal, *OnScreen(bar, 0));
 
         // Off the bar: nothing is hot.
         MouseTo(Parent->Handle(), TPoint{ParentWidth - 5, ParentHeight - 5});
         EXPECT_TRUE(WaitFor(bar, 1, *normal1)) << "the second button stayed hot";
+        EXPECT_TRUE(WaitFor(bar, 0, *normal)) << Differences(*normal, *OnScreen(bar, 0));
         // A repaint of the whole bar keeps that.
         bar->Repaint();
         Settle();
