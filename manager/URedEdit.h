@@ -43,6 +43,7 @@
 #include "office/FlatGauge.h"
 #include "skin/engine/qSkinManager.h"
 #include "skin/windows/qComboBox.h"
+#include "skin/windows/qToolBar.h"
 
 namespace vantrel {
 
@@ -164,7 +165,7 @@ public:
 
     // ---- components
     TImageList* ImageList1;
-    TToolBar* qToolBar1;
+    TqToolBar* qToolBar1;
     TToolButton* TbOpen;
     TToolButton* TbSave;
     TToolButton* TbRead;

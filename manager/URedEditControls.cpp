@@ -85,7 +85,7 @@ void TFmMain::CreateControls()
 
 void TFmMain::CreateToolBar()
 {
-    qToolBar1 = NewControl<TToolBar>(this, this, 0, 0, 777, 37);
+    qToolBar1 = NewControl<TqToolBar>(this, this, 0, 0, 777, 37);
     qToolBar1->SetButtonWidth(33);
     qToolBar1->SetButtonHeight(31);
     qToolBar1->SetImages(ImageList1);
