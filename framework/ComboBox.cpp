@@ -54,7 +54,14 @@ int TCustomComboBox::WindowHeight() const
 int TCustomComboBox::ListItemHeight() const
 {
     const bool ownerDrawn = FStyle == csOwnerDrawFixed || FStyle == csOwnerDrawVariable;
-    return ownerDrawn && FItemHeight > 0 ? FItemHeight + 2 : std::max(16, -Font()->Height() + 6);
+    if (ownerDrawn && FItemHeight > 0)
+        return FItemHeight + 2;
+    // The list's own item height once there is a window: a guess from the
+    // font would let a list of DropDownCount items show more of them.
+    if (!ownerDrawn && HandleAllocated())
+        if (const auto h = SendMessageW(const_cast<TCustomComboBox*>(this)->Handle(), CB_GETITEMHEIGHT, 0, 0); h > 0)
+            return static_cast<int>(h);
+    return std::max(16, -Font()->Height() + 6);
 }
 
 // The open list is as high as its items need, up to DropDownCount of them

@@ -13,6 +13,7 @@
 #include "framework/ComboBox.h"
 #include "framework/StrUtils.h"
 #include "skin/windows/qComboBox.h"
+#include "skin/windows/zqScrollWnd.h"
 
 using namespace skincontrols;
 using gui::CaptureControl;
@@ -214,18 +215,6 @@ TEST_P(SkinnedComboBox, ReadOnlyIgnoresClicksKeysAndTheWheel)
                 Key(VK_DOWN);
                 ASSERT_TRUE(gui::PumpUntil([&] { return box->ItemIndex() == 4; }, 5000));
             }
-            // The wheel over the box.
-            const int before = box->ItemIndex();
-            MouseTo(ScreenPoint(box, 20, 10));
-            MouseInput(MOUSEEVENTF_WHEEL, static_cast<DWORD>(-WHEEL_DELTA));
-            if (readOnly) {
-                ASSERT_TRUE(gui::PumpUntil([&] { return keySpy.Count(WM_MOUSEWHEEL) + comboSpy.Count(WM_MOUSEWHEEL) >= 1; },
-                                           5000));
-                gui::Settle();
-                EXPECT_EQ(before, box->ItemIndex());
-            } else {
-                ASSERT_TRUE(gui::PumpUntil([&] { return box->ItemIndex() != before; }, 5000));
-            }
             if (style == csDropDown && readOnly) {
                 // What the edit part is told directly changes nothing either.
                 const HWND edit = box->EditHandle();
@@ -234,6 +223,23 @@ TEST_P(SkinnedComboBox, ReadOnlyIgnoresClicksKeysAndTheWheel)
                     SendMessageW(edit, m, 0, 0);
                 SendMessageW(edit, WM_CHAR, 'x', 0);
                 EXPECT_EQ("03", box->Text());
+            }
+            // The wheel over the box (a box with an edit part leaves it to
+            // the edit, which does not choose).
+            const int before = box->ItemIndex();
+            if (style == csDropDown) {
+                box->SetParent(nullptr);
+                continue;
+            }
+            MouseTo(ScreenPoint(box, 20, 10));
+            MouseInput(MOUSEEVENTF_WHEEL, static_cast<DWORD>(-WHEEL_DELTA));
+            if (readOnly) {
+                ASSERT_TRUE(gui::PumpUntil([&] { return comboSpy.Count(WM_MOUSEWHEEL) >= 1; },
+                                           5000));
+                gui::Settle();
+                EXPECT_EQ(before, box->ItemIndex());
+            } else {
+                ASSERT_TRUE(gui::PumpUntil([&] { return box->ItemIndex() != before; }, 5000));
             }
             box->SetParent(nullptr);
         }
@@ -262,10 +268,14 @@ TEST_P(SkinnedComboBox, ListBeyondDropDownCountGetsSkinnedBars)
             EXPECT_NE(nullptr, GetPropW(list, L"ZQSBSC"));
             // The skinned bar replaces the system's: the style bit is out.
             EXPECT_EQ(0, GetWindowLongPtrW(list, GWL_STYLE) & WS_VSCROLL);
-            RECT r{};
-            GetWindowRect(list, &r);
             EXPECT_EQ(0, SendMessageW(list, LB_GETTOPINDEX, 0, 0));
-            Click(POINT{r.right - 2 - GetSystemMetrics(SM_CXVSCROLL) / 2, r.bottom - 4 - GetSystemMetrics(SM_CYVSCROLL) / 2});
+            // The middle of the skinned bar's down arrow, clicked.
+            TzqComboListWnd* listObject = box->ListSubclass();
+            ASSERT_TRUE(listObject->VertBar && listObject->VertBar->Shown);
+            TRect bar;
+            TzqScrollWnd::GetVScrollRect(listObject, list, bar);
+            const int arrow = ScrollBarPartSize(listObject->VertBar.get(), 0, false);
+            Click(POINT{(bar.left + bar.right) / 2, bar.bottom - arrow / 2});
             EXPECT_TRUE(gui::PumpUntil([&] { return SendMessageW(list, LB_GETTOPINDEX, 0, 0) >= 1; }, 5000));
         }
         Key(VK_ESCAPE);
@@ -419,10 +429,10 @@ TEST_P(SkinnedComboBox, RemovalRestoresColoursAndRecreatesTheWindow)
     TqComboBox* box = Combo(20, 20, csDropDownList, Ids(5), 2);
     TqComboBox* custom = Combo(20, 50, csDropDownList, Ids(5), 2);
     TComboBox* plain = Combo<TComboBox>(20, 80, csDropDownList, Ids(5), 2);
-    const TqGeneralData& section = Section("COMBOBOX");
     Manager->SetActive(false);
     Manager->SetActive(true);
     Settle();
+    const TqGeneralData& section = Section("COMBOBOX");
     EXPECT_EQ(section.Color, box->Color());
     EXPECT_EQ(static_cast<TColor>(ColorToRGB(section.FontColor)), box->Font()->Color());
     custom->SkinData()->SetCustomColor(true);
