@@ -277,6 +277,8 @@ TEST_P(SkinnedComboBox, ListBeyondDropDownCountGetsSkinnedBars)
             const int arrow = ScrollBarPartSize(listObject->VertBar.get(), 0, false);
             Click(POINT{(bar.left + bar.right) / 2, bar.bottom - arrow / 2});
             EXPECT_TRUE(gui::PumpUntil([&] { return SendMessageW(list, LB_GETTOPINDEX, 0, 0) >= 1; }, 5000));
+            EXPECT_TRUE(box->DroppedDown()) << "the list stays open";
+            EXPECT_EQ(0, box->ItemIndex()) << "scrolling chooses nothing";
         }
         Key(VK_ESCAPE);
         ASSERT_TRUE(gui::PumpUntil([&] { return !box->DroppedDown(); }, 5000));
