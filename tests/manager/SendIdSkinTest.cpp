@@ -31,13 +31,14 @@ TEST_F(VantrelTest, SendIdBoxIsDrawnFromTheSkin)
     const std::string path = Application->ExePath() + "vantrel-send-id-skinned.png";
     gui::SaveScreenshot(Main, path);
 
-    // What the screen shows of the box is its skinned picture.
+    // What the screen shows of the box inside its frame is its skinned
+    // picture (the frame's corners show what lies behind the box).
     auto screen = gui::CaptureControl(box);
     auto printed = std::make_unique<TBitmap>(box->Width(), box->Height(), TPixelFormat::pf24bit);
     SendMessageW(box->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(printed->Canvas()->Handle()), PRF_CLIENT);
     int differ = 0;
-    for (int y = 0; y < box->Height(); ++y)
-        for (int x = 0; x < box->Width(); ++x)
+    for (int y = 3; y < box->Height() - 3; ++y)
+        for (int x = 3; x < box->Width() - 3; ++x)
             differ += gui::PixelAt(screen.get(), x, y) != gui::PixelAt(printed.get(), x, y);
     EXPECT_EQ(0, differ) << "screenshot " << path;
     // The chosen ID's text is in it.
