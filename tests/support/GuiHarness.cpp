@@ -237,9 +237,14 @@ void SaveScreenshot(HWND Wnd, const std::string& Path)
     RedrawWindow(Wnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
     RECT r;
     GetWindowRect(Wnd, &r);
-    TBitmap bitmap(RectWidth(r), RectHeight(r));
+    SaveScreenshot(r, Path);
+}
+
+void SaveScreenshot(const RECT& Area, const std::string& Path)
+{
+    TBitmap bitmap(RectWidth(Area), RectHeight(Area));
     HDC screen = GetDC(nullptr);
-    BitBlt(bitmap.Canvas()->Handle(), 0, 0, RectWidth(r), RectHeight(r), screen, r.left, r.top, SRCCOPY);
+    BitBlt(bitmap.Canvas()->Handle(), 0, 0, RectWidth(Area), RectHeight(Area), screen, Area.left, Area.top, SRCCOPY);
     ReleaseDC(nullptr, screen);
     GdiFlush();
     WritePng(&bitmap, Path);
