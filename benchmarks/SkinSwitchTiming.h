@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "framework/Application.h"
@@ -20,6 +21,7 @@
 #include "framework/WindowHooks.h"
 #include "skin/engine/qConst.h"
 #include "skin/engine/qSkinMessages.h"
+#include "tests/support/TempDir.h"
 
 namespace skinbench {
 
@@ -106,6 +108,29 @@ inline double PopupMs(HWND Owner, TPopupMenu* Menu, int X, int Y)
         Menu->Popup(X, Y);
         Drain();
     });
+}
+
+// Runs Body with Settings as the program's Configure.ini (beside the
+// benchmark) and its message boxes answered and counted; the forms go at the
+// end, then the settings file.
+inline int RunProgram(const char* Program, const std::string& Settings, const std::function<void()>& Body)
+{
+    const String path = Application->ExePath() + "Configure.ini";
+    testfs::WriteBytes(StrToWide(path), Settings);
+    int boxes = 0;
+    Application->MessageBoxHook = [&boxes](const String&, const String&, UINT) {
+        ++boxes;
+        return IDOK;
+    };
+    const int result = GuardCallback([&] {
+        Body();
+        return 0;
+    }, 1);
+    Application->DestroyComponents();
+    DeleteFileW(StrToWide(path).c_str());
+    if (boxes > 0)
+        std::printf("%s: %d message boxes answered\n", Program, boxes);
+    return result;
 }
 
 }   // namespace skinbench

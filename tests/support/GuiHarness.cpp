@@ -240,6 +240,11 @@ void SaveScreenshot(HWND Wnd, const std::string& Path)
     SaveScreenshot(r, Path);
 }
 
+void SavePng(TBitmap* Bitmap, const std::string& Path)
+{
+    WritePng(Bitmap, Path);
+}
+
 void SaveScreenshot(const RECT& Area, const std::string& Path)
 {
     TBitmap bitmap(RectWidth(Area), RectHeight(Area));
