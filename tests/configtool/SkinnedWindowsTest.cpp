@@ -6,6 +6,7 @@
 // back.
 #include "tests/configtool/BrimselFixture.h"
 
+#include "skin/windows/zqShellFolder.h"
 #include "tests/support/SkinnedWindows.h"
 
 namespace brimsel_test {
@@ -36,6 +37,29 @@ TEST_F(BrimselTest, ChoosingEachStoredSkinRepaintsBothWindows)
 TEST_F(BrimselTest, SwitchingTheManagerOffBringsTheSystemLookBackAndOnTheSkin)
 {
     ExpectActiveSwitchesTheSkin(Main, Main->qSkinManager1, Main->EtServerHost);
+}
+
+// The skin library's start-up in the program: OLE started on the GUI thread
+// (single-threaded apartment) and the shell's desktop folder taken.
+TEST(SkinStartUp, OleIsStartedAndTheDesktopFolderTaken)
+{
+    const HRESULT multi = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    EXPECT_EQ(RPC_E_CHANGED_MODE, multi);
+    if (SUCCEEDED(multi))
+        CoUninitialize();
+    TzqShellFolder* desktop = DesktopShellFolder();
+    ASSERT_NE(nullptr, desktop);
+    ASSERT_NE(nullptr, desktop->Folder());
+    LPITEMIDLIST expected = nullptr;
+    ASSERT_EQ(S_OK, SHGetSpecialFolderLocation(nullptr, CSIDL_DESKTOP, &expected));
+    EXPECT_TRUE(ILIsEqual(expected, desktop->AbsoluteList()));
+    ILFree(expected);
+    // The folder answers: a path parsed through it names an item of it.
+    wchar_t path[] = L"C:\\";
+    LPITEMIDLIST item = nullptr;
+    EXPECT_EQ(S_OK, desktop->Folder()->ParseDisplayName(nullptr, nullptr, path, nullptr, &item, nullptr));
+    EXPECT_NE(nullptr, item);
+    ILFree(item);
 }
 
 }   // namespace

@@ -115,6 +115,25 @@ inline int CountFrameChanges(TBitmap* Before, TBitmap* After, TqSkinProvider* P)
     return differ;
 }
 
+// Pixels of Control's place on its form (as the screen shows it) that
+// differ from the skin's background of the form there (its provider's
+// cache); -1 when the form has no skinned provider.
+inline int CountPixelsNotSkinBackground(TControl* Control)
+{
+    auto* form = dynamic_cast<TCustomForm*>(Control->Parent());
+    TqSkinProvider* p = form ? FormProviderOf(form) : nullptr;
+    if (!p || !p->SkinData()->CacheBmp)
+        return -1;
+    TBitmap* cache = p->SkinData()->CacheBmp.get();
+    auto pixels = gui::CaptureControl(Control);
+    int differ = 0;
+    for (int y = 0; y < pixels->Height(); ++y)
+        for (int x = 0; x < pixels->Width(); ++x)
+            differ += PixelOf(pixels.get(), x, y) !=
+                      PixelOf(cache, Control->Left() + p->ClientOffsetX() + x, Control->Top() + p->ClientOffsetY() + y);
+    return differ;
+}
+
 // Whether the window has a region (the skin's rounded corners).
 inline bool HasWindowRegion(HWND Wnd)
 {
