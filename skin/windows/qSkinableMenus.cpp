@@ -994,7 +994,7 @@ void TqSkinableMenus::DrawMainMenuItem(TMenuItem* Item, TCanvas* ACanvas, const 
     DrawSectionText(canvas, Item->Caption, true, FOwner, textHot, lineSection, flags, textRect);
     if (Item->ShortCut != 0)
         DrawSectionText(canvas, ShortCutText(Item), true, FOwner, textHot, lineSection,
-                        DT_RIGHT | DT_VCENTER | DT_SINGLELINE, {0, 0, w - 8, h});
+                        DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_EXPANDTABS, {0, 0, w - 8, h});
     if (OnDrawItem) {
         TRect r{0, 0, w, h};
         OnDrawItem(Item, canvas, r, State, TqMenuItemType::smTopLine);

@@ -406,7 +406,8 @@ void TzqDialogWnd::PrepareCache()
         const TRect text{iconW + bw + 4, bh, W - ButtonsWidth() - 6, ch};
         if (!CaptionText.empty() && text.right > text.left) {
             String shown;
-            FitTextWithEllipsis(canvas, CaptionText, W - iconW - bw - ButtonsWidth() - 6, shown);
+            // The room of the icon is kept free with or without an icon.
+            FitTextWithEllipsis(canvas, CaptionText, W - Metric(SM_CXSMICON) - bw - ButtonsWidth() - 6, shown);
             DrawSectionText(canvas, shown, true, m, Active, title, DT_SINGLELINE | DT_VCENTER, text);
         }
     }

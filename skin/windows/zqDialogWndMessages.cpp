@@ -126,8 +126,17 @@ void TzqDialogWnd::SubclassWndProc(TMessage& Message)
         NcLButtonDown(Message);
         return;
     case WM_NCLBUTTONUP:
-    case WM_LBUTTONUP:
         ButtonUp(Message);
+        return;
+    case WM_LBUTTONUP:
+        // Its wParam holds key flags, not a hit code (MK_CONTROL is the
+        // minimise code), and it comes from the client area: a title button
+        // pressed before is released outside itself and returns to normal;
+        // the message goes on to the dialog.
+        if (DialogButtonPressed && HotButton != 0)
+            SetHotButton(0, true);
+        DialogButtonPressed = false;
+        Saved(Message);
         return;
     case WM_NCLBUTTONDBLCLK:
         NcLButtonDblClk(Message);
@@ -140,8 +149,8 @@ void TzqDialogWnd::SubclassWndProc(TMessage& Message)
         NcRButtonUp(Message);
         return;
     case WM_CTLCOLORDLG:
-        // The dialog manager deletes nothing it is given: the brush is kept
-        // by the shared brush cache of the subclasses.
+        // The dialog manager deletes nothing it is given: the wrapper keeps
+        // one brush for the colour and frees it with itself.
         Message.Result = reinterpret_cast<LRESULT>(DialogBrush(manager->GetGlobalColor()));
         return;
     case WM_MOUSEMOVE:
@@ -255,14 +264,19 @@ void TzqDialogWnd::Paint(TMessage& Message)
 {
     RefreshGeometry();
     const int kind = Provider ? Provider->DialogKind : 0;
-    if ((kind == 1 || kind == 3) && Message.WParam == 0) {
-        const HDC dc = GetWindowDC(WndHandle);
+    if (kind == 1 || kind == 3) {
+        // The system paints its part on the DC given, else on the window's.
+        const HDC given = reinterpret_cast<HDC>(Message.WParam);
+        const HDC dc = given ? given : GetWindowDC(WndHandle);
+        const int saved = SaveDC(dc);
         if (kind == 1)
             IntersectClipRect(dc, DialogKind1Rect.left, DialogKind1Rect.top, DialogKind1Rect.right,
                               DialogKind1Rect.bottom);
         TMessage onDC{WM_PAINT, reinterpret_cast<WPARAM>(dc), 0, 0};
         Saved(onDC);
-        ReleaseDC(WndHandle, dc);
+        RestoreDC(dc, saved);
+        if (!given)
+            ReleaseDC(WndHandle, dc);
     }
     PaintClient();
     if (!ChildrenRewrapped) {
@@ -320,10 +334,7 @@ void TzqDialogWnd::NcLButtonDown(TMessage& Message)
 void TzqDialogWnd::ButtonUp(TMessage& Message)
 {
     RefreshGeometry();
-    POINT p{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};
-    if (Message.Msg == WM_LBUTTONUP)
-        ClientToScreen(WndHandle, &p);
-    const POINT inWindow{p.x - WindowRect.left, p.y - WindowRect.top};
+    const POINT inWindow{GET_X_LPARAM(Message.LParam) - WindowRect.left, GET_Y_LPARAM(Message.LParam) - WindowRect.top};
     const bool pressed = DialogButtonPressed;
     switch (Message.WParam) {
     case HTMINBUTTON:
@@ -354,9 +365,12 @@ void TzqDialogWnd::ButtonUp(TMessage& Message)
         }
         break;
     case HTHELP:
+        // The button stays pressed through the help mode, which the system
+        // command runs until the user picks a window.
+        if (pressed)
+            SysCommand(SC_CONTEXTHELP);
         SetHotButton(0, true);
         if (pressed) {
-            SysCommand(SC_CONTEXTHELP);
             if (SystemMenu)
                 SystemMenu->UpdateItems();
             SendMessageW(WndHandle, WM_NCPAINT, 1, 0);

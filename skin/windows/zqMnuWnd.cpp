@@ -7,6 +7,7 @@
 #include "skin/engine/qPixelOps.h"
 #include "skin/engine/qSkinManager.h"
 #include "skin/windows/qSkinableMenus.h"
+#include "skin/windows/zqSkinHook.h"
 
 namespace {
 
@@ -22,6 +23,11 @@ void TzqMnuWnd::Setup(HWND Handle, bool ScrollFlag, const String& Section, TqSki
 {
     TzqMainWnd::Setup(Handle, ScrollFlag, Section, AManager, ASkinData);
     BorderPainted = 0;
+}
+
+TzqMnuWnd::~TzqMnuWnd()
+{
+    ForgetMenuWrapper(this);
 }
 
 void TzqMnuWnd::SubclassWndProc(TMessage& Message)

@@ -9,7 +9,8 @@
 //
 // It is a scroll subclass (attached with its bars, made with the frame-refresh
 // flag off): every message it does not take itself goes to the scroll
-// subclass's handling.
+// subclass's handling. A subclass that goes takes its entry in the creation
+// hook's MenuWrappers along, so the record holds only live subclasses.
 //
 // GUI thread only.
 
@@ -21,6 +22,7 @@ public:
     // the window was visible; 0 at creation and after each erase done here.
     int BorderPainted = 0;
 
+    ~TzqMnuWnd() override;
     void SubclassWndProc(TMessage& Message) override;
     // Builds the skin state's cache bitmap of the whole window when stale.
     void PrepareCache();

@@ -46,13 +46,25 @@ HRGN DialogKind3Region()
     return region;
 }
 
+namespace {
+
+// Set while FreeProviderList walks the list by index.
+bool ProviderListWalk = false;
+
+}   // namespace
+
 void ForgetProvider(TzqProvider* Provider)
 {
     if (!ProviderList)
         return;
-    for (TzqProvider*& entry : *ProviderList)
-        if (entry == Provider)
-            entry = nullptr;
+    if (ProviderListWalk) {
+        // The walk goes on by index: the entry is only emptied.
+        std::replace(ProviderList->begin(), ProviderList->end(), Provider, static_cast<TzqProvider*>(nullptr));
+        return;
+    }
+    // Out of the list at once: a program that opens many dialogs keeps no
+    // record of the closed ones.
+    ProviderList->erase(std::remove(ProviderList->begin(), ProviderList->end(), Provider), ProviderList->end());
 }
 
 namespace {
@@ -135,7 +147,8 @@ void FreeProviderList()
 {
     if (!ProviderList)
         return;
-    // Each destructor sets its entry to nil: the list is walked by index.
+    // Each destructor empties its entry: the list is walked by index.
+    ProviderListWalk = true;
     for (std::size_t i = 0; i < ProviderList->size(); ++i) {
         TzqProvider* provider = (*ProviderList)[i];
         if (!provider)
@@ -150,6 +163,7 @@ void FreeProviderList()
         provider->DetachWindows();
         ScheduleProviderFree(provider);
     }
+    ProviderListWalk = false;
     ProviderList.reset();
 }
 
@@ -288,7 +302,7 @@ bool TzqProvider::SubclassDialogChild(HWND Child)
         } else if ((s & 3) == 3) {
             Wrap<TzqIconWnd>(Child, "CHECKBOX");
         } else if ((s & 0xE) == 0xE || (s & 0xD) == 0xD || (s & 0x1F) == 5 || (s & 0x1F) == 6) {
-            // Bitmaps, enhanced metafiles and etched frames keep their look.
+            // Bitmaps, enhanced metafiles and grey or white rectangles keep their look.
         } else {
             Wrap<TzqStaticWnd>(Child, "CHECKBOX");
         }

@@ -53,13 +53,14 @@ private:
 // Makes, keeps or frees Wrapper of the dialog by the default manager's state.
 void MakeDialogWrapper(HWND Handle, TzqMainWndPtr<TzqDialogWnd>& Wrapper);
 
-// Every provider made for a dialog or a form; entries of providers that went
-// are nil, never removed one by one.
+// Every live provider made for a dialog or a form: a provider that goes
+// takes its entry out (only while FreeProviderList walks the list is the
+// entry emptied instead, and every walk skips empty entries).
 extern std::unique_ptr<std::vector<TzqProvider*>> ProviderList;
 // A new provider appended to ProviderList (made when missing). A provider
 // without Owner belongs to the list.
 TzqProvider* NewListedProvider(TComponent* Owner);
-// Sets every entry of Provider to nil.
+// Takes Provider out of ProviderList.
 void ForgetProvider(TzqProvider* Provider);
 // Takes a dialog's provider out of ProviderList and frees it once the
 // message under way is over (posted; at program end at the latest).

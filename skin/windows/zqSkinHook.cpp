@@ -46,6 +46,11 @@ void ClearMenuWrappers()
     MenuWrappers.clear();
 }
 
+void ForgetMenuWrapper(const TzqMnuWnd* Wrapper)
+{
+    MenuWrappers.erase(std::remove(MenuWrappers.begin(), MenuWrappers.end(), Wrapper), MenuWrappers.end());
+}
+
 HHOOK CreationHookHandle()
 {
     return HookHandle;
@@ -154,8 +159,9 @@ LRESULT CALLBACK SkinHookProc(int Code, WPARAM WParam, LPARAM LParam)
             const HWND wnd = reinterpret_cast<HWND>(WParam);
             TqSkinManager* manager = TqSkinManager::DefaultManager();
             if (manager && GetWindowClassName(wnd) == "#32768" && !IsSkinnedWindow(wnd)) {
-                MenuWrappers.push_back(nullptr);
-                MenuWrappers.back() = TzqMainWnd::Create<TzqMnuWnd>(wnd, false, "MAINMENU", manager, nullptr);
+                // Made before its entry: a subclass that cannot be made leaves none.
+                TzqMnuWnd* wrapper = TzqMainWnd::Create<TzqMnuWnd>(wnd, false, "MAINMENU", manager, nullptr);
+                MenuWrappers.push_back(wrapper);
             }
         } else if (Code == HCBT_ACTIVATE) {
             SkinDialogWindow(reinterpret_cast<HWND>(WParam));

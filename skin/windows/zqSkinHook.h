@@ -22,10 +22,13 @@ class TzqMnuWnd;
 class TzqProvider;
 
 using TzqMnuArray = std::vector<TzqMnuWnd*>;
-// A record of the menu subclasses the hook made; each frees itself with
-// its window, so the entries are never read.
+// The menu subclasses the hook made and that still live: each frees itself
+// with its window and takes its entry along (ForgetMenuWrapper), so a
+// program that shows many menus keeps no record of the closed ones.
 extern TzqMnuArray MenuWrappers;
 void ClearMenuWrappers();
+// Takes Wrapper's entries out of MenuWrappers (its destructor calls it).
+void ForgetMenuWrapper(const TzqMnuWnd* Wrapper);
 
 LRESULT CALLBACK SkinHookProc(int Code, WPARAM WParam, LPARAM LParam);
 bool SkinDialogWindow(HWND Wnd);

@@ -76,7 +76,8 @@ def entries(styles):
     nine('FORMTITLE', 'BORDERSMASK', 'title', {}, (max(rt, 3), max(rt, 3), max(rt, 3), 2), 2)
     nine('MAINMENU', 'BORDERSMASK', 'menu', {'band': 3}, (3, 3, 3, 3), 1)
     nine('MENUITEM', 'BORDERSMASK', 'hotplate', {'radius': 3}, (4, 4, 4, 4), 2)
-    add('DIVIDERV', 'BORDERSMASK', 'border', 'line', {}, (12, 8), 1, 2, (3, 0, 3, 0))
+    # Two rows high, as high as a popup's divider item: its line fills them.
+    add('DIVIDERV', 'BORDERSMASK', 'border', 'line', {}, (12, 2), 1, 2, (3, 0, 3, 0))
     nine('EDIT', 'BORDERSMASK', 'edit', {}, (3, 3, 3, 3), 2)
     nine('BUTTON', 'BORDERSMASK', 'button', {}, (br + 3,) * 4, 3)
     nine('GROUPBOX', 'BORDERSMASK', 'group', {}, (4, 4, 4, 4), 1)

@@ -294,7 +294,7 @@ def sample_menu(pic, opts, ox, oy):
     y = oy + 6
     for n, label in enumerate(('OPEN', 'SAVE', '-', 'SHOW GRID', 'CLOSE')):
         if label == '-':
-            paint_border(pic, opts.entry('DIVIDERV', 'BORDERSMASK'), 0, ox + 28, y, ox + W - 6, y + 8)
+            paint_border(pic, opts.entry('DIVIDERV', 'BORDERSMASK'), 0, ox + 28, y + 3, ox + W - 6, y + 5)
             y += 8
             continue
         hot = n == 1

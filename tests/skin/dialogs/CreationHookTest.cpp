@@ -17,6 +17,8 @@
 #include "skin/windows/qSkinProvider.h"
 #include "skin/windows/zqMnuWnd.h"
 #include "skin/windows/zqSkinHook.h"
+#include "skin/windows/qSkinableMenus.h"
+#include "tests/graphics/PaintProbe.h"
 
 using namespace providertest;
 using namespace dialogtest;
@@ -82,6 +84,74 @@ HWND VisibleDialogOfThread()
     return found;
 }
 
+// Listed providers of dialogs (those of forms have their form as owner).
+int DialogProviders()
+{
+    int n = 0;
+    if (ProviderList)
+        for (TzqProvider* p : *ProviderList)
+            n += p != nullptr && p->Owner() == nullptr;
+    return n;
+}
+
+// The framework's message-box form, as the hook knows it: by its class name.
+class TMessageForm : public TForm {
+public:
+    using TForm::TForm;
+};
+
+TqSkinProvider* FormProviderOf(TCustomForm* Form)
+{
+    for (int i = 0; i < Form->ComponentCount(); ++i)
+        if (auto* p = dynamic_cast<TqSkinProvider*>(Form->Components(i)))
+            return p;
+    return nullptr;
+}
+
+// Every window of the thread, their descendants included.
+std::vector<HWND> WindowsOfThread()
+{
+    static std::vector<HWND> found;
+    found.clear();
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND W, LPARAM) {
+            found.push_back(W);
+            EnumChildWindows(
+                W,
+                [](HWND C, LPARAM) {
+                    found.push_back(C);
+                    return TRUE;
+                },
+                0);
+            return TRUE;
+        },
+        0);
+    return found;
+}
+
+// Shows Menu at (X, Y) and closes it once its window shows; Look sees it.
+void ShowAndClose(TPopupMenu* Menu, int X, int Y, std::function<void(HWND)> Look = nullptr)
+{
+    static std::function<void(HWND)> look;
+    static int ticks;
+    look = std::move(Look);
+    ticks = 0;
+    const UINT_PTR timer = SetTimer(nullptr, 0, USER_TIMER_MINIMUM, [](HWND, UINT, UINT_PTR Id, DWORD) {
+        HWND popup = FindWindowW(L"#32768", nullptr);
+        // A bounded wait: the menu closes even when no window shows.
+        if ((!popup || !IsWindowVisible(popup)) && ++ticks < 1000)
+            return;
+        KillTimer(nullptr, Id);
+        if (look && popup)
+            look(popup);
+        EndMenu();
+    });
+    Menu->Popup(X, Y);
+    KillTimer(nullptr, timer);
+    look = nullptr;
+}
+
 }   // namespace
 
 TEST(CreationHook, EachPopupMenuWindowGetsOneMenuSubclass)
@@ -95,19 +165,23 @@ TEST(CreationHook, EachPopupMenuWindowGetsOneMenuSubclass)
     AppendMenuW(menu, MF_STRING, 1, L"One");
     AppendMenuW(menu, MF_STRING, 2, L"Two");
     for (int round = 0; round < 2; ++round) {
-        const std::size_t before = MenuWrappers.size();
-        static bool skinned;
-        skinned = false;
+        static bool skinned, recorded;
+        skinned = recorded = false;
         SetTimer(nullptr, 0, 150, [](HWND, UINT, UINT_PTR Id, DWORD) {
             KillTimer(nullptr, Id);
             HWND popup = FindWindowW(L"#32768", nullptr);
-            skinned = popup && dynamic_cast<TzqMnuWnd*>(GetSubclassObject(popup)) != nullptr;
+            auto* wrapper = popup ? dynamic_cast<TzqMnuWnd*>(GetSubclassObject(popup)) : nullptr;
+            skinned = wrapper != nullptr;
+            // One entry, its own, while the menu is open.
+            recorded = MenuWrappers.size() == 1 && MenuWrappers[0] == wrapper;
             EndMenu();
         });
         TrackPopupMenu(menu, TPM_RETURNCMD, 320, 320, 0, owner, nullptr);
         EXPECT_TRUE(skinned) << "round " << round;
-        EXPECT_EQ(before + 1, MenuWrappers.size()) << "round " << round;
-        gui::PumpFor(30);
+        EXPECT_TRUE(recorded) << "round " << round;
+        // The menu window is gone, and its entry with it.
+        gui::PumpUntil([] { return MenuWrappers.empty(); }, 3000);
+        EXPECT_TRUE(MenuWrappers.empty()) << "round " << round;
     }
     DestroyMenu(menu);
     DestroyWindow(owner);
@@ -278,4 +352,152 @@ TEST(CreationHook, SkinRemovedInsideTheDialogsOwnHandler)
     GetDlgItemTextW(dlg, 100, text, 32);
     EXPECT_EQ(std::wstring(L"still works"), text);
     DestroyWindow(dlg);
+}
+
+TEST(CreationHook, DecisionsOnFrameworkForms)
+{
+    THooked hooked("Basalt");
+    const TzqSkinningRules all = srStdForms | srStdDialogs | srThirdParty;
+    const struct TCase {
+        const char* Name;
+        bool MessageForm;
+        const char* Caption;
+        TzqSkinningRules Rules;
+        bool Skinned;
+    } cases[] = {
+        {"message form without srStdDialogs", true, "Box", srStdForms, false},
+        {"message form with srStdDialogs only", true, "Box", srStdDialogs, true},
+        {"the calendar's drop-down", false, "Mgn", all, false},
+        {"a caption in another case", false, "mgn", all, true},
+        {"a caption that only starts so", false, "Calculator 2", all, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        hooked.Manager->SkinningRules = c.Rules;
+        std::unique_ptr<TForm> form(c.MessageForm ? new TMessageForm(Application) : new TForm(Application));
+        form->SetBounds(200, 150, 300, 200);
+        form->SetCaption(c.Caption);
+        form->Show();
+        SetActiveWindow(form->Handle());
+        gui::PumpFor(40);
+        TqSkinProvider* provider = FormProviderOf(form.get());
+        EXPECT_EQ(c.Skinned, provider != nullptr);
+        // The message box form shows no skin list in its system menu.
+        if (provider) {
+            EXPECT_EQ(!c.MessageForm, provider->MakeSkinMenu);
+        }
+        form.reset();
+        gui::PumpFor(30);
+    }
+    // The application's own window is never a dialog.
+    hooked.Manager->SkinningRules = all;
+    EXPECT_FALSE(SkinDialogWindow(Application->Handle()));
+    EXPECT_EQ(nullptr, FindDialogProvider(Application->Handle()));
+}
+
+// A hook set before the creation hook runs after it: it refuses windows
+// named "refused".
+HHOOK EarlierHook = nullptr;
+LRESULT CALLBACK RefusingHook(int Code, WPARAM WParam, LPARAM LParam)
+{
+    if (Code == HCBT_CREATEWND) {
+        const wchar_t* name = reinterpret_cast<CBT_CREATEWNDW*>(LParam)->lpcs->lpszName;
+        if (name && HIWORD(reinterpret_cast<ULONG_PTR>(name)) != 0 && std::wstring(name) == L"refused")
+            return 1;
+    }
+    return CallNextHookEx(EarlierHook, Code, WParam, LParam);
+}
+
+TEST(CreationHook, WithoutADefaultManagerTheNextAnswerStandsAndNothingIsSkinned)
+{
+    ASSERT_EQ(nullptr, TqSkinManager::DefaultManager());
+    EarlierHook = SetWindowsHookExW(WH_CBT, RefusingHook, nullptr, GetCurrentThreadId());
+    ASSERT_NE(nullptr, EarlierHook);
+    EnableDialogSkinning();
+    TqSkinManager::CreationHookHandler(nullptr, true);
+    ASSERT_NE(nullptr, CreationHookHandle());
+
+    // The later hook's answer comes back through the creation hook.
+    const auto make = [](const wchar_t* Name) {
+        return CreateWindowExW(0, L"STATIC", Name, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    };
+    EXPECT_EQ(nullptr, make(L"refused"));
+    HWND accepted = make(L"accepted");
+    EXPECT_NE(nullptr, accepted);
+    DestroyWindow(accepted);
+
+    // Activation and popup menus: nothing is skinned.
+    HWND dlg = MakeDialog(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
+    SetActiveWindow(dlg);
+    gui::PumpFor(30);
+    EXPECT_EQ(nullptr, FindDialogProvider(dlg));
+    EXPECT_EQ(nullptr, GetSubclassObject(dlg));
+    TPopupMenu menu(nullptr);
+    NewMenuItem(&menu, "", "One", nullptr);
+    static bool menuSkinned;
+    menuSkinned = true;
+    ShowAndClose(&menu, 200, 200, [](HWND Popup) { menuSkinned = GetSubclassObject(Popup) != nullptr; });
+    EXPECT_FALSE(menuSkinned);
+    EXPECT_TRUE(MenuWrappers.empty());
+    DestroyWindow(dlg);
+
+    TqSkinManager::CreationHookHandler(nullptr, false);
+    TqSkinManager::CreationHookHandler = nullptr;
+    UnhookWindowsHookEx(EarlierHook);
+    EXPECT_EQ(nullptr, CreationHookHandle());
+}
+
+TEST(CreationHook, ManyDialogsAndMenusLeaveOnlyLiveRecords)
+{
+    THooked hooked("Clearwater");
+    auto form = std::make_unique<TForm>(Application);
+    form->SetBounds(40, 40, 200, 150);
+    form->Show();
+    auto* menu = new TPopupMenu(form.get());
+    for (const char* caption : {"Open", "-", "Close"})
+        NewMenuItem(menu, "", caption, nullptr);
+    SkinableMenusOf(hooked.Manager.get())->HookAllForms(true);
+    ASSERT_TRUE(menu->OwnerDraw());
+
+    TTemplate t(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, L"Many", 160, 80);
+    t.Item(L"EDIT", L"text", WS_BORDER, 10, 10, 100, 14, 100);
+    t.Item(L"BUTTON", L"OK", BS_PUSHBUTTON, 10, 30, 60, 16, IDOK);
+    t.Item(L"STATIC", L"Label", SS_LEFT, 10, 50, 80, 10, 102);
+    const auto round = [&] {
+        HWND dlg = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), t.Get(), nullptr, DialogProc, 0);
+        ShowWindow(dlg, SW_SHOW);
+        SetActiveWindow(dlg);   // skinned here, by the hook
+        EXPECT_NE(nullptr, FindDialogProvider(dlg));
+        UpdateWindow(dlg);
+        DestroyWindow(dlg);
+        SetActiveWindow(form->Handle());
+        ShowAndClose(menu, 80, 80);
+        gui::PumpUntil([] { return DialogProviders() == 0; }, 3000);
+    };
+    for (int i = 0; i < 5; ++i)   // caches, fonts and brushes made once
+        round();
+    const int before = paint_probe::GdiObjectCount();
+    ASSERT_GT(before, 0);
+    for (int i = 0; i < 200; ++i)
+        round();
+    // Only live records: the form's provider, every dialog and menu being closed.
+    ASSERT_TRUE(ProviderList);
+    EXPECT_EQ(1u, ProviderList->size());
+    EXPECT_EQ(0, DialogProviders());
+    EXPECT_TRUE(MenuWrappers.empty()) << MenuWrappers.size() << " entries";
+    EXPECT_EQ(before, paint_probe::GdiObjectCount());
+
+    // With a dialog open and its children wrapped, removing the hook leaves
+    // no window with the subclass property.
+    HWND open = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), t.Get(), nullptr, DialogProc, 0);
+    ShowWindow(open, SW_SHOW);
+    SetActiveWindow(open);
+    ASSERT_NE(nullptr, GetSubclassObject(GetDlgItem(open, 100)));
+    hooked.Manager->SetActive(false);
+    EXPECT_EQ(nullptr, CreationHookHandle());
+    int carrying = 0;
+    for (HWND wnd : WindowsOfThread())
+        carrying += GetPropW(wnd, L"ZQSBSC") != nullptr;
+    EXPECT_EQ(0, carrying);
+    DestroyWindow(open);
 }

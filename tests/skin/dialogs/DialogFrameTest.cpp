@@ -192,7 +192,15 @@ TEST(DialogFrame, HitTestsOfASizingAndAMaximisedDialog)
     ASSERT_TRUE(IsZoomed(dlg));
     w->SkinData->BGChanged = true;
     SendMessageW(dlg, WM_NCPAINT, 1, 0);
-    EXPECT_EQ(HTERROR, HitAt(dlg, 1, w->H / 2));
+    // The band: outside (2, 2, W - 4, H - 4).
+    const struct TBand {
+        int X, Y;
+        bool Error;
+    } band[] = {{0, w->H / 2, true},         {1, w->H / 2, true},         {2, w->H / 2, false},
+                {w->W - 4, w->H / 2, true},  {w->W - 5, w->H / 2, false}, {w->W / 2, w->H - 4, true},
+                {w->W / 2, w->H - 5, false}};
+    for (const TBand& b : band)
+        EXPECT_EQ(b.Error, HitAt(dlg, b.X, b.Y) == HTERROR) << b.X << "," << b.Y;
     // Not dragged by its caption while zoomed.
     const RECT before = WindowRectOf(dlg);
     SendMessageW(dlg, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(before.left + w->W / 3, before.top + row));
@@ -336,5 +344,105 @@ TEST(DialogFrame, AnIdleSkinnedDialogPaintsNothing)
         spy.Remove();
         Close(dlg);
     }
+    FreeProviderList();
+}
+
+TEST(DialogFrame, ReleasesOfTitleButtons)
+{
+    auto manager = ShippedManager("Clearwater");
+    HWND dlg = MakeDialog(DialogStyle | DS_CONTEXTHELP, false);
+    // A link below the wrapper: what the wrapper passes on to the dialog.
+    // It answers the help command itself (the system's help mode is modal).
+    static TzqDialogWnd* w;
+    static int passedUps, helpState;
+    passedUps = 0;
+    helpState = -1;
+    TWindowHook below = HookWndProc(dlg, [](TMessage& M, const TCallPrevious& Previous) {
+        passedUps += M.Msg == WM_LBUTTONUP;
+        if (M.Msg == WM_SYSCOMMAND && (M.WParam & 0xFFF0) == SC_CONTEXTHELP) {
+            helpState = w->Help.State;
+            return;
+        }
+        Previous(M);
+    });
+    w = Skin(dlg)->DialogWrapper.get();
+    const RECT r = WindowRectOf(dlg);
+    const auto at = [&](const TRect& R) {
+        const POINT c = Centre(R);
+        return MAKELPARAM(r.left + c.x, r.top + c.y);
+    };
+    const LPARAM client = MAKELPARAM(20, 20);
+
+    // A client release carries key flags: Ctrl (the minimise code) goes on
+    // to the dialog and minimises nothing.
+    SendMessageW(dlg, WM_LBUTTONUP, MK_CONTROL, client);
+    EXPECT_EQ(1, passedUps);
+    EXPECT_FALSE(IsIconic(dlg));
+    // Close pressed, then released in the client with Shift and the middle
+    // button held (the close code): the press ends, nothing closes.
+    SendMessageW(dlg, WM_NCLBUTTONDOWN, HTCLOSE, at(w->Close.Rect));
+    EXPECT_EQ(2, w->Close.State);
+    SendMessageW(dlg, WM_LBUTTONUP, MK_SHIFT | MK_MBUTTON, client);
+    ASSERT_TRUE(IsWindow(dlg)) << "a client release closed the dialog";
+    EXPECT_EQ(0, w->Close.State);
+    EXPECT_EQ(2, passedUps);
+
+    // Help released on itself: the button stays pressed through the help
+    // mode and is normal again after it.
+    SendMessageW(dlg, WM_NCLBUTTONDOWN, HTHELP, at(w->Help.Rect));
+    SendMessageW(dlg, WM_NCLBUTTONUP, HTHELP, at(w->Help.Rect));
+    EXPECT_EQ(2, helpState);
+    EXPECT_EQ(0, w->Help.State);
+    below.Remove();
+    Close(dlg);
+    FreeProviderList();
+}
+
+TEST(DialogFrame, LongCaptionLeavesTheIconRoomFree)
+{
+    // The caption is cut to the width less the icon's room, with or without
+    // an icon: nothing of it reaches the last pixels before the buttons.
+    auto manager = ShippedManager("Basalt");
+    HWND dlg = MakeDialog(DialogStyle, false);
+    SetWindowTextW(dlg, std::wstring(60, L'W').c_str());
+    TzqDialogWnd* w = Skin(dlg)->DialogWrapper.get();
+    w->SkinData->BGChanged = true;
+    SendMessageW(dlg, WM_NCPAINT, 1, 0);
+    ASSERT_EQ(nullptr, w->WindowIcon);
+    const TqGeneralData& title =
+        manager->Skin().Sections[static_cast<std::size_t>(manager->FindSectionIndex("FORMTITLE"))];
+    const TRect text = TextRect(w);
+    const int free = GetSystemMetrics(SM_CXSMICON) - 4;
+    TBitmap* cache = w->SkinData->CacheBmp.get();
+    EXPECT_GT(CountColor(cache, {text.left, text.top, text.right - free, text.bottom}, ColorToRGB(title.HotFontColor)),
+              20);
+    EXPECT_EQ(0, CountColor(cache, {text.right - free, text.top, text.right, text.bottom},
+                            ColorToRGB(title.HotFontColor)));
+    Close(dlg);
+    FreeProviderList();
+}
+
+TEST(DialogFrame, RecognisedDialogLetsTheSystemPaintOnTheGivenDC)
+{
+    auto manager = ShippedManager("Basalt");
+    HWND dlg = MakeDialog(DialogStyle, false);
+    for (int i = 0; i < 3; ++i)
+        CreateWindowExW(0, L"COMBOBOX", L"", WS_CHILD | WS_VISIBLE | CBS_SIMPLE, 4, 4 + 64 * i, 80, 60, dlg, nullptr,
+                        nullptr, nullptr);
+    static WPARAM paintedOn;
+    paintedOn = 0;
+    TWindowHook below = HookWndProc(dlg, [](TMessage& M, const TCallPrevious& Previous) {
+        if (M.Msg == WM_PAINT)
+            paintedOn = M.WParam;
+        Previous(M);
+    });
+    TzqProvider* p = Skin(dlg);
+    ASSERT_EQ(1, p->DialogKind);
+    const HDC dc = GetDC(dlg);
+    SendMessageW(dlg, WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+    EXPECT_EQ(reinterpret_cast<WPARAM>(dc), paintedOn);
+    ReleaseDC(dlg, dc);
+    below.Remove();
+    Close(dlg);
     FreeProviderList();
 }

@@ -451,6 +451,129 @@ TEST(MenuPainter, MenuBarItems)
     f.Form->SetMenu(nullptr);
 }
 
+// The rightmost (or leftmost) column of B holding Colour, -1 for none.
+int ColumnOf(TBitmap& B, TColor Colour, bool Rightmost)
+{
+    int found = -1;
+    for (int x = 0; x < B.Width(); ++x)
+        if (CountColor(B, {x, 0, x + 1, B.Height()}, Colour) > 0) {
+            found = x;
+            if (!Rightmost)
+                break;
+        }
+    return found;
+}
+
+TEST(MenuPainter, DividerShowsTheSkinsLine)
+{
+    for (const char* name : Skins) {
+        SCOPED_TRACE(name);
+        auto m = LoadShipped(name);
+        TqSkinableMenus painter(m.get());
+        TMenuForm f;
+        TMenuItem* open = f.Add(f.Popup->Items(), "Open");
+        TMenuItem* line = f.Add(f.Popup->Items(), "-");
+        f.Add(f.Popup->Items(), "Close");
+        ReleaseMenuBackground();
+        TBitmap target(ItemW, 3 * ItemH, TPixelFormat::pf24bit);
+        painter.DrawSkinMenuItem(open, target.Canvas(), {0, 0, ItemW, ItemH}, 0);
+        int w = 0, h = 0;
+        painter.MeasureSkinMenuItem(line, target.Canvas(), w, h);
+        ASSERT_EQ(2, h);
+        painter.DrawSkinMenuItem(line, target.Canvas(), {0, ItemH, ItemW, ItemH + 2}, 0);
+        ASSERT_TRUE(MenuBackground);
+        // Across the line's span (right of the icon line, short of the
+        // right margin) both rows differ from the popup's background below.
+        const int from = 3 + 16 + 6 + 2;
+        const int to = ItemW - (2 * 3 + 6);
+        for (int row = 0; row < 2; ++row) {
+            int differ = 0;
+            for (int x = from; x < to; ++x)
+                differ += GetPixel(target.Canvas()->Handle(), x, ItemH + row) !=
+                          GetPixel(MenuBackground->Canvas()->Handle(), x + 3, ItemH + row + 3);
+            EXPECT_GT(differ, (to - from) * 3 / 4) << "row " << row;
+        }
+        target.SaveToFile(WinPath(ScreenshotFolder() + "/menu-" + name + "-divider.bmp"));
+        ReleaseMenuBackground();
+    }
+}
+
+TEST(MenuPainter, CaptionStartingWithBackspaceIsRightAligned)
+{
+    auto m = LoadShipped("Basalt");
+    TqSkinableMenus painter(m.get());
+    const TColor font = m->Skin().Sections[static_cast<std::size_t>(m->FindSectionIndex("MENUITEM"))].FontColor;
+    int blanks = 0, text = 0, unused = 0;
+    MenuTextSize("      ", blanks, unused);
+    MenuTextSize("Go", text, unused);
+    ASSERT_GT(blanks, 6);
+    const auto draw = [&](const String& Caption) {
+        TMenuForm f;
+        TMenuItem* item = f.Add(f.Popup->Items(), Caption);
+        ReleaseMenuBackground();
+        TBitmap b(ItemW, ItemH, TPixelFormat::pf24bit);
+        painter.DrawSkinMenuItem(item, b.Canvas(), {0, 0, ItemW, ItemH}, 0);
+        ReleaseMenuBackground();
+        return std::pair{ColumnOf(b, font, false), ColumnOf(b, font, true)};
+    };
+    // Drawn right-aligned, six blanks short of the right edge: the same
+    // picture as after the glyph column, moved by the difference.
+    const auto [left, right] = draw("\x08" "Go");
+    const auto [plainLeft, plainRight] = draw("Go");
+    SCOPED_TRACE("blanks " + std::to_string(blanks) + ", text " + std::to_string(text) + ", columns " +
+                 std::to_string(left) + ".." + std::to_string(right) + " and " + std::to_string(plainLeft) + ".." +
+                 std::to_string(plainRight));
+    ASSERT_GE(plainLeft, 16 + 2 * 3 + 6);
+    const int shift = (ItemW - blanks - text) - (16 + 2 * 3 + 6);
+    EXPECT_NEAR(shift, left - plainLeft, 1);
+    EXPECT_NEAR(shift, right - plainRight, 1);
+}
+
+TEST(MenuPainter, ExtraLineWithoutAHandlerShowsItsDefaultTextUpright)
+{
+    auto m = LoadShipped("Basalt");
+    m->MenuSupport()->UseExtraLine = true;
+    TqSkinableMenus painter(m.get());
+    TMenuForm f;
+    for (int i = 0; i < 16; ++i)
+        f.Add(f.Popup->Items(), "Item " + std::to_string(i));
+    const COLORREF back =
+        ColorToRGB(m->Skin().Sections[static_cast<std::size_t>(m->FindSectionIndex("EXTRALINE"))].Color);
+    // The band's text: its pixels (all that differ from the band's colour;
+    // the glyphs are smoothed) and their bounds.
+    const auto band = [&](int& Width, int& Height) {
+        ReleaseMenuBackground();
+        TBitmap target(ItemW + 32, ItemH, TPixelFormat::pf24bit);
+        painter.DrawSkinMenuItem(f.Popup->Items()->Items(0), target.Canvas(), {0, 0, ItemW + 32, ItemH}, 0);
+        EXPECT_TRUE(MenuBackground);
+        if (!MenuBackground)
+            return 0;
+        const int sbw = painter.GetSkinBorderWidth();
+        const HDC dc = MenuBackground->Canvas()->Handle();
+        int n = 0, left = 32, right = -1, top = MenuBackground->Height(), bottom = -1;
+        for (int y = sbw; y < MenuBackground->Height() - sbw; ++y)
+            for (int x = sbw; x < sbw + 32; ++x)
+                if (GetPixel(dc, x, y) != back) {
+                    ++n;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        Width = right - left + 1;
+        Height = bottom - top + 1;
+        ReleaseMenuBackground();
+        return n;
+    };
+    int width = 0, height = 0;
+    EXPECT_GT(band(width, height), 100) << "no text in the band";
+    EXPECT_GT(height, 4 * width) << "the text does not run up the band";
+    // The text is the default one: a handler that empties it leaves none.
+    m->OnGetMenuExtraLineData = [](TMenuItem*, String&, String& Caption, TBitmap*&, bool&) { Caption.clear(); };
+    EXPECT_EQ(0, band(width, height));
+    m->OnGetMenuExtraLineData = nullptr;
+}
+
 // ---- a real popup ----
 
 struct TPopupWatch {

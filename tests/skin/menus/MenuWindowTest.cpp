@@ -220,4 +220,119 @@ TEST_F(MenuWindowTest, RealPopupAttachedAtCreation)
     EXPECT_FALSE(MenuBackground);
 }
 
+
+// The visible popup-menu windows of the thread.
+std::vector<HWND> VisiblePopups()
+{
+    std::vector<HWND> found;
+    for (HWND wnd = FindWindowExW(nullptr, nullptr, L"#32768", nullptr); wnd != nullptr;
+         wnd = FindWindowExW(nullptr, wnd, L"#32768", nullptr))
+        if (IsWindowVisible(wnd))
+            found.push_back(wnd);
+    return found;
+}
+
+// What the submenu test sees from a timer inside the menu loop.
+struct TSubmenuWatch {
+    int Step = 0;
+    int Ticks = 0;
+    HWND Parent = nullptr;
+    HWND Sub = nullptr;
+    bool RaisedWhileOpen = false;
+    bool LoweredAfterClose = false;
+    bool ParentStillOpen = false;
+    bool ErasePassedOn = false;
+} Watch;
+
+void CALLBACK StepThroughSubmenu(HWND, UINT, UINT_PTR Id, DWORD)
+{
+    TSubmenuWatch& w = Watch;
+    const auto key = [](HWND Wnd, WPARAM Key) { PostMessageW(Wnd, WM_KEYDOWN, Key, 0); };
+    const std::vector<HWND> popups = VisiblePopups();
+    if (++w.Ticks > 400) {   // a bounded wait: give up and close the menu
+        KillTimer(nullptr, Id);
+        EndMenu();
+        return;
+    }
+    switch (w.Step) {
+    case 0:   // the popup open and painted: select its first item, open it
+        if (popups.size() != 1 || !MenuBackground)
+            return;
+        w.Parent = popups[0];
+        key(w.Parent, VK_DOWN);
+        key(w.Parent, VK_RIGHT);
+        w.Step = 1;
+        return;
+    case 1:   // the submenu open: close it again
+        if (popups.size() != 2)
+            return;
+        w.Sub = popups[0] == w.Parent ? popups[1] : popups[0];
+        w.RaisedWhileOpen = MenuMeasuring;
+        key(w.Sub, VK_LEFT);
+        w.Step = 2;
+        return;
+    case 2: {   // the submenu's window gone, the popup still open
+        if (IsWindow(w.Sub))
+            return;
+        KillTimer(nullptr, Id);
+        w.LoweredAfterClose = !MenuMeasuring;
+        w.ParentStillOpen = IsWindowVisible(w.Parent) != 0;
+        // The popup's subclass now passes the erase on: the border it was
+        // told of stays reported (an erase it handled would clear it).
+        auto* object = dynamic_cast<TzqMnuWnd*>(GetSubclassObject(w.Parent));
+        if (object != nullptr) {
+            SendMessageW(w.Parent, SM_ZORVIKCMD, MAKEWPARAM(0, scmMenuBorderDone), 0);
+            TBitmap target(8, 8, TPixelFormat::pf24bit);
+            TMessage m{WM_ERASEBKGND, reinterpret_cast<WPARAM>(target.Canvas()->Handle()), 0, 0};
+            object->SubclassWndProc(m);
+            w.ErasePassedOn = object->BorderPainted == 1;
+        }
+        w.Step = 3;
+        EndMenu();
+        return;
+    }
+    default: return;
+    }
+}
+
+TEST_F(MenuWindowTest, ClosingASubmenuLowersTheMeasuringFlag)
+{
+    TqSkinableMenus painter(Manager.get());
+    std::unique_ptr<TForm> form(new TForm(Application));
+    form->SetBounds(100, 100, 300, 200);
+    auto* popup = new TPopupMenu(form.get());
+    auto* more = new TMenuItem(form.get());
+    more->Caption = "More";
+    popup->Items()->Add(more);
+    for (const char* caption : {"Inside", "Also inside"}) {
+        auto* item = new TMenuItem(form.get());
+        item->Caption = caption;
+        more->Add(item);
+    }
+    auto* open = new TMenuItem(form.get());
+    open->Caption = "Open";
+    popup->Items()->Add(open);
+    form->Show();
+    gui::Settle();
+    painter.UpdateActive();
+    Attached.clear();
+    HookManager = Manager.get();
+    CreationHook = SetWindowsHookExW(WH_CBT, OnCreate, nullptr, GetCurrentThreadId());
+    ASSERT_NE(CreationHook, nullptr);
+    Watch = TSubmenuWatch{};
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, StepThroughSubmenu);
+    popup->Popup(150, 150);
+    KillTimer(nullptr, timer);
+    UnhookWindowsHookEx(CreationHook);
+    gui::Settle();
+
+    ASSERT_EQ(Watch.Step, 3) << "the submenu was not opened and closed (stopped at step " << Watch.Step << ")";
+    EXPECT_EQ(Attached.size(), 2u);
+    EXPECT_TRUE(Watch.RaisedWhileOpen);
+    EXPECT_TRUE(Watch.LoweredAfterClose);
+    EXPECT_TRUE(Watch.ParentStillOpen);
+    EXPECT_TRUE(Watch.ErasePassedOn);
+    painter.SetActive(false);
+}
+
 } // namespace
