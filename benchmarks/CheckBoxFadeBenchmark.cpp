@@ -8,19 +8,11 @@
 
 #include "framework/Application.h"
 #include "framework/Form.h"
+#include "benchmarks/ShippedSkins.h"
 #include "skin/engine/qSkinManager.h"
 #include "skin/toolcontrols/qCheckBox.h"
 
 namespace {
-
-String SkinsFolder()
-{
-    String path = "Z:" + String(SKIN_OUTPUT_DIR);
-    for (char& c : path)
-        if (c == '/')
-            c = '\\';
-    return path;
-}
 
 double Seconds()
 {

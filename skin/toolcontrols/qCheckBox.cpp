@@ -128,22 +128,16 @@ void TqCheckBox::SetImages(TImageList* Value)
     AdjustSize();
 }
 
-void TqCheckBox::SetImgChecked(int Value)
-{
-    if (Value == FImgChecked)
-        return;
-    FImgChecked = Value;
-    if (State() == cbChecked)
-        FSkinData->Invalidate();
-    AdjustSize();
-}
+void TqCheckBox::SetImgChecked(int Value) { SetImageIndex(FImgChecked, Value, cbChecked); }
 
-void TqCheckBox::SetImgUnchecked(int Value)
+void TqCheckBox::SetImgUnchecked(int Value) { SetImageIndex(FImgUnchecked, Value, cbUnchecked); }
+
+void TqCheckBox::SetImageIndex(int& Index, int Value, TCheckBoxState ShownIn)
 {
-    if (Value == FImgUnchecked)
+    if (Value == Index)
         return;
-    FImgUnchecked = Value;
-    if (State() == cbUnchecked)
+    Index = Value;
+    if (State() == ShownIn)
         FSkinData->Invalidate();
     AdjustSize();
 }

@@ -101,6 +101,8 @@ private:
     bool ShowsHot() const;
     bool UsesImageList() const;
     void ChangedLook();
+    // An image index; the look changes when the image is the one shown.
+    void SetImageIndex(int& Index, int Value, TCheckBoxState ShownIn);
 
     std::unique_ptr<TqCommonData> FSkinData;
     TqDisabledKind FDisabledKind = 1u << dkBlended;

@@ -11,17 +11,6 @@
 namespace brimsel_test {
 namespace {
 
-// build/win/tests/ -> build/screenshots/
-String ScreenshotFolder()
-{
-    String folder = Application->ExePath();
-    for (int up = 0; up < 2; ++up)
-        folder.erase(folder.find_last_of('\\', folder.size() - 2) + 1);
-    folder += "screenshots\\";
-    CreateDirectoryW(StrToWide(folder).c_str(), nullptr);
-    return folder;
-}
-
 void Shoot(TCustomForm* Form, const String& Path)
 {
     gui::Settle();
