@@ -461,16 +461,22 @@ TEST_F(CheckBoxSkin, HiddenOrWindowGoneDuringAFadeFreesTheTimer)
 {
     TqCheckBox* box = MakeBox("无校验");
     TFadeSpy spy(box);
+    // The hover fades hold still after their first frame.
+    const auto hold = [&](int) { box->FadeTimer()->SetEnabled(false); };
+    spy.OnFrame = hold;
     Enter(box);
-    ASSERT_TRUE(Wait([&] { return !spy.Frames.empty(); }));
+    ASSERT_TRUE(Wait([&] { return spy.Frames.size() == 1; }));
+    ASSERT_NE(nullptr, box->FadeTimer());
     box->SetVisible(false);
     EXPECT_EQ(nullptr, box->FadeTimer());
     box->SetVisible(true);
+    spy.OnFrame = nullptr;
     Leave(box);
-    Settle();
+    FadeDone(box);
     spy.Frames.clear();
+    spy.OnFrame = hold;
     Enter(box);
-    ASSERT_TRUE(Wait([&] { return !spy.Frames.empty(); }));
+    ASSERT_TRUE(Wait([&] { return spy.Frames.size() == 1; }));
     ASSERT_NE(nullptr, box->FadeTimer());
     box->DestroyHandle();
     EXPECT_EQ(nullptr, box->FadeTimer());
