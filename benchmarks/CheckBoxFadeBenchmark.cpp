@@ -88,7 +88,7 @@ int wmain()
     }
     const double cpu = CpuSeconds() - cpuStart;
     const double wall = Seconds() - wallStart;
-    std::printf("check-box fade (%d steps, 120x24)  cpu %7.3f ms a fade  %7.3f ms a frame  lasts %7.1f ms\n", steps,
-                cpu * 1000.0 / Fades, cpu * 1000.0 / frames, wall * 1000.0 / Fades);
+    std::printf("check-box fade (%d steps, %dx%d)  cpu %7.3f ms a fade  %7.3f ms a frame  lasts %7.1f ms\n", steps,
+                box->Width(), box->Height(), cpu * 1000.0 / Fades, cpu * 1000.0 / frames, wall * 1000.0 / Fades);
     return 0;
 }
