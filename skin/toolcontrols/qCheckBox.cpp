@@ -272,7 +272,7 @@ std::unique_ptr<TBitmap> TqCheckBox::GlyphStrip() const
     return nullptr;
 }
 
-void TqCheckBox::PaintGlyph(TBitmap* Cache, const TRect& Glyph, const TCacheInfo&)
+void TqCheckBox::PaintGlyph(TBitmap* Cache, const TRect& Glyph)
 {
     if (Cache->Width() < 1)
         return;
@@ -321,7 +321,7 @@ void TqCheckBox::PrepareCache()
             DrawDottedFocusRect(canvas, focus);
         }
     }
-    PaintGlyph(cache, glyph, parentCache);
+    PaintGlyph(cache, glyph);
     if (!EffectivelyEnabled())
         ApplyDisabledKind(cache, FDisabledKind, this, Point(Left(), Top()), parentCache);
     data->BGChanged = false;

@@ -91,7 +91,7 @@ private:
     void PaintMessage(TMessage& Message);
     void PaintToDC(HDC DC);
     void PrepareCache();
-    void PaintGlyph(TBitmap* Cache, const TRect& Glyph, const TCacheInfo& ParentCache);
+    void PaintGlyph(TBitmap* Cache, const TRect& Glyph);
     // The glyph strip of an image-list or user glyph, 24 bits a pixel; none
     // when the skin masks are used.
     std::unique_ptr<TBitmap> GlyphStrip() const;
