@@ -262,10 +262,10 @@ TEST(LabelFX, AWrappedLabelKeepsItsWidthWhenMeasuredAgain)
 {
     // Wrapped text is measured in the width beside the shadow's room: a
     // label that sizes itself again and again stays as it is.
-    auto label = EffectLabel("", smCustom, clBlack, 4, 1);
-    label->SetWidth(90);
+    auto label = EffectLabel("several short words that wrap in a narrow label", smCustom, clBlack, 4, 1);
     label->SetWordWrap(true);
-    label->SetCaption("several short words that wrap in a narrow label");
+    label->SetWidth(90);
+    label->SetAutoSize(true);   // measures within 90 pixels
     const int width = label->Width();
     const int height = label->Height();
     EXPECT_LE(width, 90);

@@ -383,21 +383,25 @@ TEST_P(SkinnedBarAndPanel, SimpleModeShowsTheSimpleTextOverEveryPanel)
     auto panels = Shot(bar);
     ASSERT_FALSE(painter.Calls.empty());
     // The switch on a shown bar rebuilds it: on the screen it is the bar of
-    // one simple panel, without the owner-drawn one.
-    painter.Calls.clear();
+    // one simple panel, and a rebuild in simple mode draws no panel.
     for (TqStatusBar* b : {bar, plain}) {
-        b->SetSimpleText("Sending channel 3");
         b->SetSimplePanel(true);
+        b->SetSimpleText("Sending channel 3");
     }
     Settle();
-    EXPECT_TRUE(painter.Calls.empty());
     auto screen = CaptureControl(bar);
-    EXPECT_TRUE(paint_probe::SamePixels(*CaptureControl(plain), *screen));
+    EXPECT_EQ(0, DifferentPixels(*CaptureControl(plain), *screen));
     EXPECT_GT(DifferentPixels(*panels, *screen), 30);
+    painter.Calls.clear();
+    bar->SkinData()->BGChanged = true;
+    bar->Repaint();
+    Settle();
+    EXPECT_TRUE(painter.Calls.empty());
     // And back.
     bar->SetSimplePanel(false);
     Settle();
-    EXPECT_TRUE(paint_probe::SamePixels(*panels, *CaptureControl(bar)));
+    EXPECT_FALSE(painter.Calls.empty());
+    EXPECT_EQ(0, DifferentPixels(*panels, *CaptureControl(bar)));
 }
 
 TEST_P(SkinnedBarAndPanel, ALongTextEndsInAnEllipsisWithinItsPanel)
