@@ -14,7 +14,7 @@ namespace {
 
 using TRandom = std::mt19937;
 
-int Between(TRandom& R, int Low, int High) { return std::uniform_int_distribution<int>(Low, High)(R); }
+int PickBetween(TRandom& R, int Low, int High) { return std::uniform_int_distribution<int>(Low, High)(R); }
 
 // The rule with an explicit frame of zeros: grid[y][x] for -1 <= x <= W.
 std::vector<std::vector<int>> ReferenceBlur(const std::vector<std::vector<bool>>& Shape, int W, int H, int Passes)
@@ -37,31 +37,34 @@ TEST(TextShadowFuzz, BlurAndCompositionMatchTheRuleOnRandomSizes)
     TRandom random(36143);
     TqBlurBuffer blur;
     for (int round = 0; round < 600; ++round) {
-        int w = Between(random, 0, 40);
-        int h = Between(random, 0, 40);
-        switch (Between(random, 0, 9)) {
+        int w = PickBetween(random, 0, 40);
+        int h = PickBetween(random, 0, 40);
+        switch (PickBetween(random, 0, 9)) {
         case 0: w = h = 0; break;
         case 1: w = 0; break;
         case 2: h = 0; break;
         case 3: w = 1; break;
         default: break;
         }
-        const int passes = Between(random, 0, 10);
-        const TPixelFormat format = Between(random, 0, 1) ? TPixelFormat::pf32bit : TPixelFormat::pf24bit;
+        const int passes = PickBetween(random, 0, 10);
+        const TPixelFormat format = PickBetween(random, 0, 1) ? TPixelFormat::pf32bit : TPixelFormat::pf24bit;
         SCOPED_TRACE(::testing::Message() << "round " << round << ": " << w << " x " << h << ", " << passes << " passes");
         // A shape of random density; pixels of the shape have some first
         // byte other than 0, the others 0 there (other bytes random).
         TBitmap mask(w, h, format);
+        // A bitmap without pixels may keep no size at all.
+        w = mask.Width();
+        h = mask.Height();
         std::vector<std::vector<bool>> shape(static_cast<std::size_t>(h), std::vector<bool>(static_cast<std::size_t>(w)));
-        const int density = Between(random, 0, 100);
+        const int density = PickBetween(random, 0, 100);
         for (int y = 0; y < h; ++y) {
             Byte* row = mask.ScanLine(y);
             for (int x = 0; x < w; ++x) {
-                shape[y][x] = Between(random, 1, 100) <= density;
+                shape[y][x] = PickBetween(random, 1, 100) <= density;
                 Byte* p = row + x * mask.BytesPerPixel();
-                p[0] = static_cast<Byte>(shape[y][x] ? Between(random, 1, 255) : 0);
+                p[0] = static_cast<Byte>(shape[y][x] ? PickBetween(random, 1, 255) : 0);
                 for (int c = 1; c < mask.BytesPerPixel(); ++c)
-                    p[c] = static_cast<Byte>(Between(random, 0, 255));
+                    p[c] = static_cast<Byte>(PickBetween(random, 0, 255));
             }
         }
         blur.Blur(mask, passes);
@@ -74,9 +77,9 @@ TEST(TextShadowFuzz, BlurAndCompositionMatchTheRuleOnRandomSizes)
                 ASSERT_EQ(reference[y + 1][x + 1], blur.Level(x, y)) << "at " << x << ", " << y;
 
         // The colour over the mask's own pixels, or over a background.
-        const TColor shadow = static_cast<TColor>(Between(random, 0, 0xFFFFFF));
-        const TColor background = static_cast<TColor>(Between(random, 0, 0xFFFFFF));
-        const bool over = Between(random, 0, 1) == 1;
+        const TColor shadow = static_cast<TColor>(PickBetween(random, 0, 0xFFFFFF));
+        const TColor background = static_cast<TColor>(PickBetween(random, 0, 0xFFFFFF));
+        const bool over = PickBetween(random, 0, 1) == 1;
         TBitmap picture(mask.Width(), mask.Height(), format);
         for (int y = 0; y < h; ++y) {
             const Byte* from = mask.ScanLine(y);
