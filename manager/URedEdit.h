@@ -41,8 +41,11 @@
 #include "manager/RunFolder.h"
 #include "manager/UGridOpt.h"
 #include "office/FlatGauge.h"
+#include "skin/engine/qLabel.h"
 #include "skin/engine/qSkinManager.h"
 #include "skin/windows/qComboBox.h"
+#include "skin/windows/qPanel.h"
+#include "skin/windows/qStatusBar.h"
 #include "skin/windows/qToolBar.h"
 
 namespace vantrel {
@@ -181,8 +184,8 @@ public:
     TToolButton* tbSendNum;
     TToolButton* tbStartRed;
     TToolButton* ToolButton9;
-    TPanel* qPanel1;
-    TLabel* qLabel1;
+    TqPanel* qPanel1;
+    TqLabel* qLabel1;
     TqComboBox* qComboBox1;
     TProOfficePager* RedMems;
     std::array<TProStringGrid*, ChannelCount> RedMem{};   // RedMem1 ... RedMem8
@@ -203,7 +206,7 @@ public:
     TEdit* EtServerPort;
     TPanel* PnProcess;
     TFlatGauge* GGProcess;
-    TStatusBar* qStatusBar1;
+    TqStatusBar* qStatusBar1;
     TPopupMenu* PopupMenu1;
     TMenuItem* nbCopy;
     TMenuItem* nbPaste;
