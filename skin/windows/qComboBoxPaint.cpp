@@ -203,9 +203,10 @@ void TqCustomComboBox::DrawEditPart(int Index, const TRect& R, TOwnerDrawState S
     TBitmap* cache = FSkinData->CacheBmp.get();
     if (cache != nullptr && !cache->Empty())
         BitBlt(canvas->Handle(), 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, SRCCOPY);
-    if (!Enabled() || FReadOnly)
-        return;
-    canvas->Font()->Assign(Font());
+    // A read-only box still shows its item (an owner-drawn one through its
+    // handler); only an editable one takes the box's font here.
+    if (Enabled() && !FReadOnly)
+        canvas->Font()->Assign(Font());
     const bool focused = (State & (odSelected | odFocused)) != 0 || FSkinData->FocusedFlag;
     const String text = Index >= 0 && Index < Items()->Count() ? Items()->Strings(Index) : String();
     const int inset = Style() == csDropDown ? 0 : 1;

@@ -350,6 +350,37 @@ TEST_P(SkinnedComboBox, OwnerDrawnListShowsItsTextsWithoutASelection)
     ASSERT_TRUE(gui::PumpUntil([&] { return !box->DroppedDown(); }, 5000));
 }
 
+// The closed owner-drawn box shows its item through OnDrawItem, read-only
+// or not.
+TEST_P(SkinnedComboBox, OwnerDrawnBoxShowsItsItemAlsoReadOnly)
+{
+    constexpr TColor Mark = 0x0000C000;
+    for (bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "read-only" : "editable");
+        TqComboBox* box = Combo(20, 20, csOwnerDrawFixed, Ids(4), 2, 120);
+        box->SetReadOnly(readOnly);
+        int drawn = -1;
+        box->OnDrawItem = [&](TWinControl*, int Index, const TRect& R, TOwnerDrawState State) {
+            if ((State & odComboBoxEdit) == 0)
+                return;
+            drawn = Index;
+            box->Canvas()->Brush()->SetStyle(TBrushStyle::bsSolid);
+            box->Canvas()->Brush()->SetColor(Mark);
+            box->Canvas()->FillRect(R);
+        };
+        box->SkinData()->BGChanged = true;
+        auto face = Shot(box);
+        EXPECT_EQ(2, drawn);
+        const TRect area{3, 3, box->ButtonRect().left, box->Height() - 3};
+        int marked = 0;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x)
+                marked += paint_probe::PixelAt(*face, x, y) == Mark;
+        EXPECT_EQ(RectWidth(area) * RectHeight(area), marked);
+        box->SetParent(nullptr);
+    }
+}
+
 std::string GoldenPath(const std::string& Skin) { return std::string(SKIN_GOLDEN_DIR) + "/" + Skin + ".txt"; }
 
 // The face in its states: faces without text by a hash of their pixels,
