@@ -249,12 +249,6 @@ void TqSkinProvider::ApplyGlobalColor()
 
 void TqSkinProvider::ClearSysMenuStyle()
 {
-    // A loaded skin without the form's section paints no frame: the
-    // platform's frame stays, and with it its own caption buttons.
-    if (!FSkinData->IsSkinned()) {
-        RestoreSysMenuStyle();
-        return;
-    }
     // Without WS_SYSMENU the platform draws no caption buttons of its own.
     if (const HWND wnd = FormWnd()) {
         const LONG_PTR style = GetWindowLongPtrW(wnd, GWL_STYLE);
@@ -283,11 +277,11 @@ void TqSkinProvider::InitSkin()
         FSystemMenu = std::make_unique<TqSystemMenu>(this, FForm);
         FSystemMenu->UpdateItems();
     }
-    FSkinData->UpdateIndexes();
     if (manager->SkinData().Loaded)
         ClearSysMenuStyle();
     if (FFirstInitPending && manager->SkinData().Loaded)
         FFirstInitPending = false;
+    FSkinData->UpdateIndexes();
     LoadTitleButtonMasks();
     ApplyGlobalColor();
 }

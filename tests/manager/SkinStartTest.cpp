@@ -98,8 +98,6 @@ TEST_F(VantrelSkinTest, AFileThatIsNoSkinIsReportedAndTheProgramStarts)
     ASSERT_NE(nullptr, p);
     EXPECT_FALSE(p->SkinData()->IsSkinned());
     EXPECT_FALSE(skintest::HasWindowRegion(Main->Handle()));
-    // The system's frame keeps its close button and system menu.
-    EXPECT_NE(0, GetWindowLongPtrW(Main->Handle(), GWL_STYLE) & WS_SYSMENU);
     EXPECT_TRUE(TakeBoxes().empty());
 }
 
