@@ -98,8 +98,9 @@ TEST(GridEditorFocus, EveryEditorLeavesTheGridOnceByClickAndByTab)
                                                    << (GetParent(GetFocus()) == F.G->Handle() ? " of the grid" : "");
             EXPECT_EQ(Exits, 1) << Name << ": the grid was left once";
             EXPECT_FALSE(F.G->EditorMode()) << Name;
-            if (!C.StaysOpen)
+            if (!C.StaysOpen) {
                 EXPECT_EQ(VisibleEditors(F.G), 0) << Name << ": the edit ended";
+            }
             if (C.Typed != nullptr && !C.StaysOpen) {
                 const String Cell = C.Wide ? WideToStr(F.G->ReadWideCellText(1, 1)) : F.G->GetCellTextRaw(1, 1);
                 EXPECT_NE(Cell.find(C.Typed), String::npos) << Name << ": the typed value was kept, got " << Cell;
@@ -110,8 +111,9 @@ TEST(GridEditorFocus, EveryEditorLeavesTheGridOnceByClickAndByTab)
             EXPECT_TRUE(F.G->Focused() || F.EditorFocused()) << Name;
             EXPECT_EQ(Enters, 1) << Name << ": the grid was entered once";
             EXPECT_EQ(Exits, 1) << Name;
-            if (C.StaysOpen)
+            if (C.StaysOpen) {
                 EXPECT_NE(F.G->GetCellTextRaw(1, 1).find(C.Typed), String::npos) << Name;
+            }
         }
     }
 }
