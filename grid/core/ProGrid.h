@@ -1266,6 +1266,7 @@ public:
     // validates an open editor before the current cell moves; false refuses.
     bool SelectCellEditing(int ACol, int ARow);
     bool EndEditBeforeMove();
+    bool ValidateWrittenEdit();
     void FollowCellEditability(int ACol, int ARow);
     // A cursor walk out of an editor whose neighbour (the column before, or
     // the one past the merged span) holds a click control: the text is

@@ -4,7 +4,6 @@
 // message. The special editors' showing and write-back are in
 // ProGridEditors.cpp.
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 
 #include "framework/Codepage.h"
@@ -454,8 +453,20 @@ bool TProStringGrid::SelectCellEditing(int ACol, int ARow)
     if (FEdit.Validating)
         return true;
     // Asked again about the current cell (the grid entered, an edit ended):
-    // the edit stays, editing follows what the cell allows now.
+    // an open edit ends as any edit ends, editable cell or not, its value
+    // written back and then validated; a refused value opens the editor
+    // again and editing stays as it is. Then editing follows what the cell
+    // allows now.
     if (ACol == Col() && ARow == Row()) {
+        if (FEdit.Active && !FEdit.Committing) {
+            // An editor holding the focus gives it to the grid first and so
+            // ends as when the grid takes the focus back from it.
+            if (!Focused() && ContainsFocus() && CanFocus())
+                SetFocus();
+            EndCellEdit();
+            if (!ValidateWrittenEdit())
+                return false;
+        }
         FollowCellEditability(ACol, ARow);
         return true;
     }
@@ -463,6 +474,16 @@ bool TProStringGrid::SelectCellEditing(int ACol, int ARow)
         return false;
     FollowCellEditability(ACol, ARow);
     return true;
+}
+
+// The value an ended edit wrote into the current cell, validated as a move
+// off the cell would validate it.
+bool TProStringGrid::ValidateWrittenEdit()
+{
+    if (!FEdit.Started)
+        return true;
+    return IsPackedWideCell(this, Col(), Row()) ? ValidateWideCell(ReadWideCellText(Col(), Row()))
+                                                : ValidateCell(GetCurrentCellText());
 }
 
 bool TProStringGrid::EndEditBeforeMove()

@@ -14,6 +14,8 @@
 TCustomUNIComboBox::TCustomUNIComboBox(TComponent* AOwner)
     : TCustomComboBox(AOwner), FItems(std::make_unique<TComboBoxStrings>(this))
 {
+    // As the Unicode edit's: the OEM character set, for a Unicode window.
+    Font()->SetCharset(OEM_CHARSET);
 }
 
 TCustomUNIComboBox::~TCustomUNIComboBox()

@@ -9,7 +9,12 @@
 // ---------------------------------------------------------------------------
 // TCustomUNIEdit
 
-TCustomUNIEdit::TCustomUNIEdit(TComponent* AOwner) : TCustomEdit(AOwner) {}
+// The font is made with character set 255 (OEM); the text reaches the
+// window as wide characters whatever the font's character set.
+TCustomUNIEdit::TCustomUNIEdit(TComponent* AOwner) : TCustomEdit(AOwner)
+{
+    Font()->SetCharset(OEM_CHARSET);
+}
 
 TCustomUNIEdit::~TCustomUNIEdit()
 {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/grid/controls/ControlsTestSupport.h"
+#include "framework/Codepage.h"
 #include "grid/interaction/PsgUniControls.h"
 
 #include <imm.h>
@@ -379,5 +380,87 @@ TEST_F(UniControls, ComboSortsLimitsAndDrawsItsItems)
         TearDown();
         SetUp();
         Case.Run(Form, Combo);
+    }
+}
+
+namespace {
+
+struct CharsetCase {
+    const char* Name;
+    std::function<TWinControl*(TForm*)> Make;   // the control, before its window exists
+    std::function<WideString(TWinControl*)> Text;
+    std::function<void(TWinControl*, const WideString&)> SetText;
+};
+
+template <class T>
+CharsetCase CharsetCaseOf(const char* Name)
+{
+    return {Name, [](TForm* F) -> TWinControl* { return new T(F); },
+            [](TWinControl* C) { return static_cast<T*>(C)->Text(); },
+            [](TWinControl* C, const WideString& W) { static_cast<T*>(C)->SetText(W); }};
+}
+
+bool SamePicture(TBitmap* A, TBitmap* B)
+{
+    if (A->Width() != B->Width() || A->Height() != B->Height())
+        return false;
+    for (int Y = 0; Y < A->Height(); ++Y)
+        for (int X = 0; X < A->Width(); ++X)
+            if (gui::PixelAt(A, X, Y) != gui::PixelAt(B, X, Y))
+                return false;
+    return true;
+}
+
+} // namespace
+
+// The Unicode edit, memo and combo box make their font with character set
+// 255. Wide text (Chinese, and Hangul, which code page 936 cannot hold) still
+// goes in and comes out whole, and shows exactly as with the default
+// character set, not as the code page's question marks.
+TEST_F(UniControls, FontHasCharacterSet255AndWideTextStillShows)
+{
+    const WideString Wide = L"Ab\x65E5\x672C\xAC00\xD55C";
+    ASSERT_NE(StrToWide(WideToStr(Wide)), Wide) << "the text must lie outside the code page";
+    const CharsetCase Cases[] = {
+        CharsetCaseOf<TPsgUniEdit>("edit"),
+        CharsetCaseOf<TPsgUniMemo>("memo"),
+        CharsetCaseOf<TPSGUniComboBox>("combo box"),
+    };
+    for (const CharsetCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TWinControl* C = Case.Make(Form);
+        EXPECT_EQ(C->Font()->Charset(), 255);
+        C->SetParent(Form);
+        C->SetBounds(200, 10, 200, 60);
+        // The focus stays away, so that no caret is in the pictures.
+        auto* Other = new TEdit(Form);
+        Other->SetParent(Form);
+        Other->SetBounds(200, 120, 80, 24);
+        Other->SetFocus();
+        gui::Settle();
+        LOGFONTW Shown{};
+        ASSERT_NE(GetObjectW(reinterpret_cast<HFONT>(SendMessageW(C->Handle(), WM_GETFONT, 0, 0)), sizeof Shown, &Shown), 0);
+        EXPECT_EQ(Shown.lfCharSet, 255) << "the window's font";
+
+        Case.SetText(C, Wide);
+        gui::Settle();
+        EXPECT_EQ(Case.Text(C), Wide);
+        wchar_t Buffer[32] = {};
+        GetWindowTextW(C->Handle(), Buffer, 32);
+        EXPECT_EQ(WideString(Buffer), Wide) << "the window holds the wide text";
+        const auto Picture = gui::CaptureControl(C);
+
+        Case.SetText(C, StrToWide(WideToStr(Wide)));
+        gui::Settle();
+        const auto Narrowed = gui::CaptureControl(C);
+        EXPECT_FALSE(SamePicture(Picture.get(), Narrowed.get())) << "the Hangul shows, not question marks";
+
+        C->Font()->SetCharset(DEFAULT_CHARSET);
+        Case.SetText(C, Wide);
+        gui::Settle();
+        const auto Default = gui::CaptureControl(C);
+        EXPECT_TRUE(SamePicture(Picture.get(), Default.get())) << "as shown with the default character set";
+        delete Other;
+        delete C;
     }
 }

@@ -1585,7 +1585,7 @@ void ReEnter(EditFixture& F)
 
 // The steps of the editing flow that follow a move, or a question about the
 // cell that is already current: editing follows what the current cell
-// allows now (an open edit stays); the headers of a range selection's far corner are repainted;
+// allows now; the headers of a range selection's far corner are repainted;
 // a row reaching under the floating footer moves up whole above it; a
 // keyboard move onto a merged range (without range selection) opens the
 // editor on its base cell when the grid edits directly or shows its combo
@@ -1606,17 +1606,6 @@ TEST(GridEditing, EditingFlowStepsAfterTheMove)
              gui::TypeText("x");
              EXPECT_FALSE(EditorFocused(F.G));
              EXPECT_EQ(F.G->GetCellTextRaw(1, 1), "kept");
-         }},
-        {"an edit open on the current cell stays open when it is asked about again",
-         [](EditFixture& F) {
-             F.Type = edSpinEdit;
-             F.G->WriteCellText(1, 1, "5");
-             F.G->FocusCell(1, 1, true);
-             F.Key(VK_F2);
-             ASSERT_TRUE(EditorFocused(F.G));
-             F.G->FocusCell(1, 1, true);
-             EXPECT_TRUE(EditorFocused(F.G));
-             EXPECT_TRUE(F.G->EditState().Active);
          }},
         {"headers of a range selection's far corner are repainted",
          [](EditFixture& F) {
@@ -1708,5 +1697,87 @@ TEST(GridEditing, EditingFlowStepsAfterTheMove)
         SCOPED_TRACE(C.Name);
         EditFixture F;
         C.Run(F);
+    }
+}
+
+namespace {
+
+struct AskAgainCase {
+    const char* Name;
+    TEditorType Type;
+    bool Open;          // an editor is open, "c" typed after "ab"
+    bool ReadOnly;      // the cell is made read-only before it is asked about
+    bool Refuse;        // the validation refuses every value
+    const char* Cell;   // the cell's text afterwards
+    bool EditorOpen;    // an editor is open afterwards
+    int Validations;
+};
+
+} // namespace
+
+// The current cell asked about again ends an open edit, editable or not: the
+// edited value is written back and validated as at any edit's end (a refused
+// one puts the old text back and opens the editor again); then editing
+// follows what the cell allows. Without an open edit nothing is validated.
+TEST(GridEditing, CurrentCellAskedAgainEndsAnOpenEdit)
+{
+    const AskAgainCase Cases[] = {
+        {"default editor, editable", edNormal, true, false, false, "abc", false, 1},
+        {"default editor, read-only", edNormal, true, true, false, "abc", false, 1},
+        {"spin editor, editable", edSpinEdit, true, false, false, "12", false, 1},
+        {"spin editor, read-only", edSpinEdit, true, true, false, "12", false, 1},
+        {"edit with button, read-only", edEditBtn, true, true, false, "abc", false, 1},
+        {"Unicode editor, editable", edUniEdit, true, false, false, "abc", false, 1},
+        {"Unicode editor, read-only", edUniEdit, true, true, false, "abc", false, 1},
+        {"refused value", edNormal, true, false, true, "ab", true, 1},
+        {"no editor, editable", edNormal, false, false, false, "ab", false, 0},
+        {"no editor, read-only", edNormal, false, true, false, "ab", false, 0},
+    };
+    for (const AskAgainCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        EditFixture F;
+        F.Type = C.Type;
+        const bool Spin = C.Type == edSpinEdit;
+        const char* Start = Spin ? "1" : "ab";
+        int Validations = 0;
+        WideString Validated;
+        F.G->OnCellValidate = [&](TObject*, int, int, String& V, bool& Valid) {
+            ++Validations;
+            Validated = StrToWide(V);
+            Valid = !C.Refuse;
+        };
+        F.G->OnCellValidateWide = [&](TObject*, int, int, WideString& V, bool& Valid) {
+            ++Validations;
+            Validated = V;
+            Valid = !C.Refuse;
+        };
+        F.G->WriteCellText(1, 1, Start);
+        F.G->FocusCell(1, 1, true);
+        if (C.Open) {
+            ASSERT_TRUE(F.OpenWithCaretAtEnd(1, 1, Start));
+            gui::TypeText(Spin ? "2" : "c");
+            ASSERT_TRUE(F.G->EditState().Active);
+        }
+        if (C.ReadOnly)
+            F.G->EnsureCellProperties(1, 1)->ReadOnly = true;
+        F.G->SelectCell(1, 1);
+        gui::Settle();
+        const WideString Expect = StrToWide(C.Cell);
+        EXPECT_EQ(F.G->ReadWideCellText(1, 1), Expect);
+        EXPECT_EQ(Validations, C.Validations);
+        if (C.Validations > 0) {
+            EXPECT_EQ(Validated, Spin ? Expect : WideString(L"abc"));
+        }
+        EXPECT_EQ(F.G->EditState().Active, C.EditorOpen);
+        EXPECT_EQ(EditorFocused(F.G), C.EditorOpen);
+        if (!C.EditorOpen) {
+            EXPECT_EQ(GetFocus(), F.G->Handle()) << "the keys go to the grid";
+        }
+        EXPECT_EQ(Editing(F.G), !C.ReadOnly);
+        EXPECT_EQ(F.G->EditState().Suspended, C.ReadOnly);
+        if (C.ReadOnly) {
+            F.Key(VK_F2);
+            EXPECT_FALSE(EditorFocused(F.G)) << "the read-only cell opens no editor";
+        }
     }
 }
