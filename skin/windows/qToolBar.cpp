@@ -237,10 +237,16 @@ void TqToolBar::CommonPath(TMessage& Message)
 {
     const UINT msg = Message.Msg;
     CommonControlMessage(Message, FSkinData.get());
-    try {
+    if (msg == CN_COMMAND) {
+        // A button's click runs the program's handler: its failure goes on
+        // to be reported, as on a bar with no skin.
         TToolBar::WndProc(Message);
-    } catch (const Exception&) {
-        // A failure of the framework's own handling leaves the bar as it is.
+    } else {
+        try {
+            TToolBar::WndProc(Message);
+        } catch (const Exception&) {
+            // A failure of the framework's own handling leaves the bar as it is.
+        }
     }
     if (!FSkinData)
         return;

@@ -429,6 +429,24 @@ TEST_P(SkinnedToolBar, APopupAddedAtRunTimeIsSkinnedAndUnhookedAgain)
     EXPECT_FALSE(plain->OwnerDraw());
 }
 
+// A button's handler that fails is reported by the application, as on a
+// bar with no skin, for either kind of bar: the failure is the program's.
+TEST_P(SkinnedToolBar, AFailingClickHandlerIsReported)
+{
+    TqToolBar* bar = Bar(10, SamePictures(true));
+    ASSERT_TRUE(bar->SkinData()->IsSkinned());
+    std::vector<String> reported;
+    Application->OnException = [&](TObject*, const Exception& E) { reported.push_back(E.Message); };
+    bar->Buttons(0)->OnClick = [](TObject*) { throw Exception("send failed"); };
+    MouseTo(bar->Handle(), Centre(ButtonRect(bar, 0)));
+    Settle();
+    MouseButton(MOUSEEVENTF_LEFTDOWN);
+    MouseButton(MOUSEEVENTF_LEFTUP);
+    EXPECT_TRUE(gui::PumpUntil([&] { return !reported.empty(); }, 5000)) << "the failure was dropped";
+    Application->OnException = nullptr;
+    EXPECT_EQ(reported, std::vector<String>{"send failed"});
+}
+
 TEST_P(SkinnedToolBar, ADisabledButtonTakesItsDisabledKind)
 {
     TBarSpec spec = SamePictures(true);
