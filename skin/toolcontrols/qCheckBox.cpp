@@ -50,7 +50,6 @@ TqCheckBox::TqCheckBox(TComponent* AOwner)
       FGlyphUnChecked(std::make_unique<TBitmap>(0, 0, TPixelFormat::pf24bit)),
       FGlyphChecked(std::make_unique<TBitmap>(0, 0, TPixelFormat::pf24bit))
 {
-    AllowGrayed = true;
     FSkinData->ControlKind = CheckBoxKind;
     FSkinData->OwnerControl = this;
     FSkinData->SetSkinSection("CHECKBOX");
@@ -314,7 +313,7 @@ void TqCheckBox::PrepareCache()
         TCanvas* canvas = cache->Canvas();
         canvas->Brush()->SetStyle(TBrushStyle::bsClear);
         const UINT flags = FWordWrap ? DT_WORDBREAK | DT_CENTER : DT_SINGLELINE | DT_VCENTER;
-        DrawControlText(canvas, Caption(), EffectivelyEnabled(), hot, data, flags | DT_NOPREFIX, r);
+        DrawControlText(canvas, Caption(), EffectivelyEnabled(), hot, data, flags, r);
         if (Focused() && FShowFocus) {
             TRect focus{r.left, r.top + 1, r.right, r.bottom};
             InflateRect(&focus, 1, 1);

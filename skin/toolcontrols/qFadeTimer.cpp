@@ -258,11 +258,12 @@ void CopyTransparentRect(TRect DstRect, TRect SrcRect, TBitmap* D, bool UseParen
     if (D == nullptr || S == nullptr || D->Empty() || S->Empty())
         return;
     try {
-        // Negative corners shift both rectangles together.
+        // A negative corner on either side moves both starts on together
+        // and shortens the copy by as much.
         const int shiftX = std::max<int>({0, -DstRect.left, -SrcRect.left});
         const int shiftY = std::max<int>({0, -DstRect.top, -SrcRect.top});
-        OffsetRect(&DstRect, shiftX, 0);
-        OffsetRect(&SrcRect, shiftX, 0);
+        DstRect.left += shiftX;
+        SrcRect.left += shiftX;
         DstRect.top += shiftY;
         SrcRect.top += shiftY;
         const TPixelRows dst(D);

@@ -74,6 +74,8 @@ TEST_F(ParityBoxSkin, CaptionFollowsTheParityAndTheStateGoesThroughTheSettingsUn
         manager->SetSkinName(name);
         gui::Settle();
         ASSERT_TRUE(box->SkinData()->IsSkinned()) << name;
+        // Sized to its glyph and caption, it stays clear of the probe button.
+        EXPECT_LE(box->Left() + box->Width(), Main->Button11->Left()) << name << ": " << box->Width();
         SetForegroundWindow(Main->Handle());
         Shows(Cycle[2], name, "at the start");
 

@@ -258,6 +258,25 @@ TEST(CopyTransparentRect, BlendsThroughTheMaskAndShowsTheParentForTheKey)
     paint_probe::Clear(dst, 0x111111);
     CopyTransparentRect(Rect(-1, -5, 40, 40), Rect(0, 0, 40, 40), &dst, false, EmptyCacheInfo, &src);
     EXPECT_EQ(0x111111u, paint_probe::PixelAt(dst, 0, 0));
+
+    // A frame of a strip copied from or to a negative left: the columns cut
+    // off are not made up from the next frame or written past the target.
+    auto strip = GlyphStrip(0x0000FF, 0x00FF00, 0xFF0000);
+    struct {
+        TRect Dst, Src;
+        int First, Last;   // the destination columns that take the frame
+    } const cut[] = {
+        {Rect(-3, 0, 10, 11), Rect(0, 0, 13, 11), 0, 9},
+        {Rect(5, 0, 18, 11), Rect(-2, 0, 11, 11), 7, 17},
+    };
+    for (const auto& c : cut) {
+        TBitmap target(20, 11, TPixelFormat::pf24bit);
+        paint_probe::Clear(target, 0x111111);
+        CopyTransparentRect(c.Dst, c.Src, &target, false, EmptyCacheInfo, strip.get());
+        for (int x = 0; x < 20; ++x)
+            EXPECT_EQ(x >= c.First && x <= c.Last ? 0x0000FFu : 0x111111u, paint_probe::PixelAt(target, x, 5))
+                << "column " << x << " of the copy to " << c.Dst.left;
+    }
 }
 
 TEST_F(CheckBoxSkin, AutoSizeIsTheGlyphAndTheMargins)
@@ -348,6 +367,31 @@ TEST_F(CheckBoxSkin, AnImageListGlyphShowsItsHotFrameThroughItsMask)
     box->SetImages(nullptr);
 }
 
+TEST_F(CheckBoxSkin, AnAmpersandInTheCaptionMarksTheAccessKey)
+{
+    // As on a native check box, "&&" shows one ampersand: ten of them in the
+    // caption draw no wider than five.
+    TqCheckBox* box = MakeBox("");
+    box->SetAutoSize(false);
+    box->SetBounds(box->Left(), box->Top(), 200, 24);
+    Settle();
+    auto bare = CopyOf(box->SkinData()->CacheBmp.get());
+    box->SetCaption("&&&&&&&&&&");
+    Settle();
+    TBitmap* shown = box->SkinData()->CacheBmp.get();
+    ASSERT_EQ(200, shown->Width());
+    int rightmost = -1;
+    for (int y = 0; y < shown->Height(); ++y)
+        for (int x = 0; x < shown->Width(); ++x)
+            if (paint_probe::PixelAt(*shown, x, y) != paint_probe::PixelAt(*bare, x, y))
+                rightmost = std::max(rightmost, x);
+    const int textLeft = RectWidth(box->GlyphRect()) + box->TextIndent() + box->Margin() + 4;
+    const TSize five = GetFontTextExtent(box->Font()->Handle(), "&&&&&");
+    ASSERT_GT(five.cx, 0);
+    EXPECT_GT(rightmost, textLeft) << "the caption shows";
+    EXPECT_LT(rightmost, textLeft + five.cx + 2);
+}
+
 // ---- fades by real input ---------------------------------------------------------
 
 TEST_F(CheckBoxSkin, HoverFadesFromTheOldLookToTheNewInComputedFrames)
@@ -377,6 +421,7 @@ TEST_F(CheckBoxSkin, HoverFadesFromTheOldLookToTheNewInComputedFrames)
 TEST_F(CheckBoxSkin, PressHalvesTheStepsAndOneIterationFinishesWithoutAFrame)
 {
     TqCheckBox* box = MakeBox("无校验");
+    box->AllowGrayed = true;
     Enter(box);
     FadeDone(box);
     {
@@ -615,6 +660,11 @@ TEST_F(CheckBoxSkin, PressLeaveAndReleaseOutsideDoesNotToggle)
     LeftButton(false);
     ASSERT_TRUE(Wait([&] { return Clicks == 1; }));
     EXPECT_EQ(cbChecked, box->State());
+    // Two states unless grayed is allowed: the next click unchecks.
+    LeftButton(true);
+    LeftButton(false);
+    ASSERT_TRUE(Wait([&] { return Clicks == 2; }));
+    EXPECT_EQ(cbUnchecked, box->State());
 }
 
 TEST_F(CheckBoxSkin, SpaceDownAndAnyKeyUpTogglesOnce)
