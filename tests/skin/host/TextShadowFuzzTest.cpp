@@ -98,8 +98,9 @@ TEST(TextShadowFuzz, BlurAndCompositionMatchTheRuleOnRandomSizes)
                     const int under = over ? before[c] : (background >> (16 - 8 * c)) & 0xFF;
                     ASSERT_EQ((under * (255 - level) + s * level) / 256, after[c]) << "channel " << c << " at " << x << ", " << y;
                 }
-                if (mask.BytesPerPixel() == 4)
+                if (mask.BytesPerPixel() == 4) {
                     ASSERT_EQ(before[3], after[3]) << "the fourth byte is left alone";
+                }
             }
     }
 }
