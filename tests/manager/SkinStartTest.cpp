@@ -98,6 +98,15 @@ TEST_F(VantrelSkinTest, AFileThatIsNoSkinIsReportedAndTheProgramStarts)
     ASSERT_NE(nullptr, p);
     EXPECT_FALSE(p->SkinData()->IsSkinned());
     EXPECT_FALSE(skintest::HasWindowRegion(Main->Handle()));
+    EXPECT_NE(0, GetWindowLongPtrW(Main->Handle(), GWL_STYLE) & WS_SYSMENU) << "the platform's caption buttons";
+    // The platform's close button answers somewhere at the right of the caption.
+    RECT w{};
+    GetWindowRect(Main->Handle(), &w);
+    const int captionY = w.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
+    bool closeFound = false;
+    for (int x = w.right - 1; x > w.right - 80 && !closeFound; --x)
+        closeFound = SendMessageW(Main->Handle(), WM_NCHITTEST, 0, MAKELPARAM(x, captionY)) == HTCLOSE;
+    EXPECT_TRUE(closeFound) << "a close button";
     EXPECT_TRUE(TakeBoxes().empty());
 }
 
