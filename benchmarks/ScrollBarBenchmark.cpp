@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "benchmarks/ShippedSkins.h"
 #include "skin/engine/qSkinManager.h"
 #include "skin/windows/zqScrollWnd.h"
 
@@ -28,15 +29,6 @@ std::string FirstShippedSkin()
     std::string name;
     std::getline(list, name);
     return name;
-}
-
-String SkinsFolder()
-{
-    String path = "Z:" + String(SKIN_OUTPUT_DIR);
-    for (char& c : path)
-        if (c == '/')
-            c = '\\';
-    return path;
 }
 
 HWND NewMemo()

@@ -84,6 +84,7 @@ void TFmKX40::CreateDownloadGroup()
     ComboBox14 = NewBaudBox(this, GroupBox4, 140, 16, 76);
     ComboBox14->SetItemIndex(0);
     CheckBox8 = NewControl<TqCheckBox>(this, GroupBox4, 222, 18, 66, 17, "无校验");
+    CheckBox8->AllowGrayed = true;
     Button11 = NewControl<TButton>(this, GroupBox4, 290, 15, 24, 23, "...");
     Button11->SetHint("检测设备波特率");
     Button11->SetShowHint(true);

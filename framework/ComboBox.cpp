@@ -6,7 +6,8 @@
 #include "framework/Form.h"
 
 TCustomComboBox::TCustomComboBox(TComponent* AOwner)
-    : TWinControl(AOwner), FItems(std::make_unique<TControlItems>(this, ComboBoxMessages))
+    : TWinControl(AOwner), FItems(std::make_unique<TControlItems>(this, ComboBoxMessages)),
+      FCanvas(std::make_unique<TCanvas>())
 {
     SetTabStop(true);
     SetColor(clWindow);
@@ -24,7 +25,8 @@ void TCustomComboBox::CreateParams(TCreateParams& Params)
 {
     TWinControl::CreateParams(Params);
     Params.SysClassName = L"COMBOBOX";
-    Params.Style |= WS_VSCROLL | CBS_AUTOHSCROLL | (ListStyle() ? CBS_DROPDOWNLIST : CBS_DROPDOWN);
+    Params.Style |= WS_VSCROLL | CBS_AUTOHSCROLL |
+                    (ListStyle() ? CBS_DROPDOWNLIST : FStyle == csSimple ? CBS_SIMPLE : CBS_DROPDOWN);
     if (FStyle == csOwnerDrawFixed)
         Params.Style |= CBS_OWNERDRAWFIXED | CBS_HASSTRINGS;
     else if (FStyle == csOwnerDrawVariable)
@@ -40,16 +42,26 @@ void TCustomComboBox::BiDiModeChanged()
 }
 
 // The window's height includes the open list; the closed box is as high as
-// the font makes it, and Height follows the window.
+// the font makes it, and Height follows the window. A simple box shows its
+// list inside its own height.
 int TCustomComboBox::WindowHeight() const
 {
+    if (FStyle == csSimple)
+        return Height();
     return Height() + ListItemHeight() * std::max(1, std::min(FDropDownCount, std::max(1, FItems->Count()))) + 4;
 }
 
 int TCustomComboBox::ListItemHeight() const
 {
     const bool ownerDrawn = FStyle == csOwnerDrawFixed || FStyle == csOwnerDrawVariable;
-    return ownerDrawn && FItemHeight > 0 ? FItemHeight + 2 : std::max(16, -Font()->Height() + 6);
+    if (ownerDrawn && FItemHeight > 0)
+        return FItemHeight + 2;
+    // The list's own item height once there is a window: a guess from the
+    // font would let a list of DropDownCount items show more of them.
+    if (!ownerDrawn && HandleAllocated())
+        if (const auto h = SendMessageW(const_cast<TCustomComboBox*>(this)->Handle(), CB_GETITEMHEIGHT, 0, 0); h > 0)
+            return static_cast<int>(h);
+    return std::max(16, -Font()->Height() + 6);
 }
 
 // The open list is as high as its items need, up to DropDownCount of them
@@ -66,6 +78,8 @@ void TCustomComboBox::ItemsChanged()
 // follows it), so the list gets its height once that is known.
 void TCustomComboBox::SizeDropDown()
 {
+    if (FStyle == csSimple)
+        return;
     SetWindowPos(Handle(), nullptr, 0, 0, Width(), WindowHeight(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -79,13 +93,35 @@ void TCustomComboBox::CreateWnd()
     FSettingText = true;
     if (FItemIndex >= 0)
         SendMessageW(Handle(), CB_SETCURSEL, static_cast<WPARAM>(FItemIndex), 0);
-    else if (FStyle == csDropDown)
+    else if (!ListStyle())
         SetWindowTextW(Handle(), StrToWide(FText).c_str());
     FSettingText = false;
+    HookParts();
+}
+
+void TCustomComboBox::HookParts()
+{
+    const HWND combo = Handle();
+    auto hook = [this, combo](HWND Part) {
+        return HookWndProc(Part, [this, Part, combo](TMessage& Message, const TCallPrevious& Previous) {
+            ComboWndProc(Message, Part, combo, Previous);
+        });
+    };
+    if (HWND edit = EditHandle())
+        FEditHook = hook(edit);
+    if (HWND list = ListHandle())
+        FListHook = hook(list);
+}
+
+void TCustomComboBox::ComboWndProc(TMessage& Message, HWND, HWND, const TCallPrevious& Previous)
+{
+    Previous(Message);
 }
 
 void TCustomComboBox::DestroyWnd()
 {
+    FEditHook.Remove();
+    FListHook.Remove();
     FItemIndex = static_cast<int>(SendMessageW(Handle(), CB_GETCURSEL, 0, 0));
     TWinControl::DestroyWnd();
 }
@@ -240,43 +276,44 @@ void TCustomComboBox::CNDrawItem(TMessage& Message)
 {
     const auto* Item = reinterpret_cast<const DRAWITEMSTRUCT*>(Message.LParam);
     const TOwnerDrawState State = OwnerDrawStateOf(Item->itemState);
-    if (!FCanvas)
-        FCanvas = std::make_unique<TCanvas>();
     FCanvas->SetHandle(Item->hDC);
     FCanvas->Font()->Assign(Font());
     const bool Selected = (State & odSelected) != 0;
     FCanvas->Brush()->SetColor(Selected ? clHighlight : Color());
     FCanvas->Font()->SetColor(Selected ? clHighlightText : Font()->Color());
-    const int Index = static_cast<int>(Item->itemID);
-    const TRect R = Item->rcItem;
     try {
-        if (OnDrawItem) {
-            OnDrawItem(this, Index, R, State);
-        } else {
-            FCanvas->FillRect(R);
-            if (Index >= 0) {
-                // The window's text of the item: wide, whatever list the items came from.
-                const auto Length = SendMessageW(Handle(), CB_GETLBTEXTLEN, static_cast<WPARAM>(Index), 0);
-                if (Length > 0) {
-                    WideString Text(static_cast<std::size_t>(Length) + 1, L'\0');
-                    SendMessageW(Handle(), CB_GETLBTEXT, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(Text.data()));
-                    Text.resize(static_cast<std::size_t>(Length));
-                    HDC DC = FCanvas->Handle();
-                    SetBkMode(DC, TRANSPARENT);
-                    RECT T = R;
-                    T.left += 2;
-                    DrawTextW(DC, Text.c_str(), static_cast<int>(Text.size()), &T, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-                }
-            }
-            if ((State & odFocused) != 0)
-                FCanvas->DrawFocusRect(R);
-        }
+        DrawItem(static_cast<int>(Item->itemID), Item->rcItem, State);
     } catch (...) {
         FCanvas->SetHandle(nullptr);
         throw;
     }
     FCanvas->SetHandle(nullptr);
     Message.Result = TRUE;
+}
+
+void TCustomComboBox::DrawItem(int Index, const TRect& R, TOwnerDrawState State)
+{
+    if (OnDrawItem) {
+        OnDrawItem(this, Index, R, State);
+        return;
+    }
+    FCanvas->FillRect(R);
+    if (Index >= 0) {
+        // The window's text of the item: wide, whatever list the items came from.
+        const auto Length = SendMessageW(Handle(), CB_GETLBTEXTLEN, static_cast<WPARAM>(Index), 0);
+        if (Length > 0) {
+            WideString Text(static_cast<std::size_t>(Length) + 1, L'\0');
+            SendMessageW(Handle(), CB_GETLBTEXT, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(Text.data()));
+            Text.resize(static_cast<std::size_t>(Length));
+            HDC DC = FCanvas->Handle();
+            SetBkMode(DC, TRANSPARENT);
+            RECT T = R;
+            T.left += 2;
+            DrawTextW(DC, Text.c_str(), static_cast<int>(Text.size()), &T, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        }
+    }
+    if ((State & odFocused) != 0)
+        FCanvas->DrawFocusRect(R);
 }
 
 void TCustomComboBox::CNMeasureItem(TMessage& Message)
@@ -308,7 +345,7 @@ void TCustomComboBox::CNCommand(TMessage& Message)
 void TCustomComboBox::SelectionChanged()
 {
     const int index = ItemIndex();
-    if (FStyle == csDropDown && index >= 0) {
+    if (!ListStyle() && index >= 0) {
         FSettingText = true;
         SetWindowTextW(Handle(), StrToWide(FItems->Strings(index)).c_str());
         FSettingText = false;

@@ -13,10 +13,13 @@
 #include "framework/ControlItems.h"
 #include "framework/Graphics.h"
 #include "framework/WinControl.h"
+#include "framework/WindowHooks.h"
 
-// The owner-drawn styles are lists too: csOwnerDrawFixed draws items of one
-// height (ItemHeight), csOwnerDrawVariable asks OnMeasureItem for each.
-enum TComboBoxStyle { csDropDown, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
+// csSimple shows its list always, under the text. The owner-drawn styles
+// are lists too: csOwnerDrawFixed draws items of one height (ItemHeight),
+// csOwnerDrawVariable asks OnMeasureItem for each. The order matters: every
+// style from csDropDownList on shows only the list.
+enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
 
 // Index -1 draws the closed box without an item.
 using TDrawItemEvent = std::function<void(TWinControl* Control, int Index, const TRect& Rect, TOwnerDrawState State)>;
@@ -50,7 +53,8 @@ public:
     // Most characters the text takes (0: no limit).
     int MaxLength() const { return FMaxLength; }
     void SetMaxLength(int Value);
-    // The canvas an owner-drawn item is drawn on, while OnDrawItem runs.
+    // The canvas an owner-drawn item is drawn on, while OnDrawItem runs
+    // (attached to no DC otherwise).
     TCanvas* Canvas() const { return FCanvas.get(); }
 
     // Removes the items and the text.
@@ -87,17 +91,28 @@ protected:
     // Puts the items in order and fills the window again (Sorted switched on).
     virtual void SortItems();
     // Whether the box shows only the list (no text to type).
-    bool ListStyle() const { return FStyle != csDropDown; }
+    bool ListStyle() const { return FStyle >= csDropDownList; }
     // The room an item of the open list takes, for sizing the list.
     int ListItemHeight() const;
+    // Every message of the edit part (csDropDown, csSimple) and of the list
+    // part, in front of the part's own window procedure; Previous hands it
+    // on. ChildWnd is the part's window, ComboWnd the box's.
+    virtual void ComboWndProc(TMessage& Message, HWND ChildWnd, HWND ComboWnd, const TCallPrevious& Previous);
+    // Draws item Index (-1: the closed box without an item) on Canvas(),
+    // which has the DC, the font and the colours of the state: OnDrawItem,
+    // or the item's text over the filled rectangle.
+    virtual void DrawItem(int Index, const TRect& Rect, TOwnerDrawState State);
+    // The notification handlers, for styles that draw items their own way.
+    void CNDrawItem(TMessage& Message);
 
 private:
     void CNCommand(TMessage& Message);
     void SelectionChanged();
     void ItemsChanged();
     void SizeDropDown();
-    void CNDrawItem(TMessage& Message);
     void CNMeasureItem(TMessage& Message);
+    // Hooks the edit and list parts of a new window.
+    void HookParts();
 
     std::unique_ptr<TControlItems> FItems;
     int FItemIndex = -1;          // while there is no window
@@ -108,6 +123,8 @@ private:
     int FItemHeight = 0;
     int FMaxLength = 0;
     std::unique_ptr<TCanvas> FCanvas;
+    TWindowHook FEditHook;
+    TWindowHook FListHook;
 };
 
 class TComboBox : public TCustomComboBox {

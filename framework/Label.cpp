@@ -73,28 +73,68 @@ UINT TCustomLabel::DrawFlags() const
     return flags;
 }
 
-// Measures on a screen DC with the label's font.
+// Measures with the text step, on the canvas of a paint in progress or on
+// a screen DC.
 void TCustomLabel::AdjustBounds()
 {
     if (!FAutoSize || IsLoading())
         return;
-    TWindowCanvas canvas(nullptr);
-    canvas.Font()->Assign(Font());
-    // An empty caption keeps the height of one line.
-    const String caption = Caption();
-    const String text = caption.empty() ? String(1, ' ') : caption;
+    TCanvas* canvas = Canvas();
+    HDC screen = nullptr;
+    if (!canvas->HandleAllocated()) {
+        screen = GetDC(nullptr);
+        canvas->SetHandle(screen);
+        canvas->Font()->Assign(Font());
+    }
     TRect r = Rect(0, 0, FWordWrap ? Width() : 0, 0);
-    canvas.DrawTextRect(text, r, DrawFlags() | DT_CALCRECT);
+    try {
+        DrawLabelText(r, DrawFlags() | DT_CALCRECT);
+    } catch (...) {
+        if (screen != nullptr) {
+            canvas->SetHandle(nullptr);
+            ReleaseDC(nullptr, screen);
+        }
+        throw;
+    }
+    if (screen != nullptr) {
+        canvas->SetHandle(nullptr);
+        ReleaseDC(nullptr, screen);
+    }
     int left = Left();
     if (FAlignment == taRightJustify && !FWordWrap)
         left += Width() - RectWidth(r);
     SetBounds(left, Top(), RectWidth(r), RectHeight(r));
 }
 
-void TCustomLabel::DrawCaption(TCanvas* Canvas, TRect R, TColor Color)
+String TCustomLabel::TextToDraw(UINT Flags) const
+{
+    String text = Caption();
+    if ((Flags & DT_CALCRECT) != 0 && (text.empty() || (ShowAccelChar && text == "&")))
+        text += ' ';
+    return text;
+}
+
+void TCustomLabel::DrawCaption(TCanvas* Canvas, const String& Text, TRect R, UINT Flags, TColor Color)
 {
     Canvas->Font()->SetColor(Color);
-    Canvas->DrawTextRect(Caption(), R, DrawFlags());
+    Canvas->DrawTextRect(Text, R, Flags);
+}
+
+void TCustomLabel::DrawLabelText(TRect& R, UINT Flags)
+{
+    TCanvas* canvas = Canvas();
+    const String text = TextToDraw(Flags);
+    canvas->Font()->Assign(Font());
+    canvas->Brush()->SetStyle(TBrushStyle::bsClear);
+    if (EffectivelyEnabled() || (Flags & DT_CALCRECT) != 0) {
+        canvas->DrawTextRect(text, R, Flags);
+        return;
+    }
+    // Greyed: a highlight copy one pixel down and right under the shadow.
+    TRect shifted = R;
+    OffsetRect(&shifted, 1, 1);
+    DrawCaption(canvas, text, shifted, Flags, clBtnHighlight);
+    DrawCaption(canvas, text, R, Flags, clBtnShadow);
 }
 
 void TCustomLabel::Paint()
@@ -110,17 +150,9 @@ void TCustomLabel::Paint()
     TRect r = client;
     if (FLayout != tlTop) {
         TRect measured = client;
-        canvas->DrawTextRect(Caption(), measured, DrawFlags() | DT_CALCRECT);
+        DrawLabelText(measured, DrawFlags() | DT_CALCRECT);
         const int offset = RectHeight(client) - RectHeight(measured);
         r.top += FLayout == tlBottom ? offset : offset / 2;
     }
-    if (EffectivelyEnabled()) {
-        DrawCaption(canvas, r, Font()->Color());
-        return;
-    }
-    // Greyed: a highlight copy one pixel down and right under the shadow.
-    TRect shifted = r;
-    OffsetRect(&shifted, 1, 1);
-    DrawCaption(canvas, shifted, clBtnHighlight);
-    DrawCaption(canvas, r, clBtnShadow);
+    DrawLabelText(r, DrawFlags());
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Labels: text painted by the framework on its parent (no window). AutoSize
 // fits the bounds to the text; a disabled label (or one on a disabled
-// parent) is painted greyed.
+// parent) is painted greyed. Measuring and drawing go through one text step
+// (DrawLabelText), so that a label drawing its text otherwise (with a
+// shadow, say) is measured as it draws.
 
 #include "framework/GraphicControl.h"
 
@@ -32,10 +34,17 @@ protected:
     void Loaded() override;
     // Sets the bounds to the size of the text when AutoSize holds.
     void AdjustBounds();
+    // The text step, on Canvas(): draws the caption into R with the DrawText
+    // flags Flags, or with DT_CALCRECT measures it, R receiving the size (an
+    // empty caption measures as one blank, so it keeps one line's height).
+    virtual void DrawLabelText(TRect& R, UINT Flags);
+    // The caption as the text step draws or measures it with Flags.
+    String TextToDraw(UINT Flags) const;
+    // DrawText flags of the alignment, word wrap and accelerator settings.
+    UINT DrawFlags() const;
 
 private:
-    UINT DrawFlags() const;
-    void DrawCaption(TCanvas* Canvas, TRect R, TColor Color);
+    void DrawCaption(TCanvas* Canvas, const String& Text, TRect R, UINT Flags, TColor Color);
 
     bool FAutoSize = true;
     TAlignment FAlignment = taLeftJustify;

@@ -21,6 +21,18 @@ void TStatusPanel::SetWidth(int Value)
     FBar->UpdateParts();
 }
 
+void TStatusPanel::SetAlignment(TAlignment Value)
+{
+    FAlignment = Value;
+    FBar->UpdateParts();
+}
+
+void TStatusPanel::SetStyle(TStatusPanelStyle Value)
+{
+    FStyle = Value;
+    FBar->UpdateParts();
+}
+
 int TStatusPanel::Index() const
 {
     for (int i = 0; i < FBar->Panels()->Count(); ++i)
@@ -62,7 +74,7 @@ void TStatusPanels::Clear()
 }
 
 TStatusBar::TStatusBar(TComponent* AOwner)
-    : TWinControl(AOwner), FPanels(std::make_unique<TStatusPanels>(this))
+    : TWinControl(AOwner), FPanels(std::make_unique<TStatusPanels>(this)), FCanvas(std::make_unique<TCanvas>())
 {
     SetParentColor(true);
     SetBounds(0, 0, 200, 19);
@@ -123,9 +135,47 @@ void TStatusBar::UpdateParts()
     if (edges.empty())
         edges.push_back(-1);
     SendMessageW(wnd, SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
-    for (int i = 0; i < FPanels->Count(); ++i)
-        SendMessageW(wnd, SB_SETTEXTW, static_cast<WPARAM>(i),
-                     reinterpret_cast<LPARAM>(StrToWide(FPanels->Items(i)->Text()).c_str()));
+    for (int i = 0; i < FPanels->Count(); ++i) {
+        TStatusPanel* panel = FPanels->Items(i);
+        if (panel->Style() == psOwnerDraw) {
+            // The window asks the parent to draw the part (WM_DRAWITEM,
+            // reflected back here); the data is the panel's index.
+            SendMessageW(wnd, SB_SETTEXTW, static_cast<WPARAM>(i) | SBT_OWNERDRAW, static_cast<LPARAM>(i));
+            continue;
+        }
+        // The window centres the text after one tab and right-aligns it
+        // after two.
+        const WideString align = panel->Alignment() == taCenter ? L"\t" : panel->Alignment() == taRightJustify ? L"\t\t" : L"";
+        const WideString text = align + StrToWide(panel->Text());
+        SendMessageW(wnd, SB_SETTEXTW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.c_str()));
+    }
+}
+
+void TStatusBar::WndProc(TMessage& Message)
+{
+    if (Message.Msg == CN_DRAWITEM)
+        CNDrawItem(Message);
+    else
+        TWinControl::WndProc(Message);
+}
+
+void TStatusBar::CNDrawItem(TMessage& Message)
+{
+    const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(Message.LParam);
+    const int index = static_cast<int>(item->itemID);
+    Message.Result = 1;
+    if (!OnDrawPanel || FSimplePanel || index < 0 || index >= FPanels->Count())
+        return;
+    FCanvas->SetHandle(item->hDC);
+    FCanvas->Font()->Assign(Font());
+    FCanvas->Brush()->SetColor(Color());
+    try {
+        OnDrawPanel(this, FPanels->Items(index), item->rcItem);
+    } catch (...) {
+        FCanvas->SetHandle(nullptr);
+        throw;
+    }
+    FCanvas->SetHandle(nullptr);
 }
 
 String TStatusBar::PartText(int Part)

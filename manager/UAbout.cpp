@@ -34,13 +34,15 @@ void TOpenHttp::Execute()
 
 namespace {
 
+// A transparent effect label: its text in the kind's colour (white unless
+// the skin has a text contour colour) over the skin's label shadow, or over
+// its own shadow (black, 4 passes, 1 pixel off) when the skin has none.
 TqLabelFX* NewAboutLabel(TFmAbout* Form, int Left, int Top, const String& Caption, int FontHeight, bool Bold)
 {
     auto* label = NewControl<TqLabelFX>(Form, Form, Left, Top, 260, 17, Caption);
     label->SetTransparent(true);
     label->Font()->SetName("Tahoma");
     label->Font()->SetHeight(FontHeight);
-    label->Font()->SetColor(clCaptionText);
     if (Bold)
         label->Font()->SetStyle({TFontStyle::fsBold});
     return label;
@@ -64,6 +66,12 @@ TFmAbout::TFmAbout(TComponent* AOwner) : TForm(AOwner)
     GradientLabel1->OnClick = [this](TObject* Sender) { GradientLabel1Click(Sender); };
 
     qLabelFX3 = NewAboutLabel(this, 16, 14, "Vantrel v1.1.0", -16, true);
+    // The name in green over a wide silver glow.
+    qLabelFX3->Kind()->SetColor(clGreen);
+    qLabelFX3->Shadow()->SetColor(clSilver);
+    qLabelFX3->Shadow()->SetBlurCount(8);
+    qLabelFX3->Shadow()->SetDistance(2);
+    qLabelFX3->SetColor(clCream);
     qLabelFX1 = NewAboutLabel(this, 16, 42, "红外遥控延长器代码管理", -12, false);
     qLabelFX2 = NewAboutLabel(this, 16, 64, HomePageAddress, -11, false);
     qLabelFX2->Font()->SetStyle({TFontStyle::fsUnderline});

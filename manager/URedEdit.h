@@ -41,8 +41,12 @@
 #include "manager/RunFolder.h"
 #include "manager/UGridOpt.h"
 #include "office/FlatGauge.h"
+#include "skin/engine/qLabel.h"
 #include "skin/engine/qSkinManager.h"
 #include "skin/windows/qComboBox.h"
+#include "skin/windows/qPanel.h"
+#include "skin/windows/qStatusBar.h"
+#include "skin/windows/qToolBar.h"
 
 namespace vantrel {
 
@@ -164,7 +168,7 @@ public:
 
     // ---- components
     TImageList* ImageList1;
-    TToolBar* qToolBar1;
+    TqToolBar* qToolBar1;
     TToolButton* TbOpen;
     TToolButton* TbSave;
     TToolButton* TbRead;
@@ -180,8 +184,8 @@ public:
     TToolButton* tbSendNum;
     TToolButton* tbStartRed;
     TToolButton* ToolButton9;
-    TPanel* qPanel1;
-    TLabel* qLabel1;
+    TqPanel* qPanel1;
+    TqLabel* qLabel1;
     TqComboBox* qComboBox1;
     TProOfficePager* RedMems;
     std::array<TProStringGrid*, ChannelCount> RedMem{};   // RedMem1 ... RedMem8
@@ -202,7 +206,7 @@ public:
     TEdit* EtServerPort;
     TPanel* PnProcess;
     TFlatGauge* GGProcess;
-    TStatusBar* qStatusBar1;
+    TqStatusBar* qStatusBar1;
     TPopupMenu* PopupMenu1;
     TMenuItem* nbCopy;
     TMenuItem* nbPaste;

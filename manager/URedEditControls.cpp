@@ -59,7 +59,7 @@ void TFmMain::CreateControls()
     GGProcess->SetMin(0);
     GGProcess->SetMax(100);
 
-    qStatusBar1 = NewControl<TStatusBar>(this, this, 0, 614, 777, 19);
+    qStatusBar1 = NewControl<TqStatusBar>(this, this, 0, 614, 777, 19);
     qStatusBar1->Panels()->Add()->SetWidth(100);
 
     IdTCPClient = new TTcpClient(this);
@@ -85,7 +85,7 @@ void TFmMain::CreateControls()
 
 void TFmMain::CreateToolBar()
 {
-    qToolBar1 = NewControl<TToolBar>(this, this, 0, 0, 777, 37);
+    qToolBar1 = NewControl<TqToolBar>(this, this, 0, 0, 777, 37);
     qToolBar1->SetButtonWidth(33);
     qToolBar1->SetButtonHeight(31);
     qToolBar1->SetImages(ImageList1);
@@ -109,9 +109,10 @@ void TFmMain::CreateToolBar()
     tbStartRed = AddToolButton(" 进入学习", 13, bind(&TFmMain::tbStartRedClick));
     ToolButton9 = AddToolButton("帮助", 14, bind(&TFmMain::ToolButton9Click));
 
-    qPanel1 = NewControl<TPanel>(this, qToolBar1, 500, 2, 180, 31);
+    qPanel1 = NewControl<TqPanel>(this, qToolBar1, 500, 2, 180, 31);
     qPanel1->SetBevelOuter(bvNone);
-    qLabel1 = NewControl<TLabel>(this, qPanel1, 4, 9, 60, 14, "发送ID:     ");
+    qPanel1->SkinData()->SetSkinSection("PANEL_LOW");
+    qLabel1 = NewControl<TqLabel>(this, qPanel1, 4, 9, 60, 14, "发送ID:     ");
     qComboBox1 = NewControl<TqComboBox>(this, qPanel1, 68, 5, 60, 21);
     qComboBox1->SetStyle(csDropDownList);
     qComboBox1->SetDropDownCount(16);

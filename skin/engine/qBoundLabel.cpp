@@ -42,6 +42,14 @@ void TqBoundLabel::SetActive(bool Value)
     AlignLabel();
 }
 
+void TqBoundLabel::LabelDestroyed(TqEditLabel* Label)
+{
+    if (Label != FLabel)
+        return;
+    FLabel = nullptr;
+    FActive = false;
+}
+
 void TqBoundLabel::SetCaption(const String& Value)
 {
     FCaption = Value;

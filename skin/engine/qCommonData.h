@@ -168,6 +168,10 @@ public:
 
     void AlignLabel();
     void UpdateAlignment();
+    // Its label is being freed (by the bound label or with the control that
+    // owns it): the bound label forgets it and counts as inactive, without
+    // running SetActive.
+    void LabelDestroyed(TqEditLabel* Label);
 
 private:
     TControl* FControl;

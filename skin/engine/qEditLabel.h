@@ -1,19 +1,20 @@
 #pragma once
 // The caption label a skinned control shows beside itself (see
-// TqBoundLabel): a plain label that knows the control it names and whether
-// it takes its text colour from the skin.
+// TqBoundLabel): a skinned label that knows the bound label it serves and
+// the control it names. Freed by whatever path, it tells its bound label,
+// which then counts as inactive.
 
-#include "framework/Label.h"
+#include "skin/engine/qLabel.h"
 
 class TqBoundLabel;
 class TWinControl;
 
-class TqEditLabel : public TLabel {
+class TqEditLabel : public TqLabel {
 public:
-    TqEditLabel(TComponent* AOwner, TqBoundLabel* ABoundLabel) : TLabel(AOwner), BoundLabel(ABoundLabel) {}
+    TqEditLabel(TComponent* AOwner, TqBoundLabel* ABoundLabel) : TqLabel(AOwner), BoundLabel(ABoundLabel) {}
+    ~TqEditLabel() override;
 
     TqBoundLabel* BoundLabel;
     // The control that takes the focus when the label's accelerator is used.
     TWinControl* FocusControl = nullptr;
-    bool UseSkinColor = true;
 };

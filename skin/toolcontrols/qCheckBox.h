@@ -1,13 +1,123 @@
 #pragma once
-// The skinned check box of the configuration tool. This version is the
-// framework's three-state check box with its skin section; drawing it from
-// the skin comes with the skin engine.
+// The skinned check box of the configuration tool: an off-screen image holds
+// the section background, the caption in the section's colours and the box
+// glyph (from an image list, from two user glyph strips or from the skin's
+// BOXUNCHECKED/BOXCHECKED/BOXGRAYED masks) in its normal, hot or pressed
+// frame. While skinned the control handles the mouse and the space key
+// itself, sizes itself to its content and fades between its old and new
+// look. The check state lives in the object (State), never in the window:
+// what the window is told (BM_SETCHECK) is swallowed while skinned and given
+// to the native box again when the skin is removed. GUI thread only.
+
+#include <memory>
 
 #include "framework/CheckBox.h"
+#include "framework/ImageList.h"
+#include "skin/engine/qCommonData.h"
+#include "skin/engine/qMaskData.h"
+#include "skin/toolcontrols/qFadeTimer.h"
 
 class TqCheckBox : public TCustomCheckBox {
 public:
-    explicit TqCheckBox(TComponent* AOwner) : TCustomCheckBox(AOwner) { AllowGrayed = true; }
+    explicit TqCheckBox(TComponent* AOwner);
+    ~TqCheckBox() override;
 
-    String SkinSection = "CHECKBOX";
+    TqCommonData* SkinData() const { return FSkinData.get(); }
+
+    TqDisabledKind DisabledKind() const { return FDisabledKind; }
+    void SetDisabledKind(TqDisabledKind Value);
+    // Strips of three frames (normal, hot, pressed) over a per-channel mask.
+    TBitmap* GlyphChecked() const { return FGlyphChecked.get(); }
+    void SetGlyphChecked(const TBitmap* Value);
+    TBitmap* GlyphUnChecked() const { return FGlyphUnChecked.get(); }
+    void SetGlyphUnChecked(const TBitmap* Value);
+    int TextIndent() const { return FTextIndent; }
+    void SetTextIndent(int Value);
+    bool ShowFocus() const { return FShowFocus; }
+    void SetShowFocus(bool Value);
+    int Margin() const { return FMargin; }
+    void SetMargin(int Value);
+    // Each image: three frames side by side over their mask, as a strip.
+    TImageList* Images() const { return FImages; }
+    void SetImages(TImageList* Value);
+    int ImgChecked() const { return FImgChecked; }
+    void SetImgChecked(int Value);
+    int ImgUnchecked() const { return FImgUnchecked; }
+    void SetImgUnchecked(int Value);
+    TzqAnimatEvents AnimatEvents = AnimatEvent(aeGlobalDef);
+    virtual bool ReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool Value) { FReadOnly = Value; }
+    bool AutoSize() const { return FAutoSize; }
+    void SetAutoSize(bool Value);
+    bool WordWrap() const { return FWordWrap; }
+    void SetWordWrap(bool Value);
+
+    // The glyph's place in the control.
+    TRect GlyphRect() const;
+    // The size AutoSize gives the control; false when it keeps its size.
+    bool CanAutoSize(int& NewWidth, int& NewHeight) const;
+    void AdjustSize();
+
+    // The fade in progress, or none (for tests and the fade routines).
+    TqFadeTimer* FadeTimer() const { return FFadeTimer.get(); }
+    bool Pressed() const { return FPressed; }
+
+protected:
+    void Loaded() override;
+    void WndProc(TMessage& Message) override;
+    void Toggle() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+    // Sub-commands answered before anything else; true when handled.
+    bool SkinCommand(TMessage& Message);
+    // The skinned control's mouse, focus and key messages; true when handled.
+    bool SkinnedInput(TMessage& Message);
+    void SkinnedMessage(TMessage& Message);
+    void UnskinnedMessage(TMessage& Message);
+    void KeyDown(TMessage& Message);
+    void KeyUp(TMessage& Message);
+    void ButtonDown(TMessage& Message);
+    void ButtonUp(TMessage& Message);
+    void FocusGained(TMessage& Message);
+    void FocusLost(TMessage& Message);
+    void TextChanged(TMessage& Message);
+    // The posted end of a fade: frees the timer, shows a failed step's error.
+    void FadeHandedBack(TqFadeTimer* Timer);
+    void TakeFocus();
+    void Fade(TzqAnimatEvent Event, bool Halve);
+    void StopOwnFade();
+    void RepaintSkin();
+    void PaintMessage(TMessage& Message);
+    void PaintToDC(HDC DC);
+    void PrepareCache();
+    void PaintGlyph(TBitmap* Cache, const TRect& Glyph);
+    // The glyph strip of an image-list or user glyph, 24 bits a pixel; none
+    // when the skin masks are used.
+    std::unique_ptr<TBitmap> GlyphStrip() const;
+    const TqMaskData* GlobalMask(const char* Name) const;
+    // 0 normal, 1 hot, 2 pressed.
+    int GlyphFrame() const;
+    bool ShowsHot() const;
+    bool UsesImageList() const;
+    void ChangedLook();
+    // An image index; the look changes when the image is the one shown.
+    void SetImageIndex(int& Index, int Value, TCheckBoxState ShownIn);
+
+    std::unique_ptr<TqCommonData> FSkinData;
+    TqDisabledKind FDisabledKind = 1u << dkBlended;
+    std::unique_ptr<TBitmap> FGlyphUnChecked;
+    std::unique_ptr<TBitmap> FGlyphChecked;
+    int FTextIndent = 0;
+    bool FShowFocus = true;
+    int FMargin = 2;
+    TImageList* FImages = nullptr;
+    int FImgChecked = 0;
+    int FImgUnchecked = 0;
+    bool FPressed = false;
+    std::unique_ptr<TqFadeTimer> FFadeTimer;
+    bool FReadOnly = false;
+    bool FAutoSize = true;
+    bool FWordWrap = false;
+    bool FUserToggle = false;
 };

@@ -1,6 +1,42 @@
 #include "skin/windows/qComboBox.h"
 
+#include "framework/Application.h"
+#include "framework/ControlMessages.h"
 #include "framework/StringList.h"
+#include "skin/engine/qConst.h"
+#include "skin/engine/qControlPaint.h"
+#include "skin/engine/qControlTree.h"
+#include "skin/engine/qEditLabel.h"
+#include "skin/engine/qSkinManager.h"
+#include "skin/engine/qUtils.h"
+
+namespace {
+
+// The control kind of an edit-like control (its section is set to
+// "COMBOBOX" by the box).
+constexpr int ComboBoxKind = 3;
+// The face's frame: the edit area and the button stand this far inside.
+constexpr int Frame = 3;
+
+}   // namespace
+
+TqCustomComboBox::TqCustomComboBox(TComponent* AOwner)
+    : TCustomComboBox(AOwner), FSkinData(std::make_unique<TqCommonData>(this, true))
+{
+    FSkinData->ControlKind = ComboBoxKind;
+    if (FSkinData->SkinSection().empty())
+        FSkinData->SetSkinSection("COMBOBOX");
+    FBoundLabel = std::make_unique<TqBoundLabel>(this, FSkinData.get());
+    SetDropDownCount(16);
+    FSkinData->Loaded();
+}
+
+TqCustomComboBox::~TqCustomComboBox()
+{
+    ForgetList();
+    FBoundLabel.reset();
+    FSkinData.reset();
+}
 
 int TqCustomComboBox::IndexOf(const String& Text) const
 {
@@ -10,4 +46,424 @@ int TqCustomComboBox::IndexOf(const String& Text) const
         if (Items()->Strings(i) == Text)
             return i;
     return -1;
+}
+
+void TqCustomComboBox::SetAlignment(TAlignment Value)
+{
+    if (FAlignment == Value)
+        return;
+    FAlignment = Value;
+    FSkinData->Invalidate();
+}
+
+void TqCustomComboBox::SetDisabledKind(TqDisabledKind Value)
+{
+    if (FDisabledKind == Value)
+        return;
+    FDisabledKind = Value;
+    FSkinData->Invalidate();
+}
+
+bool TqCustomComboBox::Skinned() const { return FSkinData && FSkinData->IsSkinned(); }
+
+bool TqCustomComboBox::Focused() const
+{
+    if (FSkinData && FSkinData->FocusedFlag)
+        return true;
+    if (!HandleAllocated())
+        return false;
+    const HWND focus = GetFocus();
+    if (focus == nullptr)
+        return false;
+    return TCustomComboBox::Focused() || focus == EditHandle() || focus == ListHandle();
+}
+
+void TqCustomComboBox::Invalidate()
+{
+    if (FSkinData && HandleAllocated() && TCustomComboBox::Focused())
+        FSkinData->FocusedFlag = true;
+    TCustomComboBox::Invalidate();
+}
+
+void TqCustomComboBox::Loaded()
+{
+    TCustomComboBox::Loaded();
+    FSkinData->Loaded();
+    if (Skinned())
+        TakeSectionColors();
+}
+
+void TqCustomComboBox::TakeSectionColors()
+{
+    TqSkinManager* manager = FSkinData->SkinManager();
+    const TqGeneralData& section = manager->Skin().Sections[FSkinData->SkinIndex];
+    if (!FSkinData->CustomColor() && Color() != section.Color)
+        SetColor(section.Color);
+    const auto fontColor = static_cast<TColor>(ColorToRGB(section.FontColor));
+    if (!FSkinData->CustomFont() && Font()->Color() != fontColor)
+        Font()->SetColor(fontColor);
+}
+
+// A list window that goes with the box's window: its subclass goes first,
+// and the window (when it still exists) gets a plain border back.
+void TqCustomComboBox::ForgetList()
+{
+    if (FListSubclass) {
+        if (FListWnd != nullptr && IsWindow(FListWnd)) {
+            LONG_PTR style = GetWindowLongPtrW(FListWnd, GWL_STYLE);
+            SetWindowLongPtrW(FListWnd, GWL_STYLE, (style & ~static_cast<LONG_PTR>(WS_THICKFRAME)) | WS_BORDER);
+            TzqMainWnd* object = FListSubclass.release();
+            DetachSubclass(FListWnd, true, false, object);
+        } else {
+            FListSubclass.reset();
+        }
+    }
+    FListWnd = nullptr;
+}
+
+void TqCustomComboBox::DestroyWnd()
+{
+    // A new window has a new list: it is subclassed when it shows.
+    ForgetList();
+    FDropped = false;
+    TCustomComboBox::DestroyWnd();
+}
+
+TRect TqCustomComboBox::ButtonRect() const
+{
+    if (Style() == csSimple)
+        return TRect{};
+    const int w = GetSystemMetrics(SM_CXVSCROLL);
+    if (UseRightToLeftAlignment())
+        return TRect{Frame, Frame, Frame + w, Height() - Frame};
+    return TRect{Width() - Frame - w, Frame, Width() - Frame, Height() - Frame};
+}
+
+TRect TqCustomComboBox::EditArea() const
+{
+    const TRect button = ButtonRect();
+    return TRect{Frame, Frame, Style() == csSimple ? Width() - Frame : button.left, Height() - Frame};
+}
+
+// ---- messages ----
+
+bool TqCustomComboBox::SkinCommand(TMessage& Message)
+{
+    TqCommonData* data = FSkinData.get();
+    const bool own = reinterpret_cast<TqSkinManager*>(Message.LParam) == data->SkinManager();
+    switch (SkinSubCommand(Message.WParam)) {
+    case scmSkinLoaded:
+        if (!own)
+            return false;
+        CommonControlMessage(Message, data);
+        if (FListSubclass && FListSubclass->HookInstalled()) {
+            TMessage copy = Message;
+            FListSubclass->SubclassWndProc(copy);
+        }
+        return true;
+    case scmSkinRemoved:
+        if (!own)
+            return false;
+        CommonControlMessage(Message, data);
+        if (!data->CustomColor())
+            SetColor(clWindow);
+        if (!data->CustomFont())
+            Font()->SetColor(clWindowText);
+        ForgetList();
+        // The window class draws the box again from a fresh window.
+        if (HandleAllocated())
+            RecreateWnd();
+        return true;
+    case scmRefresh:
+        if (!own)
+            return false;
+        CommonControlMessage(Message, data);
+        if (Skinned())
+            TakeSectionColors();
+        if (HandleAllocated())
+            Repaint();
+        return true;
+    case scmFinishUpdate:
+        if (!data->IsUpdating())
+            return false;
+        data->Updating = false;
+        if (HandleAllocated())
+            Repaint();
+        return true;
+    case scmIsSkinned:
+        Message.LParam = 1;
+        Message.Result = 1;
+        return true;
+    case scmGetApplication: Message.Result = reinterpret_cast<LRESULT>(Application); return true;
+    default: return false;
+    }
+}
+
+bool TqCustomComboBox::ReadOnlyDrops(const TMessage& Message) const
+{
+    if (!FReadOnly)
+        return false;
+    const Word key = LOWORD(Message.WParam);
+    switch (Message.Msg) {
+    case WM_KEYDOWN:
+    case CN_KEYDOWN:
+        // A list style also chooses with the paging keys and opens with F4;
+        // typing a letter chooses the next item starting with it.
+        if (ListStyle() && (key == VK_HOME || key == VK_END || key == VK_PRIOR || key == VK_NEXT || key == VK_LEFT ||
+                            key == VK_RIGHT || key == VK_F4))
+            return true;
+        return key == VK_UP || key == VK_DOWN;
+    case WM_SYSKEYDOWN:
+    case WM_SYSCHAR:
+    case CN_SYSKEYDOWN:
+    case CN_SYSCHAR: return key == VK_UP || key == VK_DOWN;
+    case WM_CHAR: return ListStyle();
+    case WM_COMMAND:
+    case CN_COMMAND: return HIWORD(Message.WParam) == CBN_DROPDOWN;
+    default: return false;
+    }
+}
+
+bool TqCustomComboBox::ReadOnlyMouse(TMessage& Message)
+{
+    if (!FReadOnly || (Message.Msg != WM_LBUTTONDOWN && Message.Msg != WM_LBUTTONDBLCLK))
+        return false;
+    if (CanFocus())
+        SetFocus();
+    if (Message.Msg == WM_LBUTTONDBLCLK)
+        DblClick();
+    Message.Result = 0;
+    return true;
+}
+
+void TqCustomComboBox::WndProc(TMessage& Message)
+{
+    if (!FSkinData) {
+        TCustomComboBox::WndProc(Message);
+        return;
+    }
+    const UINT msg = Message.Msg;
+    if (msg == SM_ZORVIKCMD && SkinCommand(Message)) {
+        LabelFollows(msg);
+        return;
+    }
+    if (ReadOnlyDrops(Message)) {
+        Message.Result = 0;
+        return;
+    }
+    if (ReadOnlyMouse(Message))
+        return;
+    if (ControlIsReady(this) && Skinned())
+        SkinnedMessage(Message);
+    else
+        TCustomComboBox::WndProc(Message);
+    if (FSkinData)
+        LabelFollows(msg);
+}
+
+void TqCustomComboBox::SkinnedMessage(TMessage& Message)
+{
+    TqCommonData* data = FSkinData.get();
+    switch (Message.Msg) {
+    case WM_SETFOCUS:
+    case CM_ENTER:
+        if (CanFocus()) {
+            data->FocusedFlag = true;
+            data->MouseAbove = false;
+            data->BGChanged = true;
+        }
+        TCustomComboBox::WndProc(Message);
+        return;
+    case WM_KILLFOCUS:
+    case CM_EXIT:
+        if (DroppedDown())
+            SetDroppedDown(false);
+        data->FocusedFlag = false;
+        data->MouseAbove = false;
+        data->BGChanged = true;
+        Repaint();
+        TCustomComboBox::WndProc(Message);
+        return;
+    case WM_PAINT: {
+        PAINTSTRUCT ps{};
+        BeginPaint(Handle(), &ps);
+        PaintSkinned(reinterpret_cast<HDC>(Message.WParam));
+        EndPaint(Handle(), &ps);
+        Message.Result = 0;
+        return;
+    }
+    case WM_NCPAINT:
+        PaintSkinned(nullptr);
+        Message.Result = 0;
+        return;
+    case WM_COMMAND:
+        // The edit part's notifications. A read-only box drops its text
+        // changes but keeps its focus notifications, by which the box
+        // follows the focus.
+        if (FReadOnly && HIWORD(Message.WParam) != EN_SETFOCUS && HIWORD(Message.WParam) != EN_KILLFOCUS) {
+            Message.Result = 0;
+            return;
+        }
+        FDropped = false;
+        PaintSkinned(nullptr);
+        break;
+    case WM_CTLCOLORLISTBOX:
+        if (!IsLoading() && FListWnd == nullptr && Items()->Count() > DropDownCount()) {
+            FListWnd = reinterpret_cast<HWND>(Message.LParam);
+            FListSubclass.reset(
+                TzqMainWnd::Create<TzqComboListWnd>(FListWnd, true, "EDIT", data->SkinManager(), nullptr));
+            FListSubclass->SimpleStyleList = Style() == csSimple;
+        }
+        break;
+    case WM_PRINT:
+        try {
+            data->Updating = false;
+            if (data->BGChanged)
+                PrepareCache();
+            PaintAllCorners(data, data->IsActive());
+            PaintSkinned(reinterpret_cast<HDC>(Message.WParam));
+            Message.Result = 0;
+            return;
+        } catch (const Exception&) {
+            break;
+        }
+    case CM_MOUSEENTER:
+    case CM_MOUSELEAVE:
+        if (!FDropped) {
+            data->MouseAbove = Message.Msg == CM_MOUSEENTER;
+            data->BGChanged = true;
+            Repaint();
+            TCustomComboBox::WndProc(Message);
+            return;
+        }
+        break;
+    case CN_COMMAND:
+        if (HIWORD(Message.WParam) == CBN_DROPDOWN) {
+            FDropped = true;
+        } else if (HIWORD(Message.WParam) == CBN_CLOSEUP) {
+            FDropped = false;
+            data->BGChanged = true;
+            PaintSkinned(nullptr);
+        }
+        break;
+    case CN_DRAWITEM: CNDrawItemSkinned(Message); return;
+    default: break;
+    }
+    CommonPath(Message);
+}
+
+void TqCustomComboBox::CommonPath(TMessage& Message)
+{
+    const UINT msg = Message.Msg;
+    const bool askedDropped = msg == SM_ZORVIKCMD && SkinSubCommand(Message.WParam) == scmMenuBorderDone;
+    CommonControlMessage(Message, FSkinData.get());
+    TCustomComboBox::WndProc(Message);
+    if (!FSkinData)
+        return;
+    switch (msg) {
+    case WM_SETFONT:
+    case CM_VISIBLECHANGED:
+    case CM_ENABLEDCHANGED:
+        FSkinData->BGChanged = true;
+        PaintSkinned(nullptr);
+        break;
+    case CB_SETCURSEL:
+    case CM_TEXTCHANGED:
+        FSkinData->BGChanged = true;
+        Repaint();
+        break;
+    default: break;
+    }
+    if (askedDropped) {
+        Message.LParam = FDropped ? 1 : 0;
+        Message.Result = Message.LParam;
+    }
+}
+
+void TqCustomComboBox::LabelFollows(UINT Msg)
+{
+    TqEditLabel* label = FBoundLabel ? FBoundLabel->Label() : nullptr;
+    if (label == nullptr)
+        return;
+    switch (Msg) {
+    case WM_SIZE:
+    case WM_WINDOWPOSCHANGED: break;
+    case CM_VISIBLECHANGED: label->SetVisible(Visible()); break;
+    case CM_ENABLEDCHANGED: label->SetEnabled(Enabled()); break;
+    case CM_BIDIMODECHANGED: label->SetBiDiMode(BiDiMode()); break;
+    default: return;
+    }
+    FBoundLabel->AlignLabel();
+}
+
+// The edit and list parts: a read-only box drops what would change the
+// text; while skinned and not being typed into, the edit part shows the
+// box's cached picture of itself.
+void TqCustomComboBox::ComboWndProc(TMessage& Message, HWND ChildWnd, HWND ComboWnd, const TCallPrevious& Previous)
+{
+    if (FReadOnly) {
+        switch (Message.Msg) {
+        case WM_SYSKEYDOWN:
+            // Alt+Up and Alt+Down in the edit part open the list.
+            if (Message.WParam == VK_UP || Message.WParam == VK_DOWN) {
+                Message.Result = 0;
+                return;
+            }
+            break;
+        case WM_KEYDOWN:
+        case WM_KEYUP:
+        case WM_CHAR:
+        case WM_SYSKEYUP:
+        case WM_CUT:
+        case WM_PASTE:
+        case WM_CLEAR:
+        case WM_UNDO:
+        case CN_KEYDOWN:
+        case CN_CHAR:
+        case CN_SYSKEYDOWN:
+        case CN_SYSCHAR: Message.Result = 0; return;
+        default: break;
+        }
+    }
+    if (Message.Msg == WM_LBUTTONDBLCLK && ChildWnd == EditHandle()) {
+        // A double click in the edit part is the box's double click.
+        TCustomComboBox::ComboWndProc(Message, ChildWnd, ComboWnd, Previous);
+        DblClick();
+        return;
+    }
+    if (!FSkinData || !Skinned() || ChildWnd != EditHandle()) {
+        TCustomComboBox::ComboWndProc(Message, ChildWnd, ComboWnd, Previous);
+        return;
+    }
+    const bool typing = ShowsFocus() && Enabled() && !FReadOnly;
+    const bool simple = Style() == csSimple;
+    switch (Message.Msg) {
+    case WM_PAINT:
+        if (typing || simple)
+            break;
+        {
+            PAINTSTRUCT ps{};
+            BeginPaint(ChildWnd, &ps);
+            TBitmap* cache = FSkinData->CacheBmp.get();
+            if (!FSkinData->BGChanged && cache != nullptr && !cache->Empty()) {
+                HDC dc = GetWindowDC(ChildWnd);
+                BitBlt(dc, 0, 0, Width() - 2 * Frame, cache->Height() - 2 * Frame, cache->Canvas()->Handle(), Frame,
+                       Frame, SRCCOPY);
+                ReleaseDC(ChildWnd, dc);
+            }
+            EndPaint(ChildWnd, &ps);
+        }
+        Message.Result = 0;
+        return;
+    case WM_ERASEBKGND:
+    case WM_NCPAINT:
+        if (ShowsFocus() && Enabled() && !FReadOnly)
+            break;
+        if (simple)
+            Previous(Message);
+        Message.Result = 1;
+        return;
+    default: break;
+    }
+    TCustomComboBox::ComboWndProc(Message, ChildWnd, ComboWnd, Previous);
 }

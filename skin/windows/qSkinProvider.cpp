@@ -281,6 +281,16 @@ void TqSkinProvider::RestoreSysMenuStyle()
         SetWindowLongPtrW(wnd, GWL_STYLE, style | WS_SYSMENU);
 }
 
+void TqSkinProvider::MatchSysMenuStyle()
+{
+    // Not whether the skin counts as loaded: while a new skin is announced
+    // to the forms it does not yet.
+    if (FSkinData->IsSkinned(false))
+        ClearSysMenuStyle();
+    else
+        RestoreSysMenuStyle();
+}
+
 void TqSkinProvider::InitSkin()
 {
     TqSkinManager* manager = Manager();
@@ -291,14 +301,14 @@ void TqSkinProvider::InitSkin()
         FSystemMenu = std::make_unique<TqSystemMenu>(this, FForm);
         FSystemMenu->UpdateItems();
     }
+    FSkinData->UpdateIndexes();
     if (manager->SkinData().Loaded)
-        ClearSysMenuStyle();
+        MatchSysMenuStyle();
     if (FFirstInitPending && manager->SkinData().Loaded) {
         FFirstInitPending = false;
         if (IsMdiParent() && !IsDesigning())
             AttachMdiSupport(true);
     }
-    FSkinData->UpdateIndexes();
     LoadTitleButtonMasks();
     ApplyGlobalColor();
 }

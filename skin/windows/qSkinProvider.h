@@ -315,6 +315,10 @@ private:
     void ApplyGlobalColor();
     void ClearSysMenuStyle();
     void RestoreSysMenuStyle();
+    // Clears WS_SYSMENU when the skin paints the frame, else gives it back:
+    // a loaded skin without the form's section leaves the platform's frame,
+    // whose caption buttons need it.
+    void MatchSysMenuStyle();
     int TitleSectionIndex(String* Name = nullptr) const;
     int GlobalMask(const String& Name) const;
     int FormMask(const String& Name) const;

@@ -179,7 +179,7 @@ void TqProviderMessages::SkinLoadedUnskinned(TMessage& M)
     P.LoadTitleButtonMasks();
     try {
         if (P.FForm->BorderIcons() != 0)
-            P.ClearSysMenuStyle();
+            P.MatchSysMenuStyle();
     } catch (const Exception&) {
         // The style is the platform's business; the skin goes on without it.
     }
@@ -269,7 +269,7 @@ void TqProviderMessages::SkinLoadedSkinned(TMessage& M)
         return;
     P.LoadTitleButtonMasks();
     if (P.FForm->BorderIcons() != 0)
-        P.ClearSysMenuStyle();
+        P.MatchSysMenuStyle();
     if (TqSkinableMenus* painter = P.MenuPainter())
         painter->UpdateActive();
     P.FrameStale();

@@ -239,7 +239,7 @@ void TqStatusBar::PrepareCache()
 void TqStatusBar::PaintPanels()
 {
     if (SimplePanel()) {
-        PaintPanel(Rect(0, 1, Width() - 1, Height() - 1), SimpleText(), true);
+        PaintPanel(Rect(0, 1, Width() - 1, Height() - 1), SimpleText(), true, nullptr);
         return;
     }
     int left = 0;
@@ -248,24 +248,38 @@ void TqStatusBar::PaintPanels()
         TStatusPanel* panel = Panels()->Items(i);
         const bool last = i + 1 == count;
         const int right = last ? Width() : left + panel->Width() + 1;
-        PaintPanel(Rect(left + 1, 1, right - 1, Height() - 1), panel->Text(), last);
+        PaintPanel(Rect(left + 1, 1, right - 1, Height() - 1), panel->Text(), last, panel);
         left += panel->Width() + 1;
     }
 }
 
-void TqStatusBar::PaintPanel(TRect P, const String& Text, bool Last)
+void TqStatusBar::PaintPanel(TRect P, const String& Text, bool Last, TStatusPanel* Panel)
 {
     TqCommonData* data = FSkinData.get();
     TqSkinManager* manager = data->SkinManager();
-    TBitmap* cache = data->CacheBmp.get();
     if (manager == nullptr || !manager->IsValidSkinIndex(data->SkinIndex))
         return;
     const int mask = manager->FindMaskIndex(data->SkinIndex, data->SkinSection(), "STATUSPANELMASK");
     if (manager->IsValidMaskIndex(mask)) {
         const TRect r = SimplePanel() ? Rect(0, 0, Width(), Height()) : P;
-        PaintMaskedImage(cache, r, true, nullptr, false, 0, manager->Skin().Masks[mask], TCacheInfo{});
+        PaintMaskedImage(data->CacheBmp.get(), r, true, nullptr, false, 0, manager->Skin().Masks[mask], TCacheInfo{});
     } else if (!SimplePanel() && !Last) {
         PaintDivider(P);
+    }
+    TBitmap* cache = data->CacheBmp.get();
+    if (Panel != nullptr && Panel->Style() == psOwnerDraw && OnDrawPanel) {
+        TCanvas* canvas = Canvas();
+        canvas->SetHandle(cache->Canvas()->Handle());
+        canvas->Font()->Assign(Font());
+        canvas->Brush()->SetStyle(TBrushStyle::bsClear);
+        try {
+            OnDrawPanel(this, Panel, P);
+        } catch (...) {
+            canvas->SetHandle(nullptr);
+            throw;
+        }
+        canvas->SetHandle(nullptr);
+        return;
     }
     TRect r = P;
     InflateRect(&r, -1, -1);
@@ -277,7 +291,8 @@ void TqStatusBar::PaintPanel(TRect P, const String& Text, bool Last)
     canvas->Brush()->SetStyle(TBrushStyle::bsClear);
     String shown;
     FitTextWithEllipsis(canvas, Text, RectWidth(r), shown);
-    const UINT flags = TextAlignFlags(this, taLeftJustify) | DT_SINGLELINE | DT_VCENTER;
+    const TAlignment alignment = Panel != nullptr ? Panel->Alignment() : taLeftJustify;
+    const UINT flags = TextAlignFlags(this, alignment) | DT_SINGLELINE | DT_VCENTER;
     DrawControlText(canvas, shown, true, data->IsActive() != 0, data, flags, r);
 }
 

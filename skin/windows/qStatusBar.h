@@ -2,8 +2,10 @@
 // The skinned status bar: the framework's status bar whose every pixel comes
 // from a cache bitmap painted from its skin section (background and border,
 // each panel framed by the section's panel mask or parted by a divider, the
-// texts in the section's font colours, the size grip from the skin). With
-// no skin it is the framework's status bar. GUI thread only.
+// texts in the section's font colours, the size grip from the skin; an
+// owner-drawn panel is painted by OnDrawPanel on the bar's Canvas, which
+// then draws into the cache). With no skin it is the framework's status
+// bar. GUI thread only.
 
 #include <memory>
 
@@ -38,7 +40,8 @@ private:
     void CommonPath(TMessage& Message);
     void PrepareCache();
     void PaintPanels();
-    void PaintPanel(TRect P, const String& Text, bool Last);
+    // One panel (none: the simple text) in rectangle P of the cache.
+    void PaintPanel(TRect P, const String& Text, bool Last, TStatusPanel* Panel);
     void PaintDivider(TRect P);
     void PaintSizeGrip();
     // The cache onto DC over the whole bar, leaving out the child windows,

@@ -109,10 +109,8 @@ HBRUSH TzqDialogWnd::DialogBrush(TColor Color)
     return FBrush;
 }
 
-void TzqDialogWnd::InitFrame()
+void TzqDialogWnd::ReadFrameKind()
 {
-    SavedStyle = static_cast<DWORD>(GetWindowLongPtrW(WndHandle, GWL_STYLE));
-    SavedExStyle = static_cast<DWORD>(GetWindowLongPtrW(WndHandle, GWL_EXSTYLE));
     FrameKind = fkSizing;
     if ((SavedStyle & WS_POPUP) && (SavedStyle & WS_CAPTION) != WS_CAPTION)
         FrameKind = fkNone;
@@ -120,6 +118,26 @@ void TzqDialogWnd::InitFrame()
         FrameKind = fkSizing;
     else if (SavedStyle & DS_MODALFRAME)
         FrameKind = fkDialog;
+}
+
+void TzqDialogWnd::FrameStyleChanged(DWORD Style)
+{
+    // The bits that decide the frame's thickness; WS_SYSMENU stays as saved,
+    // since the wrapper itself takes it out of the window's style.
+    constexpr DWORD FrameBits = WS_POPUP | WS_CAPTION | WS_THICKFRAME | DS_MODALFRAME;
+    if (((SavedStyle ^ Style) & FrameBits) == 0)
+        return;
+    SavedStyle = (SavedStyle & ~FrameBits) | (Style & FrameBits);
+    ReadFrameKind();
+    SkinData->BGChanged = true;
+    RegionDirty = true;
+}
+
+void TzqDialogWnd::InitFrame()
+{
+    SavedStyle = static_cast<DWORD>(GetWindowLongPtrW(WndHandle, GWL_STYLE));
+    SavedExStyle = static_cast<DWORD>(GetWindowLongPtrW(WndHandle, GWL_EXSTYLE));
+    ReadFrameKind();
     MakeIconBitmap();
     MakeCaptionFont();
     SetWindowLongPtrW(WndHandle, GWL_STYLE, static_cast<LONG_PTR>(SavedStyle & ~static_cast<DWORD>(WS_SYSMENU)));

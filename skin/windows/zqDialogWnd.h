@@ -56,6 +56,9 @@ public:
     // Settles the frame kind from the style, makes the icon picture and the
     // caption font, and takes WS_SYSMENU out of the window's style.
     void InitFrame();
+    // A style change that alters the frame (the system's Open dialog becomes
+    // sizeable after it was skinned): frame kind and metrics follow it.
+    void FrameStyleChanged(DWORD Style);
     // The title-button masks of the current skin.
     void LoadTitleButtonIndexes();
 
@@ -130,6 +133,8 @@ private:
     int GlobalMask(const String& Name) const;
     int OwnMask(const String& Name) const;
     void RefreshGeometry();
+    // The frame kind that SavedStyle gives.
+    void ReadFrameKind();
     void PaintTitleButtons();
     void PlaceButton(TzqDialogButton& B, int& X, int Glyph, bool Enabled);
     void MakeIconBitmap();

@@ -57,6 +57,11 @@ void TzqDialogWnd::SubclassWndProc(TMessage& Message)
         RegionDirty = true;
         Inherited(Message);
         return;
+    case WM_STYLECHANGED:
+        Inherited(Message);
+        if (Message.WParam == static_cast<WPARAM>(GWL_STYLE))
+            FrameStyleChanged(reinterpret_cast<const STYLESTRUCT*>(Message.LParam)->styleNew);
+        return;
     case WM_ACTIVATE:
     case WM_NCACTIVATE:
         if (visible)

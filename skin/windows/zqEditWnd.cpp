@@ -405,6 +405,28 @@ void TzqComboListWnd::PrintList(TMessage& Message)
     PaintScrollBars(WndHandle, nullptr, dc, -1);
 }
 
+bool TzqComboListWnd::PressOpenListBar(TMessage& Message)
+{
+    if (SimpleStyleList || GetCapture() != WndHandle || !IsWindowVisible(WndHandle))
+        return false;
+    POINT p{static_cast<short>(LOWORD(Message.LParam)), static_cast<short>(HIWORD(Message.LParam))};
+    RECT client{};
+    GetClientRect(WndHandle, &client);
+    if (PtInRect(&client, p))
+        return false;
+    ClientToScreen(WndHandle, &p);
+    const WPARAM hit = HitCodeAt(MAKELPARAM(p.x, p.y));
+    if (hit != HTVSCROLL && hit != HTHSCROLL)
+        return false;
+    // The window class sees neither the press nor its release, as for a
+    // bar of its own.
+    FPressedWhileOpen = true;
+    TMessage down{WM_NCLBUTTONDOWN, hit, MAKELPARAM(p.x, p.y), 0};
+    NcLButtonDown(down);
+    Message.Result = 0;
+    return true;
+}
+
 WPARAM TzqComboListWnd::HitCodeAt(LPARAM ScreenPoint)
 {
     TMessage hit{WM_NCHITTEST, 0, ScreenPoint, 0};
@@ -433,11 +455,16 @@ void TzqComboListWnd::SubclassWndProc(TMessage& Message)
             CallPrevWndProc(Message);
         return;
     }
+    case WM_LBUTTONDOWN:
+        if (PressOpenListBar(Message))
+            return;
+        break;
     case WM_LBUTTONUP: {
         POINT p{static_cast<short>(LOWORD(Message.LParam)), static_cast<short>(HIWORD(Message.LParam))};
         ClientToScreen(WndHandle, &p);
         Message.WParam = HitCodeAt(MAKELPARAM(p.x, p.y));
         LButtonUp(Message);
+        FPressedWhileOpen = false;
         if (SimpleStyleList)
             ReleaseCapture();
         return;

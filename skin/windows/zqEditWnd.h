@@ -67,8 +67,15 @@ protected:
     void Setup(HWND Handle, bool ScrollFlag, const String& Section, TqSkinManager* AManager,
                TqCommonData* ASkinData) override;
     bool IsDropDownList() const override { return true; }
+    // A press on a bar of the open list keeps the list's capture: the open
+    // list tracks the mouse with it.
+    bool KeepsCaptureOnRelease() const override { return FPressedWhileOpen; }
 
 private:
+    // The open list holds the capture, so that a press on its bars comes as
+    // WM_LBUTTONDOWN outside the client area; true when it began a press there.
+    bool PressOpenListBar(TMessage& Message);
+    bool FPressedWhileOpen = false;
     // The list's own cache: its plain colour in a one-pixel frame.
     void BuildListCache();
     void PaintListNonClient(TMessage& Message);

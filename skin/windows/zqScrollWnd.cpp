@@ -943,7 +943,12 @@ void TzqScrollWnd::LButtonUp(TMessage& Message)
     Scrolling = false;
     ResetPress();
     RedrawBar(kind, -1);
-    CallPrevWndProc(Message);
+    // A press that kept the window's capture was the bars' alone: the
+    // window class never saw it begin, so it does not see it end.
+    if (KeepsCaptureOnRelease())
+        Message.Result = 0;
+    else
+        CallPrevWndProc(Message);
 }
 
 void TzqScrollWnd::Timer(TMessage& Message)

@@ -5,10 +5,11 @@
 // when it is first activated: a framework form a TqSkinProvider (through a
 // form-bound TzqProvider), a system dialog a dialog provider.
 //
-// The default manager installs and removes the hook (InstallCreationHook,
-// RemoveCreationHook) once EnableDialogSkinning has been called; without
-// that call no hook is ever set, and only forms with their own provider
-// are skinned.
+// The default manager installs the hook when it applies a skin and removes
+// it with the skin (InstallCreationHook, RemoveCreationHook), once
+// EnableDialogSkinning has been called: the library's start-up in a skinned
+// program calls it (startup/qSkinStartUp.cpp). Without that call no hook is
+// ever set, and only forms with their own provider are skinned.
 
 #include <vector>
 
@@ -37,7 +38,7 @@ String GetWindowClassName(HWND Wnd);
 TzqProvider* FindDialogProvider(HWND Wnd);
 TCustomForm* FindFormByHandle(HWND Wnd);
 
-// Lets the default manager set the creation hook (the programs leave it off).
+// Lets the default manager set the creation hook.
 void EnableDialogSkinning();
 // The hook handle while set.
 HHOOK CreationHookHandle();

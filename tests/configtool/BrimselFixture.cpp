@@ -67,6 +67,17 @@ bool PathExists(const String& Path)
     return GetFileAttributesW(StrToWide(Path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+// build/win/tests/ -> build/screenshots/
+String ScreenshotFolder()
+{
+    String folder = Application->ExePath();
+    for (int up = 0; up < 2; ++up)
+        folder.erase(folder.find_last_of('\\', folder.size() - 2) + 1);
+    folder += "screenshots\\";
+    CreateDirectoryW(StrToWide(folder).c_str(), nullptr);
+    return folder;
+}
+
 void RemovePath(const String& Path)
 {
     const WideString wide = StrToWide(Path);

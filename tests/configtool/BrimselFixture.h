@@ -39,6 +39,8 @@ std::string ReadBytes(const String& Path);
 void WriteBytes(const String& Path, const std::string& Bytes);
 bool PathExists(const String& Path);
 void RemovePath(const String& Path);
+// The build tree's screenshots folder (made when missing), ending in a backslash.
+String ScreenshotFolder();
 
 // What the main window shows for the seven ports and the three switches, one
 // line per port: "A 9600 无校验(-) 20" (parity state - unchecked, x

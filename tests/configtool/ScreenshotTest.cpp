@@ -7,20 +7,10 @@
 
 #include "framework/Application.h"
 #include "framework/Codepage.h"
+#include "tests/support/SkinnedWindows.h"
 
 namespace brimsel_test {
 namespace {
-
-// build/win/tests/ -> build/screenshots/
-String ScreenshotFolder()
-{
-    String folder = Application->ExePath();
-    for (int up = 0; up < 2; ++up)
-        folder.erase(folder.find_last_of('\\', folder.size() - 2) + 1);
-    folder += "screenshots\\";
-    CreateDirectoryW(StrToWide(folder).c_str(), nullptr);
-    return folder;
-}
 
 void Shoot(TCustomForm* Form, const String& Path)
 {
@@ -33,7 +23,7 @@ void Shoot(TCustomForm* Form, const String& Path)
 
 TEST_F(BrimselTest, ScreenshotsOfBothWindows)
 {
-    const String folder = ScreenshotFolder();
+    const String folder = skintest::ScreenshotFolder();
     ASSERT_TRUE(Device.CtlOk("params 9F A1 32 41 00 52 50 01 02 FF 00 0A 05 01 00 01 FF"));
     gui::Click(Main->Button6);
     ASSERT_EQ(TakeBoxes(), Utf8s({"获取成功！"}));
@@ -47,6 +37,25 @@ TEST_F(BrimselTest, ScreenshotsOfBothWindows)
     gui::Click(TestWnd->Button1);
     EXPECT_TRUE(gui::PumpUntil([&] { return !MemoText(TestWnd->Memo1).empty(); }, 10000));
     Shoot(TestWnd, folder + "brimsel-test-window.png");
+}
+
+TEST_F(BrimselTest, ScreenshotsInEachStoredSkin)
+{
+    using namespace skintest;
+    const String folder = ScreenshotFolder();
+    gui::Click(Main->Button8);   // the test window beside the main window
+    TestWnd->SetBounds(Main->Left() + Main->Width() + 8, Main->Top(), TestWnd->Width(), TestWnd->Height());
+    TqSkinManager* m = Main->qSkinManager1;
+    for (const char* skin : {"Basalt", "Clearwater", "Meadow", "Terracotta", "Heather"}) {
+        m->SetSkinName(skin);
+        EXPECT_EQ(skin, m->SkinName());
+        Raised(TestWnd);
+        Shoot(TestWnd, folder + "brimsel-test-window-" + skin + ".png");
+        Raised(Main);
+        Shoot(Main, folder + "brimsel-" + skin + ".png");
+    }
+    // The system menu with the skin list open.
+    EXPECT_TRUE(ShootSystemMenu(Main, folder + "brimsel-system-menu.png"));
 }
 
 } // namespace brimsel_test

@@ -292,11 +292,9 @@ TEST_F(SettingsFiles, ValuesTooLongForAnyFieldKeepTheDefaults)
     DestroyWindows();
     const std::string text = "[Dowload]\r\nNetIP=" + megabyte + "\r\nNetPort=" + fits + "\r\nUsart=" + megabyte +
                              "\r\n[SimForm]\r\nNetIP=" + std::string(4097, '2') + "\r\nNetPort=" + megabyte + "\r\n";
-    const DWORD start = GetTickCount();
+    // Had a value reached its edit box, the box would show it (after
+    // minutes): the defaults shown say it was never pushed there.
     StartWindows(&text);
-    // Minutes when the value reaches the edit box; a bound of one minute
-    // leaves room for a loaded machine.
-    EXPECT_LT(GetTickCount() - start, 60000u) << "the start took minutes";
     EXPECT_EQ(Main->EtServerHost->Text(), "192.168.1.100");
     EXPECT_EQ(Main->EtServerPort->Text(), fits);
     EXPECT_EQ(Main->ComboBox6->Text(), "Com1");

@@ -3,6 +3,7 @@
 // texts that are refused, the bytes received, the layout of each command,
 // and the open and closed states of its link.
 #include "tests/configtool/BrimselFixture.h"
+#include "tests/support/SkinnedWindows.h"
 
 #include "framework/StrUtils.h"
 
@@ -345,8 +346,7 @@ TEST_F(TestWindow, ChosenCommandLaysOutTheWindow)
         }
 
         // What the screen shows agrees: a shown label has ink, a hidden one
-        // leaves only the window's background.
-        const COLORREF face = ColorToRGB(clBtnFace);
+        // leaves only the window's skinned background.
         const std::initializer_list<TControl*> row = {TestWnd->LbPort,  TestWnd->CbPort, TestWnd->LbEtData,
                                                       TestWnd->EtData,  TestWnd->LbCBData, TestWnd->CbData,
                                                       TestWnd->Label3, TestWnd->ComboBox1};
@@ -363,8 +363,8 @@ TEST_F(TestWindow, ChosenCommandLaysOutTheWindow)
         for (TLabel* label : {TestWnd->LbPort, TestWnd->LbEtData, TestWnd->LbCBData, TestWnd->Label3}) {
             if (!label->Visible() && covered(label))
                 continue;   // its place shows another control
-            auto pixels = gui::CaptureControl(label);
-            const int ink = gui::CountPixelsNot(pixels.get(), face);
+            const int ink = skintest::CountPixelsNotSkinBackground(label);
+            ASSERT_GE(ink, 0) << "the window is skinned";
             if (label->Visible()) {
                 EXPECT_GT(ink, 0) << gui::Utf8(label->Caption()) << " is shown but not drawn";
             }

@@ -10,6 +10,7 @@
 
 #include "framework/Application.h"
 #include "framework/Screen.h"
+#include "tests/support/SkinnedWindows.h"
 
 namespace vantrel_test {
 namespace {
@@ -138,7 +139,7 @@ TEST_F(VantrelTest, TheAboutBoxClosesOnItsBackgroundButNotOnItsHomePage)
     gui::Settle();
     bool stayedOpen = false;
     TRect box{};
-    COLORREF left = 0, right = 0;
+    COLORREF left = 0, right = 0, skinLeft = CLR_INVALID, skinRight = CLR_INVALID;
     gui::ModalScript script([&](TCustomForm* Form) {
         ASSERT_EQ(Form, About);
         gui::Settle();
@@ -148,6 +149,11 @@ TEST_F(VantrelTest, TheAboutBoxClosesOnItsBackgroundButNotOnItsHomePage)
         auto pixels = gui::Capture(Form->Handle());
         left = gui::PixelAt(pixels.get(), 1, 110);
         right = gui::PixelAt(pixels.get(), 291, 110);
+        if (TqSkinProvider* p = skintest::FormProviderOf(Form)) {
+            TBitmap* cache = p->SkinData()->CacheBmp.get();
+            skinLeft = gui::PixelAt(cache, 1 + p->ClientOffsetX(), 110 + p->ClientOffsetY());
+            skinRight = gui::PixelAt(cache, 291 + p->ClientOffsetX(), 110 + p->ClientOffsetY());
+        }
 
         gui::Click(About->qLabelFX2);
         gui::PumpUntil([&] { return openedCount() == 1; }, 10000);
@@ -173,14 +179,11 @@ TEST_F(VantrelTest, TheAboutBoxClosesOnItsBackgroundButNotOnItsHomePage)
     EXPECT_EQ(box.top, expected.y);
     EXPECT_EQ(RectWidth(box), 293);
     EXPECT_EQ(RectHeight(box), 114);
-    // The background runs from the active caption colour to the inactive
-    // caption text colour.
-    EXPECT_EQ(left, ColorToRGB(clActiveCaption));
-    const COLORREF to = ColorToRGB(clInactiveCaptionText);
-    EXPECT_LE(std::abs(GetRValue(right) - GetRValue(to)) + std::abs(GetGValue(right) - GetGValue(to)) +
-                  std::abs(GetBValue(right) - GetBValue(to)),
-              3 * 8)
-        << "the right end is near the second colour";
+    // Under the skin the gradient label lets the skin's background show,
+    // as every label of a skinned form does: both ends are the skin's.
+    EXPECT_TRUE(About->GradientLabel1->Transparent());
+    EXPECT_EQ(left, skinLeft);
+    EXPECT_EQ(right, skinRight);
     EXPECT_TRUE(Main->Enabled());
     EXPECT_TRUE(IsWindowEnabled(Main->Handle()));
 }

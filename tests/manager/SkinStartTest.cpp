@@ -5,6 +5,7 @@
 
 #include "framework/Stream.h"
 #include "skin/engine/qSkinManager.h"
+#include "tests/support/SkinnedWindows.h"
 
 namespace vantrel_test {
 namespace {
@@ -88,8 +89,25 @@ TEST_F(VantrelSkinTest, AFileThatIsNoSkinIsReportedAndTheProgramStarts)
     WriteBytes("c:\\Skins\\Clearwater.zvk", "no packed skin here");
     Restart();
     EXPECT_EQ(std::vector<std::string>{"Loaded data is not packed ZorvikSkin file"}, TakeBoxes());
-    EXPECT_TRUE(Main->qSkinManager1->SkinData().Loaded);
-    EXPECT_TRUE(Main->qSkinManager1->Active());
+    TqSkinManager* m = Main->qSkinManager1;
+    EXPECT_TRUE(m->SkinData().Loaded);
+    EXPECT_TRUE(m->Active());
+    // A skin without sections: the main window keeps the system's look,
+    // without the skin's frame or corners.
+    TqSkinProvider* p = skintest::Raised(Main);
+    ASSERT_NE(nullptr, p);
+    EXPECT_FALSE(p->SkinData()->IsSkinned());
+    EXPECT_FALSE(skintest::HasWindowRegion(Main->Handle()));
+    EXPECT_NE(0, GetWindowLongPtrW(Main->Handle(), GWL_STYLE) & WS_SYSMENU) << "the platform's caption buttons";
+    // The platform's close button answers somewhere at the right of the caption.
+    RECT w{};
+    GetWindowRect(Main->Handle(), &w);
+    const int captionY = w.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
+    bool closeFound = false;
+    for (int x = w.right - 1; x > w.right - 80 && !closeFound; --x)
+        closeFound = SendMessageW(Main->Handle(), WM_NCHITTEST, 0, MAKELPARAM(x, captionY)) == HTCLOSE;
+    EXPECT_TRUE(closeFound) << "a close button";
+    EXPECT_TRUE(TakeBoxes().empty());
 }
 
 TEST_F(VantrelSkinTest, ADamagedSkinIsReportedOnceAndTheStoredSkinUsed)

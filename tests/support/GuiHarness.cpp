@@ -237,9 +237,19 @@ void SaveScreenshot(HWND Wnd, const std::string& Path)
     RedrawWindow(Wnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
     RECT r;
     GetWindowRect(Wnd, &r);
-    TBitmap bitmap(RectWidth(r), RectHeight(r));
+    SaveScreenshot(r, Path);
+}
+
+void SavePng(TBitmap* Bitmap, const std::string& Path)
+{
+    WritePng(Bitmap, Path);
+}
+
+void SaveScreenshot(const RECT& Area, const std::string& Path)
+{
+    TBitmap bitmap(RectWidth(Area), RectHeight(Area));
     HDC screen = GetDC(nullptr);
-    BitBlt(bitmap.Canvas()->Handle(), 0, 0, RectWidth(r), RectHeight(r), screen, r.left, r.top, SRCCOPY);
+    BitBlt(bitmap.Canvas()->Handle(), 0, 0, RectWidth(Area), RectHeight(Area), screen, Area.left, Area.top, SRCCOPY);
     ReleaseDC(nullptr, screen);
     GdiFlush();
     WritePng(&bitmap, Path);
@@ -348,8 +358,21 @@ std::vector<MenuEntry> MenuEntries(HMENU Menu)
     for (int i = 0; i < n; ++i) {
         wchar_t text[256] = {};
         GetMenuStringW(Menu, static_cast<UINT>(i), text, 256, MF_BYPOSITION);
+        String caption = WideToStr(text);
+        // An owner-drawn item (a skinned menu) holds no string: it shows the
+        // caption of the framework's item that is its data.
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_FTYPE | MIIM_DATA;
+        if (GetMenuItemInfoW(Menu, static_cast<UINT>(i), TRUE, &info) && (info.fType & MFT_OWNERDRAW) != 0 &&
+            info.dwItemData != 0) {
+            const auto* item = reinterpret_cast<const TMenuItem*>(info.dwItemData);
+            caption = item->IsLine() ? String() : item->Caption;
+            if (item->ShortCut != 0 && !item->IsLine())
+                caption += "\t" + ShortCutToText(item->ShortCut);
+        }
         const UINT state = GetMenuState(Menu, static_cast<UINT>(i), MF_BYPOSITION);
-        entries.push_back(MenuEntry{StrToUtf8(WideToStr(text)), GetMenuItemID(Menu, i), (state & MF_GRAYED) != 0,
+        entries.push_back(MenuEntry{StrToUtf8(caption), GetMenuItemID(Menu, i), (state & MF_GRAYED) != 0,
                                     (state & MF_CHECKED) != 0});
     }
     return entries;

@@ -60,6 +60,10 @@ int CountPixelsNot(TBitmap* Bitmap, const TRect& R, COLORREF Background);
 // process; Path is a Windows path (Z:\... reaches the Unix file system).
 void SaveScreenshot(HWND Wnd, const std::string& Path);
 void SaveScreenshot(TCustomForm* Form, const std::string& Path);
+// The same of a rectangle of the screen (a window with its open menus).
+void SaveScreenshot(const RECT& Area, const std::string& Path);
+// A bitmap as a PNG file.
+void SavePng(TBitmap* Bitmap, const std::string& Path);
 
 // 936 text as UTF-8, for the messages of failing checks.
 std::string Utf8(const String& Text);

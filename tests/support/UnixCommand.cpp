@@ -67,8 +67,15 @@ int RunUnix(const std::string& Command, unsigned TimeoutMs, std::string* Output)
             *Output = "cannot start the shell (error " + std::to_string(GetLastError()) + ")";
         return -1;
     }
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
+    // For a Linux program Wine may fill the process information with stray
+    // values: a handle is closed only when it really is the new process's
+    // (or thread's), never one that happens to carry the number of another
+    // handle of this process (closing the standard output that way silenced
+    // every later line of the test program's report).
+    if (pi.hThread != nullptr && pi.dwThreadId != 0 && GetThreadId(pi.hThread) == pi.dwThreadId)
+        CloseHandle(pi.hThread);
+    if (pi.hProcess != nullptr && pi.dwProcessId != 0 && GetProcessId(pi.hProcess) == pi.dwProcessId)
+        CloseHandle(pi.hProcess);
 
     const std::string rcWindows = WindowsPathOf(rcFile);
     const std::wstring rcWide(rcWindows.begin(), rcWindows.end());

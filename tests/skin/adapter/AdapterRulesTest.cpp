@@ -110,11 +110,12 @@ TEST(AdapterRules, ControlsOfOtherLibrariesAndGlyphButtonsGetTheirSubclass)
     fx->SetParent(g.Form.get());
     fx->SetBounds(540, 440, 100, 18);
     fx->SetCaption("Shadowed");
-    const TColor fxColor = fx->Font()->Color();
+    const bool fxTransparent = fx->Transparent();
     g.Show();
     g.SkinWith(manager.get());
-    EXPECT_FALSE(fx->Transparent());
-    EXPECT_EQ(fxColor, fx->Font()->Color());
+    // Its transparency stays its own (it takes the skin's text colour by its
+    // kind itself, so the colour tells nothing of the adapter).
+    EXPECT_EQ(fxTransparent, fx->Transparent());
     EXPECT_TRUE(g.Label->Transparent());
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(rows[i].Name);

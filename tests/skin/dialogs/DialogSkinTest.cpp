@@ -136,6 +136,72 @@ TEST(DialogSkin, FrameKindsHitTestsChildrenAndRegion)
     }
 }
 
+namespace {
+
+// Pixels of the band of a child window (the row above it included) from
+// FromX on that the screen shows otherwise than the dialog's own cache.
+int ForeignPixels(HWND Dlg, HWND Child, int FromX, TBitmap* Cache)
+{
+    RECT d{}, r{};
+    GetWindowRect(Dlg, &d);
+    GetWindowRect(Child, &r);
+    OffsetRect(&r, -d.left, -d.top);
+    auto screen = ScreenOf(Dlg);
+    int foreign = 0;
+    for (int y = r.top - 1; y < r.bottom; ++y)
+        for (int x = r.left + FromX; x < r.right; ++x)
+            foreign += Pixel(screen.get(), x, y) != Pixel(Cache, x, y);
+    return foreign;
+}
+
+}   // namespace
+
+// A wide static and a wide check box with short labels, in a dialog that
+// turns sizeable after it was skinned (as the system's Open dialog does):
+// beyond the label, and on the row above each, the screen shows the
+// dialog's skinned background, no line of unpainted frame or client.
+TEST(DialogSkin, WideStaticAndCheckBoxShowTheBackgroundBeyondTheLabel)
+{
+    for (const char* skin : {"Basalt", "Clearwater", "Terracotta"}) {
+        SCOPED_TRACE(skin);
+        auto manager = ShippedManager(skin);
+        TTemplate t(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE | DS_SETFONT, L"Wide labels", 220,
+                    90);
+        t.Item(L"STATIC", L"Na&me:", SS_LEFT | SS_NOTIFY, 10, 20, 160, 10, 201);
+        t.Item(L"BUTTON", L"Read only", BS_AUTOCHECKBOX, 10, 50, 160, 12, 202);
+        HWND dlg = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), t.Get(), nullptr, DialogProc, 0);
+        ASSERT_NE(nullptr, dlg);
+        SetWindowPos(dlg, HWND_TOP, 100, 80, 0, 0, SWP_NOSIZE);
+        SetForegroundWindow(dlg);
+        gui::PumpFor(60);
+        TzqProvider* p = Skin(dlg);
+        TzqDialogWnd* w = p->DialogWrapper.get();
+        ASSERT_NE(nullptr, w);
+        SetWindowLongPtrW(dlg, GWL_STYLE, GetWindowLongPtrW(dlg, GWL_STYLE) | WS_THICKFRAME);
+        SetWindowPos(dlg, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+        RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        EXPECT_EQ(fkSizing, w->FrameKind);
+
+        // Labels of about 50 pixels in windows of about 240: from 120 on only background.
+        const struct {
+            int Id;
+            const char* Name;
+        } children[] = {{201, "static"}, {202, "check box"}};
+        for (const auto& c : children) {
+            SCOPED_TRACE(c.Name);
+            HWND child = ChildById(dlg, c.Id);
+            RECT r{};
+            GetWindowRect(child, &r);
+            ASSERT_GT(r.right - r.left, 200);
+            gui::PumpUntil([&] { return ForeignPixels(dlg, child, 120, w->SkinData->CacheBmp.get()) == 0; }, 3000);
+            EXPECT_EQ(0, ForeignPixels(dlg, child, 120, w->SkinData->CacheBmp.get()));
+        }
+        skintest::SavePng(*ScreenOf(dlg), ScreenshotFolder() + "/dialog-wide-labels-" + skin + ".png");
+        DestroyWindow(dlg);
+        gui::PumpUntil([&] { return !Listed(p); }, 3000);
+    }
+}
+
 TEST(DialogSkin, MessageBoxThroughTheHookIsSkinnedAndMovedThenNativeAgain)
 {
     EnableDialogSkinning();

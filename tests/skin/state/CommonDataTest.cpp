@@ -368,6 +368,27 @@ TEST(BoundLabel, TheExampleLandsAt56And53)
     EXPECT_EQ(53, label->Top());
 }
 
+TEST(BoundLabel, ALabelFreedWithItsControlLeavesTheBoundLabelInactive)
+{
+    // The label belongs to the control: the control's end frees it before
+    // the bound label's, which must then neither use nor free it again.
+    TForm form(nullptr);
+    auto edit = std::make_unique<TEdit>(&form);
+    edit->SetName("EdGone");
+    edit->SetParent(&form);
+    TqCommonData data(edit.get(), false);
+    TqBoundLabel bound(edit.get(), &data);
+    bound.SetActive(true);
+    ASSERT_NE(nullptr, bound.Label());
+    EXPECT_TRUE(bound.UseSkinColor());
+    edit.reset();
+    EXPECT_FALSE(bound.Active());
+    EXPECT_EQ(nullptr, bound.Label());
+    EXPECT_EQ(0, form.ControlCount());
+    bound.SetCaption("Still here");
+    EXPECT_EQ("Still here", bound.Caption());
+}
+
 TEST(CommonData, CacheCopiedAroundTheChildren)
 {
     TForm form(nullptr);

@@ -5,6 +5,7 @@
 // and grip, the panel's caption, handler and window-less children in one
 // image; with no skin both are the framework's controls pixel for pixel;
 // a skin change repaints them; repaints leave the GDI object count flat.
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -14,6 +15,7 @@
 #include "framework/Panel.h"
 #include "framework/StatusBar.h"
 #include "skin/windows/qPanel.h"
+#include "skin/engine/qSkinPaint.h"
 #include "skin/windows/qStatusBar.h"
 
 using namespace skincontrols;
@@ -329,6 +331,116 @@ TEST_P(SkinnedBarAndPanel, RepaintsLeaveTheGdiObjectCountFlat)
     EXPECT_EQ(before, paint_probe::GdiObjectCount());
 }
 
+// Draws a square of HandlerColor at the left of each owner-drawn panel on
+// the bar's canvas and keeps what it was given.
+struct TPanelPainter {
+    std::vector<std::pair<TStatusPanel*, TRect>> Calls;
+    TDrawPanelEvent Handler()
+    {
+        return [this](TStatusBar* Bar, TStatusPanel* Panel, const TRect& R) {
+            Calls.emplace_back(Panel, R);
+            Bar->Canvas()->Brush()->SetStyle(TBrushStyle::bsSolid);
+            Bar->Canvas()->Brush()->SetColor(HandlerColor);
+            Bar->Canvas()->FillRect(Rect(R.left + 2, R.top + 2, R.left + 12, R.bottom - 2));
+        };
+    }
+};
+
+TEST_P(SkinnedBarAndPanel, AnOwnerDrawnPanelIsPaintedByItsHandlerIntoTheCacheWithoutText)
+{
+    TPanelPainter painter;
+    TqStatusBar* bar = Bar(10, {100, 120}, {"Ready", "Text never drawn"});
+    TqStatusBar* noText = Bar(40, {100, 120}, {"Ready", ""});
+    for (TqStatusBar* b : {bar, noText}) {
+        b->OnDrawPanel = painter.Handler();
+        b->Panels()->Items(1)->SetStyle(psOwnerDraw);
+    }
+    auto picture = Shot(bar);
+    ASSERT_FALSE(painter.Calls.empty());
+    // The second panel spans from 101 to the bar's end; the handler gets it
+    // inset by one pixel.
+    EXPECT_EQ(bar->Panels()->Items(1), painter.Calls.front().first);
+    const TRect given = painter.Calls.front().second;
+    EXPECT_TRUE(given.left == 102 && given.top == 1 && given.right == 319 && given.bottom == 21)
+        << given.left << "," << given.top << "," << given.right << "," << given.bottom;
+    EXPECT_EQ(HandlerColor, paint_probe::PixelAt(*picture, 108, 10));
+    EXPECT_EQ(HandlerColor, paint_probe::PixelAt(*bar->SkinData()->CacheBmp, 108, 10)) << "drawn into the cache";
+    EXPECT_EQ(0, DifferentPixels(*picture, *Shot(noText))) << "no text for an owner-drawn panel";
+
+    // Without a handler the panel shows its text.
+    TqStatusBar* unhandled = Bar(70, {100, 120}, {"Ready", "Text never drawn"});
+    unhandled->Panels()->Items(1)->SetStyle(psOwnerDraw);
+    EXPECT_GT(DifferentPixels(*Shot(unhandled), *Shot(noText), Rect(102, 1, 319, 21)), 30);
+}
+
+TEST_P(SkinnedBarAndPanel, SimpleModeShowsTheSimpleTextOverEveryPanel)
+{
+    TPanelPainter painter;
+    TqStatusBar* bar = Bar(10, {100, 120}, {"Ready", ""});
+    bar->OnDrawPanel = painter.Handler();
+    bar->Panels()->Items(1)->SetStyle(psOwnerDraw);
+    TqStatusBar* plain = Bar(40, {220}, {""});
+    auto panels = Shot(bar);
+    ASSERT_FALSE(painter.Calls.empty());
+    // The switch on a shown bar rebuilds it: on the screen it is the bar of
+    // one simple panel, and a rebuild in simple mode draws no panel.
+    for (TqStatusBar* b : {bar, plain}) {
+        b->SetSimplePanel(true);
+        b->SetSimpleText("Sending channel 3");
+    }
+    Settle();
+    auto screen = CaptureControl(bar);
+    EXPECT_EQ(0, DifferentPixels(*CaptureControl(plain), *screen));
+    EXPECT_GT(DifferentPixels(*panels, *screen), 30);
+    painter.Calls.clear();
+    bar->SkinData()->BGChanged = true;
+    bar->Repaint();
+    Settle();
+    EXPECT_TRUE(painter.Calls.empty());
+    // And back.
+    bar->SetSimplePanel(false);
+    Settle();
+    EXPECT_FALSE(painter.Calls.empty());
+    EXPECT_EQ(0, DifferentPixels(*panels, *CaptureControl(bar)));
+}
+
+TEST_P(SkinnedBarAndPanel, ALongTextEndsInAnEllipsisWithinItsPanel)
+{
+    const String text = "A text far too long for sixty pixels";
+    TqStatusBar* longText = Bar(10, {60, 120}, {text, ""});
+    // The text rectangle: the panel (1, 1, 59, 21) inset by one, then two
+    // pixels in on the left and four on the right: 50 pixels.
+    TBitmap measure(10, 10, TPixelFormat::pf24bit);
+    measure.Canvas()->Font()->Assign(longText->Font());
+    String fitted;
+    FitTextWithEllipsis(measure.Canvas(), text, 50, fitted);
+    ASSERT_LT(fitted.size(), text.size());
+    ASSERT_EQ("...", fitted.substr(fitted.size() - 3));
+    TqStatusBar* cut = Bar(40, {60, 120}, {fitted, ""});
+    EXPECT_EQ(0, DifferentPixels(*Shot(longText), *Shot(cut)));
+}
+
+TEST_P(SkinnedBarAndPanel, PanelTextsFollowTheirAlignment)
+{
+    // The ink of a short text in a wide panel, by thirds of the text area.
+    auto thirds = [&](TAlignment Alignment, int Y) {
+        TqStatusBar* bar = Bar(Y, {240, 50}, {"Ready", ""});
+        TqStatusBar* empty = Bar(Y + 30, {240, 50}, {"", ""});
+        bar->Panels()->Items(0)->SetAlignment(Alignment);
+        auto a = Shot(bar);
+        auto b = Shot(empty);
+        // Text area: (4, 2, 236, 20), thirds of 77 pixels.
+        return std::vector<int>{DifferentPixels(*a, *b, Rect(4, 2, 81, 20)), DifferentPixels(*a, *b, Rect(81, 2, 158, 20)),
+                                DifferentPixels(*a, *b, Rect(158, 2, 236, 20))};
+    };
+    const auto left = thirds(taLeftJustify, 10);
+    const auto centre = thirds(taCenter, 70);
+    const auto right = thirds(taRightJustify, 130);
+    EXPECT_TRUE(left[0] > 0 && left[1] == 0 && left[2] == 0) << left[0] << " " << left[1] << " " << left[2];
+    EXPECT_TRUE(centre[0] == 0 && centre[1] > 0 && centre[2] == 0) << centre[0] << " " << centre[1] << " " << centre[2];
+    EXPECT_TRUE(right[0] == 0 && right[1] == 0 && right[2] > 0) << right[0] << " " << right[1] << " " << right[2];
+}
+
 INSTANTIATE_TEST_SUITE_P(Skins, SkinnedBarAndPanel, ::testing::Values("Basalt", "Clearwater", "Terracotta"));
 
 // With no skin manager at all, both are the framework's controls.
@@ -384,6 +496,55 @@ TEST(UnskinnedBarAndPanel, LookExactlyLikeTheFrameworksControls)
     bar.SetParent(nullptr);
     plainBar.SetParent(nullptr);
     plainPanel.SetParent(nullptr);
+}
+
+// With no skin the window class draws the bar: an owner-drawn panel through
+// WM_DRAWITEM to the form, handed back to the bar's handler, and aligned
+// texts where the window puts them.
+TEST(UnskinnedBarAndPanel, OwnerDrawnAndAlignedPanelsThroughTheWindowClass)
+{
+    TForm form(nullptr);
+    form.SetBounds(30, 30, 360, 160);
+    TqStatusBar bar(nullptr);
+    TStatusBar plain(nullptr);
+    TStatusBar aligned(nullptr);
+    int y = 10;
+    for (TStatusBar* b : {static_cast<TStatusBar*>(&bar), &plain, &aligned}) {
+        b->SetAlign(alNone);
+        b->SetBounds(10, y, 320, 22);
+        b->SetParent(&form);
+        b->Panels()->Add()->SetWidth(100);
+        b->Panels()->Add()->SetWidth(120);
+        y += 30;
+    }
+    TPanelPainter painter;
+    for (TStatusBar* b : {static_cast<TStatusBar*>(&bar), &plain}) {
+        b->OnDrawPanel = painter.Handler();
+        b->Panels()->Items(1)->SetStyle(psOwnerDraw);
+    }
+    aligned.Panels()->Items(0)->SetText("Ready");
+    aligned.Panels()->Items(0)->SetAlignment(taRightJustify);
+    form.Show();
+    Settle();
+    ASSERT_GE(painter.Calls.size(), 2u);
+    EXPECT_FALSE(bar.SkinData()->IsSkinned());
+    for (TStatusBar* b : {static_cast<TStatusBar*>(&bar), &plain}) {
+        const auto call = std::find_if(painter.Calls.begin(), painter.Calls.end(),
+                                       [&](const auto& C) { return C.first == b->Panels()->Items(1); });
+        ASSERT_NE(painter.Calls.end(), call);
+        const TRect r = call->second;
+        EXPECT_GE(r.left, 100);
+        auto shot = CaptureControl(b);
+        EXPECT_EQ(static_cast<COLORREF>(HandlerColor), gui::PixelAt(shot.get(), r.left + 5, 11));
+    }
+    EXPECT_TRUE(paint_probe::SamePixels(*CaptureControl(&plain), *CaptureControl(&bar)));
+    // The right-aligned text stands in the right half of its panel.
+    auto shot = CaptureControl(&aligned);
+    const COLORREF face = gui::PixelAt(shot.get(), 3, 11);
+    EXPECT_EQ(0, gui::CountPixelsNot(shot.get(), Rect(4, 3, 50, 19), face));
+    EXPECT_GT(gui::CountPixelsNot(shot.get(), Rect(50, 3, 97, 19), face), 10);
+    for (TStatusBar* b : {static_cast<TStatusBar*>(&bar), &plain, &aligned})
+        b->SetParent(nullptr);
 }
 
 }   // namespace

@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include "../../support/GuiHarness.h"
+#include "../../support/SkinnedWindows.h"
 #include "../support/PngFile.h"
 #include "framework/Application.h"
 #include "framework/Form.h"
@@ -176,24 +177,7 @@ inline void ExpectGolden(TBitmap& Picture, const std::string& File)
 // leaving out the region's holes (which Wine shows black).
 inline int ScreenDiffersFromCache(TqSkinProvider* P)
 {
-    const HWND wnd = P->Form()->Handle();
-    auto screen = ScreenOf(wnd);
-    TBitmap* cache = P->SkinData()->CacheBmp.get();
-    RECT client{};
-    GetClientRect(wnd, &client);
-    OffsetRect(&client, P->ClientOffsetX(), P->ClientOffsetY());
-    HRGN region = CreateRectRgn(0, 0, 0, 0);
-    const bool hasRegion = GetWindowRgn(wnd, region) != ERROR;
-    int differ = 0;
-    for (int y = 0; y < screen->Height(); ++y)
-        for (int x = 0; x < screen->Width(); ++x) {
-            const POINT p{x, y};
-            if (PtInRect(&client, p) || (hasRegion && !PtInRegion(region, x, y)))
-                continue;
-            differ += Pixel(screen.get(), x, y) != Pixel(cache, x, y);
-        }
-    DeleteObject(region);
-    return differ;
+    return skintest::ScreenDiffersFromCache(P);
 }
 
 }   // namespace providertest

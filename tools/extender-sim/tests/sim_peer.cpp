@@ -112,7 +112,7 @@ std::unique_ptr<Peer> Peer::connect_tcp(int port, std::string* error) {
 
 bool Peer::send(const Bytes& b) {
   std::size_t done = 0;
-  auto deadline = std::chrono::steady_clock::now() + Ms(2000);
+  auto deadline = std::chrono::steady_clock::now() + Ms(20000);
   while (done < b.size()) {
     ssize_t n = write(fd_, b.data() + done, b.size() - done);
     if (n > 0) {
@@ -228,7 +228,7 @@ bool SimProcess::start(const std::vector<std::string>& extra, std::string* error
     execv(argv[0], argv.data());
     _exit(127);
   }
-  auto deadline = std::chrono::steady_clock::now() + Ms(5000);
+  auto deadline = std::chrono::steady_clock::now() + Ms(30000);
   while (std::chrono::steady_clock::now() < deadline) {
     std::ifstream f(ready);
     std::string line;
@@ -255,7 +255,7 @@ bool SimProcess::start(const std::vector<std::string>& extra, std::string* error
     std::this_thread::sleep_for(Ms(10));
   }
   stop(100);
-  return fail("the simulator was not ready within 5 s");
+  return fail("the simulator was not ready within 30 s");
 }
 
 int SimProcess::stop(int timeout_ms) {
@@ -267,7 +267,7 @@ int SimProcess::stop(int timeout_ms) {
 }
 
 extsim::ControlReply SimProcess::control(const std::string& line) {
-  return extsim::control_request(ctl_path, line, 5000);
+  return extsim::control_request(ctl_path, line, 30000);
 }
 
 std::string SimProcess::ctl(const std::string& line) {

@@ -1,0 +1,27 @@
+// Vantrel's main window skinned: a switch between its two stored skins
+// against one full repaint, and its table's popup menu shown skinned
+// against the system's menu (the manager switched off), as a ratio. The
+// program's settings point at loopback.
+#include "benchmarks/SkinSwitchTiming.h"
+#include "manager/URedEdit.h"
+
+int wmain()
+{
+    return skinbench::RunProgram(
+        "Vantrel", "[Vantrel]\r\nIP=127.0.0.1\r\nPort=9\r\nCom=Com1\r\nBand=38400\r\nComSel=False\r\nID=FE\r\n", [] {
+            vantrel::TFmMain* main = nullptr;
+            Application->CreateForm(main);
+            main->Show();
+            skinbench::PaintPending(main->Handle());
+            skinbench::ReportSkinSwitch("Vantrel", main, main->qSkinManager1, {"Basalt", "Clearwater"});
+
+            POINT at{200, 200};
+            ClientToScreen(main->RedMem[0]->Handle(), &at);
+            const double skinned = skinbench::PopupMs(main->Handle(), main->PopupMenu1, at.x, at.y);
+            main->qSkinManager1->SetActive(false);
+            skinbench::PaintPending(main->Handle());
+            const double plain = skinbench::PopupMs(main->Handle(), main->PopupMenu1, at.x, at.y);
+            std::printf("Vantrel: table popup menu shown skinned %6.2f ms, system's %6.2f ms, ratio %5.2f\n", skinned,
+                        plain, skinned / plain);
+        });
+}

@@ -1,0 +1,10 @@
+// TqEditLabel: the label of a bound label.
+#include "skin/engine/qEditLabel.h"
+
+#include "skin/engine/qCommonData.h"
+
+TqEditLabel::~TqEditLabel()
+{
+    if (BoundLabel != nullptr)
+        BoundLabel->LabelDestroyed(this);
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The skinned tool bar: the framework's tool bar drawn through its
+// custom-draw events while a skin is on. The bar's background comes from
+// its section's cache; each button is composed off-screen from the
+// "TOOLBUTTON" section in one of three states with its glyph, caption and
+// drop-down part, and disabled buttons get the disabled look chosen by
+// BtnDisabledKind. A bar that is not flat tracks the hot button itself
+// (the common control raises buttons under the mouse only on flat bars).
+// With no skin it is the framework's tool bar. GUI thread only.
+
+#include <memory>
+#include <vector>
+
+#include "framework/ToolBar.h"
+#include "skin/engine/qCommonData.h"
+
+class TqToolBar : public TToolBar {
+public:
+    explicit TqToolBar(TComponent* AOwner);
+    ~TqToolBar() override;
+
+    TqCommonData* SkinData() const { return FSkinData.get(); }
+    TqDisabledKind BtnDisabledKind() const { return FBtnDisabledKind; }
+    void SetBtnDisabledKind(TqDisabledKind Value);
+
+protected:
+    void CreateWnd() override;
+    void Loaded() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void WndProc(TMessage& Message) override;
+
+private:
+    // Whether the skin command was answered here.
+    bool SkinCommand(TMessage& Message);
+    // The framework's handling, then hot tracking and the drop-down close.
+    void CommonPath(TMessage& Message);
+    void WMNCPaint(TMessage& Message);
+    void WMPrint(TMessage& Message);
+    void AnswerCache();
+    // The custom-draw handlers while skinned, none otherwise.
+    void InstallHandlers();
+    void DrawBackground(TToolBar* Sender, const TRect& R, TCustomDrawStage Stage, bool& DefaultDraw);
+    void DrawButton(TToolBar* Sender, TToolButton* Button, TCustomDrawState State, TCustomDrawStage Stage,
+                    TTBCustomDrawFlags& Flags, bool& DefaultDraw);
+    void PrepareCache();
+    // The client area's offset inside the window (and so inside the cache).
+    TPoint ClientOffset();
+    // The four strips around the client area from the cache onto DC (a
+    // window DC).
+    void CopyEdges(HDC DC);
+    void MouseMoved(TPoint P);
+    void MouseLeft();
+    // The button at Index of the window, nullptr when none.
+    TToolButton* ButtonAt(int Index);
+    // Draws the button at Index at once through the window DC (hover
+    // changes, a closed drop-down), not when it is down.
+    void RepaintButton(int Index, bool EvenIfDown = false);
+
+    // Components put into the form whose construction had not finished
+    // when the form told of them: popup menus among them are hooked once
+    // the message loop is back (HookInsertedMenus).
+    void HookInsertedMenus();
+    std::vector<TComponent*> FInserted;
+
+    std::unique_ptr<TqCommonData> FSkinData;
+    TqDisabledKind FBtnDisabledKind = 1u << dkBlended;
+    int FHotIndex = -1;
+    TToolButton* FDroppedButton = nullptr;
+};

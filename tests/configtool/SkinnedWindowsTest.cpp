@@ -1,0 +1,66 @@
+// Brimsel is skinned from its start: the main window's frame, caption,
+// title buttons and corners come from the skin, its controls are adapted,
+// the system menu (right click on the caption, Alt+Space) lists the five
+// stored skins with the current one checked, choosing each repaints both
+// windows in it, and switching the manager off brings the system's look
+// back.
+#include "tests/configtool/BrimselFixture.h"
+
+#include "skin/windows/zqShellFolder.h"
+#include "tests/support/SkinnedWindows.h"
+
+namespace brimsel_test {
+namespace {
+
+using namespace skintest;
+
+TEST_F(BrimselTest, StartsSkinned)
+{
+    ExpectStartedSkinned(Main, Main->qSkinManager1, {Main->EtServerHost, Main->Button3, Main->ComboBox6});
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
+TEST_F(BrimselTest, TheSystemMenuListsTheStoredSkinsWithTheCurrentOneChecked)
+{
+    ExpectSkinList(Main, "Basalt Clearwater Heather(checked) Meadow Terracotta ");
+}
+
+TEST_F(BrimselTest, ChoosingEachStoredSkinRepaintsBothWindows)
+{
+    gui::Click(Main->Button8);   // the test window
+    ASSERT_TRUE(IsWindowVisible(TestWnd->Handle()));
+    ExpectEachSkinRepaints(Main, Main->qSkinManager1, {Main, TestWnd},
+                           {"Basalt", "Clearwater", "Meadow", "Terracotta", "Heather"});
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
+TEST_F(BrimselTest, SwitchingTheManagerOffBringsTheSystemLookBackAndOnTheSkin)
+{
+    ExpectActiveSwitchesTheSkin(Main, Main->qSkinManager1, Main->EtServerHost);
+}
+
+// The skin library's start-up in the program: OLE started on the GUI thread
+// (single-threaded apartment) and the shell's desktop folder taken.
+TEST(SkinStartUp, OleIsStartedAndTheDesktopFolderTaken)
+{
+    const HRESULT multi = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    EXPECT_EQ(RPC_E_CHANGED_MODE, multi);
+    if (SUCCEEDED(multi))
+        CoUninitialize();
+    TzqShellFolder* desktop = DesktopShellFolder();
+    ASSERT_NE(nullptr, desktop);
+    ASSERT_NE(nullptr, desktop->Folder());
+    LPITEMIDLIST expected = nullptr;
+    ASSERT_EQ(S_OK, SHGetSpecialFolderLocation(nullptr, CSIDL_DESKTOP, &expected));
+    EXPECT_TRUE(ILIsEqual(expected, desktop->AbsoluteList()));
+    ILFree(expected);
+    // The folder answers: a path parsed through it names an item of it.
+    wchar_t path[] = L"C:\\";
+    LPITEMIDLIST item = nullptr;
+    EXPECT_EQ(S_OK, desktop->Folder()->ParseDisplayName(nullptr, nullptr, path, nullptr, &item, nullptr));
+    EXPECT_NE(nullptr, item);
+    ILFree(item);
+}
+
+}   // namespace
+}   // namespace brimsel_test

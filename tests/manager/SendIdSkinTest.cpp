@@ -1,0 +1,59 @@
+// Vantrel's send-ID box is the skinned combo box: drawn from the program's
+// skin, the saved send ID chosen in it, also on a main window skinned by a
+// form provider.
+#include "tests/manager/VantrelFixture.h"
+
+#include "framework/Application.h"
+#include "skin/engine/qSkinManager.h"
+#include "skin/windows/qComboBox.h"
+#include "skin/windows/qSkinProvider.h"
+
+namespace vantrel_test {
+namespace {
+
+TEST_F(VantrelTest, SendIdBoxIsDrawnFromTheSkin)
+{
+    TqComboBox* box = Main->qComboBox1;
+    TqSkinManager* manager = Main->qSkinManager1;
+    ASSERT_TRUE(box->SkinData()->IsSkinned());
+    EXPECT_EQ("FE", box->Text());
+    EXPECT_EQ(0xFE, Main->SendIdIndex());
+    const TqGeneralData& section = manager->Skin().Sections[manager->FindSectionIndex("COMBOBOX")];
+    EXPECT_EQ(section.Color, box->Color());
+
+    // The whole main window skinned, as the program will be; the mouse
+    // away from the box, so that it keeps one look while it is compared.
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+    new TqSkinProvider(Main);
+    Main->Show();
+    gui::Settle();
+    box->SkinData()->BGChanged = true;
+    box->Repaint();
+
+    // What the screen shows of the box inside its frame comes to be its
+    // skinned picture (the frame's corners show what lies behind the box).
+    // The skinned frame may still repaint the form around it for a while.
+    std::unique_ptr<TBitmap> screen;
+    auto printed = std::make_unique<TBitmap>(box->Width(), box->Height(), TPixelFormat::pf24bit);
+    int differ = -1;
+    const bool same = gui::PumpUntil(
+        [&] {
+            screen = gui::CaptureControl(box);
+            SendMessageW(box->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(printed->Canvas()->Handle()), PRF_CLIENT);
+            differ = 0;
+            for (int y = 3; y < box->Height() - 3; ++y)
+                for (int x = 3; x < box->Width() - 3; ++x)
+                    differ += gui::PixelAt(screen.get(), x, y) != gui::PixelAt(printed.get(), x, y);
+            return differ == 0;
+        },
+        20000);
+    const std::string path = Application->ExePath() + "vantrel-send-id-skinned.png";
+    gui::SaveScreenshot(Main, path);
+    EXPECT_TRUE(same) << differ << " pixels differ; screenshot " << path;
+    // The chosen ID's text is in it.
+    const COLORREF ground = gui::PixelAt(screen.get(), box->Width() - 30, box->Height() / 2);
+    EXPECT_GT(gui::CountPixelsNot(screen.get(), Rect(3, 3, 30, box->Height() - 3), ground), 10);
+}
+
+}   // namespace
+}   // namespace vantrel_test

@@ -1,0 +1,101 @@
+// Vantrel's status bar, send-ID panel and its label, and the about box's
+// effect labels, drawn from each of our skins once the forms are skinned:
+// the bar's every pixel from its skin picture, the panel in its low panel
+// section, the label in the skin's text colour, the about box's labels with
+// the skin's shadow or, where a skin has none, their own. Screenshots of the
+// main window and the about box under each skin.
+#include "tests/manager/VantrelFixture.h"
+
+#include "framework/Application.h"
+#include "skin/windows/qSkinProvider.h"
+
+namespace vantrel_test {
+namespace {
+
+// The kit's output folder of this build tree, as Wine reaches it (drive Z:).
+String SkinsFolder()
+{
+    String path = "Z:" + String(SKIN_OUTPUT_DIR);
+    for (char& c : path)
+        if (c == '/')
+            c = '\\';
+    return path;
+}
+
+class VantrelSkinnedTest : public VantrelTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override
+    {
+        VantrelTest::SetUp();
+        // The forms skinned as a skinned program's are, then the skin chosen
+        // from the kit's folder (Terracotta is not one Vantrel carries).
+        new TqSkinProvider(Main);    // freed with the form
+        new TqSkinProvider(About);
+        TqSkinManager* m = Main->qSkinManager1;
+        m->SetSkinDirectory(SkinsFolder());
+        m->SetSkinName(GetParam());
+        gui::Settle();
+    }
+};
+
+TEST_P(VantrelSkinnedTest, StatusBarPanelAndLabelAreDrawnFromTheSkin)
+{
+    TqSkinManager* m = Main->qSkinManager1;
+    ASSERT_TRUE(m->SkinData().Loaded);
+    ASSERT_EQ(GetParam(), m->SkinName());
+    Main->SetBounds(40, 30, Main->Width(), Main->Height());
+    Main->ShowStatus("Channel 3 read");
+    gui::Settle();
+    gui::SaveScreenshot(Main, Application->ExePath() + "vantrel-skinned-" + GetParam() + ".png");
+
+    TqStatusBar* bar = Main->qStatusBar1;
+    ASSERT_TRUE(bar->SkinData()->IsSkinned());
+    EXPECT_EQ(m->FindSectionIndex("STATUSBAR"), bar->SkinData()->SkinIndex);
+    // On the screen the bar is its skin picture, text included.
+    auto shown = gui::CaptureControl(bar);
+    TBitmap* cache = bar->SkinData()->CacheBmp.get();
+    ASSERT_EQ(bar->Width(), cache->Width());
+    int differ = 0;
+    for (int y = 0; y < bar->Height(); ++y)
+        for (int x = 0; x < bar->Width(); ++x)
+            differ += gui::PixelAt(shown.get(), x, y) != gui::PixelAt(cache, x, y);
+    EXPECT_EQ(0, differ);
+    EXPECT_EQ("Channel 3 read", Status());
+
+    EXPECT_TRUE(Main->qPanel1->SkinData()->IsSkinned());
+    EXPECT_EQ(m->FindSectionIndex("PANEL_LOW"), Main->qPanel1->SkinData()->SkinIndex);
+    EXPECT_EQ(m->GetGlobalFontColor(), Main->qLabel1->Font()->Color()) << "the send-ID label in the skin's text colour";
+}
+
+TEST_P(VantrelSkinnedTest, TheAboutBoxLabelsHaveTheirShadows)
+{
+    const TqSkinData& skin = Main->qSkinManager1->Skin().Header;
+    const bool own = skin.Shadow1Blur == -1;
+    Main->SetBounds(120, 60, Main->Width(), Main->Height());
+    gui::Settle();
+    bool shown = false;
+    gui::ModalScript script([&](TCustomForm* Form) {
+        gui::Settle();
+        gui::SaveScreenshot(Form, Application->ExePath() + "vantrel-about-" + GetParam() + ".png");
+        shown = true;
+        Form->Close();
+    }, 10000);
+    GuardCallback([&] { Main->ToolButton9->Click(); });
+    ASSERT_TRUE(shown);
+    // Each label's shadow colour as last drawn: the skin's, or the
+    // label's own where the skin has no label shadow (silver for the
+    // program's name, black for the others).
+    const TColor skinShadow = static_cast<TColor>(ColorToRGB(skin.Shadow1Color));
+    EXPECT_EQ(own ? ColorToRGB(clSilver) : skinShadow, About->qLabelFX3->Shadow()->ColorInUse());
+    for (TqLabelFX* label : {About->qLabelFX1, About->qLabelFX2, About->qLabelFX4})
+        EXPECT_EQ(own ? clBlack : skinShadow, label->Shadow()->ColorInUse()) << label->Caption();
+    EXPECT_EQ(8, About->qLabelFX3->Shadow()->BlurCount());
+    EXPECT_EQ(2, About->qLabelFX3->Shadow()->Distance());
+    EXPECT_EQ(clGreen, About->qLabelFX3->Kind()->Color());
+    EXPECT_EQ(clCream, About->qLabelFX3->Color());
+}
+
+INSTANTIATE_TEST_SUITE_P(Skins, VantrelSkinnedTest, ::testing::Values("Basalt", "Clearwater", "Terracotta"));
+
+}   // namespace
+}   // namespace vantrel_test

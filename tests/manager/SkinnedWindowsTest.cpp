@@ -1,0 +1,42 @@
+// Vantrel is skinned from its start: the main window's frame, caption,
+// title buttons and corners come from the skin, its controls are adapted,
+// the system menu (right click on the caption, Alt+Space) lists the stored
+// skins with the current one checked, choosing one repaints every open
+// window in it, and switching the manager off brings the system's look back.
+#include "tests/manager/VantrelFixture.h"
+
+#include "tests/support/SkinnedWindows.h"
+
+namespace vantrel_test {
+namespace {
+
+using namespace skintest;
+
+TEST_F(VantrelTest, StartsSkinned)
+{
+    ExpectStartedSkinned(Main, Main->qSkinManager1, {Main->EtServerHost, Main->BnRead, Main->CbCom, Main->RedMem[0]});
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
+TEST_F(VantrelTest, TheSystemMenuListsTheStoredSkinsWithTheCurrentOneChecked)
+{
+    ExpectSkinList(Main, "Basalt Clearwater(checked) ");
+}
+
+TEST_F(VantrelTest, ChoosingEachStoredSkinRepaintsEveryOpenWindow)
+{
+    // The dialogs shown beside the main window.
+    for (TCustomForm* form : std::initializer_list<TCustomForm*>{About, EditName, CodeEditor})
+        form->Show();
+    gui::Settle();
+    ExpectEachSkinRepaints(Main, Main->qSkinManager1, {Main, About, EditName, CodeEditor}, {"Basalt", "Clearwater"});
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
+TEST_F(VantrelTest, SwitchingTheManagerOffBringsTheSystemLookBackAndOnTheSkin)
+{
+    ExpectActiveSwitchesTheSkin(Main, Main->qSkinManager1, Main->EtServerHost);
+}
+
+}   // namespace
+}   // namespace vantrel_test

@@ -1,0 +1,91 @@
+// Vantrel's tool bar with the main window skinned (a skin provider on the
+// form, as the program will carry): under each skin the bar and its buttons
+// come from the skin, a button lights up under the mouse, and a click still
+// runs the button's handler.
+#include "tests/manager/VantrelFixture.h"
+
+#include "framework/Application.h"
+#include "tests/graphics/PaintProbe.h"
+#include "skin/engine/qControlTree.h"
+#include "skin/engine/qSkinManager.h"
+#include "skin/windows/qSkinProvider.h"
+
+namespace vantrel_test {
+namespace {
+
+// The kit's output folder of this build tree, as Wine reaches it (drive Z:).
+String KitSkinsFolder()
+{
+    String path = "Z:" + String(SKIN_OUTPUT_DIR);
+    for (char& c : path)
+        if (c == '/')
+            c = '\\';
+    return path;
+}
+
+void MouseTo(HWND Wnd, TPoint P)
+{
+    POINT screen = P;
+    ClientToScreen(Wnd, &screen);
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    in.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &in, sizeof in);
+}
+
+std::unique_ptr<TBitmap> ButtonOnScreen(TToolBar* Bar, int Index)
+{
+    RECT r{};
+    SendMessageW(Bar->Handle(), TB_GETITEMRECT, Index, reinterpret_cast<LPARAM>(&r));
+    auto whole = gui::CaptureControl(Bar);
+    auto part = std::make_unique<TBitmap>(r.right - r.left, r.bottom - r.top, TPixelFormat::pf24bit);
+    BitBlt(part->Canvas()->Handle(), 0, 0, part->Width(), part->Height(), whole->Canvas()->Handle(), r.left, r.top,
+           SRCCOPY);
+    return part;
+}
+
+TEST_F(VantrelTest, TheToolBarIsDrawnFromEachSkinAndLightsUpUnderTheMouse)
+{
+    new TqSkinProvider(Main);   // owned by the form
+    TqSkinManager* manager = Main->qSkinManager1;
+    TqToolBar* bar = Main->qToolBar1;
+    SetForegroundWindow(Main->Handle());
+    const struct {
+        const char* Skin;
+        bool Stored;   // one of the program's own; else from the kit's folder
+    } skins[] = {{"Clearwater", true}, {"Basalt", true}, {"Terracotta", false}};
+    for (const auto& s : skins) {
+        SCOPED_TRACE(s.Skin);
+        if (!s.Stored)
+            manager->SetSkinDirectory(KitSkinsFolder());
+        manager->SetSkinName(s.Skin);
+        SendSkinCommand(Main->Handle(), scmRefresh, reinterpret_cast<LPARAM>(manager));
+        MouseTo(Main->Handle(), TPoint{Main->ClientWidth() - 5, Main->ClientHeight() - 5});
+        gui::Settle();
+        ASSERT_TRUE(manager->SkinData().Loaded);
+        ASSERT_TRUE(bar->SkinData()->IsSkinned());
+        auto normal = ButtonOnScreen(bar, 0);
+        // Not the system's button face.
+        EXPECT_GT(gui::CountPixelsNot(normal.get(), ColorToRGB(clBtnFace)), normal->Width() * normal->Height() / 2);
+
+        RECT r{};
+        SendMessageW(bar->Handle(), TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r));
+        MouseTo(bar->Handle(), TPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+        EXPECT_TRUE(gui::PumpUntil(
+            [&] { return !paint_probe::SamePixels(*ButtonOnScreen(bar, 0), *normal); }, 5000))
+            << "the button did not light up";
+        gui::SaveScreenshot(Main, Application->ExePath() + "vantrel-toolbar-" + s.Skin + ".png");
+        MouseTo(Main->Handle(), TPoint{Main->ClientWidth() - 5, Main->ClientHeight() - 5});
+        EXPECT_TRUE(gui::PumpUntil(
+            [&] { return paint_probe::SamePixels(*ButtonOnScreen(bar, 0), *normal); }, 5000))
+            << "the button stayed hot";
+    }
+    // Its buttons are the program's.
+    EXPECT_EQ(15, bar->ButtonCount());
+    EXPECT_FALSE(Main->TbSet->Visible());
+}
+
+}   // namespace
+}   // namespace vantrel_test

@@ -1,0 +1,128 @@
+// The skinned label on a form that answers as a skinned form: the text
+// colour that follows the skin (or not) and returns when the skin goes, a
+// disabled label mixed from its font colour and its parent's background, and
+// a skin section painted behind the text.
+#include <gtest/gtest.h>
+
+#include "../controls/ControlsHarness.h"
+#include "skin/engine/qLabel.h"
+#include "skin/engine/qSkinPaint.h"
+
+using namespace skincontrols;
+
+namespace {
+
+int CountOf(TBitmap& Bmp, TColor Color) { return Bmp.Width() * Bmp.Height() - paint_probe::InkCount(Bmp, Color); }
+
+std::unique_ptr<TBitmap> PaintLabel(TControl* Label, TColor Background)
+{
+    auto bmp = std::make_unique<TBitmap>(Label->Width(), Label->Height(), TPixelFormat::pf24bit);
+    paint_probe::Clear(*bmp, Background);
+    Label->Perform(WM_PRINT, reinterpret_cast<WPARAM>(bmp->Canvas()->Handle()), PRF_CLIENT);
+    return bmp;
+}
+
+class SkinnedLabel : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Manager = ShippedManager("Basalt");
+        ASSERT_TRUE(Manager->SkinData().Loaded);
+        // A form of the application, so that the manager's broadcasts reach
+        // it and its labels.
+        Parent = std::make_unique<TCacheParent>(Application, 300, 200);
+        Parent->Show();
+        Settle();
+    }
+    void TearDown() override
+    {
+        Labels.clear();
+        Parent.reset();
+        Manager.reset();
+    }
+    TqLabel* Label(const String& Caption, TColor FontColor)
+    {
+        auto label = std::make_unique<TqLabel>(nullptr);
+        label->Font()->SetName("Tahoma");
+        label->Font()->SetHeight(-13);
+        label->Font()->SetStyle({TFontStyle::fsBold});
+        label->Font()->SetColor(FontColor);
+        label->SetCaption(Caption);
+        label->SetBounds(10, 10 + 30 * static_cast<int>(Labels.size()), label->Width(), label->Height());
+        label->SetParent(Parent.get());
+        Labels.push_back(std::move(label));
+        return Labels.back().get();
+    }
+
+    std::unique_ptr<TqSkinManager> Manager;
+    std::unique_ptr<TCacheParent> Parent;
+    std::vector<std::unique_ptr<TqLabel>> Labels;
+};
+
+TEST_F(SkinnedLabel, TheTextColourFollowsTheSkinOnlyWithUseSkinColor)
+{
+    const TColor own = 0x00336699;
+    TqLabel* following = Label("Follows", own);
+    TqLabel* keeping = Label("Keeps", own);
+    keeping->UseSkinColor = false;
+    const TColor skinColor = Manager->GetGlobalFontColor();
+    ASSERT_NE(own, skinColor);
+    auto painted = PaintLabel(following, ParentCacheColor);
+    EXPECT_EQ(skinColor, following->Font()->Color());
+    EXPECT_GT(CountOf(*painted, skinColor), 0) << "drawn in the skin's colour";
+    PaintLabel(keeping, ParentCacheColor);
+    EXPECT_EQ(own, keeping->Font()->Color());
+
+    // The skin goes: the following label returns to the window text colour,
+    // the other keeps its own.
+    Manager->SetActive(false);
+    Settle();
+    EXPECT_EQ(clWindowText, following->Font()->Color());
+    EXPECT_EQ(own, keeping->Font()->Color());
+    PaintLabel(following, ParentCacheColor);
+    EXPECT_EQ(clWindowText, following->Font()->Color()) << "no skin: nothing to follow";
+}
+
+TEST_F(SkinnedLabel, ADisabledLabelIsFortyPercentFontOverSixtyPercentBackground)
+{
+    TqLabel* label = Label("Disabled", 0x00000080);
+    label->UseSkinColor = false;
+    label->SetEnabled(false);
+    // The parent answers no colour of its own skin: its Color, $C0C0C0.
+    // Per channel (c - 192) * 0.4 + 192: red 166.4, green and blue 115.2.
+    const TColor mixed = RGBToColor(166, 115, 115);
+    ASSERT_EQ(mixed, MixColors(0x00000080, 0x00C0C0C0, 0.4));
+    auto painted = PaintLabel(label, 0x00C0C0C0);
+    EXPECT_GT(CountOf(*painted, mixed), 10);
+    EXPECT_EQ(0, CountOf(*painted, 0x00000080)) << "never the font colour itself";
+    EXPECT_EQ(0, CountOf(*painted, static_cast<TColor>(ColorToRGB(clBtnHighlight)))) << "not embossed";
+
+    // Without a skin the framework's greyed look.
+    Manager->SetActive(false);
+    Settle();
+    auto greyed = PaintLabel(label, 0x00C0C0C0);
+    EXPECT_EQ(0, CountOf(*greyed, mixed));
+    EXPECT_GT(CountOf(*greyed, static_cast<TColor>(ColorToRGB(clBtnHighlight))), 0);
+}
+
+TEST_F(SkinnedLabel, ASkinSectionIsPaintedBehindTheTextButNeverTheFirst)
+{
+    TqLabel* label = Label("On a section", 0);
+    label->SetAutoSize(false);
+    label->SetBounds(10, 10, 120, 24);
+    const TColor background = 0x00FF00FF;
+    auto bare = PaintLabel(label, background);
+    const int bareInk = paint_probe::InkCount(*bare, background);
+    EXPECT_GT(bareInk, 0);
+    EXPECT_LT(bareInk, 120 * 24 / 2) << "a transparent label draws its text only";
+
+    label->SetSkinSection("PANEL");
+    ASSERT_GT(Manager->FindSectionIndex("PANEL"), 0);
+    auto onSection = PaintLabel(label, background);
+    EXPECT_EQ(0, CountOf(*onSection, background)) << "the section covers the whole label";
+
+    label->SetSkinSection(Manager->Skin().Sections[0].ClassName);
+    EXPECT_TRUE(paint_probe::SamePixels(*bare, *PaintLabel(label, background)));
+}
+
+}   // namespace

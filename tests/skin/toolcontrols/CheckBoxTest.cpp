@@ -1,0 +1,709 @@
+// The skinned check box and its fades on a parent that answers as a skinned
+// form, driven by real mouse and keyboard input (SendInput). Layered
+// blending does not show on Wine's screen, so the fades are checked by
+// their state (steps, frames, the timer's life) and by the frames they
+// compute into memory bitmaps, which the control is handed before they are
+// copied to the screen.
+#include <functional>
+
+#include "../controls/ControlsHarness.h"
+#include "framework/Exception.h"
+#include "framework/WindowHooks.h"
+#include "skin/engine/qPixelOps.h"
+#include "skin/toolcontrols/qCheckBox.h"
+#include "tests/support/RealInput.h"
+
+using namespace skincontrols;
+using gui::LeftButton;
+using gui::MoveMouseTo;
+
+namespace {
+
+// ---- real input --------------------------------------------------------------
+
+POINT ScreenPointOf(TControl* Control, int X, int Y)
+{
+    const TPoint p = Control->ClientToScreen(Point(X, Y));
+    return POINT{p.x, p.y};
+}
+
+void SetPixel24(TBitmap& B, int X, int Y, TColor C)
+{
+    Byte* p = B.ScanLine(Y) + X * B.BytesPerPixel();
+    p[0] = static_cast<Byte>(C >> 16);
+    p[1] = static_cast<Byte>(C >> 8);
+    p[2] = static_cast<Byte>(C);
+}
+
+bool Wait(const std::function<bool()>& Done) { return gui::PumpUntil(Done, 10000); }
+
+std::unique_ptr<TBitmap> CopyOf(TBitmap* B)
+{
+    auto copy = std::make_unique<TBitmap>(0, 0, TPixelFormat::pf24bit);
+    copy->Assign(B);
+    return copy;
+}
+
+bool SamePixels(TBitmap& A, TBitmap& B)
+{
+    if (A.Width() != B.Width() || A.Height() != B.Height())
+        return false;
+    for (int y = 0; y < A.Height(); ++y)
+        for (int x = 0; x < A.Width(); ++x)
+            if (paint_probe::PixelAt(A, x, y) != paint_probe::PixelAt(B, x, y))
+                return false;
+    return true;
+}
+
+// A strip of three 13 x 11 frames over their mask, for sizes that do not
+// depend on the skin.
+std::unique_ptr<TBitmap> GlyphStrip(TColor Normal, TColor Hot, TColor Pressed)
+{
+    auto strip = std::make_unique<TBitmap>(39, 22, TPixelFormat::pf24bit);
+    paint_probe::Clear(*strip, 0);
+    const TColor colours[] = {Normal, Hot, Pressed};
+    TCanvas* c = strip->Canvas();
+    c->Brush()->SetStyle(TBrushStyle::bsSolid);
+    for (int i = 0; i < 3; ++i) {
+        c->Brush()->SetColor(colours[i]);
+        c->FillRect(Rect(i * 13, 0, i * 13 + 13, 11));
+    }
+    // Mask 0: the picture replaces the background.
+    c->Brush()->SetColor(0);
+    c->FillRect(Rect(0, 11, 39, 22));
+    return strip;
+}
+
+// What the box's control procedure hands on: the fade frames (copies, with
+// the step they belong to) and the cache rebuilds a fade asks for.
+struct TFadeSpy {
+    explicit TFadeSpy(TqCheckBox* Box) : FBox(Box)
+    {
+        Hook = HookWindowProc(Box, [this](TMessage& M, const TCallPrevious& Previous) {
+            if (M.Msg == SM_ZORVIKCMD && SkinSubCommand(M.WParam) == scmRebuildCache)
+                ++Rebuilds;
+            if (FBox->FadeTimer() != nullptr)
+                SawTimer = true;
+            if (M.Msg == SM_ZORVIKCMD && SkinSubCommand(M.WParam) == scmFadeFrame) {
+                TqFadeTimer* t = FBox->FadeTimer();
+                Frames.push_back({CopyOf(reinterpret_cast<TBitmap*>(M.LParam)), t->CurrentStep, t->StepCount});
+                if (OnFrame)
+                    OnFrame(static_cast<int>(Frames.size()));
+            }
+            Previous(M);
+        });
+    }
+    struct TFrame {
+        std::unique_ptr<TBitmap> Bmp;
+        int Step;
+        int Steps;
+    };
+    std::vector<TFrame> Frames;
+    int Rebuilds = 0;
+    bool SawTimer = false;
+    // Runs after frame N (1-based) was recorded, before it is shown.
+    std::function<void(int N)> OnFrame;
+    TWindowHook Hook;
+
+private:
+    TqCheckBox* FBox;
+};
+
+class CheckBoxSkin : public TSkinnedParentTest {
+protected:
+    void SetUp() override
+    {
+        SkinName = Skin();
+        TSkinnedParentTest::SetUp();
+        // A form of the application, so that the manager's broadcasts reach it.
+        Parent = std::make_unique<TCacheParent>(Application, ParentWidth, ParentHeight);
+        Parent->Show();
+        SetForegroundWindow(Parent->Handle());
+        // The mouse starts away from the form.
+        MoveMouseTo(POINT{Parent->Left() + ParentWidth + 60, Parent->Top() + ParentHeight + 60});
+        Settle();
+    }
+    void TearDown() override
+    {
+        Boxes.clear();
+        TSkinnedParentTest::TearDown();
+    }
+    virtual const char* Skin() const { return "Terracotta"; }
+
+    TqCheckBox* MakeBox(const String& Caption, int X = 40, int Y = 40)
+    {
+        auto box = std::make_unique<TqCheckBox>(nullptr);
+        box->SkinData()->SetSkinManager(Manager.get());
+        box->SetBounds(X, Y, 120, 24);
+        box->SetCaption(Caption);
+        box->SetParent(Parent.get());
+        box->OnClick = [this](TObject*) { ++Clicks; };
+        TqCheckBox* made = box.get();
+        Boxes.push_back(std::move(box));
+        made->HandleNeeded();
+        made->AdjustSize();
+        Settle();
+        return made;
+    }
+    void Enter(TqCheckBox* Box)
+    {
+        MoveMouseTo(ScreenPointOf(Box, Box->Width() / 2, Box->Height() / 2));
+        ASSERT_TRUE(Wait([&] { return Box->SkinData()->MouseAbove; }));
+    }
+    void Leave(TqCheckBox* Box)
+    {
+        MoveMouseTo(POINT{Parent->Left() + ParentWidth + 60, Parent->Top() + 10});
+        ASSERT_TRUE(Wait([&] { return !Box->SkinData()->MouseAbove; }));
+    }
+    // Waits until no fade runs and its end was handed back.
+    void FadeDone(TqCheckBox* Box) { ASSERT_TRUE(Wait([&] { return Box->FadeTimer() == nullptr; })); }
+    // The control on screen is its cache.
+    void ShowsCache(TqCheckBox* Box)
+    {
+        Settle();
+        auto shown = gui::CaptureControl(Box);
+        EXPECT_TRUE(SamePixels(*shown, *Box->SkinData()->CacheBmp));
+    }
+    TqGeneralData& CheckSection()
+    {
+        return const_cast<TqGeneralData&>(Section("CHECKBOX"));
+    }
+
+    std::vector<std::unique_ptr<TqCheckBox>> Boxes;
+    int Clicks = 0;
+};
+
+class CheckBoxWithoutFading : public CheckBoxSkin {
+protected:
+    const char* Skin() const override { return "Clearwater"; }
+};
+
+// ---- exact results ---------------------------------------------------------------
+
+TEST(FadeLevel, FollowsTheStepsAndStaysInRange)
+{
+    struct {
+        int Step, Steps, Level;
+    } const cases[] = {
+        {0, 5, 255}, {1, 5, 204}, {2, 5, 153}, {4, 5, 51}, {5, 5, 0}, {6, 5, 0}, {1, 8, 223},
+        {4, 8, 127}, {8, 8, 0},   {1, 4, 191}, {1, 2, 127}, {2, 2, 0}, {1, 1, 0}, {-1, 4, 255},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.Level, FadeLevel(c.Step, c.Steps)) << c.Step << "/" << c.Steps;
+}
+
+TEST(BlendBitmapStep, KeepsLevelOfTheOldAndTheRestOfTheNew)
+{
+    struct {
+        TColor Old, New;
+        int Level;
+        TColor Result;
+    } const cases[] = {
+        {0x000000, 0xFFFFFF, 0, 0xFEFEFE},     // the last frame: the new look, one step darker at most
+        {0xFFFFFF, 0x000000, 255, 0xFEFEFE},   // level 255 keeps (almost) the old
+        {0x204060, 0x204060, 128, 0x204060},
+        {0x000000, 0xFFFFFF, 128, 0x7F7F7F},
+        {0x0000FF, 0xFF0000, 64, 0xBE0040},
+    };
+    for (const auto& c : cases) {
+        TBitmap d(4, 3, TPixelFormat::pf24bit);
+        TBitmap s(4, 3, TPixelFormat::pf24bit);
+        paint_probe::Clear(d, c.Old);
+        paint_probe::Clear(s, c.New);
+        BlendBitmapStep(&d, &s, c.Level);
+        EXPECT_EQ(c.Result, paint_probe::PixelAt(d, 3, 2)) << std::hex << c.Old << " " << c.New << " " << c.Level;
+    }
+    // Bitmaps of different sizes are left alone.
+    TBitmap d(4, 3, TPixelFormat::pf24bit);
+    TBitmap s(5, 3, TPixelFormat::pf24bit);
+    paint_probe::Clear(d, 0x123456);
+    paint_probe::Clear(s, 0);
+    BlendBitmapStep(&d, &s, 0);
+    EXPECT_EQ(0x123456u, paint_probe::PixelAt(d, 0, 0));
+}
+
+TEST(CopyTransparentRect, BlendsThroughTheMaskAndShowsTheParentForTheKey)
+{
+    // Source: 2 x 1 picture (key colour, grey) over its 2 x 1 mask.
+    TBitmap src(2, 2, TPixelFormat::pf24bit);
+    paint_probe::Clear(src, 0);
+    SetPixel24(src, 0, 0, 0xFF00FF);
+    SetPixel24(src, 1, 0, 0x808080);
+    SetPixel24(src, 0, 1, 0x000000);
+    SetPixel24(src, 1, 1, 0x808080);   // half the destination stays
+    TBitmap parent(8, 8, TPixelFormat::pf24bit);
+    paint_probe::Clear(parent, 0x00FF00);
+    struct {
+        bool ParentReady, UseParent;
+        TColor First, Second;
+    } const cases[] = {
+        // d := ((d - s) * m + s * 256) shr 8: (0 - 128) * 128 / 256 + 128 = 64.
+        {true, true, 0x00FF00, 0x404040},
+        {true, false, 0x000000, 0x404040},
+        // Without a parent image the key colour is blended like any other.
+        {false, true, 0xFF00FF, 0x404040},
+    };
+    for (const auto& c : cases) {
+        TBitmap dst(3, 2, TPixelFormat::pf24bit);
+        paint_probe::Clear(dst, 0);
+        const TCacheInfo ci = c.ParentReady ? MakeCacheInfo(&parent, 2, 2) : EmptyCacheInfo;
+        CopyTransparentRect(Rect(1, 1, 3, 2), Rect(0, 0, 2, 1), &dst, c.UseParent, ci, &src);
+        EXPECT_EQ(c.First, paint_probe::PixelAt(dst, 1, 1)) << c.ParentReady << c.UseParent;
+        EXPECT_EQ(c.Second, paint_probe::PixelAt(dst, 2, 1)) << c.ParentReady << c.UseParent;
+        EXPECT_EQ(0u, paint_probe::PixelAt(dst, 0, 1));
+        EXPECT_EQ(0u, paint_probe::PixelAt(dst, 1, 0));
+    }
+    // Rectangles past either bitmap are cut, never read or written outside.
+    TBitmap dst(3, 2, TPixelFormat::pf24bit);
+    paint_probe::Clear(dst, 0x111111);
+    CopyTransparentRect(Rect(-1, -5, 40, 40), Rect(0, 0, 40, 40), &dst, false, EmptyCacheInfo, &src);
+    EXPECT_EQ(0x111111u, paint_probe::PixelAt(dst, 0, 0));
+
+    // A frame of a strip copied from or to a negative left: the columns cut
+    // off are not made up from the next frame or written past the target.
+    auto strip = GlyphStrip(0x0000FF, 0x00FF00, 0xFF0000);
+    struct {
+        TRect Dst, Src;
+        int First, Last;   // the destination columns that take the frame
+    } const cut[] = {
+        {Rect(-3, 0, 10, 11), Rect(0, 0, 13, 11), 0, 9},
+        {Rect(5, 0, 18, 11), Rect(-2, 0, 11, 11), 7, 17},
+    };
+    for (const auto& c : cut) {
+        TBitmap target(20, 11, TPixelFormat::pf24bit);
+        paint_probe::Clear(target, 0x111111);
+        CopyTransparentRect(c.Dst, c.Src, &target, false, EmptyCacheInfo, strip.get());
+        for (int x = 0; x < 20; ++x)
+            EXPECT_EQ(x >= c.First && x <= c.Last ? 0x0000FFu : 0x111111u, paint_probe::PixelAt(target, x, 5))
+                << "column " << x << " of the copy to " << c.Dst.left;
+    }
+}
+
+TEST_F(CheckBoxSkin, AutoSizeIsTheGlyphAndTheMargins)
+{
+    auto strip = GlyphStrip(0x0000FF, 0x00FF00, 0xFF0000);
+    TqCheckBox* box = MakeBox("");
+    box->SetGlyphChecked(strip.get());
+    struct {
+        int Margin;
+        int Width, Height;
+    } const cases[] = {{2, 17, 13}, {0, 13, 13}, {5, 23, 13}, {8, 29, 18}};
+    for (const auto& c : cases) {
+        box->SetMargin(c.Margin);
+        EXPECT_EQ(c.Width, box->Width()) << "margin " << c.Margin;
+        EXPECT_EQ(c.Height, box->Height()) << "margin " << c.Margin;
+    }
+    // With a caption: its extent, TextIndent and 8 more pixels beside the glyph.
+    box->SetMargin(2);
+    box->SetTextIndent(3);
+    box->SetCaption("无校验");
+    const TSize text = GetFontTextExtent(box->Font()->Handle(), "无校验");
+    ASSERT_GT(text.cx, 0);
+    EXPECT_EQ(13 + 4 + text.cx + 3 + 8, box->Width());
+    EXPECT_EQ(2 + std::max<int>(11, text.cy + 4), box->Height());
+    // Off: the size stays.
+    box->SetAutoSize(false);
+    box->SetCaption("");
+    EXPECT_EQ(13 + 4 + text.cx + 3 + 8, box->Width());
+
+    // The skin's masks: BOXCHECKED's frame.
+    TqCheckBox* masked = MakeBox("", 40, 120);
+    const int index = Manager->FindMaskIndexExact("GLOBALINFO", "BOXCHECKED");
+    ASSERT_TRUE(Manager->IsValidMaskIndex(index));
+    const TRect glyph = masked->GlyphRect();
+    EXPECT_EQ(RectWidth(glyph) + 4, masked->Width());
+    EXPECT_EQ(2 + std::max<int>(RectHeight(glyph), 4), masked->Height());
+    EXPECT_GT(RectWidth(glyph), 0);
+}
+
+TEST_F(CheckBoxSkin, GrayedDrawsBoxGrayedAtTheCheckedBoxPlace)
+{
+    TqCheckBox* box = MakeBox("无校验");
+    const TRect glyph = box->GlyphRect();
+    EXPECT_EQ(2, glyph.left);
+    EXPECT_EQ((box->Height() - RectHeight(glyph)) / 2, glyph.top);
+    std::unique_ptr<TBitmap> pictures[3];
+    for (TCheckBoxState s : {cbUnchecked, cbChecked, cbGrayed}) {
+        box->SetState(s);
+        Settle();
+        pictures[s] = CopyOf(box->SkinData()->CacheBmp.get());
+        const TRect now = box->GlyphRect();
+        EXPECT_TRUE(EqualRect(&glyph, &now));
+    }
+    // Every pixel that the state changes lies in the checked box's rectangle.
+    for (TCheckBoxState s : {cbChecked, cbGrayed}) {
+        int inside = 0;
+        for (int y = 0; y < box->Height(); ++y)
+            for (int x = 0; x < box->Width(); ++x) {
+                if (paint_probe::PixelAt(*pictures[s], x, y) == paint_probe::PixelAt(*pictures[cbUnchecked], x, y))
+                    continue;
+                const POINT p{x, y};
+                EXPECT_TRUE(PtInRect(&glyph, p)) << "state " << s << " at " << x << "," << y;
+                ++inside;
+            }
+        EXPECT_GT(inside, 0) << "state " << s;
+    }
+    EXPECT_FALSE(SamePixels(*pictures[cbChecked], *pictures[cbGrayed]));
+}
+
+TEST_F(CheckBoxSkin, AnImageListGlyphShowsItsHotFrameThroughItsMask)
+{
+    // One image of 3 frames over its mask, taken whole and framed afterwards.
+    TImageList images(nullptr);
+    images.SetSize(39, 22);
+    auto strip = GlyphStrip(0x0000FF, 0x00FF00, 0xFF0000);
+    images.Add(strip.get(), nullptr);
+    TqCheckBox* box = MakeBox("");
+    box->SetImages(&images);
+    box->SetImgChecked(0);
+    box->SetImgUnchecked(0);
+    EXPECT_EQ(13 + 4, box->Width());
+    Settle();
+    const TRect g = box->GlyphRect();
+    EXPECT_EQ(0x0000FFu, paint_probe::PixelAt(*box->SkinData()->CacheBmp, g.left + 6, g.top + 5));
+    Enter(box);
+    FadeDone(box);
+    EXPECT_EQ(0x00FF00u, paint_probe::PixelAt(*box->SkinData()->CacheBmp, g.left + 6, g.top + 5));
+    box->SetImages(nullptr);
+}
+
+TEST_F(CheckBoxSkin, AnAmpersandInTheCaptionMarksTheAccessKey)
+{
+    // As on a native check box, "&&" shows one ampersand: ten of them in the
+    // caption draw no wider than five.
+    TqCheckBox* box = MakeBox("");
+    box->SetAutoSize(false);
+    box->SetBounds(box->Left(), box->Top(), 200, 24);
+    Settle();
+    auto bare = CopyOf(box->SkinData()->CacheBmp.get());
+    box->SetCaption("&&&&&&&&&&");
+    Settle();
+    TBitmap* shown = box->SkinData()->CacheBmp.get();
+    ASSERT_EQ(200, shown->Width());
+    int rightmost = -1;
+    for (int y = 0; y < shown->Height(); ++y)
+        for (int x = 0; x < shown->Width(); ++x)
+            if (paint_probe::PixelAt(*shown, x, y) != paint_probe::PixelAt(*bare, x, y))
+                rightmost = std::max(rightmost, x);
+    const int textLeft = RectWidth(box->GlyphRect()) + box->TextIndent() + box->Margin() + 4;
+    const TSize five = GetFontTextExtent(box->Font()->Handle(), "&&&&&");
+    ASSERT_GT(five.cx, 0);
+    EXPECT_GT(rightmost, textLeft) << "the caption shows";
+    EXPECT_LT(rightmost, textLeft + five.cx + 2);
+}
+
+// ---- fades by real input ---------------------------------------------------------
+
+TEST_F(CheckBoxSkin, HoverFadesFromTheOldLookToTheNewInComputedFrames)
+{
+    TqCheckBox* box = MakeBox("无校验");
+    TFadeSpy spy(box);
+    auto before = CopyOf(box->SkinData()->CacheBmp.get());
+    Enter(box);
+    FadeDone(box);
+    const int steps = CheckSection().FadingIterations;
+    ASSERT_EQ(static_cast<std::size_t>(steps), spy.Frames.size());
+    EXPECT_EQ(1, spy.Rebuilds);
+    TBitmap* after = box->SkinData()->CacheBmp.get();
+    ASSERT_FALSE(SamePixels(*before, *after)) << "the hot look differs";
+    // Frame k keeps FadeLevel(k) of the old look and the rest of the new.
+    for (std::size_t k = 0; k < spy.Frames.size(); ++k) {
+        const auto& f = spy.Frames[k];
+        EXPECT_EQ(static_cast<int>(k + 1), f.Step);
+        EXPECT_EQ(steps, f.Steps);
+        auto expected = CopyOf(before.get());
+        BlendBitmapStep(expected.get(), after, FadeLevel(f.Step, steps));
+        EXPECT_TRUE(SamePixels(*expected, *f.Bmp)) << "frame " << k + 1;
+    }
+    ShowsCache(box);
+}
+
+TEST_F(CheckBoxSkin, PressHalvesTheStepsAndOneIterationFinishesWithoutAFrame)
+{
+    TqCheckBox* box = MakeBox("无校验");
+    box->AllowGrayed = true;
+    Enter(box);
+    FadeDone(box);
+    {
+        TFadeSpy spy(box);
+        LeftButton(true);
+        ASSERT_TRUE(Wait([&] { return box->Pressed(); }));
+        FadeDone(box);
+        ASSERT_FALSE(spy.Frames.empty());
+        EXPECT_EQ(CheckSection().FadingIterations / 2, spy.Frames.front().Steps);
+        LeftButton(false);
+        ASSERT_TRUE(Wait([&] { return !box->Pressed(); }));
+        FadeDone(box);
+    }
+    EXPECT_EQ(cbChecked, box->State());
+    Leave(box);
+    FadeDone(box);
+
+    const int kept = CheckSection().FadingIterations;
+    CheckSection().FadingIterations = 1;
+    TFadeSpy spy(box);
+    Enter(box);
+    FadeDone(box);
+    EXPECT_EQ(1u, spy.Frames.size());
+    spy.Frames.clear();
+    LeftButton(true);
+    ASSERT_TRUE(Wait([&] { return box->Pressed(); }));
+    FadeDone(box);
+    EXPECT_TRUE(spy.SawTimer);
+    EXPECT_EQ(0u, spy.Frames.size()) << "1 div 2 steps show no frame";
+    LeftButton(false);
+    ASSERT_TRUE(Wait([&] { return !box->Pressed(); }));
+    FadeDone(box);
+    CheckSection().FadingIterations = kept;
+    EXPECT_EQ(cbGrayed, box->State());
+    ShowsCache(box);
+}
+
+TEST_F(CheckBoxSkin, ASecondHoverRestartsFromTheCurrentImageWithTheStepsShown)
+{
+    TqCheckBox* box = MakeBox("无校验");
+    TFadeSpy spy(box);
+    std::unique_ptr<TBitmap> hot;
+    // After three frames the fade holds still while the mouse leaves.
+    spy.OnFrame = [&](int N) {
+        if (N == 3) {
+            box->FadeTimer()->SetEnabled(false);
+            hot = CopyOf(box->SkinData()->CacheBmp.get());
+        }
+    };
+    Enter(box);
+    ASSERT_TRUE(Wait([&] { return spy.Frames.size() == 3; }));
+    ASSERT_EQ(3u, spy.Frames.size());
+    spy.OnFrame = nullptr;
+    Leave(box);
+    TqFadeTimer* timer = box->FadeTimer();
+    ASSERT_NE(nullptr, timer);
+    EXPECT_EQ(4, timer->StepCount) << "the steps shown so far (the next was 4)";
+    EXPECT_TRUE(SamePixels(*hot, *timer->StartImage)) << "starts from the image it had";
+    FadeDone(box);
+    ASSERT_EQ(7u, spy.Frames.size());
+    for (std::size_t k = 3; k < 7; ++k)
+        EXPECT_EQ(static_cast<int>(k - 2), spy.Frames[k].Step);
+    ShowsCache(box);
+}
+
+TEST_F(CheckBoxSkin, DisabledDuringAFadeEndsAtTheNextTick)
+{
+    TqCheckBox* box = MakeBox("无校验");
+    TFadeSpy spy(box);
+    spy.OnFrame = [&](int N) {
+        if (N == 2)
+            box->SetEnabled(false);
+    };
+    Enter(box);
+    FadeDone(box);
+    EXPECT_EQ(2u, spy.Frames.size());
+    EXPECT_FALSE(box->EffectivelyEnabled());
+    ShowsCache(box);
+}
+
+TEST_F(CheckBoxSkin, HiddenOrWindowGoneDuringAFadeFreesTheTimer)
+{
+    TqCheckBox* box = MakeBox("无校验");
+    TFadeSpy spy(box);
+    // The hover fades hold still after their first frame.
+    const auto hold = [&](int) { box->FadeTimer()->SetEnabled(false); };
+    spy.OnFrame = hold;
+    Enter(box);
+    ASSERT_TRUE(Wait([&] { return spy.Frames.size() == 1; }));
+    ASSERT_NE(nullptr, box->FadeTimer());
+    box->SetVisible(false);
+    EXPECT_EQ(nullptr, box->FadeTimer());
+    box->SetVisible(true);
+    spy.OnFrame = nullptr;
+    Leave(box);
+    FadeDone(box);
+    spy.Frames.clear();
+    spy.OnFrame = hold;
+    Enter(box);
+    ASSERT_TRUE(Wait([&] { return spy.Frames.size() == 1; }));
+    ASSERT_NE(nullptr, box->FadeTimer());
+    box->DestroyHandle();
+    EXPECT_EQ(nullptr, box->FadeTimer());
+}
+
+TEST_F(CheckBoxSkin, AFailingFadeStepStopsItsFadeAndShowsOneBox)
+{
+    gui::MessageBoxAnswers answers;
+    TqCheckBox* box = MakeBox("无校验");
+    TFadeSpy spy(box);
+    spy.OnFrame = [](int) { throw Exception("frame failed"); };
+    Enter(box);
+    ASSERT_TRUE(Wait([&] { return !answers.Boxes.empty(); }));
+    // The box comes after the timer is gone, so no tick can follow it.
+    EXPECT_EQ(nullptr, box->FadeTimer());
+    Settle();
+    EXPECT_EQ(1u, answers.Boxes.size());
+    EXPECT_EQ(1u, spy.Frames.size());
+    EXPECT_EQ("frame failed", answers.Boxes.front().Text);
+    ShowsCache(box);
+}
+
+TEST_F(CheckBoxSkin, ASkinChangeDuringAHoverRepaints)
+{
+    TqCheckBox* box = MakeBox("无校验");
+    {
+        TFadeSpy spy(box);
+        spy.OnFrame = [&](int N) {
+            if (N == 2)
+                box->FadeTimer()->SetEnabled(false);
+        };
+        Enter(box);
+        ASSERT_TRUE(Wait([&] { return spy.Frames.size() == 2; }));
+        Manager->SetSkinName("Basalt");
+        EXPECT_EQ(nullptr, box->FadeTimer());
+        ShowsCache(box);
+        EXPECT_EQ(2u, spy.Frames.size());
+    }
+    Manager->SetSkinName("Terracotta");
+    Leave(box);
+    FadeDone(box);
+    // Events while a skin is being chosen repaint.
+    TFadeSpy spy(box);
+    SkinChanging = true;
+    Enter(box);
+    SkinChanging = false;
+    EXPECT_FALSE(spy.SawTimer);
+    EXPECT_EQ(0, spy.Rebuilds);
+    ShowsCache(box);
+}
+
+TEST_F(CheckBoxSkin, NoAnimatEventsNeverFades)
+{
+    TqCheckBox* box = MakeBox("无校验");
+    box->AnimatEvents = 0;
+    TFadeSpy spy(box);
+    auto normal = CopyOf(box->SkinData()->CacheBmp.get());
+    Enter(box);
+    ShowsCache(box);
+    EXPECT_FALSE(SamePixels(*normal, *box->SkinData()->CacheBmp)) << "hot at once";
+    LeftButton(true);
+    LeftButton(false);
+    ASSERT_TRUE(Wait([&] { return box->State() == cbChecked; }));
+    Leave(box);
+    ShowsCache(box);
+    EXPECT_FALSE(spy.SawTimer);
+    EXPECT_EQ(0, spy.Rebuilds);
+    EXPECT_TRUE(spy.Frames.empty());
+}
+
+TEST_F(CheckBoxWithoutFading, ASectionWithoutFadingRepaintsAtOnce)
+{
+    ASSERT_FALSE(CheckSection().FadingEnabled);
+    TqCheckBox* box = MakeBox("无校验");
+    TFadeSpy spy(box);
+    auto normal = CopyOf(box->SkinData()->CacheBmp.get());
+    Enter(box);
+    ShowsCache(box);
+    EXPECT_FALSE(SamePixels(*normal, *box->SkinData()->CacheBmp));
+    LeftButton(true);
+    LeftButton(false);
+    ASSERT_TRUE(Wait([&] { return box->State() == cbChecked; }));
+    EXPECT_FALSE(spy.SawTimer);
+    EXPECT_EQ(0, spy.Rebuilds);
+    ShowsCache(box);
+}
+
+// ---- the control's own input -----------------------------------------------------
+
+TEST_F(CheckBoxSkin, ReadOnlyIgnoresClicksDoubleClicksAndSpaceAndNeverLooksHotOrPressed)
+{
+    TqCheckBox* box = MakeBox("无校验");
+    box->SetReadOnly(true);
+    box->SetFocus();
+    ASSERT_TRUE(Wait([&] { return box->Focused(); }));
+    Settle();
+    FadeDone(box);
+    auto normal = CopyOf(box->SkinData()->CacheBmp.get());
+    Enter(box);
+    FadeDone(box);
+    EXPECT_TRUE(SamePixels(*normal, *box->SkinData()->CacheBmp)) << "hovered";
+    LeftButton(true);
+    Settle();
+    FadeDone(box);
+    EXPECT_FALSE(box->Pressed());
+    EXPECT_TRUE(SamePixels(*normal, *box->SkinData()->CacheBmp)) << "pressed";
+    LeftButton(false);
+    LeftButton(true);
+    LeftButton(false);   // the second press of a double click
+    gui::KeyInput(VK_SPACE, true);
+    gui::KeyInput(VK_SPACE, false);
+    Settle();
+    FadeDone(box);
+    EXPECT_EQ(cbUnchecked, box->State());
+    EXPECT_EQ(0, Clicks);
+    EXPECT_TRUE(SamePixels(*normal, *box->SkinData()->CacheBmp));
+    ShowsCache(box);
+}
+
+TEST_F(CheckBoxSkin, PressLeaveAndReleaseOutsideDoesNotToggle)
+{
+    TqCheckBox* box = MakeBox("无校验");
+    Enter(box);
+    LeftButton(true);
+    ASSERT_TRUE(Wait([&] { return box->Pressed(); }));
+    Leave(box);
+    EXPECT_FALSE(box->Pressed());
+    LeftButton(false);
+    Settle();
+    FadeDone(box);
+    EXPECT_EQ(cbUnchecked, box->State());
+    EXPECT_EQ(0, Clicks);
+    // A click over it does toggle.
+    Enter(box);
+    LeftButton(true);
+    LeftButton(false);
+    ASSERT_TRUE(Wait([&] { return Clicks == 1; }));
+    EXPECT_EQ(cbChecked, box->State());
+    // Two states unless grayed is allowed: the next click unchecks.
+    LeftButton(true);
+    LeftButton(false);
+    ASSERT_TRUE(Wait([&] { return Clicks == 2; }));
+    EXPECT_EQ(cbUnchecked, box->State());
+}
+
+TEST_F(CheckBoxSkin, SpaceDownAndAnyKeyUpTogglesOnce)
+{
+    TqCheckBox* box = MakeBox("无校验");
+    box->SetFocus();
+    ASSERT_TRUE(Wait([&] { return box->Focused(); }));
+    gui::KeyInput(VK_SPACE, true);
+    ASSERT_TRUE(Wait([&] { return box->Pressed(); }));
+    gui::KeyInput(VK_CONTROL, true);
+    gui::KeyInput(VK_CONTROL, false);
+    ASSERT_TRUE(Wait([&] { return Clicks == 1; }));
+    gui::KeyInput(VK_SPACE, false);
+    Settle();
+    FadeDone(box);
+    EXPECT_EQ(1, Clicks);
+    EXPECT_EQ(cbChecked, box->State());
+    ShowsCache(box);
+}
+
+TEST_F(CheckBoxSkin, AfterSkinRemovalTheNativeBoxShowsTheState)
+{
+    struct {
+        TCheckBoxState State;
+        LRESULT Native;
+    } const cases[] = {{cbChecked, BST_CHECKED}, {cbGrayed, BST_INDETERMINATE}, {cbUnchecked, BST_UNCHECKED}};
+    for (const auto& c : cases) {
+        Manager->SetActive(true);
+        TqCheckBox* box = MakeBox("无校验", 40, 40 + 30 * static_cast<int>(Boxes.size()));
+        ASSERT_TRUE(box->SkinData()->IsSkinned());
+        box->SetState(c.State);
+        Settle();
+        // While skinned the window is not told; the object holds the state.
+        EXPECT_EQ(BST_UNCHECKED, SendMessageW(box->Handle(), BM_GETCHECK, 0, 0));
+        Manager->SetActive(false);
+        EXPECT_FALSE(box->SkinData()->IsSkinned());
+        EXPECT_EQ(c.Native, SendMessageW(box->Handle(), BM_GETCHECK, 0, 0)) << c.State;
+        EXPECT_EQ(c.State, box->State());
+    }
+}
+
+}   // namespace

@@ -1,0 +1,434 @@
+#pragma once
+// What the tests of a skinned program read back of its windows: the form
+// provider the creation hook gave a form, the frame on the screen against
+// the provider's frame cache, and the window region. Header only: the
+// support library itself does not link the skin library.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <windows.h>
+
+#include "framework/Bitmap.h"
+#include "framework/Form.h"
+#include "tests/support/GuiHarness.h"
+#include "skin/engine/qCommonData.h"
+#include "skin/engine/qSkinManager.h"
+#include "skin/engine/qControlTree.h"
+#include "skin/engine/qSkinMessages.h"
+#include "skin/windows/qSkinProvider.h"
+#include "skin/windows/zqSkinHook.h"
+
+namespace skintest {
+
+// The form provider skinning Form (the one the form's frame listens to),
+// nullptr when none does.
+inline TqSkinProvider* FormProviderOf(TCustomForm* Form)
+{
+    for (int i = 0; i < Form->ComponentCount(); ++i)
+        if (auto* provider = dynamic_cast<TqSkinProvider*>(Form->Components(i)))
+            if (provider->Form() == Form)
+                return provider;
+    return nullptr;
+}
+
+// The form on top with its frame and controls painted, and its provider.
+inline TqSkinProvider* Raised(TCustomForm* Form)
+{
+    SetWindowPos(Form->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    gui::Settle();
+    RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    gui::Settle();
+    return FormProviderOf(Form);
+}
+
+// Whether the window answers the skin's "are you skinned" command.
+inline bool AnswersSkinned(HWND Wnd)
+{
+    return SendSkinCommand(Wnd, scmIsSkinned, 0) != 0;
+}
+
+// The whole window as the screen shows it, frame included.
+inline std::unique_ptr<TBitmap> WindowOnScreen(HWND Wnd)
+{
+    RECT r{};
+    GetWindowRect(Wnd, &r);
+    auto bitmap = std::make_unique<TBitmap>(r.right - r.left, r.bottom - r.top, TPixelFormat::pf24bit);
+    HDC screen = GetDC(nullptr);
+    BitBlt(bitmap->Canvas()->Handle(), 0, 0, bitmap->Width(), bitmap->Height(), screen, r.left, r.top, SRCCOPY);
+    ReleaseDC(nullptr, screen);
+    GdiFlush();
+    return bitmap;
+}
+
+inline COLORREF PixelOf(TBitmap* B, int X, int Y)
+{
+    return GetPixel(B->Canvas()->Handle(), X, Y);
+}
+
+// Pixels of the non-client area where the screen differs from the frame
+// cache, leaving out the region's holes (Wine shows them black). The
+// count of the whole non-client area when the provider has no cache.
+inline int ScreenDiffersFromCache(TqSkinProvider* P)
+{
+    const HWND wnd = P->Form()->Handle();
+    auto screen = WindowOnScreen(wnd);
+    TBitmap* cache = P->SkinData()->CacheBmp.get();
+    RECT client{};
+    GetClientRect(wnd, &client);
+    OffsetRect(&client, P->ClientOffsetX(), P->ClientOffsetY());
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    const bool hasRegion = GetWindowRgn(wnd, region) != ERROR;
+    const bool sameSize = cache && cache->Width() == screen->Width() && cache->Height() == screen->Height();
+    int differ = 0;
+    for (int y = 0; y < screen->Height(); ++y)
+        for (int x = 0; x < screen->Width(); ++x) {
+            const POINT p{x, y};
+            if (PtInRect(&client, p) || (hasRegion && !PtInRegion(region, x, y)))
+                continue;
+            differ += !sameSize || PixelOf(screen.get(), x, y) != PixelOf(cache, x, y);
+        }
+    DeleteObject(region);
+    return differ;
+}
+
+// Pixels of the non-client area (outside the provider's client rectangle;
+// the whole window for a form without a frame) that differ between two
+// pictures of the window; all of them when the pictures differ in size.
+inline int CountFrameChanges(TBitmap* Before, TBitmap* After, TqSkinProvider* P)
+{
+    RECT client{};
+    GetClientRect(P->Form()->Handle(), &client);
+    OffsetRect(&client, P->ClientOffsetX(), P->ClientOffsetY());
+    const bool sameSize = Before->Width() == After->Width() && Before->Height() == After->Height();
+    int differ = 0;
+    for (int y = 0; y < After->Height(); ++y)
+        for (int x = 0; x < After->Width(); ++x) {
+            const POINT p{x, y};
+            if (!P->Framed() || !PtInRect(&client, p))
+                differ += !sameSize || PixelOf(Before, x, y) != PixelOf(After, x, y);
+        }
+    return differ;
+}
+
+// Pixels of Control's place on its form (as the screen shows it) that
+// differ from the skin's background of the form there (its provider's
+// cache); -1 when the form has no skinned provider.
+inline int CountPixelsNotSkinBackground(TControl* Control)
+{
+    auto* form = dynamic_cast<TCustomForm*>(Control->Parent());
+    TqSkinProvider* p = form ? FormProviderOf(form) : nullptr;
+    if (!p || !p->SkinData()->CacheBmp)
+        return -1;
+    TBitmap* cache = p->SkinData()->CacheBmp.get();
+    auto pixels = gui::CaptureControl(Control);
+    int differ = 0;
+    for (int y = 0; y < pixels->Height(); ++y)
+        for (int x = 0; x < pixels->Width(); ++x)
+            differ += PixelOf(pixels.get(), x, y) !=
+                      PixelOf(cache, Control->Left() + p->ClientOffsetX() + x, Control->Top() + p->ClientOffsetY() + y);
+    return differ;
+}
+
+// Whether the window has a region (the skin's rounded corners).
+inline bool HasWindowRegion(HWND Wnd)
+{
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    const bool has = GetWindowRgn(Wnd, region) != ERROR;
+    DeleteObject(region);
+    return has;
+}
+
+// The system menu as it was shown: its entries and the items of its first
+// entry's submenu (the skin list).
+struct TShownSystemMenu {
+    std::vector<gui::MenuEntry> Entries;
+    std::vector<gui::MenuEntry> Skins;
+    int Shown = 0;
+};
+
+// Answers every pop-up menu with the item captioned Choose (none when
+// empty), recording what was shown.
+inline gui::PopupMenuAnswers SystemMenuRecorder(TShownSystemMenu& Shown, std::string Choose = std::string())
+{
+    return gui::PopupMenuAnswers([&Shown, Choose](TPopupMenu*, HMENU Menu, int, int) -> UINT {
+        ++Shown.Shown;
+        Shown.Entries = gui::MenuEntries(Menu);
+        Shown.Skins.clear();
+        if (HMENU sub = GetSubMenu(Menu, 0))
+            Shown.Skins = gui::MenuEntries(sub);
+        for (const auto& list : {Shown.Skins, Shown.Entries})
+            for (const gui::MenuEntry& e : list)
+                if (!Choose.empty() && e.Caption == Choose)
+                    return e.Command;
+        return 0;
+    });
+}
+
+// A screen point in the middle of the caption of a skinned form.
+inline POINT CaptionPoint(TqSkinProvider* P)
+{
+    RECT w{};
+    GetWindowRect(P->Form()->Handle(), &w);
+    return POINT{(w.left + w.right) / 2, w.top + P->FH() + P->CH() / 2};
+}
+
+// A right click at a screen point through the system's input queue.
+inline void RightClickOnScreen(POINT At)
+{
+    SetCursorPos(At.x, At.y);
+    INPUT input[2] = {};
+    input[0].type = input[1].type = INPUT_MOUSE;
+    input[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
+    input[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
+    SendInput(2, input, sizeof(INPUT));
+}
+
+// Opens the form's system menu as the user does (a right click on the
+// caption, or Alt+Space) and chooses Choose in it; what it showed.
+enum class TMenuWay { CaptionRightClick, AltSpace };
+inline TShownSystemMenu UseSystemMenu(TqSkinProvider* P, TMenuWay Way, const std::string& Choose = std::string())
+{
+    TShownSystemMenu shown;
+    auto answers = SystemMenuRecorder(shown, Choose);
+    SetForegroundWindow(P->Form()->Handle());
+    gui::PumpUntil([&] { return GetForegroundWindow() == P->Form()->Handle(); }, 5000);
+    if (Way == TMenuWay::CaptionRightClick)
+        RightClickOnScreen(CaptionPoint(P));
+    else
+        gui::PressAltKey(VK_SPACE);
+    gui::PumpUntil([&] { return shown.Shown > 0; }, 5000);
+    gui::Settle();
+    return shown;
+}
+
+// The captions of the skin list, and the checked one.
+inline std::string SkinListText(const TShownSystemMenu& Shown)
+{
+    std::string text;
+    for (const gui::MenuEntry& e : Shown.Skins)
+        text += e.Caption + (e.Checked ? "(checked) " : " ");
+    return text;
+}
+
+// build/win/tests/ -> build/screenshots/ (made when missing), where the
+// screenshot tests put their pictures.
+inline String ScreenshotFolder()
+{
+    String folder = Application->ExePath();
+    for (int up = 0; up < 2; ++up)
+        folder.erase(folder.find_last_of('\\', folder.size() - 2) + 1);
+    folder += "screenshots\\";
+    CreateDirectoryW(StrToWide(folder).c_str(), nullptr);
+    return folder;
+}
+
+// The visible top-level windows of this thread of the class, topmost first.
+inline std::vector<HWND> ThreadWindowsOfClass(const wchar_t* Class)
+{
+    struct TFound {
+        const wchar_t* Class;
+        std::vector<HWND> Windows;
+    } found{Class, {}};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND W, LPARAM L) {
+            auto* f = reinterpret_cast<TFound*>(L);
+            wchar_t cls[64] = {};
+            GetClassNameW(W, cls, 64);
+            if (std::wstring(cls) == f->Class && IsWindowVisible(W))
+                f->Windows.push_back(W);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found.Windows;
+}
+
+// Runs Open, which opens a modal window (a popup menu, a message box) and
+// returns when it closes. From a timer inside its loop: once Ready holds,
+// Act runs (keys, checks, a screenshot) and the window is closed by Close.
+// False when Ready never held within BoundMs.
+inline bool WhileOpen(const std::function<void()>& Open, const std::function<bool()>& Ready,
+                      const std::function<void()>& Act, const std::function<void()>& Close,
+                      Cardinal BoundMs = 10000)
+{
+    struct TRun {
+        std::function<bool()> Ready;
+        std::function<void()> Act, Close;
+        DWORD Start;
+        Cardinal Bound;
+        bool Done = false, Acted = false;
+    };
+    static TRun* Run = nullptr;
+    TRun run{Ready, Act, Close, GetTickCount(), BoundMs};
+    Run = &run;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR, DWORD) {
+        if (!Run || Run->Done)
+            return;
+        const bool late = GetTickCount() - Run->Start > Run->Bound;
+        if (!late && !Run->Ready())
+            return;
+        Run->Done = true;
+        if (!late) {
+            Run->Act();
+            Run->Acted = true;
+        }
+        Run->Close();
+    });
+    Open();
+    gui::PumpUntil([&] { return run.Done; }, BoundMs + 2000);
+    KillTimer(nullptr, timer);
+    Run = nullptr;
+    gui::Settle();
+    return run.Acted;
+}
+
+// The screen rectangle holding the window and every open popup menu.
+inline RECT WithOpenMenus(HWND Wnd)
+{
+    RECT all{};
+    GetWindowRect(Wnd, &all);
+    for (HWND menu : ThreadWindowsOfClass(L"#32768")) {
+        RECT r{};
+        GetWindowRect(menu, &r);
+        UnionRect(&all, &all, &r);
+    }
+    return all;
+}
+
+// Keys pressed and released through the system's input queue.
+inline void PressKeys(std::initializer_list<WORD> Keys)
+{
+    for (WORD key : Keys) {
+        INPUT input[2] = {};
+        input[0].type = input[1].type = INPUT_KEYBOARD;
+        input[0].ki.wVk = input[1].ki.wVk = key;
+        input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        SendInput(2, input, sizeof(INPUT));
+    }
+}
+
+// Opens Form's system menu by Alt+Space, its skin list by Down and Right,
+// and saves the form with both menus to Path; false when they never showed.
+inline bool ShootSystemMenu(TCustomForm* Form, const std::string& Path)
+{
+    bool keysSent = false;
+    const auto menus = [] { return ThreadWindowsOfClass(L"#32768"); };
+    return WhileOpen(
+        [&] {
+            SetForegroundWindow(Form->Handle());
+            gui::PressAltKey(VK_SPACE);
+        },
+        [&] {
+            if (menus().size() == 1 && !keysSent) {
+                PressKeys({VK_DOWN, VK_RIGHT});
+                keysSent = true;
+            }
+            return menus().size() == 2;
+        },
+        [&] { gui::SaveScreenshot(WithOpenMenus(Form->Handle()), Path); }, [] { EndMenu(); });
+}
+
+// The program's start: its main window skinned by the creation hook
+// (frame, caption, title buttons and corners from the skin) and the given
+// controls adapted.
+inline void ExpectStartedSkinned(TCustomForm* Main, TqSkinManager* Manager,
+                                 std::initializer_list<TWinControl*> Controls)
+{
+    EXPECT_TRUE(Manager->CreationHookInstalled());
+    EXPECT_NE(nullptr, CreationHookHandle());
+    TqSkinProvider* p = Raised(Main);
+    ASSERT_NE(nullptr, p) << "the creation hook gave the main window a form provider";
+    EXPECT_TRUE(p->SkinData()->IsSkinned());
+    EXPECT_TRUE(AnswersSkinned(Main->Handle()));
+    EXPECT_TRUE(HasWindowRegion(Main->Handle())) << "the skin's corners";
+    EXPECT_EQ(0, ScreenDiffersFromCache(p)) << "frame, caption and buttons as the skin paints them";
+    EXPECT_GE(p->ButtonRecord(HTCLOSE)->MaskIndex, 0) << "the close button from the skin";
+    ASSERT_NE(nullptr, p->Adapter());
+    for (TWinControl* control : Controls)
+        EXPECT_TRUE(AnswersSkinned(control->Handle())) << StrToUtf8(control->Name());
+}
+
+// The system menu opened both ways shows the skin list Expected (the
+// current skin marked "(checked)").
+inline void ExpectSkinList(TCustomForm* Main, const std::string& Expected)
+{
+    TqSkinProvider* p = Raised(Main);
+    ASSERT_NE(nullptr, p);
+    for (TMenuWay way : {TMenuWay::CaptionRightClick, TMenuWay::AltSpace}) {
+        const TShownSystemMenu shown = UseSystemMenu(p, way);
+        ASSERT_EQ(1, shown.Shown) << static_cast<int>(way);
+        EXPECT_EQ("Available skins", shown.Entries.front().Caption);
+        EXPECT_EQ(Expected, SkinListText(shown));
+    }
+}
+
+// Each skin of Skins chosen in turn from Main's system menu: every form of
+// Forms (all shown) is painted again, its frame as its new cache holds it
+// and unlike the last skin's.
+inline void ExpectEachSkinRepaints(TCustomForm* Main, TqSkinManager* Manager, const std::vector<TCustomForm*>& Forms,
+                                   const std::vector<std::string>& Skins)
+{
+    std::vector<std::unique_ptr<TBitmap>> before;
+    for (TCustomForm* form : Forms) {
+        ASSERT_NE(nullptr, Raised(form)) << StrToUtf8(form->Name());
+        before.push_back(WindowOnScreen(form->Handle()));
+    }
+    for (const std::string& skin : Skins) {
+        const TShownSystemMenu shown = UseSystemMenu(FormProviderOf(Main), TMenuWay::CaptionRightClick, skin);
+        EXPECT_EQ(1, shown.Shown);
+        EXPECT_EQ(skin, Manager->SkinName());
+        for (std::size_t i = 0; i < Forms.size(); ++i) {
+            const std::string name = skin + " " + StrToUtf8(Forms[i]->Name());
+            TqSkinProvider* p = Raised(Forms[i]);
+            ASSERT_NE(nullptr, p) << name;
+            EXPECT_EQ(0, ScreenDiffersFromCache(p)) << name;
+            auto now = WindowOnScreen(Forms[i]->Handle());
+            EXPECT_GT(CountFrameChanges(before[i].get(), now.get(), p), 0) << name;
+            before[i] = std::move(now);
+        }
+    }
+}
+
+// Active false: no hook, no region, Control unskinned, the system's frame;
+// Active true: all of it back, the frame as it was.
+inline void ExpectActiveSwitchesTheSkin(TCustomForm* Main, TqSkinManager* Manager, TWinControl* Control)
+{
+    TqSkinProvider* p = Raised(Main);
+    ASSERT_NE(nullptr, p);
+    const auto skinned = WindowOnScreen(Main->Handle());
+    Manager->SetActive(false);
+    gui::Settle();
+    Raised(Main);
+    EXPECT_FALSE(Manager->CreationHookInstalled());
+    EXPECT_EQ(nullptr, CreationHookHandle());
+    EXPECT_FALSE(HasWindowRegion(Main->Handle()));
+    EXPECT_FALSE(AnswersSkinned(Control->Handle()));
+    EXPECT_FALSE(p->SkinData()->IsSkinned());
+    const auto native = WindowOnScreen(Main->Handle());
+
+    Manager->SetActive(true);
+    gui::Settle();
+    p = Raised(Main);
+    ASSERT_NE(nullptr, p);
+    EXPECT_TRUE(Manager->CreationHookInstalled());
+    EXPECT_TRUE(HasWindowRegion(Main->Handle()));
+    EXPECT_TRUE(AnswersSkinned(Control->Handle()));
+    EXPECT_EQ(0, ScreenDiffersFromCache(p));
+    // The skinned frame is back: it differs from the first skinned picture
+    // at most in the caption text's shading, far less than the system's.
+    const auto again = WindowOnScreen(Main->Handle());
+    const int changed = CountFrameChanges(skinned.get(), again.get(), p);
+    const int nativeChanged = CountFrameChanges(skinned.get(), native.get(), p);
+    EXPECT_LT(changed * 10, nativeChanged) << "the skinned frame is back";
+    if (changed * 10 >= nativeChanged) {
+        gui::SavePng(skinned.get(), ScreenshotFolder() + "failed-skinned-before.png");
+        gui::SavePng(again.get(), ScreenshotFolder() + "failed-skinned-again.png");
+    }
+}
+
+}   // namespace skintest
