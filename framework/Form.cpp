@@ -253,7 +253,18 @@ void TCustomForm::SetMenu(TMainMenu* Value)
 
 void TCustomForm::CreateWnd()
 {
-    TWinControl::CreateWnd();
+    if (FFormStyle == fsMDIChild) {
+        TCustomForm* parent = MDIParentForm();
+        TCustomForm* active = parent != nullptr && parent != this ? parent->ActiveMDIChild() : nullptr;
+        FCreatedOverMaximized = active != nullptr && active->HandleAllocated() && IsZoomed(active->Handle());
+    }
+    try {
+        TWinControl::CreateWnd();
+    } catch (...) {
+        FCreatedOverMaximized = false;
+        throw;
+    }
+    FCreatedOverMaximized = false;
     if (FFormStyle == fsMDIForm)
         CreateClientWindow();
     if (FMenu != nullptr && FFormStyle != fsMDIChild) {

@@ -100,6 +100,10 @@ public:
     TCustomForm* ActiveMDIChild() const;
     // The MDI form an MDI child lives in, nullptr for none.
     static TCustomForm* MDIParentForm();
+    // While an MDI child's window is being made: the MDI form's active
+    // child was maximised just before (the system restores that child
+    // before it makes the new window, so it is maximised no more).
+    bool CreatedOverMaximizedChild() const { return FCreatedOverMaximized; }
     // An MDI form shows the active child's menu merged into its menu bar.
     void MergeActiveChildMenu();
     // The menu bar (observed; nullptr for none).
@@ -183,6 +187,7 @@ private:
     TModalResult FModalResult = mrNone;
     bool FModal = false;
     bool FDestroyStarted = false;   // DestroyForm has run
+    bool FCreatedOverMaximized = false;
     TWinControl* FActiveControl = nullptr;
     std::unique_ptr<TCanvas> FCanvas;
 };

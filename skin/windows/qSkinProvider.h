@@ -376,6 +376,12 @@ private:
     bool FRegionApplying = false;
     bool FSkipRegion = false;
     bool FRedrawHeld = false;   // an MDI form's redraw switched off while a child changes state
+    // A window shown while its form was still being made (the system shows
+    // an MDI child as it creates it): the paints and the activation that
+    // came then were dropped, and are made up for once the form is made.
+    bool FPaintLostInCreation = false;
+    bool FActivatedInCreation = false;
+    bool FActiveInCreation = false;
 
     std::unique_ptr<TBitmap> FTitleButtonBg;
     std::unique_ptr<TBitmap> FTitleAreaCopy;

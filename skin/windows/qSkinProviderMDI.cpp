@@ -257,6 +257,10 @@ void TqSkinProvider::ShowMdiIcons()
     const TRect bounds = FForm->BoundsRect();
     SetWindowPos(FMdiIconsForm->Handle(), nullptr, bounds.right - MdiIconsWidth, FForm->Top() + CH(), MdiIconsWidth,
                  GetSystemMetrics(SM_CYMENU) + 3, SWP_NOZORDER | SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOREDRAW);
+    // Shown without a redraw the new window would show nothing of its own
+    // (black under Wine) until something else paints it: it paints the
+    // buttons at once.
+    RedrawWindow(FMdiIconsForm->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
 void TqSkinProvider::MdiIconsPaint(TObject* Sender)

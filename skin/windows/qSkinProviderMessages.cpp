@@ -57,6 +57,12 @@ private:
     static void FreezeParent(TqSkinProvider* Parent, bool Freeze);
     void MouseLeave(TMessage& M);
     void ShowingChanged(TMessage& M);
+    // The rest of an activation: the frame's state, the menus, the adapter
+    // and a repaint.
+    void Activated(bool Active);
+    // The activation and the paints dropped while the form was being made,
+    // once it is made and shows.
+    void MadeUpAfterCreation();
     // Whether M's lParam is the provider's manager.
     bool OwnManager(const TMessage& M) const
     {
@@ -414,7 +420,10 @@ void TqProviderMessages::Window(TMessage& M)
             P.FMenuChanged = true;
         P.CallPrevious(M);
         break;
-    case CM_SHOWINGCHANGED: ShowingChanged(M); break;
+    case CM_SHOWINGCHANGED:
+        ShowingChanged(M);
+        MadeUpAfterCreation();
+        break;
     case CM_CONTROLLISTCHANGE:
         P.CallPrevious(M);
         if (P.FAdapter) {
@@ -443,11 +452,14 @@ void TqProviderMessages::Window(TMessage& M)
 
 void TqProviderMessages::Create(TMessage& M)
 {
+    PendingMaximize = false;
     P.FTitleAreaCopy.reset();
     // A child made while the active child is maximised is maximised at its
-    // first paint.
+    // first paint. The system has already restored that child to make this
+    // window: the form tells how it was.
     TqSkinProvider* parent = Parent();
-    if (P.IsMdiChild() && parent != nullptr && parent->ActiveChildMaximized())
+    if (P.IsMdiChild() && parent != nullptr &&
+        (parent->ActiveChildMaximized() || P.FForm->CreatedOverMaximizedChild()))
         PendingMaximize = true;
     P.CallPrevious(M);
     P.InitSkin();
@@ -574,6 +586,8 @@ void TqProviderMessages::NcHitTest(TMessage& M)
 void TqProviderMessages::NcPaint(TMessage& M)
 {
     M.Result = 0;
+    if (P.FormCreating() && P.FormVisible())
+        P.FPaintLostInCreation = true;
     if (!FramePaintable())
         return;
     // A child hidden under a maximised other child has no frame to show.
@@ -642,12 +656,25 @@ void TqProviderMessages::NcActivate(TMessage& M)
         P.FSkinData->BGChanged = false;
         P.CallPrevious(M);
     }
-    if (P.FormCreating())
+    if (P.FormCreating()) {
+        // Redraw switched off and on again has thrown away what was to be
+        // painted; the rest waits for the form to be made.
+        P.FPaintLostInCreation = P.FPaintLostInCreation || P.FormVisible();
+        P.FActivatedInCreation = true;
+        P.FActiveInCreation = active;
         return;
+    }
+    Activated(active);
+}
+
+void TqProviderMessages::Activated(bool Active)
+{
+    const HWND wnd = P.FormWnd();
+    P.FActivatedInCreation = false;
     if (P.Framed()) {
-        if (active != P.FFormActive)
+        if (Active != P.FFormActive)
             P.FMenuRows = -1;
-        P.FFormActive = active;
+        P.FFormActive = Active;
     }
     P.SendNcPaint();
     P.HookFormMenus(P.Skinned(false));
@@ -862,6 +889,24 @@ void TqProviderMessages::MouseLeave(TMessage& M)
 {
     P.SetHotButton(0, true);
     P.CallPrevious(M);
+}
+
+void TqProviderMessages::MadeUpAfterCreation()
+{
+    if (P.FormCreating() || !P.FormVisible())
+        return;
+    if (P.FActivatedInCreation) {
+        P.FActivatedInCreation = false;
+        P.FPaintLostInCreation = false;
+        P.FrameChanged();
+        Activated(P.FActiveInCreation);
+    }
+    if (!P.FPaintLostInCreation)
+        return;
+    P.FPaintLostInCreation = false;
+    P.FrameChanged();
+    RedrawWindow(P.FormWnd(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
 void TqProviderMessages::ShowingChanged(TMessage& M)

@@ -63,8 +63,18 @@ void TqSkinProvider::UpdateFormRegion(bool Redraw)
     }
     if (!FFramePaintedOnce && SendMessageW(wnd, OwnRegionQuery, OwnRegionAnswer, 0) == OwnRegionAnswer)
         return;
-    FRegionApplying = true;
     HRGN region = CreateFormRegion(0, 0);
+    // A region the window has already is not set again: setting it changes
+    // the frame and repaints the whole window for nothing (as the frame is
+    // painted anew after a child of an MDI form closes).
+    HRGN current = CreateRectRgn(0, 0, 0, 0);
+    const bool same = GetWindowRgn(wnd, current) != ERROR && EqualRgn(current, region);
+    DeleteObject(current);
+    if (same) {
+        DeleteObject(region);
+        return;
+    }
+    FRegionApplying = true;
     // The window owns the region once it took it; only a refused one is
     // ours to delete.
     if (SetWindowRgn(wnd, region, Redraw ? TRUE : FALSE) == 0)

@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "ProviderSupport.h"
+#include "../windows/ProviderSupport.h"
 #include "framework/Codepage.h"
 #include "framework/Menus.h"
 #include "framework/WindowHooks.h"
@@ -117,6 +117,14 @@ struct TMdiForms {
         GetWindowRect(Wnd(), &r);
         return SendMessageW(Wnd(), WM_NCHITTEST, 0, MAKELPARAM(r.left + P.x, r.top + P.y));
     }
+    // A click on one of the maximised child's buttons in the menu line, once
+    // the hit test finds it there: a click where the button is not could
+    // start the system's sizing or menu loop, which no click ends.
+    void ClickButton(int Code)
+    {
+        ASSERT_EQ(Code, HitAt(Centre(Code))) << "no button " << Code << " where the provider placed it";
+        ClickAt(Wnd(), Centre(Code));
+    }
     // Maximises a child by a click on its own skinned maximise button.
     void MaximizeByClick(TForm* Child)
     {
@@ -173,10 +181,42 @@ int OpaqueDiffer(const TOpaquePicture& P, TBitmap* Target, int X, int Y, int& Op
     return differ;
 }
 
+// Ends a menu loop that is still running after BoundMs (the test code waits
+// outside it and could not end it): a click that opens a menu where none
+// was meant fails instead of hanging.
+struct TMenuLoopBound {
+    explicit TMenuLoopBound(DWORD BoundMs) : Deadline(GetTickCount() + BoundMs)
+    {
+        Current = this;
+        Timer = SetTimer(nullptr, 0, 100, Tick);
+    }
+    ~TMenuLoopBound()
+    {
+        KillTimer(nullptr, Timer);
+        Current = nullptr;
+    }
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
+    {
+        if (Current == nullptr || static_cast<LONG>(GetTickCount() - Current->Deadline) < 0)
+            return;
+        GUITHREADINFO info{};
+        info.cbSize = sizeof(info);
+        if (GetGUIThreadInfo(GetCurrentThreadId(), &info) && (info.flags & GUI_INMENUMODE) != 0)
+            Current->Ended = true;
+        EndMenu();
+    }
+    DWORD Deadline;
+    UINT_PTR Timer = 0;
+    bool Ended = false;
+    static inline TMenuLoopBound* Current = nullptr;
+};
+
 // A press and its release queued together: a press on the menu bar starts
-// the system's menu loop, which only the queued release ends.
+// the system's menu loop, which only the queued release ends (on an item
+// without a submenu).
 void QuickClickAt(HWND Wnd, POINT P)
 {
+    TMenuLoopBound bound(10000);
     MouseAt(Wnd, P);
     INPUT input[2]{};
     input[0].type = input[1].type = INPUT_MOUSE;
@@ -184,6 +224,7 @@ void QuickClickAt(HWND Wnd, POINT P)
     input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
     SendInput(2, input, sizeof(INPUT));
     gui::PumpFor(40);
+    EXPECT_FALSE(bound.Ended) << "the click left a menu loop running";
 }
 
 int GlobalMask(TqSkinManager* M, const String& Name)
@@ -338,9 +379,16 @@ TEST(MdiForm, AMaximisedChildShowsItsIconAndThreeButtonsInTheMenuLine)
         ASSERT_NE(p->MDIForm(), nullptr);
         ASSERT_NE(p->MDIForm()->ClientSubclass(), nullptr) << "the client window is skinned";
         TForm* a = f.NewChild("First child");
-        f.NewChild("Second child", false, 60, 60);
+        TForm* b = f.NewChild("Second child", false, 60, 60);
         gui::SaveScreenshot(f.Wnd(), WinPath(ScreenshotFolder() + "/mdi-normal-" + skin + ".png"));
         EXPECT_FALSE(p->MdiButtonsShown());
+        // Each new child shows its skinned frame at once (the system shows
+        // an MDI child while it is still being made); the second on top.
+        TqSkinProvider* second = TMdiForms::ProviderOf(b);
+        ASSERT_NE(second, nullptr);
+        EXPECT_FALSE(second->SkinData()->BGChanged);
+        EXPECT_FALSE(TMdiForms::ProviderOf(a)->SkinData()->BGChanged);
+        EXPECT_EQ(0, ScreenDiffersFromCache(second)) << "the second child's frame on the screen";
 
         SendMessageW(a->Handle(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(a->Handle()), 0);
         gui::PumpFor(40);
@@ -423,7 +471,7 @@ TEST(MdiForm, ClickingTheChildButtonsMinimisesRestoresAndClosesTheChild)
         TForm* a = f.NewChild("Child");
         f.MaximizeByClick(a);
         ASSERT_TRUE(p->MdiButtonsShown());
-        ClickAt(f.Wnd(), f.Centre(tbcMdiMinimize));
+        f.ClickButton(tbcMdiMinimize);
         EXPECT_TRUE(gui::PumpUntil([&] { return IsIconic(a->Handle()) != 0; })) << "minimise";
         EXPECT_FALSE(p->MdiButtonsShown());
 
@@ -434,13 +482,14 @@ TEST(MdiForm, ClickingTheChildButtonsMinimisesRestoresAndClosesTheChild)
         ASSERT_TRUE(IsZoomed(a->Handle()));
         ASSERT_TRUE(p->MdiButtonsShown());
         EXPECT_EQ(MaximizedChildProvider, TMdiForms::ProviderOf(a));
-        ClickAt(f.Wnd(), f.Centre(tbcMdiRestore));
+        f.ClickButton(tbcMdiRestore);
         EXPECT_TRUE(gui::PumpUntil([&] { return !IsZoomed(a->Handle()) && !IsIconic(a->Handle()); })) << "restore";
         EXPECT_FALSE(p->MdiButtonsShown());
 
         f.MaximizeByClick(a);
         ASSERT_TRUE(p->MdiButtonsShown());
         // A press that leaves the button before its release does nothing.
+        ASSERT_EQ(tbcMdiClose, f.HitAt(f.Centre(tbcMdiClose)));
         MouseAt(f.Wnd(), f.Centre(tbcMdiClose));
         MouseButton(true);
         EXPECT_EQ(2, p->ButtonRecord(tbcMdiClose)->State);
@@ -450,7 +499,7 @@ TEST(MdiForm, ClickingTheChildButtonsMinimisesRestoresAndClosesTheChild)
         gui::PumpFor(60);
         EXPECT_TRUE(FormAlive(a));
         EXPECT_TRUE(IsZoomed(a->Handle()));
-        ClickAt(f.Wnd(), f.Centre(tbcMdiClose));
+        f.ClickButton(tbcMdiClose);
         EXPECT_TRUE(gui::PumpUntil([&] { return !FormAlive(a); })) << "close frees the child";
         EXPECT_EQ(f.Parent->ActiveMDIChild(), nullptr);
         EXPECT_EQ(MaximizedChildProvider, nullptr);
@@ -538,15 +587,18 @@ TEST(MdiForm, ANewChildMadeWhileAnotherIsMaximisedEndsMaximised)
 
 namespace {
 
-// Counts the frame changes with neither move nor size that SetWindowRgn
-// makes a window go through.
+// Counts the regions set on a window: under Wine SetWindowRgn moves the
+// window with SWP_NOCLIENTSIZE and SWP_NOCLIENTMOVE among the flags, a menu
+// bar drawn again without them.
+constexpr UINT SwpNoClientSize = 0x0800;
+constexpr UINT SwpNoClientMove = 0x1000;
 struct TRegionChangeCounter {
     explicit TRegionChangeCounter(TWinControl* Control)
         : Hook(HookWindowProc(Control, [this](TMessage& M, const TCallPrevious& Previous) {
               if (M.Msg == WM_WINDOWPOSCHANGING) {
                   const auto* pos = reinterpret_cast<const WINDOWPOS*>(M.LParam);
-                  const UINT still = SWP_NOMOVE | SWP_NOSIZE | SWP_FRAMECHANGED;
-                  if ((pos->flags & still) == still)
+                  const UINT region = SWP_NOMOVE | SWP_NOSIZE | SWP_FRAMECHANGED | SwpNoClientSize | SwpNoClientMove;
+                  if ((pos->flags & region) == region)
                       ++Count;
               }
               Previous(M);
@@ -561,12 +613,17 @@ struct TRegionChangeCounter {
 
 TEST(MdiForm, ClosingAMaximisedChildRepaintsTheMdiFormWithoutARegionChange)
 {
-    // Guard: a new region shows as such a frame change.
+    // Guard: every region set is seen, the same one again too; a menu bar
+    // drawn again is not.
     {
         TSkinnedForm plain(bsSizeable);
         TRegionChangeCounter counter(plain.Form.get());
+        DrawMenuBar(plain.Wnd());
+        EXPECT_EQ(counter.Count, 0);
         SetWindowRgn(plain.Wnd(), CreateRectRgn(0, 0, 100, 100), TRUE);
-        EXPECT_GE(counter.Count, 1);
+        EXPECT_EQ(counter.Count, 1);
+        SetWindowRgn(plain.Wnd(), CreateRectRgn(0, 0, 100, 100), TRUE);
+        EXPECT_EQ(counter.Count, 2);
     }
     for (const char* skin : Skins) {
         SCOPED_TRACE(skin);
@@ -578,7 +635,7 @@ TEST(MdiForm, ClosingAMaximisedChildRepaintsTheMdiFormWithoutARegionChange)
         HRGN before = CreateRectRgn(0, 0, 0, 0);
         ASSERT_NE(ERROR, GetWindowRgn(f.Wnd(), before));
         TRegionChangeCounter counter(f.Parent.get());
-        ClickAt(f.Wnd(), f.Centre(tbcMdiClose));
+        f.ClickButton(tbcMdiClose);
         ASSERT_TRUE(gui::PumpUntil([&] { return !FormAlive(a); }));
         gui::PumpFor(60);
         EXPECT_EQ(0, counter.Count) << "the MDI form's region stays through the close";
@@ -604,36 +661,38 @@ struct TMenuLoopSeen {
     bool Visible = false;
     RECT Rect{};
     int Differ = -1;
+    int Looks = 0;
     TqSkinProvider* Provider = nullptr;
 };
 TMenuLoopSeen* LoopSeen = nullptr;
 
+// Looks at the icons form from inside the menu loop, at each tick until
+// the screen shows the form painted (Wine puts a new window's pixels on the
+// screen a little later) or after 30 looks; then ends the loop.
 void CALLBACK LookForIcons(HWND, UINT, UINT_PTR, DWORD)
 {
     if (LoopSeen == nullptr || LoopSeen->Seen)
         return;
-    // Only a tick inside the menu loop looks; it always ends the loop.
     GUITHREADINFO info{};
     info.cbSize = sizeof(info);
     if (!GetGUIThreadInfo(GetCurrentThreadId(), &info) || (info.flags & GUI_INMENUMODE) == 0)
         return;
-    LoopSeen->Seen = true;
     TCustomForm* icons = LoopSeen->Provider->MdiIconsForm();
-    if (icons == nullptr || !icons->HandleAllocated()) {
-        EndMenu();
-        return;
+    LoopSeen->Shown = icons != nullptr && icons->HandleAllocated();
+    if (LoopSeen->Shown) {
+        LoopSeen->Visible = IsWindowVisible(icons->Handle()) != 0;
+        GetWindowRect(icons->Handle(), &LoopSeen->Rect);
+        auto shot = ScreenOf(icons->Handle());
+        TBitmap* cache = LoopSeen->Provider->SkinData()->CacheBmp.get();
+        const int x0 = LoopSeen->Provider->FormWidth() - shot->Width();
+        LoopSeen->Differ = 0;
+        for (int y = 0; y < shot->Height(); ++y)
+            for (int x = 0; x < shot->Width(); ++x)
+                LoopSeen->Differ += Pixel(shot.get(), x, y) != Pixel(cache, x0 + x, LoopSeen->Provider->CH() + y);
+        if (LoopSeen->Differ != 0 && ++LoopSeen->Looks < 30)
+            return;
     }
-    LoopSeen->Shown = true;
-    LoopSeen->Visible = IsWindowVisible(icons->Handle()) != 0;
-    GetWindowRect(icons->Handle(), &LoopSeen->Rect);
-    RedrawWindow(icons->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    auto shot = ScreenOf(icons->Handle());
-    TBitmap* cache = LoopSeen->Provider->SkinData()->CacheBmp.get();
-    const int x0 = LoopSeen->Provider->FormWidth() - shot->Width();
-    LoopSeen->Differ = 0;
-    for (int y = 0; y < shot->Height(); ++y)
-        for (int x = 0; x < shot->Width(); ++x)
-            LoopSeen->Differ += Pixel(shot.get(), x, y) != Pixel(cache, x0 + x, LoopSeen->Provider->CH() + y);
+    LoopSeen->Seen = true;
     EndMenu();
 }
 
@@ -650,10 +709,15 @@ TEST(MdiForm, TheChildsButtonsStayVisibleWhileAMenuOfTheMdiFormIsOpen)
     TMenuLoopSeen seen;
     seen.Provider = p;
     LoopSeen = &seen;
-    const UINT_PTR timer = SetTimer(nullptr, 0, 100, LookForIcons);
     const RECT file = f.BarItemRect(1);
-    ClickAt(f.Wnd(), POINT{(file.left + file.right) / 2, (file.top + file.bottom) / 2});
-    gui::PumpUntil([&] { return seen.Seen && p->MdiIconsForm() == nullptr; });
+    const POINT onFile{(file.left + file.right) / 2, (file.top + file.bottom) / 2};
+    ASSERT_EQ(HTMENU, f.HitAt(onFile));
+    const UINT_PTR timer = SetTimer(nullptr, 0, 100, LookForIcons);
+    {
+        TMenuLoopBound bound(15000);
+        ClickAt(f.Wnd(), onFile);
+        gui::PumpUntil([&] { return seen.Seen && p->MdiIconsForm() == nullptr; });
+    }
     KillTimer(nullptr, timer);
     LoopSeen = nullptr;
     ASSERT_TRUE(seen.Seen) << "the click on the menu line started no menu loop";
