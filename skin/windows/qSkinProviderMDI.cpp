@@ -160,8 +160,14 @@ void TqSkinProvider::PaintMdiButtons()
     const int top = TitleAreaHeight() - (MenuItemHeight() - size.cy) / 2 - size.cy - 1;
     const int lefts[3] = {FormWidth() - FW() - size.cx - 1, FormWidth() - FW() - 2 * size.cx - 2,
                           FormWidth() - FW() - 3 * size.cx - 3};
-    for (int i = 0; i < 3; ++i)
-        FMdiButtons[static_cast<std::size_t>(i)].Rect = TRect{lefts[i], top, lefts[i] + size.cx, top + size.cy};
+    // Minimise and close have a place only with a picture; restore always
+    // has one (its picture may come from the global masks).
+    for (int i = 0; i < 3; ++i) {
+        TqButtonRecord& rec = FMdiButtons[static_cast<std::size_t>(i)];
+        rec.Rect = i == MdiRestore || manager->IsValidMaskIndex(rec.MaskIndex)
+                       ? TRect{lefts[i], top, lefts[i] + size.cx, top + size.cy}
+                       : TRect{};
+    }
     for (int code : {tbcMdiMinimize, tbcMdiRestore, tbcMdiClose})
         PaintMdiButton(code);
 }

@@ -191,8 +191,10 @@ void TqProviderMessages::SkinLoadedUnskinned(TMessage& M)
     }
     P.HookFormMenus(true);
     P.FrameStale();
-    if (P.IsMdiParent() && !P.FMDIForm)
+    if (P.IsMdiParent()) {
         P.AttachMdiSupport(true);
+        P.FMDIForm->EnsureClientAttached();
+    }
     P.ApplyGlobalColor();
     P.CreateAdapter();
 }
@@ -1035,6 +1037,8 @@ void TqProviderMessages::MdiChildSysCommand(TMessage& M)
         if (P.Maximized())
             MaximizedChildProvider = &P;
         P.FrameChanged();
+        // A restored child shows no caption buttons of the system's.
+        P.MatchSysMenuStyle();
         P.FSkinData->EndUpdate();
         if (hold)
             SendMessageW(wnd, WM_SETREDRAW, 1, 0);

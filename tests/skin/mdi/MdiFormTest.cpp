@@ -485,6 +485,7 @@ TEST(MdiForm, ClickingTheChildButtonsMinimisesRestoresAndClosesTheChild)
         f.ClickButton(tbcMdiRestore);
         EXPECT_TRUE(gui::PumpUntil([&] { return !IsZoomed(a->Handle()) && !IsIconic(a->Handle()); })) << "restore";
         EXPECT_FALSE(p->MdiButtonsShown());
+        EXPECT_EQ(0, ScreenDiffersFromCache(TMdiForms::ProviderOf(a)));
 
         f.MaximizeByClick(a);
         ASSERT_TRUE(p->MdiButtonsShown());
