@@ -779,3 +779,37 @@ TEST(MdiForm, TheProgramWideMdiStateForgetsEveryChildAndFormThatGoes)
     EXPECT_EQ(MdiParentProvider, nullptr);
     EXPECT_EQ(MaximizedChildProvider, nullptr);
 }
+
+TEST(MdiForm, AltOnAChildStartsTheMdiFormsMenuLoop)
+{
+    // The menu bar is the MDI form's: Alt pressed while a child has the
+    // focus starts its keyboard menu loop, with the child normal and
+    // maximised.
+    auto manager = ShippedManager("Basalt");
+    TMdiForms f;
+    TForm* a = f.NewChild("Child");
+    for (bool maximised : {false, true}) {
+        SCOPED_TRACE(maximised ? "maximised" : "normal");
+        if (maximised)
+            f.MaximizeByClick(a);
+        SetForegroundWindow(f.Wnd());
+        SetFocus(a->Handle());
+        gui::PumpUntil([&] { return GetFocus() == a->Handle(); });
+        ASSERT_EQ(GetFocus(), a->Handle());
+        HWND owner = nullptr;
+        const bool opened = skintest::WhileOpen(
+            [] { skintest::PressKeys({VK_MENU}); },
+            [&] {
+                GUITHREADINFO info{};
+                info.cbSize = sizeof(info);
+                if (!GetGUIThreadInfo(GetCurrentThreadId(), &info) || (info.flags & GUI_INMENUMODE) == 0)
+                    return false;
+                owner = info.hwndMenuOwner;
+                return true;
+            },
+            [] {}, [] { EndMenu(); });
+        EXPECT_TRUE(opened) << "no menu loop";
+        EXPECT_EQ(owner, f.Wnd()) << "the loop is on the MDI form's menu bar";
+        EXPECT_EQ(IsZoomed(a->Handle()) != 0, maximised);
+    }
+}
