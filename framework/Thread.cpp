@@ -89,8 +89,15 @@ void TThread::Suspend()
         FWaitingForResume = false;
         return;
     }
-    if (!FFinished && !FSuspendedBySystem.exchange(true))
+    if (!FFinished && !FSuspendedBySystem.exchange(true)) {
         SuspendThread(FHandle);
+        // SuspendThread only asks: the thread may run on for a moment. Asking
+        // for its context waits until it has really stopped, so that what
+        // the caller reads next no longer changes.
+        CONTEXT context{};
+        context.ContextFlags = CONTEXT_CONTROL;
+        GetThreadContext(FHandle, &context);
+    }
 }
 
 bool TThread::WaitFor(DWORD TimeoutMs)
