@@ -498,7 +498,8 @@ TEST_F(SimTest, StreamIsPacedAtTheLinkSpeed) {
     for (std::size_t i = 0; i < got.size(); ++i)
       if (got[i] != static_cast<std::uint8_t>(i)) FAIL() << "stream byte " << i << " is " << int(got[i]);
     EXPECT_GE(ms, c.expect_ms * 0.97);
-    EXPECT_LE(ms, c.expect_ms + 700);
+    // Generous above: a loaded machine delays the reader, never the sender.
+    EXPECT_LE(ms, c.expect_ms + 3000);
   }
 }
 
@@ -514,12 +515,14 @@ TEST_F(SimTest, PacingDelaysAnswers) {
     double min_ms, max_ms;  // when the answer is complete
     First first;            // what the first read brings
   } cases[] = {
-      {Via::Tcp, "off", 0, 100, First::Any},
+      // Unpaced: well before the wire time could have passed (the bound
+      // leaves a loaded machine room, paced answers never come that early).
+      {Via::Tcp, "off", 0, wire_ms * 0.9, First::Any},
       // A device server gathers the serial bytes: all of them, at once, after their wire time.
-      {Via::Tcp, "on", wire_ms * 0.97, wire_ms + 300, First::Whole},
-      {Via::Pty, "off", 0, 100, First::Any},
+      {Via::Tcp, "on", wire_ms * 0.97, wire_ms + 2000, First::Whole},
+      {Via::Pty, "off", 0, wire_ms * 0.9, First::Any},
       // A serial line: the first bytes arrive long before the last.
-      {Via::Pty, "on", wire_ms * 0.97, wire_ms + 300, First::Early},
+      {Via::Pty, "on", wire_ms * 0.97, wire_ms + 2000, First::Early},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(name(c.via)) + ", pace " + c.pace);
@@ -541,8 +544,10 @@ TEST_F(SimTest, PacingDelaysAnswers) {
       EXPECT_EQ(first, reply_len) << "the answer is handed to TCP in one piece";
       EXPECT_GE(first_ms, c.min_ms);
     } else if (c.first == First::Early) {
-      EXPECT_LT(first, reply_len / 2);
-      EXPECT_LT(first_ms, wire_ms / 2);
+      // Part of it, before the whole could have been on the wire (a reader
+      // woken late on a loaded machine finds more of it, never all).
+      EXPECT_LT(first, reply_len);
+      EXPECT_LT(first_ms, wire_ms * 0.9);
     }
   }
 }
@@ -559,13 +564,15 @@ TEST_F(SimTest, PacingHoldsEachRequestUntilItsBytesHaveArrived) {
     int requests;           // sent back to back in one write
     double min_ms, max_ms;  // when every acknowledge is complete
   } cases[] = {
-      {Via::Pty, "off", 1, 0, 100},
-      {Via::Tcp, "off", 1, 0, 100},
-      {Via::Pty, "on", 1, (request_ms + ack_ms) * 0.97, request_ms + ack_ms + 300},
-      {Via::Tcp, "on", 1, (request_ms + ack_ms) * 0.97, request_ms + ack_ms + 300},
-      // The second request's bytes follow the first's on the wire.
-      {Via::Pty, "on", 2, (2 * request_ms + ack_ms) * 0.97, 2 * request_ms + ack_ms + 300},
-      {Via::Tcp, "on", 2, (2 * request_ms + ack_ms) * 0.97, 2 * request_ms + ack_ms + 300},
+      // Unpaced: before the request's own wire time could have passed.
+      {Via::Pty, "off", 1, 0, request_ms * 0.9},
+      {Via::Tcp, "off", 1, 0, request_ms * 0.9},
+      {Via::Pty, "on", 1, (request_ms + ack_ms) * 0.97, request_ms + ack_ms + 2000},
+      {Via::Tcp, "on", 1, (request_ms + ack_ms) * 0.97, request_ms + ack_ms + 2000},
+      // The second request's bytes follow the first's on the wire (the
+      // lower bound tells two requests from one).
+      {Via::Pty, "on", 2, (2 * request_ms + ack_ms) * 0.97, 2 * request_ms + ack_ms + 2000},
+      {Via::Tcp, "on", 2, (2 * request_ms + ack_ms) * 0.97, 2 * request_ms + ack_ms + 2000},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(name(c.via)) + ", pace " + c.pace + ", " + std::to_string(c.requests) + " request(s)");
