@@ -66,24 +66,15 @@ void TzqCheckBoxWnd::BuildCache()
 
 void TzqCheckBoxWnd::Paint(TMessage& Message)
 {
-    ReadWindowGeometry(WndHandle, this);
-    ExchangeCache.Ready = false;
-    SendSkinCommand(ParentHandle, scmGetCache, 0);
-    const TCacheInfo parent = ExchangeCache;
-    TzqPaintCycle cycle(WndHandle, Message.WParam);
-    HDC dc = cycle.Given();
-    if (dc != nullptr || IsWindowVisible(WndHandle)) {
-        const bool fetched = dc == nullptr;
-        if (fetched)
-            dc = GetDC(WndHandle);
-        ExchangeCache = parent;
-        SkinData->BGChanged = true;
+    // As a push button: while the skin state is updating (its parent has not
+    // built its background yet) nothing is drawn, and the parent's finished
+    // update repaints the window; drawn earlier, the caption would stand on
+    // a background that was never filled.
+    PaintWindowFromCache(*this, Message, true, [this] {
+        ExchangeCache.Ready = false;
+        SendSkinCommand(ParentHandle, scmGetCache, 0);
         BuildCache();
-        CopyCacheToDC(*this, dc);
-        if (fetched)
-            ReleaseDC(WndHandle, dc);
-    }
-    Message.Result = 0;
+    });
 }
 
 void TzqCheckBoxWnd::Repaint()

@@ -138,6 +138,9 @@ void TzqComboBoxWnd::PaintShownText()
 
 void TzqComboBoxWnd::Paint(TMessage& Message)
 {
+    // As an edit's first paint: the skin's colours before anything is drawn.
+    if (!ColorsApplied)
+        ApplySkinColors();
     ReadWindowGeometry(WndHandle, this);
     CallPrevWndProc(Message);
     HDC dc = reinterpret_cast<HDC>(Message.WParam);
@@ -225,6 +228,10 @@ void TzqComboBoxWnd::SubclassWndProc(TMessage& Message)
             RepaintButton();
             return;
         }
+        // The edit family's commands hold for a combo box too: above all a
+        // new skin's colours, which a drop-down list shows behind its text.
+        if (HandleSkinCommand(Message))
+            return;
         break;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:

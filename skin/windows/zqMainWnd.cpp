@@ -272,7 +272,9 @@ bool TzqMainWnd::SkinCommand(TMessage& Message)
         return true;
     case scmGetCache:
         ExchangeCache = MakeCacheInfo(SkinData->CacheBmp.get(), 0, 0);
-        ExchangeCache.Ready = SkinData->CacheBmp != nullptr;
+        // A cache not built yet (the empty bitmap the skin state starts
+        // with) is no background: a child copying from it would show black.
+        ExchangeCache.Ready = SkinData->CacheBmp != nullptr && !SkinData->CacheBmp->Empty();
         return true;
     case scmFinishUpdate:
         if (SkinData->IsUpdating()) {

@@ -8,6 +8,8 @@
 #include "framework/GroupBox.h"
 #include "framework/Label.h"
 #include "framework/NewControl.h"
+#include "framework/RadioButton.h"
+#include "framework/CheckBox.h"
 #include "skin/engine/qControlTree.h"
 #include "skin/windows/zqBtnWnd.h"
 #include "skin/windows/zqCheckBoxWnd.h"
@@ -519,6 +521,63 @@ TEST_F(SimpleControls, FrameworkGroupBoxShowsTheLabelsItHolds)
     auto hidden = Capture(group->Handle());
     EXPECT_EQ(0, RedPixels(*hidden, text));
     box.reset();
+}
+
+// Pixels of the band R of the window's screen picture that are not about the
+// pixel of Background at the same place shifted by Offset.
+int PixelsOffBackground(TBitmap& Shown, TRect R, TBitmap& Background, TPoint Offset)
+{
+    int n = 0;
+    for (int y = R.top; y < R.bottom; ++y)
+        for (int x = R.left; x < R.right; ++x)
+            n += !Near(paint_probe::PixelAt(Shown, x, y), paint_probe::PixelAt(Background, x + Offset.x, y + Offset.y), 8);
+    return n;
+}
+
+TEST_F(SimpleControls, CheckMarksInAGroupBoxStandOnItsBackgroundAlsoWhenTheyPaintBeforeIt)
+{
+    // As when a skinned form first shows: a check mark gets its first paint
+    // before the group box that holds it has built its background, and the
+    // group's own paint then leaves its children alone.
+    for (const bool radio : {false, true}) {
+        Parent->SetColor(static_cast<TColor>(0x00C0C0C0));
+        auto* group = NewControl<TGroupBox>(Parent.get(), Parent.get(), 10, radio ? 80 : 10, 200, 60, "Switches");
+        TControl* mark = radio ? static_cast<TControl*>(NewControl<TRadioButton>(Parent.get(), group, 12, 20, 120, 17, "Off"))
+                               : NewControl<TCheckBox>(Parent.get(), group, 12, 20, 120, 17, "Off");
+        const HWND markWnd = dynamic_cast<TWinControl*>(mark)->Handle();
+        Settle();
+        TqCommonData groupData(group, true);
+        groupData.SetSkinManager(Manager.get());
+        groupData.SetSkinSection("GROUPBOX");
+        TqCommonData markData(mark, true);
+        markData.SetSkinManager(Manager.get());
+        markData.SetSkinSection("CHECKBOX");
+        TzqMainWndPtr<TzqGroupBoxWnd> groupBox(
+            TzqMainWnd::Create<TzqGroupBoxWnd>(group->Handle(), false, "GROUPBOX", Manager.get(), &groupData));
+        TzqMainWndPtr<TzqCheckBoxWnd> markBox(
+            TzqMainWnd::Create<TzqCheckBoxWnd>(markWnd, false, "CHECKBOX", Manager.get(), &markData));
+
+        ValidateRect(group->Handle(), nullptr);
+        RedrawWindow(markWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        // A cache never built is no background to copy.
+        ExchangeCache = TCacheInfo{};
+        SendSkinCommand(group->Handle(), scmGetCache, 0);
+        EXPECT_FALSE(ExchangeCache.Ready) << "radio " << radio;
+        // What the group's background will be is known only when it builds it.
+        Parent->SetColor(static_cast<TColor>(0x00208040));
+        ValidateRect(group->Handle(), nullptr);
+        ValidateRect(markWnd, nullptr);
+        RedrawWindow(group->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_NOCHILDREN);
+        Settle();
+
+        ASSERT_FALSE(groupData.CacheBmp->Empty());
+        auto shown = gui::CaptureControl(mark);
+        // Right of the short caption the window shows the group's background.
+        const TRect band = Rect(70, 2, 118, 15);
+        EXPECT_EQ(0, PixelsOffBackground(*shown, band, *groupData.CacheBmp, TPoint{12, 20})) << "radio " << radio;
+        markBox.reset();
+        groupBox.reset();
+    }
 }
 
 TEST_F(SimpleControls, StaticTextFontIsMadeOnceAndFreedWithTheSubclass)
