@@ -401,6 +401,7 @@ private:
     bool FFirstInitPending = false;
     bool FMenuOwnerDrawDone = false;
     bool FShowAnimation = false;
+    bool FShowingNow = false;   // the form's showing is being changed
     bool FMenuChanged = true;
     bool FFramePaintedOnce = false;
     bool FGraphicControlsStale = false;

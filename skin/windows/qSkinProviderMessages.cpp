@@ -258,8 +258,12 @@ void TqProviderMessages::Stage3(TMessage& M)
     case scmEndScroll:
         if (data->NeedsParentBg()) {
             SendMessageW(P.FormWnd(), WM_SETREDRAW, 1, 0);
-            RedrawWindow(P.FormWnd(), nullptr, nullptr,
-                         RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+            constexpr UINT flags = RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME;
+            RedrawWindow(P.FormWnd(), nullptr, nullptr, flags);
+            if (&P == MdiParentProvider && P.FForm->ClientHandle() != nullptr) {
+                SendMessageW(P.FForm->ClientHandle(), WM_SETREDRAW, 1, 0);
+                RedrawWindow(P.FForm->ClientHandle(), nullptr, nullptr, flags);
+            }
         }
         break;
     default: break;   // swallowed: a skinned form's own handlers never see it
@@ -503,8 +507,21 @@ void TqProviderMessages::Activate(TMessage& M)
         return;
     P.FFormActive = LOWORD(M.WParam) != 0;
     P.FrameStale();
+    TqSkinProvider* parent = Parent();
+    if (P.IsMdiChild() && parent != nullptr) {
+        // The other children show their frames inactive, the MDI form's
+        // menu line the active child's menu.
+        for (int i = 0; i < parent->FForm->MDIChildCount(); ++i)
+            if (TCustomForm* other = parent->FForm->MDIChildren(i);
+                other != P.FForm && other->HandleAllocated() && IsWindowVisible(other->Handle()))
+                SendMessageW(other->Handle(), WM_NCPAINT, 1, 0);
+        parent->FrameChanged();
+    }
     P.SendNcPaint();
     P.HookFormMenus(true);
+    if (P.IsMdiParent() && P.ActiveChildMaximized())
+        if (TCustomForm* child = P.FForm->ActiveMDIChild(); child != nullptr && child->HandleAllocated())
+            SendMessageW(child->Handle(), WM_PAINT, 0, 0);
     if (Menu() != nullptr)
         Menu()->UpdateItems();
 }
@@ -658,6 +675,16 @@ void TqProviderMessages::NcActivate(TMessage& M)
         P.FSkinData->BGChanged = false;
         P.CallPrevious(M);
     }
+    // A child activated while it is being shown: its MDI form's menu line
+    // and client window are brought up to date.
+    if (TqSkinProvider* parent = Parent();
+        parent != nullptr && parent->FMDIForm && P.IsMdiChild() && P.FShowingNow && P.FormVisible()) {
+        parent->FrameStale();
+        parent->FMDIForm->RefreshFrame();
+        parent->SendNcPaint();
+        if (const HWND client = parent->FForm->ClientHandle())
+            SendMessageW(client, WM_NCPAINT, 1, 0);
+    }
     if (P.FormCreating()) {
         // Redraw switched off and on again has thrown away what was to be
         // painted; the rest waits for the form to be made.
@@ -679,6 +706,10 @@ void TqProviderMessages::Activated(bool Active)
         P.FFormActive = Active;
     }
     P.SendNcPaint();
+    if (P.IsMdiChild()) {
+        P.FrameChanged();
+        P.SendNcPaint();
+    }
     P.HookFormMenus(P.Skinned(false));
     MenuOwnerDrawOnce();
     if (!P.FAdapter)
@@ -913,6 +944,13 @@ void TqProviderMessages::MadeUpAfterCreation()
 
 void TqProviderMessages::ShowingChanged(TMessage& M)
 {
+    // A child activated while it is being shown refreshes its MDI form.
+    struct TShowing {
+        bool& Flag;
+        bool Saved;
+        explicit TShowing(bool& F) : Flag(F), Saved(F) { Flag = true; }
+        ~TShowing() { Flag = Saved; }
+    } showing(P.FShowingNow);
     // The show animation runs only on platforms before major version 6.
     OSVERSIONINFOW version{};
     version.dwOSVersionInfoSize = sizeof(version);
@@ -1024,8 +1062,12 @@ void TqProviderMessages::MdiChildSysCommand(TMessage& M)
     case SC_RESTORE:
         MaximizedChildProvider = nullptr;
         if (PendingMaximize) {
-            P.CallPrevious(M);
-            break;
+            // A child about to be maximised at its first paint is not
+            // restored in between; the MDI form's frame is let go.
+            if (leaving && parent != nullptr)
+                parent->FSkinData->EndUpdate();
+            M.Result = 0;
+            return;
         }
         P.FSkinData->BeginUpdate();
         if (hold)
@@ -1054,7 +1096,19 @@ void TqProviderMessages::MdiChildSysCommand(TMessage& M)
         if (Menu() != nullptr)
             Menu()->UpdateItems();
         break;
-    default: P.CallPrevious(M); break;
+    case SC_KEYMENU:
+        // The keyboard's way into the MDI form's menu bar: passed on, with
+        // the MDI form's frame let go first so that it paints while the
+        // menu is tracked.
+        if (leaving && parent != nullptr)
+            parent->FSkinData->EndUpdate();
+        P.CallPrevious(M);
+        return;
+    default:
+        P.CallPrevious(M);
+        if (leaving && (parent = Parent()) != nullptr)
+            parent->FSkinData->EndUpdate();
+        return;
     }
     // The MDI form's frame follows: rebuilt, and no longer held still.
     if (leaving || command == SC_MINIMIZE || command == SC_MAXIMIZE)
@@ -1071,8 +1125,9 @@ void TqProviderMessages::MdiActivate(TMessage& M)
     P.FMenuOwnerDrawDone = false;
     parent->FMenuChanged = true;
     parent->FrameStale();
-    if (reinterpret_cast<HWND>(M.LParam) == P.FormWnd())
-        MaximizedChildProvider = &P;
+    // The child being deactivated hears first, the one being activated
+    // last: the latter is the one left.
+    MaximizedChildProvider = &P;
     parent->HookFormMenus(true);
     parent->UpdateMenuOwnerDraw();
     parent->SendNcPaint();

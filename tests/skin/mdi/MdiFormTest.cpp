@@ -780,36 +780,87 @@ TEST(MdiForm, TheProgramWideMdiStateForgetsEveryChildAndFormThatGoes)
     EXPECT_EQ(MaximizedChildProvider, nullptr);
 }
 
+TEST(MdiForm, OtherCommandsOfAMaximisedChildLetTheMdiFormsFrameGo)
+{
+    // Commands that keep a child maximised (the next or previous child
+    // takes its place, or nothing happens) hold the MDI form's frame only
+    // while the system handles them: afterwards it paints again and shows
+    // the child that is active then.
+    struct TCase {
+        const char* Name;
+        WPARAM Command;
+        bool Switches;
+    };
+    const TCase cases[] = {
+        {"next window", SC_NEXTWINDOW, true},
+        {"previous window", SC_PREVWINDOW, true},
+        {"move", SC_MOVE, false},
+    };
+    auto manager = ShippedManager("Clearwater");
+    TMdiForms f;
+    TqSkinProvider* p = f.Provider;
+    TForm* a = f.NewChild("First");
+    TForm* b = f.NewChild("Second", true, 80, 60);
+    f.MaximizeByClick(b);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TCustomForm* before = f.Parent->ActiveMDIChild();
+        ASSERT_TRUE(before == a || before == b);
+        TCustomForm* expected = c.Switches ? (before == a ? static_cast<TCustomForm*>(b) : a) : before;
+        ASSERT_TRUE(IsZoomed(before->Handle()));
+        SendMessageW(before->Handle(), WM_SYSCOMMAND, c.Command, 0);
+        EXPECT_FALSE(p->SkinData()->IsUpdating()) << "the MDI form's frame is still held";
+        ASSERT_TRUE(gui::PumpUntil([&] { return f.Parent->ActiveMDIChild() == expected; }));
+        EXPECT_TRUE(IsZoomed(expected->Handle()));
+        EXPECT_EQ(MaximizedChildProvider, TMdiForms::ProviderOf(expected));
+        EXPECT_TRUE(p->MdiButtonsShown());
+        EXPECT_TRUE(gui::PumpUntil([&] { return !p->SkinData()->BGChanged; }))
+            << "the MDI form's frame is not painted again";
+        EXPECT_TRUE(gui::PumpUntil([&] { return ScreenDiffersFromCache(p) == 0; }));
+    }
+}
+
 TEST(MdiForm, AltOnAChildStartsTheMdiFormsMenuLoop)
 {
     // The menu bar is the MDI form's: Alt pressed while a child has the
     // focus starts its keyboard menu loop, with the child normal and
-    // maximised.
+    // maximised, and the MDI form's frame paints during the loop.
     auto manager = ShippedManager("Basalt");
     TMdiForms f;
     TForm* a = f.NewChild("Child");
-    for (bool maximised : {false, true}) {
+    // Alt alone goes to the MDI form itself; the keyboard-menu command
+    // reaches the child when a key comes to it with Alt (as the system
+    // passes it on): it is passed on to the MDI form's menu bar too.
+    const auto altAlone = [] { skintest::PressKeys({VK_MENU}); };
+    const auto keyMenu = [a] { PostMessageW(a->Handle(), WM_SYSCOMMAND, SC_KEYMENU, 0); };
+    for (int round = 0; round < 4; ++round) {
+        const bool maximised = round >= 2;
+        const bool command = round % 2 == 1;
         SCOPED_TRACE(maximised ? "maximised" : "normal");
-        if (maximised)
+        SCOPED_TRACE(command ? "command to the child" : "Alt");
+        if (maximised && !IsZoomed(a->Handle()))
             f.MaximizeByClick(a);
         SetForegroundWindow(f.Wnd());
         SetFocus(a->Handle());
         gui::PumpUntil([&] { return GetFocus() == a->Handle(); });
         ASSERT_EQ(GetFocus(), a->Handle());
         HWND owner = nullptr;
+        bool held = true;
         const bool opened = skintest::WhileOpen(
-            [] { skintest::PressKeys({VK_MENU}); },
+            [&] { command ? keyMenu() : altAlone(); },
             [&] {
                 GUITHREADINFO info{};
                 info.cbSize = sizeof(info);
                 if (!GetGUIThreadInfo(GetCurrentThreadId(), &info) || (info.flags & GUI_INMENUMODE) == 0)
                     return false;
                 owner = info.hwndMenuOwner;
+                held = f.Provider->SkinData()->IsUpdating();
                 return true;
             },
             [] {}, [] { EndMenu(); });
         EXPECT_TRUE(opened) << "no menu loop";
         EXPECT_EQ(owner, f.Wnd()) << "the loop is on the MDI form's menu bar";
+        EXPECT_FALSE(held) << "the MDI form's frame is held while its menu is tracked";
         EXPECT_EQ(IsZoomed(a->Handle()) != 0, maximised);
     }
 }
