@@ -11,6 +11,18 @@
 
 namespace brimsel_test {
 
+namespace {
+
+// Polls added to each serial command's own (a poll is a sleep of 1 ms and
+// more): answered commands end at their answer, so theirs can be large;
+// commands left unanswered wait all of theirs out, 30 of them in a probe.
+// The smaller room still leaves the device far more than the time it needs
+// to take a frame before the program reopens the line with other settings.
+constexpr int AnsweredRoomPolls = 4000;
+constexpr int UnansweredRoomPolls = 600;
+
+}   // namespace
+
 std::string WithCheck(const std::string& HexWithoutCheck)
 {
     const std::string bytes = Hex(HexWithoutCheck);
@@ -154,7 +166,7 @@ void BrimselTest::SetUp()
     // The device's answers reach the program through Wine on a machine that
     // may be loaded many times over: the serial commands get room to wait
     // for them (the program's own waits are the commands' polls alone).
-    brimsel::TStmLoad::SetExtraPolls(4000);
+    brimsel::TStmLoad::SetExtraPolls(AnsweredRoomPolls);
     const std::string text = SettingsText();
     StartWindows(&text);
 }
@@ -207,6 +219,8 @@ void BrimselTest::DestroyWindows()
     Main = nullptr;
     Application->MainForm = nullptr;
 }
+
+void BrimselTest::ExpectUnansweredCommands() { brimsel::TStmLoad::SetExtraPolls(UnansweredRoomPolls); }
 
 void BrimselTest::Restart(const char* MainLink)
 {

@@ -74,6 +74,12 @@ protected:
     // its start-up state.
     void Restart(const char* MainLink = "串口");
     String SettingsPath() const;
+    // For serial commands that the device leaves unanswered (or answers
+    // wrongly): each of them waits out its whole room, so they get a room
+    // only a few times the program's own instead of the large one that
+    // answered commands keep. Polls stretch on a loaded machine (a sleep of
+    // 1 ms lasts several), so the wait grows with the load by itself.
+    static void ExpectUnansweredCommands();
 
     // The texts of the message boxes shown so far (UTF-8), then forgets them.
     std::vector<std::string> TakeBoxes();

@@ -163,6 +163,7 @@ TEST_F(ParamCommands, UnansweredOrWronglyAnsweredCommandsFail)
         {"get, TCP, connection dropped", true, "fault 28 drop", &TFmKX40::Button6, "获取失败！"},
         {"get, TCP, wrong check byte", true, "fault 28 badcheck", &TFmKX40::Button6, "获取失败！"},
     };
+    ExpectUnansweredCommands();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         Restart(c.Tcp);
@@ -170,7 +171,9 @@ TEST_F(ParamCommands, UnansweredOrWronglyAnsweredCommandsFail)
         ASSERT_TRUE(Device.CtlOk(c.Fault));
         gui::Click(Main->*c.Button);
         EXPECT_EQ(TakeBoxes(), Utf8s({c.Box}));
-        EXPECT_EQ(Frames().size(), 1u);
+        EXPECT_EQ(WaitFrames(1).size(), 1u);
+        gui::PumpFor(100);
+        EXPECT_EQ(Frames().size(), 1u) << "one frame only";
         EXPECT_EQ(gui::Utf8(PortsText(Main)), gui::Utf8(before));
     }
 
@@ -326,6 +329,7 @@ TEST_F(ParamCommands, TcpRepliesInPiecesAndBlankServerAddresses)
 TEST_F(ParamCommands, ProbeFindsTheDeviceAt4800EvenStartingFrom1200)
 {
     Restart(false);
+    ExpectUnansweredCommands();   // eight gets go unanswered before the device is found
     ASSERT_TRUE(Device.CtlOk("link 4800 E"));
     Main->ComboBox14->SetItemIndex(0);
     gui::Click(Main->Button11);
@@ -343,6 +347,7 @@ TEST_F(ParamCommands, ProbeFindsTheDeviceAt4800EvenStartingFrom1200)
 TEST_F(ParamCommands, ProbeThatFindsNothingMakesEveryGetAndEndsWhereItStarted)
 {
     Restart(false);
+    ExpectUnansweredCommands();
     ASSERT_TRUE(Device.CtlOk("link 300 N"));
     Main->ComboBox14->SetItemIndex(3);   // 9600
     gui::Click(Main->Button11);
