@@ -86,6 +86,38 @@ void PressEscape()
     gui::PumpFor(20);
 }
 
+RECT WindowRect(HWND Wnd)
+{
+    RECT r{};
+    GetWindowRect(Wnd, &r);
+    return r;
+}
+
+// A screen point of the skinned window Wnd whose hit code is Code and where
+// Wnd is under the mouse (the skin's region cuts the corners).
+POINT PointWithHitCode(HWND Wnd, const TqSkinProvider* P, LRESULT Code)
+{
+    const RECT r = WindowRect(Wnd);
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    std::vector<POINT> tries;
+    for (int a = 1; a < 24; ++a)
+        for (int b = 1; b < 4; ++b) {
+            tries.push_back({b, h / 2}), tries.push_back({w - 1 - b, h / 2});
+            tries.push_back({w / 2, b}), tries.push_back({w / 2, h - 1 - b});
+            tries.push_back({b, a}), tries.push_back({a, b}), tries.push_back({w - 1 - b, a});
+            tries.push_back({w - 1 - a, b}), tries.push_back({b, h - 1 - a}), tries.push_back({a, h - 1 - b});
+            tries.push_back({w - 1 - b, h - 1 - a}), tries.push_back({w - 1 - a, h - 1 - b});
+        }
+    tries.push_back({w / 3, P->FH() + P->CH() / 2});
+    for (POINT p : tries) {
+        const POINT s{r.left + p.x, r.top + p.y};
+        if (SendMessageW(Wnd, WM_NCHITTEST, 0, MAKELPARAM(s.x, s.y)) == Code && WindowFromPoint(s) == Wnd)
+            return s;
+    }
+    ADD_FAILURE() << "no point with hit code " << Code;
+    return POINT{r.left + w / 2, r.top + h / 2};
+}
+
 // A skinned sizeable form in frame-drag mode that counts what the
 // platform's move loop and MoveWindow leave behind.
 struct TDragForm {
@@ -107,36 +139,8 @@ struct TDragForm {
         });
         gui::PumpFor(60);
     }
-    RECT Rect() const
-    {
-        RECT r{};
-        GetWindowRect(F.Wnd(), &r);
-        return r;
-    }
-    // A window point whose hit code is Code and where the form is under
-    // the mouse (the skin's region cuts the corners).
-    POINT PointOf(LRESULT Code) const
-    {
-        const RECT r = Rect();
-        const int w = r.right - r.left, h = r.bottom - r.top;
-        std::vector<POINT> tries;
-        for (int a = 1; a < 24; ++a)
-            for (int b = 1; b < 4; ++b) {
-                tries.push_back({b, h / 2}), tries.push_back({w - 1 - b, h / 2});
-                tries.push_back({w / 2, b}), tries.push_back({w / 2, h - 1 - b});
-                tries.push_back({b, a}), tries.push_back({a, b}), tries.push_back({w - 1 - b, a});
-                tries.push_back({w - 1 - a, b}), tries.push_back({b, h - 1 - a}), tries.push_back({a, h - 1 - b});
-                tries.push_back({w - 1 - b, h - 1 - a}), tries.push_back({w - 1 - a, h - 1 - b});
-            }
-        tries.push_back({w / 3, F.Provider->FH() + F.Provider->CH() / 2});
-        for (POINT p : tries) {
-            const POINT s{r.left + p.x, r.top + p.y};
-            if (F.HitAt(p.x, p.y) == Code && WindowFromPoint(s) == F.Wnd())
-                return s;
-        }
-        ADD_FAILURE() << "no point with hit code " << Code;
-        return POINT{r.left + w / 2, r.top + h / 2};
-    }
+    RECT Rect() const { return WindowRect(F.Wnd()); }
+    POINT PointOf(LRESULT Code) const { return PointWithHitCode(F.Wnd(), F.Provider, Code); }
 
     std::unique_ptr<TqSkinManager> Manager;
     TSkinnedForm F;
@@ -265,6 +269,75 @@ TEST(FrameDrag, CaptionEdgesAndCornersDragAnOutlineAndMoveOnce)
             auto after = ScreenRect(area);
             EXPECT_EQ(0, Mismatches(path, area, before.get(), after.get(), false, {start, now}));
         }
+}
+
+TEST(FrameDrag, AnMdiChildsOutlineLiesOverTheChildOnTheScreen)
+{
+    // The child's Left and Top are in the MDI client: the outline is drawn
+    // where the child is on the screen, and the release places the child
+    // in its client window.
+    auto manager = ShippedManager("Clearwater");
+    TForm parent(Application);
+    parent.SetFormStyle(fsMDIForm);
+    parent.SetBounds(FormX - 150, FormY - 120, 640, 460);
+    new TqSkinProvider(&parent);
+    parent.Show();
+    SetForegroundWindow(parent.Handle());
+    gui::PumpFor(60);
+    ASSERT_NE(parent.ClientHandle(), nullptr);
+    struct TCase {
+        LRESULT Code;
+        int DX, DY;
+    };
+    const TCase cases[] = {{HTCAPTION, 70, 45}, {HTBOTTOMRIGHT, 50, 30}, {HTTOPLEFT, -25, -20}, {HTLEFT, 400, 0}};
+    const SIZE min{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE("hit " + std::to_string(c.Code) + " by " + std::to_string(c.DX) + "," + std::to_string(c.DY));
+        auto child = std::make_unique<TForm>(Application);
+        child->SetFormStyle(fsMDIChild);
+        child->SetBounds(60, 50, 300, 200);
+        child->SetCaption("Child");
+        auto* provider = new TqSkinProvider(child.get());
+        provider->ResizeMode = rmBorder;
+        child->Show();
+        gui::PumpFor(80);
+        const HWND wnd = child->Handle();
+        ASSERT_EQ(GetParent(wnd), parent.ClientHandle());
+        const RECT start = WindowRect(wnd);
+        POINT inClient{start.left, start.top};
+        ScreenToClient(parent.ClientHandle(), &inClient);
+        ASSERT_EQ(60, inClient.x);
+        ASSERT_EQ(50, inClient.y);
+        ASSERT_NE(start.left, 60) << "the child's screen place must differ from its place in the client";
+        const POINT at = PointWithHitCode(wnd, provider, c.Code);
+        const RECT target = Expected(start, c.Code, c.DX, c.DY, min);
+        RECT area{};
+        UnionRect(&area, &start, &target);
+        area = Grown(area, 4);
+        MouseTo(at);
+        auto before = ScreenRect(area);
+
+        MouseButton(true);
+        MouseTo(POINT{at.x + c.DX / 2, at.y + c.DY / 2});
+        MouseTo(POINT{at.x + c.DX, at.y + c.DY});
+        RECT now = WindowRect(wnd);
+        EXPECT_TRUE(EqualRect(&now, &start)) << "moved during the drag";
+        auto during = ScreenRect(area);
+        const std::vector<POINT> path = OutlinePath(target);
+        EXPECT_EQ(0, Mismatches(path, area, before.get(), during.get(), true)) << "outline not over the child";
+
+        MouseButton(false);
+        gui::PumpUntil([&] { return !EqualRect(&start, &(now = WindowRect(wnd))); }, 3000);
+        gui::PumpFor(60);
+        now = WindowRect(wnd);
+        EXPECT_EQ(target.left, now.left);
+        EXPECT_EQ(target.top, now.top);
+        EXPECT_EQ(target.right, now.right);
+        EXPECT_EQ(target.bottom, now.bottom);
+        EXPECT_EQ(nullptr, GetCapture());
+        child.reset();
+        gui::PumpFor(40);
+    }
 }
 
 TEST(FrameDrag, EscapeLostCaptureAndDestructionCancel)
