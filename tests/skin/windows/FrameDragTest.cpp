@@ -198,6 +198,32 @@ RECT Grown(RECT R, int By)
     return RECT{std::max(0L, R.left - By), std::max(0L, R.top - By), R.right + By, R.bottom + By};
 }
 
+// The work area set to Wanted for the object's life; the one before comes
+// back at its end. Set: the system's work area is now Wanted.
+struct TWorkArea {
+    explicit TWorkArea(RECT Area) : Wanted(Area)
+    {
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &Saved, 0);
+        Changed = SystemParametersInfoW(SPI_SETWORKAREA, 0, &Wanted, 0) != 0;
+    }
+    ~TWorkArea()
+    {
+        if (Changed)
+            SystemParametersInfoW(SPI_SETWORKAREA, 0, &Saved, 0);
+    }
+    TWorkArea(const TWorkArea&) = delete;
+    TWorkArea& operator=(const TWorkArea&) = delete;
+    bool Set() const
+    {
+        RECT now{};
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &now, 0);
+        return EqualRect(&now, &Wanted) != 0;
+    }
+    RECT Wanted;
+    RECT Saved{};
+    bool Changed = false;
+};
+
 }   // namespace
 
 TEST(FrameDrag, CaptionEdgesAndCornersDragAnOutlineAndMoveOnce)
@@ -495,15 +521,9 @@ TEST(FrameDrag, SnapCoordinateTable)
 
 TEST(FrameDrag, ScreenSnappingToTheWorkArea)
 {
-    RECT saved{};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &saved, 0);
-    RECT work{40, 30, 1240, 1000};
-    const bool set = SystemParametersInfoW(SPI_SETWORKAREA, 0, &work, 0) != 0;
-    if (!set)
-        work = saved;
-    RECT check{};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &check, 0);
-    ASSERT_TRUE(EqualRect(&check, &work));
+    TWorkArea area(RECT{40, 30, 1240, 1000});
+    ASSERT_TRUE(area.Set()) << "the work area cannot be set";
+    const RECT work = area.Wanted;
     const int w = FormW, h = FormH, l = work.left, t = work.top, r = work.right, b = work.bottom;
     struct TCase {
         const char* Name;
@@ -562,29 +582,27 @@ TEST(FrameDrag, ScreenSnappingToTheWorkArea)
         EXPECT_EQ(l, d.Rect().left);
         EXPECT_EQ(start.top, d.Rect().top);
     }
-    if (set)
-        SystemParametersInfoW(SPI_SETWORKAREA, 0, &saved, 0);
 }
 
 TEST(FrameDrag, MinMaxInfoTable)
 {
-    RECT work{};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    const int ww = work.right - work.left, wh = work.bottom - work.top;
+    TWorkArea work(RECT{0, 0, 1920, 1040});
+    ASSERT_TRUE(work.Set()) << "the work area cannot be set";
     struct TCase {
         const char* Name;
         TFormBorderStyle Style;
         int FW;
-        POINT OwnTrack;   // set by the form's own handling; {0, 0}: none
+        POINT OwnTrack;      // set by the form's own handling; {0, 0}: none
+        POINT OwnPosition;   // likewise
         POINT Track, Position;
     };
-    const int sizing = GetSystemMetrics(SM_CXFRAME), fixed = GetSystemMetrics(SM_CXDLGFRAME);
     const TCase cases[] = {
-        {"sizeable", bsSizeable, sizing, {}, {ww + 2 * sizing, wh + 2 * sizing}, {-sizing, -sizing}},
-        {"single", bsSingle, fixed, {}, {ww + 2 * fixed, wh + 2 * fixed}, {-fixed, -fixed}},
-        {"dialog", bsDialog, fixed, {}, {ww + 2 * fixed, wh + 2 * fixed}, {-fixed, -fixed}},
-        {"no border", bsNone, 0, {}, {ww, wh}, {0, 0}},
-        {"own track size", bsSizeable, sizing, {800, 600}, {800, 600}, {-sizing, -sizing}},
+        {"sizeable", bsSizeable, 4, {}, {}, {1928, 1048}, {-4, -4}},
+        {"single", bsSingle, 3, {}, {}, {1926, 1046}, {-3, -3}},
+        {"dialog", bsDialog, 3, {}, {}, {1926, 1046}, {-3, -3}},
+        {"no border", bsNone, 0, {}, {}, {1920, 1040}, {0, 0}},
+        {"own track size", bsSizeable, 4, {800, 600}, {}, {800, 600}, {-4, -4}},
+        {"own position", bsSizeable, 4, {}, {20, 10}, {1928, 1048}, {20, 10}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -595,13 +613,18 @@ TEST(FrameDrag, MinMaxInfoTable)
         // Below the provider: the form's own handling.
         TWindowHook own = HookWindowProc(form.get(), [&](TMessage& M, const TCallPrevious& Previous) {
             Previous(M);
-            if (M.Msg == WM_GETMINMAXINFO && c.OwnTrack.x != 0)
-                reinterpret_cast<MINMAXINFO*>(M.LParam)->ptMaxTrackSize = c.OwnTrack;
+            if (M.Msg != WM_GETMINMAXINFO)
+                return;
+            auto* info = reinterpret_cast<MINMAXINFO*>(M.LParam);
+            if (c.OwnTrack.x != 0)
+                info->ptMaxTrackSize = c.OwnTrack;
+            if (c.OwnPosition.x != 0)
+                info->ptMaxPosition = c.OwnPosition;
         });
         auto* provider = new TqSkinProvider(form.get());
         form->Show();
         gui::PumpFor(60);
-        EXPECT_EQ(c.FW, provider->FW());
+        ASSERT_EQ(c.FW, provider->FW());
         MINMAXINFO info{};
         info.ptMaxSize = {777, 666};
         info.ptMinTrackSize = {123, 45};
