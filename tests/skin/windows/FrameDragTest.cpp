@@ -118,25 +118,42 @@ POINT PointWithHitCode(HWND Wnd, const TqSkinProvider* P, LRESULT Code)
     return POINT{r.left + w / 2, r.top + h / 2};
 }
 
-// A skinned sizeable form in frame-drag mode that counts what the
-// platform's move loop and MoveWindow leave behind.
+// What MoveWindow and the platform's move loop do to a window. Each
+// MoveWindow asks for a place and a size, also those the window already has:
+// Moves counts those requests and LastMove is the last rectangle asked for.
+// MinTrack, when set, is the window's own minimum tracking size.
+struct TMoveWatch {
+    explicit TMoveWatch(HWND Wnd)
+        : Hook(HookWndProc(Wnd, [this](TMessage& M, const TCallPrevious& Previous) {
+              if (M.Msg == WM_WINDOWPOSCHANGING) {
+                  const auto* pos = reinterpret_cast<const WINDOWPOS*>(M.LParam);
+                  if ((pos->flags & (SWP_NOMOVE | SWP_NOSIZE)) == 0) {
+                      ++Moves;
+                      LastMove = RECT{pos->x, pos->y, pos->x + pos->cx, pos->y + pos->cy};
+                  }
+              }
+              if (M.Msg == WM_ENTERSIZEMOVE)
+                  ++SystemLoops;
+              Previous(M);
+              if (M.Msg == WM_GETMINMAXINFO && MinTrack.cx > 0)
+                  reinterpret_cast<MINMAXINFO*>(M.LParam)->ptMinTrackSize = {MinTrack.cx, MinTrack.cy};
+          }))
+    {
+    }
+    TWindowHook Hook;
+    int Moves = 0;
+    RECT LastMove{};
+    int SystemLoops = 0;
+    SIZE MinTrack{0, 0};
+};
+
+// A skinned sizeable form in frame-drag mode, its moves watched.
 struct TDragForm {
     explicit TDragForm(const char* Skin, TqResizeMode Mode = rmBorder)
-        : Manager(ShippedManager(Skin)), F(bsSizeable, biSystemMenu | biMinimize | biMaximize, FormX, FormY)
+        : Manager(ShippedManager(Skin)), F(bsSizeable, biSystemMenu | biMinimize | biMaximize, FormX, FormY),
+          Watch(F.Wnd())
     {
         F.Provider->ResizeMode = Mode;
-        Watch = HookWndProc(F.Wnd(), [this](TMessage& M, const TCallPrevious& Previous) {
-            if (M.Msg == WM_WINDOWPOSCHANGED) {
-                const auto* pos = reinterpret_cast<const WINDOWPOS*>(M.LParam);
-                if ((pos->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE))
-                    ++Changes;
-            }
-            if (M.Msg == WM_ENTERSIZEMOVE)
-                ++SystemLoops;
-            Previous(M);
-            if (M.Msg == WM_GETMINMAXINFO && MinTrack.cx > 0)
-                reinterpret_cast<MINMAXINFO*>(M.LParam)->ptMinTrackSize = {MinTrack.cx, MinTrack.cy};
-        });
         gui::PumpFor(60);
     }
     RECT Rect() const { return WindowRect(F.Wnd()); }
@@ -144,10 +161,7 @@ struct TDragForm {
 
     std::unique_ptr<TqSkinManager> Manager;
     TSkinnedForm F;
-    TWindowHook Watch;
-    int Changes = 0;
-    int SystemLoops = 0;
-    SIZE MinTrack{0, 0};
+    TMoveWatch Watch;
 };
 
 // The rectangle a drag of hit code Code by (DX, DY) gives the window R,
@@ -241,8 +255,9 @@ TEST(FrameDrag, CaptionEdgesAndCornersDragAnOutlineAndMoveOnce)
         // Past the opposite edge: the edge stops at the minimum size.
         {HTLEFT, 600, 0, {}},        {HTLEFT, 600, 0, {300, 200}}, {HTRIGHT, -600, 0, {300, 200}},
         {HTTOP, 0, 500, {300, 200}}, {HTBOTTOM, 0, -230, {300, 200}},
-        // Released where it was pressed: nothing changes.
-        {HTRIGHT, 0, 0, {}},
+        // Released before any mouse move: a move still calls MoveWindow
+        // (to the same place), a sizing drag leaves the window alone.
+        {HTCAPTION, 0, 0, {}},       {HTRIGHT, 0, 0, {}},
     };
     const char* skins[] = {"Basalt", "Clearwater", "Terracotta"};
     int n = 0;
@@ -251,7 +266,7 @@ TEST(FrameDrag, CaptionEdgesAndCornersDragAnOutlineAndMoveOnce)
             SCOPED_TRACE(std::string(skin) + " hit " + std::to_string(c.Code) + " by " + std::to_string(c.DX) + "," +
                          std::to_string(c.DY) + " min " + std::to_string(c.Min.cx));
             TDragForm d(skin);
-            d.MinTrack = c.Min;
+            d.Watch.MinTrack = c.Min;
             const SIZE platform{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
             const SIZE min = c.Min.cx > 0 ? c.Min : platform;
             const RECT start = d.Rect();
@@ -264,32 +279,38 @@ TEST(FrameDrag, CaptionEdgesAndCornersDragAnOutlineAndMoveOnce)
             auto before = ScreenRect(area);
 
             MouseButton(true);
-            MouseTo(POINT{at.x + c.DX / 2, at.y + c.DY / 2});
-            MouseTo(POINT{at.x + c.DX, at.y + c.DY});
+            const bool mouseMoves = c.DX != 0 || c.DY != 0;
+            if (mouseMoves) {
+                MouseTo(POINT{at.x + c.DX / 2, at.y + c.DY / 2});
+                MouseTo(POINT{at.x + c.DX, at.y + c.DY});
+            }
             // During the drag: the window stays, the outline is inverted.
             RECT now = d.Rect();
             EXPECT_TRUE(EqualRect(&now, &start)) << "moved during the drag";
-            EXPECT_EQ(0, d.Changes);
-            EXPECT_EQ(0, d.SystemLoops) << "the platform's move loop ran";
+            EXPECT_EQ(0, d.Watch.Moves);
+            EXPECT_EQ(0, d.Watch.SystemLoops) << "the platform's move loop ran";
             EXPECT_EQ(d.F.Wnd(), GetCapture());
             auto during = ScreenRect(area);
-            const bool moved = !EqualRect(&target, &start);
+            const bool moves = mouseMoves || c.Code == HTCAPTION;
             const std::vector<POINT> path = OutlinePath(target);
-            if (moved || c.Code == HTCAPTION) {
+            if (moves) {
                 EXPECT_EQ(0, Mismatches(path, area, before.get(), during.get(), true)) << "outline not inverted";
             }
             if (++n == 2)
                 skintest::SavePng(*during, ScreenshotFolder() + "/frame-drag-during.png");
 
             MouseButton(false);
-            gui::PumpUntil([&] { return d.Changes > 0; }, moved ? 3000 : 300);
+            gui::PumpUntil([&] { return d.Watch.Moves > 0; }, moves ? 3000 : 300);
             gui::PumpFor(60);
             now = d.Rect();
             EXPECT_EQ(target.left, now.left);
             EXPECT_EQ(target.top, now.top);
             EXPECT_EQ(target.right, now.right);
             EXPECT_EQ(target.bottom, now.bottom);
-            EXPECT_EQ(moved ? 1 : 0, d.Changes) << "one MoveWindow at the end";
+            EXPECT_EQ(moves ? 1 : 0, d.Watch.Moves) << "one MoveWindow at the end";
+            if (moves) {
+                EXPECT_TRUE(EqualRect(&d.Watch.LastMove, &target)) << "MoveWindow to the outline";
+            }
             EXPECT_EQ(nullptr, GetCapture());
             // The outline is gone where no window paints.
             auto after = ScreenRect(area);
@@ -408,7 +429,7 @@ TEST(FrameDrag, EscapeLostCaptureAndDestructionCancel)
         if (!destroyed) {
             const RECT now = d->Rect();
             EXPECT_TRUE(EqualRect(&now, &start));
-            EXPECT_EQ(0, d->Changes);
+            EXPECT_EQ(0, d->Watch.Moves);
         }
         d.reset();
         // The next drag, on another form, runs as usual.
@@ -419,7 +440,7 @@ TEST(FrameDrag, EscapeLostCaptureAndDestructionCancel)
         MouseButton(true);
         MouseTo(POINT{p.x + 20, p.y + 10});
         MouseButton(false);
-        gui::PumpUntil([&] { return next.Changes > 0; }, 3000);
+        gui::PumpUntil([&] { return next.Watch.Moves > 0; }, 3000);
         EXPECT_EQ(r.left + 20, next.Rect().left);
         EXPECT_EQ(r.top + 10, next.Rect().top);
     }
@@ -463,16 +484,16 @@ TEST(FrameDrag, MenuMoveAndSizeFollowTheMouseUntilAClick)
         SendMessageW(d.F.Wnd(), WM_SYSCOMMAND, c.Command, 0);
         EXPECT_EQ(d.F.Wnd(), GetCapture());
         MouseTo(POINT{from.x + c.DX, from.y + c.DY});
-        EXPECT_EQ(0, d.Changes);
+        EXPECT_EQ(0, d.Watch.Moves);
         MouseButton(true);
         MouseButton(false);
-        gui::PumpUntil([&] { return d.Changes > 0; }, 3000);
+        gui::PumpUntil([&] { return d.Watch.Moves > 0; }, 3000);
         const RECT now = d.Rect();
         EXPECT_EQ(start.left + (c.Moves ? c.DX : 0), now.left);
         EXPECT_EQ(start.top + (c.Moves ? c.DY : 0), now.top);
         EXPECT_EQ(start.right + c.DX, now.right);
         EXPECT_EQ(start.bottom + c.DY, now.bottom);
-        EXPECT_EQ(1, d.Changes);
+        EXPECT_EQ(1, d.Watch.Moves);
         EXPECT_EQ(nullptr, GetCapture());
     }
 }
@@ -496,7 +517,7 @@ TEST(FrameDrag, StandardModeLeavesMovingToThePlatform)
     SendInput(3, in, sizeof(INPUT));
     gui::PumpUntil([&] { return d.Rect().left != start.left; }, 5000);
     gui::PumpFor(60);
-    EXPECT_EQ(1, d.SystemLoops);
+    EXPECT_EQ(1, d.Watch.SystemLoops);
     EXPECT_EQ(start.left + 40, d.Rect().left);
     EXPECT_EQ(start.top + 30, d.Rect().top);
     EXPECT_EQ(nullptr, GetCapture());
@@ -578,7 +599,7 @@ TEST(FrameDrag, ScreenSnappingToTheWorkArea)
         MouseButton(true);
         MouseTo(POINT{at.x - (start.left - l) + 6, at.y});
         MouseButton(false);
-        gui::PumpUntil([&] { return d.Changes > 0; }, 3000);
+        gui::PumpUntil([&] { return d.Watch.Moves > 0; }, 3000);
         EXPECT_EQ(l, d.Rect().left);
         EXPECT_EQ(start.top, d.Rect().top);
     }
