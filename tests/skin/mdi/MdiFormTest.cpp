@@ -316,6 +316,10 @@ TEST(MdiForm, TheFrameworksMdiFormHoldsItsChildrenAndMergesTheActiveChildsMenu)
         {{{"Start", 0}, {"Second", 0}}, {"Start", "Second", "Edit", "Window", "Help"}},
         {{{"Between", 7}}, {"File", "Edit", "Window", "Between", "Help"}},
         {{{"Last", 9}}, {"File", "Edit", "Window", "Last"}},
+        // Out of order: each goes before the first item of a group at or
+        // above its own, the rest after the last.
+        {{{"Three", 3}, {"One", 1}}, {"File", "One", "Three", "Window", "Help"}},
+        {{{"Late", 12}, {"Early", 7}}, {"File", "Edit", "Window", "Early", "Help", "Late"}},
     };
     for (const TCase& c : cases) {
         auto child = std::make_unique<TForm>(Application);
