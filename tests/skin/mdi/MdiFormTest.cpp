@@ -544,6 +544,47 @@ TEST(MdiForm, WithoutAMenuLineSectionTheMaximisedChildStillShowsItsIconAndButton
     }
 }
 
+TEST(MdiForm, TheMdiAreaSectionFillsTheClientWindowWithItsBorder)
+{
+    for (const char* skin : Skins) {
+        SCOPED_TRACE(skin);
+        testfs::TempDir dir{"mdiarea"};
+        // The panel's border mask on a red area.
+        auto manager = EditedSkin(dir, skin, [](std::string& Options) {
+            const auto panel = Options.find("[PANEL]");
+            ASSERT_NE(std::string::npos, panel);
+            const auto mask = Options.find("BORDERSMASK=", panel);
+            ASSERT_LT(mask, Options.find("\n[", panel));
+            const std::string line = Options.substr(mask, Options.find_first_of("\r\n", mask) - mask);
+            Options += "\r\n[MDIAREA]\r\nCOLOR=255\r\n" + line + "\r\n";
+        });
+        ASSERT_TRUE(manager->SkinData().Loaded);
+        const int section = manager->FindSectionIndex("MDIAREA");
+        ASSERT_GE(section, 0);
+        ASSERT_TRUE(manager->IsValidMaskIndex(manager->FindMaskIndex(section, "MDIAREA", "BORDERSMASK")));
+        TMdiForms f;
+        TqSkinProvider* p = f.Provider;
+        ASSERT_FALSE(p->SkinData()->BGChanged);
+        const HWND client = f.Parent->ClientHandle();
+        RECT c{}, w{};
+        GetWindowRect(client, &c);
+        GetWindowRect(f.Wnd(), &w);
+        const TRect area{c.left - w.left, c.top - w.top, c.right - w.left, c.bottom - w.top};
+        const TRect whole{0, 0, RectWidth(area), RectHeight(area)};
+        TBitmap framed(RectWidth(area), RectHeight(area), TPixelFormat::pf24bit);
+        PaintSectionWithBorder(section, "MDIAREA", EmptyCacheInfo, -1, -1, manager.get(), &framed,
+                               TPoint{area.left, area.top}, whole, 0, true);
+        TBitmap plain(RectWidth(area), RectHeight(area), TPixelFormat::pf24bit);
+        PaintSectionBackground(section, "MDIAREA", EmptyCacheInfo, 0, whole, TPoint{area.left, area.top}, &plain,
+                               manager.get());
+        ASSERT_GT(BytesDiffer(framed, plain), 0) << "the border mask draws nothing";
+        EXPECT_EQ(0, BytesDiffer(framed, *CachePiece(p, area))) << "the cache at the client window's place";
+        auto screen = skintest::WindowOnScreen(client);
+        EXPECT_EQ(0, BytesDiffer(framed, *screen)) << "the client window on the screen";
+        EXPECT_EQ(0, ScreenDiffersFromCache(p)) << "the frame around it";
+    }
+}
+
 TEST(MdiForm, ClickingTheChildButtonsMinimisesRestoresAndClosesTheChild)
 {
     for (const char* skin : Skins) {
