@@ -212,6 +212,39 @@ RECT Grown(RECT R, int By)
     return RECT{std::max(0L, R.left - By), std::max(0L, R.top - By), R.right + By, R.bottom + By};
 }
 
+// A drag pressed at the screen point At and carried by (DX, DY) in two
+// mouse moves (none when both are 0), the button left down, on a window
+// whose rectangle Start should give Target: the screen around both before
+// the press and during the drag, and the path the outline should take.
+struct TDragGesture {
+    TDragGesture(POINT At, const RECT& Start, const RECT& Target, int DX, int DY) : Path(OutlinePath(Target))
+    {
+        UnionRect(&Area, &Start, &Target);
+        Area = Grown(Area, 4);
+        MouseTo(At);
+        Before = ScreenRect(Area);
+        MouseButton(true);
+        if (DX != 0 || DY != 0) {
+            MouseTo(POINT{At.x + DX / 2, At.y + DY / 2});
+            MouseTo(POINT{At.x + DX, At.y + DY});
+        }
+        During = ScreenRect(Area);
+    }
+    // Points of the path that do not show the outline during the drag.
+    int OutlineMissing() const { return Mismatches(Path, Area, Before.get(), During.get(), true); }
+    // Points of the path (outside Skip) that do not show the screen as it
+    // was before the drag.
+    int OutlineLeft(const std::vector<RECT>& Skip) const
+    {
+        auto after = ScreenRect(Area);
+        return Mismatches(Path, Area, Before.get(), after.get(), false, Skip);
+    }
+
+    std::vector<POINT> Path;
+    RECT Area{};
+    std::unique_ptr<TBitmap> Before, During;
+};
+
 // The work area set to Wanted for the object's life; the one before comes
 // back at its end. Set: the system's work area is now Wanted.
 struct TWorkArea {
@@ -272,32 +305,19 @@ TEST(FrameDrag, CaptionEdgesAndCornersDragAnOutlineAndMoveOnce)
             const RECT start = d.Rect();
             const POINT at = d.PointOf(c.Code);
             const RECT target = Expected(start, c.Code, c.DX, c.DY, min);
-            RECT area{};
-            UnionRect(&area, &start, &target);
-            area = Grown(area, 4);
-            MouseTo(at);
-            auto before = ScreenRect(area);
-
-            MouseButton(true);
-            const bool mouseMoves = c.DX != 0 || c.DY != 0;
-            if (mouseMoves) {
-                MouseTo(POINT{at.x + c.DX / 2, at.y + c.DY / 2});
-                MouseTo(POINT{at.x + c.DX, at.y + c.DY});
-            }
+            const TDragGesture drag(at, start, target, c.DX, c.DY);
             // During the drag: the window stays, the outline is inverted.
             RECT now = d.Rect();
             EXPECT_TRUE(EqualRect(&now, &start)) << "moved during the drag";
             EXPECT_EQ(0, d.Watch.Moves);
             EXPECT_EQ(0, d.Watch.SystemLoops) << "the platform's move loop ran";
             EXPECT_EQ(d.F.Wnd(), GetCapture());
-            auto during = ScreenRect(area);
-            const bool moves = mouseMoves || c.Code == HTCAPTION;
-            const std::vector<POINT> path = OutlinePath(target);
+            const bool moves = c.DX != 0 || c.DY != 0 || c.Code == HTCAPTION;
             if (moves) {
-                EXPECT_EQ(0, Mismatches(path, area, before.get(), during.get(), true)) << "outline not inverted";
+                EXPECT_EQ(0, drag.OutlineMissing()) << "outline not inverted";
             }
             if (++n == 2)
-                skintest::SavePng(*during, ScreenshotFolder() + "/frame-drag-during.png");
+                skintest::SavePng(*drag.During, ScreenshotFolder() + "/frame-drag-during.png");
 
             MouseButton(false);
             gui::PumpUntil([&] { return d.Watch.Moves > 0; }, moves ? 3000 : 300);
@@ -313,8 +333,7 @@ TEST(FrameDrag, CaptionEdgesAndCornersDragAnOutlineAndMoveOnce)
             }
             EXPECT_EQ(nullptr, GetCapture());
             // The outline is gone where no window paints.
-            auto after = ScreenRect(area);
-            EXPECT_EQ(0, Mismatches(path, area, before.get(), after.get(), false, {start, now}));
+            EXPECT_EQ(0, drag.OutlineLeft({start, now}));
         }
 }
 
@@ -358,20 +377,10 @@ TEST(FrameDrag, AnMdiChildsOutlineLiesOverTheChildOnTheScreen)
         ASSERT_NE(start.left, 60) << "the child's screen place must differ from its place in the client";
         const POINT at = PointWithHitCode(wnd, provider, c.Code);
         const RECT target = Expected(start, c.Code, c.DX, c.DY, min);
-        RECT area{};
-        UnionRect(&area, &start, &target);
-        area = Grown(area, 4);
-        MouseTo(at);
-        auto before = ScreenRect(area);
-
-        MouseButton(true);
-        MouseTo(POINT{at.x + c.DX / 2, at.y + c.DY / 2});
-        MouseTo(POINT{at.x + c.DX, at.y + c.DY});
+        const TDragGesture drag(at, start, target, c.DX, c.DY);
         RECT now = WindowRect(wnd);
         EXPECT_TRUE(EqualRect(&now, &start)) << "moved during the drag";
-        auto during = ScreenRect(area);
-        const std::vector<POINT> path = OutlinePath(target);
-        EXPECT_EQ(0, Mismatches(path, area, before.get(), during.get(), true)) << "outline not over the child";
+        EXPECT_EQ(0, drag.OutlineMissing()) << "outline not over the child";
 
         MouseButton(false);
         gui::PumpUntil([&] { return !EqualRect(&start, &(now = WindowRect(wnd))); }, 3000);
@@ -382,6 +391,7 @@ TEST(FrameDrag, AnMdiChildsOutlineLiesOverTheChildOnTheScreen)
         EXPECT_EQ(target.right, now.right);
         EXPECT_EQ(target.bottom, now.bottom);
         EXPECT_EQ(nullptr, GetCapture());
+        EXPECT_EQ(0, drag.OutlineLeft({start, now})) << "outline left on the MDI form";
         child.reset();
         gui::PumpFor(40);
     }
@@ -405,25 +415,15 @@ TEST(FrameDrag, EscapeLostCaptureAndDestructionCancel)
         const RECT start = d->Rect();
         const POINT at = d->PointOf(HTCAPTION);
         const RECT target{start.left + 60, start.top + 40, start.right + 60, start.bottom + 40};
-        RECT area{};
-        UnionRect(&area, &start, &target);
-        area = Grown(area, 4);
-        MouseTo(at);
-        auto before = ScreenRect(area);
-        MouseButton(true);
-        MouseTo(POINT{at.x + 60, at.y + 40});
-        auto during = ScreenRect(area);
-        const std::vector<POINT> path = OutlinePath(target);
-        ASSERT_EQ(0, Mismatches(path, area, before.get(), during.get(), true));
+        const TDragGesture drag(at, start, target, 60, 40);
+        ASSERT_EQ(0, drag.OutlineMissing());
 
         const bool destroyed = std::string(c.Name) == "form destroyed";
         c.Cancel(*d);
         EXPECT_EQ(nullptr, GetCapture());
-        auto after = ScreenRect(area);
         // Erased: the path shows what it showed before (where the window
         // was, unless it went).
-        EXPECT_EQ(0, Mismatches(path, area, before.get(), after.get(), false,
-                                destroyed ? std::vector<RECT>{start} : std::vector<RECT>{}));
+        EXPECT_EQ(0, drag.OutlineLeft(destroyed ? std::vector<RECT>{start} : std::vector<RECT>{}));
         MouseButton(false);
         gui::PumpFor(60);
         if (!destroyed) {
