@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
@@ -257,22 +258,33 @@ std::vector<TMenuItem*> TMainMenu::BarItems() const
         for (int i = 0; i < FMerged->Items()->Count(); ++i)
             if (TMenuItem* item = FMerged->Items()->Items(i); item->Visible)
                 merged.push_back(item);
-    std::size_t next = 0;
+    std::vector<bool> placed(merged.size(), false);
     std::vector<int> replaced;
+    // Before each item of the bar go the merged items of the groups since
+    // the previous item's group, up to its own, in their menu's order; those
+    // of its own group take its place. What is left follows the last item.
+    std::optional<int> previous;
+    const auto place = [&](const std::optional<int>& Limit) {
+        for (std::size_t m = 0; m < merged.size(); ++m) {
+            const int group = merged[m]->GroupIndex;
+            if (placed[m] || (previous && group <= *previous) || (Limit && group > *Limit))
+                continue;
+            placed[m] = true;
+            replaced.push_back(group);
+            bar.push_back(merged[m]);
+        }
+    };
     for (int i = 0; i < Items()->Count(); ++i) {
         TMenuItem* item = Items()->Items(i);
         if (!item->Visible)
             continue;
-        // The merged items up to this item's group go first; those of its
-        // own group take its place.
-        while (next < merged.size() && merged[next]->GroupIndex <= item->GroupIndex) {
-            replaced.push_back(merged[next]->GroupIndex);
-            bar.push_back(merged[next++]);
-        }
+        place(item->GroupIndex);
         if (std::find(replaced.begin(), replaced.end(), item->GroupIndex) == replaced.end())
             bar.push_back(item);
+        previous = item->GroupIndex;
     }
-    bar.insert(bar.end(), merged.begin() + static_cast<std::ptrdiff_t>(next), merged.end());
+    previous.reset();
+    place(std::nullopt);
     return bar;
 }
 

@@ -148,7 +148,11 @@ public:
     // GroupIndex; nullptr for none.
     TMainMenu* Merged() const { return FMerged; }
     void Merge(TMainMenu* Menu);
-    // The top-level items the bar shows, in order, merged items included.
+    // The top-level items the bar shows, in order, merged items included:
+    // before each visible item of group G come the merged menu's visible
+    // items whose group lies above the previous item's group and at most G
+    // (in their menu's order), and the items of group G replace it; the
+    // merged items left over follow the last item.
     std::vector<TMenuItem*> BarItems() const;
 
 protected:

@@ -15,8 +15,9 @@ namespace {
 // The one drag of the program. Owner is the provider whose form announced
 // the drag (and holds the mouse capture); Active: the outline is on the
 // desktop. The outline's rectangle and the start point are in screen
-// coordinates; FL, FT, FWidth, FHeight are the form's bounds when the drag
-// began, which do not change while it runs.
+// coordinates, an MDI child's too; FL, FT, FWidth, FHeight are the form's
+// window rectangle on the screen when the drag began, which does not change
+// while it runs.
 struct TDragState {
     TqSkinProvider* Owner = nullptr;
     bool Active = false;
@@ -54,8 +55,7 @@ void PolyOutline(int X, int Y, int X2, int Y2)
     Polyline(Drag.DC, points, 5);
 }
 
-// The outline as the drag state stands. The framework has no MDI child
-// forms: a drag's rectangle is always in screen coordinates.
+// The outline as the drag state stands, on the screen.
 void DrawOutline()
 {
     if (Drag.Moving)
@@ -95,10 +95,15 @@ void FinishDrag(bool Apply)
         ReleaseCapture();
     if (!Apply || !active || wnd == nullptr)
         return;
+    // A child window (an MDI child in its MDI client) is placed in its
+    // parent's client coordinates.
+    POINT at{Drag.Left, Drag.Top};
+    if ((GetWindowLongPtrW(wnd, GWL_STYLE) & WS_CHILD) != 0)
+        MapWindowPoints(nullptr, GetParent(wnd), &at, 1);
     if (Drag.Moving)
-        MoveWindow(wnd, Drag.Left, Drag.Top, Drag.FWidth, Drag.FHeight, TRUE);
+        MoveWindow(wnd, at.x, at.y, Drag.FWidth, Drag.FHeight, TRUE);
     else if (!Drag.NotMoved)
-        MoveWindow(wnd, Drag.Left, Drag.Top, Drag.Right - Drag.Left, Drag.Bottom - Drag.Top, TRUE);
+        MoveWindow(wnd, at.x, at.y, Drag.Right - Drag.Left, Drag.Bottom - Drag.Top, TRUE);
     Drag.NotMoved = false;
 }
 
@@ -207,10 +212,14 @@ void TqSkinProvider::StartBorderDrag(int X, int Y)
         SetROP2(Drag.DC, R2_NOT);
     }
     Drag.KeyHook = SetWindowsHookExW(WH_KEYBOARD, EscapeHook, nullptr, GetCurrentThreadId());
-    Drag.FL = Drag.Left = FForm->Left();
-    Drag.FT = Drag.Top = FForm->Top();
-    Drag.FWidth = FForm->Width();
-    Drag.FHeight = FForm->Height();
+    // Where the form is on the screen: an MDI child's Left and Top are in
+    // its MDI client, and the outline must lie over the child.
+    RECT bounds{};
+    GetWindowRect(wnd, &bounds);
+    Drag.FL = Drag.Left = bounds.left;
+    Drag.FT = Drag.Top = bounds.top;
+    Drag.FWidth = bounds.right - bounds.left;
+    Drag.FHeight = bounds.bottom - bounds.top;
     // The mouse deltas of both kinds of drag are measured from the point
     // where it began.
     Drag.StartX = X;

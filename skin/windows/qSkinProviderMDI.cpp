@@ -224,9 +224,9 @@ void TqSkinProvider::PaintMdiArea(const TCacheInfo& CI)
     GetWindowRect(FormWnd(), &window);
     const TRect r{client.left - window.left, client.top - window.top, client.right - window.left,
                   client.bottom - window.top};
-    TBitmap* cache = FSkinData->CacheBmp.get();
-    PaintSectionBackground(section, "MDIAREA", EmptyCacheInfo, 0, TRect{0, 0, RectWidth(r), RectHeight(r)},
-                           TPoint{r.left, r.top}, cache, manager);
+    // The section's border mask frames the area.
+    PaintSectionToDC(section, "MDIAREA", EmptyCacheInfo, manager, FSkinData->CacheBmp->Canvas()->Handle(),
+                     TPoint{r.left, r.top}, r, 0, true);
 }
 
 int TqSkinProvider::MdiButtonHitTest(int X, int Y)

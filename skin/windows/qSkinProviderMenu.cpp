@@ -125,14 +125,15 @@ void TqSkinProvider::PaintMenuLine(const TCacheInfo& CI)
     const String name =
         !FMenuLineSkin.empty() && manager->FindSectionIndex(FMenuLineSkin) >= 0 ? FMenuLineSkin : String("MENULINE");
     const int section = manager->FindSectionIndex(name);
-    if (section < 0)
-        return;
     const int top = CH() + FH();
     // Wine lays the bar's rows out one pixel higher than the items the
     // skin measures: the band covers the whole bar down to the client.
     const int height = std::max(MenuRowCount() * MenuItemHeight(), ClientOffsetY() - top);
-    PaintSectionWithBorder(section, name, CI, -1, -1, manager, cache, TPoint{0, top},
-                           TRect{0, top, cache->Width(), top + height}, FFormActive ? 1 : 0, true);
+    // A skin without the section leaves the frame's own picture under the
+    // items, the child's icon and its buttons.
+    if (section >= 0)
+        PaintSectionWithBorder(section, name, CI, -1, -1, manager, cache, TPoint{0, top},
+                               TRect{0, top, cache->Width(), top + height}, FFormActive ? 1 : 0, true);
     // The band before its items, for repainting parts of it.
     FMenuLineBmp->SetSize(FormWidth(), height);
     BitBlt(FMenuLineBmp->Canvas()->Handle(), 0, 0, FormWidth(), height, cache->Canvas()->Handle(), 0, top, SRCCOPY);

@@ -9,9 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "../../support/TempDir.h"
 #include "../windows/ProviderSupport.h"
 #include "framework/Codepage.h"
 #include "framework/Menus.h"
@@ -241,6 +245,19 @@ std::unique_ptr<TBitmap> CachePiece(TqSkinProvider* P, const TRect& R)
     return piece;
 }
 
+// The bytes that differ between two pictures; -1 when their sizes differ.
+int BytesDiffer(TBitmap& A, TBitmap& B)
+{
+    const std::string a = skintest::RawRows(A);
+    const std::string b = skintest::RawRows(B);
+    if (a.size() != b.size())
+        return -1;
+    int differ = 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        differ += a[i] != b[i];
+    return differ;
+}
+
 // A child button as shown (Shown) against the menu line without it
 // (Band) with the skin's mask drawn over it: bytes that differ.
 int ButtonPictureDiffers(TqSkinManager* M, TBitmap* Shown, TBitmap* Band, int Mask, int Mode)
@@ -248,12 +265,7 @@ int ButtonPictureDiffers(TqSkinManager* M, TBitmap* Shown, TBitmap* Band, int Ma
     if (!M->IsValidMaskIndex(Mask))
         return -1;
     DrawMaskGlyph(Band, TPoint{0, 0}, 0, M->Skin().Masks[static_cast<std::size_t>(Mask)], Mode);
-    const std::string a = skintest::RawRows(*Shown);
-    const std::string b = skintest::RawRows(*Band);
-    int differ = 0;
-    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
-        differ += a[i] != b[i];
-    return differ;
+    return BytesDiffer(*Shown, *Band);
 }
 
 // The program's icon in the menu line's first place.
@@ -267,6 +279,21 @@ void ExpectChildIcon(TqSkinProvider* P, int& Differ)
     int opaque = 0;
     Differ = OpaqueDiffer(picture, P->SkinData()->CacheBmp.get(), P->FW() + 1, P->CH() + P->FH() + 1, opaque);
     EXPECT_GT(opaque, 10);
+}
+
+// A copy in Dir of the shipped skin Skin with its options changed by Edit,
+// and a manager showing it.
+std::unique_ptr<TqSkinManager> EditedSkin(const testfs::TempDir& Dir, const char* Skin,
+                                          const std::function<void(std::string&)>& Edit)
+{
+    std::filesystem::copy(std::string(SKIN_OUTPUT_DIR) + "/" + Skin, Dir / "Edited");
+    std::string options = testfs::ReadBytes(Dir / "Edited" / "Options.dat");
+    Edit(options);
+    testfs::WriteBytes(Dir / "Edited" / "Options.dat", options);
+    auto manager = std::make_unique<TqSkinManager>(nullptr);
+    manager->SetSkinDirectory(testfs::PathStr(Dir.Path()));
+    manager->SetSkinName("Edited");
+    return manager;
 }
 
 // Every provider the program-wide MDI state names belongs to a live form.
@@ -316,6 +343,10 @@ TEST(MdiForm, TheFrameworksMdiFormHoldsItsChildrenAndMergesTheActiveChildsMenu)
         {{{"Start", 0}, {"Second", 0}}, {"Start", "Second", "Edit", "Window", "Help"}},
         {{{"Between", 7}}, {"File", "Edit", "Window", "Between", "Help"}},
         {{{"Last", 9}}, {"File", "Edit", "Window", "Last"}},
+        // Out of order: each goes before the first item of a group at or
+        // above its own, the rest after the last.
+        {{{"Three", 3}, {"One", 1}}, {"File", "One", "Three", "Window", "Help"}},
+        {{{"Late", 12}, {"Early", 7}}, {"File", "Edit", "Window", "Early", "Help", "Late"}},
     };
     for (const TCase& c : cases) {
         auto child = std::make_unique<TForm>(Application);
@@ -458,6 +489,99 @@ TEST(MdiForm, AMaximisedChildShowsItsIconAndThreeButtonsInTheMenuLine)
         // Each differs from the band alone: a picture is there.
         for (int i = 0; i < 3; ++i)
             EXPECT_NE(skintest::RawRows(*shown[i]), skintest::RawRows(*CachePiece(p, i == 0 ? min : i == 1 ? restore : close)));
+    }
+}
+
+TEST(MdiForm, WithoutAMenuLineSectionTheMaximisedChildStillShowsItsIconAndButtons)
+{
+    for (const char* skin : Skins) {
+        SCOPED_TRACE(skin);
+        testfs::TempDir dir{"nomenuline"};
+        auto manager = EditedSkin(dir, skin, [](std::string& Options) {
+            const auto at = Options.find("[MENULINE]");
+            ASSERT_NE(std::string::npos, at);
+            Options.replace(at, 10, "[UNUSEDLINE]");
+        });
+        ASSERT_TRUE(manager->SkinData().Loaded);
+        ASSERT_LT(manager->FindSectionIndex("MENULINE"), 0);
+        TMdiForms f;
+        TqSkinProvider* p = f.Provider;
+        TForm* a = f.NewChild("Child");
+        f.MaximizeByClick(a);
+        ASSERT_TRUE(p->MdiButtonsShown());
+        ASSERT_FALSE(p->SkinData()->BGChanged);
+        int iconDiffer = -1;
+        ExpectChildIcon(p, iconDiffer);
+        EXPECT_EQ(0, iconDiffer) << "the child's icon first in the menu line";
+        gui::SaveScreenshot(f.Wnd(), WinPath(ScreenshotFolder() + "/mdi-no-menu-line-" + skin + ".png"));
+        EXPECT_EQ(0, ScreenDiffersFromCache(p));
+        std::unique_ptr<TBitmap> shown[3];
+        int i = 0;
+        for (int code : {tbcMdiMinimize, tbcMdiRestore, tbcMdiClose}) {
+            const TRect r = p->ButtonRecord(code)->Rect;
+            EXPECT_GT(RectWidth(r), 6) << code;
+            EXPECT_GE(r.top, p->FH() + p->CH()) << code;
+            shown[i++] = CachePiece(p, r);
+            EXPECT_EQ(code, f.HitAt(f.Centre(code)));
+        }
+
+        // Restored, the buttons' places show the frame alone: each button
+        // had a picture of its own.
+        SendMessageW(a->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+        gui::PumpFor(60);
+        ASSERT_FALSE(p->MdiButtonsShown());
+        i = 0;
+        for (int code : {tbcMdiMinimize, tbcMdiRestore, tbcMdiClose}) {
+            EXPECT_GT(BytesDiffer(*shown[i], *CachePiece(p, p->ButtonRecord(code)->Rect)), 0) << code;
+            ++i;
+        }
+        // And they work: maximised again, the close button closes the child.
+        SendMessageW(a->Handle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+        gui::PumpFor(60);
+        ASSERT_TRUE(p->MdiButtonsShown());
+        f.ClickButton(tbcMdiClose);
+        EXPECT_TRUE(gui::PumpUntil([&] { return !FormAlive(a); })) << "close frees the child";
+    }
+}
+
+TEST(MdiForm, TheMdiAreaSectionFillsTheClientWindowWithItsBorder)
+{
+    for (const char* skin : Skins) {
+        SCOPED_TRACE(skin);
+        testfs::TempDir dir{"mdiarea"};
+        // The panel's border mask on a red area.
+        auto manager = EditedSkin(dir, skin, [](std::string& Options) {
+            const auto panel = Options.find("[PANEL]");
+            ASSERT_NE(std::string::npos, panel);
+            const auto mask = Options.find("BORDERSMASK=", panel);
+            ASSERT_LT(mask, Options.find("\n[", panel));
+            const std::string line = Options.substr(mask, Options.find_first_of("\r\n", mask) - mask);
+            Options += "\r\n[MDIAREA]\r\nCOLOR=255\r\n" + line + "\r\n";
+        });
+        ASSERT_TRUE(manager->SkinData().Loaded);
+        const int section = manager->FindSectionIndex("MDIAREA");
+        ASSERT_GE(section, 0);
+        ASSERT_TRUE(manager->IsValidMaskIndex(manager->FindMaskIndex(section, "MDIAREA", "BORDERSMASK")));
+        TMdiForms f;
+        TqSkinProvider* p = f.Provider;
+        ASSERT_FALSE(p->SkinData()->BGChanged);
+        const HWND client = f.Parent->ClientHandle();
+        RECT c{}, w{};
+        GetWindowRect(client, &c);
+        GetWindowRect(f.Wnd(), &w);
+        const TRect area{c.left - w.left, c.top - w.top, c.right - w.left, c.bottom - w.top};
+        const TRect whole{0, 0, RectWidth(area), RectHeight(area)};
+        TBitmap framed(RectWidth(area), RectHeight(area), TPixelFormat::pf24bit);
+        PaintSectionWithBorder(section, "MDIAREA", EmptyCacheInfo, -1, -1, manager.get(), &framed,
+                               TPoint{area.left, area.top}, whole, 0, true);
+        TBitmap plain(RectWidth(area), RectHeight(area), TPixelFormat::pf24bit);
+        PaintSectionBackground(section, "MDIAREA", EmptyCacheInfo, 0, whole, TPoint{area.left, area.top}, &plain,
+                               manager.get());
+        ASSERT_GT(BytesDiffer(framed, plain), 0) << "the border mask draws nothing";
+        EXPECT_EQ(0, BytesDiffer(framed, *CachePiece(p, area))) << "the cache at the client window's place";
+        auto screen = skintest::WindowOnScreen(client);
+        EXPECT_EQ(0, BytesDiffer(framed, *screen)) << "the client window on the screen";
+        EXPECT_EQ(0, ScreenDiffersFromCache(p)) << "the frame around it";
     }
 }
 

@@ -86,64 +86,82 @@ void PressEscape()
     gui::PumpFor(20);
 }
 
-// A skinned sizeable form in frame-drag mode that counts what the
-// platform's move loop and MoveWindow leave behind.
+RECT WindowRect(HWND Wnd)
+{
+    RECT r{};
+    GetWindowRect(Wnd, &r);
+    return r;
+}
+
+// A screen point of the skinned window Wnd whose hit code is Code and where
+// Wnd is under the mouse (the skin's region cuts the corners).
+POINT PointWithHitCode(HWND Wnd, const TqSkinProvider* P, LRESULT Code)
+{
+    const RECT r = WindowRect(Wnd);
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    std::vector<POINT> tries;
+    for (int a = 1; a < 24; ++a)
+        for (int b = 1; b < 4; ++b) {
+            tries.push_back({b, h / 2}), tries.push_back({w - 1 - b, h / 2});
+            tries.push_back({w / 2, b}), tries.push_back({w / 2, h - 1 - b});
+            tries.push_back({b, a}), tries.push_back({a, b}), tries.push_back({w - 1 - b, a});
+            tries.push_back({w - 1 - a, b}), tries.push_back({b, h - 1 - a}), tries.push_back({a, h - 1 - b});
+            tries.push_back({w - 1 - b, h - 1 - a}), tries.push_back({w - 1 - a, h - 1 - b});
+        }
+    tries.push_back({w / 3, P->FH() + P->CH() / 2});
+    for (POINT p : tries) {
+        const POINT s{r.left + p.x, r.top + p.y};
+        if (SendMessageW(Wnd, WM_NCHITTEST, 0, MAKELPARAM(s.x, s.y)) == Code && WindowFromPoint(s) == Wnd)
+            return s;
+    }
+    ADD_FAILURE() << "no point with hit code " << Code;
+    return POINT{r.left + w / 2, r.top + h / 2};
+}
+
+// What MoveWindow and the platform's move loop do to a window. Each
+// MoveWindow asks for a place and a size, also those the window already has:
+// Moves counts those requests and LastMove is the last rectangle asked for.
+// MinTrack, when set, is the window's own minimum tracking size.
+struct TMoveWatch {
+    explicit TMoveWatch(HWND Wnd)
+        : Hook(HookWndProc(Wnd, [this](TMessage& M, const TCallPrevious& Previous) {
+              if (M.Msg == WM_WINDOWPOSCHANGING) {
+                  const auto* pos = reinterpret_cast<const WINDOWPOS*>(M.LParam);
+                  if ((pos->flags & (SWP_NOMOVE | SWP_NOSIZE)) == 0) {
+                      ++Moves;
+                      LastMove = RECT{pos->x, pos->y, pos->x + pos->cx, pos->y + pos->cy};
+                  }
+              }
+              if (M.Msg == WM_ENTERSIZEMOVE)
+                  ++SystemLoops;
+              Previous(M);
+              if (M.Msg == WM_GETMINMAXINFO && MinTrack.cx > 0)
+                  reinterpret_cast<MINMAXINFO*>(M.LParam)->ptMinTrackSize = {MinTrack.cx, MinTrack.cy};
+          }))
+    {
+    }
+    TWindowHook Hook;
+    int Moves = 0;
+    RECT LastMove{};
+    int SystemLoops = 0;
+    SIZE MinTrack{0, 0};
+};
+
+// A skinned sizeable form in frame-drag mode, its moves watched.
 struct TDragForm {
     explicit TDragForm(const char* Skin, TqResizeMode Mode = rmBorder)
-        : Manager(ShippedManager(Skin)), F(bsSizeable, biSystemMenu | biMinimize | biMaximize, FormX, FormY)
+        : Manager(ShippedManager(Skin)), F(bsSizeable, biSystemMenu | biMinimize | biMaximize, FormX, FormY),
+          Watch(F.Wnd())
     {
         F.Provider->ResizeMode = Mode;
-        Watch = HookWndProc(F.Wnd(), [this](TMessage& M, const TCallPrevious& Previous) {
-            if (M.Msg == WM_WINDOWPOSCHANGED) {
-                const auto* pos = reinterpret_cast<const WINDOWPOS*>(M.LParam);
-                if ((pos->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE))
-                    ++Changes;
-            }
-            if (M.Msg == WM_ENTERSIZEMOVE)
-                ++SystemLoops;
-            Previous(M);
-            if (M.Msg == WM_GETMINMAXINFO && MinTrack.cx > 0)
-                reinterpret_cast<MINMAXINFO*>(M.LParam)->ptMinTrackSize = {MinTrack.cx, MinTrack.cy};
-        });
         gui::PumpFor(60);
     }
-    RECT Rect() const
-    {
-        RECT r{};
-        GetWindowRect(F.Wnd(), &r);
-        return r;
-    }
-    // A window point whose hit code is Code and where the form is under
-    // the mouse (the skin's region cuts the corners).
-    POINT PointOf(LRESULT Code) const
-    {
-        const RECT r = Rect();
-        const int w = r.right - r.left, h = r.bottom - r.top;
-        std::vector<POINT> tries;
-        for (int a = 1; a < 24; ++a)
-            for (int b = 1; b < 4; ++b) {
-                tries.push_back({b, h / 2}), tries.push_back({w - 1 - b, h / 2});
-                tries.push_back({w / 2, b}), tries.push_back({w / 2, h - 1 - b});
-                tries.push_back({b, a}), tries.push_back({a, b}), tries.push_back({w - 1 - b, a});
-                tries.push_back({w - 1 - a, b}), tries.push_back({b, h - 1 - a}), tries.push_back({a, h - 1 - b});
-                tries.push_back({w - 1 - b, h - 1 - a}), tries.push_back({w - 1 - a, h - 1 - b});
-            }
-        tries.push_back({w / 3, F.Provider->FH() + F.Provider->CH() / 2});
-        for (POINT p : tries) {
-            const POINT s{r.left + p.x, r.top + p.y};
-            if (F.HitAt(p.x, p.y) == Code && WindowFromPoint(s) == F.Wnd())
-                return s;
-        }
-        ADD_FAILURE() << "no point with hit code " << Code;
-        return POINT{r.left + w / 2, r.top + h / 2};
-    }
+    RECT Rect() const { return WindowRect(F.Wnd()); }
+    POINT PointOf(LRESULT Code) const { return PointWithHitCode(F.Wnd(), F.Provider, Code); }
 
     std::unique_ptr<TqSkinManager> Manager;
     TSkinnedForm F;
-    TWindowHook Watch;
-    int Changes = 0;
-    int SystemLoops = 0;
-    SIZE MinTrack{0, 0};
+    TMoveWatch Watch;
 };
 
 // The rectangle a drag of hit code Code by (DX, DY) gives the window R,
@@ -194,6 +212,65 @@ RECT Grown(RECT R, int By)
     return RECT{std::max(0L, R.left - By), std::max(0L, R.top - By), R.right + By, R.bottom + By};
 }
 
+// A drag pressed at the screen point At and carried by (DX, DY) in two
+// mouse moves (none when both are 0), the button left down, on a window
+// whose rectangle Start should give Target: the screen around both before
+// the press and during the drag, and the path the outline should take.
+struct TDragGesture {
+    TDragGesture(POINT At, const RECT& Start, const RECT& Target, int DX, int DY) : Path(OutlinePath(Target))
+    {
+        UnionRect(&Area, &Start, &Target);
+        Area = Grown(Area, 4);
+        MouseTo(At);
+        Before = ScreenRect(Area);
+        MouseButton(true);
+        if (DX != 0 || DY != 0) {
+            MouseTo(POINT{At.x + DX / 2, At.y + DY / 2});
+            MouseTo(POINT{At.x + DX, At.y + DY});
+        }
+        During = ScreenRect(Area);
+    }
+    // Points of the path that do not show the outline during the drag.
+    int OutlineMissing() const { return Mismatches(Path, Area, Before.get(), During.get(), true); }
+    // Points of the path (outside Skip) that do not show the screen as it
+    // was before the drag.
+    int OutlineLeft(const std::vector<RECT>& Skip) const
+    {
+        auto after = ScreenRect(Area);
+        return Mismatches(Path, Area, Before.get(), after.get(), false, Skip);
+    }
+
+    std::vector<POINT> Path;
+    RECT Area{};
+    std::unique_ptr<TBitmap> Before, During;
+};
+
+// The work area set to Wanted for the object's life; the one before comes
+// back at its end. Set: the system's work area is now Wanted.
+struct TWorkArea {
+    explicit TWorkArea(RECT Area) : Wanted(Area)
+    {
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &Saved, 0);
+        Changed = SystemParametersInfoW(SPI_SETWORKAREA, 0, &Wanted, 0) != 0;
+    }
+    ~TWorkArea()
+    {
+        if (Changed)
+            SystemParametersInfoW(SPI_SETWORKAREA, 0, &Saved, 0);
+    }
+    TWorkArea(const TWorkArea&) = delete;
+    TWorkArea& operator=(const TWorkArea&) = delete;
+    bool Set() const
+    {
+        RECT now{};
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &now, 0);
+        return EqualRect(&now, &Wanted) != 0;
+    }
+    RECT Wanted;
+    RECT Saved{};
+    bool Changed = false;
+};
+
 }   // namespace
 
 TEST(FrameDrag, CaptionEdgesAndCornersDragAnOutlineAndMoveOnce)
@@ -211,8 +288,9 @@ TEST(FrameDrag, CaptionEdgesAndCornersDragAnOutlineAndMoveOnce)
         // Past the opposite edge: the edge stops at the minimum size.
         {HTLEFT, 600, 0, {}},        {HTLEFT, 600, 0, {300, 200}}, {HTRIGHT, -600, 0, {300, 200}},
         {HTTOP, 0, 500, {300, 200}}, {HTBOTTOM, 0, -230, {300, 200}},
-        // Released where it was pressed: nothing changes.
-        {HTRIGHT, 0, 0, {}},
+        // Released before any mouse move: a move still calls MoveWindow
+        // (to the same place), a sizing drag leaves the window alone.
+        {HTCAPTION, 0, 0, {}},       {HTRIGHT, 0, 0, {}},
     };
     const char* skins[] = {"Basalt", "Clearwater", "Terracotta"};
     int n = 0;
@@ -221,50 +299,102 @@ TEST(FrameDrag, CaptionEdgesAndCornersDragAnOutlineAndMoveOnce)
             SCOPED_TRACE(std::string(skin) + " hit " + std::to_string(c.Code) + " by " + std::to_string(c.DX) + "," +
                          std::to_string(c.DY) + " min " + std::to_string(c.Min.cx));
             TDragForm d(skin);
-            d.MinTrack = c.Min;
+            d.Watch.MinTrack = c.Min;
             const SIZE platform{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
             const SIZE min = c.Min.cx > 0 ? c.Min : platform;
             const RECT start = d.Rect();
             const POINT at = d.PointOf(c.Code);
             const RECT target = Expected(start, c.Code, c.DX, c.DY, min);
-            RECT area{};
-            UnionRect(&area, &start, &target);
-            area = Grown(area, 4);
-            MouseTo(at);
-            auto before = ScreenRect(area);
-
-            MouseButton(true);
-            MouseTo(POINT{at.x + c.DX / 2, at.y + c.DY / 2});
-            MouseTo(POINT{at.x + c.DX, at.y + c.DY});
+            const TDragGesture drag(at, start, target, c.DX, c.DY);
             // During the drag: the window stays, the outline is inverted.
             RECT now = d.Rect();
             EXPECT_TRUE(EqualRect(&now, &start)) << "moved during the drag";
-            EXPECT_EQ(0, d.Changes);
-            EXPECT_EQ(0, d.SystemLoops) << "the platform's move loop ran";
+            EXPECT_EQ(0, d.Watch.Moves);
+            EXPECT_EQ(0, d.Watch.SystemLoops) << "the platform's move loop ran";
             EXPECT_EQ(d.F.Wnd(), GetCapture());
-            auto during = ScreenRect(area);
-            const bool moved = !EqualRect(&target, &start);
-            const std::vector<POINT> path = OutlinePath(target);
-            if (moved || c.Code == HTCAPTION) {
-                EXPECT_EQ(0, Mismatches(path, area, before.get(), during.get(), true)) << "outline not inverted";
+            const bool moves = c.DX != 0 || c.DY != 0 || c.Code == HTCAPTION;
+            if (moves) {
+                EXPECT_EQ(0, drag.OutlineMissing()) << "outline not inverted";
             }
             if (++n == 2)
-                skintest::SavePng(*during, ScreenshotFolder() + "/frame-drag-during.png");
+                skintest::SavePng(*drag.During, ScreenshotFolder() + "/frame-drag-during.png");
 
             MouseButton(false);
-            gui::PumpUntil([&] { return d.Changes > 0; }, moved ? 3000 : 300);
+            gui::PumpUntil([&] { return d.Watch.Moves > 0; }, moves ? 3000 : 300);
             gui::PumpFor(60);
             now = d.Rect();
             EXPECT_EQ(target.left, now.left);
             EXPECT_EQ(target.top, now.top);
             EXPECT_EQ(target.right, now.right);
             EXPECT_EQ(target.bottom, now.bottom);
-            EXPECT_EQ(moved ? 1 : 0, d.Changes) << "one MoveWindow at the end";
+            EXPECT_EQ(moves ? 1 : 0, d.Watch.Moves) << "one MoveWindow at the end";
+            if (moves) {
+                EXPECT_TRUE(EqualRect(&d.Watch.LastMove, &target)) << "MoveWindow to the outline";
+            }
             EXPECT_EQ(nullptr, GetCapture());
             // The outline is gone where no window paints.
-            auto after = ScreenRect(area);
-            EXPECT_EQ(0, Mismatches(path, area, before.get(), after.get(), false, {start, now}));
+            EXPECT_EQ(0, drag.OutlineLeft({start, now}));
         }
+}
+
+TEST(FrameDrag, AnMdiChildsOutlineLiesOverTheChildOnTheScreen)
+{
+    // The child's Left and Top are in the MDI client: the outline is drawn
+    // where the child is on the screen, and the release places the child
+    // in its client window.
+    auto manager = ShippedManager("Clearwater");
+    TForm parent(Application);
+    parent.SetFormStyle(fsMDIForm);
+    parent.SetBounds(FormX - 150, FormY - 120, 640, 460);
+    new TqSkinProvider(&parent);
+    parent.Show();
+    SetForegroundWindow(parent.Handle());
+    gui::PumpFor(60);
+    ASSERT_NE(parent.ClientHandle(), nullptr);
+    struct TCase {
+        LRESULT Code;
+        int DX, DY;
+    };
+    const TCase cases[] = {{HTCAPTION, 70, 45}, {HTBOTTOMRIGHT, 50, 30}, {HTTOPLEFT, -25, -20}, {HTLEFT, 400, 0}};
+    const SIZE min{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE("hit " + std::to_string(c.Code) + " by " + std::to_string(c.DX) + "," + std::to_string(c.DY));
+        auto child = std::make_unique<TForm>(Application);
+        child->SetFormStyle(fsMDIChild);
+        child->SetBounds(60, 50, 300, 200);
+        child->SetCaption("Child");
+        auto* provider = new TqSkinProvider(child.get());
+        provider->ResizeMode = rmBorder;
+        child->Show();
+        gui::PumpFor(80);
+        const HWND wnd = child->Handle();
+        ASSERT_EQ(GetParent(wnd), parent.ClientHandle());
+        const RECT start = WindowRect(wnd);
+        POINT inClient{start.left, start.top};
+        ScreenToClient(parent.ClientHandle(), &inClient);
+        ASSERT_EQ(60, inClient.x);
+        ASSERT_EQ(50, inClient.y);
+        ASSERT_NE(start.left, 60) << "the child's screen place must differ from its place in the client";
+        const POINT at = PointWithHitCode(wnd, provider, c.Code);
+        const RECT target = Expected(start, c.Code, c.DX, c.DY, min);
+        const TDragGesture drag(at, start, target, c.DX, c.DY);
+        RECT now = WindowRect(wnd);
+        EXPECT_TRUE(EqualRect(&now, &start)) << "moved during the drag";
+        EXPECT_EQ(0, drag.OutlineMissing()) << "outline not over the child";
+
+        MouseButton(false);
+        gui::PumpUntil([&] { return !EqualRect(&start, &(now = WindowRect(wnd))); }, 3000);
+        gui::PumpFor(60);
+        now = WindowRect(wnd);
+        EXPECT_EQ(target.left, now.left);
+        EXPECT_EQ(target.top, now.top);
+        EXPECT_EQ(target.right, now.right);
+        EXPECT_EQ(target.bottom, now.bottom);
+        EXPECT_EQ(nullptr, GetCapture());
+        EXPECT_EQ(0, drag.OutlineLeft({start, now})) << "outline left on the MDI form";
+        child.reset();
+        gui::PumpFor(40);
+    }
 }
 
 TEST(FrameDrag, EscapeLostCaptureAndDestructionCancel)
@@ -285,31 +415,21 @@ TEST(FrameDrag, EscapeLostCaptureAndDestructionCancel)
         const RECT start = d->Rect();
         const POINT at = d->PointOf(HTCAPTION);
         const RECT target{start.left + 60, start.top + 40, start.right + 60, start.bottom + 40};
-        RECT area{};
-        UnionRect(&area, &start, &target);
-        area = Grown(area, 4);
-        MouseTo(at);
-        auto before = ScreenRect(area);
-        MouseButton(true);
-        MouseTo(POINT{at.x + 60, at.y + 40});
-        auto during = ScreenRect(area);
-        const std::vector<POINT> path = OutlinePath(target);
-        ASSERT_EQ(0, Mismatches(path, area, before.get(), during.get(), true));
+        const TDragGesture drag(at, start, target, 60, 40);
+        ASSERT_EQ(0, drag.OutlineMissing());
 
         const bool destroyed = std::string(c.Name) == "form destroyed";
         c.Cancel(*d);
         EXPECT_EQ(nullptr, GetCapture());
-        auto after = ScreenRect(area);
         // Erased: the path shows what it showed before (where the window
         // was, unless it went).
-        EXPECT_EQ(0, Mismatches(path, area, before.get(), after.get(), false,
-                                destroyed ? std::vector<RECT>{start} : std::vector<RECT>{}));
+        EXPECT_EQ(0, drag.OutlineLeft(destroyed ? std::vector<RECT>{start} : std::vector<RECT>{}));
         MouseButton(false);
         gui::PumpFor(60);
         if (!destroyed) {
             const RECT now = d->Rect();
             EXPECT_TRUE(EqualRect(&now, &start));
-            EXPECT_EQ(0, d->Changes);
+            EXPECT_EQ(0, d->Watch.Moves);
         }
         d.reset();
         // The next drag, on another form, runs as usual.
@@ -320,7 +440,7 @@ TEST(FrameDrag, EscapeLostCaptureAndDestructionCancel)
         MouseButton(true);
         MouseTo(POINT{p.x + 20, p.y + 10});
         MouseButton(false);
-        gui::PumpUntil([&] { return next.Changes > 0; }, 3000);
+        gui::PumpUntil([&] { return next.Watch.Moves > 0; }, 3000);
         EXPECT_EQ(r.left + 20, next.Rect().left);
         EXPECT_EQ(r.top + 10, next.Rect().top);
     }
@@ -364,16 +484,16 @@ TEST(FrameDrag, MenuMoveAndSizeFollowTheMouseUntilAClick)
         SendMessageW(d.F.Wnd(), WM_SYSCOMMAND, c.Command, 0);
         EXPECT_EQ(d.F.Wnd(), GetCapture());
         MouseTo(POINT{from.x + c.DX, from.y + c.DY});
-        EXPECT_EQ(0, d.Changes);
+        EXPECT_EQ(0, d.Watch.Moves);
         MouseButton(true);
         MouseButton(false);
-        gui::PumpUntil([&] { return d.Changes > 0; }, 3000);
+        gui::PumpUntil([&] { return d.Watch.Moves > 0; }, 3000);
         const RECT now = d.Rect();
         EXPECT_EQ(start.left + (c.Moves ? c.DX : 0), now.left);
         EXPECT_EQ(start.top + (c.Moves ? c.DY : 0), now.top);
         EXPECT_EQ(start.right + c.DX, now.right);
         EXPECT_EQ(start.bottom + c.DY, now.bottom);
-        EXPECT_EQ(1, d.Changes);
+        EXPECT_EQ(1, d.Watch.Moves);
         EXPECT_EQ(nullptr, GetCapture());
     }
 }
@@ -397,7 +517,7 @@ TEST(FrameDrag, StandardModeLeavesMovingToThePlatform)
     SendInput(3, in, sizeof(INPUT));
     gui::PumpUntil([&] { return d.Rect().left != start.left; }, 5000);
     gui::PumpFor(60);
-    EXPECT_EQ(1, d.SystemLoops);
+    EXPECT_EQ(1, d.Watch.SystemLoops);
     EXPECT_EQ(start.left + 40, d.Rect().left);
     EXPECT_EQ(start.top + 30, d.Rect().top);
     EXPECT_EQ(nullptr, GetCapture());
@@ -422,15 +542,9 @@ TEST(FrameDrag, SnapCoordinateTable)
 
 TEST(FrameDrag, ScreenSnappingToTheWorkArea)
 {
-    RECT saved{};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &saved, 0);
-    RECT work{40, 30, 1240, 1000};
-    const bool set = SystemParametersInfoW(SPI_SETWORKAREA, 0, &work, 0) != 0;
-    if (!set)
-        work = saved;
-    RECT check{};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &check, 0);
-    ASSERT_TRUE(EqualRect(&check, &work));
+    TWorkArea area(RECT{40, 30, 1240, 1000});
+    ASSERT_TRUE(area.Set()) << "the work area cannot be set";
+    const RECT work = area.Wanted;
     const int w = FormW, h = FormH, l = work.left, t = work.top, r = work.right, b = work.bottom;
     struct TCase {
         const char* Name;
@@ -485,33 +599,31 @@ TEST(FrameDrag, ScreenSnappingToTheWorkArea)
         MouseButton(true);
         MouseTo(POINT{at.x - (start.left - l) + 6, at.y});
         MouseButton(false);
-        gui::PumpUntil([&] { return d.Changes > 0; }, 3000);
+        gui::PumpUntil([&] { return d.Watch.Moves > 0; }, 3000);
         EXPECT_EQ(l, d.Rect().left);
         EXPECT_EQ(start.top, d.Rect().top);
     }
-    if (set)
-        SystemParametersInfoW(SPI_SETWORKAREA, 0, &saved, 0);
 }
 
 TEST(FrameDrag, MinMaxInfoTable)
 {
-    RECT work{};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    const int ww = work.right - work.left, wh = work.bottom - work.top;
+    TWorkArea work(RECT{0, 0, 1920, 1040});
+    ASSERT_TRUE(work.Set()) << "the work area cannot be set";
     struct TCase {
         const char* Name;
         TFormBorderStyle Style;
         int FW;
-        POINT OwnTrack;   // set by the form's own handling; {0, 0}: none
+        POINT OwnTrack;      // set by the form's own handling; {0, 0}: none
+        POINT OwnPosition;   // likewise
         POINT Track, Position;
     };
-    const int sizing = GetSystemMetrics(SM_CXFRAME), fixed = GetSystemMetrics(SM_CXDLGFRAME);
     const TCase cases[] = {
-        {"sizeable", bsSizeable, sizing, {}, {ww + 2 * sizing, wh + 2 * sizing}, {-sizing, -sizing}},
-        {"single", bsSingle, fixed, {}, {ww + 2 * fixed, wh + 2 * fixed}, {-fixed, -fixed}},
-        {"dialog", bsDialog, fixed, {}, {ww + 2 * fixed, wh + 2 * fixed}, {-fixed, -fixed}},
-        {"no border", bsNone, 0, {}, {ww, wh}, {0, 0}},
-        {"own track size", bsSizeable, sizing, {800, 600}, {800, 600}, {-sizing, -sizing}},
+        {"sizeable", bsSizeable, 4, {}, {}, {1928, 1048}, {-4, -4}},
+        {"single", bsSingle, 3, {}, {}, {1926, 1046}, {-3, -3}},
+        {"dialog", bsDialog, 3, {}, {}, {1926, 1046}, {-3, -3}},
+        {"no border", bsNone, 0, {}, {}, {1920, 1040}, {0, 0}},
+        {"own track size", bsSizeable, 4, {800, 600}, {}, {800, 600}, {-4, -4}},
+        {"own position", bsSizeable, 4, {}, {20, 10}, {1928, 1048}, {20, 10}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -522,13 +634,18 @@ TEST(FrameDrag, MinMaxInfoTable)
         // Below the provider: the form's own handling.
         TWindowHook own = HookWindowProc(form.get(), [&](TMessage& M, const TCallPrevious& Previous) {
             Previous(M);
-            if (M.Msg == WM_GETMINMAXINFO && c.OwnTrack.x != 0)
-                reinterpret_cast<MINMAXINFO*>(M.LParam)->ptMaxTrackSize = c.OwnTrack;
+            if (M.Msg != WM_GETMINMAXINFO)
+                return;
+            auto* info = reinterpret_cast<MINMAXINFO*>(M.LParam);
+            if (c.OwnTrack.x != 0)
+                info->ptMaxTrackSize = c.OwnTrack;
+            if (c.OwnPosition.x != 0)
+                info->ptMaxPosition = c.OwnPosition;
         });
         auto* provider = new TqSkinProvider(form.get());
         form->Show();
         gui::PumpFor(60);
-        EXPECT_EQ(c.FW, provider->FW());
+        ASSERT_EQ(c.FW, provider->FW());
         MINMAXINFO info{};
         info.ptMaxSize = {777, 666};
         info.ptMinTrackSize = {123, 45};
