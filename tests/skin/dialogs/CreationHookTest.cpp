@@ -2,7 +2,8 @@
 // window is handled once however often it is activated, a second dialog is
 // skinned while another skinned one shows only when it holds a tool bar,
 // the skinning rules, the system's Open dialog skinned and still working,
-// and framework forms getting a form provider.
+// framework forms getting a form provider, and a failure to skin reported
+// once, after the hook has returned.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "../support/PngFile.h"
 #include "DialogSupport.h"
+#include "framework/Exception.h"
 #include "framework/Form.h"
 #include "skin/windows/qSkinProvider.h"
 #include "skin/windows/zqMnuWnd.h"
@@ -445,6 +447,79 @@ TEST(CreationHook, WithoutADefaultManagerTheNextAnswerStandsAndNothingIsSkinned)
     TqSkinManager::CreationHookHandler = nullptr;
     UnhookWindowsHookEx(EarlierHook);
     EXPECT_EQ(nullptr, CreationHookHandle());
+}
+
+// Skinning that fails inside the hook: the answer of the hook below still
+// comes back, no box is shown from inside the hook, and the failures up to
+// the report make one report, shown from the message loop.
+TEST(CreationHook, AFailureToSkinIsReportedOnceAfterTheHookReturned)
+{
+    EarlierHook = SetWindowsHookExW(WH_CBT, RefusingHook, nullptr, GetCurrentThreadId());
+    ASSERT_NE(nullptr, EarlierHook);
+    {
+        THooked hooked("Basalt");
+        gui::MessageBoxAnswers boxes;
+        BeforeHookSkins = [](HWND) { throw Exception("the window cannot be skinned"); };
+        const auto make = [](const wchar_t* Class, const wchar_t* Name) {
+            return CreateWindowExW(0, Class, Name, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        };
+        // A menu window: the refusal of the hook below stands, and an
+        // accepted one is made unskinned.
+        EXPECT_EQ(nullptr, make(L"#32768", L"refused"));
+        HWND menuWnd = make(L"#32768", L"accepted");
+        ASSERT_NE(nullptr, menuWnd);
+        EXPECT_EQ(nullptr, GetSubclassObject(menuWnd));
+        EXPECT_TRUE(MenuWrappers.empty());
+        // An activation failing as well, before the message loop runs.
+        TTemplate t(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, L"Failing", 120, 60);
+        HWND dlg = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), t.Get(), nullptr, DialogProc, 0);
+        ASSERT_NE(nullptr, dlg);
+        ShowWindow(dlg, SW_SHOW);
+        SetActiveWindow(dlg);
+        EXPECT_EQ(dlg, GetActiveWindow());
+        EXPECT_EQ(nullptr, FindDialogProvider(dlg));
+        EXPECT_TRUE(boxes.Boxes.empty()) << "a box was shown from inside the hook";
+
+        // One report for the three failures, from the message loop.
+        gui::PumpUntil([&] { return !boxes.Boxes.empty(); }, 3000);
+        gui::PumpFor(100);
+        ASSERT_EQ(1u, boxes.Boxes.size());
+        EXPECT_EQ("the window cannot be skinned", boxes.Boxes[0].Text);
+        EXPECT_EQ(static_cast<UINT>(MB_ICONSTOP), boxes.Boxes[0].Flags & MB_ICONMASK);
+
+        // The report's own box is activated through the failing hook: its
+        // failure belongs to the report, no second report follows it.
+        static int shown;
+        shown = 0;
+        Application->MessageBoxHook = [](const String&, const String&, UINT Flags) {
+            // Bounded: a report after every report would go on for ever.
+            if (++shown > 3)
+                return IDOK;
+            static int ticks;
+            ticks = 0;
+            SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR Id, DWORD) {
+                HWND box = VisibleDialogOfThread();
+                if (!box && ++ticks < 100)
+                    return;
+                KillTimer(nullptr, Id);
+                if (box)
+                    PostMessageW(box, WM_COMMAND, IDOK, 0);
+            });
+            return MessageBoxW(nullptr, L"The window cannot be skinned", L"Report", Flags);
+        };
+        DestroyWindow(dlg);
+        HWND other = make(L"STATIC", L"other");
+        ShowWindow(other, SW_SHOW);
+        SetActiveWindow(other);
+        gui::PumpUntil([] { return shown > 0 && !VisibleDialogOfThread(); }, 5000);
+        gui::PumpFor(200);
+        EXPECT_EQ(1, shown);
+        BeforeHookSkins = nullptr;
+        DestroyWindow(other);
+        DestroyWindow(menuWnd);
+    }
+    UnhookWindowsHookEx(EarlierHook);
+    EarlierHook = nullptr;
 }
 
 TEST(CreationHook, ManyDialogsAndMenusLeaveOnlyLiveRecords)
