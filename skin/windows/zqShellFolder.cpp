@@ -9,6 +9,26 @@ namespace {
 
 std::unique_ptr<TzqShellFolder> Desktop;
 
+// The critical section of the desktop folder's set-up: initialised with
+// the first unit's start-up, deleted at program end.
+struct TSetUpLock {
+    CRITICAL_SECTION Section;
+    TSetUpLock() { InitializeCriticalSection(&Section); }
+    ~TSetUpLock() { DeleteCriticalSection(&Section); }
+};
+
+struct TSetUpLocked {
+    static CRITICAL_SECTION& Section()
+    {
+        static TSetUpLock lock;
+        return lock.Section;
+    }
+    TSetUpLocked() { EnterCriticalSection(&Section()); }
+    ~TSetUpLocked() { LeaveCriticalSection(&Section()); }
+    TSetUpLocked(const TSetUpLocked&) = delete;
+    TSetUpLocked& operator=(const TSetUpLocked&) = delete;
+};
+
 }   // namespace
 
 TzqShellFolder::TzqShellFolder(IShellFolder* Folder, LPCITEMIDLIST RelativeList, LPCITEMIDLIST AbsoluteList)
@@ -30,18 +50,26 @@ TzqShellFolderUnit::TzqShellFolderUnit()
     // S_FALSE: OLE was started on this thread already; it is still counted.
     const HRESULT started = OleInitialize(nullptr);
     FOleStarted = started == S_OK || started == S_FALSE;
+    const TSetUpLocked locked;
+    if (Desktop)
+        return;
     LPITEMIDLIST list = nullptr;
     if (FAILED(SHGetSpecialFolderLocation(nullptr, CSIDL_DESKTOP, &list)))
         list = nullptr;
     IShellFolder* folder = nullptr;
-    if (SUCCEEDED(SHGetDesktopFolder(&folder)) && folder)
+    if (SUCCEEDED(SHGetDesktopFolder(&folder)) && folder) {
         Desktop = std::make_unique<TzqShellFolder>(folder, list, list);
+        FMadeDesktop = true;
+    }
     ILFree(list);
 }
 
 TzqShellFolderUnit::~TzqShellFolderUnit()
 {
-    Desktop.reset();
+    if (FMadeDesktop) {
+        const TSetUpLocked locked;
+        Desktop.reset();
+    }
     if (FOleStarted)
         OleUninitialize();
 }

@@ -26,8 +26,10 @@ private:
 };
 
 // The unit's start-up and shut-down: OleInitialize and the desktop
-// folder; then the reverse. One object lives in every
-// program that the skin library skins.
+// folder; then the reverse. One object lives in every program that the
+// skin library skins. The desktop folder is made once, under a critical
+// section, by the first unit to start on any thread, and freed by that
+// unit; a further unit only starts and ends OLE on its thread.
 class TzqShellFolderUnit {
 public:
     TzqShellFolderUnit();
@@ -37,6 +39,7 @@ public:
 
 private:
     bool FOleStarted = false;
+    bool FMadeDesktop = false;
 };
 
 // The desktop folder taken at start-up; nullptr before it, after the end,

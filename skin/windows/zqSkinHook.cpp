@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <exception>
 
 #include "framework/Application.h"
 #include "framework/Form.h"
+#include "framework/MessageWindow.h"
 #include "framework/Screen.h"
 #include "skin/engine/qControlTree.h"
 #include "skin/engine/qSkinManager.h"
@@ -14,10 +16,53 @@
 #include "skin/windows/zqProvider.h"
 
 TzqMnuArray MenuWrappers;
+std::function<void(HWND Wnd)> BeforeHookSkins;
 
 namespace {
 
 HHOOK HookHandle = nullptr;
+
+constexpr UINT ReportFailureMessage = WM_APP + 0x140;
+
+// The first failure of the hook not reported yet. While it is set, further
+// failures belong to the same report: those until the posted report runs,
+// and those of the report itself (its box is activated through the hook).
+std::exception_ptr PendingFailure;
+
+void ReportPendingFailure()
+{
+    if (!PendingFailure)
+        return;
+    try {
+        std::rethrow_exception(PendingFailure);
+    } catch (...) {
+        if (Application)
+            Application->HandleException(nullptr);
+    }
+    PendingFailure = nullptr;
+}
+
+// The window that reports the hook's failures from the message loop.
+THiddenWindow& ReportWindow()
+{
+    static THiddenWindow window([](TMessage& Message) {
+        if (Message.Msg == ReportFailureMessage)
+            ReportPendingFailure();
+        else
+            Message.Result = DefWindowProcW(nullptr, Message.Msg, Message.WParam, Message.LParam);
+    });
+    return window;
+}
+
+// Keeps the exception being handled for a report after the hook returns.
+void NoteHookFailure()
+{
+    if (PendingFailure)
+        return;
+    PendingFailure = std::current_exception();
+    if (!PostMessageW(ReportWindow().Handle(), ReportFailureMessage, 0, 0))
+        PendingFailure = nullptr;
+}
 
 bool IsSkinnedWindow(HWND Wnd)
 {
@@ -28,6 +73,8 @@ bool IsSkinnedWindow(HWND Wnd)
 void SetCreationHook(TqSkinManager*, bool Install)
 {
     if (Install) {
+        // Made before the hook: the hook makes no window of its own.
+        ReportWindow();
         if (!HookHandle)
             HookHandle = SetWindowsHookExW(WH_CBT, SkinHookProc, nullptr, GetCurrentThreadId());
         return;
@@ -162,18 +209,23 @@ LRESULT CALLBACK SkinHookProc(int Code, WPARAM WParam, LPARAM LParam)
             const HWND wnd = reinterpret_cast<HWND>(WParam);
             TqSkinManager* manager = TqSkinManager::DefaultManager();
             if (manager && GetWindowClassName(wnd) == "#32768" && !IsSkinnedWindow(wnd)) {
+                if (BeforeHookSkins)
+                    BeforeHookSkins(wnd);
                 // Made before its entry: a subclass that cannot be made leaves none.
                 TzqMnuWnd* wrapper = TzqMainWnd::Create<TzqMnuWnd>(wnd, false, "MAINMENU", manager, nullptr);
                 MenuWrappers.push_back(wrapper);
             }
-        } else if (Code == HCBT_ACTIVATE) {
-            SkinDialogWindow(reinterpret_cast<HWND>(WParam));
+        } else if (Code == HCBT_ACTIVATE && WParam) {
+            const HWND wnd = reinterpret_cast<HWND>(WParam);
+            if (BeforeHookSkins)
+                BeforeHookSkins(wnd);
+            SkinDialogWindow(wnd);
         }
     } catch (...) {
-        // Nothing leaves a hook procedure; the window simply stays unskinned.
+        // Nothing leaves a hook procedure; the window stays unskinned and
+        // the failure is reported after the hook has returned.
         try {
-            if (Application)
-                Application->HandleException(nullptr);
+            NoteHookFailure();
         } catch (...) {
         }
     }

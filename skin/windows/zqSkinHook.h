@@ -11,6 +11,7 @@
 // program calls it (startup/qSkinStartUp.cpp). Without that call no hook is
 // ever set, and only forms with their own provider are skinned.
 
+#include <functional>
 #include <vector>
 
 #include <windows.h>
@@ -30,7 +31,16 @@ void ClearMenuWrappers();
 // Takes Wrapper's entries out of MenuWrappers (its destructor calls it).
 void ForgetMenuWrapper(const TzqMnuWnd* Wrapper);
 
+// The hook procedure: it always calls the next hook and returns its
+// answer. A failure to skin a window is not shown from inside the hook (a
+// message box would be activated through the hook again): it is posted and
+// reported through Application->HandleException from the message loop,
+// once for all the failures until that report is over.
 LRESULT CALLBACK SkinHookProc(int Code, WPARAM WParam, LPARAM LParam);
+// Called with each window the hook is about to skin (a menu window at its
+// creation, a window at its activation); empty in the programs. Tests make
+// it throw to follow a failure through the hook.
+extern std::function<void(HWND Wnd)> BeforeHookSkins;
 bool SkinDialogWindow(HWND Wnd);
 int CountVisibleDialogs();
 bool HasChildOfClass(HWND Wnd, const String& Name);

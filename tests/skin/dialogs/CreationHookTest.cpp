@@ -2,7 +2,8 @@
 // window is handled once however often it is activated, a second dialog is
 // skinned while another skinned one shows only when it holds a tool bar,
 // the skinning rules, the system's Open dialog skinned and still working,
-// and framework forms getting a form provider.
+// framework forms getting a form provider, and a failure to skin reported
+// once, after the hook has returned.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "../support/PngFile.h"
 #include "DialogSupport.h"
+#include "framework/Exception.h"
 #include "framework/Form.h"
 #include "skin/windows/qSkinProvider.h"
 #include "skin/windows/zqMnuWnd.h"
@@ -94,11 +96,35 @@ int DialogProviders()
     return n;
 }
 
-// The framework's message-box form, as the hook knows it: by its class name.
+// The framework's message-box form, as the hook knows it: by its class
+// name; and a form whose class name is the same in small letters.
 class TMessageForm : public TForm {
 public:
     using TForm::TForm;
 };
+class tmessageform : public TForm {
+public:
+    using TForm::TForm;
+};
+
+// A form of class T whose window class reads Spelling. Window classes are
+// named without regard to case, and every window of a class reads the
+// spelling it was registered with: a class left by an earlier form in
+// another spelling (none of its windows alive) is registered again in this
+// one.
+template <class T>
+std::unique_ptr<TForm> FormSpeltAs(const wchar_t* Spelling)
+{
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    if (GetClassInfoExW(instance, Spelling, &wc)) {
+        EXPECT_TRUE(UnregisterClassW(Spelling, instance)) << "error " << GetLastError();
+        wc.lpszClassName = Spelling;
+        EXPECT_NE(0, RegisterClassExW(&wc)) << "error " << GetLastError();
+    }
+    return std::make_unique<T>(Application);
+}
 
 TqSkinProvider* FormProviderOf(TCustomForm* Form)
 {
@@ -154,8 +180,24 @@ void ShowAndClose(TPopupMenu* Menu, int X, int Y, std::function<void(HWND)> Look
 
 }   // namespace
 
+// A hook set before the creation hook, which therefore runs inside it (the
+// creation hook calls the next hook first): while PreSkinMenus is on it
+// gives each menu window a menu subclass of its own.
+HHOOK MenuSkinningHook = nullptr;
+bool PreSkinMenus = false;
+TzqMnuWnd* PreSkinned = nullptr;
+LRESULT CALLBACK SkinMenusBelow(int Code, WPARAM WParam, LPARAM LParam)
+{
+    const HWND wnd = reinterpret_cast<HWND>(WParam);
+    if (Code == HCBT_CREATEWND && PreSkinMenus && GetWindowClassName(wnd) == "#32768")
+        PreSkinned = TzqMainWnd::Create<TzqMnuWnd>(wnd, false, "MAINMENU", TqSkinManager::DefaultManager(), nullptr);
+    return CallNextHookEx(MenuSkinningHook, Code, WParam, LParam);
+}
+
 TEST(CreationHook, EachPopupMenuWindowGetsOneMenuSubclass)
 {
+    MenuSkinningHook = SetWindowsHookExW(WH_CBT, SkinMenusBelow, nullptr, GetCurrentThreadId());
+    ASSERT_NE(nullptr, MenuSkinningHook);
     THooked hooked("Basalt");
     ASSERT_NE(nullptr, CreationHookHandle());
     HWND owner = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 300, 300, 100, 80, nullptr, nullptr,
@@ -164,30 +206,47 @@ TEST(CreationHook, EachPopupMenuWindowGetsOneMenuSubclass)
     HMENU menu = CreatePopupMenu();
     AppendMenuW(menu, MF_STRING, 1, L"One");
     AppendMenuW(menu, MF_STRING, 2, L"Two");
-    for (int round = 0; round < 2; ++round) {
-        static bool skinned, recorded;
-        skinned = recorded = false;
+    const struct {
+        const char* Name;
+        bool SkinnedBelow;
+    } rounds[] = {{"first showing", false}, {"second showing", false}, {"skinned by a hook below", true}};
+    for (const auto& round : rounds) {
+        SCOPED_TRACE(round.Name);
+        static bool hooksOwn, recorded;
+        hooksOwn = recorded = false;
+        PreSkinMenus = round.SkinnedBelow;
+        PreSkinned = nullptr;
         SetTimer(nullptr, 0, 150, [](HWND, UINT, UINT_PTR Id, DWORD) {
             KillTimer(nullptr, Id);
             HWND popup = FindWindowW(L"#32768", nullptr);
             auto* wrapper = popup ? dynamic_cast<TzqMnuWnd*>(GetSubclassObject(popup)) : nullptr;
-            skinned = wrapper != nullptr;
-            // One entry, its own, while the menu is open.
-            recorded = MenuWrappers.size() == 1 && MenuWrappers[0] == wrapper;
+            if (PreSkinned) {
+                // Already skinned when the creation hook saw it: no second wrapper.
+                hooksOwn = wrapper == PreSkinned;
+                recorded = MenuWrappers.empty();
+            } else {
+                // One entry, its own, while the menu is open.
+                hooksOwn = wrapper != nullptr;
+                recorded = MenuWrappers.size() == 1 && MenuWrappers[0] == wrapper;
+            }
             EndMenu();
         });
         TrackPopupMenu(menu, TPM_RETURNCMD, 320, 320, 0, owner, nullptr);
-        EXPECT_TRUE(skinned) << "round " << round;
-        EXPECT_TRUE(recorded) << "round " << round;
+        EXPECT_EQ(round.SkinnedBelow, PreSkinned != nullptr);
+        EXPECT_TRUE(hooksOwn);
+        EXPECT_TRUE(recorded);
         // The menu window is gone, and its entry with it.
         gui::PumpUntil([] { return MenuWrappers.empty(); }, 3000);
-        EXPECT_TRUE(MenuWrappers.empty()) << "round " << round;
+        EXPECT_TRUE(MenuWrappers.empty());
     }
+    PreSkinMenus = false;
     DestroyMenu(menu);
     DestroyWindow(owner);
     // The hook goes with the manager.
     hooked.Manager.reset();
     EXPECT_EQ(nullptr, CreationHookHandle());
+    UnhookWindowsHookEx(MenuSkinningHook);
+    MenuSkinningHook = nullptr;
 }
 
 TEST(CreationHook, WindowsHandledOnceAndASecondDialogOnlyWithAToolBar)
@@ -358,37 +417,65 @@ TEST(CreationHook, DecisionsOnFrameworkForms)
 {
     THooked hooked("Basalt");
     const TzqSkinningRules all = srStdForms | srStdDialogs | srThirdParty;
+    enum TClass { Plain, Message, MessageInSmallLetters };
     const struct TCase {
         const char* Name;
-        bool MessageForm;
+        TClass Class;
         const char* Caption;
         TzqSkinningRules Rules;
         bool Skinned;
+        int Activations;
     } cases[] = {
-        {"message form without srStdDialogs", true, "Box", srStdForms, false},
-        {"message form with srStdDialogs only", true, "Box", srStdDialogs, true},
-        {"the calendar's drop-down", false, "Mgn", all, false},
-        {"a caption in another case", false, "mgn", all, true},
-        {"a caption that only starts so", false, "Calculator 2", all, true},
+        {"message form without srStdDialogs", Message, "Box", srStdForms, false, 1},
+        {"message form with srStdDialogs only", Message, "Box", srStdDialogs, true, 1},
+        // Class names are compared exactly: this is an ordinary form.
+        {"message form's name in small letters, srStdDialogs only", MessageInSmallLetters, "Box", srStdDialogs,
+         false, 1},
+        {"message form's name in small letters, srStdForms only", MessageInSmallLetters, "Box", srStdForms, true,
+         1},
+        {"the calendar's drop-down", Plain, "Mgn", all, false, 1},
+        {"a caption in another case", Plain, "mgn", all, true, 1},
+        {"a caption that only starts so", Plain, "Calculator 2", all, true, 1},
+        {"a form activated a second time", Plain, "Twice", all, true, 2},
+        {"a message form activated a second time", Message, "Twice", all, true, 2},
     };
+    HWND other = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 600, 500, 60, 40, nullptr, nullptr,
+                                 nullptr, nullptr);
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         hooked.Manager->SkinningRules = c.Rules;
-        std::unique_ptr<TForm> form(c.MessageForm ? new TMessageForm(Application) : new TForm(Application));
+        std::unique_ptr<TForm> form = c.Class == Plain     ? std::make_unique<TForm>(Application)
+                                      : c.Class == Message ? FormSpeltAs<TMessageForm>(L"TMessageForm")
+                                                           : FormSpeltAs<tmessageform>(L"tmessageform");
         form->SetBounds(200, 150, 300, 200);
         form->SetCaption(c.Caption);
         form->Show();
-        SetActiveWindow(form->Handle());
-        gui::PumpFor(40);
+        ASSERT_EQ(c.Class == Plain ? "TForm" : c.Class == Message ? "TMessageForm" : "tmessageform",
+                  GetWindowClassName(form->Handle()));
+        for (int i = 0; i < c.Activations; ++i) {
+            SetActiveWindow(other);
+            gui::PumpFor(20);
+            SetActiveWindow(form->Handle());
+            gui::PumpFor(40);
+        }
         TqSkinProvider* provider = FormProviderOf(form.get());
         EXPECT_EQ(c.Skinned, provider != nullptr);
         // The message box form shows no skin list in its system menu.
         if (provider) {
-            EXPECT_EQ(!c.MessageForm, provider->MakeSkinMenu);
+            EXPECT_EQ(c.Class != Message, provider->MakeSkinMenu);
         }
+        // However often it is activated, a form gets one provider of each kind.
+        int formProviders = 0, listed = 0;
+        for (int i = 0; i < form->ComponentCount(); ++i)
+            formProviders += dynamic_cast<TqSkinProvider*>(form->Components(i)) != nullptr;
+        for (TzqProvider* p : ProviderList ? *ProviderList : std::vector<TzqProvider*>{})
+            listed += p && p->Owner() == form.get();
+        EXPECT_EQ(c.Skinned ? 1 : 0, formProviders);
+        EXPECT_EQ(c.Skinned ? 1 : 0, listed);
         form.reset();
         gui::PumpFor(30);
     }
+    DestroyWindow(other);
     // The application's own window is never a dialog.
     hooked.Manager->SkinningRules = all;
     EXPECT_FALSE(SkinDialogWindow(Application->Handle()));
@@ -445,6 +532,79 @@ TEST(CreationHook, WithoutADefaultManagerTheNextAnswerStandsAndNothingIsSkinned)
     TqSkinManager::CreationHookHandler = nullptr;
     UnhookWindowsHookEx(EarlierHook);
     EXPECT_EQ(nullptr, CreationHookHandle());
+}
+
+// Skinning that fails inside the hook: the answer of the hook below still
+// comes back, no box is shown from inside the hook, and the failures up to
+// the report make one report, shown from the message loop.
+TEST(CreationHook, AFailureToSkinIsReportedOnceAfterTheHookReturned)
+{
+    EarlierHook = SetWindowsHookExW(WH_CBT, RefusingHook, nullptr, GetCurrentThreadId());
+    ASSERT_NE(nullptr, EarlierHook);
+    {
+        THooked hooked("Basalt");
+        gui::MessageBoxAnswers boxes;
+        BeforeHookSkins = [](HWND) { throw Exception("the window cannot be skinned"); };
+        const auto make = [](const wchar_t* Class, const wchar_t* Name) {
+            return CreateWindowExW(0, Class, Name, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        };
+        // A menu window: the refusal of the hook below stands, and an
+        // accepted one is made unskinned.
+        EXPECT_EQ(nullptr, make(L"#32768", L"refused"));
+        HWND menuWnd = make(L"#32768", L"accepted");
+        ASSERT_NE(nullptr, menuWnd);
+        EXPECT_EQ(nullptr, GetSubclassObject(menuWnd));
+        EXPECT_TRUE(MenuWrappers.empty());
+        // An activation failing as well, before the message loop runs.
+        TTemplate t(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, L"Failing", 120, 60);
+        HWND dlg = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), t.Get(), nullptr, DialogProc, 0);
+        ASSERT_NE(nullptr, dlg);
+        ShowWindow(dlg, SW_SHOW);
+        SetActiveWindow(dlg);
+        EXPECT_EQ(dlg, GetActiveWindow());
+        EXPECT_EQ(nullptr, FindDialogProvider(dlg));
+        EXPECT_TRUE(boxes.Boxes.empty()) << "a box was shown from inside the hook";
+
+        // One report for the three failures, from the message loop.
+        gui::PumpUntil([&] { return !boxes.Boxes.empty(); }, 3000);
+        gui::PumpFor(100);
+        ASSERT_EQ(1u, boxes.Boxes.size());
+        EXPECT_EQ("the window cannot be skinned", boxes.Boxes[0].Text);
+        EXPECT_EQ(static_cast<UINT>(MB_ICONSTOP), boxes.Boxes[0].Flags & MB_ICONMASK);
+
+        // The report's own box is activated through the failing hook: its
+        // failure belongs to the report, no second report follows it.
+        static int shown;
+        shown = 0;
+        Application->MessageBoxHook = [](const String&, const String&, UINT Flags) {
+            // Bounded: a report after every report would go on for ever.
+            if (++shown > 3)
+                return IDOK;
+            static int ticks;
+            ticks = 0;
+            SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR Id, DWORD) {
+                HWND box = VisibleDialogOfThread();
+                if (!box && ++ticks < 100)
+                    return;
+                KillTimer(nullptr, Id);
+                if (box)
+                    PostMessageW(box, WM_COMMAND, IDOK, 0);
+            });
+            return MessageBoxW(nullptr, L"The window cannot be skinned", L"Report", Flags);
+        };
+        DestroyWindow(dlg);
+        HWND other = make(L"STATIC", L"other");
+        ShowWindow(other, SW_SHOW);
+        SetActiveWindow(other);
+        gui::PumpUntil([] { return shown > 0 && !VisibleDialogOfThread(); }, 5000);
+        gui::PumpFor(200);
+        EXPECT_EQ(1, shown);
+        BeforeHookSkins = nullptr;
+        DestroyWindow(other);
+        DestroyWindow(menuWnd);
+    }
+    UnhookWindowsHookEx(EarlierHook);
+    EarlierHook = nullptr;
 }
 
 TEST(CreationHook, ManyDialogsAndMenusLeaveOnlyLiveRecords)

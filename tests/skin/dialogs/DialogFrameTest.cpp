@@ -3,7 +3,8 @@
 // its colours), the title buttons' rules (a press released elsewhere does
 // not close, CS_NOCLOSE blends the close button, no WS_SYSMENU no buttons),
 // the hit tests of a maximised and a sizing dialog, the recognised dialog
-// kinds of the child table, late children, and GDI objects staying flat.
+// kinds of the child table, late children, the background's brush and
+// colour, and GDI objects staying flat.
 //
 // Goldens are written again only on purpose: SKIN_GOLDENS=update.
 #include <gtest/gtest.h>
@@ -287,6 +288,61 @@ TEST(DialogFrame, GdiObjectsStayFlatOverRepeatedDialogs)
     for (int i = 0; i < 15; ++i)
         round();
     EXPECT_EQ(before, paint_probe::GdiObjectCount());
+    FreeProviderList();
+}
+
+// The dialog's background: WM_CTLCOLORDLG answers one kept brush of the
+// skin's global colour, the same handle every time, and a new colour
+// replaces it without leaving the old one behind; the background colour
+// asked with the skin command is the dialog section's COLOR.
+TEST(DialogFrame, BackgroundBrushAndColour)
+{
+    auto manager = ShippedManager("Clearwater");
+    auto& sections = const_cast<TqSkinModel&>(manager->Skin()).Sections;
+    HWND dlg = MakeDialog(DialogStyle, false);
+    TzqDialogWnd* w = Skin(dlg)->DialogWrapper.get();
+    const HDC dc = GetDC(dlg);
+    const auto brush = [&] {
+        return reinterpret_cast<HBRUSH>(
+            SendMessageW(dlg, WM_CTLCOLORDLG, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(dlg)));
+    };
+    const auto colourOf = [](HBRUSH Brush) {
+        LOGBRUSH lb{};
+        EXPECT_EQ(static_cast<int>(sizeof lb), GetObjectW(Brush, sizeof lb, &lb));
+        EXPECT_EQ(static_cast<UINT>(BS_SOLID), lb.lbStyle);
+        return lb.lbColor;
+    };
+    const HBRUSH first = brush();
+    ASSERT_NE(nullptr, first);
+    EXPECT_EQ(first, brush());
+    EXPECT_EQ(static_cast<COLORREF>(ColorToRGB(manager->GetGlobalColor())), colourOf(first));
+
+    // Another global colour: a brush of that colour, kept in the old one's place.
+    const int before = paint_probe::GdiObjectCount();
+    const int global = manager->FindSectionIndex("GLOBALINFO");
+    ASSERT_GE(global, 0);
+    TqGeneralData& info = sections[static_cast<std::size_t>(global)];
+    const TColor saved = info.Color;
+    info.Color = info.Color == 0x204060 ? 0x604020 : 0x204060;
+    const HBRUSH second = brush();
+    EXPECT_EQ(static_cast<COLORREF>(ColorToRGB(info.Color)), colourOf(second));
+    EXPECT_EQ(second, brush());
+    EXPECT_EQ(before, paint_probe::GdiObjectCount());
+    info.Color = saved;
+    ReleaseDC(dlg, dc);
+
+    // Sub-command 21: the section's COLOR, not its HOTCOLOR.
+    ASSERT_TRUE(manager->IsValidSkinIndex(w->SkinData->SkinIndex));
+    TqGeneralData& section = sections[static_cast<std::size_t>(w->SkinData->SkinIndex)];
+    const TColor color = section.Color, hot = section.HotColor;
+    section.Color = 0x123456;
+    section.HotColor = 0x654321;
+    ExchangeColor = clSkinTransparent;
+    SendSkinCommand(dlg, scmGetBgColor, 0);
+    EXPECT_EQ(0x123456, ExchangeColor);
+    section.Color = color;
+    section.HotColor = hot;
+    Close(dlg);
     FreeProviderList();
 }
 

@@ -245,6 +245,7 @@ TEST(DialogSkin, MessageBoxThroughTheHookIsSkinnedAndMovedThenNativeAgain)
     Application->MessageBoxHook = hook;
     EXPECT_EQ(IDOK, answer);
     EXPECT_EQ(-1, RequestedDialogX);
+    EXPECT_EQ(-1, RequestedDialogY);
     EXPECT_TRUE(seen.Skinned);
     EXPECT_TRUE(seen.ChildrenWrapped);
     EXPECT_EQ(40, seen.Rect.left);

@@ -1,8 +1,10 @@
 // The skin engine's message boxes: icon, caption and buttons by dialog type
-// and button set, and the requested position around the box.
+// and button set, and the requested position around the box, also when the
+// box fails.
 #include <gtest/gtest.h>
 
 #include "framework/Application.h"
+#include "framework/Exception.h"
 #include "skin/engine/qSkinMessages.h"
 #include "skin/engine/qSkinWarning.h"
 
@@ -74,4 +76,60 @@ TEST(SkinMessages, BoxCaptionAndPosition)
     EXPECT_EQ("careful", boxes.Texts[2]);
     EXPECT_EQ("Warning", boxes.Captions[2]);
     EXPECT_EQ(static_cast<UINT>(MB_ICONWARNING | MB_OK), boxes.FlagsSeen[2]);
+}
+
+// A box that fails, as the system's box with an owner that is no window
+// or as a box that throws, leaves no position for the next dialog.
+TEST(SkinMessages, AFailedBoxLeavesNoPositionBehind)
+{
+    static std::pair<int, int> during;
+    static DWORD error;
+    static int answer;
+    const struct {
+        const char* Name;
+        TMessageBoxHook Box;
+        bool Throws;
+    } cases[] = {
+        {"owner that is no window",
+         [](const String&, const String&, UINT Flags) {
+             during = {RequestedDialogX, RequestedDialogY};
+             // Closes the box should the system show it after all.
+             SetTimer(nullptr, 0, 500, [](HWND, UINT, UINT_PTR Id, DWORD) {
+                 KillTimer(nullptr, Id);
+                 if (HWND box = FindWindowW(L"#32770", nullptr))
+                     PostMessageW(box, WM_COMMAND, IDOK, 0);
+             });
+             SetLastError(0);
+             answer = MessageBoxW(reinterpret_cast<HWND>(0x5A5A5A), L"text", L"caption", Flags);
+             error = GetLastError();
+             return answer;
+         },
+         false},
+        {"box that throws",
+         [](const String&, const String&, UINT) -> int {
+             during = {RequestedDialogX, RequestedDialogY};
+             throw Exception("no box");
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Application->MessageBoxHook = c.Box;
+        during = {0, 0};
+        error = 0;
+        answer = IDOK;
+        const String caption = "Failing";
+        if (c.Throws) {
+            EXPECT_THROW(ShowSkinMessage(&caption, "text", mtError, mbOK, 30, 40), Exception);
+        } else {
+            // The system's failure (no button's answer) comes back unchanged.
+            EXPECT_EQ(answer, ShowSkinMessage(&caption, "text", mtError, mbOK, 30, 40));
+            EXPECT_LE(answer, 0);
+            EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE), error);
+        }
+        EXPECT_EQ(std::make_pair(30, 40), during);
+        EXPECT_EQ(-1, RequestedDialogX);
+        EXPECT_EQ(-1, RequestedDialogY);
+    }
+    Application->MessageBoxHook = nullptr;
 }
