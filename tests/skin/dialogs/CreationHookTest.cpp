@@ -1,8 +1,9 @@
 // The creation hook: popup-menu windows get one menu subclass each, a
 // window is handled once however often it is activated, a second dialog is
 // skinned while another skinned one shows only when it holds a tool bar,
-// the skinning rules, the system's Open dialog skinned and still working,
-// and framework forms getting a form provider.
+// the skinning rules, children made in a skinned dialog wrapped as they are
+// created, the system's Open dialog skinned and still working, and
+// framework forms getting a form provider.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,8 +15,13 @@
 #include "../support/PngFile.h"
 #include "DialogSupport.h"
 #include "framework/Form.h"
+#include "framework/WindowHooks.h"
 #include "skin/windows/qSkinProvider.h"
+#include "skin/windows/zqBtnWnd.h"
+#include "skin/windows/zqEditWnd.h"
+#include "skin/windows/zqListViewWnd.h"
 #include "skin/windows/zqMnuWnd.h"
+#include "skin/windows/zqSizerWnd.h"
 #include "skin/windows/zqSkinHook.h"
 #include "skin/windows/qSkinableMenus.h"
 #include "tests/graphics/PaintProbe.h"
@@ -152,6 +158,77 @@ void ShowAndClose(TPopupMenu* Menu, int X, int Y, std::function<void(HWND)> Look
     look = nullptr;
 }
 
+// While alive, records for each window of the thread whose WM_CREATE has
+// returned the subclass object it carried at that moment: what a window was
+// given as it was created, before any later message could wrap it.
+class TCreationRecorder {
+public:
+    struct TEntry {
+        HWND Wnd;
+        std::wstring Class;
+        TzqMainWnd* Wrapper;
+    };
+    TCreationRecorder()
+    {
+        Entries.clear();
+        FHook = SetWindowsHookExW(WH_CALLWNDPROCRET, Proc, nullptr, GetCurrentThreadId());
+        EXPECT_NE(nullptr, FHook);
+    }
+    ~TCreationRecorder() { UnhookWindowsHookEx(FHook); }
+    TCreationRecorder(const TCreationRecorder&) = delete;
+    TCreationRecorder& operator=(const TCreationRecorder&) = delete;
+
+    // The entry of Wnd, or nullptr when its WM_CREATE was not seen.
+    static const TEntry* Of(HWND Wnd)
+    {
+        for (const TEntry& e : Entries)
+            if (e.Wnd == Wnd)
+                return &e;
+        return nullptr;
+    }
+    static inline std::vector<TEntry> Entries;
+
+private:
+    static LRESULT CALLBACK Proc(int Code, WPARAM WParam, LPARAM LParam)
+    {
+        const auto* sent = reinterpret_cast<const CWPRETSTRUCT*>(LParam);
+        if (Code == HC_ACTION && sent->message == WM_CREATE && sent->lResult != -1) {
+            wchar_t cls[64] = {};
+            GetClassNameW(sent->hwnd, cls, 64);
+            Entries.push_back(TEntry{sent->hwnd, cls, GetSubclassObject(sent->hwnd)});
+        }
+        return CallNextHookEx(nullptr, Code, WParam, LParam);
+    }
+    HHOOK FHook = nullptr;
+};
+
+template <class T>
+bool Is(TzqMainWnd* Wrapper)
+{
+    return dynamic_cast<T*>(Wrapper) != nullptr;
+}
+
+bool IsNone(TzqMainWnd* Wrapper)
+{
+    return Wrapper == nullptr;
+}
+
+// A window of a class the child table has no row for that makes an edit
+// child in its WM_CREATE, as the file dialog's view makes its list.
+const wchar_t* const ViewClass = L"LateViewPane";
+LRESULT CALLBACK ViewProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam)
+{
+    if (Msg == WM_CREATE)
+        CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_BORDER, 2, 2, 40, 20, Wnd, nullptr, nullptr,
+                        nullptr);
+    return DefWindowProcW(Wnd, Msg, WParam, LParam);
+}
+
+HWND MakeChild(HWND Parent, const wchar_t* Class, DWORD Style, int W, int H)
+{
+    return CreateWindowExW(0, Class, L"", Style | WS_VISIBLE, 4, 4, W, H, Parent, nullptr, nullptr, nullptr);
+}
+
 }   // namespace
 
 TEST(CreationHook, EachPopupMenuWindowGetsOneMenuSubclass)
@@ -235,6 +312,99 @@ TEST(CreationHook, WindowsHandledOnceAndASecondDialogOnlyWithAToolBar)
     DestroyWindow(next);
     gui::PumpFor(60);
     EXPECT_EQ(0, LiveProviders());
+}
+
+TEST(CreationHook, ChildrenMadeAfterTheDialogWasSkinnedAreWrappedAsTheyAreCreated)
+{
+    THooked hooked("Basalt");
+    INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_TAB_CLASSES | ICC_LISTVIEW_CLASSES};
+    InitCommonControlsEx(&icc);
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = ViewProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = ViewClass;
+    RegisterClassW(&wc);
+    HWND dlg = MakeDialog(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, false);
+    SetActiveWindow(dlg);
+    gui::PumpFor(40);
+    TzqProvider* provider = FindDialogProvider(dlg);
+    ASSERT_NE(nullptr, provider);
+    ASSERT_NE(nullptr, provider->DialogWrapper);
+
+    // Made now, in a dialog on screen: each is given its subclass by the
+    // class table before its creation returns, or nothing.
+    const struct TCase {
+        const char* Name;
+        const wchar_t* Class;
+        DWORD Style;
+        int W, H;
+        bool (*Wrapped)(TzqMainWnd*);
+    } cases[] = {
+        {"edit", L"EDIT", WS_BORDER, 80, 20, Is<TzqEditWnd>},
+        {"push button", L"BUTTON", BS_PUSHBUTTON, 60, 24, Is<TzqBtnWnd>},
+        {"size grip", L"SCROLLBAR", SBS_SIZEGRIP, 16, 16, Is<TzqSizerWnd>},
+        {"list view", WC_LISTVIEWW, LVS_REPORT, 200, 100, Is<TzqListViewWnd>},
+        {"grey rectangle", L"STATIC", SS_GRAYRECT, 40, 20, IsNone},
+        {"tab control of the refusing size", WC_TABCONTROLW, 0, 470, 349, IsNone},
+        {"class without a row", ViewClass, 0, 60, 40, IsNone},
+    };
+    TCreationRecorder recorder;
+    std::vector<HWND> made;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        HWND child = MakeChild(dlg, c.Class, WS_CHILD | c.Style, c.W, c.H);
+        ASSERT_NE(nullptr, child);
+        made.push_back(child);
+        const TCreationRecorder::TEntry* created = TCreationRecorder::Of(child);
+        ASSERT_NE(nullptr, created);
+        EXPECT_TRUE(c.Wrapped(created->Wrapper));
+        EXPECT_EQ(created->Wrapper, GetSubclassObject(child));
+        // A window left alone keeps no watch in front of its procedure.
+        if (!created->Wrapper) {
+            EXPECT_FALSE(WindowHooked(child));
+        }
+    }
+    // Made inside their parents' WM_CREATE: the list's header (no row) and
+    // the edit of the class without a row.
+    HWND header = FindWindowExW(made[3], nullptr, WC_HEADERW, nullptr);
+    ASSERT_NE(nullptr, TCreationRecorder::Of(header));
+    EXPECT_EQ(nullptr, TCreationRecorder::Of(header)->Wrapper);
+    HWND inner = FindWindowExW(made.back(), nullptr, L"Edit", nullptr);
+    ASSERT_NE(nullptr, TCreationRecorder::Of(inner));
+    EXPECT_TRUE(Is<TzqEditWnd>(TCreationRecorder::Of(inner)->Wrapper));
+    // A refused child leaves the dialog skinned.
+    EXPECT_NE(nullptr, dynamic_cast<TzqDialogWnd*>(GetSubclassObject(dlg)));
+
+    // The re-wrap of the next frame paint finds them all done: wrapped once.
+    const std::size_t wrappers = provider->ChildWrappers.size();
+    std::vector<TzqMainWnd*> before;
+    for (HWND child : made)
+        before.push_back(GetSubclassObject(child));
+    SendMessageW(dlg, WM_NCPAINT, 1, 0);
+    EXPECT_EQ(wrappers, provider->ChildWrappers.size());
+    for (std::size_t i = 0; i < made.size(); ++i)
+        EXPECT_EQ(before[i], GetSubclassObject(made[i])) << cases[i].Name;
+
+    // Not a child (a window the dialog owns), a child of a dialog the hook
+    // left as the system draws it, and a child made after the skin went:
+    // none is watched or wrapped.
+    HWND owned = CreateWindowExW(0, L"EDIT", L"", WS_POPUP, 0, 0, 40, 20, dlg, nullptr, nullptr, nullptr);
+    HWND plain = MakeDialog(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, false);
+    SetActiveWindow(plain);
+    gui::PumpFor(40);
+    ASSERT_EQ(nullptr, FindDialogProvider(plain));
+    HWND ofPlain = MakeChild(plain, L"EDIT", WS_CHILD | WS_BORDER, 80, 20);
+    hooked.Manager->SetActive(false);
+    HWND afterSkin = MakeChild(dlg, L"EDIT", WS_CHILD | WS_BORDER, 80, 20);
+    for (HWND wnd : {owned, ofPlain, afterSkin}) {
+        ASSERT_NE(nullptr, TCreationRecorder::Of(wnd));
+        EXPECT_EQ(nullptr, TCreationRecorder::Of(wnd)->Wrapper);
+        EXPECT_FALSE(WindowHooked(wnd));
+    }
+    DestroyWindow(owned);
+    DestroyWindow(plain);
+    DestroyWindow(dlg);
+    UnregisterClassW(ViewClass, GetModuleHandleW(nullptr));
 }
 
 TEST(CreationHook, SkinningRulesDecide)
