@@ -2,8 +2,8 @@
 // window is handled once however often it is activated, a second dialog is
 // skinned while another skinned one shows only when it holds a tool bar,
 // the skinning rules, children made in a skinned dialog wrapped as they are
-// created, the system's Open dialog skinned and still working, and
-// framework forms getting a form provider.
+// created, the system's Open and Save dialogs skinned and returning a name
+// typed into them, and framework forms getting a form provider.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +12,7 @@
 #include <commdlg.h>
 #include <dlgs.h>
 
+#include "../../support/RealInput.h"
 #include "../support/PngFile.h"
 #include "DialogSupport.h"
 #include "framework/Form.h"
@@ -55,23 +56,6 @@ int LiveProviders()
     return n;
 }
 
-// Runs Check from a timer inside a modal loop started by Modal, once Find
-// finds a window; Check closes it.
-struct TModalProbe {
-    static inline std::function<HWND()> Find;
-    static inline std::function<void(HWND)> Check;
-    static inline bool Done = false;
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR Id, DWORD)
-    {
-        const HWND wnd = Find();
-        if (!wnd || Done)
-            return;
-        Done = true;
-        KillTimer(nullptr, Id);
-        Check(wnd);
-    }
-};
-
 HWND VisibleDialogOfThread()
 {
     HWND found = nullptr;
@@ -89,6 +73,128 @@ HWND VisibleDialogOfThread()
         reinterpret_cast<LPARAM>(&found));
     return found;
 }
+
+// Types Text through the system's input queue, key by key, as from the
+// keyboard, into the window that has the focus.
+void TypeKeys(const std::wstring& Text)
+{
+    for (wchar_t c : Text) {
+        const SHORT key = VkKeyScanW(c);
+        const bool shift = (key >> 8) & 1;
+        if (shift)
+            gui::KeyInput(VK_SHIFT, true);
+        gui::KeyInput(LOBYTE(key), true);
+        gui::KeyInput(LOBYTE(key), false);
+        if (shift)
+            gui::KeyInput(VK_SHIFT, false);
+    }
+}
+
+std::wstring TextOf(HWND Wnd)
+{
+    wchar_t text[MAX_PATH] = {};
+    GetWindowTextW(Wnd, text, MAX_PATH);
+    return text;
+}
+
+// The edit of a file dialog's file-name box (an edit inside a combo box).
+HWND FileNameEdit(HWND Dlg)
+{
+    HWND box = GetDlgItem(Dlg, cmb13);
+    if (!box)
+        return GetDlgItem(Dlg, edt1);
+    static HWND found;
+    found = nullptr;
+    EnumChildWindows(
+        box,
+        [](HWND W, LPARAM) -> BOOL {
+            wchar_t cls[16] = {};
+            GetClassNameW(W, cls, 16);
+            found = _wcsicmp(cls, L"Edit") == 0 ? W : nullptr;
+            return found == nullptr;
+        },
+        0);
+    return found;
+}
+
+// Drives a common file dialog from a timer in its modal loop: once its view
+// and list exist it notes how they are skinned, gives the file-name edit the
+// focus, types Name through the input queue, presses Enter once the edit
+// shows the name, and cancels the dialog when a step never completes.
+// Every step is bounded by a number of ticks.
+struct TFileDialogDriver {
+    enum TStep { stWaiting, stTyping, stEntered };
+    static constexpr int StepBound = 400;
+    static inline const wchar_t* Name = L"";
+    static inline std::string ShotName;
+    static inline TStep Step;
+    static inline int Ticks;
+    static inline HWND Dialog;
+    static inline HWND Edit;
+    static inline bool Skinned, ListWrapped, Focused, Typed, GaveUp;
+
+    // Types FileName; the screenshot is written as dialog-Shot.png.
+    static UINT_PTR Start(const wchar_t* FileName, const std::string& Shot)
+    {
+        Name = FileName;
+        ShotName = Shot;
+        Step = stWaiting;
+        Ticks = 0;
+        Dialog = Edit = nullptr;
+        Skinned = ListWrapped = Focused = Typed = GaveUp = false;
+        return SetTimer(nullptr, 0, 50, Tick);
+    }
+
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
+    {
+        ++Ticks;
+        if (Step == stWaiting) {
+            HWND dlg = VisibleDialogOfThread();
+            HWND view = dlg ? FindWindowExW(dlg, nullptr, L"SHELLDLL_DefView", nullptr) : nullptr;
+            HWND list = view ? FindWindowExW(view, nullptr, L"SysListView32", nullptr) : nullptr;
+            if (!list)
+                return GiveUpAfterBound(dlg);
+            Dialog = dlg;
+            Skinned = dynamic_cast<TzqDialogWnd*>(GetSubclassObject(dlg)) != nullptr;
+            ListWrapped = GetSubclassObject(list) != nullptr;
+            Edit = FileNameEdit(dlg);
+            SetForegroundWindow(dlg);
+            SetFocus(Edit);
+            Focused = Edit && GetFocus() == Edit;
+            TypeKeys(Name);
+            Next(stTyping);
+        } else if (Step == stTyping) {
+            if (TextOf(Edit) != Name)
+                return GiveUpAfterBound(Dialog);
+            Typed = true;
+            auto shot = ScreenOf(Dialog);
+            skintest::SavePng(*shot, ScreenshotFolder() + "/dialog-" + ShotName + ".png");
+            gui::KeyInput(VK_RETURN, true);
+            gui::KeyInput(VK_RETURN, false);
+            Next(stEntered);
+        } else {
+            GiveUpAfterBound(Dialog);
+        }
+    }
+
+private:
+    static void Next(TStep S)
+    {
+        Step = S;
+        Ticks = 0;
+    }
+    static void GiveUpAfterBound(HWND Dlg)
+    {
+        if (Ticks < StepBound || GaveUp)
+            return;
+        if (!Dlg)
+            Dlg = FindWindowW(L"#32770", nullptr);
+        if (Dlg && GetWindowThreadProcessId(Dlg, nullptr) == GetCurrentThreadId()) {
+            GaveUp = true;
+            PostMessageW(Dlg, WM_COMMAND, IDCANCEL, 0);
+        }
+    }
+};
 
 // Listed providers of dialogs (those of forms have their form as owner).
 int DialogProviders()
@@ -447,51 +553,59 @@ TEST(CreationHook, SkinningRulesDecide)
         EXPECT_EQ(nullptr, dynamic_cast<TqSkinProvider*>(calc->Components(i)));
 }
 
-TEST(CreationHook, TheOpenDialogIsSkinnedAndStillWorks)
+TEST(CreationHook, TheFileDialogsAreSkinnedAndReturnATypedName)
 {
-    THooked hooked("Clearwater");
-    HWND owner = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 20, 20, 100, 80, nullptr, nullptr,
-                                 nullptr, nullptr);
-    static bool skinned, listWrapped;
-    skinned = listWrapped = false;
-    TModalProbe::Done = false;
-    TModalProbe::Find = [] {
-        HWND dlg = VisibleDialogOfThread();
-        // Its view is made after activation: wait until it is there.
-        return dlg && FindWindowExW(dlg, nullptr, L"SHELLDLL_DefView", nullptr) ? dlg : nullptr;
-    };
-    TModalProbe::Check = [](HWND Dlg) {
-        SendMessageW(Dlg, WM_NCPAINT, 1, 0);
-        skinned = dynamic_cast<TzqDialogWnd*>(GetSubclassObject(Dlg)) != nullptr;
-        HWND view = FindWindowExW(Dlg, nullptr, L"SHELLDLL_DefView", nullptr);
-        HWND list = view ? FindWindowExW(view, nullptr, L"SysListView32", nullptr) : nullptr;
-        listWrapped = list && GetSubclassObject(list) != nullptr;
-        auto shot = ScreenOf(Dlg);
-        skintest::SavePng(*shot, ScreenshotFolder() + "/dialog-open.png");
-        // A typed file name comes back through the wrapped children.
-        SetDlgItemTextW(Dlg, cmb13, L"typed-name.txt");
-        HWND nameEdit = GetDlgItem(Dlg, cmb13);
-        if (nameEdit && !GetDlgItemTextW(Dlg, cmb13, nullptr, 0))
-            SetWindowTextW(FindWindowExW(nameEdit, nullptr, L"Edit", nullptr), L"typed-name.txt");
-        PostMessageW(Dlg, WM_COMMAND, IDOK, 0);
-    };
-    SetTimer(nullptr, 0, 200, TModalProbe::Tick);
-    wchar_t file[MAX_PATH] = L"";
-    OPENFILENAMEW ofn{};
-    ofn.lStructSize = sizeof(ofn);
-    ofn.hwndOwner = owner;
-    ofn.lpstrFile = file;
-    ofn.nMaxFile = MAX_PATH;
-    ofn.Flags = OFN_EXPLORER;
-    const BOOL ok = GetOpenFileNameW(&ofn);
-    EXPECT_TRUE(TModalProbe::Done);
-    EXPECT_TRUE(skinned);
-    EXPECT_TRUE(listWrapped);
-    EXPECT_TRUE(ok);
-    EXPECT_NE(std::wstring::npos, std::wstring(file).find(L"typed-name.txt"));
-    DestroyWindow(owner);
-    gui::PumpFor(60);
-    EXPECT_EQ(0, LiveProviders());
+    // The view, its list and header and the size grip are made after the
+    // dialog was activated and skinned: each gets what the class table
+    // gives it as it is created, without a frame paint asked for.
+    const struct TLate {
+        const wchar_t* Class;
+        bool Wrapped;
+    } late[] = {{L"SHELLDLL_DefView", false}, {L"SysListView32", true}, {L"SysHeader32", false}, {L"ScrollBar", true}};
+    const struct TCase {
+        const char* Name;
+        BOOL(WINAPI* Run)(OPENFILENAMEW*);
+        const wchar_t* Typed;
+    } cases[] = {{"Open", GetOpenFileNameW, L"typed-name.txt"}, {"Save", GetSaveFileNameW, L"saved-name.txt"}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        THooked hooked("Clearwater");
+        HWND owner = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 20, 20, 100, 80, nullptr, nullptr,
+                                     nullptr, nullptr);
+        TCreationRecorder recorder;
+        const UINT_PTR timer = TFileDialogDriver::Start(c.Typed, std::string("file-") + c.Name);
+        wchar_t file[MAX_PATH] = L"";
+        OPENFILENAMEW ofn{};
+        ofn.lStructSize = sizeof(ofn);
+        ofn.hwndOwner = owner;
+        ofn.lpstrFile = file;
+        ofn.nMaxFile = MAX_PATH;
+        ofn.Flags = OFN_EXPLORER;
+        const BOOL ok = c.Run(&ofn);
+        KillTimer(nullptr, timer);
+        EXPECT_FALSE(TFileDialogDriver::GaveUp) << "a step never completed, in step " << TFileDialogDriver::Step;
+        EXPECT_TRUE(TFileDialogDriver::Skinned);
+        EXPECT_TRUE(TFileDialogDriver::ListWrapped);
+        EXPECT_TRUE(TFileDialogDriver::Focused);
+        EXPECT_TRUE(TFileDialogDriver::Typed);
+        for (const TLate& l : late) {
+            int made = 0;
+            for (const TCreationRecorder::TEntry& e : TCreationRecorder::Entries) {
+                if (_wcsicmp(e.Class.c_str(), l.Class) != 0)
+                    continue;
+                ++made;
+                EXPECT_EQ(l.Wrapped, e.Wrapper != nullptr) << std::string(l.Class, l.Class + wcslen(l.Class));
+            }
+            EXPECT_GT(made, 0) << std::string(l.Class, l.Class + wcslen(l.Class)) << " never made";
+        }
+        // The name typed comes back through the wrapped children.
+        EXPECT_TRUE(ok) << "error " << CommDlgExtendedError();
+        const std::wstring path = file;
+        EXPECT_EQ(std::wstring(c.Typed), path.substr(path.find_last_of(L"\\/") + 1));
+        DestroyWindow(owner);
+        gui::PumpFor(60);
+        EXPECT_EQ(0, LiveProviders());
+    }
 }
 
 TEST(CreationHook, SkinRemovedInsideTheDialogsOwnHandler)
