@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <cctype>
 #include <exception>
+#include <unordered_map>
 
 #include "framework/Application.h"
 #include "framework/Form.h"
 #include "framework/MessageWindow.h"
 #include "framework/Screen.h"
+#include "framework/WindowHooks.h"
 #include "skin/engine/qControlTree.h"
 #include "skin/engine/qSkinManager.h"
 #include "skin/windows/qSkinProvider.h"
@@ -69,6 +71,14 @@ bool IsSkinnedWindow(HWND Wnd)
     return SendSkinCommand(Wnd, scmIsSkinned, 0) != 0;
 }
 
+// Children of skinned dialogs whose creation is under way, each watched by
+// a link in front of its window procedure until its WM_CREATE has run.
+std::unordered_map<HWND, TWindowHook>& CreationWatches()
+{
+    static std::unordered_map<HWND, TWindowHook> watches;
+    return watches;
+}
+
 // Installer of the manager: sets or removes the hook for the calling thread.
 void SetCreationHook(TqSkinManager*, bool Install)
 {
@@ -80,6 +90,7 @@ void SetCreationHook(TqSkinManager*, bool Install)
         return;
     }
     ClearMenuWrappers();
+    CreationWatches().clear();
     if (HookHandle)
         UnhookWindowsHookEx(HookHandle);
     HookHandle = nullptr;
@@ -165,6 +176,39 @@ TCustomForm* FindFormByHandle(HWND Wnd)
     return nullptr;
 }
 
+namespace {
+
+// The provider of a dialog that is skinned now (its wrapper in place).
+TzqProvider* SkinnedDialogProvider(HWND Dialog)
+{
+    TzqProvider* provider = Dialog ? FindDialogProvider(Dialog) : nullptr;
+    return provider && provider->DialogWrapper && !provider->DialogWrapper->Detached ? provider : nullptr;
+}
+
+// A child of a skinned dialog is wrapped as soon as it is whole: at the
+// hook's HCBT_CREATEWND it has neither its size nor its control state yet
+// (the system's file dialog makes its view, list and size grip after it was
+// activated and skinned). The watch goes at the end of WM_CREATE, or with
+// the window when its creation fails.
+void WrapWhenCreated(HWND Child)
+{
+    CreationWatches()[Child] = HookWndProc(Child, [Child](TMessage& Message, const TCallPrevious& Previous) {
+        Previous(Message);
+        if (Message.Msg != WM_CREATE && Message.Msg != WM_NCDESTROY)
+            return;
+        const bool created = Message.Msg == WM_CREATE && Message.Result != -1;
+        const HWND child = Child;
+        CreationWatches().erase(child);
+        // The dialog may have lost its skin meanwhile; the class table
+        // decides, and a child already skinned is left alone.
+        if (created && (GetWindowLongPtrW(child, GWL_STYLE) & WS_CHILD))
+            if (TzqProvider* provider = SkinnedDialogProvider(GetAncestor(child, GA_ROOT)))
+                provider->SubclassDialogChild(child);
+    });
+}
+
+}   // namespace
+
 bool SkinDialogWindow(HWND Wnd)
 {
     TqSkinManager* manager = TqSkinManager::DefaultManager();
@@ -214,6 +258,12 @@ LRESULT CALLBACK SkinHookProc(int Code, WPARAM WParam, LPARAM LParam)
                 // Made before its entry: a subclass that cannot be made leaves none.
                 TzqMnuWnd* wrapper = TzqMainWnd::Create<TzqMnuWnd>(wnd, false, "MAINMENU", manager, nullptr);
                 MenuWrappers.push_back(wrapper);
+            } else if (manager && result == 0) {
+                // A window refused by an earlier hook is freed without WM_NCDESTROY: it is not watched.
+                const CREATESTRUCTW* cs = reinterpret_cast<const CBT_CREATEWNDW*>(LParam)->lpcs;
+                if ((cs->style & WS_CHILD) && cs->hwndParent &&
+                    SkinnedDialogProvider(GetAncestor(cs->hwndParent, GA_ROOT)))
+                    WrapWhenCreated(wnd);
             }
         } else if (Code == HCBT_ACTIVATE && WParam) {
             const HWND wnd = reinterpret_cast<HWND>(WParam);

@@ -3,7 +3,9 @@
 // the windows no form provider came with. A popup-menu window ("#32768")
 // gets a TzqMnuWnd when it is created; a top-level window gets a provider
 // when it is first activated: a framework form a TqSkinProvider (through a
-// form-bound TzqProvider), a system dialog a dialog provider.
+// form-bound TzqProvider), a system dialog a dialog provider. A child
+// window created later in a skinned dialog is wrapped by the dialog's
+// provider as soon as its WM_CREATE has run.
 //
 // The default manager installs the hook when it applies a skin and removes
 // it with the skin (InstallCreationHook, RemoveCreationHook), once

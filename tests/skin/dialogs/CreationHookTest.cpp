@@ -1,9 +1,10 @@
 // The creation hook: popup-menu windows get one menu subclass each, a
 // window is handled once however often it is activated, a second dialog is
 // skinned while another skinned one shows only when it holds a tool bar,
-// the skinning rules, the system's Open dialog skinned and still working,
-// framework forms getting a form provider, and a failure to skin reported
-// once, after the hook has returned.
+// the skinning rules, children made in a skinned dialog wrapped as they are
+// created, the system's Open and Save dialogs skinned and returning a name
+// typed into them, framework forms getting a form provider, and a failure to
+// skin reported once, after the hook has returned.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,12 +13,18 @@
 #include <commdlg.h>
 #include <dlgs.h>
 
+#include "../../support/RealInput.h"
 #include "../support/PngFile.h"
 #include "DialogSupport.h"
 #include "framework/Exception.h"
 #include "framework/Form.h"
+#include "framework/WindowHooks.h"
 #include "skin/windows/qSkinProvider.h"
+#include "skin/windows/zqBtnWnd.h"
+#include "skin/windows/zqEditWnd.h"
+#include "skin/windows/zqListViewWnd.h"
 #include "skin/windows/zqMnuWnd.h"
+#include "skin/windows/zqSizerWnd.h"
 #include "skin/windows/zqSkinHook.h"
 #include "skin/windows/qSkinableMenus.h"
 #include "tests/graphics/PaintProbe.h"
@@ -51,23 +58,6 @@ int LiveProviders()
     return n;
 }
 
-// Runs Check from a timer inside a modal loop started by Modal, once Find
-// finds a window; Check closes it.
-struct TModalProbe {
-    static inline std::function<HWND()> Find;
-    static inline std::function<void(HWND)> Check;
-    static inline bool Done = false;
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR Id, DWORD)
-    {
-        const HWND wnd = Find();
-        if (!wnd || Done)
-            return;
-        Done = true;
-        KillTimer(nullptr, Id);
-        Check(wnd);
-    }
-};
-
 HWND VisibleDialogOfThread()
 {
     HWND found = nullptr;
@@ -85,6 +75,128 @@ HWND VisibleDialogOfThread()
         reinterpret_cast<LPARAM>(&found));
     return found;
 }
+
+// Types Text through the system's input queue, key by key, as from the
+// keyboard, into the window that has the focus.
+void TypeKeys(const std::wstring& Text)
+{
+    for (wchar_t c : Text) {
+        const SHORT key = VkKeyScanW(c);
+        const bool shift = (key >> 8) & 1;
+        if (shift)
+            gui::KeyInput(VK_SHIFT, true);
+        gui::KeyInput(LOBYTE(key), true);
+        gui::KeyInput(LOBYTE(key), false);
+        if (shift)
+            gui::KeyInput(VK_SHIFT, false);
+    }
+}
+
+std::wstring TextOf(HWND Wnd)
+{
+    wchar_t text[MAX_PATH] = {};
+    GetWindowTextW(Wnd, text, MAX_PATH);
+    return text;
+}
+
+// The edit of a file dialog's file-name box (an edit inside a combo box).
+HWND FileNameEdit(HWND Dlg)
+{
+    HWND box = GetDlgItem(Dlg, cmb13);
+    if (!box)
+        return GetDlgItem(Dlg, edt1);
+    static HWND found;
+    found = nullptr;
+    EnumChildWindows(
+        box,
+        [](HWND W, LPARAM) -> BOOL {
+            wchar_t cls[16] = {};
+            GetClassNameW(W, cls, 16);
+            found = _wcsicmp(cls, L"Edit") == 0 ? W : nullptr;
+            return found == nullptr;
+        },
+        0);
+    return found;
+}
+
+// Drives a common file dialog from a timer in its modal loop: once its view
+// and list exist it notes how they are skinned, gives the file-name edit the
+// focus, types Name through the input queue, presses Enter once the edit
+// shows the name, and cancels the dialog when a step never completes.
+// Every step is bounded by a number of ticks.
+struct TFileDialogDriver {
+    enum TStep { stWaiting, stTyping, stEntered };
+    static constexpr int StepBound = 400;
+    static inline const wchar_t* Name = L"";
+    static inline std::string ShotName;
+    static inline TStep Step;
+    static inline int Ticks;
+    static inline HWND Dialog;
+    static inline HWND Edit;
+    static inline bool Skinned, ListWrapped, Focused, Typed, GaveUp;
+
+    // Types FileName; the screenshot is written as dialog-Shot.png.
+    static UINT_PTR Start(const wchar_t* FileName, const std::string& Shot)
+    {
+        Name = FileName;
+        ShotName = Shot;
+        Step = stWaiting;
+        Ticks = 0;
+        Dialog = Edit = nullptr;
+        Skinned = ListWrapped = Focused = Typed = GaveUp = false;
+        return SetTimer(nullptr, 0, 50, Tick);
+    }
+
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
+    {
+        ++Ticks;
+        if (Step == stWaiting) {
+            HWND dlg = VisibleDialogOfThread();
+            HWND view = dlg ? FindWindowExW(dlg, nullptr, L"SHELLDLL_DefView", nullptr) : nullptr;
+            HWND list = view ? FindWindowExW(view, nullptr, L"SysListView32", nullptr) : nullptr;
+            if (!list)
+                return GiveUpAfterBound(dlg);
+            Dialog = dlg;
+            Skinned = dynamic_cast<TzqDialogWnd*>(GetSubclassObject(dlg)) != nullptr;
+            ListWrapped = GetSubclassObject(list) != nullptr;
+            Edit = FileNameEdit(dlg);
+            SetForegroundWindow(dlg);
+            SetFocus(Edit);
+            Focused = Edit && GetFocus() == Edit;
+            TypeKeys(Name);
+            Next(stTyping);
+        } else if (Step == stTyping) {
+            if (TextOf(Edit) != Name)
+                return GiveUpAfterBound(Dialog);
+            Typed = true;
+            auto shot = ScreenOf(Dialog);
+            skintest::SavePng(*shot, ScreenshotFolder() + "/dialog-" + ShotName + ".png");
+            gui::KeyInput(VK_RETURN, true);
+            gui::KeyInput(VK_RETURN, false);
+            Next(stEntered);
+        } else {
+            GiveUpAfterBound(Dialog);
+        }
+    }
+
+private:
+    static void Next(TStep S)
+    {
+        Step = S;
+        Ticks = 0;
+    }
+    static void GiveUpAfterBound(HWND Dlg)
+    {
+        if (Ticks < StepBound || GaveUp)
+            return;
+        if (!Dlg)
+            Dlg = FindWindowW(L"#32770", nullptr);
+        if (Dlg && GetWindowThreadProcessId(Dlg, nullptr) == GetCurrentThreadId()) {
+            GaveUp = true;
+            PostMessageW(Dlg, WM_COMMAND, IDCANCEL, 0);
+        }
+    }
+};
 
 // Listed providers of dialogs (those of forms have their form as owner).
 int DialogProviders()
@@ -176,6 +288,77 @@ void ShowAndClose(TPopupMenu* Menu, int X, int Y, std::function<void(HWND)> Look
     Menu->Popup(X, Y);
     KillTimer(nullptr, timer);
     look = nullptr;
+}
+
+// While alive, records for each window of the thread whose WM_CREATE has
+// returned the subclass object it carried at that moment: what a window was
+// given as it was created, before any later message could wrap it.
+class TCreationRecorder {
+public:
+    struct TEntry {
+        HWND Wnd;
+        std::wstring Class;
+        TzqMainWnd* Wrapper;
+    };
+    TCreationRecorder()
+    {
+        Entries.clear();
+        FHook = SetWindowsHookExW(WH_CALLWNDPROCRET, Proc, nullptr, GetCurrentThreadId());
+        EXPECT_NE(nullptr, FHook);
+    }
+    ~TCreationRecorder() { UnhookWindowsHookEx(FHook); }
+    TCreationRecorder(const TCreationRecorder&) = delete;
+    TCreationRecorder& operator=(const TCreationRecorder&) = delete;
+
+    // The entry of Wnd, or nullptr when its WM_CREATE was not seen.
+    static const TEntry* Of(HWND Wnd)
+    {
+        for (const TEntry& e : Entries)
+            if (e.Wnd == Wnd)
+                return &e;
+        return nullptr;
+    }
+    static inline std::vector<TEntry> Entries;
+
+private:
+    static LRESULT CALLBACK Proc(int Code, WPARAM WParam, LPARAM LParam)
+    {
+        const auto* sent = reinterpret_cast<const CWPRETSTRUCT*>(LParam);
+        if (Code == HC_ACTION && sent->message == WM_CREATE && sent->lResult != -1) {
+            wchar_t cls[64] = {};
+            GetClassNameW(sent->hwnd, cls, 64);
+            Entries.push_back(TEntry{sent->hwnd, cls, GetSubclassObject(sent->hwnd)});
+        }
+        return CallNextHookEx(nullptr, Code, WParam, LParam);
+    }
+    HHOOK FHook = nullptr;
+};
+
+template <class T>
+bool Is(TzqMainWnd* Wrapper)
+{
+    return dynamic_cast<T*>(Wrapper) != nullptr;
+}
+
+bool IsNone(TzqMainWnd* Wrapper)
+{
+    return Wrapper == nullptr;
+}
+
+// A window of a class the child table has no row for that makes an edit
+// child in its WM_CREATE, as the file dialog's view makes its list.
+const wchar_t* const ViewClass = L"LateViewPane";
+LRESULT CALLBACK ViewProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam)
+{
+    if (Msg == WM_CREATE)
+        CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_BORDER, 2, 2, 40, 20, Wnd, nullptr, nullptr,
+                        nullptr);
+    return DefWindowProcW(Wnd, Msg, WParam, LParam);
+}
+
+HWND MakeChild(HWND Parent, const wchar_t* Class, DWORD Style, int W, int H)
+{
+    return CreateWindowExW(0, Class, L"", Style | WS_VISIBLE, 4, 4, W, H, Parent, nullptr, nullptr, nullptr);
 }
 
 }   // namespace
@@ -296,6 +479,99 @@ TEST(CreationHook, WindowsHandledOnceAndASecondDialogOnlyWithAToolBar)
     EXPECT_EQ(0, LiveProviders());
 }
 
+TEST(CreationHook, ChildrenMadeAfterTheDialogWasSkinnedAreWrappedAsTheyAreCreated)
+{
+    THooked hooked("Basalt");
+    INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_TAB_CLASSES | ICC_LISTVIEW_CLASSES};
+    InitCommonControlsEx(&icc);
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = ViewProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = ViewClass;
+    RegisterClassW(&wc);
+    HWND dlg = MakeDialog(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, false);
+    SetActiveWindow(dlg);
+    gui::PumpFor(40);
+    TzqProvider* provider = FindDialogProvider(dlg);
+    ASSERT_NE(nullptr, provider);
+    ASSERT_NE(nullptr, provider->DialogWrapper);
+
+    // Made now, in a dialog on screen: each is given its subclass by the
+    // class table before its creation returns, or nothing.
+    const struct TCase {
+        const char* Name;
+        const wchar_t* Class;
+        DWORD Style;
+        int W, H;
+        bool (*Wrapped)(TzqMainWnd*);
+    } cases[] = {
+        {"edit", L"EDIT", WS_BORDER, 80, 20, Is<TzqEditWnd>},
+        {"push button", L"BUTTON", BS_PUSHBUTTON, 60, 24, Is<TzqBtnWnd>},
+        {"size grip", L"SCROLLBAR", SBS_SIZEGRIP, 16, 16, Is<TzqSizerWnd>},
+        {"list view", WC_LISTVIEWW, LVS_REPORT, 200, 100, Is<TzqListViewWnd>},
+        {"grey rectangle", L"STATIC", SS_GRAYRECT, 40, 20, IsNone},
+        {"tab control of the refusing size", WC_TABCONTROLW, 0, 470, 349, IsNone},
+        {"class without a row", ViewClass, 0, 60, 40, IsNone},
+    };
+    TCreationRecorder recorder;
+    std::vector<HWND> made;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        HWND child = MakeChild(dlg, c.Class, WS_CHILD | c.Style, c.W, c.H);
+        ASSERT_NE(nullptr, child);
+        made.push_back(child);
+        const TCreationRecorder::TEntry* created = TCreationRecorder::Of(child);
+        ASSERT_NE(nullptr, created);
+        EXPECT_TRUE(c.Wrapped(created->Wrapper));
+        EXPECT_EQ(created->Wrapper, GetSubclassObject(child));
+        // A window left alone keeps no watch in front of its procedure.
+        if (!created->Wrapper) {
+            EXPECT_FALSE(WindowHooked(child));
+        }
+    }
+    // Made inside their parents' WM_CREATE: the list's header (no row) and
+    // the edit of the class without a row.
+    HWND header = FindWindowExW(made[3], nullptr, WC_HEADERW, nullptr);
+    ASSERT_NE(nullptr, TCreationRecorder::Of(header));
+    EXPECT_EQ(nullptr, TCreationRecorder::Of(header)->Wrapper);
+    HWND inner = FindWindowExW(made.back(), nullptr, L"Edit", nullptr);
+    ASSERT_NE(nullptr, TCreationRecorder::Of(inner));
+    EXPECT_TRUE(Is<TzqEditWnd>(TCreationRecorder::Of(inner)->Wrapper));
+    // A refused child leaves the dialog skinned.
+    EXPECT_NE(nullptr, dynamic_cast<TzqDialogWnd*>(GetSubclassObject(dlg)));
+
+    // The re-wrap of the next frame paint finds them all done: wrapped once.
+    const std::size_t wrappers = provider->ChildWrappers.size();
+    std::vector<TzqMainWnd*> before;
+    for (HWND child : made)
+        before.push_back(GetSubclassObject(child));
+    SendMessageW(dlg, WM_NCPAINT, 1, 0);
+    EXPECT_EQ(wrappers, provider->ChildWrappers.size());
+    for (std::size_t i = 0; i < made.size(); ++i)
+        EXPECT_EQ(before[i], GetSubclassObject(made[i])) << cases[i].Name;
+
+    // Not a child (a window the dialog owns), a child of a dialog the hook
+    // left as the system draws it, and a child made after the skin went:
+    // none is watched or wrapped.
+    HWND owned = CreateWindowExW(0, L"EDIT", L"", WS_POPUP, 0, 0, 40, 20, dlg, nullptr, nullptr, nullptr);
+    HWND plain = MakeDialog(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, false);
+    SetActiveWindow(plain);
+    gui::PumpFor(40);
+    ASSERT_EQ(nullptr, FindDialogProvider(plain));
+    HWND ofPlain = MakeChild(plain, L"EDIT", WS_CHILD | WS_BORDER, 80, 20);
+    hooked.Manager->SetActive(false);
+    HWND afterSkin = MakeChild(dlg, L"EDIT", WS_CHILD | WS_BORDER, 80, 20);
+    for (HWND wnd : {owned, ofPlain, afterSkin}) {
+        ASSERT_NE(nullptr, TCreationRecorder::Of(wnd));
+        EXPECT_EQ(nullptr, TCreationRecorder::Of(wnd)->Wrapper);
+        EXPECT_FALSE(WindowHooked(wnd));
+    }
+    DestroyWindow(owned);
+    DestroyWindow(plain);
+    DestroyWindow(dlg);
+    UnregisterClassW(ViewClass, GetModuleHandleW(nullptr));
+}
+
 TEST(CreationHook, SkinningRulesDecide)
 {
     THooked hooked("Terracotta");
@@ -336,51 +612,59 @@ TEST(CreationHook, SkinningRulesDecide)
         EXPECT_EQ(nullptr, dynamic_cast<TqSkinProvider*>(calc->Components(i)));
 }
 
-TEST(CreationHook, TheOpenDialogIsSkinnedAndStillWorks)
+TEST(CreationHook, TheFileDialogsAreSkinnedAndReturnATypedName)
 {
-    THooked hooked("Clearwater");
-    HWND owner = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 20, 20, 100, 80, nullptr, nullptr,
-                                 nullptr, nullptr);
-    static bool skinned, listWrapped;
-    skinned = listWrapped = false;
-    TModalProbe::Done = false;
-    TModalProbe::Find = [] {
-        HWND dlg = VisibleDialogOfThread();
-        // Its view is made after activation: wait until it is there.
-        return dlg && FindWindowExW(dlg, nullptr, L"SHELLDLL_DefView", nullptr) ? dlg : nullptr;
-    };
-    TModalProbe::Check = [](HWND Dlg) {
-        SendMessageW(Dlg, WM_NCPAINT, 1, 0);
-        skinned = dynamic_cast<TzqDialogWnd*>(GetSubclassObject(Dlg)) != nullptr;
-        HWND view = FindWindowExW(Dlg, nullptr, L"SHELLDLL_DefView", nullptr);
-        HWND list = view ? FindWindowExW(view, nullptr, L"SysListView32", nullptr) : nullptr;
-        listWrapped = list && GetSubclassObject(list) != nullptr;
-        auto shot = ScreenOf(Dlg);
-        skintest::SavePng(*shot, ScreenshotFolder() + "/dialog-open.png");
-        // A typed file name comes back through the wrapped children.
-        SetDlgItemTextW(Dlg, cmb13, L"typed-name.txt");
-        HWND nameEdit = GetDlgItem(Dlg, cmb13);
-        if (nameEdit && !GetDlgItemTextW(Dlg, cmb13, nullptr, 0))
-            SetWindowTextW(FindWindowExW(nameEdit, nullptr, L"Edit", nullptr), L"typed-name.txt");
-        PostMessageW(Dlg, WM_COMMAND, IDOK, 0);
-    };
-    SetTimer(nullptr, 0, 200, TModalProbe::Tick);
-    wchar_t file[MAX_PATH] = L"";
-    OPENFILENAMEW ofn{};
-    ofn.lStructSize = sizeof(ofn);
-    ofn.hwndOwner = owner;
-    ofn.lpstrFile = file;
-    ofn.nMaxFile = MAX_PATH;
-    ofn.Flags = OFN_EXPLORER;
-    const BOOL ok = GetOpenFileNameW(&ofn);
-    EXPECT_TRUE(TModalProbe::Done);
-    EXPECT_TRUE(skinned);
-    EXPECT_TRUE(listWrapped);
-    EXPECT_TRUE(ok);
-    EXPECT_NE(std::wstring::npos, std::wstring(file).find(L"typed-name.txt"));
-    DestroyWindow(owner);
-    gui::PumpFor(60);
-    EXPECT_EQ(0, LiveProviders());
+    // The view, its list and header and the size grip are made after the
+    // dialog was activated and skinned: each gets what the class table
+    // gives it as it is created, without a frame paint asked for.
+    const struct TLate {
+        const wchar_t* Class;
+        bool Wrapped;
+    } late[] = {{L"SHELLDLL_DefView", false}, {L"SysListView32", true}, {L"SysHeader32", false}, {L"ScrollBar", true}};
+    const struct TCase {
+        const char* Name;
+        BOOL(WINAPI* Run)(OPENFILENAMEW*);
+        const wchar_t* Typed;
+    } cases[] = {{"Open", GetOpenFileNameW, L"typed-name.txt"}, {"Save", GetSaveFileNameW, L"saved-name.txt"}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        THooked hooked("Clearwater");
+        HWND owner = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 20, 20, 100, 80, nullptr, nullptr,
+                                     nullptr, nullptr);
+        TCreationRecorder recorder;
+        const UINT_PTR timer = TFileDialogDriver::Start(c.Typed, std::string("file-") + c.Name);
+        wchar_t file[MAX_PATH] = L"";
+        OPENFILENAMEW ofn{};
+        ofn.lStructSize = sizeof(ofn);
+        ofn.hwndOwner = owner;
+        ofn.lpstrFile = file;
+        ofn.nMaxFile = MAX_PATH;
+        ofn.Flags = OFN_EXPLORER;
+        const BOOL ok = c.Run(&ofn);
+        KillTimer(nullptr, timer);
+        EXPECT_FALSE(TFileDialogDriver::GaveUp) << "a step never completed, in step " << TFileDialogDriver::Step;
+        EXPECT_TRUE(TFileDialogDriver::Skinned);
+        EXPECT_TRUE(TFileDialogDriver::ListWrapped);
+        EXPECT_TRUE(TFileDialogDriver::Focused);
+        EXPECT_TRUE(TFileDialogDriver::Typed);
+        for (const TLate& l : late) {
+            int made = 0;
+            for (const TCreationRecorder::TEntry& e : TCreationRecorder::Entries) {
+                if (_wcsicmp(e.Class.c_str(), l.Class) != 0)
+                    continue;
+                ++made;
+                EXPECT_EQ(l.Wrapped, e.Wrapper != nullptr) << std::string(l.Class, l.Class + wcslen(l.Class));
+            }
+            EXPECT_GT(made, 0) << std::string(l.Class, l.Class + wcslen(l.Class)) << " never made";
+        }
+        // The name typed comes back through the wrapped children.
+        EXPECT_TRUE(ok) << "error " << CommDlgExtendedError();
+        const std::wstring path = file;
+        EXPECT_EQ(std::wstring(c.Typed), path.substr(path.find_last_of(L"\\/") + 1));
+        DestroyWindow(owner);
+        gui::PumpFor(60);
+        EXPECT_EQ(0, LiveProviders());
+    }
 }
 
 TEST(CreationHook, SkinRemovedInsideTheDialogsOwnHandler)
