@@ -426,7 +426,9 @@ bool TqCheckBox::SkinCommand(TMessage& Message)
         Message.Result = 1;
         return true;
     case scmStopFade:
-        if (Message.LParam != 0)
+        // A timer's own hand-back, or anyone's stop (the skin manager's
+        // carries the manager).
+        if (LOWORD(Message.WParam) == FadeHandBackFlag)
             FadeHandedBack(reinterpret_cast<TqFadeTimer*>(Message.LParam));
         else
             StopOwnFade();
@@ -478,7 +480,9 @@ void TqCheckBox::FocusGained(TMessage& Message)
 {
     TCustomCheckBox::WndProc(Message);
     FSkinData->BGChanged = true;
-    if (!FFadeTimer) {
+    // A fade that is over (its timer waits to be handed back) shows no more
+    // frames.
+    if (!FFadeTimer || FFadeTimer->FadeDirection() == 0) {
         RepaintSkin();
         return;
     }

@@ -9,6 +9,7 @@
 #include "../controls/ControlsHarness.h"
 #include "framework/Exception.h"
 #include "framework/WindowHooks.h"
+#include "skin/engine/qControlTree.h"
 #include "skin/engine/qPixelOps.h"
 #include "skin/toolcontrols/qCheckBox.h"
 #include "tests/support/RealInput.h"
@@ -74,21 +75,57 @@ std::unique_ptr<TBitmap> GlyphStrip(TColor Normal, TColor Hot, TColor Pressed)
     return strip;
 }
 
+// Tells whoever asks when fade timers are freed.
+class TFreeWatch : public TComponent {
+public:
+    TFreeWatch() : TComponent(nullptr) {}
+    std::function<void(TComponent*)> OnFreed;
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override
+    {
+        TComponent::Notification(AComponent, Operation);
+        if (Operation == TOperation::opRemove && OnFreed)
+            OnFreed(AComponent);
+    }
+};
+
 // What the box's control procedure hands on: the fade frames (copies, with
-// the step they belong to) and the cache rebuilds a fade asks for.
+// the step they belong to), the cache rebuilds a fade asks for, and the
+// life of its fade timers: the hand-backs posted to the box, and when each
+// timer was freed.
 struct TFadeSpy {
     explicit TFadeSpy(TqCheckBox* Box) : FBox(Box)
     {
+        Watch.OnFreed = [this](TComponent* Timer) {
+            Freed.push_back({Timer, FrameDepth > 0, HandingBack == Timer});
+        };
         Hook = HookWindowProc(Box, [this](TMessage& M, const TCallPrevious& Previous) {
-            if (M.Msg == SM_ZORVIKCMD && SkinSubCommand(M.WParam) == scmRebuildCache)
+            const int sub = M.Msg == SM_ZORVIKCMD ? SkinSubCommand(M.WParam) : -1;
+            if (sub == scmRebuildCache)
                 ++Rebuilds;
-            if (FBox->FadeTimer() != nullptr)
-                SawTimer = true;
-            if (M.Msg == SM_ZORVIKCMD && SkinSubCommand(M.WParam) == scmFadeFrame) {
+            WatchTimer();
+            if (sub == scmFadeFrame) {
                 TqFadeTimer* t = FBox->FadeTimer();
                 Frames.push_back({CopyOf(reinterpret_cast<TBitmap*>(M.LParam)), t->CurrentStep, t->StepCount});
+                ++FrameDepth;
+                struct TLeave {
+                    int& Depth;
+                    ~TLeave() { --Depth; }
+                } leave{FrameDepth};
                 if (OnFrame)
                     OnFrame(static_cast<int>(Frames.size()));
+                Previous(M);
+                return;
+            }
+            if (sub == scmStopFade && LOWORD(M.WParam) == FadeHandBackFlag) {
+                auto* timer = reinterpret_cast<TqFadeTimer*>(M.LParam);
+                const bool known = timer == FBox->FadeTimer();
+                HandBacks.push_back({timer, known, known && timer->Busy(), known ? timer->CurrentStep : 0});
+                HandingBack = timer;
+                Previous(M);
+                HandingBack = nullptr;
+                return;
             }
             Previous(M);
         });
@@ -98,15 +135,43 @@ struct TFadeSpy {
         int Step;
         int Steps;
     };
+    struct THandBack {
+        TqFadeTimer* Timer;
+        bool IsTheBoxTimer;   // the box's timer when the message came
+        bool Busy;            // that timer's tick or a step was under way then
+        int CurrentStep;
+    };
+    struct TFreed {
+        TComponent* Timer;
+        bool InStep;           // while one of its frames was being handed out
+        bool ByItsHandBack;    // while the box handled the hand-back naming it
+    };
     std::vector<TFrame> Frames;
+    std::vector<THandBack> HandBacks;
+    std::vector<TFreed> Freed;
+    std::vector<TqFadeTimer*> Timers;   // every timer the box had, in order
     int Rebuilds = 0;
     bool SawTimer = false;
     // Runs after frame N (1-based) was recorded, before it is shown.
     std::function<void(int N)> OnFrame;
+    TFreeWatch Watch;
     TWindowHook Hook;
 
 private:
+    void WatchTimer()
+    {
+        TqFadeTimer* t = FBox->FadeTimer();
+        if (t == nullptr)
+            return;
+        SawTimer = true;
+        if (Timers.empty() || Timers.back() != t) {
+            Timers.push_back(t);
+            t->FreeNotification(&Watch);
+        }
+    }
     TqCheckBox* FBox;
+    int FrameDepth = 0;
+    TComponent* HandingBack = nullptr;
 };
 
 class CheckBoxSkin : public TSkinnedParentTest {
@@ -154,6 +219,11 @@ protected:
     {
         MoveMouseTo(POINT{Parent->Left() + ParentWidth + 60, Parent->Top() + 10});
         ASSERT_TRUE(Wait([&] { return !Box->SkinData()->MouseAbove; }));
+    }
+    // Frees the box, object and window.
+    void FreeBox(TqCheckBox* Box)
+    {
+        std::erase_if(Boxes, [&](const std::unique_ptr<TqCheckBox>& B) { return B.get() == Box; });
     }
     // Waits until no fade runs and its end was handed back.
     void FadeDone(TqCheckBox* Box) { ASSERT_TRUE(Wait([&] { return Box->FadeTimer() == nullptr; })); }
@@ -525,6 +595,87 @@ TEST_F(CheckBoxSkin, HiddenOrWindowGoneDuringAFadeFreesTheTimer)
     ASSERT_NE(nullptr, box->FadeTimer());
     box->DestroyHandle();
     EXPECT_EQ(nullptr, box->FadeTimer());
+}
+
+TEST_F(CheckBoxSkin, AFadeEndedInsideItsOwnStepIsFreedOnlyByThePostedHandBack)
+{
+    // Each fade is stopped from inside one of its frames (the tick's, or the
+    // step a focus gain runs at once), or runs out; its timer must live on
+    // until the step is over and go only when the posted hand-back is
+    // handled.
+    enum TFocus { NotFocused, FocusedFirst, FocusRunsTheStep };
+    struct {
+        const char* How;
+        TFocus Focus;
+        std::function<void(TqCheckBox*)> Stop;
+    } const cases[] = {
+        {"runs out", NotFocused, nullptr},
+        {"sub-command 16", NotFocused, [](TqCheckBox* B) { SendSkinCommand(B->Handle(), scmStopFade, 0); }},
+        {"the manager's sub-command 16", NotFocused,
+         [this](TqCheckBox* B) { SendSkinCommand(B->Handle(), scmStopFade, reinterpret_cast<LPARAM>(Manager.get())); }},
+        {"focus lost", FocusedFirst, [this](TqCheckBox*) { SetFocus(Parent->Handle()); }},
+        {"hidden", NotFocused, [](TqCheckBox* B) { B->SetVisible(false); }},
+        {"skin changed", NotFocused, [this](TqCheckBox*) { Manager->SetSkinName("Basalt"); }},
+        {"sub-command 16 in the step run on focus", FocusRunsTheStep,
+         [](TqCheckBox* B) { SendSkinCommand(B->Handle(), scmStopFade, 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.How);
+        TqCheckBox* box = MakeBox("无校验", 40, 200);
+        if (c.Focus == FocusedFirst) {
+            box->SetFocus();
+            ASSERT_TRUE(Wait([&] { return box->Focused(); }));
+        }
+        const int steps = CheckSection().FadingIterations;
+        TFadeSpy spy(box);
+        TqFadeTimer* timer = nullptr;
+        int stoppedAt = 0;   // the frame whose step stopped the fade
+        spy.OnFrame = [&](int N) {
+            timer = box->FadeTimer();
+            if (c.Focus == FocusRunsTheStep && N == 1) {
+                timer->SetEnabled(false);   // held: the next frame comes with the focus
+                return;
+            }
+            if (!c.Stop || stoppedAt != 0)
+                return;
+            stoppedAt = N;
+            c.Stop(box);
+            // Stopped, still there: the step goes on with it.
+            EXPECT_EQ(timer, box->FadeTimer());
+            EXPECT_FALSE(timer->Enabled());
+            EXPECT_EQ(0, timer->FadeDirection());
+            EXPECT_TRUE(timer->Busy());
+        };
+        Enter(box);
+        if (c.Focus == FocusRunsTheStep) {
+            ASSERT_TRUE(Wait([&] { return spy.Frames.size() == 1; }));
+            box->SetFocus();
+            EXPECT_EQ(2, stoppedAt) << "the focus ran a step at once";
+        }
+        FadeDone(box);
+        ASSERT_NE(nullptr, timer);
+        ASSERT_EQ(1u, spy.Timers.size());
+        EXPECT_EQ(static_cast<std::size_t>(c.Stop ? stoppedAt : steps), spy.Frames.size()) << "no frame after the stop";
+        // One hand-back, after the step: the step's counter had moved on in
+        // the live timer.
+        ASSERT_EQ(1u, spy.HandBacks.size());
+        EXPECT_EQ(timer, spy.HandBacks[0].Timer);
+        EXPECT_TRUE(spy.HandBacks[0].IsTheBoxTimer);
+        EXPECT_FALSE(spy.HandBacks[0].Busy);
+        EXPECT_EQ((c.Stop ? stoppedAt : steps) + 1, spy.HandBacks[0].CurrentStep);
+        ASSERT_EQ(1u, spy.Freed.size());
+        EXPECT_EQ(timer, spy.Freed[0].Timer);
+        EXPECT_FALSE(spy.Freed[0].InStep);
+        EXPECT_TRUE(spy.Freed[0].ByItsHandBack);
+        if (!box->Visible())
+            box->SetVisible(true);
+        if (Manager->SkinName() != "Terracotta")
+            Manager->SetSkinName("Terracotta");
+        ShowsCache(box);
+        Leave(box);
+        FadeDone(box);
+        FreeBox(box);
+    }
 }
 
 TEST_F(CheckBoxSkin, AFailingFadeStepStopsItsFadeAndShowsOneBox)
