@@ -678,6 +678,71 @@ TEST_F(CheckBoxSkin, AFadeEndedInsideItsOwnStepIsFreedOnlyByThePostedHandBack)
     }
 }
 
+TEST_F(CheckBoxSkin, ABoxFreedDuringAFadeTakesItsTimerAlong)
+{
+    // The box is freed between two ticks: while its fade runs, and after a
+    // fade ended inside a tick whose hand-back is still on its way.
+    gui::MessageBoxAnswers answers;
+    const UINT freeBox = RegisterWindowMessageW(L"CheckBoxTest.FreeBox");
+    struct {
+        const char* When;
+        bool EndInTheTick;
+    } const cases[] = {{"running", false}, {"hand-back posted", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.When);
+        TqCheckBox* box = MakeBox("无校验", 40, 200);
+        const HWND wnd = box->Handle();
+        bool freeing = false;
+        TqFadeTimer* timer = nullptr;
+        TMessageSpy parent(Parent->Handle());
+        parent.Answer = [&](TMessage& M) {
+            if (M.Msg != freeBox)
+                return false;
+            EXPECT_EQ(timer, box->FadeTimer());
+            if (timer != nullptr && timer == box->FadeTimer()) {
+                EXPECT_EQ(!c.EndInTheTick, timer->Enabled());
+            }
+            freeing = true;
+            FreeBox(box);
+            freeing = false;
+            return true;
+        };
+        auto spy = std::make_unique<TFadeSpy>(box);
+        spy->OnFrame = [&](int N) {
+            if (N != 2)
+                return;
+            timer = box->FadeTimer();
+            // Comes before the next tick and before a hand-back posted now.
+            PostMessageW(Parent->Handle(), freeBox, 0, 0);
+            if (c.EndInTheTick)
+                SendSkinCommand(wnd, scmStopFade, 0);
+        };
+        Enter(box);
+        ASSERT_TRUE(Wait([&] { return parent.Count(freeBox) == 1; }));
+        EXPECT_FALSE(IsWindow(wnd));
+        ASSERT_EQ(1u, spy->Freed.size()) << "no timer left";
+        EXPECT_EQ(timer, spy->Freed[0].Timer);
+        EXPECT_FALSE(spy->Freed[0].InStep);
+        EXPECT_EQ(2u, spy->Frames.size());
+        EXPECT_TRUE(spy->HandBacks.empty());
+        // Ticks of a timer of the fade's interval and a message posted after
+        // the box went: whatever was still due has come, and nothing touched
+        // the freed box.
+        TTimer clock(nullptr);
+        int ticks = 0;
+        clock.SetInterval(FadeInterval);
+        clock.OnTimer = [&](TObject*) { ++ticks; };
+        PostMessageW(Parent->Handle(), WM_NULL, 0, 0);
+        ASSERT_TRUE(Wait([&] { return ticks >= 5 && parent.Count(WM_NULL) >= 1; }));
+        EXPECT_EQ(2u, spy->Frames.size());
+        EXPECT_TRUE(spy->HandBacks.empty());
+        EXPECT_TRUE(answers.Boxes.empty());
+        spy.reset();
+        MoveMouseTo(POINT{Parent->Left() + ParentWidth + 60, Parent->Top() + 10});
+        Settle();
+    }
+}
+
 TEST_F(CheckBoxSkin, AFailingFadeStepStopsItsFadeAndShowsOneBox)
 {
     gui::MessageBoxAnswers answers;
