@@ -831,6 +831,9 @@ TEST_F(CheckBoxSkin, ReadOnlyIgnoresClicksDoubleClicksAndSpaceAndNeverLooksHotOr
 {
     TqCheckBox* box = MakeBox("无校验");
     box->SetReadOnly(true);
+    int doubleClicks = 0;
+    box->OnDblClick = [&](TObject*) { ++doubleClicks; };
+    TMessageSpy input(box->Handle());
     box->SetFocus();
     ASSERT_TRUE(Wait([&] { return box->Focused(); }));
     Settle();
@@ -840,15 +843,26 @@ TEST_F(CheckBoxSkin, ReadOnlyIgnoresClicksDoubleClicksAndSpaceAndNeverLooksHotOr
     FadeDone(box);
     EXPECT_TRUE(SamePixels(*normal, *box->SkinData()->CacheBmp)) << "hovered";
     LeftButton(true);
-    Settle();
+    ASSERT_TRUE(Wait([&] { return input.Count(WM_LBUTTONDOWN) == 1; }));
     FadeDone(box);
     EXPECT_FALSE(box->Pressed());
     EXPECT_TRUE(SamePixels(*normal, *box->SkinData()->CacheBmp)) << "pressed";
     LeftButton(false);
+    // Two clicks in a row: the second press comes as a double click.
     LeftButton(true);
-    LeftButton(false);   // the second press of a double click
+    LeftButton(false);
+    LeftButton(true);
+    LeftButton(false);
+    ASSERT_TRUE(Wait([&] { return input.Count(WM_LBUTTONUP) == 3 && input.Count(WM_LBUTTONDBLCLK) >= 1; }))
+        << input.Count(WM_LBUTTONUP) << " releases, " << input.Count(WM_LBUTTONDBLCLK) << " double clicks";
+    FadeDone(box);
+    EXPECT_FALSE(box->Pressed()) << "double clicked";
+    EXPECT_EQ(0, doubleClicks);
+    EXPECT_EQ(cbUnchecked, box->State());
+    EXPECT_TRUE(SamePixels(*normal, *box->SkinData()->CacheBmp)) << "double clicked";
     gui::KeyInput(VK_SPACE, true);
     gui::KeyInput(VK_SPACE, false);
+    ASSERT_TRUE(Wait([&] { return input.Count(WM_KEYUP) >= 1; }));
     Settle();
     FadeDone(box);
     EXPECT_EQ(cbUnchecked, box->State());
