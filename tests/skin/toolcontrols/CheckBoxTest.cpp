@@ -4,7 +4,9 @@
 // their state (steps, frames, the timer's life) and by the frames they
 // compute into memory bitmaps, which the control is handed before they are
 // copied to the screen.
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "../controls/ControlsHarness.h"
 #include "framework/Exception.h"
@@ -73,6 +75,50 @@ std::unique_ptr<TBitmap> GlyphStrip(TColor Normal, TColor Hot, TColor Pressed)
     c->Brush()->SetColor(0);
     c->FillRect(Rect(0, 11, 39, 22));
     return strip;
+}
+
+std::string FileBytes(const std::string& Path)
+{
+    std::ifstream in(Path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The three frames of the test skin's BOXGRAYED picture.
+const TColor GrayedFrames[] = {0x00C08040, 0x0040C080, 0x008040C0};
+
+// Terracotta as a stored skin, its BOXGRAYED mask replaced by a picture of
+// its own whose frames are Frame big: three plain colours over a mask of 0
+// (each frame covers what is under it). None when Terracotta cannot be read.
+std::unique_ptr<TqSkinManager> TerracottaWithGrayed(TSize Frame)
+{
+    const std::string folder = std::string(SKIN_OUTPUT_DIR) + "/Terracotta/";
+    std::string options = FileBytes(folder + "Options.dat");
+    const std::size_t key = options.find("\nBOXGRAYED=");
+    if (key == std::string::npos)
+        return nullptr;
+    const std::size_t end = options.find_first_of("\r\n", key + 1);
+    options.replace(key + 1, end - key - 1, "BOXGRAYED=!GRAYED.BMP!3!1!2");
+    std::vector<skintest::TPackEntry> pictures;
+    WIN32_FIND_DATAA found{};
+    HANDLE search = FindFirstFileA((subclasstest::SkinsFolder() + "\\Terracotta\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return nullptr;
+    do {
+        const std::string name = found.cFileName;
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && name != "Options.dat")
+            pictures.push_back({name, FileBytes(folder + name)});
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    TBitmap grayed(3 * Frame.cx, 2 * Frame.cy, TPixelFormat::pf24bit);
+    paint_probe::Clear(grayed, 0);
+    TCanvas* c = grayed.Canvas();
+    c->Brush()->SetStyle(TBrushStyle::bsSolid);
+    for (int i = 0; i < 3; ++i) {
+        c->Brush()->SetColor(GrayedFrames[i]);
+        c->FillRect(Rect(i * Frame.cx, 0, (i + 1) * Frame.cx, Frame.cy));
+    }
+    pictures.push_back({"GRAYED.BMP", grayed.SaveToBytes()});
+    return skinstate::ManagerWithSkin(options, "OddGrayed", pictures);
 }
 
 // Tells whoever asks when fade timers are freed.
@@ -195,10 +241,10 @@ protected:
     }
     virtual const char* Skin() const { return "Terracotta"; }
 
-    TqCheckBox* MakeBox(const String& Caption, int X = 40, int Y = 40)
+    TqCheckBox* MakeBox(const String& Caption, int X = 40, int Y = 40, TqSkinManager* With = nullptr)
     {
         auto box = std::make_unique<TqCheckBox>(nullptr);
-        box->SkinData()->SetSkinManager(Manager.get());
+        box->SkinData()->SetSkinManager(With != nullptr ? With : Manager.get());
         box->SetBounds(X, Y, 120, 24);
         box->SetCaption(Caption);
         box->SetParent(Parent.get());
@@ -386,34 +432,73 @@ TEST_F(CheckBoxSkin, AutoSizeIsTheGlyphAndTheMargins)
     EXPECT_GT(RectWidth(glyph), 0);
 }
 
-TEST_F(CheckBoxSkin, GrayedDrawsBoxGrayedAtTheCheckedBoxPlace)
+TEST_F(CheckBoxSkin, GrayedDrawsBoxGrayedAtTheCheckedBoxSizeAndPlace)
 {
-    TqCheckBox* box = MakeBox("无校验");
-    const TRect glyph = box->GlyphRect();
-    EXPECT_EQ(2, glyph.left);
-    EXPECT_EQ((box->Height() - RectHeight(glyph)) / 2, glyph.top);
-    std::unique_ptr<TBitmap> pictures[3];
-    for (TCheckBoxState s : {cbUnchecked, cbChecked, cbGrayed}) {
-        box->SetState(s);
-        Settle();
-        pictures[s] = CopyOf(box->SkinData()->CacheBmp.get());
-        const TRect now = box->GlyphRect();
-        EXPECT_TRUE(EqualRect(&glyph, &now));
-    }
-    // Every pixel that the state changes lies in the checked box's rectangle.
-    for (TCheckBoxState s : {cbChecked, cbGrayed}) {
-        int inside = 0;
+    const TRect shipped = MakeBox("无校验")->GlyphRect();
+    // BOXGRAYED's frames smaller than BOXCHECKED's, wider and lower, narrower
+    // and higher.
+    const TSize sizes[] = {{9, 7}, {19, 9}, {8, 17}};
+    for (const TSize& size : sizes) {
+        SCOPED_TRACE(testing::Message() << "BOXGRAYED frames " << size.cx << " x " << size.cy);
+        auto manager = TerracottaWithGrayed(size);
+        ASSERT_TRUE(manager && manager->SkinData().Loaded);
+        const auto frameOf = [&](const char* Name) {
+            const int index = manager->FindMaskIndexExact("GLOBALINFO", Name);
+            EXPECT_TRUE(manager->IsValidMaskIndex(index)) << Name;
+            const TqMaskData& mask = manager->Skin().Masks[static_cast<std::size_t>(index)];
+            return mask.Bmp ? TSize{mask.Bmp->Width() / 3, mask.Bmp->Height() / 2}
+                            : TSize{RectWidth(mask.R) / mask.ImageCount, RectHeight(mask.R) / (mask.MaskType + 1)};
+        };
+        const TSize checked = frameOf("BOXCHECKED");
+        ASSERT_EQ(size.cx, frameOf("BOXGRAYED").cx);
+        ASSERT_EQ(size.cy, frameOf("BOXGRAYED").cy);
+        ASSERT_NE(size.cx, checked.cx);
+
+        TqCheckBox* box = MakeBox("无校验", 40, 120, manager.get());
+        box->AllowGrayed = true;
+        const TRect glyph = box->GlyphRect();
+        EXPECT_TRUE(EqualRect(&shipped, &glyph)) << "BOXCHECKED's frame, as in the skin it came from";
+        EXPECT_EQ(checked.cx, RectWidth(glyph));
+        EXPECT_EQ(checked.cy, RectHeight(glyph));
+        const int width = box->Width();
+        const int height = box->Height();
+        std::unique_ptr<TBitmap> pictures[3];
+        for (TCheckBoxState s : {cbUnchecked, cbGrayed}) {
+            box->SetState(s);
+            Settle();
+            pictures[s] = CopyOf(box->SkinData()->CacheBmp.get());
+            const TRect now = box->GlyphRect();
+            EXPECT_TRUE(EqualRect(&glyph, &now)) << "state " << s;
+            EXPECT_EQ(width, box->Width());
+            EXPECT_EQ(height, box->Height());
+        }
+        TBitmap& grayed = *pictures[cbGrayed];
+        // Around the glyph the box shows its section's background, one colour.
+        const TColor background = paint_probe::PixelAt(grayed, glyph.left - 1, glyph.top);
+        for (int y = 0; y < box->Height(); ++y)
+            ASSERT_EQ(background, paint_probe::PixelAt(grayed, glyph.left - 1, y)) << "row " << y;
+        // BOXGRAYED's normal frame from the glyph's corner, cut to the glyph;
+        // the rest as in the unchecked state.
+        int shown = 0;
+        int wrong = 0;
         for (int y = 0; y < box->Height(); ++y)
             for (int x = 0; x < box->Width(); ++x) {
-                if (paint_probe::PixelAt(*pictures[s], x, y) == paint_probe::PixelAt(*pictures[cbUnchecked], x, y))
-                    continue;
                 const POINT p{x, y};
-                EXPECT_TRUE(PtInRect(&glyph, p)) << "state " << s << " at " << x << "," << y;
-                ++inside;
+                const bool inGlyph = PtInRect(&glyph, p);
+                const bool inFrame = inGlyph && x - glyph.left < size.cx && y - glyph.top < size.cy;
+                const TColor expected = inFrame ? GrayedFrames[0]
+                                        : inGlyph ? background
+                                                  : paint_probe::PixelAt(*pictures[cbUnchecked], x, y);
+                const TColor now = paint_probe::PixelAt(grayed, x, y);
+                shown += inFrame;
+                if (now != expected && wrong++ < 3)
+                    ADD_FAILURE() << std::hex << (inGlyph ? "inside" : "outside") << " the glyph at " << std::dec << x
+                                  << "," << y << ": " << std::hex << now << " instead of " << expected;
             }
-        EXPECT_GT(inside, 0) << "state " << s;
+        EXPECT_EQ(0, wrong);
+        EXPECT_EQ(std::min(size.cx, checked.cx) * std::min(size.cy, checked.cy), shown);
+        FreeBox(box);
     }
-    EXPECT_FALSE(SamePixels(*pictures[cbChecked], *pictures[cbGrayed]));
 }
 
 TEST_F(CheckBoxSkin, AnImageListGlyphShowsItsHotFrameThroughItsMask)
