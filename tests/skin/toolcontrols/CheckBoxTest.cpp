@@ -77,6 +77,53 @@ std::unique_ptr<TBitmap> GlyphStrip(TColor Normal, TColor Hot, TColor Pressed)
     return strip;
 }
 
+// Channel values that differ from pixel to pixel and frame to frame, so
+// that a frame taken from the wrong place, or a mask row from the wrong
+// row, shows.
+TColor StripPicture(int Image, int Frame, int X, int Y)
+{
+    const int r = (40 + 70 * Frame + 9 * X + 23 * Image) & 0xFF;
+    const int g = (30 + 11 * Y + 50 * Frame + 61 * Image) & 0xFF;
+    const int b = (200 - 60 * Frame + 5 * X - 7 * Y + 37 * Image) & 0xFF;
+    return static_cast<TColor>(r | g << 8 | b << 16);
+}
+
+// A mask that is neither 0 nor 255: the picture and what is under it mix.
+TColor StripMask(int Image, int Frame, int X, int Y)
+{
+    const int r = 20 + (60 * Frame + 13 * X + 5 * Image) % 200;
+    const int g = 40 + (7 * Y + 40 * Frame + 17 * Image) % 180;
+    const int b = 30 + (160 - 8 * X + 5 * Y + 30 * Frame + 200) % 190;
+    return static_cast<TColor>(r | g << 8 | b << 16);
+}
+
+// Image Image of an image list: three 13 x 11 frames of StripPicture over
+// their StripMask.
+std::unique_ptr<TBitmap> PatternStrip(int Image)
+{
+    auto strip = std::make_unique<TBitmap>(39, 22, TPixelFormat::pf24bit);
+    for (int frame = 0; frame < 3; ++frame)
+        for (int y = 0; y < 11; ++y)
+            for (int x = 0; x < 13; ++x) {
+                SetPixel24(*strip, frame * 13 + x, y, StripPicture(Image, frame, x, y));
+                SetPixel24(*strip, frame * 13 + x, 11 + y, StripMask(Image, frame, x, y));
+            }
+    return strip;
+}
+
+// Picture S laid over D through mask M, per channel: M of 256 parts keep D.
+TColor ThroughMask(TColor D, TColor S, TColor M)
+{
+    TColor out = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const int d = (D >> shift) & 0xFF;
+        const int s = (S >> shift) & 0xFF;
+        const int m = (M >> shift) & 0xFF;
+        out |= static_cast<TColor>(std::clamp(((d - s) * m + s * 256) >> 8, 0, 255)) << shift;
+    }
+    return out;
+}
+
 std::string FileBytes(const std::string& Path)
 {
     std::ifstream in(Path, std::ios::binary);
@@ -501,24 +548,65 @@ TEST_F(CheckBoxSkin, GrayedDrawsBoxGrayedAtTheCheckedBoxSizeAndPlace)
     }
 }
 
-TEST_F(CheckBoxSkin, AnImageListGlyphShowsItsHotFrameThroughItsMask)
+TEST_F(CheckBoxSkin, AnImageListGlyphIsTakenWholeAndEachFrameShowsThroughItsMask)
 {
-    // One image of 3 frames over its mask, taken whole and framed afterwards.
+    // Two images of three frames over their masks, taken whole and framed
+    // afterwards: unchecked and checked, normal, hot and pressed.
     TImageList images(nullptr);
     images.SetSize(39, 22);
-    auto strip = GlyphStrip(0x0000FF, 0x00FF00, 0xFF0000);
-    images.Add(strip.get(), nullptr);
+    for (int i = 0; i < 2; ++i)
+        images.Add(PatternStrip(i).get(), nullptr);
     TqCheckBox* box = MakeBox("");
     box->SetImages(&images);
-    box->SetImgChecked(0);
     box->SetImgUnchecked(0);
+    box->SetImgChecked(1);
     EXPECT_EQ(13 + 4, box->Width());
+    EXPECT_EQ(11 + 2, box->Height());
     Settle();
     const TRect g = box->GlyphRect();
-    EXPECT_EQ(0x0000FFu, paint_probe::PixelAt(*box->SkinData()->CacheBmp, g.left + 6, g.top + 5));
-    Enter(box);
-    FadeDone(box);
-    EXPECT_EQ(0x00FF00u, paint_probe::PixelAt(*box->SkinData()->CacheBmp, g.left + 6, g.top + 5));
+    ASSERT_EQ(13, RectWidth(g));
+    ASSERT_EQ(11, RectHeight(g));
+    const auto press = [&](bool Down) {
+        LeftButton(Down);
+        ASSERT_TRUE(Wait([&] { return box->Pressed() == Down; }));
+    };
+    struct {
+        const char* Look;
+        std::function<void()> Reach;
+        int Image, Frame;
+    } const looks[] = {
+        {"unchecked", [] {}, 0, 0},
+        {"unchecked, hot", [&] { Enter(box); }, 0, 1},
+        {"unchecked, pressed", [&] { press(true); }, 0, 2},
+        {"checked, hot", [&] { press(false); }, 1, 1},
+        {"checked, pressed", [&] { press(true); }, 1, 2},
+        {"unchecked again, hot", [&] { press(false); }, 0, 1},
+        {"unchecked, left and unfocused", [&] { Leave(box); SetFocus(Parent->Handle()); }, 0, 0},
+    };
+    for (const auto& look : looks) {
+        SCOPED_TRACE(look.Look);
+        ASSERT_NO_FATAL_FAILURE(look.Reach());
+        FadeDone(box);
+        EXPECT_EQ(look.Image == 1 ? cbChecked : cbUnchecked, box->State());
+        TBitmap& cache = *box->SkinData()->CacheBmp;
+        // The glyph lies on the section's background, one colour beside it.
+        const TColor under = paint_probe::PixelAt(cache, g.left - 1, g.top);
+        for (int y = g.top; y < g.bottom; ++y) {
+            ASSERT_EQ(under, paint_probe::PixelAt(cache, g.left - 1, y));
+            ASSERT_EQ(under, paint_probe::PixelAt(cache, g.right, y));
+        }
+        int wrong = 0;
+        for (int y = 0; y < 11; ++y)
+            for (int x = 0; x < 13; ++x) {
+                const TColor expected = ThroughMask(under, StripPicture(look.Image, look.Frame, x, y),
+                                                    StripMask(look.Image, look.Frame, x, y));
+                const TColor now = paint_probe::PixelAt(cache, g.left + x, g.top + y);
+                if (now != expected && wrong++ < 3)
+                    ADD_FAILURE() << std::hex << "at " << x << "," << y << ": " << now << " instead of " << expected;
+            }
+        EXPECT_EQ(0, wrong);
+        ShowsCache(box);
+    }
     box->SetImages(nullptr);
 }
 
