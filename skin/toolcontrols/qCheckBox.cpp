@@ -287,10 +287,18 @@ void TqCheckBox::PaintGlyph(TBitmap* Cache, const TRect& Glyph)
         return;
     }
     static const char* const names[] = {"BOXUNCHECKED", "BOXCHECKED", "BOXGRAYED"};
-    if (const TqMaskData* mask = GlobalMask(names[State()])) {
-        ExchangeParentColor = clSkinTransparent;
-        DrawMaskGlyph(Cache, Point(Glyph.left, Glyph.top), frame, *mask, 1);
-    }
+    const TqMaskData* mask = GlobalMask(names[State()]);
+    if (mask == nullptr || Glyph.right <= Glyph.left || Glyph.bottom <= Glyph.top)
+        return;
+    // The glyph's size and place are BOXCHECKED's: a state's mask of
+    // another size is drawn from the glyph's corner and cut to the glyph,
+    // never over the caption or past the box.
+    TBitmap glyph(RectWidth(Glyph), RectHeight(Glyph), Cache->PixelFormat());
+    HDC cacheDC = Cache->Canvas()->Handle();
+    BitBlt(glyph.Canvas()->Handle(), 0, 0, glyph.Width(), glyph.Height(), cacheDC, Glyph.left, Glyph.top, SRCCOPY);
+    ExchangeParentColor = clSkinTransparent;
+    DrawMaskGlyph(&glyph, Point(0, 0), frame, *mask, 1);
+    BitBlt(cacheDC, Glyph.left, Glyph.top, glyph.Width(), glyph.Height(), glyph.Canvas()->Handle(), 0, 0, SRCCOPY);
 }
 
 void TqCheckBox::PrepareCache()
@@ -426,7 +434,9 @@ bool TqCheckBox::SkinCommand(TMessage& Message)
         Message.Result = 1;
         return true;
     case scmStopFade:
-        if (Message.LParam != 0)
+        // A timer's own hand-back, or anyone's stop (the skin manager's
+        // carries the manager).
+        if (LOWORD(Message.WParam) == FadeHandBackFlag)
             FadeHandedBack(reinterpret_cast<TqFadeTimer*>(Message.LParam));
         else
             StopOwnFade();
@@ -478,7 +488,9 @@ void TqCheckBox::FocusGained(TMessage& Message)
 {
     TCustomCheckBox::WndProc(Message);
     FSkinData->BGChanged = true;
-    if (!FFadeTimer) {
+    // A fade that is over (its timer waits to be handed back) shows no more
+    // frames.
+    if (!FFadeTimer || FFadeTimer->FadeDirection() == 0) {
         RepaintSkin();
         return;
     }

@@ -53,6 +53,15 @@ struct TPixelRows {
 
 bool IsKeyPixel(const Byte* P) { return P[0] == 0xFF && P[1] == 0x00 && P[2] == 0xFF; }
 
+// Marks a timer busy while its tick or a step runs; nests.
+struct TBusyScope {
+    int& Depth;
+    explicit TBusyScope(int& D) : Depth(D) { ++Depth; }
+    ~TBusyScope() { --Depth; }
+    TBusyScope(const TBusyScope&) = delete;
+    TBusyScope& operator=(const TBusyScope&) = delete;
+};
+
 }   // namespace
 
 TqFadeTimer::TqFadeTimer(TComponent* AOwner) : TTimer(AOwner)
@@ -65,6 +74,8 @@ TqFadeTimer::~TqFadeTimer() = default;
 void TqFadeTimer::SetFadeDirection(Byte Value)
 {
     FFadeDirection = Value;
+    if (Value != 0)
+        FHandBackPosted = false;
     if (CurrentStep < 0)
         CurrentStep = 1;
     SetEnabled(Value != 0);
@@ -78,9 +89,13 @@ TControl* TqFadeTimer::OwnerControl() const
 void TqFadeTimer::HandBack()
 {
     SetFadeDirection(0);
+    if (FHandBackPosted)
+        return;
     auto* windowed = dynamic_cast<TWinControl*>(OwnerControl());
-    if (windowed != nullptr && windowed->HandleAllocated())
-        PostMessageW(windowed->Handle(), SM_ZORVIKCMD, SkinCommandWParam(scmStopFade), reinterpret_cast<LPARAM>(this));
+    if (windowed == nullptr || !windowed->HandleAllocated())
+        return;
+    const WPARAM handBack = SkinCommandWParam(scmStopFade, FadeHandBackFlag);
+    FHandBackPosted = PostMessageW(windowed->Handle(), SM_ZORVIKCMD, handBack, reinterpret_cast<LPARAM>(this)) != 0;
 }
 
 bool TqFadeTimer::FadeFinished()
@@ -101,11 +116,7 @@ void TqFadeTimer::Timer()
 {
     if (IsDestroying() || !Enabled())
         return;
-    struct TTickScope {
-        bool& Flag;
-        explicit TTickScope(bool& F) : Flag(F) { Flag = true; }
-        ~TTickScope() { Flag = false; }
-    } scope(FInTick);
+    const TBusyScope busy(FBusy);
     try {
         if (FadeFinished())
             return;
@@ -128,6 +139,9 @@ void TqFadeTimer::FadeStep()
     TControl* owner = OwnerControl();
     if (owner == nullptr || owner->IsDestroying() || StepCount == 0)
         return;
+    // Also when the control runs a step itself (on focus): what the frame
+    // sets off may stop the fade, never free the timer under this step.
+    const TBusyScope busy(FBusy);
     auto* windowed = dynamic_cast<TWinControl*>(owner);
     // A disabled or hidden control ends its fade here and shows its look
     // from a fresh cache.
@@ -220,7 +234,7 @@ void StopFade(std::unique_ptr<TqFadeTimer>& Timer, TqCommonData*)
 {
     if (!Timer || Timer->IsDestroying())
         return;
-    if (Timer->InTick()) {
+    if (Timer->Busy()) {
         Timer->HandBack();
         return;
     }

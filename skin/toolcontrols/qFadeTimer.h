@@ -6,11 +6,13 @@
 // fade, starting, stepping and stopping a fade, and the bitmap, text and
 // error-box routines the skinned check box draws with. GUI thread only.
 //
-// The timer never frees itself and is never freed inside its own tick: when
-// a fade ends (or a step fails) the tick disables the timer and posts the
-// owner control sub-command 16 (scmStopFade) with the timer as its
+// The timer never frees itself and is never freed inside its own tick or
+// one of its steps: when a fade ends there (or a step fails) the timer is
+// disabled and posts the owner control one hand-back, sub-command 16
+// (scmStopFade) with FadeHandBackFlag in the low word and the timer as its
 // argument; the control frees the timer when that message arrives, and
-// shows a failed step's error only then, once.
+// shows a failed step's error only then, once. Sub-command 16 without the
+// flag (the skin manager's) stops the fade as any stop does.
 
 #include <memory>
 
@@ -28,6 +30,8 @@ constexpr TzqAnimatEvents AnimatEvent(TzqAnimatEvent Event) { return 1u << Event
 
 // The interval of the fade timer, milliseconds.
 constexpr Cardinal FadeInterval = 10;
+// The low word of sub-command 16 when a fade timer hands itself back.
+constexpr int FadeHandBackFlag = 1;
 
 class TqFadeTimer : public TTimer {
 public:
@@ -48,10 +52,11 @@ public:
     // The message of a step that failed, for the control to show once the
     // timer is gone; empty when none failed.
     const String& FailedStepMessage() const { return FFailedStepMessage; }
-    // Whether its tick is running (it must not be freed then).
-    bool InTick() const { return FInTick; }
-    // Disables the timer and asks the owner control to free it (sub-command
-    // 16 posted with the timer as its argument).
+    // Whether its tick or one of its steps is under way: it must not be
+    // freed then.
+    bool Busy() const { return FBusy > 0; }
+    // Disables the timer and asks the owner control to free it: one
+    // hand-back posted, however often the fade is stopped before it comes.
     void HandBack();
 
 protected:
@@ -64,7 +69,8 @@ private:
 
     Byte FFadeDirection = 0;
     String FFailedStepMessage;
-    bool FInTick = false;
+    int FBusy = 0;
+    bool FHandBackPosted = false;
 };
 
 // Whether Event may fade a control whose set is Events.
@@ -80,8 +86,8 @@ void StartFade(std::unique_ptr<TqFadeTimer>& Timer, TqCommonData* Data, bool Hal
 // Binds Timer to Data's control: its cache becomes the start image, and a
 // fade in progress restarts from where it is.
 void AttachFadeTimer(TqFadeTimer* Timer, TqCommonData* Data);
-// Stops and frees a fade timer; from inside the timer's own tick it only
-// stops it and hands it back to its control to be freed.
+// Stops and frees a fade timer; from inside the timer's own tick or step it
+// only stops it and hands it back to its control to be freed.
 void StopFade(std::unique_ptr<TqFadeTimer>& Timer, TqCommonData* Data);
 
 // The frame of the fade at a step: 255 - Step * 256 div Steps, within 0..255.

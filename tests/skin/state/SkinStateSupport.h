@@ -121,14 +121,18 @@ inline int Count(const std::vector<int>& Subs, int Sub)
     return n;
 }
 
-// A manager (owned by the test) whose skin is a packed skin of these options.
-inline std::unique_ptr<TqSkinManager> ManagerWithSkin(const std::string& Options, const String& Name = "T")
+// A manager (owned by the test) whose skin is a packed skin of these options
+// and the pictures they name.
+inline std::unique_ptr<TqSkinManager> ManagerWithSkin(const std::string& Options, const String& Name = "T",
+                                                      const std::vector<skintest::TPackEntry>& Pictures = {})
 {
     auto manager = std::make_unique<TqSkinManager>(nullptr);
     manager->SetSkinDirectory("c:\\no such folder");
     TqStoredSkin* skin = manager->InternalSkins().Add();
     skin->Name = Name;
-    const std::string bytes = skintest::PackEntries({{"Options.dat", Options}});
+    std::vector<skintest::TPackEntry> entries{{"Options.dat", Options}};
+    entries.insert(entries.end(), Pictures.begin(), Pictures.end());
+    const std::string bytes = skintest::PackEntries(entries);
     skin->Data.WriteBuffer(bytes.data(), static_cast<Integer>(bytes.size()));
     manager->SetSkinName(Name);
     return manager;

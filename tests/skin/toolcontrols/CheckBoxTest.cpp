@@ -4,11 +4,14 @@
 // their state (steps, frames, the timer's life) and by the frames they
 // compute into memory bitmaps, which the control is handed before they are
 // copied to the screen.
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "../controls/ControlsHarness.h"
 #include "framework/Exception.h"
 #include "framework/WindowHooks.h"
+#include "skin/engine/qControlTree.h"
 #include "skin/engine/qPixelOps.h"
 #include "skin/toolcontrols/qCheckBox.h"
 #include "tests/support/RealInput.h"
@@ -74,21 +77,148 @@ std::unique_ptr<TBitmap> GlyphStrip(TColor Normal, TColor Hot, TColor Pressed)
     return strip;
 }
 
+// Channel values that differ from pixel to pixel and frame to frame, so
+// that a frame taken from the wrong place, or a mask row from the wrong
+// row, shows.
+TColor StripPicture(int Image, int Frame, int X, int Y)
+{
+    const int r = (40 + 70 * Frame + 9 * X + 23 * Image) & 0xFF;
+    const int g = (30 + 11 * Y + 50 * Frame + 61 * Image) & 0xFF;
+    const int b = (200 - 60 * Frame + 5 * X - 7 * Y + 37 * Image) & 0xFF;
+    return static_cast<TColor>(r | g << 8 | b << 16);
+}
+
+// A mask that is neither 0 nor 255: the picture and what is under it mix.
+TColor StripMask(int Image, int Frame, int X, int Y)
+{
+    const int r = 20 + (60 * Frame + 13 * X + 5 * Image) % 200;
+    const int g = 40 + (7 * Y + 40 * Frame + 17 * Image) % 180;
+    const int b = 30 + (160 - 8 * X + 5 * Y + 30 * Frame + 200) % 190;
+    return static_cast<TColor>(r | g << 8 | b << 16);
+}
+
+// Image Image of an image list: three 13 x 11 frames of StripPicture over
+// their StripMask.
+std::unique_ptr<TBitmap> PatternStrip(int Image)
+{
+    auto strip = std::make_unique<TBitmap>(39, 22, TPixelFormat::pf24bit);
+    for (int frame = 0; frame < 3; ++frame)
+        for (int y = 0; y < 11; ++y)
+            for (int x = 0; x < 13; ++x) {
+                SetPixel24(*strip, frame * 13 + x, y, StripPicture(Image, frame, x, y));
+                SetPixel24(*strip, frame * 13 + x, 11 + y, StripMask(Image, frame, x, y));
+            }
+    return strip;
+}
+
+// Picture S laid over D through mask M, per channel: M of 256 parts keep D.
+TColor ThroughMask(TColor D, TColor S, TColor M)
+{
+    TColor out = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const int d = (D >> shift) & 0xFF;
+        const int s = (S >> shift) & 0xFF;
+        const int m = (M >> shift) & 0xFF;
+        out |= static_cast<TColor>(std::clamp(((d - s) * m + s * 256) >> 8, 0, 255)) << shift;
+    }
+    return out;
+}
+
+std::string FileBytes(const std::string& Path)
+{
+    std::ifstream in(Path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The three frames of the test skin's BOXGRAYED picture.
+const TColor GrayedFrames[] = {0x00C08040, 0x0040C080, 0x008040C0};
+
+// Terracotta as a stored skin, its BOXGRAYED mask replaced by a picture of
+// its own whose frames are Frame big: three plain colours over a mask of 0
+// (each frame covers what is under it). None when Terracotta cannot be read.
+std::unique_ptr<TqSkinManager> TerracottaWithGrayed(TSize Frame)
+{
+    const std::string folder = std::string(SKIN_OUTPUT_DIR) + "/Terracotta/";
+    std::string options = FileBytes(folder + "Options.dat");
+    const std::size_t key = options.find("\nBOXGRAYED=");
+    if (key == std::string::npos)
+        return nullptr;
+    const std::size_t end = options.find_first_of("\r\n", key + 1);
+    options.replace(key + 1, end - key - 1, "BOXGRAYED=!GRAYED.BMP!3!1!2");
+    std::vector<skintest::TPackEntry> pictures;
+    WIN32_FIND_DATAA found{};
+    HANDLE search = FindFirstFileA((subclasstest::SkinsFolder() + "\\Terracotta\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return nullptr;
+    do {
+        const std::string name = found.cFileName;
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && name != "Options.dat")
+            pictures.push_back({name, FileBytes(folder + name)});
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    TBitmap grayed(3 * Frame.cx, 2 * Frame.cy, TPixelFormat::pf24bit);
+    paint_probe::Clear(grayed, 0);
+    TCanvas* c = grayed.Canvas();
+    c->Brush()->SetStyle(TBrushStyle::bsSolid);
+    for (int i = 0; i < 3; ++i) {
+        c->Brush()->SetColor(GrayedFrames[i]);
+        c->FillRect(Rect(i * Frame.cx, 0, (i + 1) * Frame.cx, Frame.cy));
+    }
+    pictures.push_back({"GRAYED.BMP", grayed.SaveToBytes()});
+    return skinstate::ManagerWithSkin(options, "OddGrayed", pictures);
+}
+
+// Tells whoever asks when fade timers are freed.
+class TFreeWatch : public TComponent {
+public:
+    TFreeWatch() : TComponent(nullptr) {}
+    std::function<void(TComponent*)> OnFreed;
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override
+    {
+        TComponent::Notification(AComponent, Operation);
+        if (Operation == TOperation::opRemove && OnFreed)
+            OnFreed(AComponent);
+    }
+};
+
 // What the box's control procedure hands on: the fade frames (copies, with
-// the step they belong to) and the cache rebuilds a fade asks for.
+// the step they belong to), the cache rebuilds a fade asks for, and the
+// life of its fade timers: the hand-backs posted to the box, and when each
+// timer was freed.
 struct TFadeSpy {
     explicit TFadeSpy(TqCheckBox* Box) : FBox(Box)
     {
+        Watch.OnFreed = [this](TComponent* Timer) {
+            Freed.push_back({Timer, FrameDepth > 0, HandingBack == Timer});
+        };
         Hook = HookWindowProc(Box, [this](TMessage& M, const TCallPrevious& Previous) {
-            if (M.Msg == SM_ZORVIKCMD && SkinSubCommand(M.WParam) == scmRebuildCache)
+            const int sub = M.Msg == SM_ZORVIKCMD ? SkinSubCommand(M.WParam) : -1;
+            if (sub == scmRebuildCache)
                 ++Rebuilds;
-            if (FBox->FadeTimer() != nullptr)
-                SawTimer = true;
-            if (M.Msg == SM_ZORVIKCMD && SkinSubCommand(M.WParam) == scmFadeFrame) {
+            WatchTimer();
+            if (sub == scmFadeFrame) {
                 TqFadeTimer* t = FBox->FadeTimer();
                 Frames.push_back({CopyOf(reinterpret_cast<TBitmap*>(M.LParam)), t->CurrentStep, t->StepCount});
+                ++FrameDepth;
+                struct TLeave {
+                    int& Depth;
+                    ~TLeave() { --Depth; }
+                } leave{FrameDepth};
                 if (OnFrame)
                     OnFrame(static_cast<int>(Frames.size()));
+                Previous(M);
+                return;
+            }
+            if (sub == scmStopFade && LOWORD(M.WParam) == FadeHandBackFlag) {
+                auto* timer = reinterpret_cast<TqFadeTimer*>(M.LParam);
+                const bool known = timer == FBox->FadeTimer();
+                HandBacks.push_back({timer, known, known && timer->Busy(), known ? timer->CurrentStep : 0});
+                HandingBack = timer;
+                Previous(M);
+                HandingBack = nullptr;
+                return;
             }
             Previous(M);
         });
@@ -98,15 +228,43 @@ struct TFadeSpy {
         int Step;
         int Steps;
     };
+    struct THandBack {
+        TqFadeTimer* Timer;
+        bool IsTheBoxTimer;   // the box's timer when the message came
+        bool Busy;            // that timer's tick or a step was under way then
+        int CurrentStep;
+    };
+    struct TFreed {
+        TComponent* Timer;
+        bool InStep;           // while one of its frames was being handed out
+        bool ByItsHandBack;    // while the box handled the hand-back naming it
+    };
     std::vector<TFrame> Frames;
+    std::vector<THandBack> HandBacks;
+    std::vector<TFreed> Freed;
+    std::vector<TqFadeTimer*> Timers;   // every timer the box had, in order
     int Rebuilds = 0;
     bool SawTimer = false;
     // Runs after frame N (1-based) was recorded, before it is shown.
     std::function<void(int N)> OnFrame;
+    TFreeWatch Watch;
     TWindowHook Hook;
 
 private:
+    void WatchTimer()
+    {
+        TqFadeTimer* t = FBox->FadeTimer();
+        if (t == nullptr)
+            return;
+        SawTimer = true;
+        if (Timers.empty() || Timers.back() != t) {
+            Timers.push_back(t);
+            t->FreeNotification(&Watch);
+        }
+    }
     TqCheckBox* FBox;
+    int FrameDepth = 0;
+    TComponent* HandingBack = nullptr;
 };
 
 class CheckBoxSkin : public TSkinnedParentTest {
@@ -130,10 +288,10 @@ protected:
     }
     virtual const char* Skin() const { return "Terracotta"; }
 
-    TqCheckBox* MakeBox(const String& Caption, int X = 40, int Y = 40)
+    TqCheckBox* MakeBox(const String& Caption, int X = 40, int Y = 40, TqSkinManager* With = nullptr)
     {
         auto box = std::make_unique<TqCheckBox>(nullptr);
-        box->SkinData()->SetSkinManager(Manager.get());
+        box->SkinData()->SetSkinManager(With != nullptr ? With : Manager.get());
         box->SetBounds(X, Y, 120, 24);
         box->SetCaption(Caption);
         box->SetParent(Parent.get());
@@ -154,6 +312,11 @@ protected:
     {
         MoveMouseTo(POINT{Parent->Left() + ParentWidth + 60, Parent->Top() + 10});
         ASSERT_TRUE(Wait([&] { return !Box->SkinData()->MouseAbove; }));
+    }
+    // Frees the box, object and window.
+    void FreeBox(TqCheckBox* Box)
+    {
+        std::erase_if(Boxes, [&](const std::unique_ptr<TqCheckBox>& B) { return B.get() == Box; });
     }
     // Waits until no fade runs and its end was handed back.
     void FadeDone(TqCheckBox* Box) { ASSERT_TRUE(Wait([&] { return Box->FadeTimer() == nullptr; })); }
@@ -316,54 +479,134 @@ TEST_F(CheckBoxSkin, AutoSizeIsTheGlyphAndTheMargins)
     EXPECT_GT(RectWidth(glyph), 0);
 }
 
-TEST_F(CheckBoxSkin, GrayedDrawsBoxGrayedAtTheCheckedBoxPlace)
+TEST_F(CheckBoxSkin, GrayedDrawsBoxGrayedAtTheCheckedBoxSizeAndPlace)
 {
-    TqCheckBox* box = MakeBox("无校验");
-    const TRect glyph = box->GlyphRect();
-    EXPECT_EQ(2, glyph.left);
-    EXPECT_EQ((box->Height() - RectHeight(glyph)) / 2, glyph.top);
-    std::unique_ptr<TBitmap> pictures[3];
-    for (TCheckBoxState s : {cbUnchecked, cbChecked, cbGrayed}) {
-        box->SetState(s);
-        Settle();
-        pictures[s] = CopyOf(box->SkinData()->CacheBmp.get());
-        const TRect now = box->GlyphRect();
-        EXPECT_TRUE(EqualRect(&glyph, &now));
-    }
-    // Every pixel that the state changes lies in the checked box's rectangle.
-    for (TCheckBoxState s : {cbChecked, cbGrayed}) {
-        int inside = 0;
+    const TRect shipped = MakeBox("无校验")->GlyphRect();
+    // BOXGRAYED's frames smaller than BOXCHECKED's, wider and lower, narrower
+    // and higher.
+    const TSize sizes[] = {{9, 7}, {19, 9}, {8, 17}};
+    for (const TSize& size : sizes) {
+        SCOPED_TRACE(testing::Message() << "BOXGRAYED frames " << size.cx << " x " << size.cy);
+        auto manager = TerracottaWithGrayed(size);
+        ASSERT_TRUE(manager && manager->SkinData().Loaded);
+        const auto frameOf = [&](const char* Name) {
+            const int index = manager->FindMaskIndexExact("GLOBALINFO", Name);
+            EXPECT_TRUE(manager->IsValidMaskIndex(index)) << Name;
+            const TqMaskData& mask = manager->Skin().Masks[static_cast<std::size_t>(index)];
+            return mask.Bmp ? TSize{mask.Bmp->Width() / 3, mask.Bmp->Height() / 2}
+                            : TSize{RectWidth(mask.R) / mask.ImageCount, RectHeight(mask.R) / (mask.MaskType + 1)};
+        };
+        const TSize checked = frameOf("BOXCHECKED");
+        ASSERT_EQ(size.cx, frameOf("BOXGRAYED").cx);
+        ASSERT_EQ(size.cy, frameOf("BOXGRAYED").cy);
+        ASSERT_NE(size.cx, checked.cx);
+
+        TqCheckBox* box = MakeBox("无校验", 40, 120, manager.get());
+        box->AllowGrayed = true;
+        const TRect glyph = box->GlyphRect();
+        EXPECT_TRUE(EqualRect(&shipped, &glyph)) << "BOXCHECKED's frame, as in the skin it came from";
+        EXPECT_EQ(checked.cx, RectWidth(glyph));
+        EXPECT_EQ(checked.cy, RectHeight(glyph));
+        const int width = box->Width();
+        const int height = box->Height();
+        std::unique_ptr<TBitmap> pictures[3];
+        for (TCheckBoxState s : {cbUnchecked, cbGrayed}) {
+            box->SetState(s);
+            Settle();
+            pictures[s] = CopyOf(box->SkinData()->CacheBmp.get());
+            const TRect now = box->GlyphRect();
+            EXPECT_TRUE(EqualRect(&glyph, &now)) << "state " << s;
+            EXPECT_EQ(width, box->Width());
+            EXPECT_EQ(height, box->Height());
+        }
+        TBitmap& grayed = *pictures[cbGrayed];
+        // Around the glyph the box shows its section's background, one colour.
+        const TColor background = paint_probe::PixelAt(grayed, glyph.left - 1, glyph.top);
+        for (int y = 0; y < box->Height(); ++y)
+            ASSERT_EQ(background, paint_probe::PixelAt(grayed, glyph.left - 1, y)) << "row " << y;
+        // BOXGRAYED's normal frame from the glyph's corner, cut to the glyph;
+        // the rest as in the unchecked state.
+        int shown = 0;
+        int wrong = 0;
         for (int y = 0; y < box->Height(); ++y)
             for (int x = 0; x < box->Width(); ++x) {
-                if (paint_probe::PixelAt(*pictures[s], x, y) == paint_probe::PixelAt(*pictures[cbUnchecked], x, y))
-                    continue;
                 const POINT p{x, y};
-                EXPECT_TRUE(PtInRect(&glyph, p)) << "state " << s << " at " << x << "," << y;
-                ++inside;
+                const bool inGlyph = PtInRect(&glyph, p);
+                const bool inFrame = inGlyph && x - glyph.left < size.cx && y - glyph.top < size.cy;
+                const TColor expected = inFrame ? GrayedFrames[0]
+                                        : inGlyph ? background
+                                                  : paint_probe::PixelAt(*pictures[cbUnchecked], x, y);
+                const TColor now = paint_probe::PixelAt(grayed, x, y);
+                shown += inFrame;
+                if (now != expected && wrong++ < 3)
+                    ADD_FAILURE() << std::hex << (inGlyph ? "inside" : "outside") << " the glyph at " << std::dec << x
+                                  << "," << y << ": " << std::hex << now << " instead of " << expected;
             }
-        EXPECT_GT(inside, 0) << "state " << s;
+        EXPECT_EQ(0, wrong);
+        EXPECT_EQ(std::min(size.cx, checked.cx) * std::min(size.cy, checked.cy), shown);
+        FreeBox(box);
     }
-    EXPECT_FALSE(SamePixels(*pictures[cbChecked], *pictures[cbGrayed]));
 }
 
-TEST_F(CheckBoxSkin, AnImageListGlyphShowsItsHotFrameThroughItsMask)
+TEST_F(CheckBoxSkin, AnImageListGlyphIsTakenWholeAndEachFrameShowsThroughItsMask)
 {
-    // One image of 3 frames over its mask, taken whole and framed afterwards.
+    // Two images of three frames over their masks, taken whole and framed
+    // afterwards: unchecked and checked, normal, hot and pressed.
     TImageList images(nullptr);
     images.SetSize(39, 22);
-    auto strip = GlyphStrip(0x0000FF, 0x00FF00, 0xFF0000);
-    images.Add(strip.get(), nullptr);
+    for (int i = 0; i < 2; ++i)
+        images.Add(PatternStrip(i).get(), nullptr);
     TqCheckBox* box = MakeBox("");
     box->SetImages(&images);
-    box->SetImgChecked(0);
     box->SetImgUnchecked(0);
+    box->SetImgChecked(1);
     EXPECT_EQ(13 + 4, box->Width());
+    EXPECT_EQ(11 + 2, box->Height());
     Settle();
     const TRect g = box->GlyphRect();
-    EXPECT_EQ(0x0000FFu, paint_probe::PixelAt(*box->SkinData()->CacheBmp, g.left + 6, g.top + 5));
-    Enter(box);
-    FadeDone(box);
-    EXPECT_EQ(0x00FF00u, paint_probe::PixelAt(*box->SkinData()->CacheBmp, g.left + 6, g.top + 5));
+    ASSERT_EQ(13, RectWidth(g));
+    ASSERT_EQ(11, RectHeight(g));
+    const auto press = [&](bool Down) {
+        LeftButton(Down);
+        ASSERT_TRUE(Wait([&] { return box->Pressed() == Down; }));
+    };
+    struct {
+        const char* Look;
+        std::function<void()> Reach;
+        int Image, Frame;
+    } const looks[] = {
+        {"unchecked", [] {}, 0, 0},
+        {"unchecked, hot", [&] { Enter(box); }, 0, 1},
+        {"unchecked, pressed", [&] { press(true); }, 0, 2},
+        {"checked, hot", [&] { press(false); }, 1, 1},
+        {"checked, pressed", [&] { press(true); }, 1, 2},
+        {"unchecked again, hot", [&] { press(false); }, 0, 1},
+        {"unchecked, left and unfocused", [&] { Leave(box); SetFocus(Parent->Handle()); }, 0, 0},
+    };
+    for (const auto& look : looks) {
+        SCOPED_TRACE(look.Look);
+        ASSERT_NO_FATAL_FAILURE(look.Reach());
+        FadeDone(box);
+        EXPECT_EQ(look.Image == 1 ? cbChecked : cbUnchecked, box->State());
+        TBitmap& cache = *box->SkinData()->CacheBmp;
+        // The glyph lies on the section's background, one colour beside it.
+        const TColor under = paint_probe::PixelAt(cache, g.left - 1, g.top);
+        for (int y = g.top; y < g.bottom; ++y) {
+            ASSERT_EQ(under, paint_probe::PixelAt(cache, g.left - 1, y));
+            ASSERT_EQ(under, paint_probe::PixelAt(cache, g.right, y));
+        }
+        int wrong = 0;
+        for (int y = 0; y < 11; ++y)
+            for (int x = 0; x < 13; ++x) {
+                const TColor expected = ThroughMask(under, StripPicture(look.Image, look.Frame, x, y),
+                                                    StripMask(look.Image, look.Frame, x, y));
+                const TColor now = paint_probe::PixelAt(cache, g.left + x, g.top + y);
+                if (now != expected && wrong++ < 3)
+                    ADD_FAILURE() << std::hex << "at " << x << "," << y << ": " << now << " instead of " << expected;
+            }
+        EXPECT_EQ(0, wrong);
+        ShowsCache(box);
+    }
     box->SetImages(nullptr);
 }
 
@@ -527,6 +770,152 @@ TEST_F(CheckBoxSkin, HiddenOrWindowGoneDuringAFadeFreesTheTimer)
     EXPECT_EQ(nullptr, box->FadeTimer());
 }
 
+TEST_F(CheckBoxSkin, AFadeEndedInsideItsOwnStepIsFreedOnlyByThePostedHandBack)
+{
+    // Each fade is stopped from inside one of its frames (the tick's, or the
+    // step a focus gain runs at once), or runs out; its timer must live on
+    // until the step is over and go only when the posted hand-back is
+    // handled.
+    enum TFocus { NotFocused, FocusedFirst, FocusRunsTheStep };
+    struct {
+        const char* How;
+        TFocus Focus;
+        std::function<void(TqCheckBox*)> Stop;
+    } const cases[] = {
+        {"runs out", NotFocused, nullptr},
+        {"sub-command 16", NotFocused, [](TqCheckBox* B) { SendSkinCommand(B->Handle(), scmStopFade, 0); }},
+        {"the manager's sub-command 16", NotFocused,
+         [this](TqCheckBox* B) { SendSkinCommand(B->Handle(), scmStopFade, reinterpret_cast<LPARAM>(Manager.get())); }},
+        {"focus lost", FocusedFirst, [this](TqCheckBox*) { SetFocus(Parent->Handle()); }},
+        {"hidden", NotFocused, [](TqCheckBox* B) { B->SetVisible(false); }},
+        {"skin changed", NotFocused, [this](TqCheckBox*) { Manager->SetSkinName("Basalt"); }},
+        {"sub-command 16 in the step run on focus", FocusRunsTheStep,
+         [](TqCheckBox* B) { SendSkinCommand(B->Handle(), scmStopFade, 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.How);
+        TqCheckBox* box = MakeBox("无校验", 40, 200);
+        if (c.Focus == FocusedFirst) {
+            box->SetFocus();
+            ASSERT_TRUE(Wait([&] { return box->Focused(); }));
+        }
+        const int steps = CheckSection().FadingIterations;
+        TFadeSpy spy(box);
+        TqFadeTimer* timer = nullptr;
+        int stoppedAt = 0;   // the frame whose step stopped the fade
+        spy.OnFrame = [&](int N) {
+            timer = box->FadeTimer();
+            if (c.Focus == FocusRunsTheStep && N == 1) {
+                timer->SetEnabled(false);   // held: the next frame comes with the focus
+                return;
+            }
+            if (!c.Stop || stoppedAt != 0)
+                return;
+            stoppedAt = N;
+            c.Stop(box);
+            // Stopped, still there: the step goes on with it.
+            EXPECT_EQ(timer, box->FadeTimer());
+            EXPECT_FALSE(timer->Enabled());
+            EXPECT_EQ(0, timer->FadeDirection());
+            EXPECT_TRUE(timer->Busy());
+        };
+        Enter(box);
+        if (c.Focus == FocusRunsTheStep) {
+            ASSERT_TRUE(Wait([&] { return spy.Frames.size() == 1; }));
+            box->SetFocus();
+            EXPECT_EQ(2, stoppedAt) << "the focus ran a step at once";
+        }
+        FadeDone(box);
+        ASSERT_NE(nullptr, timer);
+        ASSERT_EQ(1u, spy.Timers.size());
+        EXPECT_EQ(static_cast<std::size_t>(c.Stop ? stoppedAt : steps), spy.Frames.size()) << "no frame after the stop";
+        // One hand-back, after the step: the step's counter had moved on in
+        // the live timer.
+        ASSERT_EQ(1u, spy.HandBacks.size());
+        EXPECT_EQ(timer, spy.HandBacks[0].Timer);
+        EXPECT_TRUE(spy.HandBacks[0].IsTheBoxTimer);
+        EXPECT_FALSE(spy.HandBacks[0].Busy);
+        EXPECT_EQ((c.Stop ? stoppedAt : steps) + 1, spy.HandBacks[0].CurrentStep);
+        ASSERT_EQ(1u, spy.Freed.size());
+        EXPECT_EQ(timer, spy.Freed[0].Timer);
+        EXPECT_FALSE(spy.Freed[0].InStep);
+        EXPECT_TRUE(spy.Freed[0].ByItsHandBack);
+        if (!box->Visible())
+            box->SetVisible(true);
+        if (Manager->SkinName() != "Terracotta")
+            Manager->SetSkinName("Terracotta");
+        ShowsCache(box);
+        Leave(box);
+        FadeDone(box);
+        FreeBox(box);
+    }
+}
+
+TEST_F(CheckBoxSkin, ABoxFreedDuringAFadeTakesItsTimerAlong)
+{
+    // The box is freed between two ticks: while its fade runs, and after a
+    // fade ended inside a tick whose hand-back is still on its way.
+    gui::MessageBoxAnswers answers;
+    const UINT freeBox = RegisterWindowMessageW(L"CheckBoxTest.FreeBox");
+    struct {
+        const char* When;
+        bool EndInTheTick;
+    } const cases[] = {{"running", false}, {"hand-back posted", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.When);
+        TqCheckBox* box = MakeBox("无校验", 40, 200);
+        const HWND wnd = box->Handle();
+        bool freeing = false;
+        TqFadeTimer* timer = nullptr;
+        TMessageSpy parent(Parent->Handle());
+        parent.Answer = [&](TMessage& M) {
+            if (M.Msg != freeBox)
+                return false;
+            EXPECT_EQ(timer, box->FadeTimer());
+            if (timer != nullptr && timer == box->FadeTimer()) {
+                EXPECT_EQ(!c.EndInTheTick, timer->Enabled());
+            }
+            freeing = true;
+            FreeBox(box);
+            freeing = false;
+            return true;
+        };
+        auto spy = std::make_unique<TFadeSpy>(box);
+        spy->OnFrame = [&](int N) {
+            if (N != 2)
+                return;
+            timer = box->FadeTimer();
+            // Comes before the next tick and before a hand-back posted now.
+            PostMessageW(Parent->Handle(), freeBox, 0, 0);
+            if (c.EndInTheTick)
+                SendSkinCommand(wnd, scmStopFade, 0);
+        };
+        Enter(box);
+        ASSERT_TRUE(Wait([&] { return parent.Count(freeBox) == 1; }));
+        EXPECT_FALSE(IsWindow(wnd));
+        ASSERT_EQ(1u, spy->Freed.size()) << "no timer left";
+        EXPECT_EQ(timer, spy->Freed[0].Timer);
+        EXPECT_FALSE(spy->Freed[0].InStep);
+        EXPECT_EQ(2u, spy->Frames.size());
+        EXPECT_TRUE(spy->HandBacks.empty());
+        // Ticks of a timer of the fade's interval and a message posted after
+        // the box went: whatever was still due has come, and nothing touched
+        // the freed box.
+        TTimer clock(nullptr);
+        int ticks = 0;
+        clock.SetInterval(FadeInterval);
+        clock.OnTimer = [&](TObject*) { ++ticks; };
+        PostMessageW(Parent->Handle(), WM_NULL, 0, 0);
+        ASSERT_TRUE(Wait([&] { return ticks >= 5 && parent.Count(WM_NULL) >= 1; }));
+        EXPECT_EQ(2u, spy->Frames.size());
+        EXPECT_TRUE(spy->HandBacks.empty());
+        EXPECT_TRUE(answers.Boxes.empty());
+        spy.reset();
+        MoveMouseTo(POINT{Parent->Left() + ParentWidth + 60, Parent->Top() + 10});
+        Settle();
+    }
+}
+
 TEST_F(CheckBoxSkin, AFailingFadeStepStopsItsFadeAndShowsOneBox)
 {
     gui::MessageBoxAnswers answers;
@@ -615,6 +1004,9 @@ TEST_F(CheckBoxSkin, ReadOnlyIgnoresClicksDoubleClicksAndSpaceAndNeverLooksHotOr
 {
     TqCheckBox* box = MakeBox("无校验");
     box->SetReadOnly(true);
+    int doubleClicks = 0;
+    box->OnDblClick = [&](TObject*) { ++doubleClicks; };
+    TMessageSpy input(box->Handle());
     box->SetFocus();
     ASSERT_TRUE(Wait([&] { return box->Focused(); }));
     Settle();
@@ -624,15 +1016,26 @@ TEST_F(CheckBoxSkin, ReadOnlyIgnoresClicksDoubleClicksAndSpaceAndNeverLooksHotOr
     FadeDone(box);
     EXPECT_TRUE(SamePixels(*normal, *box->SkinData()->CacheBmp)) << "hovered";
     LeftButton(true);
-    Settle();
+    ASSERT_TRUE(Wait([&] { return input.Count(WM_LBUTTONDOWN) == 1; }));
     FadeDone(box);
     EXPECT_FALSE(box->Pressed());
     EXPECT_TRUE(SamePixels(*normal, *box->SkinData()->CacheBmp)) << "pressed";
     LeftButton(false);
+    // Two clicks in a row: the second press comes as a double click.
     LeftButton(true);
-    LeftButton(false);   // the second press of a double click
+    LeftButton(false);
+    LeftButton(true);
+    LeftButton(false);
+    ASSERT_TRUE(Wait([&] { return input.Count(WM_LBUTTONUP) == 3 && input.Count(WM_LBUTTONDBLCLK) >= 1; }))
+        << input.Count(WM_LBUTTONUP) << " releases, " << input.Count(WM_LBUTTONDBLCLK) << " double clicks";
+    FadeDone(box);
+    EXPECT_FALSE(box->Pressed()) << "double clicked";
+    EXPECT_EQ(0, doubleClicks);
+    EXPECT_EQ(cbUnchecked, box->State());
+    EXPECT_TRUE(SamePixels(*normal, *box->SkinData()->CacheBmp)) << "double clicked";
     gui::KeyInput(VK_SPACE, true);
     gui::KeyInput(VK_SPACE, false);
+    ASSERT_TRUE(Wait([&] { return input.Count(WM_KEYUP) >= 1; }));
     Settle();
     FadeDone(box);
     EXPECT_EQ(cbUnchecked, box->State());
