@@ -288,12 +288,43 @@ TEST_P(SkinnedBarAndPanel, PanelComposesFaceCaptionHandlerAndChildrenInOneImage)
     panel->SkinData()->BGChanged = true;
     PrintControl(panel);
     EXPECT_EQ(2, calls);
+}
 
-    // A caption change of a panel without a parent does not invalidate it.
-    TqPanel orphan(nullptr);
-    orphan.SkinData()->BGChanged = false;
-    orphan.SetCaption("Loose");
-    EXPECT_FALSE(orphan.SkinData()->BGChanged);
+// A panel with a window of its own on the desktop: skinned, with a handle,
+// lacking nothing but a parent control.
+class TTopLevelPanel : public TqPanel {
+public:
+    using TqPanel::TqPanel;
+
+protected:
+    void CreateParams(TCreateParams& Params) override
+    {
+        TqPanel::CreateParams(Params);
+        Params.Style = (Params.Style & ~static_cast<DWORD>(WS_CHILD)) | WS_POPUP;
+        Params.Menu = nullptr;   // a child's identifier, a menu to a popup
+    }
+};
+
+TEST_P(SkinnedBarAndPanel, ACaptionChangeInvalidatesOnlyAPanelWithAParent)
+{
+    TqPanel* placed = Make<TqPanel>(10, 10, 160, 40);
+    TTopLevelPanel loose(nullptr);
+    loose.SetBounds(ParentWidth + 60, 40, 160, 40);
+    loose.HandleNeeded();
+    Settle();
+    ASSERT_TRUE(loose.HandleAllocated());
+    ASSERT_TRUE(loose.SkinData()->IsSkinned());
+    const struct {
+        TqPanel* Panel;
+        bool Invalidated;
+    } cases[] = {{placed, true}, {&loose, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Panel->Parent() != nullptr ? "with a parent" : "without a parent");
+        c.Panel->SkinData()->BGChanged = false;
+        c.Panel->SetCaption("Loose");
+        EXPECT_EQ("Loose", c.Panel->Caption());
+        EXPECT_EQ(c.Invalidated, c.Panel->SkinData()->BGChanged);
+    }
 }
 
 TEST_P(SkinnedBarAndPanel, SkinChangesRepaintAndNoSkinIsTheFrameworksLook)
