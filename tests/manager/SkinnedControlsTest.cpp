@@ -10,7 +10,6 @@
 #include <cstdlib>
 
 #include "framework/Application.h"
-#include "skin/windows/qSkinProvider.h"
 
 namespace vantrel_test {
 namespace {
@@ -30,10 +29,9 @@ protected:
     void SetUp() override
     {
         VantrelTest::SetUp();
-        // The forms skinned as a skinned program's are, then the skin chosen
-        // from the kit's folder (Terracotta is not one Vantrel carries).
-        new TqSkinProvider(Main);    // freed with the form
-        new TqSkinProvider(About);
+        // The skin chosen from the kit's folder (Terracotta is not one
+        // Vantrel carries); the forms are skinned by the program's own
+        // form providers.
         TqSkinManager* m = Main->qSkinManager1;
         m->SetSkinDirectory(SkinsFolder());
         m->SetSkinName(GetParam());
