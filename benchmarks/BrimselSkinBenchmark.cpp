@@ -1,5 +1,6 @@
 // Brimsel's main window skinned: a switch between its five stored skins
-// against one full repaint. The program's settings point at loopback.
+// against one full repaint, and one full repaint against the same with the
+// skin off. The program's settings point at loopback.
 #include "benchmarks/SkinSwitchTiming.h"
 #include "configtool/UBrimsel.h"
 #include "configtool/UKx40Set.h"
@@ -19,5 +20,6 @@ int wmain()
             skinbench::PaintPending(main->Handle());
             skinbench::ReportSkinSwitch("Brimsel", main, main->qSkinManager1,
                                         {"Basalt", "Clearwater", "Meadow", "Terracotta", "Heather"});
+            skinbench::ReportPaintRatio("Brimsel", main, main->qSkinManager1);
         });
 }

@@ -2,9 +2,10 @@
 // Timing of a skinned program's main window, in the program's own process:
 // a skin switch (SkinName set to another stored skin, then every window
 // repainted) against one full repaint of the skinned window, with the part
-// of the switch that only reads the skin; and a popup menu shown skinned
-// against unskinned. Medians of several runs: a busy moment of a shared
-// machine moves them less than means.
+// of the switch that only reads the skin; one full repaint skinned against
+// the same with the skin off; and a popup menu shown skinned against
+// unskinned. Medians of several runs: a busy moment of a shared machine
+// moves them less than means.
 
 #include <windows.h>
 
@@ -15,12 +16,14 @@
 #include <vector>
 
 #include "framework/Application.h"
+#include "framework/Exception.h"
 #include "framework/Form.h"
 #include "framework/Menus.h"
 #include "skin/engine/qSkinManager.h"
 #include "framework/WindowHooks.h"
 #include "skin/engine/qConst.h"
 #include "skin/engine/qSkinMessages.h"
+#include "tests/support/GuiHarness.h"
 #include "tests/support/TempDir.h"
 
 namespace skinbench {
@@ -64,6 +67,29 @@ inline double MedianMs(int Runs, const std::function<void(int Run)>& Step)
     return ms[ms.size() / 2];
 }
 
+// One full repaint of the window, frame and every child included, until
+// it is on the screen.
+inline double FullRepaintMs(HWND Wnd)
+{
+    return MedianMs(15, [&](int) {
+        RedrawWindow(Wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        PaintPending(Wnd);
+    });
+}
+
+// The number of pixels in which two pictures differ; all of them when
+// their sizes differ.
+inline int DifferentPixels(TBitmap& A, TBitmap& B)
+{
+    if (A.Width() != B.Width() || A.Height() != B.Height())
+        return std::max(A.Width() * A.Height(), B.Width() * B.Height());
+    int n = 0;
+    for (int y = 0; y < A.Height(); ++y)
+        for (int x = 0; x < A.Width(); ++x)
+            n += gui::PixelAt(&A, x, y) != gui::PixelAt(&B, x, y);
+    return n;
+}
+
 // Switches Manager between the stored skins Skins (round robin) and prints
 // the switch against a full repaint of Main, and how much of the switch
 // goes before the new skin is announced to the windows (choosing and
@@ -73,10 +99,7 @@ inline void ReportSkinSwitch(const char* Program, TCustomForm* Main, TqSkinManag
 {
     const HWND wnd = Main->Handle();
     PaintPending(wnd);
-    const double repaint = MedianMs(15, [&](int) {
-        RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        PaintPending(wnd);
-    });
+    const double repaint = FullRepaintMs(wnd);
     double announced = 0;
     TWindowHook hook = HookWindowProc(Main, [&](TMessage& M, const TCallPrevious& Previous) {
         if (M.Msg == SM_ZORVIKCMD && HIWORD(M.WParam) == scmSkinLoaded && announced == 0)
@@ -97,6 +120,33 @@ inline void ReportSkinSwitch(const char* Program, TCustomForm* Main, TqSkinManag
     std::printf("%s: skin switch of the main window %7.1f ms, full repaint of the skinned window %6.1f ms, ratio %5.1f;"
                 " choosing and reading the skin %6.1f ms of it (%2.0f%%), the windows taking it and painting the rest\n",
                 Program, switched, repaint, switched / repaint, read, 100.0 * read / switched);
+}
+
+// One full repaint of Main with every control drawn from the skin against
+// the same repaint with Manager switched off (the framework's and the
+// system's drawing), as a ratio; the manager is on again afterwards. The
+// client area must look different in the two states, else the ratio would
+// compare the window with itself: then it fails instead of printing.
+inline void ReportPaintRatio(const char* Program, TCustomForm* Main, TqSkinManager* Manager)
+{
+    const HWND wnd = Main->Handle();
+    PaintPending(wnd);
+    const auto skinnedLook = gui::Capture(wnd);
+    const double skinned = FullRepaintMs(wnd);
+    Manager->SetActive(false);
+    PaintPending(wnd);
+    const auto plainLook = gui::Capture(wnd);
+    const double plain = FullRepaintMs(wnd);
+    Manager->SetActive(true);
+    PaintPending(wnd);
+    const int differ = DifferentPixels(*skinnedLook, *plainLook);
+    if (differ < skinnedLook->Width() * skinnedLook->Height() / 10) {
+        std::printf("%s: the main window looks nearly the same with the skin off (%d pixels differ)\n", Program,
+                    differ);
+        throw Exception(String(Program) + ": the skin did not change the main window");
+    }
+    std::printf("%s: full repaint of the main window skinned %6.1f ms, with the skin off %6.1f ms, ratio %5.2f\n",
+                Program, skinned, plain, skinned / plain);
 }
 
 // Shows Menu at (X, Y) until it has painted, and closes it: an Escape key

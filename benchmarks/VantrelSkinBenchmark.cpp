@@ -1,7 +1,8 @@
 // Vantrel's main window skinned: a switch between its two stored skins
-// against one full repaint, and its table's popup menu shown skinned
-// against the system's menu (the manager switched off), as a ratio. The
-// program's settings point at loopback.
+// against one full repaint, one full repaint against the same with the
+// skin off, and its table's popup menu shown skinned against the system's
+// menu (the manager switched off), as ratios. The program's settings point
+// at loopback.
 #include "benchmarks/SkinSwitchTiming.h"
 #include "manager/URedEdit.h"
 
@@ -14,6 +15,7 @@ int wmain()
             main->Show();
             skinbench::PaintPending(main->Handle());
             skinbench::ReportSkinSwitch("Vantrel", main, main->qSkinManager1, {"Basalt", "Clearwater"});
+            skinbench::ReportPaintRatio("Vantrel", main, main->qSkinManager1);
 
             POINT at{200, 200};
             ClientToScreen(main->RedMem[0]->Handle(), &at);

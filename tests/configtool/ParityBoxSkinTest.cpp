@@ -1,8 +1,9 @@
 // Brimsel's skinned parity box of the download link (CheckBox8) under each
-// skin the program carries, on the main window skinned by a form provider: a click and the space key change its state, its
-// caption names the parity it now uses, a get sends with that parity, and
-// the state goes through the settings file and back. Pictures of the
-// download group go to the build tree's screenshots folder.
+// skin the program carries, on the main window skinned by the program's own
+// form provider: a click and the space key change its state, its caption
+// names the parity it now uses, a get sends with that parity, and the state
+// goes through the settings file and back. Pictures of the download group
+// go to the build tree's screenshots folder.
 #include "tests/configtool/BrimselFixture.h"
 
 #include <windows.h>
@@ -10,9 +11,7 @@
 #include "configtool/UIniFile.h"
 #include "framework/Application.h"
 #include "framework/Codepage.h"
-#include "skin/engine/qControlTree.h"
 #include "skin/engine/qSkinManager.h"
-#include "skin/windows/qSkinProvider.h"
 #include "skin/toolcontrols/qCheckBox.h"
 #include "tests/support/RealInput.h"
 
@@ -67,9 +66,6 @@ TEST_F(ParityBoxSkin, CaptionFollowsTheParityAndTheStateGoesThroughTheSettingsUn
     TqCheckBox* box = Main->CheckBox8;
     const String folder = ScreenshotFolder();
     const String settings = folder + "parity-box.ini";
-    // The main window skinned as a whole, the box in its skinned group.
-    new TqSkinProvider(Main);   // owned by the form
-    SendSkinCommand(Main->Handle(), scmRefresh, reinterpret_cast<LPARAM>(manager));
     for (const char* name : {"Basalt", "Clearwater", "Meadow", "Terracotta", "Heather"}) {
         manager->SetSkinName(name);
         gui::Settle();

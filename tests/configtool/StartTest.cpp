@@ -191,6 +191,23 @@ TEST_F(BrimselTest, ClosingTheProgramEndsItCleanly)
         EXPECT_TRUE(end.Clean()) << end.Describe();
 }
 
+// The same with the test window open beside the main window: closing the
+// main window ends the program, the test window with it.
+TEST_F(BrimselTest, ClosingTheProgramWithItsTestWindowOpenEndsItCleanly)
+{
+    testfs::TempDir folder("brimsel-close-test-window");
+    const String dir = testfs::PathStr(folder.Path()) + "\\";
+    ASSERT_TRUE(programrun::CopyProgram(dir, {"Brimsel.exe", "ZNetAdv.dll"}));
+    WriteBytes(dir + "Configure.ini", SettingsText());
+    const programrun::OtherWindows testWindow{
+        "the test window",
+        [](HWND Main) { programrun::PostButtonClick(programrun::FindChildWithText(Main, StrToWide("功能测试"))); },
+        {L"TFmSim"}};
+    for (const programrun::ProgramEnd& end :
+         programrun::CloseRounds(dir, "Brimsel.exe", L"Brimsel V1.30C", 2, 1, &testWindow))
+        EXPECT_TRUE(end.Clean()) << end.Describe();
+}
+
 // Closing the windows, also with the test window's TCP link open, ends the
 // idle worker and reports nothing; the time it took is printed.
 TEST_F(BrimselTest, ClosingTheWindowsEndsTheWorker)

@@ -6,7 +6,6 @@
 #include "framework/Application.h"
 #include "skin/engine/qSkinManager.h"
 #include "skin/windows/qComboBox.h"
-#include "skin/windows/qSkinProvider.h"
 
 namespace vantrel_test {
 namespace {
@@ -21,10 +20,10 @@ TEST_F(VantrelTest, SendIdBoxIsDrawnFromTheSkin)
     const TqGeneralData& section = manager->Skin().Sections[manager->FindSectionIndex("COMBOBOX")];
     EXPECT_EQ(section.Color, box->Color());
 
-    // The whole main window skinned, as the program will be; the mouse
-    // away from the box, so that it keeps one look while it is compared.
+    // The main window skinned as a whole by the program's own form
+    // provider; the mouse away from the box, so that it keeps one look
+    // while it is compared.
     SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
-    new TqSkinProvider(Main);
     Main->Show();
     gui::Settle();
     box->SkinData()->BGChanged = true;

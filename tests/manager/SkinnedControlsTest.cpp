@@ -6,8 +6,10 @@
 // main window and the about box under each skin.
 #include "tests/manager/VantrelFixture.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "framework/Application.h"
-#include "skin/windows/qSkinProvider.h"
 
 namespace vantrel_test {
 namespace {
@@ -27,10 +29,9 @@ protected:
     void SetUp() override
     {
         VantrelTest::SetUp();
-        // The forms skinned as a skinned program's are, then the skin chosen
-        // from the kit's folder (Terracotta is not one Vantrel carries).
-        new TqSkinProvider(Main);    // freed with the form
-        new TqSkinProvider(About);
+        // The skin chosen from the kit's folder (Terracotta is not one
+        // Vantrel carries); the forms are skinned by the program's own
+        // form providers.
         TqSkinManager* m = Main->qSkinManager1;
         m->SetSkinDirectory(SkinsFolder());
         m->SetSkinName(GetParam());
@@ -67,32 +68,93 @@ TEST_P(VantrelSkinnedTest, StatusBarPanelAndLabelAreDrawnFromTheSkin)
     EXPECT_EQ(m->GetGlobalFontColor(), Main->qLabel1->Font()->Color()) << "the send-ID label in the skin's text colour";
 }
 
+// Pixels of Shown within R that a shadow of colour Shadow explains: unlike
+// the background Bare there, and in every channel between the background
+// and the shadow colour (a blend of the two).
+int ShadowPixels(TBitmap& Shown, TBitmap& Bare, const TRect& R, TColor Shadow)
+{
+    int n = 0;
+    for (int y = R.top; y < R.bottom; ++y)
+        for (int x = R.left; x < R.right; ++x) {
+            const COLORREF p = gui::PixelAt(&Shown, x, y);
+            const COLORREF b = gui::PixelAt(&Bare, x, y);
+            bool changed = false;
+            bool between = true;
+            for (int shift : {0, 8, 16}) {
+                const int pc = (p >> shift) & 0xFF, bc = (b >> shift) & 0xFF, sc = (Shadow >> shift) & 0xFF;
+                changed = changed || std::abs(pc - bc) > 8;
+                between = between && pc >= std::min(bc, sc) - 3 && pc <= std::max(bc, sc) + 3;
+            }
+            n += changed && between ? 1 : 0;
+        }
+    return n;
+}
+
 TEST_P(VantrelSkinnedTest, TheAboutBoxLabelsHaveTheirShadows)
 {
     const TqSkinData& skin = Main->qSkinManager1->Skin().Header;
     const bool own = skin.Shadow1Blur == -1;
     Main->SetBounds(120, 60, Main->Width(), Main->Height());
     gui::Settle();
-    bool shown = false;
+    const std::vector<TqLabelFX*> labels = {About->qLabelFX3, About->qLabelFX1, About->qLabelFX2, About->qLabelFX4};
+    // The about box as shown (with each label's place and shadow colour
+    // then), without its labels, and with the labels' text alone: the same
+    // text colour, no shadow (a custom shadow of no blur).
+    std::unique_ptr<TBitmap> shown, bare, textAlone;
+    std::vector<TRect> places;
+    std::vector<TColor> colours;
+    bool closed = false;
     gui::ModalScript script([&](TCustomForm* Form) {
         gui::Settle();
         gui::SaveScreenshot(Form, Application->ExePath() + "vantrel-about-" + GetParam() + ".png");
-        shown = true;
+        shown = gui::Capture(Form->Handle());
+        for (TqLabelFX* label : labels) {
+            places.push_back(label->BoundsRect());
+            colours.push_back(label->Shadow()->ColorInUse());
+            label->SetVisible(false);
+        }
+        gui::Settle();
+        bare = gui::Capture(Form->Handle());
+        std::vector<int> blurs;
+        for (TqLabelFX* label : labels) {
+            label->SetVisible(true);
+            blurs.push_back(label->Shadow()->BlurCount());
+            label->Shadow()->SetMode(smCustom);
+            label->Shadow()->SetBlurCount(0);
+        }
+        gui::Settle();
+        textAlone = gui::Capture(Form->Handle());
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            labels[i]->Shadow()->SetMode(smSkin1);
+            labels[i]->Shadow()->SetBlurCount(blurs[i]);
+        }
+        closed = true;
         Form->Close();
     }, 10000);
     GuardCallback([&] { Main->ToolButton9->Click(); });
-    ASSERT_TRUE(shown);
-    // Each label's shadow colour as last drawn: the skin's, or the
-    // label's own where the skin has no label shadow (silver for the
-    // program's name, black for the others).
+    ASSERT_TRUE(closed);
+    ASSERT_EQ(labels.size(), colours.size());
+    // Each label's shadow colour as drawn: the skin's, or the label's own
+    // where the skin has no label shadow (silver for the program's name,
+    // black for the others).
     const TColor skinShadow = static_cast<TColor>(ColorToRGB(skin.Shadow1Color));
-    EXPECT_EQ(own ? ColorToRGB(clSilver) : skinShadow, About->qLabelFX3->Shadow()->ColorInUse());
-    for (TqLabelFX* label : {About->qLabelFX1, About->qLabelFX2, About->qLabelFX4})
-        EXPECT_EQ(own ? clBlack : skinShadow, label->Shadow()->ColorInUse()) << label->Caption();
+    EXPECT_EQ(own ? ColorToRGB(clSilver) : skinShadow, colours[0]);
+    for (std::size_t i = 1; i < labels.size(); ++i)
+        EXPECT_EQ(own ? clBlack : skinShadow, colours[i]) << gui::Utf8(labels[i]->Caption());
     EXPECT_EQ(8, About->qLabelFX3->Shadow()->BlurCount());
     EXPECT_EQ(2, About->qLabelFX3->Shadow()->Distance());
     EXPECT_EQ(clGreen, About->qLabelFX3->Kind()->Color());
     EXPECT_EQ(clCream, About->qLabelFX3->Color());
+
+    // On the screen: around each label's text lie pixels blended from the
+    // background towards that shadow colour, far more of them than the
+    // text alone gives.
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        SCOPED_TRACE(gui::Utf8(labels[i]->Caption()));
+        const int withShadow = ShadowPixels(*shown, *bare, places[i], colours[i]);
+        const int text = ShadowPixels(*textAlone, *bare, places[i], colours[i]);
+        EXPECT_GT(withShadow, 3 * text + 30) << text << " for the text alone";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Skins, VantrelSkinnedTest, ::testing::Values("Basalt", "Clearwater", "Terracotta"));

@@ -4,6 +4,8 @@
 // program itself closed as a user closes it.
 #include "tests/manager/VantrelFixture.h"
 
+#include <commctrl.h>
+
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TempDir.h"
 
@@ -273,6 +275,29 @@ TEST_F(VantrelTest, ClosingTheProgramEndsItCleanly)
     ASSERT_TRUE(programrun::CopyProgram(dir, {"Vantrel.exe"}));
     WriteBytes(dir + "Configure.ini", SettingsText("False"));
     for (const programrun::ProgramEnd& end : programrun::CloseRounds(dir, "Vantrel.exe", L"Vantrel", 10, 2))
+        EXPECT_TRUE(end.Clean()) << end.Describe();
+}
+
+// The same with the about box open. It is modal: the main window it
+// disables takes no system command (its close button does nothing), so it
+// is closed by WM_CLOSE, to it alone or from taskkill to every window, and
+// the about box's loop must end with the program.
+TEST_F(VantrelTest, ClosingTheProgramWithItsAboutBoxOpenEndsItCleanly)
+{
+    testfs::TempDir folder("vantrel-close-about");
+    const String dir = testfs::PathStr(folder.Path()) + "\\";
+    ASSERT_TRUE(programrun::CopyProgram(dir, {"Vantrel.exe"}));
+    WriteBytes(dir + "Configure.ini", SettingsText("False"));
+    // The help button, the tool bar's last, opens it.
+    const programrun::OtherWindows about{"the about box",
+                                         [](HWND Main) {
+                                             HWND bar = programrun::FindChildOfClass(Main, TOOLBARCLASSNAMEW);
+                                             const auto count = SendMessageW(bar, TB_BUTTONCOUNT, 0, 0);
+                                             programrun::PostToolButtonClick(bar, static_cast<int>(count) - 1);
+                                         },
+                                         {L"TFmAbout"}};
+    for (const programrun::ProgramEnd& end :
+         programrun::CloseRounds(dir, "Vantrel.exe", L"Vantrel", 2, 1, &about, programrun::CloseBy::CloseMessage))
         EXPECT_TRUE(end.Clean()) << end.Describe();
 }
 

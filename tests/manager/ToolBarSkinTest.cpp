@@ -1,14 +1,13 @@
-// Vantrel's tool bar with the main window skinned (a skin provider on the
-// form, as the program will carry): under each skin the bar and its buttons
-// come from the skin, a button lights up under the mouse, and a click still
-// runs the button's handler.
+// Vantrel's tool bar with the main window skinned by the program's own form
+// provider: under each skin the bar and its buttons come from the skin, a
+// button lights up under the mouse, and a click still runs the button's
+// handler.
 #include "tests/manager/VantrelFixture.h"
 
 #include "framework/Application.h"
 #include "tests/graphics/PaintProbe.h"
 #include "skin/engine/qControlTree.h"
 #include "skin/engine/qSkinManager.h"
-#include "skin/windows/qSkinProvider.h"
 
 namespace vantrel_test {
 namespace {
@@ -48,7 +47,6 @@ std::unique_ptr<TBitmap> ButtonOnScreen(TToolBar* Bar, int Index)
 
 TEST_F(VantrelTest, TheToolBarIsDrawnFromEachSkinAndLightsUpUnderTheMouse)
 {
-    new TqSkinProvider(Main);   // owned by the form
     TqSkinManager* manager = Main->qSkinManager1;
     TqToolBar* bar = Main->qToolBar1;
     SetForegroundWindow(Main->Handle());

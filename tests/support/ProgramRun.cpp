@@ -1,5 +1,6 @@
 #include "tests/support/ProgramRun.h"
 
+#include <commctrl.h>
 #include <tlhelp32.h>
 
 #include <cstdio>
@@ -45,22 +46,56 @@ void TerminateById(DWORD Pid)
     }
 }
 
-// The visible top-level window of a process with this caption, or none.
-HWND FindProcessWindow(DWORD ProcessId, const wchar_t* Caption)
+WideString WindowText(HWND Wnd)
+{
+    wchar_t text[256] = {};
+    GetWindowTextW(Wnd, text, 256);
+    return text;
+}
+
+WideString WindowClass(HWND Wnd)
+{
+    wchar_t name[256] = {};
+    GetClassNameW(Wnd, name, 256);
+    return name;
+}
+
+using WindowMatch = std::function<bool(HWND Wnd)>;
+
+// The visible top-level window of a process that Match accepts, or none.
+HWND FindProcessWindow(DWORD ProcessId, const WindowMatch& Match)
 {
     struct Search {
         DWORD Pid;
-        const wchar_t* Caption;
+        const WindowMatch* Match;
         HWND Found;
-    } search{ProcessId, Caption, nullptr};
+    } search{ProcessId, &Match, nullptr};
     EnumWindows(
         [](HWND Wnd, LPARAM Param) -> BOOL {
             auto* s = reinterpret_cast<Search*>(Param);
             DWORD pid = 0;
             GetWindowThreadProcessId(Wnd, &pid);
-            wchar_t text[64] = {};
-            GetWindowTextW(Wnd, text, 64);
-            if (pid != s->Pid || !IsWindowVisible(Wnd) || wcscmp(text, s->Caption) != 0)
+            if (pid != s->Pid || !IsWindowVisible(Wnd) || !(*s->Match)(Wnd))
+                return TRUE;
+            s->Found = Wnd;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.Found;
+}
+
+// The first descendant of Parent that Match accepts, or none.
+HWND FindChild(HWND Parent, const WindowMatch& Match)
+{
+    struct Search {
+        const WindowMatch* Match;
+        HWND Found;
+    } search{&Match, nullptr};
+    EnumChildWindows(
+        Parent,
+        [](HWND Wnd, LPARAM Param) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(Param);
+            if (!(*s->Match)(Wnd))
                 return TRUE;
             s->Found = Wnd;
             return FALSE;
@@ -90,15 +125,62 @@ void Close(HWND Main, DWORD ProcessId, CloseBy How, DWORD BoundMs)
 {
     switch (How) {
     case CloseBy::CloseButton: PostMessageW(Main, WM_SYSCOMMAND, SC_CLOSE, 0); break;
+    case CloseBy::CloseMessage: PostMessageW(Main, WM_CLOSE, 0, 0); break;
     case CloseBy::TaskKill: RunAndWait(L"taskkill.exe /PID " + std::to_wstring(ProcessId), BoundMs); break;
     }
 }
 
 } // namespace
 
+HWND FindChildOfClass(HWND Parent, const wchar_t* Class)
+{
+    return FindChild(Parent, [&](HWND Wnd) { return _wcsicmp(WindowClass(Wnd).c_str(), Class) == 0; });
+}
+
+HWND FindChildWithText(HWND Parent, const WideString& Text)
+{
+    return FindChild(Parent, [&](HWND Wnd) { return WindowText(Wnd) == Text; });
+}
+
+void PostButtonClick(HWND Button)
+{
+    if (Button == nullptr)
+        return;
+    PostMessageW(GetParent(Button), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(Button), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(Button));
+}
+
+void PostToolButtonClick(HWND ToolBar, int Index)
+{
+    if (ToolBar == nullptr || Index < 0)
+        return;
+    // Each question is answered within a second, or the search ends.
+    auto indexOf = [&](UINT Command) {
+        DWORD_PTR index = static_cast<DWORD_PTR>(-1);
+        if (!SendMessageTimeoutW(ToolBar, TB_COMMANDTOINDEX, Command, 0, SMTO_ABORTIFHUNG, 1000, &index))
+            return -2;
+        return static_cast<int>(static_cast<LRESULT>(index));
+    };
+    for (UINT command = 0; command <= 0xFFFF; ++command) {
+        const int index = indexOf(command);
+        if (index == -2)
+            return;
+        if (index == Index) {
+            PostMessageW(GetParent(ToolBar), WM_COMMAND, MAKEWPARAM(command, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(ToolBar));
+            return;
+        }
+    }
+}
+
 const char* NameOf(CloseBy How)
 {
-    return How == CloseBy::CloseButton ? "the close button" : "taskkill";
+    switch (How) {
+    case CloseBy::CloseButton: return "the close button";
+    case CloseBy::CloseMessage: return "WM_CLOSE";
+    case CloseBy::TaskKill: return "taskkill";
+    }
+    return "an unknown way";
 }
 
 std::string ProgramEnd::Describe() const
@@ -107,6 +189,8 @@ std::string ProgramEnd::Describe() const
         return Round + (CrashDialog ? ": crash dialog before the main window showed" : ": the main window did not show");
     std::string text = Round + ": " + (Ended ? "ended after " + std::to_string(CloseMs) + " ms with exit code " + std::to_string(ExitCode)
                              : "still running " + std::to_string(CloseMs) + " ms after the close");
+    if (!OthersShown)
+        text += ", its other windows never opened";
     if (CrashDialog)
         text += ", with Wine's crash dialog";
     return text;
@@ -122,7 +206,7 @@ bool CopyProgram(const String& Folder, const std::vector<const char*>& Files)
 }
 
 ProgramEnd StartAndClose(const String& Folder, const String& Exe, const wchar_t* Caption, CloseBy How,
-                         DWORD StartBoundMs, DWORD EndBoundMs)
+                         DWORD StartBoundMs, DWORD EndBoundMs, const OtherWindows* Others)
 {
     ProgramEnd end;
     const std::set<DWORD> before = WinedbgProcesses();
@@ -157,10 +241,25 @@ ProgramEnd StartAndClose(const String& Folder, const String& Exe, const wchar_t*
         }
     };
     HWND main = nullptr;
-    end.WindowShown = waitFor([&] { return (main = FindProcessWindow(pi.dwProcessId, Caption)) != nullptr; },
-                              StartBoundMs);
+    end.WindowShown = waitFor(
+        [&] {
+            main = FindProcessWindow(pi.dwProcessId, [&](HWND Wnd) { return WindowText(Wnd) == Caption; });
+            return main != nullptr;
+        },
+        StartBoundMs);
     end.ShowMs = GetTickCount() - started;
-    if (end.WindowShown) {
+    if (end.WindowShown && Others != nullptr) {
+        Others->Open(main);
+        end.OthersShown = waitFor(
+            [&] {
+                for (const std::wstring& name : Others->Classes)
+                    if (!FindProcessWindow(pi.dwProcessId, [&](HWND Wnd) { return WindowClass(Wnd) == name; }))
+                        return false;
+                return true;
+            },
+            StartBoundMs);
+    }
+    if (end.WindowShown && end.OthersShown) {
         const DWORD start = GetTickCount();
         Close(main, pi.dwProcessId, How, EndBoundMs);
         end.Ended = waitFor([&] { return WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0; }, EndBoundMs);
@@ -178,13 +277,15 @@ ProgramEnd StartAndClose(const String& Folder, const String& Exe, const wchar_t*
 }
 
 std::vector<ProgramEnd> CloseRounds(const String& Folder, const String& Exe, const wchar_t* Caption, int Rounds,
-                                    int TaskKillRounds)
+                                    int TaskKillRounds, const OtherWindows* Others, CloseBy First)
 {
     std::vector<ProgramEnd> ends;
     for (int i = 0; i < Rounds + TaskKillRounds; ++i) {
-        const CloseBy how = i < Rounds ? CloseBy::CloseButton : CloseBy::TaskKill;
-        ProgramEnd end = StartAndClose(Folder, Exe, Caption, how, 60000, 20000);
+        const CloseBy how = i < Rounds ? First : CloseBy::TaskKill;
+        ProgramEnd end = StartAndClose(Folder, Exe, Caption, how, 60000, 20000, Others);
         end.Round = Exe + " start " + std::to_string(i + 1) + ", closed by " + NameOf(how);
+        if (Others != nullptr)
+            end.Round += " with " + Others->Name + " open";
         std::printf("%s\n", end.Describe().c_str());
         ends.push_back(end);
     }

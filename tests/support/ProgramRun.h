@@ -3,8 +3,10 @@
 // its main window awaited, then ended as a user ends it, and how it ended
 // read back: the time until the main window showed, the exit code, the time
 // from the close to the end of the process, and whether Wine's crash dialog
-// (winedbg) came up.
+// (winedbg) came up. Other windows of the program can be opened before the
+// close, as a user opens them, by messages posted from outside.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,8 +17,9 @@
 namespace programrun {
 
 enum class CloseBy {
-    CloseButton,   // WM_SYSCOMMAND SC_CLOSE, as a click on the close button sends
-    TaskKill,      // taskkill /PID without /F, which sends WM_CLOSE
+    CloseButton,    // WM_SYSCOMMAND SC_CLOSE, as a click on the close button sends
+    CloseMessage,   // WM_CLOSE to the main window alone, also when a modal window disabled it
+    TaskKill,       // taskkill /PID without /F, which sends WM_CLOSE
 };
 const char* NameOf(CloseBy How);
 
@@ -28,10 +31,33 @@ struct ProgramEnd {
     DWORD ExitCode = STILL_ACTIVE;
     DWORD CloseMs = 0;           // from the close to the end of the process
     bool CrashDialog = false;    // a winedbg process came up meanwhile
-    // Ended within the bound, with exit code 0 and no crash dialog.
-    bool Clean() const { return WindowShown && Ended && ExitCode == 0 && !CrashDialog; }
+    bool OthersShown = true;     // the other windows asked for were open at the close
+    // The other windows open, then ended within the bound, with exit code 0
+    // and no crash dialog.
+    bool Clean() const { return WindowShown && OthersShown && Ended && ExitCode == 0 && !CrashDialog; }
     std::string Describe() const;
 };
+
+// Other windows of the program open at the close: once the main window
+// shows, Open asks the program for them (by posting to its windows), then
+// a visible top-level window of the process of each class in Classes must
+// come up before the main window is closed.
+struct OtherWindows {
+    std::string Name;   // for the round's description
+    std::function<void(HWND Main)> Open;
+    std::vector<std::wstring> Classes;
+};
+
+// The first descendant window of Parent of the window class Class, or
+// whose text is Text; none when there is none.
+HWND FindChildOfClass(HWND Parent, const wchar_t* Class);
+HWND FindChildWithText(HWND Parent, const WideString& Text);
+// Posts the click of a push button, or of the button at Index of a tool
+// bar, to the parent as the control itself reports it (WM_COMMAND); the
+// tool button's command is found by its index, so no pointer crosses the
+// process boundary.
+void PostButtonClick(HWND Button);
+void PostToolButtonClick(HWND ToolBar, int Index);
 
 // Copies the named files from the programs' folder (build/win/bin) into
 // Folder (with a trailing backslash); false when one could not be copied.
@@ -40,14 +66,18 @@ bool CopyProgram(const String& Folder, const std::vector<const char*>& Files);
 // Starts Folder + Exe in Folder, waits up to StartBoundMs for its top-level
 // window captioned Caption, ends it by How and waits up to EndBoundMs for the
 // process to end. A process still running then, or held by a crash dialog,
-// is ended by force, the dialog's winedbg with it.
+// is ended by force, the dialog's winedbg with it. With Others, those
+// windows are opened first (within StartBoundMs).
 ProgramEnd StartAndClose(const String& Folder, const String& Exe, const wchar_t* Caption, CloseBy How,
-                         DWORD StartBoundMs, DWORD EndBoundMs);
+                         DWORD StartBoundMs, DWORD EndBoundMs, const OtherWindows* Others = nullptr);
 
-// The rounds a user's closes make: Rounds starts closed by the close button,
-// then TaskKillRounds ended with taskkill, each printed with its time. The
-// window may take a minute to show on a loaded machine, the end 20 s.
+// The rounds a user's closes make: Rounds starts closed by First (the
+// close button unless said otherwise), then TaskKillRounds ended with
+// taskkill, each printed with its time. The window may take a minute to
+// show on a loaded machine, the end 20 s. With Others, every round closes
+// the program with those windows open.
 std::vector<ProgramEnd> CloseRounds(const String& Folder, const String& Exe, const wchar_t* Caption, int Rounds,
-                                    int TaskKillRounds);
+                                    int TaskKillRounds, const OtherWindows* Others = nullptr,
+                                    CloseBy First = CloseBy::CloseButton);
 
 } // namespace programrun

@@ -3,8 +3,10 @@
 // against goldens (pictures without text by a hash of their pixels, text by
 // the count of pixels it changed), the panel mask, dividers, simple text
 // and grip, the panel's caption, handler and window-less children in one
-// image; with no skin both are the framework's controls pixel for pixel;
-// a skin change repaints them; repaints leave the GDI object count flat.
+// image; a half-visible bar rebuilding its cache at every paint; no
+// non-client painting of a skinned bar; with no skin both are the
+// framework's controls pixel for pixel, the bar in a window made anew; a
+// skin change repaints them; repaints leave the GDI object count flat.
 #include <algorithm>
 #include <cstdlib>
 #include <map>
@@ -229,16 +231,28 @@ TEST_P(SkinnedBarAndPanel, BarDrawsItsPanelsFromTheSkin)
     EXPECT_EQ(0, DifferentPixels(*cut, *empty, Rect(58, 0, 320, 22)));
 
     // A bar partly outside its parent's client area counts as half
-    // visible (its cache is rebuilt on every paint) until it is fully
-    // inside again.
+    // visible: every paint rebuilds its cache, also with BGChanged clear,
+    // so that a cache spoilt by hand is its picture again; once the bar is
+    // fully inside, a paint copies the cache as it is.
+    const TColor spoilt = 0x00123456;
     TqStatusBar* moving = Bar(250, {100}, {"Moving"});
+    auto spoiltPixelsPrinted = [&] {
+        Settle();
+        paint_probe::Clear(*moving->SkinData()->CacheBmp, spoilt);
+        moving->SkinData()->BGChanged = false;
+        auto printed = PrintControl(moving);
+        return printed->Width() * printed->Height() - gui::CountPixelsNot(printed.get(), spoilt);
+    };
     moving->SetLeft(ParentWidth - 100);
     Shot(moving);
+    EXPECT_TRUE(moving->SkinData()->HalfVisible);
+    EXPECT_EQ(0, spoiltPixelsPrinted()) << "half visible: rebuilt";
     EXPECT_TRUE(moving->SkinData()->HalfVisible);
     moving->SetLeft(10);
     moving->SkinData()->BGChanged = true;
     Shot(moving);
     EXPECT_FALSE(moving->SkinData()->HalfVisible);
+    EXPECT_EQ(moving->Width() * moving->Height(), spoiltPixelsPrinted()) << "inside: copied as it is";
 
     // The size grip is drawn in the bottom-right corner only.
     TqStatusBar* grip = Bar(190, {100}, {""});
@@ -274,12 +288,43 @@ TEST_P(SkinnedBarAndPanel, PanelComposesFaceCaptionHandlerAndChildrenInOneImage)
     panel->SkinData()->BGChanged = true;
     PrintControl(panel);
     EXPECT_EQ(2, calls);
+}
 
-    // A caption change of a panel without a parent does not invalidate it.
-    TqPanel orphan(nullptr);
-    orphan.SkinData()->BGChanged = false;
-    orphan.SetCaption("Loose");
-    EXPECT_FALSE(orphan.SkinData()->BGChanged);
+// A panel with a window of its own on the desktop: skinned, with a handle,
+// lacking nothing but a parent control.
+class TTopLevelPanel : public TqPanel {
+public:
+    using TqPanel::TqPanel;
+
+protected:
+    void CreateParams(TCreateParams& Params) override
+    {
+        TqPanel::CreateParams(Params);
+        Params.Style = (Params.Style & ~static_cast<DWORD>(WS_CHILD)) | WS_POPUP;
+        Params.Menu = nullptr;   // a child's identifier, a menu to a popup
+    }
+};
+
+TEST_P(SkinnedBarAndPanel, ACaptionChangeInvalidatesOnlyAPanelWithAParent)
+{
+    TqPanel* placed = Make<TqPanel>(10, 10, 160, 40);
+    TTopLevelPanel loose(nullptr);
+    loose.SetBounds(ParentWidth + 60, 40, 160, 40);
+    loose.HandleNeeded();
+    Settle();
+    ASSERT_TRUE(loose.HandleAllocated());
+    ASSERT_TRUE(loose.SkinData()->IsSkinned());
+    const struct {
+        TqPanel* Panel;
+        bool Invalidated;
+    } cases[] = {{placed, true}, {&loose, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Panel->Parent() != nullptr ? "with a parent" : "without a parent");
+        c.Panel->SkinData()->BGChanged = false;
+        c.Panel->SetCaption("Loose");
+        EXPECT_EQ("Loose", c.Panel->Caption());
+        EXPECT_EQ(c.Invalidated, c.Panel->SkinData()->BGChanged);
+    }
 }
 
 TEST_P(SkinnedBarAndPanel, SkinChangesRepaintAndNoSkinIsTheFrameworksLook)
@@ -298,8 +343,15 @@ TEST_P(SkinnedBarAndPanel, SkinChangesRepaintAndNoSkinIsTheFrameworksLook)
     auto skinnedBar = CaptureControl(bar);
     auto skinnedPanel = CaptureControl(panel);
 
+    const HWND barWindow = bar->Handle();
+    const HWND panelWindow = panel->Handle();
     Manager->SetActive(false);
     Settle();
+    // The bar's window is made anew, for the window class to paint from its
+    // start; the panel keeps its window and is only repainted.
+    EXPECT_NE(barWindow, bar->Handle()) << "a new window";
+    EXPECT_FALSE(IsWindow(barWindow));
+    EXPECT_EQ(panelWindow, panel->Handle());
     EXPECT_TRUE(paint_probe::SamePixels(*CaptureControl(framework), *CaptureControl(bar)));
     EXPECT_TRUE(paint_probe::SamePixels(*CaptureControl(plainPanel), *CaptureControl(panel)));
     EXPECT_FALSE(paint_probe::SamePixels(*skinnedBar, *CaptureControl(bar)));
@@ -308,6 +360,58 @@ TEST_P(SkinnedBarAndPanel, SkinChangesRepaintAndNoSkinIsTheFrameworksLook)
     Settle();
     EXPECT_TRUE(paint_probe::SamePixels(*skinnedBar, *CaptureControl(bar)));
     EXPECT_TRUE(paint_probe::SamePixels(*skinnedPanel, *CaptureControl(panel)));
+}
+
+// The bar has no border of its own (BorderWidth 0): WM_NCPAINT draws
+// nothing and never reaches the window class. Each bar here is given the
+// system's thin frame, which the window class draws when the message gets
+// to it, as it does for the framework's bar.
+TEST_P(SkinnedBarAndPanel, NonClientPaintDrawsNothingAndStaysAwayFromTheWindowClass)
+{
+    const TColor marker = 0x0000FF00;
+    auto* skinned = Bar(10, {100}, {"Ready"});
+    auto* framework = Make<TStatusBar>(10, 50, 320, 22);
+    framework->Panels()->Add()->SetWidth(100);
+    framework->Panels()->Items(0)->SetText("Ready");
+    const struct {
+        TWinControl* Bar;
+        bool FrameDrawn;
+    } cases[] = {{skinned, false}, {framework, true}};
+    for (const auto& c : cases) {
+        HWND wnd = c.Bar->Handle();
+        SetWindowLongPtrW(wnd, GWL_STYLE, GetWindowLongPtrW(wnd, GWL_STYLE) | WS_BORDER);
+        SetWindowPos(wnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    }
+    Settle();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.FrameDrawn ? "framework's bar" : "skinned bar");
+        HWND wnd = c.Bar->Handle();
+        RECT window{};
+        GetWindowRect(wnd, &window);
+        const int w = window.right - window.left, h = window.bottom - window.top;
+        HDC dc = GetWindowDC(wnd);
+        HBRUSH brush = CreateSolidBrush(marker);
+        const RECT all{0, 0, w, h};
+        FillRect(dc, &all, brush);
+        DeleteObject(brush);
+        ReleaseDC(wnd, dc);
+        EXPECT_EQ(0, SendMessageW(wnd, WM_NCPAINT, 1, 0));
+        GdiFlush();
+        // The window's rectangle, frame included, cut out of the form's
+        // picture.
+        auto form = gui::Capture(Parent->Handle());
+        POINT origin{0, 0};
+        ClientToScreen(Parent->Handle(), &origin);
+        auto shown = std::make_unique<TBitmap>(w, h);
+        shown->Canvas()->CopyRect(Rect(0, 0, w, h), form->Canvas(),
+                                  Bounds(window.left - origin.x, window.top - origin.y, w, h));
+        // The frame is the outermost ring of pixels.
+        const int ring = 2 * (w + h) - 4;
+        const int inner = gui::CountPixelsNot(shown.get(), Rect(1, 1, w - 1, h - 1), marker);
+        const int frame = gui::CountPixelsNot(shown.get(), marker) - inner;
+        EXPECT_EQ(0, inner) << "the client area was painted";
+        EXPECT_EQ(c.FrameDrawn ? ring : 0, frame);
+    }
 }
 
 TEST_P(SkinnedBarAndPanel, RepaintsLeaveTheGdiObjectCountFlat)

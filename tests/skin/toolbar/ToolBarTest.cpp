@@ -1,6 +1,7 @@
 // The skinned tool bar on a parent that answers as a skinned form, under
 // each shipped skin, driven by the mouse through the system's input queue:
-// hot tracking of flat and non-flat bars, a disabled button keeping the
+// hot tracking of flat and non-flat bars (from the common control's state
+// on a flat bar, the bar's own on the other), a disabled button keeping the
 // previous hot one, a down button not repainted by hovering, captions
 // hidden and in list mode, the drop-down part pressed while its menu is
 // open, popup menus added to the form at run time; pictures against
@@ -11,6 +12,7 @@
 #include <sstream>
 
 #include "../controls/ControlsHarness.h"
+#include "framework/ControlMessages.h"
 #include "framework/ImageList.h"
 #include "framework/Menus.h"
 #include "framework/ToolBar.h"
@@ -260,6 +262,47 @@ TEST_P(SkinnedToolBar, HotTrackingOfFlatAndNonFlatBars)
         bar->Repaint();
         Settle();
         EXPECT_TRUE(paint_probe::SamePixels(*normal1, *OnScreen(bar, 1)));
+    }
+}
+
+// Who lights the button under the mouse: on a flat bar the common control
+// (the hot state it passes to the custom draw), on a bar that is not flat
+// the bar itself. With the hot state taken out of every notification, the
+// bar that is not flat still lights the button and the flat one does not.
+TEST_P(SkinnedToolBar, OnlyABarThatIsNotFlatTracksTheHotButtonItself)
+{
+    const TPoint away{ParentWidth - 5, ParentHeight - 5};
+    for (bool flat : {true, false}) {
+        SCOPED_TRACE(flat ? "flat" : "not flat");
+        TqToolBar* bar = Bar(flat ? 10 : 60, SamePictures(flat));
+        int hotStates = 0;
+        TWindowHook noHotState = HookWindowProc(bar, [&](TMessage& M, const TCallPrevious& Previous) {
+            if (M.Msg == CN_NOTIFY && reinterpret_cast<const NMHDR*>(M.LParam)->code == NM_CUSTOMDRAW) {
+                auto* draw = reinterpret_cast<NMTBCUSTOMDRAW*>(M.LParam);
+                if (draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT && (draw->nmcd.uItemState & CDIS_HOT) != 0) {
+                    draw->nmcd.uItemState &= ~static_cast<UINT>(CDIS_HOT);
+                    ++hotStates;
+                }
+            }
+            Previous(M);
+        });
+        MouseTo(Parent->Handle(), away);
+        Settle();
+        auto normal = OnScreen(bar, 0);
+        MouseTo(bar->Handle(), Centre(ButtonRect(bar, 0)));
+        if (flat) {
+            // The common control drew the button as hot, without that state.
+            ASSERT_TRUE(gui::PumpUntil([&] { return hotStates > 0; }, 5000))
+                << "the common control never drew a hot button";
+            Settle();
+            EXPECT_TRUE(paint_probe::SamePixels(*normal, *OnScreen(bar, 0)))
+                << "the flat bar lit the button itself: " << Differences(*normal, *OnScreen(bar, 0));
+        } else {
+            EXPECT_TRUE(WaitFor(bar, 0, *normal, false)) << "the bar did not light the button itself";
+        }
+        noHotState.Remove();
+        MouseTo(Parent->Handle(), away);
+        EXPECT_TRUE(WaitFor(bar, 0, *normal));
     }
 }
 
