@@ -365,12 +365,13 @@ void TPopupMenu::Popup(int X, int Y)
     if (PopupMenuHook) {
         command = PopupMenuHook(this, menu.get(), X, Y);
     } else {
-        HWND owner = GetActiveWindow();
+        HWND owner = FWindowHandle != nullptr && IsWindow(FWindowHandle) ? FWindowHandle : GetActiveWindow();
         if (owner == nullptr)
             owner = MenuOwnerWindow();
-        // The owner must be foreground, or the menu does not close when
-        // the user clicks elsewhere.
-        SetForegroundWindow(owner);
+        // The owner (of a child window: its top-level window) must be
+        // foreground, or the menu does not close when the user clicks
+        // elsewhere.
+        SetForegroundWindow(GetAncestor(owner, GA_ROOT));
         const UINT animation = (MenuAnimation & maNone) != 0 ? TPM_NOANIMATION : 0;
         command = static_cast<UINT>(
             TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | animation, X, Y, 0, owner, nullptr));

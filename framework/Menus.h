@@ -185,6 +185,12 @@ public:
     // The menu shows on a right click of its controls.
     bool AutoPopup = true;
     TMenuAnimation MenuAnimation = 0;
+    // The window that owns the menu while Popup shows it: it is brought to
+    // the foreground and receives the menu's messages (WM_INITMENUPOPUP,
+    // WM_MENUSELECT, the owner-draw messages). nullptr, or a window that is
+    // gone: the active window. The chosen item is clicked either way.
+    HWND WindowHandle() const { return FWindowHandle; }
+    void SetWindowHandle(HWND Wnd) { FWindowHandle = Wnd; }
 
     TNotifyEvent OnPopup;
 
@@ -193,6 +199,7 @@ protected:
 
 private:
     TComponent* FPopupComponent = nullptr;
+    HWND FWindowHandle = nullptr;
 };
 
 // Chooses an item instead of the user (tests): given the built Win32 menu

@@ -157,7 +157,10 @@ void TqSkinProvider::DropSysMenu(int X, int Y)
         AddSkinListSubmenu(menu);
     }
     menu->UpdateItems();
-    // The menu belongs to the active window, the form being clicked.
+    // The form owns the menu (an MDI child too, whose frame is the active
+    // window): it draws the items and is the window the commands act on.
+    if (FForm->HandleAllocated())
+        menu->SetWindowHandle(FForm->Handle());
     menu->Popup(X, Y);
 }
 

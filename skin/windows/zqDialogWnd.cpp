@@ -704,5 +704,8 @@ void TzqDialogWnd::DropSystemMenu(int X, int Y)
     if (!SystemMenu)
         return;
     SystemMenu->UpdateItems();
+    // The dialog owns the menu, also when another window is active: it
+    // draws the items and is the window the chosen command acts on.
+    SystemMenu->SetWindowHandle(WndHandle);
     SystemMenu->Popup(X, Y);
 }

@@ -32,6 +32,23 @@ TzqMnuWnd::~TzqMnuWnd()
 
 void TzqMnuWnd::SubclassWndProc(TMessage& Message)
 {
+    // The object may be released inside its own message (the window being
+    // destroyed, or the skin removed by an item's drawing): it is freed once
+    // the outermost message of the window ends.
+    struct TDepth {
+        TzqMnuWnd* Wrapper;
+        ~TDepth()
+        {
+            if (--Wrapper->FDepth == 0 && Wrapper->FFreeWhenDone)
+                FreeSubclass(Wrapper);
+        }
+    } depth{this};
+    ++FDepth;
+    Dispatch(Message);
+}
+
+void TzqMnuWnd::Dispatch(TMessage& Message)
+{
     switch (Message.Msg) {
     case WM_DESTROY:
     case WM_NCDESTROY: Destroyed(Message); return;
@@ -55,12 +72,30 @@ void TzqMnuWnd::Destroyed(TMessage& Message)
     BorderPainted = 0;
     CallPrevWndProc(Message);
     if ((PrevWndProc() || SavedControlProc()) && !Detached) {
-        // Frees this object: nothing of it is touched afterwards.
         TzqMainWnd* self = this;
-        DetachPlainSubclass(WndHandle, true, false, self);
+        DetachPlainSubclass(WndHandle, false, false, self);
+        FreeWhenIdle();
     }
     ReleaseMenuBackground();
     MenuMeasuring = false;
+}
+
+void TzqMnuWnd::Release()
+{
+    if (!Detached) {
+        // The window stays open: its bar styles come back with the procedure.
+        TzqMainWnd* self = this;
+        DetachSubclass(WndHandle, false, false, self);
+    }
+    FreeWhenIdle();
+}
+
+void TzqMnuWnd::FreeWhenIdle()
+{
+    if (FDepth > 0)
+        FFreeWhenDone = true;
+    else
+        FreeSubclass(this);
 }
 
 void TzqMnuWnd::SkinCommandOfMenu(TMessage& Message)

@@ -5,7 +5,8 @@
 // measuring flag is raised), and passes everything on otherwise. It answers
 // the skin command itself (no sub-command reaches the window's own
 // procedure) and frees itself when its window is destroyed, releasing the
-// painter's shared menu background and lowering the measuring flag.
+// painter's shared menu background and lowering the measuring flag. The
+// creation hook's removal releases the subclasses of menus still open.
 //
 // It is a scroll subclass (attached with its bars, made with the frame-refresh
 // flag off): every message it does not take itself goes to the scroll
@@ -26,6 +27,10 @@ public:
     void SubclassWndProc(TMessage& Message) override;
     // Builds the skin state's cache bitmap of the whole window when stale.
     void PrepareCache();
+    // Lets go of the open window now (its procedure is given back, the
+    // property goes) and frees the object: at once, or at the end of the
+    // window's message under way when called from inside one.
+    void Release();
 
 protected:
     friend class TzqMainWnd;
@@ -34,6 +39,13 @@ protected:
                TqCommonData* ASkinData) override;
 
 private:
+    // Messages of the window under way in SubclassWndProc, and whether the
+    // object is to be freed when the outermost one ends.
+    int FDepth = 0;
+    bool FFreeWhenDone = false;
+
+    void Dispatch(TMessage& Message);
+    void FreeWhenIdle();
     void Destroyed(TMessage& Message);
     void SkinCommandOfMenu(TMessage& Message);
     void EraseBackground(TMessage& Message);

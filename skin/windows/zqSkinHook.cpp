@@ -14,6 +14,7 @@
 #include "skin/engine/qControlTree.h"
 #include "skin/engine/qSkinManager.h"
 #include "skin/windows/qSkinProvider.h"
+#include "skin/windows/qSkinableMenus.h"
 #include "skin/windows/zqMnuWnd.h"
 #include "skin/windows/zqProvider.h"
 
@@ -101,7 +102,15 @@ void SetCreationHook(TqSkinManager*, bool Install)
 
 void ClearMenuWrappers()
 {
-    MenuWrappers.clear();
+    // Menus still open keep their windows but lose the subclass: nothing of
+    // the skin's subclassing outlives the hook. None of them lowers the
+    // measuring flag when it closes now, so it is lowered here.
+    TzqMnuArray open;
+    open.swap(MenuWrappers);
+    for (TzqMnuWnd* wrapper : open)
+        wrapper->Release();
+    if (!open.empty())
+        MenuMeasuring = false;
 }
 
 void ForgetMenuWrapper(const TzqMnuWnd* Wrapper)

@@ -29,6 +29,8 @@ using TzqMnuArray = std::vector<TzqMnuWnd*>;
 // with its window and takes its entry along (ForgetMenuWrapper), so a
 // program that shows many menus keeps no record of the closed ones.
 extern TzqMnuArray MenuWrappers;
+// Releases every recorded subclass (their menus may still be open: the
+// windows lose the subclass and its property) and empties the record.
 void ClearMenuWrappers();
 // Takes Wrapper's entries out of MenuWrappers (its destructor calls it).
 void ForgetMenuWrapper(const TzqMnuWnd* Wrapper);

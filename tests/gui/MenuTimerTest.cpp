@@ -1,5 +1,6 @@
 // Pop-up menus (built from the items after OnPopup, shown by a right click
-// on a control) and timers.
+// on a control, owned by their WindowHandle or the active window) and
+// timers.
 #include <gtest/gtest.h>
 
 #include "tests/support/GuiHarness.h"
@@ -7,6 +8,7 @@
 #include "framework/Panel.h"
 #include "framework/Ticks.h"
 #include "framework/Timer.h"
+#include "framework/WindowHooks.h"
 
 namespace {
 
@@ -121,6 +123,71 @@ TEST_F(Menus, TheKeyboardsContextMenuShowsInTheMiddleOfTheControl)
         EXPECT_EQ(at.x, middle.x);
         EXPECT_EQ(at.y, middle.y);
     }
+}
+
+TEST_F(Menus, TheWindowHandleOwnsTheShownMenu)
+{
+    // The real menu (no test hook): a second form, not active, owns it when
+    // it is the menu's WindowHandle; without one (or once that window is
+    // gone) the active form does. The chosen item is clicked either way.
+    auto* other = new TForm(Application);
+    other->SetBounds(460, 120, 200, 150);
+    other->Show();
+    Form->Show();
+    SetForegroundWindow(Form->Handle());
+    gui::PumpUntil([&] { return GetActiveWindow() == Form->Handle(); }, 5000);
+    HWND gone = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    DestroyWindow(gone);
+
+    static std::vector<HWND> initialised;
+    struct Case {
+        const char* Name;
+        HWND WindowHandle;
+        HWND Owner;
+    };
+    for (const Case& c : {Case{"not set", nullptr, Form->Handle()}, Case{"an inactive form", other->Handle(), other->Handle()},
+                          Case{"a window that is gone", gone, Form->Handle()}}) {
+        SCOPED_TRACE(c.Name);
+        SetForegroundWindow(Form->Handle());
+        gui::PumpUntil([&] { return GetActiveWindow() == Form->Handle(); }, 5000);
+        initialised.clear();
+        TWindowHook hooks[2];
+        int i = 0;
+        for (HWND wnd : {Form->Handle(), other->Handle()})
+            hooks[i++] = HookWndProc(wnd, [wnd](TMessage& M, const TCallPrevious& Previous) {
+                if (M.Msg == WM_INITMENUPOPUP)
+                    initialised.push_back(wnd);
+                Previous(M);
+            });
+        Menu->SetWindowHandle(c.WindowHandle);
+        static HWND menuWindow;
+        static int ticks;
+        menuWindow = nullptr;
+        ticks = 0;
+        // Inside the menu's loop: once its window shows (a bounded wait),
+        // Down and Return choose the first item.
+        const UINT_PTR timer = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR Id, DWORD) {
+            HWND popup = FindWindowW(L"#32768", nullptr);
+            if ((popup == nullptr || !IsWindowVisible(popup)) && ++ticks < 200)
+                return;
+            KillTimer(nullptr, Id);
+            menuWindow = popup;
+            if (popup == nullptr) {
+                EndMenu();
+                return;
+            }
+            PostMessageW(popup, WM_KEYDOWN, VK_DOWN, 0);
+            PostMessageW(popup, WM_KEYDOWN, VK_RETURN, 0);
+        });
+        Clicked.clear();
+        Menu->Popup(200, 200);
+        KillTimer(nullptr, timer);
+        ASSERT_NE(nullptr, menuWindow) << "the menu never showed";
+        EXPECT_EQ(std::vector<HWND>{c.Owner}, initialised) << "the owner, and only it, prepares the menu";
+        EXPECT_EQ(Clicked, std::vector<String>{"复制"});
+    }
+    Menu->SetWindowHandle(nullptr);
+    delete other;
 }
 
 TEST(Timers, TickWhileEnabledAtTheirInterval)

@@ -3,8 +3,9 @@
 // skinned while another skinned one shows only when it holds a tool bar,
 // the skinning rules, children made in a skinned dialog wrapped as they are
 // created, the system's Open and Save dialogs skinned and returning a name
-// typed into them, framework forms getting a form provider, and a failure to
-// skin reported once, after the hook has returned.
+// typed into them, framework forms getting a form provider, a failure to
+// skin reported once, after the hook has returned, and the hook removed while
+// a popup menu is open.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -944,4 +945,62 @@ TEST(CreationHook, ManyDialogsAndMenusLeaveOnlyLiveRecords)
         carrying += GetPropW(wnd, L"ZQSBSC") != nullptr;
     EXPECT_EQ(0, carrying);
     DestroyWindow(open);
+}
+
+TEST(CreationHook, RemovedWhileAPopupMenuIsOpenItLeavesNoSubclassBehind)
+{
+    // The skin goes while a skinned popup menu is open: from a timer of the
+    // menu's loop, and from inside the menu window's own painting (an item
+    // drawn by the application turns the skin off). Either way no window
+    // keeps the subclass property, and the menu still closes.
+    const struct TCase {
+        const char* Name;
+        bool FromDrawing;
+    } cases[] = {{"from a timer", false}, {"while the menu window paints", true}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        THooked hooked("Basalt");
+        auto form = std::make_unique<TForm>(Application);
+        form->SetBounds(40, 40, 200, 150);
+        form->Show();
+        SetForegroundWindow(form->Handle());
+        auto* menu = new TPopupMenu(form.get());
+        for (const char* caption : {"Open", "-", "Close"})
+            NewMenuItem(menu, "", caption, nullptr);
+        static TqSkinManager* manager;
+        static bool carried;
+        manager = hooked.Manager.get();
+        carried = false;
+        const auto turnOff = [] {
+            carried = GetSubclassObject(FindWindowW(L"#32768", nullptr)) != nullptr;
+            manager->SetActive(false);
+        };
+        if (c.FromDrawing)
+            menu->Items()->Items(2)->OnAdvancedDrawItem = [turnOff](TObject*, TCanvas*, const TRect&, TOwnerDrawState) {
+                if (manager->Active())
+                    turnOff();
+            };
+        SkinableMenusOf(hooked.Manager.get())->HookAllForms(true);
+        ASSERT_TRUE(menu->OwnerDraw());
+
+        static int carrying;
+        carrying = -1;
+        ShowAndClose(menu, 80, 80, [&](HWND) {
+            if (!c.FromDrawing)
+                turnOff();
+            carrying = 0;
+            for (HWND wnd : WindowsOfThread())
+                carrying += GetPropW(wnd, L"ZQSBSC") != nullptr;
+        });
+        EXPECT_TRUE(carried) << "the open menu was skinned";
+        EXPECT_FALSE(hooked.Manager->Active());
+        EXPECT_EQ(nullptr, CreationHookHandle());
+        EXPECT_EQ(0, carrying) << "windows with the property while the menu is open";
+        EXPECT_TRUE(MenuWrappers.empty());
+        EXPECT_FALSE(MenuMeasuring);
+        // The menu closed: its window is gone.
+        EXPECT_TRUE(gui::PumpUntil([] { return FindWindowW(L"#32768", nullptr) == nullptr; }, 3000));
+        form.reset();
+        gui::PumpFor(30);
+    }
 }

@@ -4,7 +4,7 @@
 // not close, CS_NOCLOSE blends the close button, no WS_SYSMENU no buttons),
 // the hit tests of a maximised and a sizing dialog, the recognised dialog
 // kinds of the child table, late children, the background's brush and
-// colour, and GDI objects staying flat.
+// colour, GDI objects staying flat, and the system menu owned by the dialog.
 //
 // Goldens are written again only on purpose: SKIN_GOLDENS=update.
 #include <gtest/gtest.h>
@@ -450,6 +450,84 @@ TEST(DialogFrame, ReleasesOfTitleButtons)
     EXPECT_EQ(2, helpState);
     EXPECT_EQ(0, w->Help.State);
     below.Remove();
+    Close(dlg);
+    FreeProviderList();
+}
+
+TEST(DialogFrame, TheSystemMenuIsOwnedByTheDialogAndItsCommandReachesIt)
+{
+    // A right click on the caption of a dialog that is not active: the real
+    // menu shows owned by the dialog (it prepares and draws the items, the
+    // active window sees none of it), and Close chosen closes the dialog.
+    auto manager = ShippedManager("Clearwater");
+    HWND dlg = MakeDialog(DialogStyle | WS_MINIMIZEBOX, false);
+    TzqDialogWnd* w = Skin(dlg)->DialogWrapper.get();
+    ASSERT_TRUE(w->SystemMenu->OwnerDraw()) << "the skin draws the system menu";
+    HWND active = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 500, 400, 120, 80, nullptr, nullptr,
+                                  nullptr, nullptr);
+    SetForegroundWindow(active);
+    ASSERT_TRUE(gui::PumpUntil([&] { return GetActiveWindow() == active; }, 5000));
+
+    struct TSeen {
+        int Prepared = 0, Drawn = 0;
+        std::vector<WPARAM> SysCommands;
+    };
+    static TSeen byDialog, byActive;
+    byDialog = byActive = TSeen{};
+    const auto recorder = [](TSeen& Seen) {
+        return [&Seen](TMessage& M, const TCallPrevious& Previous) {
+            Seen.Prepared += M.Msg == WM_INITMENUPOPUP;
+            Seen.Drawn += M.Msg == WM_DRAWITEM && reinterpret_cast<DRAWITEMSTRUCT*>(M.LParam)->CtlType == ODT_MENU;
+            if (M.Msg == WM_SYSCOMMAND)
+                Seen.SysCommands.push_back(M.WParam & 0xFFF0);
+            Previous(M);
+        };
+    };
+    // In front of the wrapper: the dialog's messages are seen first here.
+    TWindowHook onDialog = HookWndProc(dlg, recorder(byDialog));
+    TWindowHook onActive = HookWndProc(active, recorder(byActive));
+
+    const RECT r = WindowRectOf(dlg);
+    const UINT close = w->SystemMenu->miClose->Command();
+    HWND shown = nullptr;
+    UINT_PTR fallback = 0;
+    const auto menu = [] { return FindWindowW(L"#32768", nullptr); };
+    EXPECT_TRUE(skintest::WhileOpen(
+        [&] { SendMessageW(dlg, WM_NCRBUTTONUP, HTCAPTION, MAKELPARAM((r.left + r.right) / 2, r.top + 10)); },
+        [&] { return menu() != nullptr && IsWindowVisible(menu()); }, [&] { shown = menu(); },
+        [&] {
+            // A click on Close, through the system's input queue.
+            HMENU items = reinterpret_cast<HMENU>(SendMessageW(shown, MN_GETHMENU, 0, 0));
+            RECT item{};
+            for (int i = 0; i < GetMenuItemCount(items); ++i)
+                if (GetMenuItemID(items, i) == close)
+                    GetMenuItemRect(nullptr, items, static_cast<UINT>(i), &item);
+            if (IsRectEmpty(&item)) {
+                EndMenu();
+                return;
+            }
+            SetCursorPos((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+            INPUT click[2] = {};
+            click[0].type = click[1].type = INPUT_MOUSE;
+            click[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+            click[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+            SendInput(2, click, sizeof(INPUT));
+            // A click that never arrives still ends the menu.
+            fallback = SetTimer(nullptr, 0, 5000, [](HWND, UINT, UINT_PTR Id, DWORD) {
+                KillTimer(nullptr, Id);
+                EndMenu();
+            });
+        }));
+    KillTimer(nullptr, fallback);
+    ASSERT_NE(nullptr, shown);
+    EXPECT_EQ(1, byDialog.Prepared);
+    EXPECT_GT(byDialog.Drawn, 0);
+    EXPECT_EQ(0, byActive.Prepared);
+    EXPECT_EQ(0, byActive.Drawn);
+    EXPECT_EQ(std::vector<WPARAM>{SC_CLOSE}, byDialog.SysCommands);
+    EXPECT_FALSE(IsWindow(dlg)) << "the dialog closed";
+    onActive.Remove();
+    DestroyWindow(active);
     Close(dlg);
     FreeProviderList();
 }
