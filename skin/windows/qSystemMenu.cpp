@@ -6,6 +6,7 @@
 #include "framework/StringList.h"
 #include "skin/engine/qSkinManager.h"
 #include "skin/windows/qSkinProvider.h"
+#include "skin/windows/qSkinableMenus.h"
 
 namespace {
 
@@ -157,6 +158,10 @@ void TqSkinProvider::DropSysMenu(int X, int Y)
         AddSkinListSubmenu(menu);
     }
     menu->UpdateItems();
+    // The skin's painter draws the menu while the manager skins popup menus.
+    TqSkinManager* manager = Manager();
+    if (TqSkinableMenus* painter = MenuPainter(); painter != nullptr && manager != nullptr)
+        painter->HookMenuItems(menu, manager->SkinnedPopups());
     // The form owns the menu (an MDI child too, whose frame is the active
     // window): it draws the items and is the window the commands act on.
     if (FForm->HandleAllocated())

@@ -1,9 +1,9 @@
 // Brimsel is skinned from its start: the main window's frame, caption,
 // title buttons and corners come from the skin, its controls are adapted,
 // the system menu (right click on the caption, Alt+Space) lists the five
-// stored skins with the current one checked, choosing each repaints both
-// windows in it, and switching the manager off brings the system's look
-// back.
+// stored skins with the current one checked and is drawn by the skin's
+// menu painter, choosing each skin repaints both windows in it, and
+// switching the manager off brings the system's look back.
 #include "tests/configtool/BrimselFixture.h"
 
 #include "skin/windows/zqShellFolder.h"
@@ -23,6 +23,11 @@ TEST_F(BrimselTest, StartsSkinned)
 TEST_F(BrimselTest, TheSystemMenuListsTheStoredSkinsWithTheCurrentOneChecked)
 {
     ExpectSkinList(Main, "Basalt Clearwater Heather(checked) Meadow Terracotta ");
+}
+
+TEST_F(BrimselTest, TheSystemMenuIsDrawnFromTheSkin)
+{
+    ExpectSystemMenuDrawnFromTheSkin(Main, Main->qSkinManager1);
 }
 
 TEST_F(BrimselTest, ChoosingEachStoredSkinRepaintsBothWindows)

@@ -2,7 +2,9 @@
 // title buttons and corners come from the skin, its controls are adapted,
 // the system menu (right click on the caption, Alt+Space) lists the stored
 // skins with the current one checked, choosing one repaints every open
-// window in it, and switching the manager off brings the system's look back.
+// window in it, the table's popup menu and the system menu are drawn by the
+// skin's menu painter, and switching the manager off brings the system's
+// look back.
 #include "tests/manager/VantrelFixture.h"
 
 #include "tests/support/SkinnedWindows.h"
@@ -30,6 +32,25 @@ TEST_F(VantrelTest, ChoosingEachStoredSkinRepaintsEveryOpenWindow)
         form->Show();
     gui::Settle();
     ExpectEachSkinRepaints(Main, Main->qSkinManager1, {Main, About, EditName, CodeEditor}, {"Basalt", "Clearwater"});
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
+TEST_F(VantrelTest, TheTablesPopupMenuAndTheSystemMenuAreDrawnFromTheSkin)
+{
+    TqSkinManager* m = Main->qSkinManager1;
+    for (const char* skin : {"Clearwater", "Basalt"}) {
+        SCOPED_TRACE(skin);
+        m->SetSkinName(skin);
+        ASSERT_NE(nullptr, Raised(Main));
+        // A right click in the channel table.
+        POINT inTable{200, 200};
+        ClientToScreen(Main->RedMem[0]->Handle(), &inTable);
+        {
+            SCOPED_TRACE("the table's popup menu");
+            ExpectMenuDrawnFromTheSkin(LookAtMenuOpenedBy(m, [&] { RightClickOnScreen(inTable); }));
+        }
+        ExpectSystemMenuDrawnFromTheSkin(Main, m);
+    }
     EXPECT_TRUE(TakeBoxes().empty());
 }
 

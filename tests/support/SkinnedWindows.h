@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,7 +22,9 @@
 #include "skin/engine/qSkinManager.h"
 #include "skin/engine/qControlTree.h"
 #include "skin/engine/qSkinMessages.h"
+#include "skin/engine/qSkinPaint.h"
 #include "skin/windows/qSkinProvider.h"
+#include "skin/windows/qSkinableMenus.h"
 #include "skin/windows/zqSkinHook.h"
 
 namespace skintest {
@@ -191,16 +195,20 @@ inline void RightClickOnScreen(POINT At)
 // Opens the form's system menu as the user does (a right click on the
 // caption, or Alt+Space) and chooses Choose in it; what it showed.
 enum class TMenuWay { CaptionRightClick, AltSpace };
-inline TShownSystemMenu UseSystemMenu(TqSkinProvider* P, TMenuWay Way, const std::string& Choose = std::string())
+inline void OpenSystemMenu(TqSkinProvider* P, TMenuWay Way)
 {
-    TShownSystemMenu shown;
-    auto answers = SystemMenuRecorder(shown, Choose);
     SetForegroundWindow(P->Form()->Handle());
     gui::PumpUntil([&] { return GetForegroundWindow() == P->Form()->Handle(); }, 5000);
     if (Way == TMenuWay::CaptionRightClick)
         RightClickOnScreen(CaptionPoint(P));
     else
         gui::PressAltKey(VK_SPACE);
+}
+inline TShownSystemMenu UseSystemMenu(TqSkinProvider* P, TMenuWay Way, const std::string& Choose = std::string())
+{
+    TShownSystemMenu shown;
+    auto answers = SystemMenuRecorder(shown, Choose);
+    OpenSystemMenu(P, Way);
     gui::PumpUntil([&] { return shown.Shown > 0; }, 5000);
     gui::Settle();
     return shown;
@@ -331,6 +339,221 @@ inline bool ShootSystemMenu(TCustomForm* Form, const std::string& Path)
             return menus().size() == 2;
         },
         [&] { gui::SaveScreenshot(WithOpenMenus(Form->Handle()), Path); }, [] { EndMenu(); });
+}
+
+// Keeps the menu painter's own picture of each popup item it draws (its
+// OnDrawItem, called once the item is complete in its bitmap) while it lives.
+class TPainterWatch {
+public:
+    explicit TPainterWatch(TqSkinManager* Manager) : FPainter(SkinableMenusOf(Manager))
+    {
+        FPainter->OnDrawItem = [this](TObject* Sender, TCanvas* ACanvas, TRect& R, TOwnerDrawState, TqMenuItemType) {
+            auto copy = std::make_unique<TBitmap>(R.right - R.left, R.bottom - R.top, TPixelFormat::pf24bit);
+            BitBlt(copy->Canvas()->Handle(), 0, 0, copy->Width(), copy->Height(), ACanvas->Handle(), R.left, R.top,
+                   SRCCOPY);
+            Pictures[Sender] = std::move(copy);
+        };
+    }
+    ~TPainterWatch() { FPainter->OnDrawItem = nullptr; }
+    TPainterWatch(const TPainterWatch&) = delete;
+    TPainterWatch& operator=(const TPainterWatch&) = delete;
+
+    TqSkinableMenus* Painter() const { return FPainter; }
+    std::map<const TObject*, std::unique_ptr<TBitmap>> Pictures;
+
+private:
+    TqSkinableMenus* FPainter;
+};
+
+// The enabled text items of a shown menu: those the painter draws whole.
+inline std::set<const TMenuItem*> DrawableItems(HMENU Menu)
+{
+    std::set<const TMenuItem*> items;
+    for (int i = 0; i < GetMenuItemCount(Menu); ++i) {
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_DATA;
+        GetMenuItemInfoW(Menu, static_cast<UINT>(i), TRUE, &info);
+        const TMenuItem* item = MenuItemFromData(info.dwItemData);
+        if (item && !item->IsLine() && item->Enabled)
+            items.insert(item);
+    }
+    return items;
+}
+
+// A shown popup menu against the skin: how its items are made, measured and
+// drawn, and its window's border and region.
+struct TMenuLook {
+    int Items = 0, OwnerDrawn = 0;            // items of the menu and its submenus; those MFT_OWNERDRAW
+    int Shown = 0, MeasuredByPainter = 0;     // items of the shown menu; those as high as the painter measures
+    int Drawable = 0, Drawn = 0;              // its enabled text items; those the painter drew
+    int ItemPixels = 0, ItemPixelsUnlike = 0; // their pixels on the screen; unlike the painter's pictures
+    bool BackgroundFits = false;              // the painter's background has the window's size
+    int BorderPixels = 0, BorderUnlike = 0;   // the window's border on the screen; unlike the background
+    int RegionKind = ERROR;
+    int CornerPixels = 0, CornerPixelsInside = 0;  // the skin's corners; of them inside the region
+    bool CentreInside = false;
+};
+
+inline void CountOwnerDrawn(HMENU Menu, TMenuLook& Look)
+{
+    for (int i = 0; i < GetMenuItemCount(Menu); ++i) {
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_FTYPE | MIIM_SUBMENU;
+        if (!GetMenuItemInfoW(Menu, static_cast<UINT>(i), TRUE, &info))
+            continue;
+        ++Look.Items;
+        Look.OwnerDrawn += (info.fType & MFT_OWNERDRAW) != 0;
+        if (info.hSubMenu)
+            CountOwnerDrawn(info.hSubMenu, Look);
+    }
+}
+
+// Read while the popup window is open (from a timer of the menu's loop).
+// The corners are those of the skin's "MAINMENU" border mask (the origin
+// pixel when it has none); pixels in the region's holes are left out of
+// the comparisons (Wine shows them black).
+inline TMenuLook LookAtShownMenu(HWND Popup, TqSkinManager* Manager, const TPainterWatch& Watch)
+{
+    TMenuLook look;
+    auto* menu = reinterpret_cast<HMENU>(SendMessageW(Popup, MN_GETHMENU, 0, 0));
+    if (!menu)
+        return look;
+    CountOwnerDrawn(menu, look);
+    RECT wr{};
+    GetWindowRect(Popup, &wr);
+    const int W = wr.right - wr.left, H = wr.bottom - wr.top;
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    look.RegionKind = GetWindowRgn(Popup, region);
+    const auto inside = [&](int X, int Y) { return look.RegionKind == ERROR || PtInRegion(region, X, Y); };
+    const auto screen = WindowOnScreen(Popup);
+
+    TBitmap* background = MenuBackground.get();
+    look.BackgroundFits = background && background->Width() == W && background->Height() == H;
+    const int bw = Watch.Painter()->BorderWidth;
+    for (int y = 0; look.BackgroundFits && y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            if ((x < bw || y < bw || x >= W - bw || y >= H - bw) && inside(x, y)) {
+                ++look.BorderPixels;
+                look.BorderUnlike += PixelOf(screen.get(), x, y) != PixelOf(background, x, y);
+            }
+
+    TAOR corners;
+    const int mask = Manager->FindMaskIndex(Manager->FindSectionIndex("MAINMENU"), "MAINMENU", "BORDERSMASK");
+    if (Manager->IsValidMaskIndex(mask)) {
+        const TqMaskData& m = Manager->Skin().Masks[static_cast<std::size_t>(mask)];
+        AddMaskCornerRects(corners, W, m, false, 0);
+        AddMaskCornerRects(corners, W, m, true, H - m.WB);
+    }
+    if (corners.empty())
+        corners.push_back(TRect{0, 0, 1, 1});
+    for (const TRect& r : corners)
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) {
+                ++look.CornerPixels;
+                look.CornerPixelsInside += PtInRegion(region, x, y) != 0;
+            }
+    look.CentreInside = PtInRegion(region, W / 2, H / 2) != 0;
+
+    const std::set<const TMenuItem*> drawable = DrawableItems(menu);
+    TBitmap probe(1, 1);
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        ++look.Shown;
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_DATA;
+        GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info);
+        TMenuItem* item = MenuItemFromData(info.dwItemData);
+        RECT r{};
+        GetMenuItemRect(Popup, menu, static_cast<UINT>(i), &r);
+        OffsetRect(&r, -wr.left, -wr.top);
+        if (!item)
+            continue;
+        int width = 0, height = 0;
+        Watch.Painter()->MeasureSkinMenuItem(item, probe.Canvas(), width, height);
+        look.MeasuredByPainter += height == r.bottom - r.top;
+        if (drawable.count(item) == 0)
+            continue;
+        ++look.Drawable;
+        const auto found = Watch.Pictures.find(item);
+        if (found == Watch.Pictures.end())
+            continue;
+        ++look.Drawn;
+        // The picture ends at the item's right edge (an extra-line band may
+        // lie left of it).
+        TBitmap* picture = found->second.get();
+        const int left = r.right - picture->Width();
+        for (int y = 0; y < picture->Height(); ++y)
+            for (int x = 0; x < picture->Width(); ++x)
+                if (inside(left + x, r.top + y)) {
+                    ++look.ItemPixels;
+                    look.ItemPixelsUnlike += PixelOf(screen.get(), left + x, r.top + y) != PixelOf(picture, x, y);
+                }
+    }
+    DeleteObject(region);
+    return look;
+}
+
+// The menu opened by Open (a right click, keys) and looked at once the
+// painter has drawn each of its enabled text items; then closed.
+inline TMenuLook LookAtMenuOpenedBy(TqSkinManager* Manager, const std::function<void()>& Open)
+{
+    TPainterWatch watch(Manager);
+    TMenuLook look;
+    const auto menus = [] { return ThreadWindowsOfClass(L"#32768"); };
+    const auto painted = [&] {
+        if (menus().size() != 1)
+            return false;
+        auto* menu = reinterpret_cast<HMENU>(SendMessageW(menus().front(), MN_GETHMENU, 0, 0));
+        const std::set<const TMenuItem*> items = menu ? DrawableItems(menu) : std::set<const TMenuItem*>{};
+        if (items.empty())
+            return false;
+        for (const TMenuItem* item : items)
+            if (watch.Pictures.count(item) == 0)
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(WhileOpen(Open, painted, [&] { look = LookAtShownMenu(menus().front(), Manager, watch); },
+                          [] { EndMenu(); }))
+        << "no menu drawn by the painter showed";
+    return look;
+}
+
+// Every item owner-drawn, measured and drawn by the skin's painter (the
+// screen shows its pictures and its background around them), and the
+// window cut to the skin's corners.
+inline void ExpectMenuDrawnFromTheSkin(const TMenuLook& L)
+{
+    if (L.Items == 0) {
+        ADD_FAILURE() << "no menu to look at";
+        return;
+    }
+    EXPECT_EQ(L.Items, L.OwnerDrawn) << "items not owner-drawn";
+    EXPECT_GT(L.Shown, 0);
+    EXPECT_EQ(L.Shown, L.MeasuredByPainter) << "items not as high as the painter measures them";
+    EXPECT_GT(L.Drawable, 0);
+    EXPECT_EQ(L.Drawable, L.Drawn) << "items the painter did not draw";
+    EXPECT_GT(L.ItemPixels, 0);
+    EXPECT_EQ(0, L.ItemPixelsUnlike) << "of " << L.ItemPixels << " item pixels";
+    EXPECT_TRUE(L.BackgroundFits) << "the painter's background is not the window's size";
+    EXPECT_GT(L.BorderPixels, 0);
+    EXPECT_EQ(0, L.BorderUnlike) << "of " << L.BorderPixels << " border pixels";
+    EXPECT_EQ(COMPLEXREGION, L.RegionKind) << "no region cut to the corners";
+    EXPECT_GT(L.CornerPixels, 0);
+    EXPECT_EQ(0, L.CornerPixelsInside) << "of " << L.CornerPixels << " corner pixels";
+    EXPECT_TRUE(L.CentreInside);
+}
+
+// Form's system menu, the real one, opened both ways and drawn from the skin.
+inline void ExpectSystemMenuDrawnFromTheSkin(TCustomForm* Form, TqSkinManager* Manager)
+{
+    TqSkinProvider* p = Raised(Form);
+    ASSERT_NE(nullptr, p);
+    for (TMenuWay way : {TMenuWay::CaptionRightClick, TMenuWay::AltSpace}) {
+        SCOPED_TRACE(way == TMenuWay::CaptionRightClick ? "a right click on the caption" : "Alt+Space");
+        ExpectMenuDrawnFromTheSkin(LookAtMenuOpenedBy(Manager, [&] { OpenSystemMenu(p, way); }));
+    }
 }
 
 // The program's start: its main window skinned by the creation hook
