@@ -494,6 +494,9 @@ void TqCheckBox::FocusGained(TMessage& Message)
         RepaintSkin();
         return;
     }
+    // A fade in progress (a click that takes the focus) goes on toward the
+    // focused look, so that its last frame is what the box then shows.
+    PrepareCache();
     try {
         FFadeTimer->FadeStep();
     } catch (const Exception& e) {
