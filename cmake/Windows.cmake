@@ -37,6 +37,13 @@ set_target_properties(deps_jpeg PROPERTIES
   IMPORTED_LOCATION ${DEPS_PREFIX}/lib/libjpeg.a
   INTERFACE_INCLUDE_DIRECTORIES ${DEPS_PREFIX}/include)
 
+# The libraries and programs at -O2 rather than CMake's -O3 for release
+# builds: the optimiser takes most of a library file's compile time, and -O2
+# takes a sixth less of it.
+foreach(lang C CXX)
+  string(REPLACE "-O3" "-O2" CMAKE_${lang}_FLAGS_RELEASE "${CMAKE_${lang}_FLAGS_RELEASE}")
+endforeach()
+
 # GoogleTest from the distribution's source package, built with the cross compiler.
 set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)

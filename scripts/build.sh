@@ -16,14 +16,28 @@ case $br in /*) ;; *) br="$root/$br" ;; esac
 bash scripts/install-packages.sh
 bash scripts/deps.sh
 
+# Ninja: it checks a built tree in a second (make's recursive checks of every
+# target took a quarter of a minute of processor time), and it compiles a
+# target's files while the libraries it links are still being built. A tree
+# that another generator made is made again.
+for tree in "$br/win" "$br/host"; do
+  if [ -f "$tree/CMakeCache.txt" ] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$tree/CMakeCache.txt"; then
+    echo "== $tree was made by another build tool: making it again"
+    rm -rf "$tree"
+  fi
+done
 [ -f "$br/win/CMakeCache.txt" ] ||
-  cmake -S . -B "$br/win" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release \
+  cmake -S . -B "$br/win" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
     -DHOST_BUILD_DIR="$br/host" >/dev/null
 [ -f "$br/host/CMakeCache.txt" ] ||
-  cmake -S . -B "$br/host" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Debug >/dev/null
+  cmake -S . -B "$br/host" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
 
-quiet() { sed -E '/^\[ *[0-9]+%\]|^(Consolidate|Scanning|Built target)/d'; }
+# Ninja prints a line for each step it starts; only messages remain.
+quiet() { sed -E '/^\[[0-9]+\/[0-9]+\] /d'; }
 echo "== building (Windows tree, then host tree)"
-cmake --build "$br/win" -j"$jobs" 2>&1 | quiet || { echo "Windows build failed"; exit 1; }
+# The benchmarks only when asked for (./test --bench): BENCHMARKS=1.
+targets=(all)
+[ "${BENCHMARKS:-}" = 1 ] && targets+=(benchmarks)
+cmake --build "$br/win" -j"$jobs" --target "${targets[@]}" 2>&1 | quiet || { echo "Windows build failed"; exit 1; }
 cmake --build "$br/host" -j"$jobs" 2>&1 | quiet || { echo "host build failed"; exit 1; }
