@@ -35,9 +35,21 @@ done
 
 # Ninja prints a line for each step it starts; only messages remain.
 quiet() { sed -E '/^\[[0-9]+\/[0-9]+\] /d'; }
-echo "== building (Windows tree, then host tree)"
+# The two trees build side by side, so that neither leaves processors idle
+# while its last files compile and its programs link; the host tree's
+# messages follow the Windows tree's.
+echo "== building (Windows tree and host tree)"
+host_log=$(mktemp)
+host_status=0
+cmake --build "$br/host" -j"$jobs" >"$host_log" 2>&1 &
+host_job=$!
 # The benchmarks only when asked for (./test --bench): BENCHMARKS=1.
 targets=(all)
 [ "${BENCHMARKS:-}" = 1 ] && targets+=(benchmarks)
-cmake --build "$br/win" -j"$jobs" --target "${targets[@]}" 2>&1 | quiet || { echo "Windows build failed"; exit 1; }
-cmake --build "$br/host" -j"$jobs" 2>&1 | quiet || { echo "host build failed"; exit 1; }
+win_status=0
+cmake --build "$br/win" -j"$jobs" --target "${targets[@]}" 2>&1 | quiet || win_status=1
+wait "$host_job" || host_status=1
+quiet <"$host_log"
+rm -f "$host_log"
+[ "$win_status" = 0 ] || { echo "Windows build failed"; exit 1; }
+[ "$host_status" = 0 ] || { echo "host build failed"; exit 1; }
