@@ -31,18 +31,8 @@ using gui::Capture;
 using gui::SaveScreenshot;
 using gui::Settle;
 
-// build/win/tests -> build/screenshots, as a Windows path.
-inline std::string ScreenshotPath(const std::string& Name)
-{
-    std::string path = "Z:" + std::string(SKIN_OUTPUT_DIR) + "/../../screenshots/";
-    CreateDirectoryA(path.c_str(), nullptr);
-    for (char& c : path)
-        if (c == '/')
-            c = '\\';
-    return path + Name;
-}
-
-using subclasstest::ShippedManager;
+using skintest::ScreenshotPath;
+using skintest::ShippedManager;
 
 // The colour of the parent's cached background.
 constexpr TColor ParentCacheColor = 0x00306090;
