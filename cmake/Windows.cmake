@@ -104,7 +104,7 @@ unity_build(office SKIP office/OfficeColors.cpp office/ProGlowButtonPaint.cpp of
 # benchmark's builds of the programs link their own in its place.
 unity_build(skin_engine SKIP skin/engine/qSkinOptions.cpp skin/engine/zqSkinPack.cpp
   skin/engine/qStoredSkinResources.cpp)
-foreach(lib device visuals manager configtool ZNetAdv)
+foreach(lib device visuals manager configtool skin_windows ZNetAdv)
   unity_build(${lib})
 endforeach()
 

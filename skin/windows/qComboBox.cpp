@@ -15,8 +15,6 @@ namespace {
 // The control kind of an edit-like control (its section is set to
 // "COMBOBOX" by the box).
 constexpr int ComboBoxKind = 3;
-// The face's frame: the edit area and the button stand this far inside.
-constexpr int Frame = 3;
 
 }   // namespace
 
@@ -135,14 +133,14 @@ TRect TqCustomComboBox::ButtonRect() const
         return TRect{};
     const int w = GetSystemMetrics(SM_CXVSCROLL);
     if (UseRightToLeftAlignment())
-        return TRect{Frame, Frame, Frame + w, Height() - Frame};
-    return TRect{Width() - Frame - w, Frame, Width() - Frame, Height() - Frame};
+        return TRect{FaceFrame, FaceFrame, FaceFrame + w, Height() - FaceFrame};
+    return TRect{Width() - FaceFrame - w, FaceFrame, Width() - FaceFrame, Height() - FaceFrame};
 }
 
 TRect TqCustomComboBox::EditArea() const
 {
     const TRect button = ButtonRect();
-    return TRect{Frame, Frame, Style() == csSimple ? Width() - Frame : button.left, Height() - Frame};
+    return TRect{FaceFrame, FaceFrame, Style() == csSimple ? Width() - FaceFrame : button.left, Height() - FaceFrame};
 }
 
 // ---- messages ----
@@ -447,8 +445,8 @@ void TqCustomComboBox::ComboWndProc(TMessage& Message, HWND ChildWnd, HWND Combo
             TBitmap* cache = FSkinData->CacheBmp.get();
             if (!FSkinData->BGChanged && cache != nullptr && !cache->Empty()) {
                 HDC dc = GetWindowDC(ChildWnd);
-                BitBlt(dc, 0, 0, Width() - 2 * Frame, cache->Height() - 2 * Frame, cache->Canvas()->Handle(), Frame,
-                       Frame, SRCCOPY);
+                BitBlt(dc, 0, 0, Width() - 2 * FaceFrame, cache->Height() - 2 * FaceFrame, cache->Canvas()->Handle(),
+                       FaceFrame, FaceFrame, SRCCOPY);
                 ReleaseDC(ChildWnd, dc);
             }
             EndPaint(ChildWnd, &ps);

@@ -64,6 +64,9 @@ protected:
     void DrawItem(int Index, const TRect& Rect, TOwnerDrawState State) override;
 
 private:
+    // The face's frame: the edit area and the button stand this far inside.
+    static constexpr int FaceFrame = 3;
+
     bool Skinned() const;
     // Whether the skin command was answered here.
     bool SkinCommand(TMessage& Message);

@@ -8,12 +8,6 @@
 #include "skin/engine/qUtils.h"
 #include "skin/windows/qComboBox.h"
 
-namespace {
-
-constexpr int Frame = 3;
-
-}   // namespace
-
 void TqCustomComboBox::PaintSkinned(HDC DC)
 {
     TqCommonData* data = FSkinData.get();
@@ -50,7 +44,7 @@ void TqCustomComboBox::CopyToDC(HDC DC)
         return;
     HDC source = cache->Canvas()->Handle();
     auto whole = [&] { BitBlt(DC, 0, 0, cache->Width(), cache->Height(), source, 0, 0, SRCCOPY); };
-    auto strips = [&] { CopyBorderStrips(DC, 0, 0, cache->Width(), cache->Height(), source, 0, 0, Frame); };
+    auto strips = [&] { CopyBorderStrips(DC, 0, 0, cache->Width(), cache->Height(), source, 0, 0, FaceFrame); };
     auto button = [&] {
         const TRect b = ButtonRect();
         BitBlt(DC, b.left, b.top, RectWidth(b), RectHeight(b), source, b.left, b.top, SRCCOPY);
@@ -169,7 +163,7 @@ void TqCustomComboBox::PaintText()
     canvas->Font()->Assign(Font());
     if (ItemIndex() < 0)
         return;
-    const TRect r{4, Frame, ButtonRect().left, Height() - Frame};
+    const TRect r{4, FaceFrame, ButtonRect().left, Height() - FaceFrame};
     DrawControlText(canvas, Text(), Enabled(), FSkinData->IsActive() != 0, FSkinData.get(),
                     DT_SINGLELINE | DT_NOPREFIX | TextAlignFlags(this, FAlignment), r);
 }

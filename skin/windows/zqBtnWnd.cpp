@@ -14,7 +14,7 @@ bool TzqBtnWnd::Pushed()
 
 int TzqBtnWnd::ButtonState()
 {
-    const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(WndHandle, GWL_STYLE));
+    const DWORD style = WndStyle();
     const bool focused = GetFocus() == WndHandle || IsHoveredWindow(*this);
     // A framework button keeps its kind in the style's low bits; a system
     // button likewise, where BS_DEFPUSHBUTTON is the only odd push style.
@@ -24,7 +24,7 @@ int TzqBtnWnd::ButtonState()
 
 UINT TzqBtnWnd::CaptionFlags()
 {
-    const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(WndHandle, GWL_STYLE));
+    const DWORD style = WndStyle();
     return (style & BS_MULTILINE) != 0 ? DT_CENTER | DT_EXPANDTABS : DT_CENTER | DT_WORDBREAK | DT_EXPANDTABS;
 }
 

@@ -10,20 +10,18 @@ namespace {
 
 constexpr int MissingGlyphSize = 16;
 
-DWORD StyleOf(HWND Wnd) { return static_cast<DWORD>(GetWindowLongPtrW(Wnd, GWL_STYLE)); }
-
 }   // namespace
 
 const TqMaskData* TzqCheckBoxWnd::CheckGlyph()
 {
-    const bool isCheck = CheckBoxStyleIsCheck(StyleOf(WndHandle));
+    const bool isCheck = CheckBoxStyleIsCheck(WndStyle());
     const int state = CheckStateOf(SendMessageW(WndHandle, BM_GETSTATE, 0, 0));
     return GlobalMask(*this, CheckGlyphName(isCheck, state));
 }
 
 TRect TzqCheckBoxWnd::GlyphRect()
 {
-    const bool isCheck = CheckBoxStyleIsCheck(StyleOf(WndHandle));
+    const bool isCheck = CheckBoxStyleIsCheck(WndStyle());
     // The checked image decides whether the skin draws check marks at all.
     const TqMaskData* checked = GlobalMask(*this, isCheck ? "BOXCHECKED" : "RADIOCHECKED");
     const TqMaskData* shown = CheckGlyph();
@@ -49,7 +47,7 @@ void TzqCheckBoxWnd::BuildCache()
     const LRESULT buttonState = SendMessageW(WndHandle, BM_GETSTATE, 0, 0);
     const int glyphState = CheckGlyphState(buttonState, IsHoveredWindow(*this));
     const TRect glyph = GlyphRect();
-    const UINT flags = (StyleOf(WndHandle) & BS_MULTILINE) != 0 ? DT_CENTER | DT_WORDBREAK : DT_SINGLELINE | DT_VCENTER;
+    const UINT flags = (WndStyle() & BS_MULTILINE) != 0 ? DT_CENTER | DT_WORDBREAK : DT_SINGLELINE | DT_VCENTER;
     TRect caption{glyph.right + 2, 0, WindowSize.x - 4, WindowSize.y - 2};
     DrawControlTextEx(cache->Canvas(), CachedText, IsWindowEnabled(WndHandle) != 0, glyphState == 1, SkinData, flags,
                       caption, 0);

@@ -12,8 +12,6 @@ namespace {
 
 constexpr int ComboFrame = 3;
 
-DWORD StyleOf(HWND Wnd) { return static_cast<DWORD>(GetWindowLongPtrW(Wnd, GWL_STYLE)); }
-
 String ComboItemText(HWND Combo, int Index)
 {
     const LRESULT length = SendMessageW(Combo, CB_GETLBTEXTLEN, Index, 0);
@@ -33,7 +31,7 @@ void TzqComboBoxWnd::Setup(HWND Handle, bool ScrollFlag, const String& Section, 
     ListWnd = nullptr;
 }
 
-bool TzqComboBoxWnd::IsSimple() { return (StyleOf(WndHandle) & 3) == CBS_SIMPLE; }
+bool TzqComboBoxWnd::IsSimple() { return (WndStyle() & 3) == CBS_SIMPLE; }
 
 TRect TzqComboBoxWnd::ButtonRect()
 {
@@ -41,7 +39,7 @@ TRect TzqComboBoxWnd::ButtonRect()
     GetWindowRect(WndHandle, &window);
     const int w = window.right - window.left;
     const int h = window.bottom - window.top;
-    const int bw = (StyleOf(WndHandle) & 2) != 0 ? GetSystemMetrics(SM_CXVSCROLL) : 0;
+    const int bw = (WndStyle() & 2) != 0 ? GetSystemMetrics(SM_CXVSCROLL) : 0;
     if ((GetWindowLongPtrW(WndHandle, GWL_EXSTYLE) & WS_EX_LEFTSCROLLBAR) != 0)
         return TRect{2, 2, 2 + bw, h - 2};
     return TRect{w - 2 - bw, 2, w - 2, h - 2};
@@ -123,7 +121,7 @@ void TzqComboBoxWnd::PaintShownText()
     TRect r{3, 3, ButtonRect().left, cache->Height() - 3};
     const int selected = static_cast<int>(SendMessageW(WndHandle, CB_GETCURSEL, 0, 0));
     const String text = selected >= 0 ? ComboItemText(WndHandle, selected) : CachedText;
-    const bool highlighted = (StyleOf(WndHandle) & 3) == CBS_DROPDOWNLIST && GetFocus() == WndHandle;
+    const bool highlighted = (WndStyle() & 3) == CBS_DROPDOWNLIST && GetFocus() == WndHandle;
     if (highlighted) {
         FillDCRect(canvas->Handle(), r, ColorToRGB(clHighlight));
         canvas->Brush()->SetStyle(TBrushStyle::bsClear);

@@ -135,7 +135,7 @@ void TzqDialogWnd::FrameStyleChanged(DWORD Style)
 
 void TzqDialogWnd::InitFrame()
 {
-    SavedStyle = static_cast<DWORD>(GetWindowLongPtrW(WndHandle, GWL_STYLE));
+    SavedStyle = WndStyle();
     SavedExStyle = static_cast<DWORD>(GetWindowLongPtrW(WndHandle, GWL_EXSTYLE));
     ReadFrameKind();
     MakeIconBitmap();

@@ -108,7 +108,7 @@ void TzqMDIWnd::AfterInherited(const TMessage& Message)
         return;
     }
     if (Message.Msg == 0x3F || Message.Msg == WM_PARENTNOTIFY) {
-        const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(WndHandle, GWL_STYLE)) | KeptBarStyle;
+        const DWORD style = WndStyle() | KeptBarStyle;
         VertBar->Shown = (style & WS_VSCROLL) != 0;
         HorzBar->Shown = (style & WS_HSCROLL) != 0;
         RefreshScrollBars(this, true);

@@ -95,6 +95,8 @@ public:
     // The link is in its window's chain (false after detach and after the
     // window's WM_NCDESTROY).
     bool HookInstalled() const { return FHook.Installed(); }
+    // The window's style bits (GWL_STYLE).
+    DWORD WndStyle() const { return static_cast<DWORD>(GetWindowLongPtrW(WndHandle, GWL_STYLE)); }
 
     bool InDialog = false;
     String CachedText;

@@ -698,7 +698,7 @@ void TzqScrollWnd::NcCalcSize(TMessage& Message)
 {
     RECT* rects = reinterpret_cast<RECT*>(Message.LParam);
     const RECT old = rects[0];
-    const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(WndHandle, GWL_STYLE));
+    const DWORD style = WndStyle();
     // The system computes the client area as if there were no bars; the
     // bits stay out of the style while skinned (see the header).
     if (FGivingBack) {

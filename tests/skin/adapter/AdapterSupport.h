@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "../../support/GuiHarness.h"
+#include "../support/ShippedSkins.h"
 #include "framework/Application.h"
 #include "framework/Button.h"
 #include "framework/CheckBox.h"
@@ -38,39 +39,13 @@
 
 namespace adaptertest {
 
-// The kit's output folder of this build tree, as Wine reaches it (drive Z:).
-inline String SkinsFolder()
-{
-    String path = "Z:" + String(SKIN_OUTPUT_DIR);
-    for (char& c : path)
-        if (c == '/')
-            c = '\\';
-    return path + "\\";
-}
-
-inline std::unique_ptr<TqSkinManager> ShippedManager(const String& Skin)
-{
-    auto manager = std::make_unique<TqSkinManager>(nullptr);
-    manager->SetSkinDirectory(SkinsFolder());
-    manager->SetSkinName(Skin);
-    return manager;
-}
+using skintest::ScreenshotPath;
+using skintest::ShippedManager;
 
 inline const std::vector<String>& ShippedSkins()
 {
     static const std::vector<String> names{"Basalt", "Clearwater", "Terracotta"};
     return names;
-}
-
-// A Windows path of build/screenshots/Name.
-inline std::string ScreenshotPath(const std::string& Name)
-{
-    std::string path = "Z:" + std::string(SKIN_OUTPUT_DIR) + "/../../screenshots/";
-    CreateDirectoryA(path.c_str(), nullptr);
-    for (char& c : path)
-        if (c == '/')
-            c = '\\';
-    return path + Name;
 }
 
 // The subclass object a window carries, nullptr for none.

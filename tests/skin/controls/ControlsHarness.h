@@ -19,6 +19,7 @@
 #include "../windows/SubclassSupport.h"
 #include "framework/Application.h"
 #include "framework/Form.h"
+#include "framework/PropertyRegistry.h"
 #include "skin/engine/qCommonData.h"
 #include "skin/engine/qSkinManager.h"
 #include "skin/engine/qSkinPaint.h"
@@ -31,18 +32,21 @@ using gui::Capture;
 using gui::SaveScreenshot;
 using gui::Settle;
 
-// build/win/tests -> build/screenshots, as a Windows path.
-inline std::string ScreenshotPath(const std::string& Name)
-{
-    std::string path = "Z:" + std::string(SKIN_OUTPUT_DIR) + "/../../screenshots/";
-    CreateDirectoryA(path.c_str(), nullptr);
-    for (char& c : path)
-        if (c == '/')
-            c = '\\';
-    return path + Name;
-}
+using skintest::ScreenshotPath;
+using skintest::ShippedManager;
 
-using subclasstest::ShippedManager;
+// Registers the ordinal property Name of class T, read by G and written by
+// S, as a published property that the skin finds by name.
+template <class T, class Get, class Set>
+void PublishOrd(const char* Name, Get G, Set S)
+{
+    TPropInfo info;
+    info.Name = Name;
+    info.Kind = TPropKind::Ordinal;
+    info.GetOrd = [G](TObject* Obj) { return static_cast<Int64>(G(static_cast<T*>(Obj))); };
+    info.SetOrd = [S](TObject* Obj, Int64 V) { S(static_cast<T*>(Obj), V); };
+    RegisterPublishedProperty<T>(std::move(info));
+}
 
 // The colour of the parent's cached background.
 constexpr TColor ParentCacheColor = 0x00306090;
@@ -126,6 +130,22 @@ inline std::unique_ptr<TBitmap> Print(HWND Wnd, TColor Background = 0x00FF00FF)
     SendMessageW(Wnd, WM_PRINT, reinterpret_cast<WPARAM>(bmp->Canvas()->Handle()),
                  PRF_CLIENT | PRF_NONCLIENT | PRF_ERASEBKGND | PRF_CHILDREN);
     return bmp;
+}
+
+// A control without a window of its own (a label) through WM_PRINT of its
+// client area into a 24-bit bitmap of its size, first filled with Background.
+inline std::unique_ptr<TBitmap> PaintLabel(TControl* Label, TColor Background)
+{
+    auto bmp = std::make_unique<TBitmap>(Label->Width(), Label->Height(), TPixelFormat::pf24bit);
+    paint_probe::Clear(*bmp, Background);
+    Label->Perform(WM_PRINT, reinterpret_cast<WPARAM>(bmp->Canvas()->Handle()), PRF_CLIENT);
+    return bmp;
+}
+
+// The pixels of Bmp of exactly Color.
+inline int CountOfColor(TBitmap& Bmp, TColor Color)
+{
+    return Bmp.Width() * Bmp.Height() - paint_probe::InkCount(Bmp, Color);
 }
 
 inline int Channel(TColor C, int Shift) { return (C >> Shift) & 0xFF; }

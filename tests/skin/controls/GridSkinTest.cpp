@@ -43,30 +43,19 @@ protected:
     }
 };
 
-template <class Get, class Set>
-void Publish(const char* Name, Get G, Set S)
-{
-    TPropInfo info;
-    info.Name = Name;
-    info.Kind = TPropKind::Ordinal;
-    info.GetOrd = [G](TObject* Obj) { return static_cast<Int64>(G(static_cast<TPublishingGrid*>(Obj))); };
-    info.SetOrd = [S](TObject* Obj, Int64 V) { S(static_cast<TPublishingGrid*>(Obj), V); };
-    RegisterPublishedProperty<TPublishingGrid>(std::move(info));
-}
-
-const bool Published = [] {
-    Publish("FixedColor", [](TPublishingGrid* G) { return G->FixedColor; },
-            [](TPublishingGrid* G, Int64 V) { G->FixedColor = static_cast<TColor>(V); });
-    Publish("FooterColor", [](TPublishingGrid* G) { return G->FooterColor; },
-            [](TPublishingGrid* G, Int64 V) { G->FooterColor = static_cast<TColor>(V); });
-    Publish("FooterCellColor", [](TPublishingGrid* G) { return G->FooterCellColor; },
-            [](TPublishingGrid* G, Int64 V) { G->FooterCellColor = static_cast<TColor>(V); });
-    Publish("TitleColor", [](TPublishingGrid* G) { return G->TitleColor; },
-            [](TPublishingGrid* G, Int64 V) { G->TitleColor = static_cast<TColor>(V); });
-    Publish("IndicatorIconColor", [](TPublishingGrid* G) { return G->IndicatorIconColor; },
-            [](TPublishingGrid* G, Int64 V) { G->IndicatorIconColor = static_cast<TColor>(V); });
-    Publish("DataSource", [](TPublishingGrid* G) { return G->DataSource; },
-            [](TPublishingGrid* G, Int64 V) { G->DataSource = V; });
+const bool GridPropertiesPublished = [] {
+    PublishOrd<TPublishingGrid>("FixedColor", [](TPublishingGrid* G) { return G->FixedColor; },
+                                [](TPublishingGrid* G, Int64 V) { G->FixedColor = static_cast<TColor>(V); });
+    PublishOrd<TPublishingGrid>("FooterColor", [](TPublishingGrid* G) { return G->FooterColor; },
+                                [](TPublishingGrid* G, Int64 V) { G->FooterColor = static_cast<TColor>(V); });
+    PublishOrd<TPublishingGrid>("FooterCellColor", [](TPublishingGrid* G) { return G->FooterCellColor; },
+                                [](TPublishingGrid* G, Int64 V) { G->FooterCellColor = static_cast<TColor>(V); });
+    PublishOrd<TPublishingGrid>("TitleColor", [](TPublishingGrid* G) { return G->TitleColor; },
+                                [](TPublishingGrid* G, Int64 V) { G->TitleColor = static_cast<TColor>(V); });
+    PublishOrd<TPublishingGrid>("IndicatorIconColor", [](TPublishingGrid* G) { return G->IndicatorIconColor; },
+                                [](TPublishingGrid* G, Int64 V) { G->IndicatorIconColor = static_cast<TColor>(V); });
+    PublishOrd<TPublishingGrid>("DataSource", [](TPublishingGrid* G) { return G->DataSource; },
+                                [](TPublishingGrid* G, Int64 V) { G->DataSource = V; });
     TPropInfo font;
     font.Name = "TitleFont";
     font.Kind = TPropKind::Object;

@@ -39,17 +39,6 @@ protected:
     }
 };
 
-template <class T, class Get, class Set>
-void PublishOrd(const char* Name, Get G, Set S)
-{
-    TPropInfo info;
-    info.Name = Name;
-    info.Kind = TPropKind::Ordinal;
-    info.GetOrd = [G](TObject* Obj) { return static_cast<Int64>(G(static_cast<T*>(Obj))); };
-    info.SetOrd = [S](TObject* Obj, Int64 V) { S(static_cast<T*>(Obj), V); };
-    RegisterPublishedProperty<T>(std::move(info));
-}
-
 template <class Event, class Member>
 void PublishEvent(const char* Name, Member M)
 {
@@ -64,7 +53,7 @@ void PublishEvent(const char* Name, Member M)
     RegisterPublishedProperty<TPublishingTree>(std::move(info));
 }
 
-const bool Published = [] {
+const bool TreePropertiesPublished = [] {
     PublishOrd<TTreeColors>("CompressedTextColor", [](TTreeColors* C) { return C->Compressed; },
                             [](TTreeColors* C, Int64 V) { C->Compressed = static_cast<TColor>(V); });
     PublishOrd<TTreeColors>("FileTextColor", [](TTreeColors* C) { return C->File; },

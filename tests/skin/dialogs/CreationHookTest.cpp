@@ -171,7 +171,7 @@ struct TFileDialogDriver {
                 return GiveUpAfterBound(Dialog);
             Typed = true;
             auto shot = ScreenOf(Dialog);
-            skintest::SavePng(*shot, ScreenshotFolder() + "/dialog-" + ShotName + ".png");
+            skintest::SavePng(*shot, ScreenshotDir() + "/dialog-" + ShotName + ".png");
             gui::KeyInput(VK_RETURN, true);
             gui::KeyInput(VK_RETURN, false);
             Next(stEntered);

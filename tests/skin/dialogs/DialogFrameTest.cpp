@@ -99,7 +99,7 @@ TEST(DialogFrame, FramesOfEachKindActiveAndInactiveMatchTheGoldens)
                 auto picture = FrameWithoutText(w);
                 ExpectGolden(*picture, file);
                 auto screen = ScreenOf(dlg);
-                skintest::SavePng(*screen, ScreenshotFolder() + "/dialog-" + file);
+                skintest::SavePng(*screen, ScreenshotDir() + "/dialog-" + file);
                 // The caption in the title section's font colour of the activity.
                 const TqGeneralData& title =
                     manager->Skin().Sections[static_cast<std::size_t>(manager->FindSectionIndex("FORMTITLE"))];
@@ -361,7 +361,7 @@ TEST(DialogFrame, NewTextAndIconRepaintTheSkinnedFrame)
         for (int y = 0; y < w->TitleHeight(); ++y)
             for (int x = 0; x < screen->Width(); ++x)
                 if (!hasRegion || PtInRegion(region, x, y))
-                    differ += Pixel(screen.get(), x, y) != Pixel(cache, x, y);
+                    differ += PixelOf(screen.get(), x, y) != PixelOf(cache, x, y);
         DeleteObject(region);
         return differ;
     };

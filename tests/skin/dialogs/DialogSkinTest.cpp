@@ -72,10 +72,10 @@ TEST(DialogSkin, FrameKindsHitTestsChildrenAndRegion)
                     if (hasRegion && !PtInRegion(region, x, y))
                         continue;
                     ++compared;
-                    differ += Pixel(screen.get(), x, y) != Pixel(cache, x, y);
+                    differ += PixelOf(screen.get(), x, y) != PixelOf(cache, x, y);
                 }
             EXPECT_EQ(0, differ) << "of " << compared;
-            skintest::SavePng(*screen, ScreenshotFolder() + "/dialog-" + skin + "-" + k.Name + ".png");
+            skintest::SavePng(*screen, ScreenshotDir() + "/dialog-" + skin + "-" + k.Name + ".png");
 
             // The region: the skin's corners cut out, holes let the click through.
             if (!w->CornerRects.empty()) {
@@ -150,7 +150,7 @@ int ForeignPixels(HWND Dlg, HWND Child, int FromX, TBitmap* Cache)
     int foreign = 0;
     for (int y = r.top - 1; y < r.bottom; ++y)
         for (int x = r.left + FromX; x < r.right; ++x)
-            foreign += Pixel(screen.get(), x, y) != Pixel(Cache, x, y);
+            foreign += PixelOf(screen.get(), x, y) != PixelOf(Cache, x, y);
     return foreign;
 }
 
@@ -196,7 +196,7 @@ TEST(DialogSkin, WideStaticAndCheckBoxShowTheBackgroundBeyondTheLabel)
             gui::PumpUntil([&] { return ForeignPixels(dlg, child, 120, w->SkinData->CacheBmp.get()) == 0; }, 3000);
             EXPECT_EQ(0, ForeignPixels(dlg, child, 120, w->SkinData->CacheBmp.get()));
         }
-        skintest::SavePng(*ScreenOf(dlg), ScreenshotFolder() + "/dialog-wide-labels-" + skin + ".png");
+        skintest::SavePng(*ScreenOf(dlg), ScreenshotDir() + "/dialog-wide-labels-" + skin + ".png");
         DestroyWindow(dlg);
         gui::PumpUntil([&] { return !Listed(p); }, 3000);
     }
@@ -234,7 +234,7 @@ TEST(DialogSkin, MessageBoxThroughTheHookIsSkinnedAndMovedThenNativeAgain)
         seen.ChildrenWrapped = button && GetSubclassObject(button) != nullptr;
         GetWindowRect(box, &seen.Rect);
         auto shot = ScreenOf(box);
-        skintest::SavePng(*shot, ScreenshotFolder() + "/dialog-messagebox.png");
+        skintest::SavePng(*shot, ScreenshotDir() + "/dialog-messagebox.png");
         PostMessageW(box, WM_COMMAND, IDOK, 0);
     });
     // The skin library's message box asks for its place; the system's box is shown.
@@ -285,7 +285,7 @@ TEST(DialogSkin, MessageBoxThroughTheHookIsSkinnedAndMovedThenNativeAgain)
     EXPECT_EQ(ERROR, GetWindowRgn(dlg, region));
     DeleteObject(region);
     auto shot = ScreenOf(dlg);
-    skintest::SavePng(*shot, ScreenshotFolder() + "/dialog-native-again.png");
+    skintest::SavePng(*shot, ScreenshotDir() + "/dialog-native-again.png");
     DestroyWindow(dlg);
     TqSkinManager::CreationHookHandler = nullptr;
 }

@@ -11,20 +11,13 @@
 #include "skin/engine/qTextShadow.h"
 #include "skin/windows/qLabelFX.h"
 
+using skincontrols::CountOfColor;
+using skincontrols::PaintLabel;
 using skincontrols::ShippedManager;
 
 namespace {
 
 const TColor Under = 0x00906030;   // what lies under the labels
-
-// The label's picture over a bitmap of its size filled with Background.
-std::unique_ptr<TBitmap> PaintLabel(TControl* Label, TColor Background = Under)
-{
-    auto bmp = std::make_unique<TBitmap>(Label->Width(), Label->Height(), TPixelFormat::pf24bit);
-    paint_probe::Clear(*bmp, Background);
-    Label->Perform(WM_PRINT, reinterpret_cast<WPARAM>(bmp->Canvas()->Handle()), PRF_CLIENT);
-    return bmp;
-}
 
 void UseFont(TControl* Label)
 {
@@ -91,8 +84,6 @@ TEST(LabelFX, AutoSizeLeavesRoomForTheShadow)
 }
 
 // Pixels of Bmp that are exactly Color.
-int CountOf(TBitmap& Bmp, TColor Color) { return Bmp.Width() * Bmp.Height() - paint_probe::InkCount(Bmp, Color); }
-
 // The picture the rule gives for the label's caption over a uniform
 // background: the text's shape moved by the distance inside the measured
 // margins, blurred, the shadow laid over the background, the text on top.
@@ -136,16 +127,16 @@ TEST(LabelFX, ShadowOfAKnownTextFollowsTheBlurAndCompositionRule)
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.Blur << " passes, distance " << c.Distance);
         auto label = EffectLabel("Ab", smCustom, c.Shadow, c.Blur, c.Distance);
-        auto painted = PaintLabel(label.get());
+        auto painted = PaintLabel(label.get(), Under);
         auto expected = ExpectedPicture(label.get(), Under, c.Shadow, c.Blur, c.Distance, 0x0000C000);
         EXPECT_TRUE(paint_probe::SamePixels(*expected, *painted));
         // Where no shadow reaches, the background comes back a little
         // darker (each channel times 255 shr 8): the bottom-left corner.
         EXPECT_EQ(static_cast<TColor>(0x008F5F2F), paint_probe::PixelAt(*painted, 0, label->Height() - 1));
         // The text in its colour, and shadow pixels around it.
-        const int text = CountOf(*painted, 0x0000C000);
+        const int text = CountOfColor(*painted, 0x0000C000);
         EXPECT_GT(text, 0);
-        EXPECT_GT(painted->Width() * painted->Height() - CountOf(*painted, 0x008F5F2F) - text, 20);
+        EXPECT_GT(painted->Width() * painted->Height() - CountOfColor(*painted, 0x008F5F2F) - text, 20);
     }
 }
 
@@ -157,7 +148,7 @@ TEST(LabelFX, AnOpaqueLabelLaysItsShadowOverItsColour)
     auto painted = PaintLabel(label.get(), 0x00FF00FF);
     auto expected = ExpectedPicture(label.get(), clCream, clBlack, 4, 1, 0x0000C000);
     EXPECT_TRUE(paint_probe::SamePixels(*expected, *painted));
-    EXPECT_EQ(0, CountOf(*painted, 0x00FF00FF)) << "nothing of what lay under shows";
+    EXPECT_EQ(0, CountOfColor(*painted, 0x00FF00FF)) << "nothing of what lay under shows";
 }
 
 TEST(LabelFX, NoBlurOrNoColourDrawsThePlainText)
@@ -172,7 +163,7 @@ TEST(LabelFX, NoBlurOrNoColourDrawsThePlainText)
         plain.SetCaption("Plain text");
         ASSERT_EQ(plain.Width(), label->Width());
         ASSERT_EQ(plain.Height(), label->Height());
-        EXPECT_TRUE(paint_probe::SamePixels(*PaintLabel(&plain), *PaintLabel(label.get())));
+        EXPECT_TRUE(paint_probe::SamePixels(*PaintLabel(&plain, Under), *PaintLabel(label.get(), Under)));
     }
 }
 
@@ -200,7 +191,7 @@ TEST(LabelFX, Skin1TakesTheSkinsShadowOrTheLabelsOwnWhenTheSkinHasNone)
         EXPECT_EQ(rightBottom, skin1->MarginRightBottom());
         EXPECT_EQ(color, skin1->Shadow()->ColorInUse());
         ASSERT_EQ(custom->Width(), skin1->Width());
-        EXPECT_TRUE(paint_probe::SamePixels(*PaintLabel(custom.get()), *PaintLabel(skin1.get())));
+        EXPECT_TRUE(paint_probe::SamePixels(*PaintLabel(custom.get(), Under), *PaintLabel(skin1.get(), Under)));
     }
 }
 
@@ -228,8 +219,8 @@ TEST(LabelFX, TextColourByKind)
         auto label = EffectLabel("MMM", smCustom, clBlack, 0, 1);
         label->Kind()->SetKindType(c.Kind);
         label->SetColor(0x00123456);
-        auto painted = PaintLabel(label.get());
-        EXPECT_GT(CountOf(*painted, c.Expected), 0) << "text in the expected colour";
+        auto painted = PaintLabel(label.get(), Under);
+        EXPECT_GT(CountOfColor(*painted, c.Expected), 0) << "text in the expected colour";
     }
     sections[info].TCLeft = -1;
 }
@@ -248,12 +239,12 @@ TEST(LabelFX, DisabledIsEmbossedAndNeverBlurred)
         framework.SetCaption("Ab");
         label->SetEnabled(false);
         framework.SetEnabled(false);
-        auto painted = PaintLabel(label.get());
+        auto painted = PaintLabel(label.get(), Under);
         // The framework's greyed text at the rectangle, highlight one pixel
         // down and right under the shadow colour; nothing else changed.
-        EXPECT_TRUE(paint_probe::SamePixels(*PaintLabel(&framework), *painted));
-        EXPECT_GT(CountOf(*painted, static_cast<TColor>(ColorToRGB(clBtnShadow))), 0);
-        EXPECT_GT(CountOf(*painted, static_cast<TColor>(ColorToRGB(clBtnHighlight))), 0);
+        EXPECT_TRUE(paint_probe::SamePixels(*PaintLabel(&framework, Under), *painted));
+        EXPECT_GT(CountOfColor(*painted, static_cast<TColor>(ColorToRGB(clBtnShadow))), 0);
+        EXPECT_GT(CountOfColor(*painted, static_cast<TColor>(ColorToRGB(clBtnHighlight))), 0);
         EXPECT_EQ(Under, paint_probe::PixelAt(*painted, 0, painted->Height() - 1)) << "no shadow composition";
     }
 }
@@ -289,8 +280,8 @@ TEST(LabelFX, ALaidOutTextKeepsItsShadowUnderIt)
         l->SetHeight(measured + 40);
     }
     centred->SetLayout(tlCenter);
-    auto a = PaintLabel(top.get());
-    auto b = PaintLabel(centred.get());
+    auto a = PaintLabel(top.get(), Under);
+    auto b = PaintLabel(centred.get(), Under);
     const int offset = 20;
     int differ = 0;
     for (int y = 0; y < measured; ++y)

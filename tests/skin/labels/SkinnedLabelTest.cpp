@@ -12,16 +12,6 @@ using namespace skincontrols;
 
 namespace {
 
-int CountOf(TBitmap& Bmp, TColor Color) { return Bmp.Width() * Bmp.Height() - paint_probe::InkCount(Bmp, Color); }
-
-std::unique_ptr<TBitmap> PaintLabel(TControl* Label, TColor Background)
-{
-    auto bmp = std::make_unique<TBitmap>(Label->Width(), Label->Height(), TPixelFormat::pf24bit);
-    paint_probe::Clear(*bmp, Background);
-    Label->Perform(WM_PRINT, reinterpret_cast<WPARAM>(bmp->Canvas()->Handle()), PRF_CLIENT);
-    return bmp;
-}
-
 class SkinnedLabel : public ::testing::Test {
 protected:
     void SetUp() override
@@ -69,7 +59,7 @@ TEST_F(SkinnedLabel, TheTextColourFollowsTheSkinOnlyWithUseSkinColor)
     ASSERT_NE(own, skinColor);
     auto painted = PaintLabel(following, ParentCacheColor);
     EXPECT_EQ(skinColor, following->Font()->Color());
-    EXPECT_GT(CountOf(*painted, skinColor), 0) << "drawn in the skin's colour";
+    EXPECT_GT(CountOfColor(*painted, skinColor), 0) << "drawn in the skin's colour";
     PaintLabel(keeping, ParentCacheColor);
     EXPECT_EQ(own, keeping->Font()->Color());
 
@@ -93,16 +83,16 @@ TEST_F(SkinnedLabel, ADisabledLabelIsFortyPercentFontOverSixtyPercentBackground)
     const TColor mixed = RGBToColor(166, 115, 115);
     ASSERT_EQ(mixed, MixColors(0x00000080, 0x00C0C0C0, 0.4));
     auto painted = PaintLabel(label, 0x00C0C0C0);
-    EXPECT_GT(CountOf(*painted, mixed), 10);
-    EXPECT_EQ(0, CountOf(*painted, 0x00000080)) << "never the font colour itself";
-    EXPECT_EQ(0, CountOf(*painted, static_cast<TColor>(ColorToRGB(clBtnHighlight)))) << "not embossed";
+    EXPECT_GT(CountOfColor(*painted, mixed), 10);
+    EXPECT_EQ(0, CountOfColor(*painted, 0x00000080)) << "never the font colour itself";
+    EXPECT_EQ(0, CountOfColor(*painted, static_cast<TColor>(ColorToRGB(clBtnHighlight)))) << "not embossed";
 
     // Without a skin the framework's greyed look.
     Manager->SetActive(false);
     Settle();
     auto greyed = PaintLabel(label, 0x00C0C0C0);
-    EXPECT_EQ(0, CountOf(*greyed, mixed));
-    EXPECT_GT(CountOf(*greyed, static_cast<TColor>(ColorToRGB(clBtnHighlight))), 0);
+    EXPECT_EQ(0, CountOfColor(*greyed, mixed));
+    EXPECT_GT(CountOfColor(*greyed, static_cast<TColor>(ColorToRGB(clBtnHighlight))), 0);
 }
 
 TEST_F(SkinnedLabel, ASkinSectionIsPaintedBehindTheTextButNeverTheFirst)
@@ -119,7 +109,7 @@ TEST_F(SkinnedLabel, ASkinSectionIsPaintedBehindTheTextButNeverTheFirst)
     label->SetSkinSection("PANEL");
     ASSERT_GT(Manager->FindSectionIndex("PANEL"), 0);
     auto onSection = PaintLabel(label, background);
-    EXPECT_EQ(0, CountOf(*onSection, background)) << "the section covers the whole label";
+    EXPECT_EQ(0, CountOfColor(*onSection, background)) << "the section covers the whole label";
 
     label->SetSkinSection(Manager->Skin().Sections[0].ClassName);
     EXPECT_TRUE(paint_probe::SamePixels(*bare, *PaintLabel(label, background)));

@@ -4,9 +4,9 @@
 // windows ask for.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <iterator>
 
+#include "../support/ShippedSkins.h"
 #include "framework/MemIniFile.h"
 #include "framework/Stream.h"
 #include "skin/engine/qSkinManager.h"
@@ -15,34 +15,17 @@
 
 namespace {
 
-// The kit's output folder of this build tree, as Wine reaches it (drive Z:).
-String SkinsFolder()
-{
-    String path = "Z:" + String(SKIN_OUTPUT_DIR);
-    for (char& c : path)
-        if (c == '/')
-            c = '\\';
-    return path + "\\";
-}
-
-std::vector<String> ShippedSkins()
-{
-    std::ifstream list(std::string(SKIN_OUTPUT_DIR) + "/skins.txt");
-    std::vector<String> names;
-    for (std::string line; std::getline(list, line);)
-        if (!line.empty())
-            names.push_back(line);
-    return names;
-}
+using skintest::ShippedSkins;
+using skintest::SkinsFolder;
 
 std::unique_ptr<TqSkinModel> ReadFolder(const String& Name)
 {
     TMemoryStream bytes;
-    bytes.LoadFromFile(SkinsFolder() + Name + "\\Options.dat");
+    bytes.LoadFromFile(SkinsFolder() + "\\" + Name + "\\Options.dat");
     TMemIniFile options(String(static_cast<const char*>(bytes.Memory()), static_cast<std::size_t>(bytes.Size())));
     TqSkinSource source;
     source.Options = &options;
-    source.SkinPath = SkinsFolder() + Name + "\\";
+    source.SkinPath = SkinsFolder() + "\\" + Name + "\\";
     auto model = std::make_unique<TqSkinModel>();
     ReadSkin(source, *model);
     return model;
@@ -89,7 +72,7 @@ TEST(ShippedSkins, PackedFolderAndStoredGiveTheSameModel)
         stored.SetSkinDirectory("c:\\no such folder");
         TqStoredSkin* skin = stored.InternalSkins().Add();
         skin->Name = name;
-        skin->Data.LoadFromFile(SkinsFolder() + name + ".zvk");
+        skin->Data.LoadFromFile(SkinsFolder() + "\\" + name + ".zvk");
         stored.SetSkinName(name);
         EXPECT_EQ(name, stored.SkinName());
         EXPECT_EQ(folder, Describe(stored.Skin()));

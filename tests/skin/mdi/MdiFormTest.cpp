@@ -32,8 +32,6 @@ using namespace providertest;
 
 namespace {
 
-const char* const Skins[] = {"Basalt", "Clearwater", "Terracotta"};
-
 bool FormAlive(const TCustomForm* Form)
 {
     for (int i = 0; i < Screen->CustomFormCount(); ++i)
@@ -176,11 +174,11 @@ int OpaqueDiffer(const TOpaquePicture& P, TBitmap* Target, int X, int Y, int& Op
     Opaque = 0;
     for (int y = 0; y < P.OnBlack->Height(); ++y)
         for (int x = 0; x < P.OnBlack->Width(); ++x) {
-            const COLORREF c = Pixel(P.OnBlack.get(), x, y);
-            if (c != Pixel(P.OnWhite.get(), x, y))
+            const COLORREF c = PixelOf(P.OnBlack.get(), x, y);
+            if (c != PixelOf(P.OnWhite.get(), x, y))
                 continue;
             ++Opaque;
-            differ += Pixel(Target, X + x, Y + y) != c;
+            differ += PixelOf(Target, X + x, Y + y) != c;
         }
     return differ;
 }
@@ -401,7 +399,7 @@ TEST(MdiForm, TheFrameworksMdiFormHoldsItsChildrenAndMergesTheActiveChildsMenu)
 
 TEST(MdiForm, AMaximisedChildShowsItsIconAndThreeButtonsInTheMenuLine)
 {
-    for (const char* skin : Skins) {
+    for (const char* skin : Designs) {
         SCOPED_TRACE(skin);
         auto manager = ShippedManager(skin);
         TMdiForms f;
@@ -411,7 +409,7 @@ TEST(MdiForm, AMaximisedChildShowsItsIconAndThreeButtonsInTheMenuLine)
         ASSERT_NE(p->MDIForm()->ClientSubclass(), nullptr) << "the client window is skinned";
         TForm* a = f.NewChild("First child");
         TForm* b = f.NewChild("Second child", false, 60, 60);
-        gui::SaveScreenshot(f.Wnd(), WinPath(ScreenshotFolder() + "/mdi-normal-" + skin + ".png"));
+        gui::SaveScreenshot(f.Wnd(), WinPath(ScreenshotDir() + "/mdi-normal-" + skin + ".png"));
         EXPECT_FALSE(p->MdiButtonsShown());
         // Each new child shows its skinned frame at once (the system shows
         // an MDI child while it is still being made); the second on top.
@@ -427,7 +425,7 @@ TEST(MdiForm, AMaximisedChildShowsItsIconAndThreeButtonsInTheMenuLine)
         EXPECT_EQ(MaximizedChildProvider, TMdiForms::ProviderOf(a));
         ASSERT_TRUE(p->MdiButtonsShown());
         ASSERT_FALSE(p->SkinData()->BGChanged);
-        gui::SaveScreenshot(f.Wnd(), WinPath(ScreenshotFolder() + "/mdi-maximised-" + skin + ".png"));
+        gui::SaveScreenshot(f.Wnd(), WinPath(ScreenshotDir() + "/mdi-maximised-" + skin + ".png"));
 
         // Three buttons in the last menu row at the right, minimise, restore
         // and close from left to right, each showing the skin's mask.
@@ -494,7 +492,7 @@ TEST(MdiForm, AMaximisedChildShowsItsIconAndThreeButtonsInTheMenuLine)
 
 TEST(MdiForm, WithoutAMenuLineSectionTheMaximisedChildStillShowsItsIconAndButtons)
 {
-    for (const char* skin : Skins) {
+    for (const char* skin : Designs) {
         SCOPED_TRACE(skin);
         testfs::TempDir dir{"nomenuline"};
         auto manager = EditedSkin(dir, skin, [](std::string& Options) {
@@ -513,7 +511,7 @@ TEST(MdiForm, WithoutAMenuLineSectionTheMaximisedChildStillShowsItsIconAndButton
         int iconDiffer = -1;
         ExpectChildIcon(p, iconDiffer);
         EXPECT_EQ(0, iconDiffer) << "the child's icon first in the menu line";
-        gui::SaveScreenshot(f.Wnd(), WinPath(ScreenshotFolder() + "/mdi-no-menu-line-" + skin + ".png"));
+        gui::SaveScreenshot(f.Wnd(), WinPath(ScreenshotDir() + "/mdi-no-menu-line-" + skin + ".png"));
         EXPECT_EQ(0, ScreenDiffersFromCache(p));
         std::unique_ptr<TBitmap> shown[3];
         int i = 0;
@@ -546,7 +544,7 @@ TEST(MdiForm, WithoutAMenuLineSectionTheMaximisedChildStillShowsItsIconAndButton
 
 TEST(MdiForm, TheMdiAreaSectionFillsTheClientWindowWithItsBorder)
 {
-    for (const char* skin : Skins) {
+    for (const char* skin : Designs) {
         SCOPED_TRACE(skin);
         testfs::TempDir dir{"mdiarea"};
         // The panel's border mask on a red area.
@@ -587,7 +585,7 @@ TEST(MdiForm, TheMdiAreaSectionFillsTheClientWindowWithItsBorder)
 
 TEST(MdiForm, ClickingTheChildButtonsMinimisesRestoresAndClosesTheChild)
 {
-    for (const char* skin : Skins) {
+    for (const char* skin : Designs) {
         SCOPED_TRACE(skin);
         auto manager = ShippedManager(skin);
         TMdiForms f;
@@ -634,7 +632,7 @@ TEST(MdiForm, ClickingTheChildButtonsMinimisesRestoresAndClosesTheChild)
 
 TEST(MdiForm, TheChildsMenuIsMergedIntoTheMenuLineByGroupIndex)
 {
-    for (const char* skin : Skins) {
+    for (const char* skin : Designs) {
         SCOPED_TRACE(skin);
         auto manager = ShippedManager(skin);
         TMdiForms f;
@@ -668,7 +666,7 @@ TEST(MdiForm, TheChildsMenuIsMergedIntoTheMenuLineByGroupIndex)
                 // background at its corner.
                 const RECT r = f.BarItemRect(first + i);
                 TBitmap* cache = p->SkinData()->CacheBmp.get();
-                const COLORREF back = Pixel(cache, r.left + 1, r.top + 1);
+                const COLORREF back = PixelOf(cache, r.left + 1, r.top + 1);
                 const auto distance = [](COLORREF A, COLORREF B) {
                     return std::abs(GetRValue(A) - GetRValue(B)) + std::abs(GetGValue(A) - GetGValue(B)) +
                            std::abs(GetBValue(A) - GetBValue(B));
@@ -676,7 +674,7 @@ TEST(MdiForm, TheChildsMenuIsMergedIntoTheMenuLineByGroupIndex)
                 int ink = 0;
                 for (int y = r.top; y < r.bottom; ++y)
                     for (int x = r.left; x < r.right; ++x)
-                        ink += distance(Pixel(cache, x, y), font) < distance(Pixel(cache, x, y), back);
+                        ink += distance(PixelOf(cache, x, y), font) < distance(PixelOf(cache, x, y), back);
                 EXPECT_GT(ink, 10) << "caption of " << items[i]->Caption;
             }
             EXPECT_EQ(0, ScreenDiffersFromCache(p));
@@ -691,7 +689,7 @@ TEST(MdiForm, TheChildsMenuIsMergedIntoTheMenuLineByGroupIndex)
 
 TEST(MdiForm, ANewChildMadeWhileAnotherIsMaximisedEndsMaximised)
 {
-    for (const char* skin : Skins) {
+    for (const char* skin : Designs) {
         SCOPED_TRACE(skin);
         auto manager = ShippedManager(skin);
         TMdiForms f;
@@ -750,7 +748,7 @@ TEST(MdiForm, ClosingAMaximisedChildRepaintsTheMdiFormWithoutARegionChange)
         SetWindowRgn(plain.Wnd(), CreateRectRgn(0, 0, 100, 100), TRUE);
         EXPECT_EQ(counter.Count, 2);
     }
-    for (const char* skin : Skins) {
+    for (const char* skin : Designs) {
         SCOPED_TRACE(skin);
         auto manager = ShippedManager(skin);
         TMdiForms f;
@@ -813,7 +811,7 @@ void CALLBACK LookForIcons(HWND, UINT, UINT_PTR, DWORD)
         LoopSeen->Differ = 0;
         for (int y = 0; y < shot->Height(); ++y)
             for (int x = 0; x < shot->Width(); ++x)
-                LoopSeen->Differ += Pixel(shot.get(), x, y) != Pixel(cache, x0 + x, LoopSeen->Provider->CH() + y);
+                LoopSeen->Differ += PixelOf(shot.get(), x, y) != PixelOf(cache, x0 + x, LoopSeen->Provider->CH() + y);
         if (LoopSeen->Differ != 0 && ++LoopSeen->Looks < 30)
             return;
     }

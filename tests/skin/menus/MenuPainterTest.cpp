@@ -30,23 +30,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using menutest::Designs;
+using menutest::ScreenshotDir;
+using menutest::ShippedMenuManager;
 using menutest::WinPath;
-
-std::string ScreenshotFolder()
-{
-    const std::string out = std::string(SKIN_OUTPUT_DIR) + "/../../screenshots";
-    fs::create_directories(out);
-    return out;
-}
-
-const char* const Skins[] = {"Basalt", "Clearwater", "Terracotta"};
-
-std::unique_ptr<TqSkinManager> LoadShipped(const std::string& Name)
-{
-    auto m = menutest::LoadShipped(Name);
-    m->MenuSupport()->IcoLineSkin = "ICOLINE";
-    return m;
-}
 
 // A form owned by the application with a popup menu and a menu bar.
 struct TMenuForm {
@@ -84,7 +71,7 @@ void MenuTextSize(const String& Text, int& Width, int& HeightW)
 
 TEST(MenuPainter, ItemMeasures)
 {
-    auto m = LoadShipped("Basalt");
+    auto m = ShippedMenuManager("Basalt");
     TqSkinableMenus painter(m.get());
     TMenuForm f;
     TMenuItem* open = f.Add(f.Popup->Items(), "Open");
@@ -149,7 +136,7 @@ TEST(MenuPainter, ItemMeasures)
 
 TEST(MenuPainter, ExtraLineEventAndOwnedGlyph)
 {
-    auto m = LoadShipped("Basalt");
+    auto m = ShippedMenuManager("Basalt");
     TqSkinableMenus painter(m.get());
     TMenuForm f;
     TMenuItem* first = f.Add(f.Popup->Items(), "First");
@@ -253,9 +240,9 @@ int CountColor(TBitmap& B, const TRect& R, TColor Color)
 TEST(MenuPainter, ItemPicturesAgainstGoldens)
 {
     const bool update = std::getenv("SKIN_GOLDENS") != nullptr && std::string(std::getenv("SKIN_GOLDENS")) == "update";
-    for (const char* name : Skins) {
+    for (const char* name : Designs) {
         SCOPED_TRACE(name);
-        auto m = LoadShipped(name);
+        auto m = ShippedMenuManager(name);
         ASSERT_TRUE(m->SkinData().Loaded);
         auto sheet = ItemSheet(*m, "");
         const std::string golden = std::string(SKIN_GOLDEN_DIR) + "/" + name + "-items.bmp";
@@ -265,7 +252,7 @@ TEST(MenuPainter, ItemPicturesAgainstGoldens)
         TBitmap expected;
         expected.LoadFromFile(WinPath(golden));
         if (!SameBitmaps(*sheet, expected)) {
-            sheet->SaveToFile(WinPath(ScreenshotFolder() + "/menu-" + name + "-items-actual.bmp"));
+            sheet->SaveToFile(WinPath(ScreenshotDir() + "/menu-" + name + "-items-actual.bmp"));
             ADD_FAILURE() << "item pictures differ from " << golden;
         }
         // Rows differ from each other where the state shows: hot background,
@@ -290,13 +277,13 @@ TEST(MenuPainter, ItemPicturesAgainstGoldens)
         EXPECT_GE(CountColor(*text, textArea, section.FontColor), CountColor(*sheet, textArea, section.FontColor) + 10);
         EXPECT_GE(CountColor(*text, selectedArea, section.HotFontColor),
                   CountColor(*sheet, selectedArea, section.HotFontColor) + 10);
-        text->SaveToFile(WinPath(ScreenshotFolder() + "/menu-" + name + "-items.bmp"));
+        text->SaveToFile(WinPath(ScreenshotDir() + "/menu-" + name + "-items.bmp"));
     }
 }
 
 TEST(MenuPainter, GdiObjectsFlatOverManyPaints)
 {
-    auto m = LoadShipped("Clearwater");
+    auto m = ShippedMenuManager("Clearwater");
     TqSkinableMenus painter(m.get());
     TMenuForm f;
     TMenuItem* a = f.Add(f.Popup->Items(), "Alpha");
@@ -324,7 +311,7 @@ TEST(MenuPainter, GdiObjectsFlatOverManyPaints)
 
 TEST(MenuPainter, HookingAndDeactivating)
 {
-    auto m = LoadShipped("Terracotta");
+    auto m = ShippedMenuManager("Terracotta");
     TqSkinableMenus painter(m.get());
     TMenuForm f;
     TMenuItem* file = f.Add(f.Bar->Items(), "File");
@@ -384,7 +371,7 @@ TEST(MenuPainter, HookingAndDeactivating)
 // form's skin provider hands over (here a stand-in: a bitmap of one colour).
 TEST(MenuPainter, MenuBarItems)
 {
-    auto m = LoadShipped("Clearwater");
+    auto m = ShippedMenuManager("Clearwater");
     TqSkinableMenus painter(m.get());
     TMenuForm f;
     TMenuItem* file = f.Add(f.Bar->Items(), "File");
@@ -420,7 +407,7 @@ TEST(MenuPainter, MenuBarItems)
     ASSERT_TRUE(GetMenuItemRect(f.Form->Handle(), bar, 0, &item));
     const int y0 = item.top - wr.top, y1 = item.bottom - wr.top;
     EXPECT_EQ(y1 - y0, GetSystemMetrics(SM_CYMENU) - 1);
-    gui::SaveScreenshot(f.Form->Handle(), WinPath(ScreenshotFolder() + "/menu-bar-Clearwater.png"));
+    gui::SaveScreenshot(f.Form->Handle(), WinPath(ScreenshotDir() + "/menu-bar-Clearwater.png"));
     // The window as the screen shows it, frame and bar included.
     TBitmap shot(wr.right - wr.left, wr.bottom - wr.top, TPixelFormat::pf24bit);
     HDC screenDC = GetDC(nullptr);
@@ -466,9 +453,9 @@ int ColumnOf(TBitmap& B, TColor Colour, bool Rightmost)
 
 TEST(MenuPainter, DividerShowsTheSkinsLine)
 {
-    for (const char* name : Skins) {
+    for (const char* name : Designs) {
         SCOPED_TRACE(name);
-        auto m = LoadShipped(name);
+        auto m = ShippedMenuManager(name);
         TqSkinableMenus painter(m.get());
         TMenuForm f;
         TMenuItem* open = f.Add(f.Popup->Items(), "Open");
@@ -493,14 +480,14 @@ TEST(MenuPainter, DividerShowsTheSkinsLine)
                           GetPixel(MenuBackground->Canvas()->Handle(), x + 3, ItemH + row + 3);
             EXPECT_GT(differ, (to - from) * 3 / 4) << "row " << row;
         }
-        target.SaveToFile(WinPath(ScreenshotFolder() + "/menu-" + name + "-divider.bmp"));
+        target.SaveToFile(WinPath(ScreenshotDir() + "/menu-" + name + "-divider.bmp"));
         ReleaseMenuBackground();
     }
 }
 
 TEST(MenuPainter, CaptionStartingWithBackspaceIsRightAligned)
 {
-    auto m = LoadShipped("Basalt");
+    auto m = ShippedMenuManager("Basalt");
     TqSkinableMenus painter(m.get());
     const TColor font = m->Skin().Sections[static_cast<std::size_t>(m->FindSectionIndex("MENUITEM"))].FontColor;
     int blanks = 0, text = 0, unused = 0;
@@ -531,7 +518,7 @@ TEST(MenuPainter, CaptionStartingWithBackspaceIsRightAligned)
 
 TEST(MenuPainter, ExtraLineWithoutAHandlerShowsItsDefaultTextUpright)
 {
-    auto m = LoadShipped("Basalt");
+    auto m = ShippedMenuManager("Basalt");
     m->MenuSupport()->UseExtraLine = true;
     TqSkinableMenus painter(m.get());
     TMenuForm f;
@@ -606,9 +593,9 @@ void LookAtPopup(HWND Menu, TqSkinableMenus& Painter, TPopupWatch& Watch, const 
 
 TEST(MenuPainter, RealPopupWithRegionAndReleasedBackground)
 {
-    for (const char* name : Skins) {
+    for (const char* name : Designs) {
         SCOPED_TRACE(name);
-        auto m = LoadShipped(name);
+        auto m = ShippedMenuManager(name);
         TqSkinableMenus painter(m.get());
         TMenuForm f;
         f.Add(f.Popup->Items(), "Open");
@@ -624,7 +611,7 @@ TEST(MenuPainter, RealPopupWithRegionAndReleasedBackground)
         ASSERT_TRUE(f.Popup->OwnerDraw());
 
         TPopupWatch watch;
-        const std::string shot = ScreenshotFolder() + "/menu-popup-" + name + ".png";
+        const std::string shot = ScreenshotDir() + "/menu-popup-" + name + ".png";
         menutest::WithOpenPopup(f.Popup, 140, 140, [&](HWND Menu) { LookAtPopup(Menu, painter, watch, shot); });
         gui::Settle();
 
@@ -663,7 +650,7 @@ TEST(MenuPainter, RealPopupWithRegionAndReleasedBackground)
 // private messages hand it the popup window of an item drawn without one.
 TEST(MenuPainter, ManagerHandsPopupWindowsToItsPainter)
 {
-    auto m = LoadShipped("Basalt");
+    auto m = ShippedMenuManager("Basalt");
     ASSERT_TRUE(m->IsDefault());
     TqSkinableMenus* painter = SkinableMenusOf(m.get());
     ASSERT_NE(painter, nullptr);

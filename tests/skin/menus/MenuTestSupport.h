@@ -8,29 +8,18 @@
 
 #include <windows.h>
 
+#include "../support/ShippedSkins.h"
 #include "framework/Menus.h"
 #include "skin/engine/qSkinManager.h"
 #include "skin/windows/qSkinableMenus.h"
 
 namespace menutest {
 
-// A Unix path as Wine reaches it (Z:\...).
-inline String WinPath(const std::string& UnixPath)
-{
-    String path = "Z:" + UnixPath;
-    for (char& c : path)
-        if (c == '/')
-            c = '\\';
-    return path;
-}
-
-inline std::unique_ptr<TqSkinManager> LoadShipped(const std::string& Name)
-{
-    auto m = std::make_unique<TqSkinManager>(nullptr);
-    m->SetSkinDirectory(WinPath(SKIN_OUTPUT_DIR));
-    m->SetSkinName(Name);
-    return m;
-}
+using skintest::Designs;
+using skintest::ScreenshotDir;
+using skintest::ShippedManager;
+using skintest::ShippedMenuManager;
+using skintest::WinPath;
 
 inline std::function<void(HWND)>& PopupAction()
 {

@@ -3,7 +3,6 @@
 // the creation hook does, to the popups of a real TrackPopupMenu loop.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <vector>
 
 #include "../../support/GuiHarness.h"
@@ -19,7 +18,8 @@
 
 namespace {
 
-using menutest::LoadShipped;
+using menutest::ScreenshotDir;
+using menutest::ShippedManager;
 using menutest::WinPath;
 
 LRESULT SkinCommand(HWND Wnd, int SubCommand, LPARAM LParam = 0)
@@ -56,7 +56,7 @@ struct TMenuWindow {
 struct MenuWindowTest : ::testing::Test {
     void SetUp() override
     {
-        Manager = LoadShipped("Basalt");
+        Manager = ShippedManager("Basalt");
         ASSERT_TRUE(Manager->SkinData().Loaded);
         MenuMeasuring = false;
     }
@@ -203,7 +203,7 @@ TEST_F(MenuWindowTest, RealPopupAttachedAtCreation)
         HRGN r = CreateRectRgn(0, 0, 0, 0);
         seenRegion = GetWindowRgn(Menu, r);
         DeleteObject(r);
-        const std::string shot = std::string(SKIN_OUTPUT_DIR) + "/../../screenshots/menu-subclassed-popup.png";
+        const std::string shot = ScreenshotDir() + "/menu-subclassed-popup.png";
         gui::SaveScreenshot(Menu, WinPath(shot));
     });
     UnhookWindowsHookEx(CreationHook);

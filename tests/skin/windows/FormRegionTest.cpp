@@ -22,7 +22,7 @@ HRGN WindowRegion(HWND Wnd)
 }
 
 // The region the skin's corners give a window of W x H: W x H less Holes.
-HRGN Expected(int W, int H, const TAOR& Holes)
+HRGN ExpectedRegion(int W, int H, const TAOR& Holes)
 {
     HRGN region = CreateRectRgn(0, 0, W, H);
     for (const TRect& h : Holes) {
@@ -67,7 +67,7 @@ TEST(FormRegion, CornerHolesMatchTheSkinAndPassClicksToTheWindowBelow)
         EXPECT_EQ(c.RoundTop || c.RoundBottom, !holes.empty());
         HRGN region = WindowRegion(f.Wnd());
         ASSERT_NE(nullptr, region) << "a framed form gets a region";
-        HRGN expected = Expected(f.Form->Width(), f.Form->Height(), holes);
+        HRGN expected = ExpectedRegion(f.Form->Width(), f.Form->Height(), holes);
         EXPECT_TRUE(EqualRgn(region, expected));
         DeleteObject(expected);
         RECT w{};
@@ -116,7 +116,7 @@ TEST(FormRegion, MaximisedAndRestoredFormsGetTheRegionOfTheirSize)
         GetRgnBox(region, &box);
         EXPECT_EQ(w.right - w.left, box.right - box.left);
         EXPECT_EQ(w.bottom - w.top, box.bottom - box.top);
-        HRGN expected = Expected(w.right - w.left, w.bottom - w.top, f.Provider->RegionRects());
+        HRGN expected = ExpectedRegion(w.right - w.left, w.bottom - w.top, f.Provider->RegionRects());
         EXPECT_TRUE(EqualRgn(region, expected));
         DeleteObject(expected);
         DeleteObject(region);

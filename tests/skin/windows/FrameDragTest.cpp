@@ -166,7 +166,7 @@ struct TDragForm {
 
 // The rectangle a drag of hit code Code by (DX, DY) gives the window R,
 // the minimum size being Min.
-RECT Expected(RECT R, LRESULT Code, int DX, int DY, SIZE Min)
+RECT ExpectedDragRect(RECT R, LRESULT Code, int DX, int DY, SIZE Min)
 {
     if (Code == HTCAPTION)
         return RECT{R.left + DX, R.top + DY, R.right + DX, R.bottom + DY};
@@ -199,8 +199,8 @@ int Mismatches(const std::vector<POINT>& Path, const RECT& Area, TBitmap* Before
             skip = skip || Inside(s, p);
         if (skip)
             continue;
-        const COLORREF b = Pixel(Before, p.x - Area.left, p.y - Area.top);
-        const COLORREF n = Pixel(Now, p.x - Area.left, p.y - Area.top);
+        const COLORREF b = PixelOf(Before, p.x - Area.left, p.y - Area.top);
+        const COLORREF n = PixelOf(Now, p.x - Area.left, p.y - Area.top);
         if (n != (Inverted ? (~b & 0xFFFFFF) : b))
             ++bad;
     }
@@ -304,7 +304,7 @@ TEST(FrameDrag, CaptionEdgesAndCornersDragAnOutlineAndMoveOnce)
             const SIZE min = c.Min.cx > 0 ? c.Min : platform;
             const RECT start = d.Rect();
             const POINT at = d.PointOf(c.Code);
-            const RECT target = Expected(start, c.Code, c.DX, c.DY, min);
+            const RECT target = ExpectedDragRect(start, c.Code, c.DX, c.DY, min);
             const TDragGesture drag(at, start, target, c.DX, c.DY);
             // During the drag: the window stays, the outline is inverted.
             RECT now = d.Rect();
@@ -317,7 +317,7 @@ TEST(FrameDrag, CaptionEdgesAndCornersDragAnOutlineAndMoveOnce)
                 EXPECT_EQ(0, drag.OutlineMissing()) << "outline not inverted";
             }
             if (++n == 2)
-                skintest::SavePng(*drag.During, ScreenshotFolder() + "/frame-drag-during.png");
+                skintest::SavePng(*drag.During, ScreenshotDir() + "/frame-drag-during.png");
 
             MouseButton(false);
             gui::PumpUntil([&] { return d.Watch.Moves > 0; }, moves ? 3000 : 300);
@@ -376,7 +376,7 @@ TEST(FrameDrag, AnMdiChildsOutlineLiesOverTheChildOnTheScreen)
         ASSERT_EQ(50, inClient.y);
         ASSERT_NE(start.left, 60) << "the child's screen place must differ from its place in the client";
         const POINT at = PointWithHitCode(wnd, provider, c.Code);
-        const RECT target = Expected(start, c.Code, c.DX, c.DY, min);
+        const RECT target = ExpectedDragRect(start, c.Code, c.DX, c.DY, min);
         const TDragGesture drag(at, start, target, c.DX, c.DY);
         RECT now = WindowRect(wnd);
         EXPECT_TRUE(EqualRect(&now, &start)) << "moved during the drag";

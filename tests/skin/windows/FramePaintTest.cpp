@@ -21,8 +21,6 @@ using namespace providertest;
 
 namespace {
 
-const char* const Skins[] = {"Basalt", "Clearwater", "Terracotta"};
-
 struct TStyleCase {
     TFormBorderStyle Style;
     const char* Name;
@@ -67,7 +65,7 @@ void Activate(TSkinnedForm& F, TForm& Other, bool Active)
 
 TEST(FramePaint, FramesOfEveryStyleActiveAndInactiveMatchTheGoldens)
 {
-    for (const char* skin : Skins) {
+    for (const char* skin : Designs) {
         auto manager = ShippedManager(skin);
         for (const TStyleCase& c : Styles) {
             SCOPED_TRACE(std::string(skin) + " " + c.Name);
@@ -84,7 +82,7 @@ TEST(FramePaint, FramesOfEveryStyleActiveAndInactiveMatchTheGoldens)
                 auto picture = WithoutText(p);
                 ExpectGolden(*picture, file);
                 EXPECT_EQ(0, ScreenDiffersFromCache(p));
-                gui::SaveScreenshot(f.Wnd(), WinPath(ScreenshotFolder() + "/provider-" + file));
+                gui::SaveScreenshot(f.Wnd(), WinPath(ScreenshotDir() + "/provider-" + file));
                 const TRect text = TextRect(p);
                 if (p->CH() == 0)
                     continue;   // no title bar, no caption
@@ -111,7 +109,7 @@ TEST(FramePaint, ACaptionChangeRepaintsTheSkinnedFrame)
         std::string pixels;
         for (int y = r.top; y < r.bottom; ++y)
             for (int x = r.left; x < r.right; ++x)
-                pixels += std::to_string(Pixel(f.Provider->SkinData()->CacheBmp.get(), x, y)) + ",";
+                pixels += std::to_string(PixelOf(f.Provider->SkinData()->CacheBmp.get(), x, y)) + ",";
         return pixels;
     };
     const std::string before = captionPixels();
@@ -154,7 +152,7 @@ TEST(FramePaint, PrintDrawsTheFrameAndTheClientBackground)
     int differ = 0;
     for (int y = 0; y < printed.Height(); ++y)
         for (int x = 0; x < printed.Width(); ++x)
-            differ += Pixel(&printed, x, y) != Pixel(cache, x, y);
+            differ += PixelOf(&printed, x, y) != PixelOf(cache, x, y);
     EXPECT_EQ(0, differ) << "frame and client background as in the cache";
 }
 
@@ -172,10 +170,10 @@ TEST(FramePaint, TheFormsOwnPaintingBecomesPartOfTheCache)
     gui::PumpFor(60);
     const int x = provider->ClientOffsetX() + 20;
     const int y = provider->ClientOffsetY() + 20;
-    EXPECT_EQ(0x0000FFu, Pixel(provider->SkinData()->CacheBmp.get(), x, y)) << "at client coordinates";
+    EXPECT_EQ(0x0000FFu, PixelOf(provider->SkinData()->CacheBmp.get(), x, y)) << "at client coordinates";
     auto screen = ScreenOf(form->Handle());
-    EXPECT_EQ(0x0000FFu, Pixel(screen.get(), x, y));
-    EXPECT_NE(0x0000FFu, Pixel(screen.get(), x + 20, y + 20));
+    EXPECT_EQ(0x0000FFu, PixelOf(screen.get(), x, y));
+    EXPECT_NE(0x0000FFu, PixelOf(screen.get(), x + 20, y + 20));
 }
 
 TEST(FramePaint, TheKeptTitleAreaGivesTheSameTitleAsAFullRebuild)
@@ -198,7 +196,7 @@ TEST(FramePaint, TheKeptTitleAreaGivesTheSameTitleAsAFullRebuild)
         std::string rows;
         for (int y = p->FH(); y < p->TitleHeight(); ++y)
             for (int x = p->FW(); x < cache->Width() - p->FW(); ++x)
-                rows += std::to_string(Pixel(cache, x, y)) + ",";
+                rows += std::to_string(PixelOf(cache, x, y)) + ",";
         return rows;
     };
     for (bool active : {false, true, false}) {
@@ -232,7 +230,7 @@ TEST(FramePaint, ASizingFormWithoutBorderStyleGetsARingFromTheCache)
             if (!inRing)
                 continue;
             ++ring;
-            differ += Pixel(screen.get(), x, y) != Pixel(cache, x, y);
+            differ += PixelOf(screen.get(), x, y) != PixelOf(cache, x, y);
         }
     EXPECT_GT(ring, 0);
     EXPECT_EQ(0, differ);

@@ -23,15 +23,6 @@ using namespace providertest;
 
 namespace {
 
-const char* const Skins[] = {"Basalt", "Clearwater", "Terracotta"};
-
-std::unique_ptr<TqSkinManager> MenuManager(const String& Skin)
-{
-    auto manager = ShippedManager(Skin);
-    manager->MenuSupport()->IcoLineSkin = "ICOLINE";
-    return manager;
-}
-
 TqSkinableMenus* PainterOf(TqSkinManager* Manager)
 {
     return dynamic_cast<TqSkinableMenus*>(Manager->SkinableMenus());
@@ -140,7 +131,7 @@ int CountNearer(TBitmap* B, const RECT& R, TColor Near, TColor Far)
     int n = 0;
     for (int y = R.top; y < R.bottom; ++y)
         for (int x = R.left; x < R.right; ++x) {
-            const COLORREF c = Pixel(B, x, y);
+            const COLORREF c = PixelOf(B, x, y);
             n += distance(c, static_cast<COLORREF>(Near)) < distance(c, static_cast<COLORREF>(Far));
         }
     return n;
@@ -176,9 +167,9 @@ void CALLBACK LookAtPopup(HWND, UINT, UINT_PTR Id, DWORD)
 
 TEST(MenuLine, TheMenuLineShowsTheItemsOverTheSkinAndTheClientSitsBelowIt)
 {
-    for (const char* skin : Skins) {
+    for (const char* skin : Designs) {
         SCOPED_TRACE(skin);
-        auto manager = MenuManager(skin);
+        auto manager = ShippedMenuManager(skin);
         TMenuForm f(FourItems);
         TqSkinProvider* p = f.Provider;
         TqSkinableMenus* painter = PainterOf(manager.get());
@@ -202,7 +193,7 @@ TEST(MenuLine, TheMenuLineShowsTheItemsOverTheSkinAndTheClientSitsBelowIt)
         auto picture = WithoutTexts(f);
         ExpectGolden(*picture, std::string("menuline-") + skin + ".png");
         EXPECT_EQ(0, ScreenDiffersFromCache(p)) << "the screen's frame and menu line are the cache's";
-        gui::SaveScreenshot(f.Wnd(), WinPath(ScreenshotFolder() + "/provider-menuline-" + skin + ".png"));
+        gui::SaveScreenshot(f.Wnd(), WinPath(ScreenshotDir() + "/provider-menuline-" + skin + ".png"));
         // Each item's caption in the menu line's font colour (pixels nearer
         // to it than to the item's background; the glyphs are smoothed).
         const TColor font = ColorToRGB(Section(manager.get(), "MENULINE").FontColor);
@@ -217,7 +208,7 @@ TEST(MenuLine, TheMenuLineShowsTheItemsOverTheSkinAndTheClientSitsBelowIt)
 
 TEST(MenuLine, ABarThatWrapsGivesTwoMenuRows)
 {
-    auto manager = MenuManager("Clearwater");
+    auto manager = ShippedMenuManager("Clearwater");
     TMenuForm f({"Alpha", "Bravo", "Charlie", "Delta", "Echo", "Foxtrot", "Golf", "Hotel"}, 400);
     TqSkinProvider* p = f.Provider;
     ASSERT_EQ(2, f.BarRows()) << "the platform wraps the bar";
@@ -228,7 +219,7 @@ TEST(MenuLine, ABarThatWrapsGivesTwoMenuRows)
     EXPECT_EQ(0, ScreenDiffersFromCache(p));
     auto picture = WithoutTexts(f);
     ExpectGolden(*picture, "menuline-two-rows-Clearwater.png");
-    gui::SaveScreenshot(f.Wnd(), WinPath(ScreenshotFolder() + "/provider-menuline-two-rows.png"));
+    gui::SaveScreenshot(f.Wnd(), WinPath(ScreenshotDir() + "/provider-menuline-two-rows.png"));
     // Wider, the bar takes one row again, and so does the menu line.
     f.Form->SetBounds(120, 100, 700, 260);
     gui::PumpFor(80);
@@ -239,9 +230,9 @@ TEST(MenuLine, ABarThatWrapsGivesTwoMenuRows)
 
 TEST(MenuLine, ClickingABarItemOpensItsPopupSkinnedByThePainter)
 {
-    for (const char* skin : Skins) {
+    for (const char* skin : Designs) {
         SCOPED_TRACE(skin);
-        auto manager = MenuManager(skin);
+        auto manager = ShippedMenuManager(skin);
         TMenuForm f(FourItems);
         TqSkinableMenus* painter = PainterOf(manager.get());
         ASSERT_NE(painter, nullptr);
@@ -290,7 +281,7 @@ TEST(MenuLine, ClickingABarItemOpensItsPopupSkinnedByThePainter)
                     break;
                 Sleep(100);
             }
-            gui::SaveScreenshot(Popup, WinPath(ScreenshotFolder() + "/provider-menu-popup-" + skin + ".png"));
+            gui::SaveScreenshot(Popup, WinPath(ScreenshotDir() + "/provider-menu-popup-" + skin + ".png"));
         };
         const UINT_PTR timer = SetTimer(nullptr, 0, 100, LookAtPopup);
         const RECT file = f.ItemRect(0);
@@ -319,7 +310,7 @@ TEST(MenuLine, ClickingABarItemOpensItsPopupSkinnedByThePainter)
 
 TEST(MenuLine, RemovingTheSkinGivesTheNativeMenuBarBack)
 {
-    auto manager = MenuManager("Terracotta");
+    auto manager = ShippedMenuManager("Terracotta");
     TMenuForm f(FourItems);
     TqSkinableMenus* painter = PainterOf(manager.get());
     ASSERT_TRUE(f.BarOwnerDrawn());
@@ -340,7 +331,7 @@ TEST(MenuLine, RemovingTheSkinGivesTheNativeMenuBarBack)
     const RECT last = f.ItemRect(3);
     const TRect beside{last.right + 4, last.top + 2, f.Form->Width() - 12, last.bottom - 2};
     EXPECT_GT(CountColor(screen.get(), beside, GetSysColor(COLOR_MENU)), RectWidth(beside) * RectHeight(beside) / 2);
-    gui::SaveScreenshot(f.Wnd(), WinPath(ScreenshotFolder() + "/provider-menuline-removed.png"));
+    gui::SaveScreenshot(f.Wnd(), WinPath(ScreenshotDir() + "/provider-menuline-removed.png"));
     // And back again.
     manager->SetActive(true);
     gui::PumpFor(80);
@@ -389,7 +380,7 @@ TEST(MenuLine, TheManagersPainterExistsFromConstructionAndFollowsTheSkin)
 
 TEST(MenuLine, InitMenuPopupRaisesThePaintersMeasuringFlag)
 {
-    auto manager = MenuManager("Basalt");
+    auto manager = ShippedMenuManager("Basalt");
     TMenuForm f(FourItems);
     struct TCase {
         LPARAM LParam;

@@ -27,7 +27,7 @@ int InHookedForms(TComponent* Form)
 COLORREF TitleColour(const TSkinnedForm& F, int Y)
 {
     auto screen = ScreenOf(F.Wnd());
-    return Pixel(screen.get(), 100, Y);
+    return PixelOf(screen.get(), 100, Y);
 }
 
 bool HasRegion(HWND Wnd)
@@ -79,7 +79,7 @@ TEST(ProviderLife, ASkinChangeRepaintsAndARemovalGivesBackTheNativeFrame)
     gui::PumpFor(60);
     const COLORREF terracotta = TitleColour(f, y);
     EXPECT_NE(basalt, terracotta);
-    EXPECT_EQ(terracotta, Pixel(f.Provider->SkinData()->CacheBmp.get(), 100, y)) << "the screen shows the new cache";
+    EXPECT_EQ(terracotta, PixelOf(f.Provider->SkinData()->CacheBmp.get(), 100, y)) << "the screen shows the new cache";
     EXPECT_TRUE(HasRegion(f.Wnd()));
 
     manager->SetActive(false);
@@ -91,7 +91,7 @@ TEST(ProviderLife, ASkinChangeRepaintsAndARemovalGivesBackTheNativeFrame)
     const COLORREF native = TitleColour(f, y);
     EXPECT_NE(terracotta, native);
     EXPECT_NE(basalt, native);
-    gui::SaveScreenshot(f.Wnd(), WinPath(ScreenshotFolder() + "/provider-removed.png"));
+    gui::SaveScreenshot(f.Wnd(), WinPath(ScreenshotDir() + "/provider-removed.png"));
     // Unskinned, the provider hands the frame messages to the platform.
     EXPECT_EQ(HTCLOSE, [&] {
         RECT w{};

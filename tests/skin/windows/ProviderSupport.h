@@ -14,6 +14,7 @@
 #include "../../support/GuiHarness.h"
 #include "../../support/SkinnedWindows.h"
 #include "../support/PngFile.h"
+#include "../support/ShippedSkins.h"
 #include "framework/Application.h"
 #include "framework/Form.h"
 #include "skin/engine/qSkinManager.h"
@@ -21,39 +22,15 @@
 
 namespace providertest {
 
-// The kit's output folder of this build tree, as Wine reaches it (drive Z:).
-inline String SkinsFolder()
-{
-    String path = "Z:" + String(SKIN_OUTPUT_DIR);
-    for (char& c : path)
-        if (c == '/')
-            c = '\\';
-    return path + "\\";
-}
-
-// build/win/tests -> build/screenshots, as a Unix path and as Wine's path.
-inline std::string ScreenshotFolder()
-{
-    const std::string out = std::string(SKIN_OUTPUT_DIR) + "/../../screenshots";
-    CreateDirectoryW((L"Z:" + std::wstring(out.begin(), out.end())).c_str(), nullptr);
-    return out;
-}
-inline std::string WinPath(const std::string& UnixPath)
-{
-    std::string path = "Z:" + UnixPath;
-    for (char& c : path)
-        if (c == '/')
-            c = '\\';
-    return path;
-}
-
-inline std::unique_ptr<TqSkinManager> ShippedManager(const String& Skin)
-{
-    auto manager = std::make_unique<TqSkinManager>(nullptr);
-    manager->SetSkinDirectory(SkinsFolder());
-    manager->SetSkinName(Skin);
-    return manager;
-}
+// The shipped skins, the screenshot folder and the pixel reader of all the
+// skin tests.
+using skintest::Designs;
+using skintest::PixelOf;
+using skintest::ScreenshotDir;
+using skintest::ShippedManager;
+using skintest::ShippedMenuManager;
+using skintest::SkinsFolder;
+using skintest::WinPath;
 
 // A form of the framework with a provider, shown at (X, Y) and active.
 struct TSkinnedForm {
@@ -103,11 +80,6 @@ inline std::unique_ptr<TBitmap> ScreenOf(HWND Wnd)
     return bitmap;
 }
 
-inline COLORREF Pixel(TBitmap* B, int X, int Y)
-{
-    return GetPixel(B->Canvas()->Handle(), X, Y);
-}
-
 // A left click (or only a press or a release) at a window point through the
 // system's input queue, as from the mouse.
 inline void MouseAt(HWND Wnd, POINT P)
@@ -144,7 +116,7 @@ inline int CountColor(TBitmap* B, TRect R, COLORREF Color)
     int n = 0;
     for (int y = R.top; y < R.bottom; ++y)
         for (int x = R.left; x < R.right; ++x)
-            n += Pixel(B, x, y) == Color;
+            n += PixelOf(B, x, y) == Color;
     return n;
 }
 
@@ -167,7 +139,7 @@ inline void ExpectGolden(TBitmap& Picture, const std::string& File)
         for (std::size_t i = 0; i < got.size(); ++i)
             differ += got[i] != want[i];
     if (w != Picture.Width() || h != Picture.Height() || differ != 0)
-        skintest::SavePng(Picture, ScreenshotFolder() + "/provider-" + File.substr(0, File.size() - 4) + "-actual.png");
+        skintest::SavePng(Picture, ScreenshotDir() + "/provider-" + File.substr(0, File.size() - 4) + "-actual.png");
     EXPECT_EQ(w, Picture.Width()) << File;
     EXPECT_EQ(h, Picture.Height()) << File;
     EXPECT_EQ(0u, differ) << File << ": bytes that differ from the golden";

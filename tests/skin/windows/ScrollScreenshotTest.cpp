@@ -19,22 +19,6 @@ using namespace subclasstest;
 
 namespace {
 
-std::string ScreenshotFolder()
-{
-    const std::string out = std::string(SKIN_OUTPUT_DIR) + "/../../screenshots";
-    std::filesystem::create_directories(out);
-    return out;
-}
-
-String WinPath(const std::string& UnixPath)
-{
-    String path = "Z:" + UnixPath;
-    for (char& c : path)
-        if (c == '/')
-            c = '\\';
-    return path;
-}
-
 // A form with a multi-line edit (both bars) and a list box (vertical bar).
 struct TestForm {
     TestForm()
@@ -81,7 +65,7 @@ TEST(ScrollScreenshots, EachDesignAndNativeAfterRemoval)
         EXPECT_TRUE(memo->VertBar->Shown);
         EXPECT_TRUE(memo->HorzBar->Shown);
         EXPECT_TRUE(list->VertBar->Shown);
-        gui::SaveScreenshot(f.Form.get(), StrToUtf8(WinPath(ScreenshotFolder() + "/scrollbars-" + StrToUtf8(name) + ".png")));
+        gui::SaveScreenshot(f.Form.get(), StrToUtf8(WinPath(ScreenshotDir() + "/scrollbars-" + StrToUtf8(name) + ".png")));
 
         // The skin removed: the bits come back and the system draws its bars.
         manager->SetActive(false);
@@ -92,7 +76,7 @@ TEST(ScrollScreenshots, EachDesignAndNativeAfterRemoval)
         EXPECT_EQ(WS_VSCROLL | WS_HSCROLL, GetWindowLongPtrW(f.Memo, GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL));
         EXPECT_EQ(WS_VSCROLL, GetWindowLongPtrW(f.List, GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL));
         gui::SaveScreenshot(f.Form.get(),
-                            StrToUtf8(WinPath(ScreenshotFolder() + "/scrollbars-" + StrToUtf8(name) + "-removed.png")));
+                            StrToUtf8(WinPath(ScreenshotDir() + "/scrollbars-" + StrToUtf8(name) + "-removed.png")));
         manager->SetActive(true);
         memo.reset();
         list.reset();
@@ -185,7 +169,7 @@ TEST(ScrollPrint, EachStateUnderEachDesignAgainstGoldens)
         expected.LoadFromFile(WinPath(golden));
         expected.SetPixelFormat(TPixelFormat::pf24bit);
         if (!SameBitmaps(expected, *sheet)) {
-            sheet->SaveToFile(WinPath(ScreenshotFolder() + "/scrollbar-" + StrToUtf8(name) + "-actual.bmp"));
+            sheet->SaveToFile(WinPath(ScreenshotDir() + "/scrollbar-" + StrToUtf8(name) + "-actual.bmp"));
             ADD_FAILURE() << "the bar differs from " << golden;
         }
     }

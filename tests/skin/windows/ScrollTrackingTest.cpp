@@ -32,7 +32,7 @@ double NowMs()
     return 1000.0 * static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
 }
 
-struct Recorder {
+struct ScrollRecorder {
     void On(HWND Wnd)
     {
         Hook = HookWndProc(Wnd, [this](TMessage& M, const TCallPrevious& Previous) {
@@ -143,7 +143,7 @@ protected:
 
     std::unique_ptr<TqSkinManager> Manager;
     std::unique_ptr<TForm> Form;
-    Recorder Rec;
+    ScrollRecorder Rec;
     TzqMainWndPtr<TzqScrollWnd> Subclass;
 };
 

@@ -3,44 +3,21 @@
 // kit draws for this tree, and a spy link that records the messages that
 // reach it in a window's chain.
 
-#include <fstream>
-#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "../support/ShippedSkins.h"
 #include "framework/Application.h"
 #include "framework/WindowHooks.h"
-#include "skin/engine/qSkinManager.h"
 
 namespace subclasstest {
 
-inline std::vector<String> ShippedSkins()
-{
-    std::ifstream list(std::string(SKIN_OUTPUT_DIR) + "/skins.txt");
-    std::vector<String> names;
-    for (std::string line; std::getline(list, line);)
-        if (!line.empty())
-            names.push_back(line);
-    return names;
-}
-
-// The kit's output folder of this build tree, as Wine reaches it (drive Z:).
-inline String SkinsFolder()
-{
-    String path = "Z:" + String(SKIN_OUTPUT_DIR);
-    for (char& c : path)
-        if (c == '/')
-            c = '\\';
-    return path;
-}
-
-inline std::unique_ptr<TqSkinManager> ShippedManager(const String& Name)
-{
-    auto m = std::make_unique<TqSkinManager>(nullptr);
-    m->SetSkinDirectory(SkinsFolder());
-    m->SetSkinName(Name);
-    return m;
-}
+using skintest::ScreenshotDir;
+using skintest::ShippedManager;
+using skintest::ShippedSkins;
+using skintest::SkinsFolder;
+using skintest::WinPath;
 
 // A link that writes Name and the message into Log, then hands it on.
 struct Spy {

@@ -26,7 +26,7 @@ struct TShownMenu {
 
 // Answers every pop-up menu with the item whose caption is Choose (none
 // when empty), recording what was shown.
-gui::PopupMenuAnswers Recorder(TShownMenu& Shown, std::string Choose = std::string())
+gui::PopupMenuAnswers ShownMenuRecorder(TShownMenu& Shown, std::string Choose = std::string())
 {
     return gui::PopupMenuAnswers([&Shown, Choose](TPopupMenu*, HMENU Menu, int, int) -> UINT {
         ++Shown.Shown;
@@ -104,7 +104,7 @@ TEST(SystemMenu, ItemsFollowTheBorderStyleAndState)
         f.Form->SetWindowState(c.State);
         gui::PumpFor(60);
         TShownMenu shown;
-        auto answers = Recorder(shown);
+        auto answers = ShownMenuRecorder(shown);
         RightClickCaption(f);
         ASSERT_EQ(1, shown.Shown) << "the skinned menu, never the platform's";
         EXPECT_EQ(c.Items, Describe(shown.Entries));
@@ -119,14 +119,14 @@ TEST(SystemMenu, ItemsActOnTheForm)
     f.Provider->MakeSkinMenu = false;
     {
         TShownMenu shown;
-        auto answers = Recorder(shown, "Maximize");
+        auto answers = ShownMenuRecorder(shown, "Maximize");
         RightClickCaption(f);
         gui::PumpFor(40);
         EXPECT_TRUE(IsZoomed(f.Wnd()));
     }
     {
         TShownMenu shown;
-        auto answers = Recorder(shown, "Restore");
+        auto answers = ShownMenuRecorder(shown, "Restore");
         // Alt+Space opens it as well.
         SendMessageW(f.Wnd(), WM_SYSCOMMAND, SC_KEYMENU, ' ');
         EXPECT_EQ(1, shown.Shown);
@@ -140,7 +140,7 @@ TEST(SystemMenu, ItemsActOnTheForm)
             Action = caHide;
         };
         TShownMenu shown;
-        auto answers = Recorder(shown, "Close\tAlt+F4");
+        auto answers = ShownMenuRecorder(shown, "Close\tAlt+F4");
         // A press on the icon drops it below the icon.
         const TRect icon = f.Provider->TitleIconRect();
         RECT w{};
@@ -166,7 +166,7 @@ TEST(SystemMenu, TheSkinListChecksTheCurrentSkinAndChoosingOneAppliesIt)
     TSkinnedForm f(bsSizeable);
     {
         TShownMenu shown;
-        auto answers = Recorder(shown, "Terracotta");
+        auto answers = ShownMenuRecorder(shown, "Terracotta");
         RightClickCaption(f);
         ASSERT_FALSE(shown.Entries.empty());
         EXPECT_EQ("Available skins", shown.Entries.front().Caption);
@@ -183,7 +183,7 @@ TEST(SystemMenu, TheSkinListChecksTheCurrentSkinAndChoosingOneAppliesIt)
     {
         // The list is made again at each showing: one list, the new skin checked.
         TShownMenu shown;
-        auto answers = Recorder(shown);
+        auto answers = ShownMenuRecorder(shown);
         RightClickCaption(f);
         int lists = 0;
         for (const gui::MenuEntry& e : shown.Entries)
@@ -216,7 +216,7 @@ TEST(SystemMenu, ASkinBothPackedAndAsAFolderIsListedOnce)
     ASSERT_EQ(3, all.Count()) << "the folder lists Basalt twice";
     TSkinnedForm f(bsSizeable);
     TShownMenu shown;
-    auto answers = Recorder(shown);
+    auto answers = ShownMenuRecorder(shown);
     RightClickCaption(f);
     EXPECT_EQ("Basalt Clearwater ", Describe(shown.Skins));
     ASSERT_EQ(2u, shown.Skins.size());
@@ -241,7 +241,7 @@ TEST(SystemMenu, FortyFiveSkinsMakeColumnsOfTwentyTwentyAndFive)
     ASSERT_TRUE(manager->SkinData().Loaded);
     TSkinnedForm f(bsSizeable);
     TShownMenu shown;
-    auto answers = Recorder(shown);
+    auto answers = ShownMenuRecorder(shown);
     RightClickCaption(f);
     ASSERT_EQ(45u, shown.Skins.size());
     for (std::size_t i = 0; i < shown.Skins.size(); ++i) {

@@ -18,7 +18,7 @@ std::string ButtonPixels(const TSkinnedForm& F, int Code)
     std::string pixels;
     for (int y = r.top; y < r.bottom; ++y)
         for (int x = r.left; x < r.right; ++x)
-            pixels += std::to_string(Pixel(screen.get(), x, y)) + ",";
+            pixels += std::to_string(PixelOf(screen.get(), x, y)) + ",";
     return pixels;
 }
 
@@ -99,14 +99,14 @@ TEST(TitleButtons, HotPressedAndReleasedOutside)
     EXPECT_EQ(1, p->ButtonRecord(HTCLOSE)->State);
     const std::string hot = ButtonPixels(f, HTCLOSE);
     EXPECT_TRUE(normal != hot) << "the hot look shows";
-    gui::SaveScreenshot(f.Wnd(), WinPath(ScreenshotFolder() + "/provider-close-hot.png"));
+    gui::SaveScreenshot(f.Wnd(), WinPath(ScreenshotDir() + "/provider-close-hot.png"));
 
     MouseButton(true);
     EXPECT_EQ(2, p->ButtonRecord(HTCLOSE)->State);
     EXPECT_TRUE(TitleButtonPressed);
     const std::string pressed = ButtonPixels(f, HTCLOSE);
     EXPECT_TRUE(hot != pressed);
-    gui::SaveScreenshot(f.Wnd(), WinPath(ScreenshotFolder() + "/provider-close-pressed.png"));
+    gui::SaveScreenshot(f.Wnd(), WinPath(ScreenshotDir() + "/provider-close-pressed.png"));
 
     // Leaving the button before the release: it turns normal and nothing
     // happens on the release.

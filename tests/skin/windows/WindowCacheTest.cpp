@@ -16,7 +16,8 @@ using namespace subclasstest;
 
 namespace {
 
-TColor Pixel(TBitmap* B, int X, int Y)
+// A pixel as the bitmap's bits hold it.
+TColor ColorInBits(TBitmap* B, int X, int Y)
 {
     const Byte* p = B->ScanLine(Y) + X * B->BytesPerPixel();
     return RGBToColor(p[2], p[1], p[0]);
@@ -75,7 +76,7 @@ std::pair<String, String> SkinWithRoundCorners()
             TBitmap* pic = MaskSourceBitmap(e);
             for (int y = 0; y < e.WT; ++y)
                 for (int x = 0; x < e.WL; ++x)
-                    if (pic && Pixel(pic, e.R.left + x, e.R.top + y) == clSkinTransparent)
+                    if (pic && ColorInBits(pic, e.R.left + x, e.R.top + y) == clSkinTransparent)
                         return {skin, section};
         }
     }
@@ -119,10 +120,10 @@ TEST(WindowCache, RebuiltFromTheSectionOrAPlainFrame)
         EXPECT_EQ(c.Stale ? 40 : 0, data.CacheBmp->Height());
         EXPECT_EQ(c.Stale && !c.Rebuilt, data.BGChanged);
         if (c.PlainFrame) {
-            EXPECT_EQ(static_cast<TColor>(ColorToRGB(manager->SkinData().BorderColor)), Pixel(data.CacheBmp.get(), 0, 0));
+            EXPECT_EQ(static_cast<TColor>(ColorToRGB(manager->SkinData().BorderColor)), ColorInBits(data.CacheBmp.get(), 0, 0));
             EXPECT_EQ(static_cast<TColor>(ColorToRGB(manager->SkinData().BorderColor)),
-                      Pixel(data.CacheBmp.get(), 59, 39));
-            EXPECT_EQ(static_cast<TColor>(ColorToRGB(clWindow)), Pixel(data.CacheBmp.get(), 30, 20));
+                      ColorInBits(data.CacheBmp.get(), 59, 39));
+            EXPECT_EQ(static_cast<TColor>(ColorToRGB(clWindow)), ColorInBits(data.CacheBmp.get(), 30, 20));
         }
     }
     RebuildWindowCache(nullptr, child, false);   // nothing to do, nothing happens
@@ -162,11 +163,11 @@ TEST(WindowCache, CornersShowWhatLiesBehind)
         const auto check = [&](int SX, int SY, int DX, int DY, int W, int H) {
             for (int y = 0; y < H; ++y)
                 for (int x = 0; x < W; ++x) {
-                    const bool hole = Pixel(pic, SX + x, SY + y) == clSkinTransparent;
+                    const bool hole = ColorInBits(pic, SX + x, SY + y) == clSkinTransparent;
                     const TColor expected = !hole ? clBlack
                                             : textured ? RGBToColor(20 + DX + x, 30 + DY + y, 77)
                                                        : ParentColor;
-                    EXPECT_EQ(expected, Pixel(cache, DX + x, DY + y)) << DX + x << "," << DY + y;
+                    EXPECT_EQ(expected, ColorInBits(cache, DX + x, DY + y)) << DX + x << "," << DY + y;
                     behindCount += hole;
                 }
         };
