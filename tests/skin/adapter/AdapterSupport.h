@@ -107,16 +107,56 @@ inline std::unique_ptr<TBitmap> Print(HWND Wnd)
     return bmp;
 }
 
-// The window as the screen shows it, frame included.
+// While alive, the thread's caret is hidden. The caret blinks on a system
+// timer, so two pictures of an unchanged window taken at different times
+// differ by its phase (by more of them on a loaded machine, where the steps
+// between two pictures take longer); without it they do not. HideCaret
+// takes it off the window's pixels at once and counts, so each picture hides
+// it anew: a caret made again in between (a focus change) is hidden as well.
+class TCaretHidden {
+public:
+    TCaretHidden() : FHidden(HideCaret(nullptr) != FALSE) {}
+    ~TCaretHidden()
+    {
+        if (FHidden)
+            ShowCaret(nullptr);
+    }
+    TCaretHidden(const TCaretHidden&) = delete;
+    TCaretHidden& operator=(const TCaretHidden&) = delete;
+
+private:
+    bool FHidden;
+};
+
+// The window as the screen shows it, frame included, without the caret, once
+// the painting waiting is done. Read from its top-level window's DC: Wine
+// draws a top-level window and its children into a surface of its own and
+// passes that on to the X server only when the thread next waits for
+// messages, so that the screen itself may still show an older picture (a
+// caret hidden a moment ago) for as long as the test goes on without
+// waiting; the surface is what it will show.
 inline std::unique_ptr<TBitmap> ScreenOf(HWND Wnd)
 {
-    RECT r{};
+    const TCaretHidden noCaret;
+    const HWND top = GetAncestor(Wnd, GA_ROOT);
+    RedrawWindow(top, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RECT r{}, t{};
     GetWindowRect(Wnd, &r);
+    GetWindowRect(top, &t);
     auto bitmap = std::make_unique<TBitmap>(r.right - r.left, r.bottom - r.top, TPixelFormat::pf24bit);
-    const HDC screen = GetDC(nullptr);
-    BitBlt(bitmap->Canvas()->Handle(), 0, 0, bitmap->Width(), bitmap->Height(), screen, r.left, r.top, SRCCOPY);
-    ReleaseDC(nullptr, screen);
+    const HDC dc = GetWindowDC(top);
+    BitBlt(bitmap->Canvas()->Handle(), 0, 0, bitmap->Width(), bitmap->Height(), dc, r.left - t.left, r.top - t.top,
+           SRCCOPY);
+    ReleaseDC(top, dc);
     return bitmap;
+}
+
+// The window's client area as the screen shows it (read as above, see
+// gui::Capture), without the caret.
+inline std::unique_ptr<TBitmap> ClientOf(HWND Wnd)
+{
+    const TCaretHidden noCaret;
+    return gui::Capture(Wnd);
 }
 
 // The number of pixels in which two pictures of one size differ; -1 when
