@@ -22,6 +22,21 @@ bool PumpUntil(const std::function<bool()>& Done, Cardinal BoundMs)
     }
 }
 
+bool PumpEachUntil(const std::function<bool()>& Done, Cardinal BoundMs)
+{
+    // HandleMessage waits when no message is there: a thread timer of its
+    // own ends each wait soon, so that the bound holds.
+    const UINT_PTR wake = SetTimer(nullptr, 0, USER_TIMER_MINIMUM, nullptr);
+    const Cardinal start = GetTickCount32();
+    bool done = Done();
+    while (!done && GetTickCount32() - start <= BoundMs) {
+        Application->HandleMessage();
+        done = Done();
+    }
+    KillTimer(nullptr, wake);
+    return done;
+}
+
 void PumpFor(Cardinal Ms)
 {
     PumpUntil([] { return false; }, Ms);

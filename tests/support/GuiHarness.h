@@ -24,6 +24,12 @@ namespace gui {
 // Handles messages until Done() holds or BoundMs milliseconds passed;
 // returns Done().
 bool PumpUntil(const std::function<bool()>& Done, Cardinal BoundMs = 10000);
+// Handles messages one at a time until Done() holds after one of them or
+// BoundMs milliseconds passed; returns Done(). For a state that the next
+// message may change again (a step of an animation): PumpUntil checks only
+// after all the messages waiting, and on a loaded machine several timer
+// ticks are waiting at once, so that it may see only the last step.
+bool PumpEachUntil(const std::function<bool()>& Done, Cardinal BoundMs = 10000);
 // Handles messages for Ms milliseconds.
 void PumpFor(Cardinal Ms);
 // Handles the messages that are waiting now, and the painting they cause.
