@@ -346,6 +346,58 @@ void CALLBACK ModalScript::Watchdog(HWND Wnd, UINT, UINT_PTR Id, DWORD)
     });
 }
 
+namespace {
+
+// The ModalBound objects alive, by their timers (thread timers get ids of
+// their own, which their procedure is given).
+std::map<UINT_PTR, ModalBound*>& ModalBounds()
+{
+    static std::map<UINT_PTR, ModalBound*> bounds;
+    return bounds;
+}
+constexpr UINT ModalBoundTickMs = 100;
+
+} // namespace
+
+ModalBound::ModalBound(Cardinal BoundMs)
+    : FStarted(GetTickCount32()), FBoundMs(BoundMs), FTimer(SetTimer(nullptr, 0, ModalBoundTickMs, Tick))
+{
+    ModalBounds()[FTimer] = this;
+}
+
+ModalBound::~ModalBound()
+{
+    KillTimer(nullptr, FTimer);
+    ModalBounds().erase(FTimer);
+}
+
+// A menu's loop ends at EndMenu; a dialog box's or message box's at IDCANCEL
+// (a message box without a Cancel button takes it too). Both are tried at
+// each tick: one that was lost (sent before the loop ran) is sent again.
+void CALLBACK ModalBound::Tick(HWND, UINT, UINT_PTR Id, DWORD)
+{
+    GuardCallback([&] {
+        const auto found = ModalBounds().find(Id);
+        if (found == ModalBounds().end())
+            return;
+        ModalBound* bound = found->second;
+        if (GetTickCount32() - bound->FStarted <= bound->FBoundMs)
+            return;
+        bound->FFired = true;
+        EndMenu();
+        EnumThreadWindows(
+            GetCurrentThreadId(),
+            [](HWND Wnd, LPARAM) {
+                wchar_t name[16] = {};
+                GetClassNameW(Wnd, name, 16);
+                if (lstrcmpW(name, L"#32770") == 0 && IsWindowVisible(Wnd))
+                    PostMessageW(Wnd, WM_COMMAND, IDCANCEL, 0);
+                return TRUE;
+            },
+            0);
+    });
+}
+
 FileDialogAnswers::FileDialogAnswers(TFileDialogHook Answer)
 {
     FileDialogHook = std::move(Answer);

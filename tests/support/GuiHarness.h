@@ -117,6 +117,31 @@ private:
     std::map<HWND, Cardinal> FStarted;   // watched modal windows and the start of their run
 };
 
+// While alive, a modal loop of this thread that the system runs (a popup
+// menu, a dialog box, a message box) and that is still running BoundMs after
+// this was made is ended, so that a test whose own way of closing it failed
+// fails instead of hanging: from a thread timer, each tick after the bound
+// ends the open menu (EndMenu) and cancels the thread's visible dialog boxes,
+// until this object goes (after the modal call returned). Fired() tells that
+// it had to.
+class ModalBound {
+public:
+    explicit ModalBound(Cardinal BoundMs);
+    ~ModalBound();
+    ModalBound(const ModalBound&) = delete;
+    ModalBound& operator=(const ModalBound&) = delete;
+
+    bool Fired() const { return FFired; }
+
+private:
+    static void CALLBACK Tick(HWND Wnd, UINT Msg, UINT_PTR Id, DWORD Time);
+
+    Cardinal FStarted;
+    Cardinal FBoundMs;
+    bool FFired = false;
+    UINT_PTR FTimer;
+};
+
 // While alive, file dialogs are answered by Answer, which may set FileName.
 class FileDialogAnswers {
 public:
