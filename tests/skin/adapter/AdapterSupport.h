@@ -159,18 +159,19 @@ inline std::unique_ptr<TBitmap> ClientOf(HWND Wnd)
     return gui::Capture(Wnd);
 }
 
-// The number of pixels in which two pictures of one size differ; -1 when
-// their sizes differ.
+// The number of pixels in which two pictures of one size and pixel format
+// differ in colour; -1 when their sizes or formats differ.
 inline int PixelsDiffering(TBitmap* A, TBitmap* B)
 {
-    if (A->Width() != B->Width() || A->Height() != B->Height())
+    if (A->Width() != B->Width() || A->Height() != B->Height() || A->PixelFormat() != B->PixelFormat())
         return -1;
+    const int step = A->BytesPerPixel();
     int n = 0;
     for (int y = 0; y < A->Height(); ++y) {
         const auto* a = static_cast<const Byte*>(A->ScanLine(y));
         const auto* b = static_cast<const Byte*>(B->ScanLine(y));
         for (int x = 0; x < A->Width(); ++x)
-            n += std::memcmp(a + 3 * x, b + 3 * x, 3) != 0 ? 1 : 0;
+            n += std::memcmp(a + step * x, b + step * x, 3) != 0 ? 1 : 0;
     }
     return n;
 }
