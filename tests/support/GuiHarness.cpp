@@ -123,6 +123,24 @@ std::unique_ptr<TBitmap> Capture(HWND Wnd)
     return bitmap;
 }
 
+std::unique_ptr<TBitmap> CaptureFrame(HWND Wnd)
+{
+    const HWND top = GetAncestor(Wnd, GA_ROOT);
+    RedrawWindow(top, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RECT r{}, t{};
+    GetWindowRect(Wnd, &r);
+    GetWindowRect(top, &t);
+    auto bitmap = std::make_unique<TBitmap>(r.right - r.left, r.bottom - r.top);
+    // The top-level window's DC: a child's own DC may not read back its
+    // pixels (see CaptureControl).
+    const HDC dc = GetWindowDC(top);
+    BitBlt(bitmap->Canvas()->Handle(), 0, 0, bitmap->Width(), bitmap->Height(), dc, r.left - t.left, r.top - t.top,
+           SRCCOPY);
+    ReleaseDC(top, dc);
+    GdiFlush();
+    return bitmap;
+}
+
 // Cut out of the form's client area: the DC of a system-class parent (whose
 // class has CS_PARENTDC) does not read back its own pixels under Wine.
 std::unique_ptr<TBitmap> CaptureControl(TControl* Control)

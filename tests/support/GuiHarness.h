@@ -53,6 +53,13 @@ void TypeText(const String& Text);
 
 // The client area of a window as it is on the screen.
 std::unique_ptr<TBitmap> Capture(HWND Wnd);
+// The whole window, frame included, as it is on the screen. Like Capture,
+// read from the window's DC (which holds what Wine painted into the surface
+// of its top-level window) once the painting waiting is done, not from the
+// screen's DC: Wine passes the surface on to the X server only when the
+// thread next waits for messages, so that the screen itself may still show
+// an older picture for as long as the test goes on without waiting.
+std::unique_ptr<TBitmap> CaptureFrame(HWND Wnd);
 // The pixels of a control as its form shows them.
 std::unique_ptr<TBitmap> CaptureControl(TControl* Control);
 COLORREF PixelAt(TBitmap* Bitmap, int X, int Y);

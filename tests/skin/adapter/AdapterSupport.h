@@ -111,8 +111,10 @@ inline std::unique_ptr<TBitmap> Print(HWND Wnd)
 // timer, so two pictures of an unchanged window taken at different times
 // differ by its phase (by more of them on a loaded machine, where the steps
 // between two pictures take longer); without it they do not. HideCaret
-// takes it off the window's pixels at once and counts, so each picture hides
-// it anew: a caret made again in between (a focus change) is hidden as well.
+// takes it off the window's pixels at once (gui::Capture and CaptureFrame
+// read those; the screen's DC would show it until Wine next passes them on)
+// and counts, so each picture hides it anew: a caret made again in between
+// (a focus change) is hidden as well.
 class TCaretHidden {
 public:
     TCaretHidden() : FHidden(HideCaret(nullptr) != FALSE) {}
@@ -128,31 +130,14 @@ private:
     bool FHidden;
 };
 
-// The window as the screen shows it, frame included, without the caret, once
-// the painting waiting is done. Read from its top-level window's DC: Wine
-// draws a top-level window and its children into a surface of its own and
-// passes that on to the X server only when the thread next waits for
-// messages, so that the screen itself may still show an older picture (a
-// caret hidden a moment ago) for as long as the test goes on without
-// waiting; the surface is what it will show.
+// The window as the screen shows it, frame included, without the caret.
 inline std::unique_ptr<TBitmap> ScreenOf(HWND Wnd)
 {
     const TCaretHidden noCaret;
-    const HWND top = GetAncestor(Wnd, GA_ROOT);
-    RedrawWindow(top, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    RECT r{}, t{};
-    GetWindowRect(Wnd, &r);
-    GetWindowRect(top, &t);
-    auto bitmap = std::make_unique<TBitmap>(r.right - r.left, r.bottom - r.top, TPixelFormat::pf24bit);
-    const HDC dc = GetWindowDC(top);
-    BitBlt(bitmap->Canvas()->Handle(), 0, 0, bitmap->Width(), bitmap->Height(), dc, r.left - t.left, r.top - t.top,
-           SRCCOPY);
-    ReleaseDC(top, dc);
-    return bitmap;
+    return gui::CaptureFrame(Wnd);
 }
 
-// The window's client area as the screen shows it (read as above, see
-// gui::Capture), without the caret.
+// The window's client area as the screen shows it, without the caret.
 inline std::unique_ptr<TBitmap> ClientOf(HWND Wnd)
 {
     const TCaretHidden noCaret;
