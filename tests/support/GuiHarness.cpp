@@ -22,6 +22,21 @@ bool PumpUntil(const std::function<bool()>& Done, Cardinal BoundMs)
     }
 }
 
+bool PumpEachUntil(const std::function<bool()>& Done, Cardinal BoundMs)
+{
+    // HandleMessage waits when no message is there: a thread timer of its
+    // own ends each wait soon, so that the bound holds.
+    const UINT_PTR wake = SetTimer(nullptr, 0, USER_TIMER_MINIMUM, nullptr);
+    const Cardinal start = GetTickCount32();
+    bool done = Done();
+    while (!done && GetTickCount32() - start <= BoundMs) {
+        Application->HandleMessage();
+        done = Done();
+    }
+    KillTimer(nullptr, wake);
+    return done;
+}
+
 void PumpFor(Cardinal Ms)
 {
     PumpUntil([] { return false; }, Ms);
@@ -105,6 +120,24 @@ std::unique_ptr<TBitmap> Capture(HWND Wnd)
 {
     auto bitmap = std::make_unique<TBitmap>();
     bitmap->CaptureWindow(Wnd);
+    return bitmap;
+}
+
+std::unique_ptr<TBitmap> CaptureFrame(HWND Wnd)
+{
+    const HWND top = GetAncestor(Wnd, GA_ROOT);
+    RedrawWindow(top, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RECT r{}, t{};
+    GetWindowRect(Wnd, &r);
+    GetWindowRect(top, &t);
+    auto bitmap = std::make_unique<TBitmap>(r.right - r.left, r.bottom - r.top);
+    // The top-level window's DC: a child's own DC may not read back its
+    // pixels (see CaptureControl).
+    const HDC dc = GetWindowDC(top);
+    BitBlt(bitmap->Canvas()->Handle(), 0, 0, bitmap->Width(), bitmap->Height(), dc, r.left - t.left, r.top - t.top,
+           SRCCOPY);
+    ReleaseDC(top, dc);
+    GdiFlush();
     return bitmap;
 }
 
@@ -328,6 +361,58 @@ void CALLBACK ModalScript::Watchdog(HWND Wnd, UINT, UINT_PTR Id, DWORD)
             ++script->TimedOut;
             form->SetModalResult(mrAbort);
         }
+    });
+}
+
+namespace {
+
+// The ModalBound objects alive, by their timers (thread timers get ids of
+// their own, which their procedure is given).
+std::map<UINT_PTR, ModalBound*>& ModalBounds()
+{
+    static std::map<UINT_PTR, ModalBound*> bounds;
+    return bounds;
+}
+constexpr UINT ModalBoundTickMs = 100;
+
+} // namespace
+
+ModalBound::ModalBound(Cardinal BoundMs)
+    : FStarted(GetTickCount32()), FBoundMs(BoundMs), FTimer(SetTimer(nullptr, 0, ModalBoundTickMs, Tick))
+{
+    ModalBounds()[FTimer] = this;
+}
+
+ModalBound::~ModalBound()
+{
+    KillTimer(nullptr, FTimer);
+    ModalBounds().erase(FTimer);
+}
+
+// A menu's loop ends at EndMenu; a dialog box's or message box's at IDCANCEL
+// (a message box without a Cancel button takes it too). Both are tried at
+// each tick: one that was lost (sent before the loop ran) is sent again.
+void CALLBACK ModalBound::Tick(HWND, UINT, UINT_PTR Id, DWORD)
+{
+    GuardCallback([&] {
+        const auto found = ModalBounds().find(Id);
+        if (found == ModalBounds().end())
+            return;
+        ModalBound* bound = found->second;
+        if (GetTickCount32() - bound->FStarted <= bound->FBoundMs)
+            return;
+        bound->FFired = true;
+        EndMenu();
+        EnumThreadWindows(
+            GetCurrentThreadId(),
+            [](HWND Wnd, LPARAM) {
+                wchar_t name[16] = {};
+                GetClassNameW(Wnd, name, 16);
+                if (lstrcmpW(name, L"#32770") == 0 && IsWindowVisible(Wnd))
+                    PostMessageW(Wnd, WM_COMMAND, IDCANCEL, 0);
+                return TRUE;
+            },
+            0);
     });
 }
 

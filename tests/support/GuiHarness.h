@@ -24,6 +24,12 @@ namespace gui {
 // Handles messages until Done() holds or BoundMs milliseconds passed;
 // returns Done().
 bool PumpUntil(const std::function<bool()>& Done, Cardinal BoundMs = 10000);
+// Handles messages one at a time until Done() holds after one of them or
+// BoundMs milliseconds passed; returns Done(). For a state that the next
+// message may change again (a step of an animation): PumpUntil checks only
+// after all the messages waiting, and on a loaded machine several timer
+// ticks are waiting at once, so that it may see only the last step.
+bool PumpEachUntil(const std::function<bool()>& Done, Cardinal BoundMs = 10000);
 // Handles messages for Ms milliseconds.
 void PumpFor(Cardinal Ms);
 // Handles the messages that are waiting now, and the painting they cause.
@@ -47,6 +53,13 @@ void TypeText(const String& Text);
 
 // The client area of a window as it is on the screen.
 std::unique_ptr<TBitmap> Capture(HWND Wnd);
+// The whole window, frame included, as it is on the screen. Like Capture,
+// read from the window's DC (which holds what Wine painted into the surface
+// of its top-level window) once the painting waiting is done, not from the
+// screen's DC: Wine passes the surface on to the X server only when the
+// thread next waits for messages, so that the screen itself may still show
+// an older picture for as long as the test goes on without waiting.
+std::unique_ptr<TBitmap> CaptureFrame(HWND Wnd);
 // The pixels of a control as its form shows them.
 std::unique_ptr<TBitmap> CaptureControl(TControl* Control);
 COLORREF PixelAt(TBitmap* Bitmap, int X, int Y);
@@ -109,6 +122,31 @@ private:
     std::function<void(TCustomForm*)> FScript;
     Cardinal FBoundMs;
     std::map<HWND, Cardinal> FStarted;   // watched modal windows and the start of their run
+};
+
+// While alive, a modal loop of this thread that the system runs (a popup
+// menu, a dialog box, a message box) and that is still running BoundMs after
+// this was made is ended, so that a test whose own way of closing it failed
+// fails instead of hanging: from a thread timer, each tick after the bound
+// ends the open menu (EndMenu) and cancels the thread's visible dialog boxes,
+// until this object goes (after the modal call returned). Fired() tells that
+// it had to.
+class ModalBound {
+public:
+    explicit ModalBound(Cardinal BoundMs);
+    ~ModalBound();
+    ModalBound(const ModalBound&) = delete;
+    ModalBound& operator=(const ModalBound&) = delete;
+
+    bool Fired() const { return FFired; }
+
+private:
+    static void CALLBACK Tick(HWND Wnd, UINT Msg, UINT_PTR Id, DWORD Time);
+
+    Cardinal FStarted;
+    Cardinal FBoundMs;
+    bool FFired = false;
+    UINT_PTR FTimer;
 };
 
 // While alive, file dialogs are answered by Answer, which may set FileName.

@@ -259,7 +259,8 @@ inline std::vector<HWND> ThreadWindowsOfClass(const wchar_t* Class)
 // Runs Open, which opens a modal window (a popup menu, a message box) and
 // returns when it closes. From a timer inside its loop: once Ready holds,
 // Act runs (keys, checks, a screenshot) and the window is closed by Close.
-// False when Ready never held within BoundMs.
+// False when Ready never held within BoundMs. A loop that Close did not end
+// is ended by a gui::ModalBound, and fails the test.
 inline bool WhileOpen(const std::function<void()>& Open, const std::function<bool()>& Ready,
                       const std::function<void()>& Act, const std::function<void()>& Close,
                       Cardinal BoundMs = 10000)
@@ -287,9 +288,12 @@ inline bool WhileOpen(const std::function<void()>& Open, const std::function<boo
         }
         Run->Close();
     });
+    const Cardinal endBoundMs = BoundMs + 10000;
+    gui::ModalBound bound(endBoundMs);
     Open();
     gui::PumpUntil([&] { return run.Done; }, BoundMs + 2000);
     KillTimer(nullptr, timer);
+    EXPECT_FALSE(bound.Fired()) << "the modal loop went on after it was closed: ended after " << endBoundMs << " ms";
     Run = nullptr;
     gui::Settle();
     return run.Acted;

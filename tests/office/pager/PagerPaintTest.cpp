@@ -125,7 +125,9 @@ TEST_F(PagerPaint, ALeftTabFadesBackToTheNormalLook)
     ASSERT_TRUE(gui::PumpUntil([&] { return Page->HoverGlow() == 120; }, 10000));
     MoveTo(2);
     ASSERT_EQ(Pager->HotTabIndex(), 2);
-    ASSERT_TRUE(gui::PumpUntil([&] { return Page->HoverGlow() > 0 && Page->HoverGlow() <= 80; }, 10000))
+    // Each tick of the fade takes one step off the level: checked after each
+    // message, a level between the ends is seen however late the ticks come.
+    ASSERT_TRUE(gui::PumpEachUntil([&] { return Page->HoverGlow() > 0 && Page->HoverGlow() <= 80; }, 10000))
         << "level " << Page->HoverGlow();
     const std::vector<COLORREF> Fading = Samples();
     EXPECT_NE(Fading[0], Fading[1]) << "level " << Page->HoverGlow();

@@ -114,7 +114,7 @@ TEST(AdapterGallery, RemovingTheSkinGivesEveryControlItsOwnPictureBack)
         shown.push_back(ScreenOf(wnd));
     }
     const TColor labelColor = g.Label->Font()->Color();
-    auto client = gui::Capture(g.Form->Handle());
+    auto client = ClientOf(g.Form->Handle());
 
     manager->SetActive(true);
     g.SkinWith(manager.get());
@@ -138,7 +138,7 @@ TEST(AdapterGallery, RemovingTheSkinGivesEveryControlItsOwnPictureBack)
     EXPECT_FALSE(g.Label->Transparent());
     EXPECT_EQ(labelColor, g.Label->Font()->Color());
     EXPECT_TRUE(g.Label->ParentFont());
-    EXPECT_EQ(0, PixelsDiffering(client.get(), gui::Capture(g.Form->Handle()).get())) << "the whole client area";
+    EXPECT_EQ(0, PixelsDiffering(client.get(), ClientOf(g.Form->Handle()).get())) << "the whole client area";
     gui::SaveScreenshot(g.Form.get(), ScreenshotPath("adapter-removed.png"));
 }
 

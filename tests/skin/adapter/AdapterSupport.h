@@ -82,30 +82,56 @@ inline std::unique_ptr<TBitmap> Print(HWND Wnd)
     return bmp;
 }
 
-// The window as the screen shows it, frame included.
+// While alive, the thread's caret is hidden. The caret blinks on a system
+// timer, so two pictures of an unchanged window taken at different times
+// differ by its phase (by more of them on a loaded machine, where the steps
+// between two pictures take longer); without it they do not. HideCaret
+// takes it off the window's pixels at once (gui::Capture and CaptureFrame
+// read those; the screen's DC would show it until Wine next passes them on)
+// and counts, so each picture hides it anew: a caret made again in between
+// (a focus change) is hidden as well.
+class TCaretHidden {
+public:
+    TCaretHidden() : FHidden(HideCaret(nullptr) != FALSE) {}
+    ~TCaretHidden()
+    {
+        if (FHidden)
+            ShowCaret(nullptr);
+    }
+    TCaretHidden(const TCaretHidden&) = delete;
+    TCaretHidden& operator=(const TCaretHidden&) = delete;
+
+private:
+    bool FHidden;
+};
+
+// The window as the screen shows it, frame included, without the caret.
 inline std::unique_ptr<TBitmap> ScreenOf(HWND Wnd)
 {
-    RECT r{};
-    GetWindowRect(Wnd, &r);
-    auto bitmap = std::make_unique<TBitmap>(r.right - r.left, r.bottom - r.top, TPixelFormat::pf24bit);
-    const HDC screen = GetDC(nullptr);
-    BitBlt(bitmap->Canvas()->Handle(), 0, 0, bitmap->Width(), bitmap->Height(), screen, r.left, r.top, SRCCOPY);
-    ReleaseDC(nullptr, screen);
-    return bitmap;
+    const TCaretHidden noCaret;
+    return gui::CaptureFrame(Wnd);
 }
 
-// The number of pixels in which two pictures of one size differ; -1 when
-// their sizes differ.
+// The window's client area as the screen shows it, without the caret.
+inline std::unique_ptr<TBitmap> ClientOf(HWND Wnd)
+{
+    const TCaretHidden noCaret;
+    return gui::Capture(Wnd);
+}
+
+// The number of pixels in which two pictures of one size and pixel format
+// differ in colour; -1 when their sizes or formats differ.
 inline int PixelsDiffering(TBitmap* A, TBitmap* B)
 {
-    if (A->Width() != B->Width() || A->Height() != B->Height())
+    if (A->Width() != B->Width() || A->Height() != B->Height() || A->PixelFormat() != B->PixelFormat())
         return -1;
+    const int step = A->BytesPerPixel();
     int n = 0;
     for (int y = 0; y < A->Height(); ++y) {
         const auto* a = static_cast<const Byte*>(A->ScanLine(y));
         const auto* b = static_cast<const Byte*>(B->ScanLine(y));
         for (int x = 0; x < A->Width(); ++x)
-            n += std::memcmp(a + 3 * x, b + 3 * x, 3) != 0 ? 1 : 0;
+            n += std::memcmp(a + step * x, b + step * x, 3) != 0 ? 1 : 0;
     }
     return n;
 }

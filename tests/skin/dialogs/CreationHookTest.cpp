@@ -35,6 +35,13 @@ using namespace dialogtest;
 
 namespace {
 
+// How long a popup menu, a message box or a file dialog may keep its modal
+// loop running before the test ends it (gui::ModalBound) and fails: far
+// beyond what each takes on a loaded machine.
+constexpr Cardinal MenuBoundMs = 20000;
+constexpr Cardinal BoxBoundMs = 20000;
+constexpr Cardinal FileDialogBoundMs = 120000;
+
 // A manager whose skin change sets the real creation hook.
 struct THooked {
     explicit THooked(const char* Skin)
@@ -270,23 +277,31 @@ std::vector<HWND> WindowsOfThread()
 }
 
 // Shows Menu at (X, Y) and closes it once its window shows; Look sees it.
+// EndMenu is asked for at each tick while the menu shows, so that one that
+// came too early for the loop is asked for again; a menu that never shows,
+// or whose loop goes on all the same, is ended by the bound and fails the test.
 void ShowAndClose(TPopupMenu* Menu, int X, int Y, std::function<void(HWND)> Look = nullptr)
 {
     static std::function<void(HWND)> look;
-    static int ticks;
+    static bool shown;
     look = std::move(Look);
-    ticks = 0;
-    const UINT_PTR timer = SetTimer(nullptr, 0, USER_TIMER_MINIMUM, [](HWND, UINT, UINT_PTR Id, DWORD) {
+    shown = false;
+    const UINT_PTR timer = SetTimer(nullptr, 0, USER_TIMER_MINIMUM, [](HWND, UINT, UINT_PTR, DWORD) {
         HWND popup = FindWindowW(L"#32768", nullptr);
-        // A bounded wait: the menu closes even when no window shows.
-        if ((!popup || !IsWindowVisible(popup)) && ++ticks < 1000)
+        if (!popup || !IsWindowVisible(popup))
             return;
-        KillTimer(nullptr, Id);
-        if (look && popup)
+        if (!shown && look)
             look(popup);
+        shown = true;
         EndMenu();
     });
-    Menu->Popup(X, Y);
+    {
+        gui::ModalBound bound(MenuBoundMs);
+        Menu->Popup(X, Y);
+        EXPECT_FALSE(bound.Fired()) << (shown ? "the menu's loop went on after EndMenu"
+                                              : "the menu never showed")
+                                    << ": ended after " << MenuBoundMs << " ms";
+    }
     KillTimer(nullptr, timer);
     look = nullptr;
 }
@@ -415,7 +430,12 @@ TEST(CreationHook, EachPopupMenuWindowGetsOneMenuSubclass)
             }
             EndMenu();
         });
-        TrackPopupMenu(menu, TPM_RETURNCMD, 320, 320, 0, owner, nullptr);
+        {
+            gui::ModalBound bound(MenuBoundMs);
+            TrackPopupMenu(menu, TPM_RETURNCMD, 320, 320, 0, owner, nullptr);
+            EXPECT_FALSE(bound.Fired()) << "the menu's loop went on after EndMenu: ended after " << MenuBoundMs
+                                        << " ms";
+        }
         EXPECT_EQ(round.SkinnedBelow, PreSkinned != nullptr);
         EXPECT_TRUE(hooksOwn);
         EXPECT_TRUE(recorded);
@@ -641,8 +661,11 @@ TEST(CreationHook, TheFileDialogsAreSkinnedAndReturnATypedName)
         ofn.lpstrFile = file;
         ofn.nMaxFile = MAX_PATH;
         ofn.Flags = OFN_EXPLORER;
+        gui::ModalBound bound(FileDialogBoundMs);
         const BOOL ok = c.Run(&ofn);
         KillTimer(nullptr, timer);
+        EXPECT_FALSE(bound.Fired()) << "the dialog stayed open, in step " << TFileDialogDriver::Step
+                                    << ": cancelled after " << FileDialogBoundMs << " ms";
         EXPECT_FALSE(TFileDialogDriver::GaveUp) << "a step never completed, in step " << TFileDialogDriver::Step;
         EXPECT_TRUE(TFileDialogDriver::Skinned);
         EXPECT_TRUE(TFileDialogDriver::ListWrapped);
@@ -860,30 +883,32 @@ TEST(CreationHook, AFailureToSkinIsReportedOnceAfterTheHookReturned)
         // The report's own box is activated through the failing hook: its
         // failure belongs to the report, no second report follows it.
         static int shown;
+        static bool boxLeftOpen;
         shown = 0;
+        boxLeftOpen = false;
         Application->MessageBoxHook = [](const String&, const String&, UINT Flags) {
             // Bounded: a report after every report would go on for ever.
             if (++shown > 3)
                 return IDOK;
-            static int ticks;
-            ticks = 0;
-            SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR Id, DWORD) {
-                HWND box = VisibleDialogOfThread();
-                if (!box && ++ticks < 100)
-                    return;
-                KillTimer(nullptr, Id);
-                if (box)
+            // The box is answered once it shows.
+            const UINT_PTR timer = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {
+                if (HWND box = VisibleDialogOfThread())
                     PostMessageW(box, WM_COMMAND, IDOK, 0);
             });
-            return MessageBoxW(nullptr, L"The window cannot be skinned", L"Report", Flags);
+            gui::ModalBound bound(BoxBoundMs);
+            const int answer = MessageBoxW(nullptr, L"The window cannot be skinned", L"Report", Flags);
+            KillTimer(nullptr, timer);
+            boxLeftOpen = boxLeftOpen || bound.Fired();
+            return answer;
         };
         DestroyWindow(dlg);
         HWND other = make(L"STATIC", L"other");
         ShowWindow(other, SW_SHOW);
         SetActiveWindow(other);
-        gui::PumpUntil([] { return shown > 0 && !VisibleDialogOfThread(); }, 5000);
+        gui::PumpUntil([] { return shown > 0 && !VisibleDialogOfThread(); }, 10000);
         gui::PumpFor(200);
         EXPECT_EQ(1, shown);
+        EXPECT_FALSE(boxLeftOpen) << "the report's box was not answered: ended after " << BoxBoundMs << " ms";
         BeforeHookSkins = nullptr;
         DestroyWindow(other);
         DestroyWindow(menuWnd);

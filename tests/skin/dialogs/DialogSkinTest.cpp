@@ -215,7 +215,7 @@ TEST(DialogSkin, MessageBoxThroughTheHookIsSkinnedAndMovedThenNativeAgain)
         int Calls = 0;
     } static seen;
     seen = TSeen{};
-    SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR Id, DWORD) {
+    const UINT_PTR timer = SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR Id, DWORD) {
         HWND box = nullptr;
         EnumThreadWindows(GetCurrentThreadId(), [](HWND W, LPARAM L) {
             wchar_t cls[32] = {};
@@ -241,8 +241,13 @@ TEST(DialogSkin, MessageBoxThroughTheHookIsSkinnedAndMovedThenNativeAgain)
     const auto hook = std::move(Application->MessageBoxHook);
     Application->MessageBoxHook = nullptr;
     const String caption = "Box";
+    // A box whose answer was lost is ended after the bound, and fails.
+    constexpr Cardinal boundMs = 20000;
+    gui::ModalBound bound(boundMs);
     const int answer = ShowSkinMessage(&caption, "A skinned message", mtInformation, mbOK, 40, 50);
     Application->MessageBoxHook = hook;
+    KillTimer(nullptr, timer);
+    EXPECT_FALSE(bound.Fired()) << "the box stayed open: ended after " << boundMs << " ms";
     EXPECT_EQ(IDOK, answer);
     EXPECT_EQ(-1, RequestedDialogX);
     EXPECT_EQ(-1, RequestedDialogY);

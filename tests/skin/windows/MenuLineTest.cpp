@@ -271,16 +271,9 @@ TEST(MenuLine, ClickingABarItemOpensItsPopupSkinnedByThePainter)
                 arrow = RECT{item.right - info.bmWidth - 1, (item.top + item.bottom - info.bmHeight) / 2,
                              item.right - 1, (item.top + item.bottom - info.bmHeight) / 2 + info.bmHeight};
             }
-            // The X server shows the painted popup a little later on a busy
-            // machine: read the screen until no menu-coloured box is left
-            // where the arrow is (the verdict below still decides).
-            const TRect a{arrow.left, arrow.top, arrow.right, arrow.bottom};
-            for (int tries = 0; tries < 30; ++tries) {
-                shot = ScreenOf(Popup);
-                if (arrow.right <= arrow.left || CountColor(shot.get(), a, GetSysColor(COLOR_MENU)) == 0)
-                    break;
-                Sleep(100);
-            }
+            // What the popup shows, read from its own DC: the screen shows
+            // the repaint above only once the menu's loop next waits.
+            shot = gui::CaptureFrame(Popup);
             gui::SaveScreenshot(Popup, WinPath(ScreenshotDir() + "/provider-menu-popup-" + skin + ".png"));
         };
         const UINT_PTR timer = SetTimer(nullptr, 0, 100, LookAtPopup);
