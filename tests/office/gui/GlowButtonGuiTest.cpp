@@ -106,8 +106,11 @@ TEST_F(GlowButtons, HoverFadesInAndOutOverTimerTicks)
     EXPECT_FALSE(B->MouseInside());
     EXPECT_FALSE(B->HotLook());
     EXPECT_EQ(B->HotStep(), 100);
-    ASSERT_TRUE(gui::PumpUntil([&] { return B->HotStep() < 100; }, 10000)) << "the fade-out never began";
+    // Checked after each message, so that the fade-out is caught after its
+    // first tick however many ticks a loaded machine lets wait at once.
+    ASSERT_TRUE(gui::PumpEachUntil([&] { return B->HotStep() < 100; }, 10000)) << "the fade-out never began";
     const int Midway = B->HotStep();
+    ASSERT_TRUE(B->Fading()) << "step " << Midway;
     // Entering again during the fade-out rises from where it is.
     MoveTo(B, 50, 20);
     EXPECT_GE(B->HotStep(), Midway - 20);
