@@ -303,10 +303,13 @@ protected:
         Settle();
         return made;
     }
+    // Looked at after each message: the fade that the entry starts may
+    // undo it in its first tick (a case whose step takes the focus away),
+    // and on a loaded machine that tick waits behind the mouse's message.
     void Enter(TqCheckBox* Box)
     {
         MoveMouseTo(ScreenPointOf(Box, Box->Width() / 2, Box->Height() / 2));
-        ASSERT_TRUE(Wait([&] { return Box->SkinData()->MouseAbove; }));
+        ASSERT_TRUE(gui::PumpEachUntil([&] { return Box->SkinData()->MouseAbove; }));
     }
     void Leave(TqCheckBox* Box)
     {
