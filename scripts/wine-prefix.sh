@@ -9,7 +9,11 @@
 #    hidden or destroyed;
 #  - a program that crashes gets no crash dialog: Wine's debugger writes the
 #    backtrace to the program's output and ends it, where a dialog would wait
-#    for a click until the test's time-out.
+#    for a click until the test's time-out;
+#  - Wine's Marlett font (package fonts-wine) is in the prefix's Fonts folder:
+#    Wine draws the caption buttons, menu check marks and submenu arrows with
+#    its glyphs, and does not look for it where the package puts it, so that
+#    windows Wine frames would show the letters "0 1 r" instead.
 set -euo pipefail
 
 # Waits for the prefix's server to end, within a bound: now and then Wine's
@@ -31,6 +35,16 @@ if [ ! -f "$stamp" ]; then
   wine wineboot -i >/dev/null 2>&1 || true
   wait_server
   touch "$stamp"
+fi
+
+fonts="$WINEPREFIX/drive_c/windows/Fonts"
+if [ ! -f "$fonts/marlett.ttf" ]; then
+  if [ -f /usr/share/wine/fonts/marlett.ttf ]; then
+    mkdir -p "$fonts"
+    cp /usr/share/wine/fonts/marlett.ttf "$fonts/"
+  else
+    echo "warning: /usr/share/wine/fonts/marlett.ttf is missing (package fonts-wine): caption buttons show letters"
+  fi
 fi
 
 if [ ! -f "$settings" ]; then

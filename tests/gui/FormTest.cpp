@@ -744,9 +744,9 @@ TEST_F(Forms, KeysOfTheFocusedControlAreNoAccelerators)
 }
 
 // A watchdog of a run that ended must not end a later run of the same form.
-// The second run starts 1800 ms after the first and ends half a second after
-// the first run's bound (2000 ms) has passed, still far from its own bound: a
-// loaded machine's late timers only move the end within that room.
+// The second run starts 3500 ms after the first and ends half a second after
+// the first run's bound (4000 ms) has passed, three seconds before its own
+// bound: a loaded machine's late timers only move the end within that room.
 TEST_F(Forms, AModalScriptsWatchdogEndsWithItsRun)
 {
     DWORD firstShown = 0;
@@ -754,7 +754,7 @@ TEST_F(Forms, AModalScriptsWatchdogEndsWithItsRun)
     closer.SetEnabled(false);
     closer.SetInterval(50);
     closer.OnTimer = [&](TObject*) {
-        if (GetTickCount() - firstShown < 2500)
+        if (GetTickCount() - firstShown < 4500)
             return;
         closer.SetEnabled(false);
         Dialog->SetModalResult(mrOk);
@@ -769,10 +769,10 @@ TEST_F(Forms, AModalScriptsWatchdogEndsWithItsRun)
                 closer.SetEnabled(true);   // ends the second run after the first run's bound
             }
         },
-        2000);
+        4000);
     EXPECT_EQ(Dialog->ShowModal(), mrYes);
-    gui::PumpFor(1800);
-    EXPECT_EQ(Dialog->ShowModal(), mrOk) << "the first run's watchdog would end this one at 2000 ms";
+    gui::PumpFor(3500);
+    EXPECT_EQ(Dialog->ShowModal(), mrOk) << "the first run's watchdog would end this one at 4000 ms";
     EXPECT_EQ(script.TimedOut, 0);
 }
 

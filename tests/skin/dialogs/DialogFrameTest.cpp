@@ -387,13 +387,22 @@ TEST(DialogFrame, AnIdleSkinnedDialogPaintsNothing)
         HWND dlg = MakeDialog(style);
         Skin(dlg);
         SetActiveWindow(dlg);
-        gui::PumpFor(150);
         int frames = 0, clients = 0;
         TWindowHook spy = HookWndProc(dlg, [&](TMessage& M, const TCallPrevious& Previous) {
             frames += M.Msg == WM_NCPAINT;
             clients += M.Msg == WM_PAINT;
             Previous(M);
         });
+        // The paints that showing and activating the window bring end first:
+        // on a loaded machine the X server's exposures come late. A cycle of
+        // paints never goes quiet, and then the count below fails.
+        const DWORD settling = GetTickCount();
+        for (int painted = -1; painted != 0 && GetTickCount() - settling < 5000;) {
+            const int before = frames + clients;
+            gui::PumpFor(150);
+            painted = frames + clients - before;
+        }
+        frames = clients = 0;
         gui::PumpFor(400);
         EXPECT_EQ(0, frames);
         EXPECT_EQ(0, clients);
