@@ -8,7 +8,9 @@ set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-jobs=$(nproc)
+# BUILD_JOBS caps the compile jobs (several builds side by side share the
+# processors and memory); the default is one a processor.
+jobs=${BUILD_JOBS:-$(nproc)}
 br=${BUILD_ROOT:-build}
 # An absolute folder stays as given; a relative one is under the checkout.
 case $br in /*) ;; *) br="$root/$br" ;; esac
