@@ -3,28 +3,27 @@
 // - 100,000 rows x 4 columns sorted by an integer column, by a text column
 //   and by two columns (an indexed sort), against a plain C++ program that
 //   parses the same texts to keys, stable-sorts the row indexes by them and
-//   moves the rows (a vector of row vectors) into that order (aim: 2 x),
-//   each side the shortest of three runs;
+//   moves the rows (a vector of row vectors) into that order (aim: 1.5 x
+//   for the integer column, 2 x for the others), each side the shortest of
+//   three runs;
 // - the same sorts with an OnGetFormat handler set, against the sort
 //   without one (aim: 1.2 x);
 // - 1,000,000 rows sorted by an integer column (aim: under 0.3 s);
 // - 1,000,000 rows filtered by ">0" and the filter taken off again (aim:
-//   each under 1 s), with the memory the filter holds and takes at its peak
-//   against the storage of the rows it moves.
+//   under 500 ms on, under 400 ms off), with the memory the filter holds
+//   (aim: none) and takes at its peak (aim: no more than the storage of the
+//   rows it moves).
 #include <windows.h>
 
 #include <algorithm>
-#include <atomic>
 #include <charconv>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
-#include <malloc.h>
-#include <new>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "benchmarks/CountedHeap.h"
 #include "grid/core/ProGrid.h"
 
 namespace {
@@ -38,13 +37,6 @@ double Seconds()
     QueryPerformanceCounter(&Now);
     return static_cast<double>(Now.QuadPart) / static_cast<double>(Frequency.QuadPart);
 }
-
-// Bytes held from the heap (usable size of each block) and the most held
-// since the last ResetPeak, counted by the allocation functions below.
-std::atomic<long long> LiveBytes{0};
-std::atomic<long long> PeakBytes{0};
-
-void ResetPeak() { PeakBytes = LiveBytes.load(); }
 
 constexpr double MiB = 1024.0 * 1024.0;
 
@@ -213,7 +205,7 @@ void SortFigures()
     const TPlainRows Plain = PlainRows(Data);
     const double Number = Best([&] { return GridSortByColumn(Data, 0, THandler::None); });
     Report("sort 100,000 rows by an integer column", Number, "plain program", Best([&] { return ByNumber(Plain); }),
-           2.0);
+           1.5);
     const double Two = Best([&] { return GridSortTwoColumns(Data, THandler::None); });
     Report("sort 100,000 rows by two columns", Two, "plain program", Best([&] { return ByTwoColumns(Plain); }), 2.0);
     const double Text = Best([&] { return GridSortByColumn(Data, 1, THandler::None); });
@@ -241,26 +233,26 @@ void MillionFigures()
                     "sort 1,000,000 rows by an integer column", Grid * 1000.0, Base * 1000.0,
                     Grid < 0.3 ? "" : "  ABOVE AIM");
     }
-    const long long Empty = LiveBytes.load();
+    const long long Empty = HeapBytes();
     TProStringGrid Grid(nullptr);
     Fill(Grid, Data);
-    const long long Filled = LiveBytes.load();
+    const long long Filled = HeapBytes();
     TFilterData* F = Grid.Filter()->Add();
     F->Column = 0;
     F->Condition = ">0";
-    ResetPeak();
+    ResetHeapPeak();
     double T0 = Seconds();
     Grid.SetFilterActive(true);
     const double TOn = Seconds() - T0;
-    const long long OnHeld = LiveBytes.load() - Filled;
-    const long long OnPeak = PeakBytes.load() - Filled;
+    const long long OnHeld = HeapBytes() - Filled;
+    const long long OnPeak = HeapPeakBytes() - Filled;
     const int Hidden = Grid.HiddenRowCount();
-    ResetPeak();
-    const long long BeforeOff = LiveBytes.load();
+    ResetHeapPeak();
+    const long long BeforeOff = HeapBytes();
     T0 = Seconds();
     Grid.SetFilterActive(false);
     const double TOff = Seconds() - T0;
-    const long long OffPeak = PeakBytes.load() - BeforeOff;
+    const long long OffPeak = HeapPeakBytes() - BeforeOff;
     // The storage of the rows the filter moves out: their share of the grid.
     const double Moved = static_cast<double>(Filled - Empty) * Hidden / static_cast<double>(Data.size());
     std::vector<const TRowData*> Shown;
@@ -269,74 +261,19 @@ void MillionFigures()
         if (R.Number > 0)
             Shown.push_back(&R);
     const double TPlain = Seconds() - T0;
-    std::printf("%-46s grid %8.1f ms   (aim: under 1000 ms; %d rows hidden; plain loop %.1f ms)%s\n",
+    std::printf("%-46s grid %8.1f ms   (aim: under 500 ms; %d rows hidden; plain loop %.1f ms)%s\n",
                 "filter 1,000,000 rows by \">0\"", TOn * 1000.0, Hidden, TPlain * 1000.0,
-                TOn < 1.0 ? "" : "  ABOVE AIM");
-    std::printf("%-46s grid %8.1f ms   (aim: under 1000 ms)%s\n", "filter off again", TOff * 1000.0,
-                TOff < 1.0 ? "" : "  ABOVE AIM");
-    std::printf("%-46s held %+7.1f MiB, peak %+7.1f MiB on, %+7.1f MiB off; the moved rows' storage %.1f MiB%s\n",
-                "  filter memory", OnHeld / MiB, OnPeak / MiB, OffPeak / MiB, Moved / MiB,
-                std::max(OnPeak, OffPeak) <= Moved * 1.1 ? "" : "  ABOVE AIM");
+                TOn < 0.5 ? "" : "  ABOVE AIM");
+    std::printf("%-46s grid %8.1f ms   (aim: under 400 ms)%s\n", "filter off again", TOff * 1000.0,
+                TOff < 0.4 ? "" : "  ABOVE AIM");
+    std::printf("%-46s held %+7.1f MiB (aim: <= 0)%s\n", "  filter memory held", OnHeld / MiB,
+                OnHeld <= 0 ? "" : "  ABOVE AIM");
+    std::printf("%-46s peak %+7.1f MiB on, %+7.1f MiB off (aim: <= the moved rows' storage, %.1f MiB)%s\n",
+                "  filter memory peak", OnPeak / MiB, OffPeak / MiB, Moved / MiB,
+                static_cast<double>(std::max(OnPeak, OffPeak)) <= Moved ? "" : "  ABOVE AIM");
 }
 
 } // namespace
-
-namespace {
-
-void Counted(long long Bytes)
-{
-    const long long Now = LiveBytes += Bytes;
-    long long Peak = PeakBytes.load();
-    while (Now > Peak && !PeakBytes.compare_exchange_weak(Peak, Now)) {
-    }
-}
-
-} // namespace
-
-void* operator new(std::size_t Size)
-{
-    void* P = std::malloc(Size == 0 ? 1 : Size);
-    if (P == nullptr)
-        throw std::bad_alloc();
-    Counted(static_cast<long long>(_msize(P)));
-    return P;
-}
-
-// The aligned forms as well (the string grid's cell pool takes its chunks
-// through them): the block's size is kept in front of the aligned address.
-void* operator new(std::size_t Size, std::align_val_t Align)
-{
-    const auto A = static_cast<std::size_t>(Align);
-    auto* P = static_cast<char*>(_aligned_malloc(Size + A, A));
-    if (P == nullptr)
-        throw std::bad_alloc();
-    *reinterpret_cast<std::size_t*>(P) = Size;
-    Counted(static_cast<long long>(Size));
-    return P + A;
-}
-
-void operator delete(void* P, std::align_val_t Align) noexcept
-{
-    if (P == nullptr)
-        return;
-    char* Block = static_cast<char*>(P) - static_cast<std::size_t>(Align);
-    LiveBytes -= static_cast<long long>(*reinterpret_cast<std::size_t*>(Block));
-    _aligned_free(Block);
-}
-
-void operator delete(void* P, std::size_t, std::align_val_t Align) noexcept { operator delete(P, Align); }
-
-// Not inlined: a delete expression that saw the free() inside would take
-// it for a mismatch with the new expression's allocation.
-[[gnu::noinline]] void operator delete(void* P) noexcept
-{
-    if (P == nullptr)
-        return;
-    LiveBytes -= static_cast<long long>(_msize(P));
-    std::free(P);
-}
-
-void operator delete(void* P, std::size_t) noexcept { operator delete(P); }
 
 int main()
 {

@@ -9,7 +9,7 @@
 namespace {
 
 // The cumulative table of Sizes: entry i is the sum of entries 0..i-1.
-void RebuildSums(const std::deque<int>& Sizes, std::vector<Int64>& Sums)
+void RebuildSums(const TGridSizeList& Sizes, std::vector<Int64>& Sums)
 {
     Sums.assign(Sizes.size() + 1, 0);
     Int64 sum = 0;
@@ -58,11 +58,11 @@ void TCustomGrid::SetColWidths(int ACol, int Value)
     if (ACol < 0 || ACol >= FColCount)
         throw EInvalidGridOperation("Grid index out of range");
     Value = std::max(0, Value);
-    int& width = FColWidths[static_cast<std::size_t>(ACol)];
+    const int width = FColWidths.Get(static_cast<std::size_t>(ACol));
     if (width == Value)
         return;
     FCustomColWidths += (Value != FDefaultColWidth) - (width != FDefaultColWidth);
-    width = Value;
+    FColWidths.Set(static_cast<std::size_t>(ACol), Value);
     FColSumsValid = false;
     CellSizesChanged();
     ColWidthsChanged();
@@ -73,11 +73,11 @@ void TCustomGrid::SetRowHeights(int ARow, int Value)
     if (ARow < 0 || ARow >= FRowCount)
         throw EInvalidGridOperation("Grid index out of range");
     Value = std::max(0, Value);
-    int& height = FRowHeights[static_cast<std::size_t>(ARow)];
+    const int height = FRowHeights.Get(static_cast<std::size_t>(ARow));
     if (height == Value)
         return;
     FCustomRowHeights += (Value != FDefaultRowHeight) - (height != FDefaultRowHeight);
-    height = Value;
+    FRowHeights.Set(static_cast<std::size_t>(ARow), Value);
     FRowSumsValid = false;
     CellSizesChanged();
     RowHeightsChanged();
@@ -96,12 +96,13 @@ void TCustomGrid::PermuteRowHeights(int First, const std::vector<int>& From)
         const int from = From[p];
         if (from < First || from >= First + static_cast<int>(From.size()))
             throw EInvalidGridOperation("Grid index out of range");
-        moved[p] = FRowHeights[static_cast<std::size_t>(from)];
-        changed = changed || moved[p] != FRowHeights[static_cast<std::size_t>(First) + p];
+        moved[p] = FRowHeights.Get(static_cast<std::size_t>(from));
+        changed = changed || moved[p] != FRowHeights.Get(static_cast<std::size_t>(First) + p);
     }
     if (!changed)
         return;
-    std::copy(moved.begin(), moved.end(), FRowHeights.begin() + First);
+    for (std::size_t p = 0; p < moved.size(); ++p)
+        FRowHeights.Set(static_cast<std::size_t>(First) + p, moved[p]);
     FRowSumsValid = false;
     CellSizesChanged();
     RowHeightsChanged();
@@ -111,7 +112,7 @@ void TCustomGrid::SetDefaultColWidth(int Value)
 {
     Value = std::max(0, Value);
     FDefaultColWidth = Value;
-    std::fill(FColWidths.begin(), FColWidths.end(), Value);
+    FColWidths.Fill(Value);
     FCustomColWidths = 0;
     FColSumsValid = false;
     CellSizesChanged();
@@ -122,7 +123,7 @@ void TCustomGrid::SetDefaultRowHeight(int Value)
 {
     Value = std::max(0, Value);
     FDefaultRowHeight = Value;
-    std::fill(FRowHeights.begin(), FRowHeights.end(), Value);
+    FRowHeights.Fill(Value);
     FCustomRowHeights = 0;
     FRowSumsValid = false;
     CellSizesChanged();
@@ -162,7 +163,7 @@ int TCustomGrid::SumRowHeights(int AFrom, int ATo) const
 // Width (height) of the fixed columns (rows) with their lines.
 int TCustomGrid::FixedExtent(bool Horz) const
 {
-    const std::deque<int>& sizes = Horz ? FColWidths : FRowHeights;
+    const TGridSizeList& sizes = Horz ? FColWidths : FRowHeights;
     const int fixed = Horz ? FFixedCols : FFixedRows;
     int extent = 0;
     for (int i = 0; i < fixed; ++i)
@@ -174,7 +175,7 @@ int TCustomGrid::FixedExtent(bool Horz) const
 // one whole; the last one itself when not even it fits.
 int TCustomGrid::LastTop(bool Horz) const
 {
-    const std::deque<int>& sizes = Horz ? FColWidths : FRowHeights;
+    const TGridSizeList& sizes = Horz ? FColWidths : FRowHeights;
     const int count = Horz ? FColCount : FRowCount - RowsShownOutsideCells();
     const int fixed = Horz ? FFixedCols : FFixedRows;
     const int available = (Horz ? CellAreaWidth() : CellAreaHeight()) - FixedExtent(Horz);
@@ -200,7 +201,7 @@ int TCustomGrid::MaxLeftCol() const
 
 void TCustomGrid::CalcDrawInfo(TGridDrawInfo& DrawInfo) const
 {
-    auto axis = [this](TGridAxisDrawInfo& A, const std::deque<int>& Sizes, int Count, int Fixed, int First,
+    auto axis = [this](TGridAxisDrawInfo& A, const TGridSizeList& Sizes, int Count, int Fixed, int First,
                        int Extent) {
         A.EffectiveLineWidth = FGridLineWidth;
         A.FixedCellCount = Fixed;
@@ -262,7 +263,7 @@ namespace {
 
 // Start of cell Index on one axis, or INT_MIN when it is not on screen
 // (scrolled away or starting at or beyond Extent).
-int AxisStart(const std::deque<int>& Sizes, int Index, int Fixed, int First, int LineWidth, int Extent)
+int AxisStart(const TGridSizeList& Sizes, int Index, int Fixed, int First, int LineWidth, int Extent)
 {
     int pos = 0;
     if (Index < Fixed) {
@@ -283,7 +284,7 @@ int AxisStart(const std::deque<int>& Sizes, int Index, int Fixed, int First, int
 }
 
 // The cell on one axis at Pos, or -1.
-int AxisCell(const std::deque<int>& Sizes, int Pos, int Count, int Fixed, int First, int LineWidth, int Extent)
+int AxisCell(const TGridSizeList& Sizes, int Pos, int Count, int Fixed, int First, int LineWidth, int Extent)
 {
     if (Pos < 0 || Pos >= Extent)
         return -1;
@@ -412,7 +413,7 @@ void TCustomGrid::ClampInView(int ACol, int ARow)
     int left = FTopLeft.X;
     int top = FTopLeft.Y;
     auto fit = [this](bool Horz, int Index) {
-        const std::deque<int>& sizes = Horz ? FColWidths : FRowHeights;
+        const TGridSizeList& sizes = Horz ? FColWidths : FRowHeights;
         const int fixed = Horz ? FFixedCols : FFixedRows;
         const int first = Horz ? FTopLeft.X : FTopLeft.Y;
         if (Index < fixed)

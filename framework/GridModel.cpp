@@ -41,9 +41,9 @@ void TCustomGrid::ChangeSize(int NewColCount, int NewRowCount)
         return;
     // Sizes that leave with a shrink no longer count as custom.
     for (int c = NewColCount; c < oldCols; ++c)
-        FCustomColWidths -= FColWidths[static_cast<std::size_t>(c)] != FDefaultColWidth;
+        FCustomColWidths -= FColWidths.Get(static_cast<std::size_t>(c)) != FDefaultColWidth;
     for (int r = NewRowCount; r < oldRows; ++r)
-        FCustomRowHeights -= FRowHeights[static_cast<std::size_t>(r)] != FDefaultRowHeight;
+        FCustomRowHeights -= FRowHeights.Get(static_cast<std::size_t>(r)) != FDefaultRowHeight;
     FColWidths.resize(static_cast<std::size_t>(NewColCount), FDefaultColWidth);
     FRowHeights.resize(static_cast<std::size_t>(NewRowCount), FDefaultRowHeight);
     FColSumsValid = false;
@@ -238,11 +238,9 @@ bool TCustomGrid::MoveColRow(int ACol, int ARow, bool MoveAnchor, bool Show)
 
 namespace {
 
-void MoveEntry(std::deque<int>& Sizes, int From, int To)
+void MoveEntry(TGridSizeList& Sizes, int From, int To)
 {
-    const int value = Sizes[static_cast<std::size_t>(From)];
-    Sizes.erase(Sizes.begin() + From);
-    Sizes.insert(Sizes.begin() + To, value);
+    Sizes.Move(static_cast<std::size_t>(From), static_cast<std::size_t>(To));
 }
 
 } // namespace
@@ -294,8 +292,8 @@ void TCustomGrid::DeleteRow(int ARow)
         throw EInvalidGridOperation("Grid index out of range");
     HideEditor();
     const int oldRows = FRowCount;
-    FCustomRowHeights -= FRowHeights[static_cast<std::size_t>(ARow)] != FDefaultRowHeight;
-    FRowHeights.erase(FRowHeights.begin() + ARow);
+    FCustomRowHeights -= FRowHeights.Get(static_cast<std::size_t>(ARow)) != FDefaultRowHeight;
+    FRowHeights.Erase(static_cast<std::size_t>(ARow), 1);
     FRowSumsValid = false;
     if (FRowCount == 1)
         FRowHeights.push_back(FDefaultRowHeight);
@@ -345,10 +343,9 @@ void TCustomGrid::DeleteRows(int ARow, int ACount)
         return;
     HideEditor();
     const int oldRows = FRowCount;
-    const auto first = FRowHeights.begin() + ARow;
     FCustomRowHeights -= static_cast<int>(
-        std::count_if(first, first + ACount, [this](int H) { return H != FDefaultRowHeight; }));
-    FRowHeights.erase(first, first + ACount);
+        FRowHeights.CountOther(static_cast<std::size_t>(ARow), static_cast<std::size_t>(ACount), FDefaultRowHeight));
+    FRowHeights.Erase(static_cast<std::size_t>(ARow), static_cast<std::size_t>(ACount));
     FRowSumsValid = false;
     // The counts and positions step as DeleteRow steps them, row by row.
     for (int i = 0; i < ACount; ++i) {
@@ -369,8 +366,8 @@ void TCustomGrid::DeleteColumn(int ACol)
         throw EInvalidGridOperation("Grid index out of range");
     HideEditor();
     const int oldCols = FColCount;
-    FCustomColWidths -= FColWidths[static_cast<std::size_t>(ACol)] != FDefaultColWidth;
-    FColWidths.erase(FColWidths.begin() + ACol);
+    FCustomColWidths -= FColWidths.Get(static_cast<std::size_t>(ACol)) != FDefaultColWidth;
+    FColWidths.Erase(static_cast<std::size_t>(ACol), 1);
     FColSumsValid = false;
     if (FColCount == 1)
         FColWidths.push_back(FDefaultColWidth);
@@ -463,7 +460,7 @@ void TCustomGrid::InvalidateGridRect(const TGridRect& R)
 // included), walking only the cells on screen; Start >= End when none is.
 void TCustomGrid::ScreenSpan(bool Horz, int From, int To, int& Start, int& End) const
 {
-    const std::deque<int>& sizes = Horz ? FColWidths : FRowHeights;
+    const TGridSizeList& sizes = Horz ? FColWidths : FRowHeights;
     const int count = Horz ? FColCount : FRowCount;
     const int fixed = Horz ? FFixedCols : FFixedRows;
     const int first = Horz ? FTopLeft.X : FTopLeft.Y;

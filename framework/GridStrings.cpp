@@ -97,99 +97,12 @@ TStringGrid::~TStringGrid()
     Destroying();
 }
 
-TStringGrid::TCell::TCell(TCell&& Other) noexcept : Col(Other.Col), FLength(Other.FLength), Object(Other.Object)
-{
-    static_assert(sizeof(TCell) == 32, "a stored cell takes 32 bytes");
-    std::memcpy(FInline, Other.FInline, InlineBytes);
-    Other.FLength = 0;
-}
-
-TStringGrid::TCell& TStringGrid::TCell::operator=(TCell&& Other) noexcept
-{
-    if (this != &Other) {
-        FreeText();
-        Col = Other.Col;
-        Object = Other.Object;
-        FLength = Other.FLength;
-        std::memcpy(FInline, Other.FInline, InlineBytes);
-        Other.FLength = 0;
-    }
-    return *this;
-}
-
-void TStringGrid::TCell::FreeText()
-{
-    if (FLength > InlineBytes)
-        delete[] FHeap;
-    FLength = 0;
-}
-
-void TStringGrid::TCell::SetText(std::string_view Value)
-{
-    if (Value.size() > UINT32_MAX)
-        throw std::length_error("A cell text of 4 GB or more cannot be stored");
-    // The new text is copied before the old one goes: Value may be part of it.
-    char* Heap = nullptr;
-    if (Value.size() > InlineBytes) {
-        Heap = new char[Value.size()];
-        std::memcpy(Heap, Value.data(), Value.size());
-    }
-    char Inline[InlineBytes];
-    if (!Heap && !Value.empty())
-        std::memcpy(Inline, Value.data(), Value.size());
-    FreeText();
-    FLength = static_cast<std::uint32_t>(Value.size());
-    if (Heap)
-        FHeap = Heap;
-    else if (FLength > 0)
-        std::memcpy(FInline, Inline, FLength);
-}
-
-namespace {
-
-// The first stored cell of a row at or after column ACol. Rows written left
-// to right without gaps hold column c at index c: that case needs no search.
-template <class TRowCells>
-auto LowerCell(TRowCells& Cells, int ACol)
-{
-    const auto Index = static_cast<std::size_t>(ACol);
-    if (Index < Cells.size() && Cells[Index].Col == ACol)
-        return Cells.begin() + static_cast<std::ptrdiff_t>(Index);
-    return std::lower_bound(Cells.begin(), Cells.end(), ACol,
-                            [](const auto& Cell, int Col) { return Cell.Col < Col; });
-}
-
-} // namespace
-
-void TStringGrid::FreeRow(TCells& Cells)
-{
-    Cells.clear();
-    Cells.shrink_to_fit();
-}
-
-void TStringGrid::StoreRowsUpTo(std::size_t Count)
-{
-    while (FRows.size() < Count)
-        FRows.emplace_back(&FCellPool);
-}
-
-// Rows at the end that hold nothing are no longer stored; with no row left
-// the pool gives its memory back.
-void TStringGrid::DropEmptyLastRows()
-{
-    while (!FRows.empty() && FRows.back().empty())
-        FRows.pop_back();
-    if (FRows.empty())
-        FCellPool.release();
-}
-
 const TStringGrid::TCell* TStringGrid::FindCell(int ACol, int ARow) const
 {
-    if (ACol < 0 || ARow < 0 || static_cast<std::size_t>(ARow) >= FRows.size())
+    if (ACol < 0 || ARow < 0)
         return nullptr;
-    const TCells& cells = FRows[static_cast<std::size_t>(ARow)];
-    const auto it = LowerCell(cells, ACol);
-    return it != cells.end() && it->Col == ACol ? &*it : nullptr;
+    const TCells* cells = FRows.Find(static_cast<std::size_t>(ARow));
+    return cells != nullptr ? cells->Find(ACol) : nullptr;
 }
 
 void TStringGrid::ExpectRowCells(int ARow, int ACount)
@@ -202,45 +115,46 @@ TStringGrid::TCell& TStringGrid::CellForWrite(int ACol, int ARow)
 {
     if (ACol < 0 || ARow < 0)
         throw EInvalidGridOperation("Grid index out of range");
-    const auto row = static_cast<std::size_t>(ARow);
-    if (row >= FRows.size())
-        StoreRowsUpTo(row + 1);
-    auto& cells = FRows[row];
+    TCells& cells = FRows.ForWrite(static_cast<std::size_t>(ARow));
     // A loader said how many cells this row is about to take: the array
     // grows once, at the first write that needs room. A row that already
     // holds more still at least doubles, so that loads coming back to the
     // row a cell at a time stay linear.
-    if (ARow == FExpectedRow && cells.size() == cells.capacity()) {
-        cells.reserve(std::max(cells.size() + static_cast<std::size_t>(FExpectedCells), 2 * cells.capacity()));
+    if (ARow == FExpectedRow && cells.Size() == cells.Capacity()) {
+        cells.Reserve(std::max(cells.Size() + static_cast<std::size_t>(FExpectedCells), 2 * cells.Capacity()));
         FExpectedRow = -1;
     }
-    if (cells.empty() || cells.back().Col < ACol)
-        return cells.emplace_back(ACol);
-    const auto it = LowerCell(cells, ACol);
-    if (it != cells.end() && it->Col == ACol)
-        return *it;
-    return *cells.emplace(it, ACol);
+    return cells.Write(ACol);
 }
 
 // Only a row's last cell is dropped (at no cost): erasing from the middle
-// would make clearing a wide row left to right quadratic.
+// would make clearing a wide row left to right quadratic. A row left
+// without cells gives its memory back.
 void TStringGrid::DropIfEmpty(int ACol, int ARow)
 {
-    auto& cells = FRows[static_cast<std::size_t>(ARow)];
-    const TCell& back = cells.back();
+    const auto row = static_cast<std::size_t>(ARow);
+    TCells* cells = FRows.Find(row);
+    if (cells == nullptr)
+        return;
+    const TCell& back = cells->Back();
     if (back.Col != ACol || !back.Text().empty() || back.Object != nullptr)
         return;
-    cells.pop_back();
-    if (cells.empty())
-        FreeRow(cells);
-    DropEmptyLastRows();
+    cells->PopBack();
+    if (cells->Empty()) {
+        FRows.Release(row);
+        FRows.Trim();
+    }
 }
 
 int TStringGrid::StoredColCount(int ARow) const
 {
-    if (ARow < 0 || static_cast<std::size_t>(ARow) >= FRows.size() || FRows[static_cast<std::size_t>(ARow)].empty())
-        return 0;
-    return FRows[static_cast<std::size_t>(ARow)].back().Col + 1;
+    const TCells* cells = ARow >= 0 ? FRows.Find(static_cast<std::size_t>(ARow)) : nullptr;
+    return cells != nullptr && !cells->Empty() ? cells->Back().Col + 1 : 0;
+}
+
+int TStringGrid::NextStoredRow(int ARow) const
+{
+    return static_cast<int>(FRows.NextStored(static_cast<std::size_t>(std::max(ARow, 0))));
 }
 
 String TStringGrid::Cells(int ACol, int ARow) const
@@ -295,10 +209,8 @@ void TStringGrid::ExchangeRowCells(int ARow1, int ARow2)
 {
     if (ARow1 < 0 || ARow2 < 0)
         throw EInvalidGridOperation("Grid index out of range");
-    const auto needed = static_cast<std::size_t>(std::max(ARow1, ARow2)) + 1;
-    if (FRows.size() < needed)
-        StoreRowsUpTo(needed);
-    std::swap(FRows[static_cast<std::size_t>(ARow1)], FRows[static_cast<std::size_t>(ARow2)]);
+    FRows.Exchange(static_cast<std::size_t>(ARow1), static_cast<std::size_t>(ARow2));
+    FRows.Trim();
 }
 
 namespace {
@@ -322,44 +234,23 @@ void TStringGrid::PermuteRowCells(int First, const std::vector<int>& From)
 {
     if (First < 0 || !IsPermutationOf(First, From))
         throw EInvalidGridOperation("Grid index out of range");
-    const std::size_t end = static_cast<std::size_t>(First) + From.size();
-    if (FRows.size() < end)
-        StoreRowsUpTo(end);
-    // Gathered first, then written back in order: every row is read once
-    // and the reads do not wait for one another. Every row's array comes
-    // from the grid's one pool, so the moves hand buffers over without
-    // copying a cell.
-    std::vector<TCells> moved;
-    moved.reserve(From.size());
-    for (std::size_t p = 0; p < From.size(); ++p)
-        moved.push_back(std::move(FRows[static_cast<std::size_t>(From[p])]));
-    for (std::size_t p = 0; p < From.size(); ++p)
-        FRows[static_cast<std::size_t>(First) + p] = std::move(moved[p]);
+    FRows.Permute(static_cast<std::size_t>(First), From);
 }
 
 void TStringGrid::VisitColumnTexts(int ACol, int First, int Last,
                                    const std::function<void(int Row, std::string_view Text)>& Visit) const
 {
-    auto cellsOf = [this](int Row) -> const TCells* {
-        return Row >= 0 && static_cast<std::size_t>(Row) < FRows.size() ? &FRows[static_cast<std::size_t>(Row)]
-                                                                         : nullptr;
-    };
-    // A row's cells are two steps away (the row's list, then its buffer):
-    // the list is fetched sixteen rows ahead, its buffer eight rows ahead,
-    // when the list has arrived.
-    constexpr int listAhead = 16;
-    constexpr int bufferAhead = 8;
+    // A row's cells are one step away from its entry: the block is fetched
+    // eight rows ahead.
+    constexpr int ahead = 8;
     for (int row = First; row <= Last; ++row) {
-        if (const TCells* ahead = row + listAhead <= Last ? cellsOf(row + listAhead) : nullptr)
-            __builtin_prefetch(ahead);
-        if (const TCells* ahead = row + bufferAhead <= Last ? cellsOf(row + bufferAhead) : nullptr)
-            __builtin_prefetch(ahead->data());
+        if (row + ahead <= Last && row + ahead >= 0)
+            if (const TCells* next = FRows.Find(static_cast<std::size_t>(row + ahead)))
+                __builtin_prefetch(next->Data());
         std::string_view text;
-        if (const TCells* cells = cellsOf(row)) {
-            const auto it = LowerCell(*cells, ACol);
-            if (it != cells->end() && it->Col == ACol)
-                text = it->Text();
-        }
+        if (const TCells* cells = row >= 0 ? FRows.Find(static_cast<std::size_t>(row)) : nullptr)
+            if (const TCell* cell = cells->Find(ACol))
+                text = cell->Text();
         Visit(row, text);
     }
 }
@@ -368,8 +259,25 @@ void TStringGrid::ReleaseRowCells(int ARow)
 {
     if (ARow < 0)
         throw EInvalidGridOperation("Grid index out of range");
-    if (static_cast<std::size_t>(ARow) < FRows.size())
-        FreeRow(FRows[static_cast<std::size_t>(ARow)]);
+    FRows.Release(static_cast<std::size_t>(ARow));
+    FRows.Trim();
+}
+
+TGridRowCells TStringGrid::TakeRowCells(int ARow)
+{
+    if (ARow < 0)
+        throw EInvalidGridOperation("Grid index out of range");
+    TGridRowCells cells = FRows.Take(static_cast<std::size_t>(ARow));
+    FRows.Trim();
+    return cells;
+}
+
+void TStringGrid::PutRowCells(int ARow, TGridRowCells Cells)
+{
+    if (ARow < 0)
+        throw EInvalidGridOperation("Grid index out of range");
+    FRows.Put(static_cast<std::size_t>(ARow), std::move(Cells));
+    FRows.Trim();
 }
 
 // A growth of a count empties what it covers again; a shrink keeps it all.
@@ -377,18 +285,17 @@ void TStringGrid::StorageCountsChanged(int OldColCount, int OldRowCount)
 {
     const auto rows = static_cast<std::size_t>(RowCount());
     if (RowCount() > OldRowCount)
-        for (auto r = static_cast<std::size_t>(OldRowCount); r < std::min(rows, FRows.size()); ++r)
-            FreeRow(FRows[r]);
+        for (auto r = FRows.NextStored(static_cast<std::size_t>(OldRowCount)); r < rows && r < FRows.Extent();
+             r = FRows.NextStored(r + 1))
+            FRows.Release(r);
     if (ColCount() > OldColCount) {
-        for (auto& cells : FRows) {
-            const auto from = LowerCell(cells, OldColCount);
-            const auto to = LowerCell(cells, ColCount());
-            cells.erase(from, to);
-            if (cells.empty())
-                FreeRow(cells);
-        }
+        FRows.ForEach([&](std::size_t r, TCells& cells) {
+            cells.Erase(cells.LowerBound(OldColCount), cells.LowerBound(ColCount()));
+            if (cells.Empty())
+                FRows.Release(r);
+        });
     }
-    DropEmptyLastRows();
+    FRows.Trim();
 }
 
 void TStringGrid::DeleteRow(int ARow)
@@ -396,13 +303,11 @@ void TStringGrid::DeleteRow(int ARow)
     if (ARow < 0 || ARow >= RowCount())
         throw EInvalidGridOperation("Grid index out of range");
     const auto row = static_cast<std::size_t>(ARow);
-    if (row < FRows.size()) {
-        if (RowCount() == 1)
-            FreeRow(FRows[row]);
-        else
-            FRows.erase(FRows.begin() + static_cast<std::ptrdiff_t>(row));
-        DropEmptyLastRows();
-    }
+    if (RowCount() == 1)
+        FRows.Release(row);
+    else
+        FRows.Erase(row, 1);
+    FRows.Trim();
     TDrawGrid::DeleteRow(ARow);
 }
 
@@ -416,10 +321,7 @@ void TStringGrid::DeleteRows(int ARow, int ACount)
             DeleteRow(ARow);
         return;
     }
-    const auto first = std::min(static_cast<std::size_t>(ARow), FRows.size());
-    const auto last = std::min(first + static_cast<std::size_t>(ACount), FRows.size());
-    FRows.erase(FRows.begin() + static_cast<std::ptrdiff_t>(first), FRows.begin() + static_cast<std::ptrdiff_t>(last));
-    DropEmptyLastRows();
+    FRows.Erase(static_cast<std::size_t>(ARow), static_cast<std::size_t>(ACount));
     TDrawGrid::DeleteRows(ARow, ACount);
 }
 
@@ -428,17 +330,18 @@ void TStringGrid::DeleteColumn(int ACol)
     if (ACol < 0 || ACol >= ColCount())
         throw EInvalidGridOperation("Grid index out of range");
     const bool last = ColCount() == 1;
-    for (auto& cells : FRows) {
-        auto it = LowerCell(cells, ACol);
+    FRows.ForEach([&](std::size_t r, TCells& cells) {
+        TCell* it = cells.LowerBound(ACol);
         if (it != cells.end() && it->Col == ACol)
-            it = cells.erase(it);
+            cells.Erase(it, it + 1);
         // The last column is only emptied; otherwise those after it move left.
         if (!last)
             for (; it != cells.end(); ++it)
                 --it->Col;
-        if (cells.empty())
-            FreeRow(cells);
-    }
+        if (cells.Empty())
+            FRows.Release(r);
+    });
+    FRows.Trim();
     TDrawGrid::DeleteColumn(ACol);
 }
 
@@ -446,30 +349,24 @@ void TStringGrid::ColumnMoved(int FromIndex, int ToIndex)
 {
     const int low = std::min(FromIndex, ToIndex);
     const int high = std::max(FromIndex, ToIndex);
-    for (auto& cells : FRows) {
-        const auto first = LowerCell(cells, low);
-        const auto last = LowerCell(cells, high + 1);
-        for (auto it = first; it != last; ++it) {
+    FRows.ForEach([&](std::size_t, TCells& cells) {
+        TCell* const first = cells.LowerBound(low);
+        TCell* const last = cells.LowerBound(high + 1);
+        for (TCell* it = first; it != last; ++it) {
             if (it->Col == FromIndex)
                 it->Col = ToIndex;
             else
                 it->Col += FromIndex < ToIndex ? -1 : 1;
         }
         std::sort(first, last, [](const TCell& A, const TCell& B) { return A.Col < B.Col; });
-    }
+    });
     Invalidate();
     TDrawGrid::ColumnMoved(FromIndex, ToIndex);
 }
 
 void TStringGrid::RowMoved(int FromIndex, int ToIndex)
 {
-    const auto from = static_cast<std::size_t>(FromIndex);
-    const auto to = static_cast<std::size_t>(ToIndex);
-    if (FRows.size() <= std::max(from, to))
-        StoreRowsUpTo(std::max(from, to) + 1);
-    auto row = std::move(FRows[from]);
-    FRows.erase(FRows.begin() + static_cast<std::ptrdiff_t>(from));
-    FRows.insert(FRows.begin() + static_cast<std::ptrdiff_t>(to), std::move(row));
+    FRows.Move(static_cast<std::size_t>(FromIndex), static_cast<std::size_t>(ToIndex));
     Invalidate();
     TDrawGrid::RowMoved(FromIndex, ToIndex);
 }

@@ -29,7 +29,6 @@
 #include <deque>
 #include <functional>
 #include <memory>
-#include <memory_resource>
 #include <string_view>
 #include <unordered_map>
 #include <string_view>
@@ -38,6 +37,8 @@
 #include "framework/CustomControl.h"
 #include "framework/Edit.h"
 #include "framework/Form.h"
+#include "framework/GridRowStore.h"
+#include "framework/GridSizeList.h"
 #include "framework/Memo.h"
 #include "framework/StringList.h"
 
@@ -578,8 +579,8 @@ private:
     int FFixedRows = 1;
     int FDefaultColWidth = 64;
     int FDefaultRowHeight = 24;
-    std::deque<int> FColWidths;
-    std::deque<int> FRowHeights;
+    TGridSizeList FColWidths;
+    TGridSizeList FRowHeights;
     // Cumulative sums of FColWidths / FRowHeights (entry i: sum of 0..i-1),
     // rebuilt on demand after a change.
     mutable std::vector<Int64> FColSums;
@@ -708,8 +709,17 @@ public:
     // and rows after the last written one hold none, so memory follows the
     // cells stored, not ColCount x RowCount. Loops that look for stored
     // texts or objects need go no further than these.
-    int StoredRowCount() const { return static_cast<int>(FRows.size()); }
+    int StoredRowCount() const { return static_cast<int>(FRows.Extent()); }
     int StoredColCount(int ARow) const;
+    // The first row at or after ARow that holds a text or an object;
+    // StoredRowCount() when none does. Rows without cells are skipped in
+    // runs, so a walk over the stored rows costs those rows.
+    int NextStoredRow(int ARow) const;
+    // Takes row ARow's texts and objects out of the grid without copying
+    // them (the row is then empty), and puts such cells into a row in place
+    // of what it held (objects are not freed). Nothing is repainted.
+    TGridRowCells TakeRowCells(int ARow);
+    void PutRowCells(int ARow, TGridRowCells Cells);
     // Says that about ACount non-empty cells are about to be written into
     // row ARow (a loader writing a whole row): the row's storage then grows
     // once to hold them rather than a cell at a time. Nothing is stored
@@ -732,63 +742,18 @@ protected:
     void RowMoved(int FromIndex, int ToIndex) override;
 
 private:
-    // A stored cell of a row, by column. A row keeps its cells in column
-    // order and only those written, so a wide grid with a few cells a row
-    // costs what those cells cost. A cell takes 32 bytes: texts of up to 16
-    // bytes are kept inside it, longer ones in a block of their own.
-    class TCell {
-    public:
-        explicit TCell(int ACol) : Col(ACol) {}
-        TCell(TCell&& Other) noexcept;
-        TCell& operator=(TCell&& Other) noexcept;
-        TCell(const TCell&) = delete;
-        TCell& operator=(const TCell&) = delete;
-        ~TCell() { FreeText(); }
-
-        std::string_view Text() const
-        {
-            return std::string_view(FLength <= InlineBytes ? FInline : FHeap, FLength);
-        }
-        void SetText(std::string_view Value);
-
-        // The column, then the text's length beside it: no padding.
-        int Col = 0;
-
-    private:
-        static constexpr std::uint32_t InlineBytes = 16;
-        void FreeText();
-
-        std::uint32_t FLength = 0;
-        union {
-            char FInline[InlineBytes] = {};
-            char* FHeap;
-        };
-
-    public:
-        TObject* Object = nullptr;
-    };
-    // The rows' cell arrays come from a pool of the grid that keeps freed
-    // blocks by size: a row that grows a cell at a time leaves no trail of
-    // odd-sized free blocks in the process heap, whose search for a fitting
-    // block would then slow every later allocation.
-    using TCells = std::pmr::vector<TCell>;
+    using TCell = TGridCell;
+    using TCells = TGridRowCells;
 
     void StorageCountsChanged(int OldColCount, int OldRowCount) final;
     const TCell* FindCell(int ACol, int ARow) const;
     TCell& CellForWrite(int ACol, int ARow);
     // Drops the row's last cell when it holds neither text nor object.
     void DropIfEmpty(int ACol, int ARow);
-    // Empties a row and gives its array back to the pool.
-    static void FreeRow(TCells& Cells);
-    // Adds empty rows (taking their arrays from the pool) up to Count.
-    void StoreRowsUpTo(std::size_t Count);
-    void DropEmptyLastRows();
 
-    std::pmr::unsynchronized_pool_resource FCellPool{std::pmr::pool_options{0, 1 << 20}};
-    // One entry per stored row, up to the last row written (fewer than
-    // RowCount when the last rows are empty); an empty array for a row
-    // without cells.
-    std::deque<TCells> FRows;
+    // The rows that hold cells, by index; rows after the last one written
+    // and rows without cells take no memory of their own.
+    TGridRowTable FRows;
     // The number of cells a loader is about to write into row
     // FExpectedRow: its array then grows once to hold them.
     int FExpectedRow = -1;

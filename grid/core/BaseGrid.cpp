@@ -300,7 +300,7 @@ void TBaseGrid::FreeCellObjects(int ACol1, int ARow1, int ACol2, int ARow2)
     if (!PropertiesCreated)
         return;
     // Objects live only in stored cells: the loops end with the storage.
-    for (int R = std::max(ARow1, 0); R <= ARow2 && R < RowCount() && R < StoredRowCount(); ++R)
+    for (int R = NextStoredRow(ARow1); R <= ARow2 && R < RowCount() && R < StoredRowCount(); R = NextStoredRow(R + 1))
         for (int C = std::max(ACol1, 0); C <= ACol2 && C < ColCount() && C < StoredColCount(R); ++C)
             FreeCellProperties(C, R);
 }

@@ -55,48 +55,75 @@ char GuessCsvDelimiter(const String& Line1, const String& Line2)
     return Delimiter;
 }
 
-std::vector<String> SplitCsvLine(const String& Line, char Delimiter)
+namespace {
+
+// Walks the fields of one line from column 0 on, handing Emit each field's
+// text before its quotes are undone (as a view into Line); the walk stops
+// when Emit returns false. Nothing is allocated.
+template <class TEmit>
+void WalkCsvFields(std::string_view Line, char Delimiter, TEmit&& Emit)
 {
-    std::vector<String> Fields;
     std::size_t Pos = 0;   // start of the rest of the line
     bool RestIsLast = true;
     while (Delimiter != 0) {
         const std::size_t Next = Line.find(Delimiter, Pos);
-        if (Next == String::npos)
+        if (Next == std::string_view::npos)
             break;
         if (Line[Pos] == '"') {
             // The rest of the line is looked at in place: a quoted field
             // costs its own length, not the line's.
-            const std::string_view Inner = std::string_view(Line).substr(Pos + 1);
+            const std::string_view Inner = Line.substr(Pos + 1);
             Integer Close = 0;
             FindUnpairedQuote('"', Inner, Close);
             if (Close == 0) {
                 // No closing quote: the rest of the line is this field's text.
-                Fields.push_back(Unquoted(String(Inner)));
-                RestIsLast = false;
-                break;
+                Emit(Inner);
+                return;
             }
-            Fields.push_back(Unquoted(String(Inner.substr(0, static_cast<std::size_t>(Close - 1)))));
+            if (!Emit(Inner.substr(0, static_cast<std::size_t>(Close - 1))))
+                return;
             // What follows the closing quote up to the next delimiter is skipped.
             const std::size_t After = Pos + 1 + static_cast<std::size_t>(Close);
             const std::size_t Skip = Line.find(Delimiter, After);
-            if (Skip == String::npos) {
+            if (Skip == std::string_view::npos) {
                 RestIsLast = false;
                 break;
             }
             Pos = Skip + 1;
         } else {
-            Fields.push_back(Unquoted(Line.substr(Pos, Next - Pos)));
+            if (!Emit(Line.substr(Pos, Next - Pos)))
+                return;
             Pos = Next + 1;
         }
     }
     if (RestIsLast && Pos < Line.size()) {
-        String Last = Line.substr(Pos);
+        std::string_view Last = Line.substr(Pos);
         if (!Last.empty() && Last.front() == '"')
-            Last.erase(0, 1);
+            Last.remove_prefix(1);
         if (!Last.empty() && Last.back() == '"')
-            Last.pop_back();
-        Fields.push_back(Unquoted(Last));
+            Last.remove_suffix(1);
+        Emit(Last);
     }
+}
+
+} // namespace
+
+std::vector<String> SplitCsvLine(const String& Line, char Delimiter)
+{
+    std::vector<String> Fields;
+    WalkCsvFields(Line, Delimiter, [&](std::string_view Field) {
+        Fields.push_back(Unquoted(String(Field)));
+        return true;
+    });
     return Fields;
+}
+
+std::size_t CountCsvFields(std::string_view Line, char Delimiter)
+{
+    std::size_t Count = 0;
+    WalkCsvFields(Line, Delimiter, [&](std::string_view) {
+        ++Count;
+        return true;
+    });
+    return Count;
 }

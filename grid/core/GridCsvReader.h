@@ -3,6 +3,8 @@
 // first two lines, and one line split into its fields (a quoted field never
 // continues on the next line). Needs no window, so it also builds natively.
 
+#include <cstddef>
+#include <string_view>
 #include <vector>
 
 #include "framework/Types.h"
@@ -19,3 +21,8 @@ char GuessCsvDelimiter(const String& Line1, const String& Line2);
 // of the line as the field's text. An empty field after the last delimiter is
 // not returned. Each character 11 of a field becomes CR LF.
 std::vector<String> SplitCsvLine(const String& Line, char Delimiter);
+
+// The number of fields SplitCsvLine returns for Line, counted in place:
+// nothing is allocated, so a line can be checked against the column limit
+// before any of its fields or cells take memory.
+std::size_t CountCsvFields(std::string_view Line, char Delimiter);

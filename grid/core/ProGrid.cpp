@@ -291,13 +291,14 @@ TProStringGrid::~TProStringGrid()
 
     // Every cell object goes: those kept for hidden rows and those of the
     // cell storage up to the largest counts the grid ever had (rows beyond
-    // the count keep their cells).
+    // the count keep their cells). Only stored cells can hold objects: the
+    // walk goes over the rows and columns stored, not those declared.
     FreeHiddenRowObjects();
     const int Rows = std::max(RowCount(), FLargestRowCount);
     const int Cols = std::max(ColCount(), FLargestColCount);
     if (PropertiesCreated)
-        for (int R = 0; R < Rows; ++R)
-            for (int C = 0; C < Cols; ++C)
+        for (int R = NextStoredRow(0); R < std::min(Rows, StoredRowCount()); R = NextStoredRow(R + 1))
+            for (int C = 0; C < std::min(Cols, StoredColCount(R)); ++C)
                 if (Objects(C, R))
                     FreeCellProperties(C, R);
     PropertiesCreated = false;

@@ -50,30 +50,35 @@ struct TFormResizeChain;
 FRAMEWORK_EXCEPTION(EProGridError, Exception);
 
 // The cells of a hidden row: a text and an object reference per column, in
-// column order. A plain list, no heavier than the row's cells in the grid,
-// so that hiding half a million rows costs no more memory than they held.
-// An index outside 0 .. Count() - 1 raises EListError.
+// column order. The row's own cells taken out of the grid, not a copy, so
+// that hiding half a million rows costs no more memory than they held;
+// columns without a text or an object take nothing. An index outside
+// 0 .. Count() - 1 raises EListError.
 class THiddenCells {
 public:
-    int Count() const { return static_cast<int>(FItems.size()); }
-    const String& Strings(int Index) const { return At(Index).Text; }
-    TObject* Objects(int Index) const { return At(Index).Object; }
-    void Put(int Index, const String& S) { At(Index).Text = S; }
-    void PutObject(int Index, TObject* AObject) { At(Index).Object = AObject; }
+    THiddenCells() = default;
+    THiddenCells(TGridRowCells Cells, int Count) : FCells(std::move(Cells)), FCount(Count) {}
+    int Count() const { return FCount; }
+    String Strings(int Index) const;
+    TObject* Objects(int Index) const;
+    void Put(int Index, const String& S);
+    void PutObject(int Index, TObject* AObject);
     int Add(const String& S) { return AddObject(S, nullptr); }
-    int AddObject(String S, TObject* AObject);
+    int AddObject(const String& S, TObject* AObject);
     void InsertObject(int Index, const String& S, TObject* AObject);
     void Delete(int Index);
-    void Reserve(int Count) { FItems.reserve(static_cast<std::size_t>(std::max(Count, 0))); }
+    // Hands the cells over (columns from Count() on hold nothing); the list
+    // is then empty.
+    TGridRowCells TakeCells();
 
 private:
-    struct TItem {
-        String Text;
-        TObject* Object = nullptr;
-    };
-    const TItem& At(int Index) const;
-    TItem& At(int Index) { return const_cast<TItem&>(static_cast<const THiddenCells*>(this)->At(Index)); }
-    std::vector<TItem> FItems;
+    void Check(int Index) const;
+    // Stores the text and object of column Index; a column left with
+    // neither takes no cell.
+    void Store(int Index, std::string_view Text, TObject* AObject);
+
+    TGridRowCells FCells;
+    int FCount = 0;
 };
 
 // One hidden row: its real index, its height when it was hidden and its
@@ -1542,7 +1547,7 @@ private:
     void RestoreCurrentRowAfterRemoval(int OldRow, int OldTop);
     // Hidden-row helpers (ProGridHiddenRows.cpp).
     std::unique_ptr<TGridItem> TakeRow(int DisplayRow, int RealRow);
-    void PutRow(const TGridItem& Item, int DisplayRow);
+    void PutRow(TGridItem& Item, int DisplayRow);
     void InsertHiddenItem(std::unique_ptr<TGridItem> Item);
     int HiddenBelow(int RealRow) const;
     // Sorting helpers (ProGridSort.cpp).

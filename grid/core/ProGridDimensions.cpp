@@ -33,7 +33,7 @@ void TProStringGrid::ChangeRowCount(int Value)
     // count is dropped by the base, so the grid's own objects there are freed first.
     // Only stored cells can hold objects: the loop ends with the storage.
     if (Value > RowCount() && PropertiesCreated)
-        for (int R = RowCount(); R < std::min(Value, StoredRowCount()); ++R)
+        for (int R = NextStoredRow(RowCount()); R < std::min(Value, StoredRowCount()); R = NextStoredRow(R + 1))
             for (int C = 0; C < std::min(AllColCount(), StoredColCount(R)); ++C)
                 if (Objects(C, R))
                     FreeCellProperties(C, R);

@@ -16,30 +16,83 @@ bool ItemBefore(const std::unique_ptr<TGridItem>& Item, int Row) { return Item->
 // ---------------------------------------------------------------------------
 // The cells of a hidden row
 
-const THiddenCells::TItem& THiddenCells::At(int Index) const
+void THiddenCells::Check(int Index) const
 {
     if (Index < 0 || Index >= Count())
         throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
-    return FItems[static_cast<std::size_t>(Index)];
 }
 
-int THiddenCells::AddObject(String S, TObject* AObject)
+String THiddenCells::Strings(int Index) const
 {
-    FItems.push_back(TItem{std::move(S), AObject});
-    return Count() - 1;
+    Check(Index);
+    const TGridCell* Cell = FCells.Find(Index);
+    return Cell ? String(Cell->Text()) : String();
+}
+
+TObject* THiddenCells::Objects(int Index) const
+{
+    Check(Index);
+    const TGridCell* Cell = FCells.Find(Index);
+    return Cell ? Cell->Object : nullptr;
+}
+
+void THiddenCells::Store(int Index, std::string_view Text, TObject* AObject)
+{
+    if (Text.empty() && AObject == nullptr) {
+        if (TGridCell* Cell = FCells.Find(Index))
+            FCells.Erase(Cell, Cell + 1);
+        return;
+    }
+    TGridCell& Cell = FCells.Write(Index);
+    Cell.SetText(Text);
+    Cell.Object = AObject;
+}
+
+void THiddenCells::Put(int Index, const String& S)
+{
+    Check(Index);
+    Store(Index, S, Objects(Index));
+}
+
+void THiddenCells::PutObject(int Index, TObject* AObject)
+{
+    Check(Index);
+    const TGridCell* Cell = FCells.Find(Index);
+    Store(Index, Cell ? Cell->Text() : std::string_view(), AObject);
+}
+
+int THiddenCells::AddObject(const String& S, TObject* AObject)
+{
+    ++FCount;
+    Store(FCount - 1, S, AObject);
+    return FCount - 1;
 }
 
 void THiddenCells::InsertObject(int Index, const String& S, TObject* AObject)
 {
     if (Index < 0 || Index > Count())
         throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
-    FItems.insert(FItems.begin() + Index, TItem{S, AObject});
+    for (TGridCell* Cell = FCells.LowerBound(Index); Cell && Cell != FCells.end(); ++Cell)
+        ++Cell->Col;
+    ++FCount;
+    Store(Index, S, AObject);
 }
 
 void THiddenCells::Delete(int Index)
 {
-    At(Index);
-    FItems.erase(FItems.begin() + Index);
+    Check(Index);
+    TGridCell* Cell = FCells.LowerBound(Index);
+    if (Cell != FCells.end() && Cell->Col == Index)
+        FCells.Erase(Cell, Cell + 1);
+    for (Cell = FCells.LowerBound(Index); Cell && Cell != FCells.end(); ++Cell)
+        --Cell->Col;
+    --FCount;
+}
+
+TGridRowCells THiddenCells::TakeCells()
+{
+    FCount = 0;
+    return std::move(FCells);
 }
 
 // ---------------------------------------------------------------------------
@@ -108,24 +161,30 @@ std::unique_ptr<TGridItem> TProStringGrid::TakeRow(int DisplayRow, int RealRow)
     auto Item = std::make_unique<TGridItem>();
     Item->Idx = RealRow;
     Item->Height = RowHeights(DisplayRow);
+    // The row's cells move into the item as they are; those beyond the
+    // columns the grid has are not part of the row and are dropped.
     const int Cols = AllColCount();
-    Item->Items.Reserve(Cols);
-    for (int C = 0; C < Cols; ++C)
-        Item->Items.AddObject(Cells(C, DisplayRow), Objects(C, DisplayRow));
+    TGridRowCells Cells = TakeRowCells(DisplayRow);
+    Cells.Erase(Cells.LowerBound(Cols), Cells.end());
+    Item->Items = THiddenCells(std::move(Cells), Cols);
     return Item;
 }
 
-void TProStringGrid::PutRow(const TGridItem& Item, int DisplayRow)
+void TProStringGrid::PutRow(TGridItem& Item, int DisplayRow)
 {
+    // The row takes the item's cells as they are (the item is then empty);
+    // the row held nothing before. Each cell with a text counts as written.
     const int Cols = AllColCount();
-    for (int C = 0; C < Cols; ++C) {
-        if (C < Item.Items.Count()) {
-            SetCells(C, DisplayRow, Item.Items.Strings(C));
-            SetObjects(C, DisplayRow, Item.Items.Objects(C));
-        } else {
-            SetCells(C, DisplayRow, "");
-            SetObjects(C, DisplayRow, nullptr);
-        }
+    TGridRowCells Cells = Item.Items.TakeCells();
+    Cells.Erase(Cells.LowerBound(Cols), Cells.end());
+    std::vector<int> Written;
+    for (const TGridCell& Cell : Cells)
+        if (!Cell.Text().empty())
+            Written.push_back(Cell.Col);
+    PutRowCells(DisplayRow, std::move(Cells));
+    for (const int C : Written) {
+        InvalidateCell(C, DisplayRow);
+        EditedCellWritten(C, DisplayRow);
     }
     SetRowHeights(DisplayRow, Item.Height);
 }

@@ -487,11 +487,11 @@ void TProStringGrid::ClearRect(int ACol1, int ARow1, int ACol2, int ARow2)
     // Only stored cells hold texts, objects or merges: the loops end with
     // the storage, so clearing a wide, sparse grid costs what it holds.
     if (PropertiesCreated && !DiscardingScratchRows)
-        for (int R = ARow1; R <= std::min(ARow2, StoredRowCount() - 1); ++R)
+        for (int R = NextStoredRow(ARow1); R <= std::min(ARow2, StoredRowCount() - 1); R = NextStoredRow(R + 1))
             for (int C = ACol1; C <= std::min(ACol2, StoredColCount(R) - 1); ++C)
                 if (IsMergedCell(C, R))
                     SplitCells(C, R);
-    for (int R = ARow1; R <= std::min(ARow2, StoredRowCount() - 1); ++R)
+    for (int R = NextStoredRow(ARow1); R <= std::min(ARow2, StoredRowCount() - 1); R = NextStoredRow(R + 1))
         for (int C = ACol1; C <= std::min(ACol2, StoredColCount(R) - 1); ++C) {
             if (Objects(C, R)) {
                 if (DiscardingScratchRows)

@@ -87,22 +87,30 @@ void TProStringGrid::ReadCSVFile(const String& FileName, bool Append, int MaxRow
     Int64 LineTotal = 0;
     std::size_t MaxFields = 0;
     char Delimiter = 0;
-    const auto CheckLine = [&](String L) {
-        if (OemConvert)
-            OemTextToAnsi(L);
-        MaxFields = std::max(MaxFields, SplitCsvLine(L, Delimiter).size());
+    // Each line's fields are counted in place, before any of them (or a
+    // cell) takes memory: a line too wide for the grid is refused at the
+    // cost of reading it.
+    const auto CheckLine = [&](const String& L) {
+        if (OemConvert) {
+            String Converted = L;
+            OemTextToAnsi(Converted);
+            MaxFields = std::max(MaxFields, CountCsvFields(Converted, Delimiter));
+        } else {
+            MaxFields = std::max(MaxFields, CountCsvFields(L, Delimiter));
+        }
     };
     for (TFileLines Lines(&File); Lines.Next(Line);) {
         ++LineTotal;
         if (LineTotal == 1) {
-            First = Line;
+            First = std::move(Line);
             continue;
         }
         if (LineTotal == 2) {
-            // The delimiter is known from here on; the first line waited for it.
-            Second = Line;
-            Delimiter = GuessCsvDelimiter(First, Second);
+            // The delimiter is known from here on; the first line waited for
+            // it, and is not needed after its check.
+            Delimiter = GuessCsvDelimiter(First, Line);
             CheckLine(First);
+            String().swap(First);
         }
         if (MaxRows <= 0 || LineTotal <= MaxRows)
             CheckLine(Line);

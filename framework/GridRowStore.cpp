@@ -1,0 +1,412 @@
+// The string grid's cell storage: rows as single blocks, in a chunked table.
+#include "framework/GridRowStore.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+
+TGridCell::TGridCell(TGridCell&& Other) noexcept : Col(Other.Col), FLength(Other.FLength), Object(Other.Object)
+{
+    static_assert(sizeof(TGridCell) == 32, "a stored cell takes 32 bytes");
+    std::memcpy(FInline, Other.FInline, InlineBytes);
+    Other.FLength = 0;
+}
+
+TGridCell& TGridCell::operator=(TGridCell&& Other) noexcept
+{
+    if (this != &Other) {
+        FreeText();
+        Col = Other.Col;
+        Object = Other.Object;
+        FLength = Other.FLength;
+        std::memcpy(FInline, Other.FInline, InlineBytes);
+        Other.FLength = 0;
+    }
+    return *this;
+}
+
+void TGridCell::FreeText()
+{
+    if (FLength > InlineBytes)
+        delete[] FHeap;
+    FLength = 0;
+}
+
+void TGridCell::SetText(std::string_view Value)
+{
+    if (Value.size() > UINT32_MAX)
+        throw std::length_error("A cell text of 4 GB or more cannot be stored");
+    // The new text is copied before the old one goes: Value may be part of it.
+    char* Heap = nullptr;
+    if (Value.size() > InlineBytes) {
+        Heap = new char[Value.size()];
+        std::memcpy(Heap, Value.data(), Value.size());
+    }
+    char Inline[InlineBytes];
+    if (!Heap && !Value.empty())
+        std::memcpy(Inline, Value.data(), Value.size());
+    FreeText();
+    FLength = static_cast<std::uint32_t>(Value.size());
+    if (Heap)
+        FHeap = Heap;
+    else if (FLength > 0)
+        std::memcpy(FInline, Inline, FLength);
+}
+
+// ---------------------------------------------------------------------------
+// One row's cells
+
+TGridRowCells& TGridRowCells::operator=(TGridRowCells&& Other) noexcept
+{
+    if (this != &Other) {
+        Clear();
+        FBlock = Other.FBlock;
+        Other.FBlock = nullptr;
+    }
+    return *this;
+}
+
+void TGridRowCells::Clear()
+{
+    if (!FBlock)
+        return;
+    for (TGridCell* C = Cells(), *E = Cells() + FBlock->Size; C != E; ++C)
+        C->~TGridCell();
+    ::operator delete(FBlock);
+    FBlock = nullptr;
+}
+
+void TGridRowCells::Reserve(std::size_t Count)
+{
+    if (Count <= Capacity())
+        return;
+    if (Count > UINT32_MAX)
+        throw std::length_error("A grid row cannot hold that many cells");
+    auto* Block = static_cast<TBlock*>(::operator new(sizeof(TBlock) + Count * sizeof(TGridCell)));
+    Block->Size = 0;
+    Block->Capacity = static_cast<std::uint32_t>(Count);
+    if (FBlock) {
+        // Cells hold no pointer into themselves: they move as bytes.
+        std::memcpy(static_cast<void*>(Block + 1), static_cast<const void*>(Cells()), FBlock->Size * sizeof(TGridCell));
+        Block->Size = FBlock->Size;
+        ::operator delete(FBlock);
+    }
+    FBlock = Block;
+}
+
+TGridCell* TGridRowCells::LowerBound(int ACol)
+{
+    return const_cast<TGridCell*>(static_cast<const TGridRowCells*>(this)->LowerBound(ACol));
+}
+
+const TGridCell* TGridRowCells::LowerBound(int ACol) const
+{
+    if (!FBlock)
+        return nullptr;
+    const auto Index = static_cast<std::size_t>(ACol);
+    if (ACol >= 0 && Index < FBlock->Size && Cells()[Index].Col == ACol)
+        return Cells() + Index;
+    return std::lower_bound(begin(), end(), ACol, [](const TGridCell& Cell, int Col) { return Cell.Col < Col; });
+}
+
+const TGridCell* TGridRowCells::Find(int ACol) const
+{
+    const TGridCell* It = LowerBound(ACol);
+    return It != end() && It->Col == ACol ? It : nullptr;
+}
+
+TGridCell* TGridRowCells::Find(int ACol) { return const_cast<TGridCell*>(static_cast<const TGridRowCells*>(this)->Find(ACol)); }
+
+TGridCell& TGridRowCells::InsertAt(std::size_t Index, int ACol)
+{
+    // A row that grows a cell at a time at least doubles: loads that come
+    // back to a row cell by cell stay linear.
+    if (Size() == Capacity())
+        Reserve(std::max<std::size_t>(4, 2 * Capacity()));
+    TGridCell* At = Cells() + Index;
+    const std::size_t After = FBlock->Size - Index;
+    if (After > 0)
+        std::memmove(static_cast<void*>(At + 1), static_cast<const void*>(At), After * sizeof(TGridCell));
+    ++FBlock->Size;
+    return *new (At) TGridCell(ACol);
+}
+
+TGridCell& TGridRowCells::Write(int ACol)
+{
+    if (Empty() || Back().Col < ACol)
+        return InsertAt(Size(), ACol);
+    TGridCell* It = LowerBound(ACol);
+    if (It != end() && It->Col == ACol)
+        return *It;
+    return InsertAt(static_cast<std::size_t>(It - begin()), ACol);
+}
+
+void TGridRowCells::PopBack()
+{
+    Back().~TGridCell();
+    --FBlock->Size;
+}
+
+void TGridRowCells::Erase(TGridCell* First, TGridCell* Last)
+{
+    if (First == Last)
+        return;
+    for (TGridCell* C = First; C != Last; ++C)
+        C->~TGridCell();
+    const std::size_t After = static_cast<std::size_t>(end() - Last);
+    if (After > 0)
+        std::memmove(static_cast<void*>(First), static_cast<const void*>(Last), After * sizeof(TGridCell));
+    FBlock->Size -= static_cast<std::uint32_t>(Last - First);
+}
+
+// ---------------------------------------------------------------------------
+// The table of rows
+
+static_assert(sizeof(TGridRowCells) == sizeof(void*), "a row is one pointer");
+
+TGridRowTable::TBlock* TGridRowTable::Get(std::size_t Row) const
+{
+    const std::size_t Chunk = Row >> ChunkShift;
+    if (Chunk >= FChunks.size() || FChunks[Chunk] == nullptr)
+        return nullptr;
+    return FChunks[Chunk]->Rows[Row & (ChunkRows - 1)].FBlock;
+}
+
+void TGridRowTable::Set(std::size_t Row, TBlock* Block)
+{
+    const std::size_t Chunk = Row >> ChunkShift;
+    if (Chunk >= FChunks.size()) {
+        if (!Block)
+            return;
+        FChunks.resize(Chunk + 1, nullptr);
+    }
+    if (!FChunks[Chunk]) {
+        if (!Block)
+            return;
+        FChunks[Chunk] = new TChunk;
+    }
+    FChunks[Chunk]->Rows[Row & (ChunkRows - 1)].FBlock = Block;
+    if (Block && Row >= FExtent)
+        FExtent = Row + 1;
+}
+
+const TGridRowCells* TGridRowTable::Find(std::size_t Row) const
+{
+    const std::size_t Chunk = Row >> ChunkShift;
+    if (Chunk >= FChunks.size() || FChunks[Chunk] == nullptr)
+        return nullptr;
+    const TGridRowCells& Slot = FChunks[Chunk]->Rows[Row & (ChunkRows - 1)];
+    return Slot.FBlock ? &Slot : nullptr;
+}
+
+TGridRowCells* TGridRowTable::Find(std::size_t Row)
+{
+    return const_cast<TGridRowCells*>(static_cast<const TGridRowTable*>(this)->Find(Row));
+}
+
+TGridRowCells& TGridRowTable::ForWrite(std::size_t Row)
+{
+    const std::size_t Chunk = Row >> ChunkShift;
+    if (Chunk >= FChunks.size())
+        FChunks.resize(Chunk + 1, nullptr);
+    if (!FChunks[Chunk])
+        FChunks[Chunk] = new TChunk;
+    TChunk& C = *FChunks[Chunk];
+    TGridRowCells& Slot = C.Rows[Row & (ChunkRows - 1)];
+    if (!Slot.FBlock) {
+        // The row holds a block from here on (the caller stores a cell).
+        Slot.Reserve(1);
+        ++C.Used;
+        if (Row >= FExtent)
+            FExtent = Row + 1;
+    }
+    return Slot;
+}
+
+void TGridRowTable::FreeChunkIfUnused(std::size_t Chunk)
+{
+    if (Chunk < FChunks.size() && FChunks[Chunk] && FChunks[Chunk]->Used == 0) {
+        delete FChunks[Chunk];
+        FChunks[Chunk] = nullptr;
+    }
+}
+
+void TGridRowTable::Release(std::size_t Row)
+{
+    const std::size_t Chunk = Row >> ChunkShift;
+    if (Chunk >= FChunks.size() || !FChunks[Chunk])
+        return;
+    TChunk& C = *FChunks[Chunk];
+    TGridRowCells& Slot = C.Rows[Row & (ChunkRows - 1)];
+    if (!Slot.FBlock)
+        return;
+    Slot.Clear();
+    --C.Used;
+    FreeChunkIfUnused(Chunk);
+}
+
+void TGridRowTable::Emptied(std::size_t Row)
+{
+    if (const TGridRowCells* Cells = Find(Row); Cells && Cells->Empty())
+        Release(Row);
+}
+
+TGridRowCells TGridRowTable::Take(std::size_t Row)
+{
+    TGridRowCells Out;
+    const std::size_t Chunk = Row >> ChunkShift;
+    if (Chunk >= FChunks.size() || !FChunks[Chunk])
+        return Out;
+    TChunk& C = *FChunks[Chunk];
+    TGridRowCells& Slot = C.Rows[Row & (ChunkRows - 1)];
+    if (!Slot.FBlock)
+        return Out;
+    Out.FBlock = Slot.FBlock;
+    Slot.FBlock = nullptr;
+    --C.Used;
+    FreeChunkIfUnused(Chunk);
+    return Out;
+}
+
+void TGridRowTable::Put(std::size_t Row, TGridRowCells Cells)
+{
+    Release(Row);
+    if (Cells.Empty())
+        return;
+    Set(Row, Cells.FBlock);
+    Cells.FBlock = nullptr;
+    ++FChunks[Row >> ChunkShift]->Used;
+}
+
+void TGridRowTable::Exchange(std::size_t Row1, std::size_t Row2)
+{
+    TGridRowCells A = Take(Row1);
+    TGridRowCells B = Take(Row2);
+    Put(Row1, std::move(B));
+    Put(Row2, std::move(A));
+}
+
+void TGridRowTable::Recount(std::size_t First, std::size_t Last)
+{
+    for (std::size_t Chunk = First >> ChunkShift; Chunk < FChunks.size() && (Chunk << ChunkShift) < Last; ++Chunk) {
+        TChunk* C = FChunks[Chunk];
+        if (!C)
+            continue;
+        C->Used = static_cast<std::size_t>(
+            std::count_if(std::begin(C->Rows), std::end(C->Rows), [](const TGridRowCells& R) { return R.FBlock != nullptr; }));
+        FreeChunkIfUnused(Chunk);
+    }
+}
+
+void TGridRowTable::Permute(std::size_t First, const std::vector<int>& From)
+{
+    const std::size_t End = First + From.size();
+    // Gathered first, then written back in order: every row is read once
+    // and the reads do not wait for one another. Only the pointers move.
+    std::vector<TBlock*> Moved(From.size());
+    for (std::size_t P = 0; P < From.size(); ++P)
+        Moved[P] = Get(static_cast<std::size_t>(From[P]));
+    for (std::size_t P = 0; P < From.size(); ++P)
+        Set(First + P, Moved[P]);
+    Recount(First, End);
+    Trim();
+}
+
+void TGridRowTable::Erase(std::size_t First, std::size_t Count)
+{
+    if (Count == 0 || First >= FExtent)
+        return;
+    const std::size_t Last = std::min(First + Count, FExtent);
+    for (std::size_t R = NextStored(First); R < Last; R = NextStored(R + 1))
+        Release(R);
+    const std::size_t Gap = Last - First;
+    // Rows after the gap move up; runs of missing chunks are skipped a
+    // chunk at a time.
+    std::size_t To = First;
+    for (std::size_t R = Last; R < FExtent;) {
+        const std::size_t Chunk = R >> ChunkShift;
+        if (Chunk >= FChunks.size())
+            break;
+        if (!FChunks[Chunk]) {
+            const std::size_t Next = std::min((Chunk + 1) << ChunkShift, FExtent);
+            for (; R < Next; ++R, ++To)
+                if (Get(To))
+                    Set(To, nullptr);
+            continue;
+        }
+        Set(To, Get(R));
+        ++R;
+        ++To;
+    }
+    for (; To < FExtent; ++To)
+        if (Get(To))
+            Set(To, nullptr);
+    const std::size_t OldExtent = FExtent;
+    FExtent = OldExtent > Gap ? OldExtent - Gap : 0;
+    Recount(First, OldExtent);
+    Trim();
+}
+
+void TGridRowTable::Move(std::size_t From, std::size_t To)
+{
+    if (From == To)
+        return;
+    TBlock* Moving = Get(From);
+    if (From < To)
+        for (std::size_t R = From; R < To; ++R)
+            Set(R, Get(R + 1));
+    else
+        for (std::size_t R = From; R > To; --R)
+            Set(R, Get(R - 1));
+    Set(To, Moving);
+    Recount(std::min(From, To), std::max(From, To) + 1);
+    Trim();
+}
+
+std::size_t TGridRowTable::NextStored(std::size_t Row) const
+{
+    while (Row < FExtent) {
+        const std::size_t Chunk = Row >> ChunkShift;
+        if (Chunk >= FChunks.size())
+            return FExtent;
+        const TChunk* C = FChunks[Chunk];
+        const std::size_t ChunkEnd = (Chunk + 1) << ChunkShift;
+        if (C)
+            for (; Row < ChunkEnd && Row < FExtent; ++Row)
+                if (C->Rows[Row & (ChunkRows - 1)].FBlock)
+                    return Row;
+        Row = ChunkEnd;
+    }
+    return FExtent;
+}
+
+void TGridRowTable::Trim()
+{
+    while (FExtent > 0) {
+        const std::size_t Chunk = (FExtent - 1) >> ChunkShift;
+        const TChunk* C = Chunk < FChunks.size() ? FChunks[Chunk] : nullptr;
+        if (!C) {
+            FExtent = Chunk << ChunkShift;
+            continue;
+        }
+        if (C->Rows[(FExtent - 1) & (ChunkRows - 1)].FBlock)
+            break;
+        --FExtent;
+    }
+    const std::size_t Chunks = (FExtent + ChunkRows - 1) >> ChunkShift;
+    if (FChunks.size() > Chunks) {
+        FChunks.resize(Chunks);
+        FChunks.shrink_to_fit();
+    }
+}
+
+void TGridRowTable::Clear()
+{
+    // A chunk's rows free their blocks as the chunk goes.
+    for (TChunk* C : FChunks)
+        delete C;
+    FChunks.clear();
+    FChunks.shrink_to_fit();
+    FExtent = 0;
+}
