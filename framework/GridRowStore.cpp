@@ -281,10 +281,21 @@ void TGridRowTable::Put(std::size_t Row, TGridRowCells Cells)
 
 void TGridRowTable::Exchange(std::size_t Row1, std::size_t Row2)
 {
-    TGridRowCells A = Take(Row1);
-    TGridRowCells B = Take(Row2);
-    Put(Row1, std::move(B));
-    Put(Row2, std::move(A));
+    // The two pointers change places; only the chunks' counts of used rows
+    // change when one of the rows is empty.
+    TBlock* const A = Get(Row1);
+    TBlock* const B = Get(Row2);
+    if (A == B)
+        return;
+    Set(Row1, B);
+    Set(Row2, A);
+    if ((A == nullptr) != (B == nullptr)) {
+        const std::size_t Gains = (A ? Row2 : Row1) >> ChunkShift;
+        const std::size_t Loses = (A ? Row1 : Row2) >> ChunkShift;
+        ++FChunks[Gains]->Used;
+        --FChunks[Loses]->Used;
+        FreeChunkIfUnused(Loses);
+    }
 }
 
 void TGridRowTable::Recount(std::size_t First, std::size_t Last)

@@ -1,5 +1,5 @@
-// Delimiter guessing and line splitting of CSV import, over a corpus of
-// cases and over generated lines.
+// Delimiter guessing, line splitting and field counting of CSV import, over
+// a corpus of cases and over generated lines.
 
 #include <gtest/gtest.h>
 
@@ -53,8 +53,10 @@ TEST(CsvReader, SplitsFields)
         {"", ',', {}},
         {"a\"\"b,c", ',', {"a\"b", "c"}},
     };
-    for (const Case& C : Cases)
+    for (const Case& C : Cases) {
         EXPECT_EQ(SplitCsvLine(C.Line, C.Delimiter), C.Fields) << C.Line;
+        EXPECT_EQ(CountCsvFields(C.Line, C.Delimiter), C.Fields.size()) << "counted: " << C.Line;
+    }
 }
 
 // Generated lines of fields without quotes join back to the line; any line
@@ -78,6 +80,8 @@ TEST(CsvReader, GeneratedLines)
         ASSERT_TRUE(D == 0 || String(CSVDelimiterCandidates, 10).find(D) != String::npos) << Line;
         const std::vector<String> Fields = SplitCsvLine(Line, D);
         ASSERT_LE(Fields.size(), Line.size() + 1) << Line;
+        // The count checked against the column limit is the split's.
+        ASSERT_EQ(CountCsvFields(Line, D), Fields.size()) << Line;
         if (!Quotes && D != 0) {
             String Joined;
             for (std::size_t f = 0; f < Fields.size(); ++f)

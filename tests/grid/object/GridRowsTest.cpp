@@ -515,3 +515,48 @@ TEST(GridRows, ColumnMappingsAreIdentity)
 }
 
 } // namespace
+
+// A grid of the largest row count with one cell stored: every row
+// operation finds it where it belongs, and rows without cells read empty.
+TEST(GridRows, OneCellInTheLargestGridReadsSortsHidesAndGoes)
+{
+    constexpr int Rows = 16777216;
+    constexpr int Last = Rows - 1;
+    auto G = std::make_unique<TProStringGrid>(nullptr);
+    G->SetColCount(2);
+    G->SetRowCount(Rows);
+    G->SetCells(1, Last, "last");
+    G->SetCellBrushColor(1, Last, clRed);
+    ASSERT_EQ(G->RowCount(), Rows);
+    EXPECT_EQ(G->Cells(1, Last), "last");
+    EXPECT_EQ(G->Cells(1, Last - 1), "");
+    EXPECT_EQ(G->Cells(0, Last), "");
+    EXPECT_EQ(G->NextStoredRow(0), Last) << "no row before the last holds a cell";
+
+    // Descending, the one text comes first under the fixed row; its
+    // property goes with it.
+    G->SortSettings()->Column = 1;
+    G->SortSettings()->Direction = sdDescending;
+    G->SortRows();
+    EXPECT_EQ(G->Cells(1, 1), "last");
+    EXPECT_EQ(G->Cells(1, Last), "");
+    EXPECT_EQ(G->NextStoredRow(0), 1);
+    EXPECT_NE(G->CellProperties(1, 1), nullptr);
+    EXPECT_EQ(G->CellProperties(1, Last), nullptr);
+
+    // Hidden, the row leaves the grid with its cell; shown again, it is
+    // back in its place.
+    G->HideRows(1, 1);
+    EXPECT_EQ(G->RowCount(), Rows - 1);
+    EXPECT_EQ(G->HiddenRowCount(), 1);
+    EXPECT_EQ(G->Cells(1, 1), "");
+    EXPECT_EQ(G->NextStoredRow(0), G->StoredRowCount()) << "the shown rows hold no cell";
+    G->UnHideRowsAll();
+    EXPECT_EQ(G->RowCount(), Rows);
+    EXPECT_EQ(G->Cells(1, 1), "last");
+    EXPECT_NE(G->CellProperties(1, 1), nullptr);
+    EXPECT_EQ(G->NextStoredRow(2), G->StoredRowCount());
+
+    // The rows go with the grid, the property among them.
+    G.reset();
+}
