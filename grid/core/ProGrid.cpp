@@ -577,13 +577,14 @@ void TProStringGrid::AssignCells(TProStringGrid* Grid)
     // Through the other grid's text stream: its save texts, column widths
     // and counts travel, nothing of the cells' properties or graphics. The
     // stream carries only non-empty cells, so this grid's texts are cleared
-    // first; a copy keeps none of the old ones.
+    // first (those stored: other cells hold none); a copy keeps none of the
+    // old ones.
     if (!Grid || Grid == this)
         return;
     TMemoryStream Stream;
     Grid->WriteGridTextStream(&Stream);
-    for (int R = 0; R < RowCount(); ++R)
-        for (int C = 0; C < ColCount(); ++C)
+    for (int R = NextStoredRow(0); R < std::min(RowCount(), StoredRowCount()); R = NextStoredRow(R + 1))
+        for (int C = 0; C < std::min(ColCount(), StoredColCount(R)); ++C)
             SetCellTextRaw(C, R, String());
     Stream.SetPosition(0);
     ReadGridTextStream(&Stream);

@@ -416,9 +416,10 @@ void TProStringGrid::RemoveCols(int ACol, int ACount)
             FreeOwnedCellObject(Item->Items.Objects(C));
             Item->Items.Delete(C);
         }
+    // Only rows that hold cells have any to move: the others are skipped.
     const int Stored = std::max(RowCount(), FLargestRowCount);
     for (int C = ACol; C + ACount < AllColCount(); ++C) {
-        for (int R = 0; R < Stored; ++R) {
+        for (int R = NextStoredRow(0); R < std::min(Stored, StoredRowCount()); R = NextStoredRow(R + 1)) {
             SetCells(C, R, Cells(C + ACount, R));
             SetObjects(C, R, Objects(C + ACount, R));
         }
@@ -427,7 +428,7 @@ void TProStringGrid::RemoveCols(int ACol, int ACount)
             FColumnVisible[C] = FColumnVisible[C + ACount];
     }
     for (int C = std::max(AllColCount() - ACount, ACol); C < AllColCount(); ++C)
-        for (int R = 0; R < Stored; ++R) {
+        for (int R = NextStoredRow(0); R < std::min(Stored, StoredRowCount()); R = NextStoredRow(R + 1)) {
             SetCells(C, R, "");
             SetObjects(C, R, nullptr);
         }
@@ -444,7 +445,7 @@ void TProStringGrid::InsertCols(int ACol, int ACount)
     // first: its covered cells to the right would otherwise point at a
     // base ACount columns short of their own.
     if (PropertiesCreated && ACol < AllColCount()) {
-        for (int R = 0; R < RowCount(); ++R)
+        for (int R = NextStoredRow(0); R < std::min(RowCount(), StoredRowCount()); R = NextStoredRow(R + 1))
             if (TCellProperties* P = CellProperties(ACol, R); P && !P->IsBaseCell && P->CellSpanX > 0)
                 SplitCells(ACol, R);
     }
@@ -454,9 +455,10 @@ void TProStringGrid::InsertCols(int ACol, int ACount)
         for (int I = 0; I < ACount && ACol <= Item->Items.Count(); ++I)
             Item->Items.InsertObject(ACol, "", nullptr);
     SetColCount(ColCount() + ACount);
+    // Only rows that hold cells have any to move: the others are skipped.
     const int Stored = std::max(RowCount(), FLargestRowCount);
     for (int C = AllColCount() - 1; C >= ACol + ACount; --C) {
-        for (int R = 0; R < Stored; ++R) {
+        for (int R = NextStoredRow(0); R < std::min(Stored, StoredRowCount()); R = NextStoredRow(R + 1)) {
             SetCells(C, R, Cells(C - ACount, R));
             SetObjects(C, R, Objects(C - ACount, R));
         }
@@ -469,7 +471,7 @@ void TProStringGrid::InsertCols(int ACol, int ACount)
         SetColWidths(C, DefaultColWidth());
         if (C < 512)
             FColumnVisible[C] = true;
-        for (int R = 0; R < Stored; ++R) {
+        for (int R = NextStoredRow(0); R < std::min(Stored, StoredRowCount()); R = NextStoredRow(R + 1)) {
             SetCells(C, R, "");
             SetObjects(C, R, nullptr);
         }

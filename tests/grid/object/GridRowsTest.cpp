@@ -557,6 +557,14 @@ TEST(GridRows, OneCellInTheLargestGridReadsSortsHidesAndGoes)
     EXPECT_NE(G->CellProperties(1, 1), nullptr);
     EXPECT_EQ(G->NextStoredRow(2), G->StoredRowCount());
 
+    // Columns put in before it and taken out again move the cell.
+    G->InsertCols(0, 2);
+    EXPECT_EQ(G->Cells(3, 1), "last");
+    EXPECT_NE(G->CellProperties(3, 1), nullptr);
+    G->RemoveCols(0, 2);
+    EXPECT_EQ(G->Cells(1, 1), "last");
+    EXPECT_NE(G->CellProperties(1, 1), nullptr);
+
     // The rows go with the grid, the property among them.
     G.reset();
 }
