@@ -6,8 +6,8 @@
 //   16,777,216 rows and stores one cell in the last, and from one that
 //   spreads 500 cells over those rows (aim: each under 10 MB);
 // - the time to insert a column into a 65,535 x 65,536 grid with one cell
-//   (aim: under 50 ms: it walks the columns, not the rows), and to destroy
-//   the grid then, 65,536 x 65,536 with one cell property (aim: under 10 ms);
+//   (aim: under 10 ms), and to destroy the grid then, 65,536 x 65,536 with
+//   one cell property (aim: under 10 ms);
 // - the heap at the peak of refusing a 10 MB CSV line with more columns
 //   than the grid takes (aim: under 3 x the line).
 // Heap figures are the bytes held from the heap, counted by the replaced
@@ -112,7 +112,7 @@ void WideGrid()
     Grid->SetCellBrushColor(65534, 65535, clRed);
     double T0 = Seconds();
     Grid->InsertCols(0, 1);
-    ReportTime("insert a column into 65,535 x 65,536, one cell", Seconds() - T0, 0.050, "under 50 ms");
+    ReportTime("insert a column into 65,535 x 65,536, one cell", Seconds() - T0, 0.010, "under 10 ms");
     T0 = Seconds();
     Grid.reset();
     ReportTime("destroy 65,536 x 65,536 with one cell property", Seconds() - T0, 0.010, "under 10 ms");

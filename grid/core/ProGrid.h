@@ -1548,6 +1548,8 @@ private:
     // Hidden-row helpers (ProGridHiddenRows.cpp).
     std::unique_ptr<TGridItem> TakeRow(int DisplayRow, int RealRow);
     void PutRow(TGridItem& Item, int DisplayRow);
+    // The rows below Limit that hold cells, in order.
+    std::vector<int> StoredRowsBelow(int Limit) const;
     void InsertHiddenItem(std::unique_ptr<TGridItem> Item);
     int HiddenBelow(int RealRow) const;
     // Sorting helpers (ProGridSort.cpp).

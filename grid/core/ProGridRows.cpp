@@ -401,6 +401,14 @@ void SplitStoredMerges(const THiddenRowStore& Store, int First, int Last, TCut C
 
 } // namespace
 
+std::vector<int> TProStringGrid::StoredRowsBelow(int Limit) const
+{
+    std::vector<int> Rows;
+    for (int R = NextStoredRow(0); R < std::min(Limit, StoredRowCount()); R = NextStoredRow(R + 1))
+        Rows.push_back(R);
+    return Rows;
+}
+
 void TProStringGrid::RemoveCols(int ACol, int ACount)
 {
     if (ACol < 0 || ACount <= 0 || ACol >= AllColCount())
@@ -417,9 +425,11 @@ void TProStringGrid::RemoveCols(int ACol, int ACount)
             Item->Items.Delete(C);
         }
     // Only rows that hold cells have any to move: the others are skipped.
-    const int Stored = std::max(RowCount(), FLargestRowCount);
+    // Moving cells within a row never fills an empty one, so the rows are
+    // listed once for all the columns.
+    const std::vector<int> StoredRows = StoredRowsBelow(std::max(RowCount(), FLargestRowCount));
     for (int C = ACol; C + ACount < AllColCount(); ++C) {
-        for (int R = NextStoredRow(0); R < std::min(Stored, StoredRowCount()); R = NextStoredRow(R + 1)) {
+        for (const int R : StoredRows) {
             SetCells(C, R, Cells(C + ACount, R));
             SetObjects(C, R, Objects(C + ACount, R));
         }
@@ -428,7 +438,7 @@ void TProStringGrid::RemoveCols(int ACol, int ACount)
             FColumnVisible[C] = FColumnVisible[C + ACount];
     }
     for (int C = std::max(AllColCount() - ACount, ACol); C < AllColCount(); ++C)
-        for (int R = NextStoredRow(0); R < std::min(Stored, StoredRowCount()); R = NextStoredRow(R + 1)) {
+        for (const int R : StoredRows) {
             SetCells(C, R, "");
             SetObjects(C, R, nullptr);
         }
@@ -456,9 +466,11 @@ void TProStringGrid::InsertCols(int ACol, int ACount)
             Item->Items.InsertObject(ACol, "", nullptr);
     SetColCount(ColCount() + ACount);
     // Only rows that hold cells have any to move: the others are skipped.
-    const int Stored = std::max(RowCount(), FLargestRowCount);
+    // Moving cells within a row never fills an empty one, so the rows are
+    // listed once for all the columns.
+    const std::vector<int> StoredRows = StoredRowsBelow(std::max(RowCount(), FLargestRowCount));
     for (int C = AllColCount() - 1; C >= ACol + ACount; --C) {
-        for (int R = NextStoredRow(0); R < std::min(Stored, StoredRowCount()); R = NextStoredRow(R + 1)) {
+        for (const int R : StoredRows) {
             SetCells(C, R, Cells(C - ACount, R));
             SetObjects(C, R, Objects(C - ACount, R));
         }
@@ -471,7 +483,7 @@ void TProStringGrid::InsertCols(int ACol, int ACount)
         SetColWidths(C, DefaultColWidth());
         if (C < 512)
             FColumnVisible[C] = true;
-        for (int R = NextStoredRow(0); R < std::min(Stored, StoredRowCount()); R = NextStoredRow(R + 1)) {
+        for (const int R : StoredRows) {
             SetCells(C, R, "");
             SetObjects(C, R, nullptr);
         }
