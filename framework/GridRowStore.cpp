@@ -246,12 +246,6 @@ void TGridRowTable::Release(std::size_t Row)
     FreeChunkIfUnused(Chunk);
 }
 
-void TGridRowTable::Emptied(std::size_t Row)
-{
-    if (const TGridRowCells* Cells = Find(Row); Cells && Cells->Empty())
-        Release(Row);
-}
-
 TGridRowCells TGridRowTable::Take(std::size_t Row)
 {
     TGridRowCells Out;

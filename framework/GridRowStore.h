@@ -120,8 +120,6 @@ public:
     // Row Row's cells for writing a cell into them: the caller stores at
     // least one cell before the next call into the table.
     TGridRowCells& ForWrite(std::size_t Row);
-    // Gives back row Row's memory once it holds no cell any more.
-    void Emptied(std::size_t Row);
     // Drops the cells of row Row.
     void Release(std::size_t Row);
     // Takes the cells out of row Row, which is then empty.
