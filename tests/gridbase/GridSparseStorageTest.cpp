@@ -49,9 +49,11 @@ void ExpectSame(const TStringGrid& Grid, const TModel& Model, const std::string&
     for (const auto& [R, Cells] : Model)
         for (const auto& [C, Text] : Cells)
             EXPECT_EQ(Grid.Cells(C, R), Text) << Step << ": cell (" << C << ", " << R << ")";
-    for (const int R : {2, 509, 514, 2048, 69999, 300000})
-        if (!Model.count(R))
+    for (const int R : {2, 509, 514, 2048, 69999, 300000}) {
+        if (!Model.count(R)) {
             EXPECT_EQ(Grid.Cells(0, R), "") << Step << ": row " << R;
+        }
+    }
 }
 
 // The model's rows First.. shifted by Delta (negative: up over deleted rows).
