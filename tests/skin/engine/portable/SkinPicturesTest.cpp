@@ -76,6 +76,7 @@ TEST(SkinPictures, JpegCutAfterItsFirstRows)
     TBitmap bmp;
     DecodeJpeg(reinterpret_cast<const Byte*>(whole.data()), whole.size(), bmp);
     EXPECT_EQ(256, bmp.Height());
+    ASSERT_GT(whole.size(), 700u);
     for (const std::size_t keep : {whole.size() / 2, whole.size() - 40, std::size_t(700)}) {
         SCOPED_TRACE(keep);
         EXPECT_THROW(DecodeJpeg(reinterpret_cast<const Byte*>(whole.data()), keep, bmp), EInvalidGraphic);
