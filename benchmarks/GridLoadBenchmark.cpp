@@ -4,18 +4,13 @@
 // at 1 MB and 16 MB, and the mini-HTML renderer and highlighter on 64 KB and
 // 1 MB texts. Each line prints the input's size; the ratio lines compare
 // the two sizes of one input (16 means linear).
-#define PSAPI_VERSION 2
-#include <windows.h>
-#include <psapi.h>
-
-#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
-#include <thread>
 
+#include "benchmarks/MemoryPeak.h"
 #include "framework/Bitmap.h"
 #include "framework/Codepage.h"
 #include "framework/Exception.h"
@@ -27,56 +22,10 @@
 
 namespace {
 
-constexpr double MB = 1024.0 * 1024.0;
-
-double Seconds()
-{
-    LARGE_INTEGER Frequency, Now;
-    QueryPerformanceFrequency(&Frequency);
-    QueryPerformanceCounter(&Now);
-    return static_cast<double>(Now.QuadPart) / static_cast<double>(Frequency.QuadPart);
-}
-
-// The working set: under Wine PrivateUsage and PagefileUsage stay fixed,
-// while WorkingSetSize follows what the process holds.
-SIZE_T MemoryBytes()
-{
-    PROCESS_MEMORY_COUNTERS M{};
-    M.cb = sizeof M;
-    GetProcessMemoryInfo(GetCurrentProcess(), &M, sizeof M);
-    return M.WorkingSetSize;
-}
-
-// Runs Work and answers its time and the highest working set above those
-// before it, sampled every millisecond by a second thread.
-struct TMeasured {
-    double Seconds;
-    double PeakMB;
-};
-
-TMeasured Measure(const std::function<void()>& Work)
-{
-    const SIZE_T Base = MemoryBytes();
-    std::atomic<bool> Done{false};
-    std::atomic<SIZE_T> Peak{Base};
-    std::thread Sampler([&] {
-        while (!Done) {
-            const SIZE_T Now = MemoryBytes();
-            if (Now > Peak)
-                Peak = Now;
-            Sleep(1);
-        }
-    });
-    const double T0 = Seconds();
-    Work();
-    const double T1 = Seconds();
-    const SIZE_T Now = MemoryBytes();
-    if (Now > Peak)
-        Peak = Now;
-    Done = true;
-    Sampler.join();
-    return TMeasured{T1 - T0, static_cast<double>(Peak - Base) / MB};
-}
+using benchmem::MB;
+using benchmem::Measure;
+using benchmem::Seconds;
+using benchmem::TMeasured;
 
 void Report(const char* What, std::size_t InputBytes, const TMeasured& M)
 {

@@ -1,14 +1,22 @@
 // Loading skins: each skin the kit draws, and a large generated one (a
 // 2048 x 2048 master bitmap and 300 sections), through the skin manager as a
 // stored skin, in milliseconds and as a ratio to inflating and decoding the
-// same pictures alone (what is left is the readers' own cost).
+// same pictures alone (what is left is the readers' own cost). Then skins
+// whose sections form one long PARENTCLASS chain: load time per chain
+// length and its growth per doubling of the length (linear work grows by 2).
+// Last, hostile packed skins chosen from the skin folder while another skin
+// is loaded: the time and peak memory of each refusal against what a load
+// may take, and whether the loaded skin stayed.
 #include <windows.h>
 
+#include <cmath>
+#include <filesystem>
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "benchmarks/MemoryPeak.h"
 #include "framework/Stream.h"
 #include "skin/engine/qSkinManager.h"
 #include "skin/engine/zqSkinPack.h"
@@ -94,6 +102,156 @@ std::string LargeSkin()
     return skintest::PackEntries({{"Options.dat", options}, {"MASTER.BMP", skintest::MakeBmp(2048, 2048)}});
 }
 
+// N sections, each the parent of the one before; the first is SCROLLBTNTOP,
+// so the common lookups after the load walk the whole chain to its root,
+// which alone holds an image entry.
+std::string ChainSkin(int N)
+{
+    std::string options = "[GLOBALINFO]\r\nVERSION=5.3\r\n";
+    char section[128];
+    for (int i = 0; i < N; ++i) {
+        const std::string name = i == 0 ? "SCROLLBTNTOP" : "S" + std::to_string(i);
+        if (i + 1 < N)
+            std::snprintf(section, sizeof section, "[%s]\r\nPARENTCLASS=S%d\r\n", name.c_str(), i + 1);
+        else
+            std::snprintf(section, sizeof section, "[%s]\r\nCOLOR=255\r\nBORDERSMASK=#(0,0,30,30)(3,1)\r\n",
+                          name.c_str());
+        options += section;
+    }
+    return skintest::PackEntries({{"Options.dat", options}});
+}
+
+void ReportChains()
+{
+    // A linear load grows by 2 per doubling; the longest chain loads well
+    // under a second.
+    const double aimRatio = 2.5;
+    const double aimLongestMs = 500;
+    const int lengths[] = {1000, 4000, 10000};
+    double previousMs = 0;
+    int previous = 0;
+    for (int n : lengths) {
+        const double ms = LoadMs(ChainSkin(n), 3);
+        std::printf("PARENTCLASS chain of %5d sections: load %8.2f ms", n, ms);
+        if (previous > 0) {
+            const double perDoubling = std::pow(ms / previousMs, 1.0 / std::log2(double(n) / previous));
+            std::printf("  ratio per doubling %5.2f (aim %.1f)%s", perDoubling, aimRatio,
+                        perDoubling > aimRatio ? "  ABOVE AIM" : "");
+        }
+        if (n == lengths[2])
+            std::printf("  (aim %.0f ms)%s", aimLongestMs, ms > aimLongestMs ? "  ABOVE AIM" : "");
+        std::printf("\n");
+        previous = n;
+        previousMs = ms;
+    }
+}
+
+// A container of Count entries named N0.BMP ... holding Size zero bytes each
+// (deflated once: the entries are alike).
+std::string ZeroEntries(int Count, int Size)
+{
+    const std::string data = skintest::Deflate(std::string(static_cast<std::size_t>(Size), '\0'));
+    std::string out = "ZVpk";
+    skintest::PutInt32(out, Count);
+    for (int i = 0; i < Count; ++i) {
+        const std::string name = "N" + std::to_string(i) + ".BMP";
+        skintest::PutInt32(out, static_cast<std::int64_t>(name.size()));
+        out += name;
+        skintest::PutInt32(out, Size);
+        out += data;
+    }
+    return out;
+}
+
+// A small JPEG whose frame header claims Width x Height.
+std::string ClaimingJpeg(int Width, int Height)
+{
+    std::string jpeg = skintest::MakeJpeg(16, 16);
+    const std::size_t sof = jpeg.find("\xFF\xC0");
+    jpeg[sof + 5] = static_cast<char>(Height >> 8);
+    jpeg[sof + 6] = static_cast<char>(Height & 0xFF);
+    jpeg[sof + 7] = static_cast<char>(Width >> 8);
+    jpeg[sof + 8] = static_cast<char>(Width & 0xFF);
+    return jpeg;
+}
+
+// A 1-bit BMP of Side x Side, all of its first colour.
+std::string OneBitBmp(int Side)
+{
+    const int rowBytes = (Side + 31) / 32 * 4;
+    std::string out = "BM";
+    skintest::PutInt32(out, 14 + 40 + 8 + std::int64_t(rowBytes) * Side);
+    skintest::PutInt32(out, 0);
+    skintest::PutInt32(out, 14 + 40 + 8);
+    skintest::PutInt32(out, 40);
+    skintest::PutInt32(out, Side);
+    skintest::PutInt32(out, Side);
+    skintest::PutInt16(out, 1);
+    skintest::PutInt16(out, 1);
+    for (int i = 0; i < 6; ++i)
+        skintest::PutInt32(out, 0);
+    skintest::PutInt32(out, 0x000000);
+    skintest::PutInt32(out, 0xFFFFFF);
+    out.append(static_cast<std::size_t>(rowBytes) * static_cast<std::size_t>(Side), '\0');
+    return out;
+}
+
+// Options naming Picture from Count keys.
+std::string Referring(const std::string& Picture, int Count)
+{
+    std::string options = "[GLOBALINFO]\r\nVERSION=5.3\r\n[S]\r\n";
+    for (int i = 0; i < Count; ++i)
+        options += "K" + std::to_string(i) + "=" + Picture + "\r\n";
+    return options;
+}
+
+void ReportHostileSkins()
+{
+    // What a load may take: memory and time.
+    const double aimMB = 256;
+    const double aimSeconds = 2;
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "skinbudget";
+    std::filesystem::create_directories(dir);
+    std::string manySections;
+    for (int i = 0; manySections.size() < (50u << 20); ++i)
+        manySections += "[S" + std::to_string(i) + "]\r\nA=1\r\n";
+    const struct {
+        const char* Case;
+        std::string Packed;
+    } cases[] = {
+        {"16 entries of 64 MiB of zeros", ZeroEntries(16, 64 << 20)},
+        {"a cut JPEG claiming 16384x4096, 8 references",
+         skintest::PackEntries({{"Options.dat", Referring("X.JPG", 8)}, {"X.JPG", ClaimingJpeg(16384, 4096)}})},
+        {"a 1-bit 8192x8192 BMP, 100 references",
+         skintest::PackEntries({{"Options.dat", Referring("B.BMP", 100)}, {"B.BMP", OneBitBmp(8192)}})},
+        {"options text of 50 MB", skintest::PackEntries({{"Options.dat", manySections}})},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(dir / "H.zvk", std::ios::binary) << c.Packed;
+        TqSkinManager manager(nullptr);
+        manager.SetSkinDirectory(String(dir.string()));
+        TqStoredSkin* skin = manager.InternalSkins().Add();
+        skin->Name = "A";
+        skin->GeneralData.Add()->SectionName = "KEPT";
+        manager.SetSkinName("A");
+        std::string outcome = "loaded";
+        const benchmem::TMeasured m = benchmem::Measure([&] {
+            try {
+                manager.SetSkinName("H");
+            } catch (const Exception&) {
+                outcome = "refused";
+            }
+        });
+        const bool kept = outcome == "refused" && manager.SkinName() == "A" && manager.FindSectionIndex("KEPT") == 0;
+        std::printf("%-46s %8zu bytes: %s%s, %6.2f s (aim %.0f s)%s, peak memory %7.1f MB (aim %.0f MB)%s\n",
+                    c.Case, c.Packed.size(), outcome.c_str(), kept ? ", the loaded skin kept" : "", m.Seconds,
+                    aimSeconds, m.Seconds > aimSeconds ? "  ABOVE AIM" : "", m.PeakMB, aimMB,
+                    m.PeakMB > aimMB ? "  ABOVE AIM" : "");
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+}
+
 }   // namespace
 
 int wmain()
@@ -107,5 +265,7 @@ int wmain()
     for (std::string name; list >> name;)
         Report(name, ReadFile(folder + "\\" + name + ".zvk"), 20);
     Report("large", LargeSkin(), 3);
+    ReportChains();
+    ReportHostileSkins();
     return 0;
 }

@@ -13,6 +13,7 @@
 
 #include "skin/engine/qSkinManager.h"
 #include "skin/engine/qSkinPaint.h"
+#include "tests/skin/support/SkinPictureBuilder.h"
 
 namespace {
 
@@ -37,7 +38,9 @@ double MsPerRound(int Rounds, F Body)
     return (Seconds() - start) * 1000.0 / Rounds;
 }
 
-// A folder skin with one form section: texture, gradient, 50 % transparency.
+// A folder skin with one section painted as a form's: texture, gradient,
+// 50 % transparency (and the frame a skin from the skin folder must have,
+// in FORM, which is not painted here).
 // Returns the skin directory.
 std::string WriteSkin()
 {
@@ -48,9 +51,11 @@ std::string WriteSkin()
     CreateDirectoryA(root.c_str(), nullptr);
     CreateDirectoryA(dir.c_str(), nullptr);
     std::ofstream(dir + "\\Options.dat")
-        << "[GLOBALINFO]\nVERSION=5.3\n[FORM]\nCOLOR=12632256\nIMAGEPERCENT=40\nGRADIENTPERCENT=60\n"
+        << "[GLOBALINFO]\nVERSION=5.3\n[PAINTED]\nCOLOR=12632256\nIMAGEPERCENT=40\nGRADIENTPERCENT=60\n"
            "GRADIENTDATA=16777215;8421504;50;0;0;8421504;4210752;50;0;0\nTRANSPARENCY=50\n"
-           "PATTERN=!TEX.BMP!1!0!1\n";
+           "PATTERN=!TEX.BMP!1!0!1\n"
+        << skintest::FrameSkinLines;
+    std::ofstream(dir + "\\MASTER.BMP", std::ios::binary) << skintest::FrameMasterBmp();
     TBitmap tex(32, 32, TPixelFormat::pf24bit);
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
@@ -70,7 +75,7 @@ int wmain()
     TqSkinManager manager(nullptr);
     manager.SetSkinDirectory(WriteSkin());
     manager.SetSkinName("F");
-    const int section = manager.FindSectionIndex("FORM");
+    const int section = manager.FindSectionIndex("PAINTED");
     if (section < 0) {
         std::printf("the benchmark skin did not load\n");
         return 1;
@@ -79,7 +84,7 @@ int wmain()
     auto cache = NewBitmap24(Width, Height);
     const TRect all = Rect(0, 0, Width, Height);
     const double skin = MsPerRound(10, [&] {
-        PaintSectionWithBorder(section, "FORM", MakeCacheInfo(parent.get(), 0, 0), -1, -1, &manager, cache.get(),
+        PaintSectionWithBorder(section, "PAINTED", MakeCacheInfo(parent.get(), 0, 0), -1, -1, &manager, cache.get(),
                                Point(0, 0), all, 0, true);
     });
     HDC cacheDC = cache->Canvas()->Handle();

@@ -51,22 +51,25 @@ void EncodeRecords(String& Out, std::size_t Head, const TSlotRecords& Codes)
 }
 
 // Reads the entry table whose N lies at Head - 2 and the records it names
-// into Codes (which starts cleared); End is where the last record ends (the
-// end of the table when there is none). Records must lie back to back in
-// entry order from the end of the table, as they are written, each entry's
-// offset holding the low 16 bits of its record's position, and end by Limit.
-// The offset alone cannot place a record past 65535, and a file with gaps
-// between its records cannot tell a misdirected offset from a deliberate
-// one: so a position is never searched for, only checked.
+// into Codes (which starts cleared); the last record must end at Limit (the
+// end of the table when there is none), else EndError. Records must lie
+// back to back in entry order from the end of the table, as they are
+// written, each entry's offset holding the low 16 bits of its record's
+// position. The offset alone cannot place a record past 65535, and a file
+// with gaps between its records cannot tell a misdirected offset from a
+// deliberate one: so a position is never searched for, only checked.
 //
-// One layout besides: a record after the first may follow two bytes that
-// repeat its own leading length. A program that reads each record's leading
-// length as the length of the bytes after it keeps the next record's first
-// two bytes with every record but the last, and writes them back when it
-// saves; such a file holds the same records, and is read as if those two
-// bytes were not there.
-bool DecodeRecords(const String& In, std::size_t Head, std::size_t Limit, TSlotRecords& Codes, std::size_t& End,
-                   String& Error)
+// One layout besides (CopiedLengths): every record after the first follows
+// two bytes that repeat its own leading length. A program that reads each
+// record's leading length as the length of the bytes after it keeps the next
+// record's first two bytes with every record but the last, and writes them
+// back when it saves; such a file holds the same records, and is read as if
+// those two bytes were not there. One damaged length byte can make exactly
+// one such gap (a record cut two bytes short whose last two bytes equal the
+// next length), so the layout is taken only from a file where every record
+// after the first has it and there are at least two of them.
+bool DecodeRecordsAs(bool CopiedLengths, const String& In, std::size_t Head, std::size_t Limit, TSlotRecords& Codes,
+                     const char* EndError, String& Error)
 {
     const std::size_t tableBytes = U16(In, Head - 2);
     if (tableBytes % EntryBytes != 0) {
@@ -77,16 +80,23 @@ bool DecodeRecords(const String& In, std::size_t Head, std::size_t Limit, TSlotR
         Error = "the entry table runs past the end of the file";
         return false;
     }
+    if (CopiedLengths && tableBytes < 3 * EntryBytes) {
+        Error = "a record does not lie where its entry says, right after the record before it";
+        return false;
+    }
     std::size_t at = Head + tableBytes;
     for (std::size_t entry = Head; entry < Head + tableBytes; entry += EntryBytes) {
-        if (U16(In, entry + 2) != (at & 0xFFFF)) {
-            const bool afterCopiedLength = entry > Head && at + 4 <= Limit &&
-                                           U16(In, entry + 2) == ((at + 2) & 0xFFFF) && U16(In, at) == U16(In, at + 2);
+        if (CopiedLengths && entry > Head) {
+            const bool afterCopiedLength =
+                at + 4 <= Limit && U16(In, entry + 2) == ((at + 2) & 0xFFFF) && U16(In, at) == U16(In, at + 2);
             if (!afterCopiedLength) {
-                Error = "a record does not lie where its entry says, right after the record before it";
+                Error = "a record does not follow a copy of its length as every other record does";
                 return false;
             }
             at += 2;
+        } else if (U16(In, entry + 2) != (at & 0xFFFF)) {
+            Error = "a record does not lie where its entry says, right after the record before it";
+            return false;
         }
         if (at + MinRecordBytes > Limit) {
             Error = "a record lies past the end of the file";
@@ -104,7 +114,26 @@ bool DecodeRecords(const String& In, std::size_t Head, std::size_t Limit, TSlotR
         Codes[U16(In, entry) % ChannelSlots] = In.substr(at, length);
         at += length;
     }
-    End = at;
+    if (at != Limit) {
+        Error = EndError;
+        return false;
+    }
+    return true;
+}
+
+// The records in the plain layout, else in the copied-length one; the
+// plain layout's error when neither fits.
+bool DecodeRecords(const String& In, std::size_t Head, std::size_t Limit, TSlotRecords& Codes, const char* EndError,
+                   String& Error)
+{
+    if (DecodeRecordsAs(false, In, Head, Limit, Codes, EndError, Error))
+        return true;
+    TSlotRecords copied;
+    String ignored;
+    if (!DecodeRecordsAs(true, In, Head, Limit, copied, EndError, ignored))
+        return false;
+    Codes = std::move(copied);
+    Error.clear();
     return true;
 }
 
@@ -144,13 +173,8 @@ bool DecodeCodeFile(const String& Bytes, TSlotRecords& Codes, String& Error)
         return false;
     }
     TSlotRecords codes;
-    std::size_t end = 0;
-    if (!DecodeRecords(Bytes, CodeHeadBytes, Bytes.size(), codes, end, Error))
+    if (!DecodeRecords(Bytes, CodeHeadBytes, Bytes.size(), codes, "bytes follow the last record", Error))
         return false;
-    if (end != Bytes.size()) {
-        Error = "bytes follow the last record";
-        return false;
-    }
     Codes = std::move(codes);
     return true;
 }
@@ -184,14 +208,10 @@ bool DecodeSnapshot(const String& Bytes, TChannelImage& Channel, String& Error)
         return false;
     }
     TChannelImage image;
-    std::size_t end = 0;
-    if (!DecodeRecords(Bytes, SnapshotHeadBytes, static_cast<std::size_t>(namesOffset), image.Codes, end, Error))
+    if (!DecodeRecords(Bytes, SnapshotHeadBytes, static_cast<std::size_t>(namesOffset), image.Codes,
+                       "the name list does not start where the last record ends", Error))
         return false;
-    if (end != namesOffset) {
-        Error = "the name list does not start where the last record ends";
-        return false;
-    }
-    std::size_t at = end;
+    std::size_t at = static_cast<std::size_t>(namesOffset);
     for (String& name : image.Names) {
         if (at >= namesEnd) {
             Error = "the name list is shorter than 100 names";

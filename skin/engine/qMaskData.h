@@ -50,7 +50,9 @@ struct TqGeneralData {
 };
 
 struct TqMaskData {
-    std::unique_ptr<TBitmap> Bmp;   // the entry's own bitmap; none for a rectangle of the master bitmap
+    // The entry's own bitmap, none for a rectangle of the master bitmap;
+    // entries naming the same picture file share one.
+    std::shared_ptr<TBitmap> Bmp;
     String ClassName;
     String PropertyName;
     TRect R{};                      // in the master bitmap, or (0, 0, width, height) of Bmp

@@ -48,9 +48,41 @@ private:
 
 const char* const OptionsFileName = "Options.dat";
 
+// A load refused after its warning was shown: nothing more to report.
+class ESkinWarned : public Exception {
+public:
+    using Exception::Exception;
+    String ClassName() const override { return "ESkinWarned"; }
+};
+
+// Runs Load, a read of the skin from Where (its file or folder); an error
+// it raises leaves with the skin's place added to its message, so that the
+// one box of a failed load says which skin it was.
+template <class TLoad>
+void NamingTheSkin(const String& Where, TLoad Load)
+{
+    try {
+        Load();
+    } catch (ESkinWarned&) {
+        throw;
+    } catch (Exception& e) {
+        e.Message += "\r\n\r\nSkin: " + Where;
+        throw;
+    }
+}
+
 String StreamText(TMemoryStream& Stream)
 {
     return String(static_cast<const char*>(Stream.Memory()), static_cast<std::size_t>(Stream.Size()));
+}
+
+// The size of a file in bytes, -1 when it cannot be read.
+Int64 FileSize(const String& Path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(StrToWide(Path).c_str(), GetFileExInfoStandard, &data))
+        return -1;
+    return (Int64(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
 bool DirectoryExists(const String& Path)
@@ -162,19 +194,34 @@ void TqSkinManager::SetSkinName(const String& Value)
     {
         // Raised from the choice until the skin is applied (or removed).
         TFlagRaised changing(SkinChanging);
+        // A load fails when the file or folder cannot be read, is not a
+        // skin, or gives a skin that cannot draw a form's frame and close
+        // button (CanDrawFrame): a program must always keep a frame it can
+        // be closed by. A failed load is reported once (a wrong magic by
+        // its warning alone). At run time the previous skin then stays. At
+        // program start the stored skin of that name is used instead, else
+        // the first stored skin; when none can be read the manager turns
+        // inactive and the forms keep the system's own frame.
         try {
             ChooseAndLoad();
-        } catch (const Exception&) {
+        } catch (const Exception& e) {
+            const bool warned = dynamic_cast<const ESkinWarned*>(&e) != nullptr;
             if (!IsLoading()) {
                 // The previous skin stays, with its name and state.
                 FSkinName = previousName;
                 FSkinData.Loaded = wasLoaded;
+                if (warned)
+                    return;
                 throw;
             }
-            // Program start: report the disk skin once and use the stored skin.
-            Application->HandleException(this);
+            if (!warned)
+                Application->HandleException(this);
             const int stored = FInternalSkins.IndexOfName(Value);
-            LoadStoredSkin(stored >= 0 ? stored : 0);
+            try {
+                LoadStoredSkin(stored >= 0 ? stored : 0);
+            } catch (const Exception&) {
+                FActive = false;
+            }
         }
         if (FActive)
             ApplyLoadedSkin();
@@ -196,7 +243,7 @@ void TqSkinManager::ChooseAndLoad()
     LoadFolderOrStoredSkin();
 }
 
-void TqSkinManager::ReadInto(TqSkinSource& Source, const String& SkinPath)
+void TqSkinManager::ReadInto(TqSkinSource& Source, const String& SkinPath, bool MustDrawFrame)
 {
     auto model = std::make_unique<TqSkinModel>();
     model->Header.BISpace = FSkinData.BISpace;   // a stored skin does not give it
@@ -204,6 +251,9 @@ void TqSkinManager::ReadInto(TqSkinSource& Source, const String& SkinPath)
     Source.SkinPath = SkinPath;
     Source.CommonSections = &FCommonSections;
     ReadSkin(Source, *model);
+    String missing;
+    if (MustDrawFrame && !model->CanDrawFrame(missing))
+        throw Exception("The skin cannot draw a window's frame: it lacks " + missing);
     ::ApplyHueOffset(*model, FHueOffset);
     ::ApplySaturation(*model, FSaturation);
     model->CacheCommonIndexes();
@@ -260,17 +310,21 @@ void TqSkinManager::LoadPackedSkin()
     if (!FActive)
         return;
     TFlagRaised changing(SkinChanging);
-    std::unique_ptr<TzqSkinConvertor> reader;
-    LoadSkinPackFile(PackedFileName(), reader, true);
-    TMemIniFile options;
-    if (reader && reader->Options)
-        options.SetText(StreamText(*reader->Options));
-    TqSkinSource source;
-    source.Options = &options;
-    source.Packed = reader.get();
-    String dir;
-    ResolveSkinDirectory(dir);
-    ReadInto(source, dir + "\\");
+    NamingTheSkin(PackedFileName(), [this] {
+        std::unique_ptr<TzqSkinConvertor> reader;
+        LoadSkinPackFile(PackedFileName(), reader, true);
+        if (reader && reader->NotPacked())
+            throw ESkinWarned("not a packed skin");
+        TMemIniFile options;
+        if (reader && reader->Options)
+            options.SetText(StreamText(*reader->Options));
+        TqSkinSource source;
+        source.Options = &options;
+        source.Packed = reader.get();
+        String dir;
+        ResolveSkinDirectory(dir);
+        ReadInto(source, dir + "\\", true);
+    });
     FPackedSource = true;
 }
 
@@ -283,12 +337,16 @@ void TqSkinManager::LoadFolderOrStoredSkin()
     ResolveSkinDirectory(dir);
     const String folder = dir + "\\" + FSkinName + "\\";
     if (FileExists(folder + OptionsFileName)) {
-        TMemoryStream bytes;
-        bytes.LoadFromFile(folder + OptionsFileName);
-        TMemIniFile options(StreamText(bytes));
-        TqSkinSource source;
-        source.Options = &options;
-        ReadInto(source, folder);
+        NamingTheSkin(dir + "\\" + FSkinName, [&] {
+            if (FileSize(folder + OptionsFileName) > MaxOptionsSize)
+                throw EReadError("Stream read error: the options text is larger than 16 MiB");
+            TMemoryStream bytes;
+            bytes.LoadFromFile(folder + OptionsFileName);
+            TMemIniFile options(StreamText(bytes));
+            TqSkinSource source;
+            source.Options = &options;
+            ReadInto(source, folder, true);
+        });
         FPackedSource = false;
         return;
     }
@@ -326,7 +384,7 @@ void TqSkinManager::LoadStoredSkin(int Index)
     } else {
         source.Stored = stored;
     }
-    ReadInto(source, String());
+    ReadInto(source, String(), false);
     FPackedSource = reader != nullptr;
 }
 

@@ -9,9 +9,11 @@
 // A load reads into a fresh model that replaces the loaded one only when
 // the whole read succeeded: a failed load leaves the previous skin, its
 // name and its header as they were, lowers SkinChanging, and raises its
-// error to the caller. While the form data loads (program start), a disk
-// skin that fails is reported once through the default error dialog and
-// the stored skin of that name (else the first) is used instead.
+// error to the caller (its message ends with the skin's file or folder).
+// While the form data loads (program start), a disk skin that fails is
+// reported once through the default error dialog and the stored skin of
+// that name (else the first) is used instead. A skin from the skin
+// directory that cannot draw a form's frame fails as a damaged one does.
 
 #include <memory>
 
@@ -151,8 +153,10 @@ private:
     void ChooseAndLoad();
     // The packed file for the current name: SkinDirectory as written, not resolved.
     String PackedFileName() const;
-    // Reads Source into a fresh model and takes it over; SkinPath is its folder.
-    void ReadInto(TqSkinSource& Source, const String& SkinPath);
+    // Reads Source into a fresh model and takes it over; SkinPath is its
+    // folder. With MustDrawFrame (a skin from the skin directory) a model
+    // that cannot draw a form's frame is refused instead.
+    void ReadInto(TqSkinSource& Source, const String& SkinPath, bool MustDrawFrame);
     // Reads the stored skin at Index of InternalSkins.
     void LoadStoredSkin(int Index);
     void Broadcast(int SubCommand);

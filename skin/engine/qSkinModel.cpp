@@ -1,5 +1,7 @@
 #include "skin/engine/qSkinModel.h"
 
+#include <unordered_map>
+
 #include "framework/StrUtils.h"
 
 TqSkinModel::TqSkinModel() : MasterBitmap(std::make_unique<TBitmap>()) {}
@@ -16,13 +18,38 @@ int TqSkinModel::ParentSectionIndex(int Index) const
 {
     if (!IsValidSkinIndex(Index))
         return -1;
-    const TqGeneralData& section = Sections[static_cast<std::size_t>(Index)];
+    const auto at = static_cast<std::size_t>(Index);
+    const TqGeneralData& section = Sections[at];
     if (section.ParentClass.empty() || SameText(section.ParentClass, section.ClassName))
         return -1;
+    // The index made by CacheParentIndexes, while the sections are those it saw.
+    if (FParents.size() == Sections.size() && FParentNames[at] == section.ParentClass) {
+        const int cached = FParents[at];
+        if (cached < 0 || SameText(Sections[static_cast<std::size_t>(cached)].ClassName, section.ParentClass))
+            return cached;
+    }
     for (std::size_t i = 0; i < Sections.size(); ++i)
         if (SameText(Sections[i].ClassName, section.ParentClass))
             return static_cast<int>(i);
     return -1;
+}
+
+void TqSkinModel::CacheParentIndexes()
+{
+    std::unordered_map<String, int> index;
+    for (std::size_t i = Sections.size(); i-- > 0;)
+        index[UpperCase(Sections[i].ClassName)] = static_cast<int>(i);   // the first of a name wins
+    FParents.assign(Sections.size(), -1);
+    FParentNames.resize(Sections.size());
+    for (std::size_t i = 0; i < Sections.size(); ++i) {
+        const TqGeneralData& section = Sections[i];
+        FParentNames[i] = section.ParentClass;
+        if (section.ParentClass.empty() || SameText(section.ParentClass, section.ClassName))
+            continue;
+        const auto found = index.find(UpperCase(section.ParentClass));
+        if (found != index.end())
+            FParents[i] = found->second;
+    }
 }
 
 template <class Match>
@@ -30,19 +57,20 @@ int TqSkinModel::FindAlongChain(int SectionIndex, String SectionName, Match Matc
 {
     if (SectionIndex < 0 || SectionName.empty())
         return -1;
-    std::vector<bool> visited(Sections.size(), false);
-    for (;;) {
+    // A chain that loops comes back to sections already asked, which answer
+    // -1 again: so a walk of as many steps as there are sections gives what
+    // stopping at the first section visited twice gives, without a set.
+    for (std::size_t steps = 0;; ++steps) {
         const int found = MatchName(SectionName);
         if (found >= 0)
             return found;
-        if (!IsValidSkinIndex(SectionIndex))
+        if (!IsValidSkinIndex(SectionIndex) || steps >= Sections.size())
             return -1;
-        visited[static_cast<std::size_t>(SectionIndex)] = true;
         const String& parent = Sections[static_cast<std::size_t>(SectionIndex)].ParentClass;
         if (parent.empty() || SameText(parent, SectionName))
             return -1;
         const int next = ParentSectionIndex(SectionIndex);
-        if (next < 0 || visited[static_cast<std::size_t>(next)])
+        if (next < 0)
             return -1;
         SectionIndex = next;
         SectionName = Sections[static_cast<std::size_t>(next)].ClassName;
@@ -148,6 +176,7 @@ int TqSkinModel::MaskBorderBottom(int Index) const
 
 void TqSkinModel::CacheCommonIndexes()
 {
+    CacheParentIndexes();
     TqCommonIndexes& c = Common;
     const auto inherited = [this](int Section, const char* Name, const char* Property) {
         return FindMaskIndex(Section, Name, Property);
@@ -198,6 +227,47 @@ void TqSkinModel::CacheCommonIndexes()
         c.ScrollBarPattern[i] = inherited(c.ScrollBar[i], Bars[i], "PATTERN");
         c.ScrollBarHotPattern[i] = inherited(c.ScrollBar[i], Bars[i], "HOTPATTERN");
     }
+}
+
+bool TqSkinModel::IsDrawableMask(int Index) const
+{
+    if (!IsValidMaskIndex(Index))
+        return false;
+    const TqMaskData& m = Masks[static_cast<std::size_t>(Index)];
+    if (m.Bmp)
+        return m.Bmp->Width() > 0 && m.Bmp->Height() > 0;
+    return !MasterBitmap->Empty() && m.R.left >= 0 && m.R.top >= 0 && m.R.right > m.R.left &&
+           m.R.bottom > m.R.top && m.R.right <= MasterBitmap->Width() && m.R.bottom <= MasterBitmap->Height();
+}
+
+bool TqSkinModel::CanDrawFrame(String& Missing) const
+{
+    const int form = FindSectionIndex("FORM");
+    if (form < 0) {
+        Missing = "the FORM section";
+        return false;
+    }
+    if (!IsDrawableMask(FindMaskIndex(form, "FORM", "BORDERSMASK"))) {
+        Missing = "the picture of the form's frame";
+        return false;
+    }
+    const int close = FindMaskIndex(FindSectionIndex("GLOBALINFO"), "GLOBALINFO", "BICONCLOSE");
+    // The form takes GLOBALINFO's button when there is one, else FORM's.
+    const int button = close >= 0 ? close : FindMaskIndex(form, "FORM", "BICONCLOSE");
+    if (!IsDrawableMask(button)) {
+        Missing = "the picture of the close button";
+        return false;
+    }
+    // A button a user can hit: one state frame of at least MinButtonSide.
+    const TqMaskData& m = Masks[static_cast<std::size_t>(button)];
+    const int width = m.Bmp ? m.Bmp->Width() : RectWidth(m.R);
+    const int height = m.Bmp ? m.Bmp->Height() : RectHeight(m.R);
+    if (width / std::max<int>(m.ImageCount, 1) < MinButtonSide ||
+        height / (std::max<int>(m.MaskType, 0) + 1) < MinButtonSide) {
+        Missing = "a close button large enough to be clicked";
+        return false;
+    }
+    return true;
 }
 
 TColor TqSkinModel::GetGlobalColor() const

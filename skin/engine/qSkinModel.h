@@ -78,6 +78,10 @@ public:
     // The index of the section that PARENTCLASS of section Index names
     // (without regard to case), -1 for none or a section naming itself.
     int ParentSectionIndex(int Index) const;
+    // Finds every section's parent once (CacheCommonIndexes does it after a
+    // load), so that a step along a chain costs no search; a section whose
+    // PARENTCLASS changed since is searched for again.
+    void CacheParentIndexes();
 
     bool IsValidSkinIndex(int Index) const { return Index >= 0 && Index < static_cast<int>(Sections.size()); }
     bool IsValidMaskIndex(int Index) const { return Index >= 0 && Index < static_cast<int>(Masks.size()); }
@@ -93,6 +97,18 @@ public:
 
     void CacheCommonIndexes();
 
+    // Whether the skin can draw a form's frame and its close button: a FORM
+    // section, a frame (BORDERSMASK along FORM's chain) and a close button
+    // (BICONCLOSE of GLOBALINFO, else of FORM) whose pictures are there, a
+    // rectangle of the master bitmap lying inside a master bitmap that is
+    // not empty, and the button's state frames at least MinButtonSide on
+    // each side. Missing names the first part that is not, when false.
+    bool CanDrawFrame(String& Missing) const;
+    static constexpr int MinButtonSide = 6;
+    // Whether entry Index can be drawn: its own bitmap is not empty, or its
+    // rectangle is not empty and lies inside the master bitmap.
+    bool IsDrawableMask(int Index) const;
+
     // GLOBALINFO's colours: COLOR as RGB (the button face when the section
     // is missing), FONTCOLOR as RGB ($FF00FF when missing), HOTCOLOR as read
     // (the window colour as RGB when missing).
@@ -101,6 +117,8 @@ public:
     TColor GetGlobalHotColor() const;
 
 private:
+    std::vector<int> FParents;          // the parent of each section, -1 for none
+    std::vector<String> FParentNames;   // the PARENTCLASS each was found for
     template <class Match>
     int FindAlongChain(int SectionIndex, String SectionName, Match MatchName) const;
 };

@@ -1,7 +1,10 @@
 #include "skin/engine/qSkinOptions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
+#include <optional>
+#include <unordered_map>
 
 #include "framework/StrUtils.h"
 #include "framework/StringList.h"
@@ -19,6 +22,38 @@ constexpr Int64 PatternPixels = 90000;
 std::int16_t Short(Integer Value)
 {
     return static_cast<std::int16_t>(std::clamp<Integer>(Value, SHRT_MIN, SHRT_MAX));
+}
+
+// Every number a skin gives for a size, offset, spacing or width is brought
+// into a range a window can use when it is read, so that the geometry built
+// from it (sums of button widths, frame sizes, rectangles) cannot overflow:
+// sizes 0 to MaxSkinPixels, offsets as large either way, percentages 0 to
+// 100, and counts to what the entry's picture holds.
+constexpr Integer MaxSkinPixels = 4096;
+
+Integer Pixels(Integer Value) { return std::clamp<Integer>(Value, 0, MaxSkinPixels); }
+constexpr Integer MaxButtonSpacing = 64;
+
+// A rectangle of sizes: every side in 0..MaxSkinPixels, right not left of
+// left and bottom not above top (an inverted one is empty).
+TRect UsableRect(Integer Left, Integer Top, Integer Right, Integer Bottom)
+{
+    const Integer left = Pixels(Left), top = Pixels(Top);
+    return Rect(left, top, std::max(left, Pixels(Right)), std::max(top, Pixels(Bottom)));
+}
+
+// Brings an image entry's numbers into range once its rectangle is known:
+// the rectangle inside 0..MaxSkinPixels and not inverted, the border widths to sizes, at
+// most one state frame per pixel column and one row per pixel row.
+void ClampEntry(TqMaskData& M)
+{
+    M.R = UsableRect(M.R.left, M.R.top, M.R.right, M.R.bottom);
+    for (std::int16_t* side : {&M.WL, &M.WT, &M.WR, &M.WB, &M.BorderWidth})
+        *side = static_cast<std::int16_t>(Pixels(*side));
+    const int columns = std::max<int>(RectWidth(M.R), 1);
+    const int rows = std::max<int>(RectHeight(M.R), 1);
+    M.ImageCount = static_cast<std::int16_t>(std::clamp<int>(M.ImageCount, 0, columns));
+    M.MaskType = static_cast<std::int16_t>(std::clamp<int>(M.MaskType, 0, rows - 1));
 }
 
 bool Contains(const String& S, const char* Part) { return S.find(Part) != String::npos; }
@@ -52,10 +87,35 @@ bool ReadFileBytes(const String& FileName, String& Bytes)
     return true;
 }
 
-std::unique_ptr<TBitmap> BitmapOf(const String& Bytes)
+Int64* PixelsLeft(const TqSkinSource& Source)
+{
+    return Source.Budget != nullptr ? &Source.Budget->PixelsLeft : nullptr;
+}
+
+// A bitmap of its own, its pixels taken from the load's allowance.
+std::unique_ptr<TBitmap> BitmapOf(const TqSkinSource& Source, const String& Bytes)
 {
     auto bmp = std::make_unique<TBitmap>();
-    DecodeBmp(reinterpret_cast<const Byte*>(Bytes.data()), Bytes.size(), *bmp);
+    DecodeBmp(reinterpret_cast<const Byte*>(Bytes.data()), Bytes.size(), *bmp, PixelsLeft(Source));
+    return bmp;
+}
+
+// The picture file or entry Name decoded, shared by all entries that name
+// it in one load; nullptr when there is none.
+std::shared_ptr<TBitmap> SharedBitmap(const TqSkinSource& Source, const String& Name)
+{
+    const String key = UpperCase(Name);
+    if (Source.Budget != nullptr) {
+        const auto found = Source.Budget->Bitmaps.find(key);
+        if (found != Source.Budget->Bitmaps.end())
+            return found->second;
+    }
+    String bytes;
+    if (!FindSkinPicture(Source, Name, bytes))
+        return nullptr;
+    std::shared_ptr<TBitmap> bmp = BitmapOf(Source, bytes);
+    if (Source.Budget != nullptr)
+        Source.Budget->Bitmaps.emplace(key, bmp);
     return bmp;
 }
 
@@ -72,6 +132,12 @@ void CompleteBorders(TqMaskData& M)
     M.WT = M.WB = Short(RectHeight(M.R) / ((std::max<int>(M.MaskType, 0) + 1) * 3));
 }
 
+void AddEntry(TqSkinModel& Model, TqMaskData M)
+{
+    ClampEntry(M);
+    Model.Masks.push_back(std::move(M));
+}
+
 TqMaskData NewEntry(const TqSkinSource& Source, const String& Section, const String& Key)
 {
     TqMaskData m;
@@ -83,7 +149,7 @@ TqMaskData NewEntry(const TqSkinSource& Source, const String& Section, const Str
 
 TRect FixedRect(const String& V)
 {
-    return Rect(StrictColumns(V, 2, 4), StrictColumns(V, 7, 4), StrictColumns(V, 12, 4), StrictColumns(V, 17, 4));
+    return UsableRect(StrictColumns(V, 2, 4), StrictColumns(V, 7, 4), StrictColumns(V, 12, 4), StrictColumns(V, 17, 4));
 }
 
 // "#" entries: word 2 the rectangle, word 3 ImageCount, MaskType and
@@ -93,8 +159,8 @@ TqMaskData HashEntry(const TqSkinSource& Source, const String& Section, const St
     TqMaskData m = NewEntry(Source, UpperCase(Section), UpperCase(Key));
     const String rect = WordAt(2, V, " ()");
     const String counts = WordAt(3, V, " ()");
-    m.R = Rect(StrictInt(WordAt(1, rect, " ,")), StrictInt(WordAt(2, rect, " ,")), StrictInt(WordAt(3, rect, " ,")),
-               StrictInt(WordAt(4, rect, " ,")));
+    m.R = UsableRect(StrictInt(WordAt(1, rect, " ,")), StrictInt(WordAt(2, rect, " ,")), StrictInt(WordAt(3, rect, " ,")),
+                     StrictInt(WordAt(4, rect, " ,")));
     m.ImageCount = Short(std::max(StrictInt(WordAt(1, counts, " ,")), 1));
     m.MaskType = Short(std::max(StrictInt(WordAt(2, counts, " ,")), 0));
     const String border = WordAt(3, counts, " ,");
@@ -124,7 +190,7 @@ void ReadImageEntry(const TqSkinSource& Source, TqSkinModel& Model, const String
         m.MaskType = V.size() <= 24 ? 0 : Short(StrictColumns(V, 25, 1));
         m.ImgType = itisaTexture;
         m.ImageCount = 1;
-        Model.Masks.push_back(std::move(m));
+        AddEntry(Model, std::move(m));
         return;
     }
     case '@': {
@@ -133,7 +199,7 @@ void ReadImageEntry(const TqSkinSource& Source, TqSkinModel& Model, const String
         m.ImageCount = Short(StrictColumns(V, 22, 1));
         m.MaskType = Short(StrictColumns(V, 24, 1));
         m.ImgType = itisaGlyph;
-        Model.Masks.push_back(std::move(m));
+        AddEntry(Model, std::move(m));
         return;
     }
     case '^': {
@@ -149,7 +215,7 @@ void ReadImageEntry(const TqSkinSource& Source, TqSkinModel& Model, const String
         m.BorderWidth = Short(StrictColumns(V, 48, 1));
         m.ImgType = itisaBorder;
         CompleteBorders(m);
-        Model.Masks.push_back(std::move(m));
+        AddEntry(Model, std::move(m));
         return;
     }
     case '!': {
@@ -167,17 +233,15 @@ void ReadImageEntry(const TqSkinSource& Source, TqSkinModel& Model, const String
             m.WR = Short(StrictInt(WordAt(7, V, "!")));
             m.WB = Short(StrictInt(WordAt(8, V, "!")));
         }
-        if (!FindSkinPicture(Source, name, bytes))
-            return;
-        m.Bmp = BitmapOf(bytes);
-        if (m.Bmp->Width() == 0)
+        m.Bmp = SharedBitmap(Source, name);
+        if (!m.Bmp || m.Bmp->Width() == 0)
             return;
         m.R = Rect(0, 0, m.Bmp->Width(), m.Bmp->Height());
         if (!widths) {
             m.WL = m.WR = Short(RectWidth(m.R) / (std::max<int>(m.ImageCount, 1) * 3));
             m.WT = m.WB = Short(RectHeight(m.R) / ((std::max<int>(m.MaskType, 0) + 1) * 3));
         }
-        Model.Masks.push_back(std::move(m));
+        AddEntry(Model, std::move(m));
         return;
     }
     default:
@@ -185,15 +249,15 @@ void ReadImageEntry(const TqSkinSource& Source, TqSkinModel& Model, const String
     }
     if (Contains(V, "#")) {
         if (V != "#")
-            Model.Masks.push_back(HashEntry(Source, Section, Key, V));
+            AddEntry(Model, HashEntry(Source, Section, Key, V));
         return;
     }
     const String upper = UpperCase(V);
-    if (!Contains(upper, ".BMP") || !FindSkinPicture(Source, upper, bytes))
+    if (!Contains(upper, ".BMP"))
         return;
     TqMaskData m = NewEntry(Source, UpperCase(Section), UpperCase(Key));
-    m.Bmp = BitmapOf(bytes);
-    if (m.Bmp->Width() == 0)
+    m.Bmp = SharedBitmap(Source, upper);
+    if (!m.Bmp || m.Bmp->Width() == 0)
         return;
     m.ImgType = itisaBorder;
     m.ImageCount = 3;
@@ -201,7 +265,7 @@ void ReadImageEntry(const TqSkinSource& Source, TqSkinModel& Model, const String
     m.R = Rect(0, 0, m.Bmp->Width(), m.Bmp->Height());
     m.WL = m.WR = Short(m.Bmp->Width() / 9);
     m.WT = m.WB = Short(m.Bmp->Height() / 6);
-    Model.Masks.push_back(std::move(m));
+    AddEntry(Model, std::move(m));
 }
 
 // The master bitmap is always 24 bits, with $FF00FF as its transparent colour.
@@ -218,7 +282,7 @@ void ReadMasterBitmap(const TqSkinSource& Source, TqSkinModel& Model)
     const String name = Source.Options->ReadString(GlobalInfo, MasterBitmapKey, String());
     String bytes;
     if (!name.empty() && FindSkinPicture(Source, name, bytes))
-        Model.MasterBitmap = BitmapOf(bytes);
+        Model.MasterBitmap = BitmapOf(Source, bytes);
     MakeMasterTransparent(*Model.MasterBitmap);
 }
 
@@ -244,16 +308,16 @@ void ReadCommonMasks(const TqSkinSource& Source, TqSkinModel& Model)
             const String v = common->ReadString(section, key, "-");
             if (Contains(v, "#") && v != "#") {
                 if (!Model.MasterBitmap->Empty())
-                    Model.Masks.push_back(HashEntry(Source, section, key, v));
+                    AddEntry(Model, HashEntry(Source, section, key, v));
                 continue;
             }
             String bytes;
             if (!Contains(UpperCase(v), ".BMP") || !ReadFileBytes(PicturePath(Source, v), bytes))
                 continue;
             TqMaskData m = NewEntry(Source, UpperCase(section), UpperCase(key));
-            m.Bmp = BitmapOf(bytes);
+            m.Bmp = BitmapOf(Source, bytes);
             if (m.Bmp->Width() > 0)
-                Model.Masks.push_back(std::move(m));
+                AddEntry(Model, std::move(m));
         }
     }
 }
@@ -263,7 +327,7 @@ void AddJpeg(const TqSkinSource& Source, TqSkinModel& Model, const String& Secti
              const String& Bytes, bool Always)
 {
     auto img = std::make_unique<TJPEGImage>();
-    img->LoadFromBytes(Bytes);
+    img->LoadFromBytes(Bytes, PixelsLeft(Source));
     if (img->Width() == 0)
         return;
     if (Always || Int64(img->Width()) * img->Height() >= PatternPixels) {
@@ -276,7 +340,7 @@ void AddJpeg(const TqSkinSource& Source, TqSkinModel& Model, const String& Secti
     m.R = Rect(0, 0, m.Bmp->Width(), m.Bmp->Height());
     m.ImgType = itisaTexture;
     m.ImageCount = 1;
-    Model.Masks.push_back(std::move(m));
+    AddEntry(Model, std::move(m));
 }
 
 
@@ -315,7 +379,7 @@ void ReadStoredMasks(const TqSkinSource& Source, const TqStoredSkin& Stored, TqS
         m.WR = Short(item.WR);
         m.WB = Short(item.WB);
         CompleteBorders(m);
-        Model.Masks.push_back(std::move(m));
+        AddEntry(Model, std::move(m));
     }
 }
 
@@ -406,6 +470,13 @@ void ReadSkinPatterns(const TqSkinSource& Source, TqSkinModel& Model)
 
 void ReadSkin(const TqSkinSource& Source, TqSkinModel& Model)
 {
+    if (Source.Budget == nullptr) {
+        TqLoadBudget budget;
+        TqSkinSource budgeted = Source;
+        budgeted.Budget = &budget;
+        ReadSkin(budgeted, Model);
+        return;
+    }
     ReadSkinMasks(Source, Model);
     ReadSkinPatterns(Source, Model);
     ReadSkinSections(Source, Model);
@@ -413,16 +484,25 @@ void ReadSkin(const TqSkinSource& Source, TqSkinModel& Model)
 
 namespace {
 
-// Section keys read into integer fields, with their defaults.
+// Section keys read into integer fields, with their defaults and the range
+// a value is brought into (colours keep every value).
 struct TIntKey {
     const char* Key;
     Integer TqGeneralData::*Field;
     Integer Default;
+    Integer Min = INT_MIN;
+    Integer Max = INT_MAX;
 };
+constexpr Integer Percent = 100;
+// A blur radius: each pixel of a shadow costs its square.
+constexpr Integer MaxBlur = 64;
+// Fading: an interval of at most a second, at most 255 steps.
+constexpr Integer MaxFadingInterval = 1000;
+constexpr Integer MaxFadingIterations = 255;
 const TIntKey IntKeys[] = {
-    {"SHADOWBLUR", &TqGeneralData::ShadowBlur, 6},
-    {"SHADOWOFFSET", &TqGeneralData::ShadowOffset, 3},
-    {"SHADOWTRANSPARENCY", &TqGeneralData::ShadowTransparency, 50},
+    {"SHADOWBLUR", &TqGeneralData::ShadowBlur, 6, 0, MaxBlur},
+    {"SHADOWOFFSET", &TqGeneralData::ShadowOffset, 3, -MaxSkinPixels, MaxSkinPixels},
+    {"SHADOWTRANSPARENCY", &TqGeneralData::ShadowTransparency, 50, 0, Percent},
     {"FONTCOLOR", &TqGeneralData::FontColor, 0},
     {"TCLEFT", &TqGeneralData::TCLeft, -1},
     {"TCTOP", &TqGeneralData::TCTop, -1},
@@ -433,16 +513,16 @@ const TIntKey IntKeys[] = {
     {"HOTTCTOP", &TqGeneralData::HotTCTop, -1},
     {"HOTTCRIGHT", &TqGeneralData::HotTCRight, -1},
     {"HOTTCBOTTOM", &TqGeneralData::HotTCBottom, -1},
-    {"TRANSPARENCY", &TqGeneralData::Transparency, 0},
-    {"GRADIENTPERCENT", &TqGeneralData::GradientPercent, 0},
-    {"IMAGEPERCENT", &TqGeneralData::ImagePercent, 0},
-    {"FADINGINTERVALIN", &TqGeneralData::FadingIntervalIn, 5},
-    {"FADINGINTERVALOUT", &TqGeneralData::FadingIntervalOut, 5},
-    {"FADINGITERATIONS", &TqGeneralData::FadingIterations, 5},
+    {"TRANSPARENCY", &TqGeneralData::Transparency, 0, 0, Percent},
+    {"GRADIENTPERCENT", &TqGeneralData::GradientPercent, 0, 0, Percent},
+    {"IMAGEPERCENT", &TqGeneralData::ImagePercent, 0, 0, Percent},
+    {"FADINGINTERVALIN", &TqGeneralData::FadingIntervalIn, 5, 0, MaxFadingInterval},
+    {"FADINGINTERVALOUT", &TqGeneralData::FadingIntervalOut, 5, 0, MaxFadingInterval},
+    {"FADINGITERATIONS", &TqGeneralData::FadingIterations, 5, 0, MaxFadingIterations},
     {"HOTCOLOR", &TqGeneralData::HotColor, 0xFFFFFF},
-    {"HOTTRANSPARENCY", &TqGeneralData::HotTransparency, 0},
-    {"HOTGRADIENTPERCENT", &TqGeneralData::HotGradientPercent, 0},
-    {"HOTIMAGEPERCENT", &TqGeneralData::HotImagePercent, 0},
+    {"HOTTRANSPARENCY", &TqGeneralData::HotTransparency, 0, 0, Percent},
+    {"HOTGRADIENTPERCENT", &TqGeneralData::HotGradientPercent, 0, 0, Percent},
+    {"HOTIMAGEPERCENT", &TqGeneralData::HotImagePercent, 0, 0, Percent},
     {"BORDERCOLOR1", &TqGeneralData::BorderColor1, 0},
     {"BORDERCOLOR2", &TqGeneralData::BorderColor2, 0},
 };
@@ -484,50 +564,120 @@ void SetGradient(TqGeneralData& S, const TGradientKey& K, const String& Text)
         (S.*K.Bands).clear();
 }
 
-// Values of an options section, taken from its PARENTCLASS chain when the
-// section does not define them (integers: -1 means "not here", strings "?").
-// The chain ends at a section naming itself (in any case) and at a section
-// already visited.
-class TInheritedReader {
+// Values of the options sections, taken from a section's PARENTCLASS chain
+// when the section does not define them (integers: -1 means "not here",
+// strings "?"). The chain ends at a section naming itself (in any case), at
+// a parent that is not a section and at a section already visited. Each
+// section's parent is found once; the answer for a key is worked out for
+// all sections together the first time the key is asked for, in time
+// linear in the number of sections, so that long chains load in linear time.
+class TInheritance {
 public:
-    TInheritedReader(const TMemIniFile& Ini, const String& Section) : FIni(Ini)
+    explicit TInheritance(const TMemIniFile& Ini) : FIni(Ini), FNames(Ini.SectionNames())
     {
-        String section = Section;
-        for (;;) {
-            FChain.push_back(section);
-            const String parent = FIni.ReadString(section, "PARENTCLASS", "?");
+        std::unordered_map<String, int> index;
+        for (std::size_t i = 0; i < FNames.size(); ++i)
+            index.emplace(UpperCase(FNames[i]), static_cast<int>(i));
+        FParents.assign(FNames.size(), -1);
+        for (std::size_t i = 0; i < FNames.size(); ++i) {
+            const String parent = FIni.ReadString(FNames[i], "PARENTCLASS", "?");
             if (parent.empty() || parent == "?")
-                return;
-            for (const String& seen : FChain)
-                if (SameText(seen, parent))
-                    return;
-            section = parent;
+                continue;
+            const auto found = index.find(UpperCase(parent));
+            if (found != index.end() && found->second != static_cast<int>(i))
+                FParents[i] = found->second;
         }
     }
 
-    Integer Int(const String& Key, Integer Default) const
+    const std::vector<String>& Names() const { return FNames; }
+
+    Integer Int(std::size_t Section, const String& Key, Integer Default)
     {
-        for (const String& section : FChain) {
-            const Integer v = FIni.ReadInteger(section, Key, -1);
-            if (v != -1)
-                return v;
-        }
-        return Default;
+        auto found = FInts.find(Key);
+        if (found == FInts.end())
+            found = FInts.emplace(Key, Resolve<Integer>([&](const String& Name, Integer& Value) {
+                                      Value = FIni.ReadInteger(Name, Key, -1);
+                                      return Value != -1;
+                                  })).first;
+        return found->second[Section].value_or(Default);
     }
 
-    String Str(const String& Key, const String& Default) const
+    String Str(std::size_t Section, const String& Key, const String& Default)
     {
-        for (const String& section : FChain) {
-            const String v = FIni.ReadString(section, Key, "?");
-            if (v != "?")
-                return v;
-        }
-        return Default;
+        auto found = FStrs.find(Key);
+        if (found == FStrs.end())
+            found = FStrs.emplace(Key, Resolve<String>([&](const String& Name, String& Value) {
+                                      Value = FIni.ReadString(Name, Key, "?");
+                                      return Value != "?";
+                                  })).first;
+        return found->second[Section].value_or(Default);
     }
 
 private:
+    // For every section, the first value Own finds along its chain.
+    template <class T, class TOwn>
+    std::vector<std::optional<T>> Resolve(TOwn Own) const
+    {
+        const std::size_t n = FNames.size();
+        std::vector<std::optional<T>> own(n), result(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            T value{};
+            if (Own(FNames[i], value))
+                own[i] = std::move(value);
+        }
+        enum : Byte { Unseen, OnPath, Done };
+        std::vector<Byte> state(n, Unseen);
+        std::vector<int> path;
+        for (std::size_t start = 0; start < n; ++start) {
+            path.clear();
+            int j = static_cast<int>(start);
+            while (j >= 0 && state[static_cast<std::size_t>(j)] == Unseen) {
+                state[static_cast<std::size_t>(j)] = OnPath;
+                path.push_back(j);
+                j = FParents[static_cast<std::size_t>(j)];
+            }
+            std::size_t tail = path.size();   // the path before a loop it ran into
+            std::optional<T> next;
+            if (j >= 0 && state[static_cast<std::size_t>(j)] == OnPath) {
+                // A loop: from each of its sections the chain goes once round it.
+                tail = static_cast<std::size_t>(std::find(path.begin(), path.end(), j) - path.begin());
+                const std::size_t loop = path.size() - tail;
+                std::optional<T> ahead;
+                for (std::size_t t = 2 * loop; t-- > 0;) {
+                    const auto k = static_cast<std::size_t>(path[tail + t % loop]);
+                    if (own[k])
+                        ahead = own[k];
+                    if (t < loop)
+                        result[k] = ahead;
+                }
+                next = result[static_cast<std::size_t>(j)];
+            } else if (j >= 0) {
+                next = result[static_cast<std::size_t>(j)];
+            }
+            for (std::size_t t = tail; t-- > 0;) {
+                const auto k = static_cast<std::size_t>(path[t]);
+                result[k] = own[k] ? own[k] : next;
+                next = result[k];
+            }
+            for (int k : path)
+                state[static_cast<std::size_t>(k)] = Done;
+        }
+        return result;
+    }
+
     const TMemIniFile& FIni;
-    std::vector<String> FChain;   // the section, then its parents in order
+    std::vector<String> FNames;
+    std::vector<int> FParents;   // the index of each section's parent, -1 for none
+    std::unordered_map<String, std::vector<std::optional<Integer>>> FInts;
+    std::unordered_map<String, std::vector<std::optional<String>>> FStrs;
+};
+
+// The inherited values of one section.
+struct TSectionValues {
+    TInheritance& Inherited;
+    std::size_t Index;
+    Integer Int(const String& Key, Integer Default) const { return Inherited.Int(Index, Key, Default); }
+    String Str(const String& Key, const String& Default) const { return Inherited.Str(Index, Key, Default); }
 };
 
 double ReadVersion(const String& Text)
@@ -544,22 +694,27 @@ void ReadHeader(const TMemIniFile& Ini, TqSkinData& Header)
     Header.Author = Ini.ReadString(GlobalInfo, "AUTHOR", String());
     Header.Description = Ini.ReadString(GlobalInfo, "DESCRIPTION", String());
     Header.Shadow1Color = LenientInt(Ini.ReadString(GlobalInfo, "SHADOW1COLOR", "0"), 0);
-    Header.Shadow1Offset = StrictInt(Ini.ReadString(GlobalInfo, "SHADOW1OFFSET", "0"));
-    Header.Shadow1Blur = StrictInt(Ini.ReadString(GlobalInfo, "SHADOW1BLUR", "-1"));
-    Header.Shadow1Transparency = StrictInt(Ini.ReadString(GlobalInfo, "SHADOW1TRANSPARENCY", "0"));
-    Header.BISpace = LenientInt(Ini.ReadString(GlobalInfo, "BISPACE", "0"), 0);
+    Header.Shadow1Offset =
+        std::clamp(StrictInt(Ini.ReadString(GlobalInfo, "SHADOW1OFFSET", "0")), -MaxSkinPixels, MaxSkinPixels);
+    // -1: no blur.
+    Header.Shadow1Blur = std::clamp(StrictInt(Ini.ReadString(GlobalInfo, "SHADOW1BLUR", "-1")), -1, MaxBlur);
+    Header.Shadow1Transparency =
+        std::clamp(StrictInt(Ini.ReadString(GlobalInfo, "SHADOW1TRANSPARENCY", "0")), 0, Percent);
+    // The space between title buttons: more would push them off the title bar.
+    Header.BISpace = std::clamp(LenientInt(Ini.ReadString(GlobalInfo, "BISPACE", "0"), 0), 0, MaxButtonSpacing);
     Header.BorderColor = LenientInt(Ini.ReadString(GlobalInfo, "BORDERCOLOR", "0"), 0);
 }
 
-TqGeneralData ReadSection(const TMemIniFile& Ini, const String& Name)
+TqGeneralData ReadSection(const TMemIniFile& Ini, TInheritance& Inherited, std::size_t Index)
 {
-    const TInheritedReader read(Ini, Name);
+    const String& Name = Inherited.Names()[Index];
+    const TSectionValues read{Inherited, Index};
     TqGeneralData s;
     s.ClassName = Name;
     s.ParentClass = Ini.ReadString(Name, "PARENTCLASS", String());
     s.Color = static_cast<TColor>(ColorToRGB(read.Int("COLOR", 0xFFFFFF)));
     for (const TIntKey& k : IntKeys)
-        s.*k.Field = read.Int(k.Key, k.Default);
+        s.*k.Field = std::clamp(read.Int(k.Key, k.Default), k.Min, k.Max);
     for (const TBevelKey& k : BevelKeys)
         s.*k.Field = BevelFromInt(read.Int(k.Key, 0));
     for (const TFlagKey& k : FlagKeys)
@@ -593,8 +748,10 @@ TqGeneralData ReadCommonSection(const TIniSections& Common, const String& Name, 
     };
     intValue("COLOR", &TqGeneralData::Color, 0xFFFFFF);
     intValue("SHADOWCOLOR", &TqGeneralData::ShadowColor, 0);
-    for (const TIntKey& k : IntKeys)
+    for (const TIntKey& k : IntKeys) {
         intValue(k.Key, k.Field, k.Default);
+        s.*k.Field = std::clamp(s.*k.Field, k.Min, k.Max);
+    }
     for (const TBevelKey& k : BevelKeys) {
         const Integer v = ReadSectionListInteger(Common, Name, k.Key, -1);
         s.*k.Field = v != -1 ? BevelFromInt(v) : parent != nullptr ? parent->*k.Field : cbNone;
@@ -700,8 +857,9 @@ void ReadSkinSections(const TqSkinSource& Source, TqSkinModel& Model)
     Model.Sections.clear();
     if (Source.Options != nullptr) {
         ReadHeader(*Source.Options, Model.Header);
-        for (const String& name : Source.Options->SectionNames())
-            Model.Sections.push_back(ReadSection(*Source.Options, name));
+        TInheritance inherited(*Source.Options);
+        for (std::size_t i = 0; i < inherited.Names().size(); ++i)
+            Model.Sections.push_back(ReadSection(*Source.Options, inherited, i));
     } else if (Source.Stored != nullptr) {
         ReadStoredSections(*Source.Stored, Model);
     } else {

@@ -10,6 +10,9 @@
 // EConvertError, and a picture that is not a picture of its kind raises
 // EInvalidGraphic; both end the load.
 
+#include <map>
+#include <memory>
+
 #include "framework/MemIniFile.h"
 #include "skin/engine/qSkinModel.h"
 
@@ -17,6 +20,15 @@ class TStrings;
 class TzqSkinConvertor;
 class TqStoredSkin;
 class TqSkinManager;
+
+// What one load may take besides each entry's and picture's own caps: the
+// pixels of all the pictures it decodes, checked before each is decoded;
+// and the picture files it has decoded, by name, so that each is decoded
+// once and shared by every image entry that names it.
+struct TqLoadBudget {
+    Int64 PixelsLeft = MaxPicturePixels;
+    std::map<String, std::shared_ptr<TBitmap>> Bitmaps;
+};
 
 // What one load reads from.
 struct TqSkinSource {
@@ -32,6 +44,8 @@ struct TqSkinSource {
     const TqStoredSkin* Stored = nullptr;
     // Recorded as the owner of every mask entry.
     TqSkinManager* Manager = nullptr;
+    // The load's allowance; ReadSkin gives a load without one its own.
+    TqLoadBudget* Budget = nullptr;
 };
 
 // Reads masks, patterns and sections, in that order, into Model.

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 namespace {
 
@@ -22,6 +23,20 @@ void CheckPictureSize(Int64 Width, Int64 Height)
         Width * Height > MaxPicturePixels)
         throw EInvalidGraphic("Picture size " + std::to_string(Width) + "x" + std::to_string(Height) +
                               " is not supported");
+}
+
+const char* const OverAllowance = "The pictures together exceed the pixels a skin may hold";
+
+// Takes a picture's pixels from the allowance (none: no limit); false when
+// it does not hold them.
+bool TakePixels(Int64* PixelsLeft, Int64 Pixels)
+{
+    if (PixelsLeft == nullptr)
+        return true;
+    if (Pixels > *PixelsLeft)
+        return false;
+    *PixelsLeft -= Pixels;
+    return true;
 }
 
 // One channel of a bit-field pixel, scaled to 8 bits.
@@ -52,7 +67,7 @@ private:
 
 }   // namespace
 
-void DecodeBmp(const Byte* Data, std::size_t Size, TBitmap& Bmp)
+void DecodeBmp(const Byte* Data, std::size_t Size, TBitmap& Bmp, Int64* PixelsLeft)
 {
     if (Size < 14 + 40 || Data[0] != 'B' || Data[1] != 'M')
         NotABitmap();
@@ -84,6 +99,8 @@ void DecodeBmp(const Byte* Data, std::size_t Size, TBitmap& Bmp)
         return;
     }
     CheckPictureSize(width, height);
+    if (!TakePixels(PixelsLeft, width * height))
+        throw EInvalidGraphic(OverAllowance);
 
     // Colour masks: in the header from 52 bytes on, else just after it.
     Int64 tableStart = 14 + Int64(infoSize);
@@ -163,15 +180,25 @@ void JpegErrorExit(j_common_ptr Info)
 
 void JpegOutputMessage(j_common_ptr) {}
 
+// Warnings pass, except data that ends before the picture is complete: the
+// decoder would fill the rest in and call the picture whole.
+void JpegEmitMessage(j_common_ptr Info, int Level)
+{
+    if (Level < 0 && Info->err->msg_code == JWRN_JPEG_EOF)
+        JpegErrorExit(Info);
+}
+
 // Decodes into Bmp; false with Error's text set when libjpeg gave up. No
 // object with a destructor lives in this frame, so the jump back is safe.
-bool DecodeJpegInto(const Byte* Data, std::size_t Size, TBitmap& Bmp, TJpegError& Error, bool& TooLarge)
+bool DecodeJpegInto(const Byte* Data, std::size_t Size, TBitmap& Bmp, TJpegError& Error, bool& TooLarge,
+                    Int64* PixelsLeft, bool& OverBudget)
 {
     jpeg_decompress_struct info;
     std::memset(&info, 0, sizeof(info));
     info.err = jpeg_std_error(&Error.Manager);
     Error.Manager.error_exit = JpegErrorExit;
     Error.Manager.output_message = JpegOutputMessage;
+    Error.Manager.emit_message = JpegEmitMessage;
     if (setjmp(Error.Jump) != 0) {
         jpeg_destroy_decompress(&info);
         return false;
@@ -183,6 +210,11 @@ bool DecodeJpegInto(const Byte* Data, std::size_t Size, TBitmap& Bmp, TJpegError
     const Int64 h = info.image_height;
     if (w < 1 || h < 1 || w > MaxPictureSide || h > MaxPictureSide || w * h > MaxPicturePixels) {
         TooLarge = true;
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    if (!TakePixels(PixelsLeft, w * h)) {
+        OverBudget = true;
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -200,7 +232,7 @@ bool DecodeJpegInto(const Byte* Data, std::size_t Size, TBitmap& Bmp, TJpegError
 
 }   // namespace
 
-void DecodeJpeg(const Byte* Data, std::size_t Size, TBitmap& Bmp)
+void DecodeJpeg(const Byte* Data, std::size_t Size, TBitmap& Bmp, Int64* PixelsLeft)
 {
     if (Size < 4 || Data[0] != 0xFF || Data[1] != 0xD8)
         throw EInvalidGraphic("JPEG error #53: not a JPEG file");
@@ -208,10 +240,13 @@ void DecodeJpeg(const Byte* Data, std::size_t Size, TBitmap& Bmp)
     Bmp.SetPixelFormat(TPixelFormat::pf24bit);
     TJpegError error{};
     bool tooLarge = false;
-    if (!DecodeJpegInto(Data, Size, Bmp, error, tooLarge)) {
+    bool overBudget = false;
+    if (!DecodeJpegInto(Data, Size, Bmp, error, tooLarge, PixelsLeft, overBudget)) {
         Bmp.Assign(nullptr);
         if (tooLarge)
             throw EInvalidGraphic("JPEG picture is too large");
+        if (overBudget)
+            throw EInvalidGraphic(OverAllowance);
         throw EInvalidGraphic(String("JPEG error: ") + error.Text);
     }
 }
@@ -225,7 +260,7 @@ void TJPEGImage::Assign(const TPersistent* Source)
     TPersistent::Assign(Source);
 }
 
-void TJPEGImage::LoadFromBytes(const String& Data)
+void TJPEGImage::LoadFromBytes(const String& Data, Int64* PixelsLeft)
 {
-    DecodeJpeg(reinterpret_cast<const Byte*>(Data.data()), Data.size(), FBitmap);
+    DecodeJpeg(reinterpret_cast<const Byte*>(Data.data()), Data.size(), FBitmap, PixelsLeft);
 }

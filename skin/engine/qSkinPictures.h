@@ -15,11 +15,16 @@ constexpr Int64 MaxPicturePixels = Int64(64) << 20;
 // bottom-up or top-down; 16- and 32-bit pixels in their standard layouts or
 // with bit-field masks) into a 24-bit bitmap, empty for a width or height of
 // 0. "not a bitmap" otherwise.
-void DecodeBmp(const Byte* Data, std::size_t Size, TBitmap& Bmp);
+// With PixelsLeft, a picture of more pixels than it holds raises
+// EInvalidGraphic before anything is allocated, and a decoded picture's
+// pixels are taken from it (a load's allowance for all its pictures).
+void DecodeBmp(const Byte* Data, std::size_t Size, TBitmap& Bmp, Int64* PixelsLeft = nullptr);
 
 // A JPEG picture (baseline or progressive, grey or colour) into a 24-bit
-// bitmap; damaged data raises EInvalidGraphic with the decoder's reason.
-void DecodeJpeg(const Byte* Data, std::size_t Size, TBitmap& Bmp);
+// bitmap; damaged data raises EInvalidGraphic with the decoder's reason,
+// and so does data that ends before the picture is complete. PixelsLeft
+// as for DecodeBmp.
+void DecodeJpeg(const Byte* Data, std::size_t Size, TBitmap& Bmp, Int64* PixelsLeft = nullptr);
 
 // A JPEG picture held decoded: the skin's large background patterns.
 class TJPEGImage : public TPersistent {
@@ -29,7 +34,7 @@ public:
     // From another TJPEGImage: a copy of its picture.
     void Assign(const TPersistent* Source) override;
 
-    void LoadFromBytes(const String& Data);
+    void LoadFromBytes(const String& Data, Int64* PixelsLeft = nullptr);
     int Width() const { return FBitmap.Width(); }
     int Height() const { return FBitmap.Height(); }
     bool Empty() const { return FBitmap.Empty(); }

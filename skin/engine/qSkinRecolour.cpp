@@ -1,5 +1,7 @@
 #include "skin/engine/qSkinRecolour.h"
 
+#include <set>
+
 #include <unordered_map>
 
 #include "skin/engine/qSkinPaint.h"
@@ -34,8 +36,10 @@ void Recolour(TqSkinModel& Skin, Op Change)
 {
     if (Skin.MasterBitmap && !Skin.MasterBitmap->Empty())
         RecolourPixels(*Skin.MasterBitmap, Change);
+    // A bitmap shared by several entries is recoloured once.
+    std::set<const TBitmap*> done;
     for (TqMaskData& m : Skin.Masks)
-        if (m.Bmp) {
+        if (m.Bmp && done.insert(m.Bmp.get()).second) {
             m.Bmp->SetPixelFormat(TPixelFormat::pf24bit);
             RecolourPixels(*m.Bmp, Change);
         }

@@ -102,6 +102,7 @@ void TzqSkinConvertor::Unpack()
 {
     Files.clear();
     Options.reset();
+    FNotPacked = false;
     if (FSource == nullptr)
         return;
     TStream* source = FSource;
@@ -111,14 +112,17 @@ void TzqSkinConvertor::Unpack()
     const Integer got = source->Read(magic, 4);
     left -= got;
     if (got != 4 || std::memcmp(magic, "ZVpk", 4) != 0) {
-        ShowWarningBox("Loaded data is not packed ZorvikSkin file");
+        const String text = "Loaded data is not packed ZorvikSkin file";
+        ShowWarningBox(SourceName.empty() ? text : text + "\r\n\r\nSkin: " + SourceName);
         Clear();
+        FNotPacked = true;
         return;
     }
     const Integer count = ReadInt32(source, left, "its entry count");
     // Every entry holds at least its name length and size.
     if (count < 0 || count > MaxPackedEntries || Int64(count) * 8 > left)
         ShortContainer("its " + IntToStr(count) + " entries");
+    Int64 total = 0;   // the unpacked sizes so far
     for (Integer i = 0; i < count; ++i) {
         const Integer length = ReadInt32(source, left, "an entry's name length");
         if (length < 0 || length > MaxPackedNameLength || length > left)
@@ -131,10 +135,16 @@ void TzqSkinConvertor::Unpack()
         // about 1,032 times its size.
         if (size < 0 || size > MaxPackedEntrySize || left < 8 || size / 1032 > left)
             ShortContainer("an entry's data");
+        const bool options = UpperCase(name) == UpperCase(PackedOptionsName);
+        if (options && size > MaxOptionsSize)
+            throw EReadError("Stream read error: the options text is larger than 16 MiB");
+        if (total + size > MaxPackedTotalSize)
+            throw EReadError("Stream read error: the entries unpack to more than 128 MiB together");
+        total += size;
         const Int64 before = source->Position();
         auto data = InflateEntry(source, size);
         left -= source->Position() - before;
-        if (UpperCase(name) == UpperCase(PackedOptionsName)) {
+        if (options) {
             Options = std::move(data);
             continue;
         }
@@ -152,6 +162,7 @@ void LoadSkinPackFile(const String& FileName, std::unique_ptr<TzqSkinConvertor>&
         Convertor->Clear();
     else
         Convertor = std::make_unique<TzqSkinConvertor>();
+    Convertor->SourceName = FileName;
     auto bytes = std::make_unique<TMemoryStream>();
     bytes->LoadFromFile(FileName);
     Convertor->TakeSource(std::move(bytes));

@@ -5,7 +5,8 @@
 // compressed size is not stored). All integers 32-bit little-endian.
 //
 // A container is untrusted input: N, L and U are checked against the bytes
-// left and against caps before anything is allocated, an entry must inflate
+// left and against caps (each entry's, the options text's, all entries'
+// together) before anything is allocated, an entry must inflate
 // to exactly U bytes ending at its zlib stream's end, and nothing is read
 // past the source. A short container raises EReadError, damaged data
 // EZDecompressionError.
@@ -18,6 +19,9 @@
 constexpr Integer MaxPackedEntries = 4096;
 constexpr Integer MaxPackedNameLength = 260;
 constexpr Integer MaxPackedEntrySize = 64 << 20;
+// All entries of one container together, and the options text.
+constexpr Int64 MaxPackedTotalSize = Int64(128) << 20;
+constexpr Integer MaxOptionsSize = 16 << 20;
 
 // The name of the options entry (compared after upper-casing both).
 inline const char* const PackedOptionsName = "Options.dat";
@@ -49,9 +53,13 @@ public:
     void FreeSource();
 
     // Reads the source from its start into Files and Options. A stream that
-    // is not a packed skin shows the engine's warning and leaves the reader
-    // empty (no items, options or source).
+    // is not a packed skin shows the engine's warning (naming SourceName
+    // when set) and leaves the reader empty (no items, options or source)
+    // with NotPacked set.
     void Unpack();
+    bool NotPacked() const { return FNotPacked; }
+    // The file the source came from, named by the warning.
+    String SourceName;
     // Frees the items (last first), the options and an owned source.
     void Clear();
 
@@ -61,6 +69,7 @@ public:
 private:
     TStream* FSource = nullptr;
     std::unique_ptr<TStream> FOwnedSource;
+    bool FNotPacked = false;
 };
 
 // When the file exists: clears Convertor (or creates it), unpacks the file

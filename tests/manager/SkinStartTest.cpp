@@ -5,6 +5,7 @@
 
 #include "framework/Stream.h"
 #include "skin/engine/qSkinManager.h"
+#include "tests/support/BadSkins.h"
 #include "tests/support/SkinnedWindows.h"
 
 namespace vantrel_test {
@@ -72,8 +73,20 @@ TEST_F(VantrelSkinTest, AFolderSkinOfThatNameTakesItsPlace)
 {
     CreateDirectoryW(L"c:\\Skins", nullptr);
     CreateDirectoryW(L"c:\\Skins\\Clearwater", nullptr);
-    WriteBytes("c:\\Skins\\Clearwater\\Options.dat",
-               "[GLOBALINFO]\r\nVERSION=5.1\r\nDESCRIPTION=From the folder\r\n[FORM]\r\nCOLOR=255\r\n");
+    for (const skintest::TPackEntry& e : badskins::Unpacked(StoredBytes("Clearwater"))) {
+        std::string bytes = e.Data;
+        if (e.Name == "Options.dat") {
+            std::vector<badskins::TLine> lines = badskins::Lines(bytes);
+            for (badskins::TLine& l : lines) {
+                if (l.Section == "GLOBALINFO" && l.Text.rfind("DESCRIPTION=", 0) == 0)
+                    l.Text = "DESCRIPTION=From the folder";
+                if (l.Section == "FORM" && l.Text.rfind("COLOR=", 0) == 0)
+                    l.Text = "COLOR=255";
+            }
+            bytes = badskins::Text(lines);
+        }
+        WriteBytes("c:\\Skins\\Clearwater\\" + e.Name, bytes);
+    }
     Restart();
     TqSkinManager* m = Main->qSkinManager1;
     EXPECT_EQ("Clearwater", m->SkinName());
@@ -83,31 +96,18 @@ TEST_F(VantrelSkinTest, AFolderSkinOfThatNameTakesItsPlace)
     EXPECT_TRUE(TakeBoxes().empty());
 }
 
-TEST_F(VantrelSkinTest, AFileThatIsNoSkinIsReportedAndTheProgramStarts)
+// Bad skins under the stored skin's name: at most one message, naming the
+// skin; the skin or the stored one draws the frame, and its close button
+// ends the program.
+TEST_F(VantrelSkinTest, ABadSkinNeverMakesTheProgramUnusable)
 {
-    CreateDirectoryW(L"c:\\Skins", nullptr);
-    WriteBytes("c:\\Skins\\Clearwater.zvk", "no packed skin here");
-    Restart();
-    EXPECT_EQ(std::vector<std::string>{"Loaded data is not packed ZorvikSkin file"}, TakeBoxes());
-    TqSkinManager* m = Main->qSkinManager1;
-    EXPECT_TRUE(m->SkinData().Loaded);
-    EXPECT_TRUE(m->Active());
-    // A skin without sections: the main window keeps the system's look,
-    // without the skin's frame or corners.
-    TqSkinProvider* p = skintest::Raised(Main);
-    ASSERT_NE(nullptr, p);
-    EXPECT_FALSE(p->SkinData()->IsSkinned());
-    EXPECT_FALSE(skintest::HasWindowRegion(Main->Handle()));
-    EXPECT_NE(0, GetWindowLongPtrW(Main->Handle(), GWL_STYLE) & WS_SYSMENU) << "the platform's caption buttons";
-    // The platform's close button answers somewhere at the right of the caption.
-    RECT w{};
-    GetWindowRect(Main->Handle(), &w);
-    const int captionY = w.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
-    bool closeFound = false;
-    for (int x = w.right - 1; x > w.right - 80 && !closeFound; --x)
-        closeFound = SendMessageW(Main->Handle(), WM_NCHITTEST, 0, MAKELPARAM(x, captionY)) == HTCLOSE;
-    EXPECT_TRUE(closeFound) << "a close button";
-    EXPECT_TRUE(TakeBoxes().empty());
+    for (const badskins::TBadSkin& bad : badskins::Table("Clearwater", StoredBytes("Clearwater"))) {
+        SCOPED_TRACE(bad.Case);
+        RemovePath(SkinFolder);
+        badskins::Put(bad, "c:\\Skins\\", [](const String& Path, const std::string& Bytes) { WriteBytes(Path, Bytes); });
+        Restart();
+        badskins::ExpectUsableAndClosable(Main, Main->qSkinManager1, bad, TakeBoxes(), [this] { return TakeBoxes(); });
+    }
 }
 
 TEST_F(VantrelSkinTest, ADamagedSkinIsReportedOnceAndTheStoredSkinUsed)

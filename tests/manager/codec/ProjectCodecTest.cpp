@@ -248,7 +248,13 @@ TEST(ProjectCodec, RecordsAfterACopyOfTheirLengthOpenAsWritten)
     } refused[] = {{"two bytes that are not the next length", notACopy},
                    {"two bytes before the first record", beforeTheFirst},
                    {"two bytes after the last record", afterTheLast},
-                   {"cut after a copied length", file.substr(0, 14 + 6 + 2)}};
+                   {"cut after a copied length", file.substr(0, 14 + 6 + 2)},
+                   {"a copied length before the second record only", [&] {
+                        String mixed = file;
+                        mixed.erase(14 + 6 + 2 + 5, 2);   // the third record follows the second directly
+                        mixed[12] = static_cast<char>(ByteAt(mixed, 12) - 2);   // its offset
+                        return mixed;
+                    }()}};
     for (const auto& c : refused) {
         TSlotRecords codes;
         codes[77] = Record(9, 77);
@@ -256,6 +262,45 @@ TEST(ProjectCodec, RecordsAfterACopyOfTheirLengthOpenAsWritten)
         String error;
         EXPECT_FALSE(vantrel::DecodeCodeFile(c.File, codes, error)) << c.Case;
         EXPECT_EQ(codes, before) << c.Case;
+    }
+}
+
+// A record whose last two bytes equal the next record's length: one damaged
+// length byte (0x0A to 0x08) makes the file look like the copied-length
+// layout with one gap, so it must be refused, the code file and the snapshot
+// alike; the file as written opens whole.
+TEST(ProjectCodec, ADamagedLengthIsNotTakenForACopiedLength)
+{
+    TChannelImage written;
+    written.Codes[1] = Bytes({0x0a, 0, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x0c, 0});
+    written.Codes[2] = Bytes({0x0c, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    const String codeFile = Bytes({8, 0, 1, 0, 10, 0, 2, 0, 20, 0}) + written.Codes[1] + written.Codes[2];
+    ASSERT_EQ(vantrel::EncodeCodeFile(written.Codes), codeFile);
+    const String snapshot = vantrel::EncodeSnapshot(written);
+    const auto damaged = [](String File, std::size_t At) {
+        File[At] = 0x08;
+        return File;
+    };
+    const struct {
+        const char* Case;
+        String File;
+        bool Snapshot;
+        bool Opens;
+    } cases[] = {
+        {"code file as written", codeFile, false, true},
+        {"code file with the first length 8", damaged(codeFile, 10), false, false},
+        {"snapshot as written", snapshot, true, true},
+        {"snapshot with the first length 8", damaged(snapshot, 18), true, false},
+    };
+    for (const auto& c : cases) {
+        TChannelImage image;
+        image.Codes[77] = Record(9, 77);
+        const TChannelImage before = image;
+        String error;
+        const bool opened = c.Snapshot ? vantrel::DecodeSnapshot(c.File, image, error)
+                                       : vantrel::DecodeCodeFile(c.File, image.Codes, error);
+        EXPECT_EQ(opened, c.Opens) << c.Case << ": " << error;
+        EXPECT_EQ(image.Codes, c.Opens ? written.Codes : before.Codes) << c.Case;
     }
 }
 

@@ -3,6 +3,7 @@
 // generator knows, and the same damaged before and after compression.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 
@@ -91,10 +92,19 @@ TGenerated Generate(TRandom& R)
                         "^" + Digits(e.R.bottom, 4) + "^" + Digits(e.WL, 4) + "^" + Digits(e.WT, 4) + "^" +
                         Digits(e.WR, 4) + "^" + Digits(e.WB, 4) + "^" + std::to_string(e.ImageCount) + "^" +
                         std::to_string(e.MaskType) + "^0^0\n";
+                // Read into sizes a window can use: sides up to 4096, an
+                // inverted rectangle empty, counts to what the picture holds.
+                const auto pixels = [](int V) { return std::min(V, 4096); };
+                e.R = Rect(pixels(e.R.left), pixels(e.R.top), std::max(pixels(e.R.left), pixels(e.R.right)),
+                           std::max(pixels(e.R.top), pixels(e.R.bottom)));
+                for (int* w : {&e.WL, &e.WT, &e.WR, &e.WB})
+                    *w = pixels(*w);
                 if (e.WL + e.WT + e.WR + e.WB == 0) {
                     e.WL = e.WR = RectWidth(e.R) / (std::max(e.ImageCount, 1) * 3);
                     e.WT = e.WB = RectHeight(e.R) / ((e.MaskType + 1) * 3);
                 }
+                e.ImageCount = std::min(e.ImageCount, std::max(RectWidth(e.R), 1));
+                e.MaskType = std::min(e.MaskType, std::max(RectHeight(e.R), 1) - 1);
             } else {
                 e.Own = true;
                 e.ImageCount = Between(R, 1, 3);
@@ -233,7 +243,7 @@ TEST(SkinOptionsFuzz, GeneratedAndDamagedLoads)
             const TqGeneralData& s = m.Sections[i + 1];
             ASSERT_EQ(g.Sections[i].Name, s.ClassName);
             ASSERT_EQ(Inherited(g, i, "COLOR", 0xFFFFFF), s.Color) << run << " " << s.ClassName;
-            ASSERT_EQ(Inherited(g, i, "TRANSPARENCY", 0), s.Transparency) << run;
+            ASSERT_EQ(std::clamp(Inherited(g, i, "TRANSPARENCY", 0), 0, 100), s.Transparency) << run;   // a percentage
             ASSERT_EQ(Inherited(g, i, "BEVEL", 0), s.Bevel) << run;
             ASSERT_EQ(InheritedFlag(g, i) == 1, s.ShadowEnabled) << run;
         }

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "../../support/TempDir.h"
-#include "../support/SkinPackBuilder.h"
+#include "../support/SkinPictureBuilder.h"
 #include "framework/Application.h"
 #include "framework/Form.h"
 #include "skin/engine/qConst.h"
@@ -79,6 +79,13 @@ void AddPacked(TqSkinManager& M, const String& Name, const std::string& Options)
     skin->Name = Name;
     const std::string bytes = skintest::PackEntries({{"Options.dat", Options}});
     skin->Data.WriteBuffer(bytes.data(), static_cast<Integer>(bytes.size()));
+}
+
+// A packed skin of these options that can draw a form's frame.
+std::string FramePack(const std::string& Options)
+{
+    return skintest::PackEntries({{"Options.dat", Options + skintest::FrameSkinLines},
+                                  {"MASTER.BMP", skintest::FrameMasterBmp()}});
 }
 
 // Sets the name as the form data does while it loads, answering every box
@@ -239,7 +246,8 @@ TEST(SkinManager, ChoiceOrderOnDisk)
     m->SetSkinDirectory(testfs::PathStr(dir.Path()));
     AddStored(*m, "N", "STORED");
     std::filesystem::create_directories(dir / "N");
-    testfs::WriteBytes(dir / "N" / "Options.dat", "[GLOBALINFO]\nVERSION=5.2\n[FOLDER]\n");
+    testfs::WriteBytes(dir / "N" / "Options.dat", std::string("[GLOBALINFO]\nVERSION=5.2\n[FOLDER]\n") + skintest::FrameSkinLines);
+    testfs::WriteBytes(dir / "N" / "MASTER.BMP", skintest::FrameMasterBmp());
 
     m->SetSkinName("N");
     EXPECT_EQ(1, m->FindSectionIndex("FOLDER"));
@@ -247,7 +255,7 @@ TEST(SkinManager, ChoiceOrderOnDisk)
     EXPECT_EQ(testfs::PathStr(dir / "N") + "\\", m->SkinData().SkinPath);
 
     // A packed file of the name comes first.
-    testfs::WriteBytes(dir / "N.zvk", skintest::PackEntries({{"Options.dat", "[PACKED]\n"}}));
+    testfs::WriteBytes(dir / "N.zvk", FramePack("[PACKED]\n"));
     m->SetSkinName("N");
     EXPECT_EQ(0, m->FindSectionIndex("PACKED"));
     EXPECT_TRUE(m->PackedSource());
@@ -314,23 +322,130 @@ TEST(SkinManager, FailedLoadKeepsTheSkin)
     EXPECT_FALSE(SkinChanging);
 }
 
-TEST(SkinManager, WrongMagicLoadsEmptyOptions)
+// A file that is no packed skin is named by its one warning and loads
+// nothing: at run time the skin stays, at start the stored skin is used.
+TEST(SkinManager, WrongMagicIsWarnedOnceAndLoadsNothing)
 {
     testfs::TempDir dir("skinmanagermagic");
     auto m = NewManager();
     m->SetSkinDirectory(testfs::PathStr(dir.Path()));
+    AddStored(*m, "A", "SA");
+    AddStored(*m, "W", "SW");
+    m->SetSkinName("A");
     testfs::WriteBytes(dir / "W.zvk", "this is no packed skin");
+    const String warning =
+        "Loaded data is not packed ZorvikSkin file\r\n\r\nSkin: " + testfs::PathStr(dir.Path()) + "\\W.zvk";
     std::vector<String> warnings;
     Application->MessageBoxHook = [&](const String& Text, const String&, UINT) {
         warnings.push_back(Text);
         return IDOK;
     };
+    EXPECT_NO_THROW(m->SetSkinName("W"));
+    EXPECT_EQ(std::vector<String>{warning}, warnings);
+    EXPECT_EQ("A", m->SkinName());
+    EXPECT_EQ(0, m->FindSectionIndex("SA"));
+    EXPECT_TRUE(m->SkinData().Loaded);
+
+    warnings.clear();
+    m->BeginLoading();
     m->SetSkinName("W");
+    m->EndLoading();
     Application->MessageBoxHook = nullptr;
-    EXPECT_EQ(std::vector<String>{"Loaded data is not packed ZorvikSkin file"}, warnings);
+    EXPECT_EQ(std::vector<String>{warning}, warnings);
+    EXPECT_EQ("W", m->SkinName());
+    EXPECT_EQ(0, m->FindSectionIndex("SW"));
     EXPECT_TRUE(m->Active());
     EXPECT_TRUE(m->SkinData().Loaded);
-    EXPECT_TRUE(m->Skin().Sections.empty());
+}
+
+// Skins from the skin folder that could not draw a form's frame: each fails
+// as a damaged one does, with one box naming it; at start the stored skin
+// of the name takes its place, and with no stored skin the manager turns
+// inactive (the forms keep the system's frame).
+TEST(SkinManager, ASkinThatCannotDrawAFrameFailsToLoad)
+{
+    testfs::TempDir dir("skinmanagerframe");
+    const std::string master = skintest::FrameMasterBmp();
+    const std::string frame = skintest::FrameSkinLines;
+    const auto cut = [&](const std::string& Line) {
+        std::string text = frame;
+        text.erase(text.find(Line), Line.size());
+        return text;
+    };
+    const struct {
+        const char* Case;
+        std::string Options;
+        bool Master;
+    } cases[] = {
+        {"no FORM section", cut("[FORM]\r\nBORDERSMASK=#(0,16,48,64)(1,1)\r\n"), true},
+        {"no frame picture", cut("BORDERSMASK=#(0,16,48,64)(1,1)\r\n"), true},
+        {"no close button", cut("BICONCLOSE=#(0,0,48,16)(3,1)\r\n"), true},
+        {"no master bitmap", frame, false},
+        {"the frame outside the master bitmap",
+         cut("BORDERSMASK=#(0,16,48,64)(1,1)\r\n") + "[FORM]\r\nBORDERSMASK=#(0,16,48,65)(1,1)\r\n", true},
+        {"no sections at all", "", false},
+    };
+    for (const auto& c : cases)
+        for (const bool packed : {true, false}) {
+            SCOPED_TRACE(std::string(c.Case) + (packed ? ", packed" : ", folder"));
+            std::error_code ignored;
+            std::filesystem::remove_all(dir / "B", ignored);
+            std::filesystem::remove(dir / "B.zvk", ignored);
+            String where = testfs::PathStr(dir.Path()) + "\\B";
+            std::vector<skintest::TPackEntry> entries{{"Options.dat", "[OWN]\r\n" + c.Options}};
+            if (c.Master)
+                entries.push_back({"MASTER.BMP", master});
+            if (packed) {
+                testfs::WriteBytes(dir / "B.zvk", skintest::PackEntries(entries));
+                where += ".zvk";
+            } else {
+                std::filesystem::create_directories(dir / "B");
+                for (const auto& e : entries)
+                    testfs::WriteBytes(dir / "B" / e.Name, e.Data);
+            }
+            for (const bool stored : {true, false}) {
+                auto m = NewManager();
+                m->SetSkinDirectory(testfs::PathStr(dir.Path()));
+                AddStored(*m, "A", "SA");
+                if (stored)
+                    AddStored(*m, "B", "SB");
+                m->SetSkinName("A");
+                try {
+                    m->SetSkinName("B");
+                    ADD_FAILURE() << "loaded";
+                } catch (const Exception& e) {
+                    EXPECT_NE(String::npos, e.Message.find("Skin: " + where)) << e.Message;
+                }
+                EXPECT_EQ("A", m->SkinName());
+                EXPECT_EQ(0, m->FindSectionIndex("SA"));
+
+                std::vector<String> boxes;
+                Application->MessageBoxHook = [&](const String& Text, const String&, UINT) {
+                    boxes.push_back(Text);
+                    return IDOK;
+                };
+                if (!stored)
+                    m->InternalSkins().Clear();
+                m->BeginLoading();
+                m->SetSkinName("B");
+                m->EndLoading();
+                Application->MessageBoxHook = nullptr;
+                ASSERT_EQ(1u, boxes.size());
+                EXPECT_NE(String::npos, boxes[0].find("Skin: " + where)) << boxes[0];
+                EXPECT_EQ(stored, m->Active());
+                if (stored)
+                    EXPECT_EQ(0, m->FindSectionIndex("SB"));
+                else
+                    EXPECT_FALSE(m->SkinData().Loaded);
+            }
+        }
+    // The same skin with everything a frame needs loads.
+    std::filesystem::remove_all(dir / "B");
+    testfs::WriteBytes(dir / "B.zvk", FramePack("[OWN]\r\n"));
+    auto m = NewManager();
+    m->SetSkinDirectory(testfs::PathStr(dir.Path()));
+    m->SetSkinName("B");
+    EXPECT_EQ(0, m->FindSectionIndex("OWN"));
 }
 
 TEST(SkinManager, ListAvailableSkins)
@@ -370,9 +485,11 @@ TEST(SkinManager, RelativeSkinDirectory)
     const String program = ProgramFolder();
     const String sub = "skinrel" + std::to_string(GetCurrentProcessId());
     std::filesystem::create_directories(std::filesystem::path(StrToWide(program + sub + "\\F")));
-    testfs::WriteBytes(std::filesystem::path(StrToWide(program + sub + "\\F\\Options.dat")), "[PROGRAMFOLDER]\n");
+    testfs::WriteBytes(std::filesystem::path(StrToWide(program + sub + "\\F\\Options.dat")),
+                       std::string("[PROGRAMFOLDER]\n") + skintest::FrameSkinLines);
+    testfs::WriteBytes(std::filesystem::path(StrToWide(program + sub + "\\F\\MASTER.BMP")), skintest::FrameMasterBmp());
     std::filesystem::create_directories(current / sub);
-    testfs::WriteBytes(current / sub / "F.zvk", skintest::PackEntries({{"Options.dat", "[CURRENTFOLDER]\n"}}));
+    testfs::WriteBytes(current / sub / "F.zvk", FramePack("[CURRENTFOLDER]\n"));
 
     wchar_t saved[MAX_PATH];
     GetCurrentDirectoryW(MAX_PATH, saved);

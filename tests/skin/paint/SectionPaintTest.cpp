@@ -7,6 +7,7 @@
 
 #include "../../graphics/PaintProbe.h"
 #include "../../support/TempDir.h"
+#include "../support/SkinPictureBuilder.h"
 #include "skin/engine/qSkinManager.h"
 #include "skin/engine/qSkinPaint.h"
 
@@ -52,7 +53,9 @@ protected:
     void SetUp() override
     {
         std::filesystem::create_directories(Dir / "T");
-        testfs::WriteBytes(Dir / "T" / "Options.dat", Options);
+        // With a form's frame, which a skin from the skin folder must have.
+        testfs::WriteBytes(Dir / "T" / "Options.dat", std::string(Options) + skintest::FrameSkinLines);
+        testfs::WriteBytes(Dir / "T" / "MASTER.BMP", skintest::FrameMasterBmp());
         Filled(4, 4, clRed)->SaveToFile(testfs::PathStr(Dir / "T" / "TEX.BMP"));
         Manager = std::make_unique<TqSkinManager>(nullptr);
         Manager->SetSkinDirectory(testfs::PathStr(Dir.Path()));

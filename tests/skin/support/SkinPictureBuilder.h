@@ -80,4 +80,12 @@ inline std::string MakeJpeg(int Width, int Height, int Quality = 90)
     return out;
 }
 
+// The options lines a skin needs to draw a form's frame and close button:
+// GLOBALINFO names the master bitmap MASTER.BMP (FrameMasterBmp) and takes
+// the close button from it, FORM its frame. Appended to a test's options
+// (a section written twice is read as one).
+inline const char* const FrameSkinLines = "[GLOBALINFO]\r\nMASTERBITMAP=MASTER.BMP\r\nBICONCLOSE=#(0,0,48,16)(3,1)\r\n"
+                                          "[FORM]\r\nBORDERSMASK=#(0,16,48,64)(1,1)\r\n";
+inline std::string FrameMasterBmp() { return MakeBmp(48, 64); }
+
 }   // namespace skintest

@@ -3,6 +3,9 @@
 // CommonSections, and the same skin from a folder and from a packed stream.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <random>
+
 #include "../../../support/TempDir.h"
 #include "../../support/SkinPictureBuilder.h"
 #include "framework/StringList.h"
@@ -233,6 +236,186 @@ TEST(SkinOptions, SectionValues)
         EXPECT_EQ(0, s.Transparency) << name;
     }
     EXPECT_EQ(-1, m.FindMaskIndex(m.FindSectionIndex("LOOPA"), "LOOPA", "BORDERSMASK"));
+}
+
+// Inherited values against the chain walked section by section, over
+// random PARENTCLASS graphs: chains into loops, loops, self-parents (in
+// any case), parents that are not sections.
+TEST(SkinOptions, InheritedValuesFollowEachChainOnce)
+{
+    std::mt19937 random(7);
+    TSkinFolder folder;
+    for (int round = 0; round < 300; ++round) {
+        const int n = 1 + static_cast<int>(random() % 12);
+        std::vector<std::string> parents(static_cast<std::size_t>(n));
+        std::vector<int> values(static_cast<std::size_t>(n), -1);
+        std::string options;
+        for (int i = 0; i < n; ++i) {
+            options += "[S" + std::to_string(i) + "]\n";
+            const unsigned kind = random() % 6;
+            std::string& parent = parents[static_cast<std::size_t>(i)];
+            if (kind == 0)
+                parent = "NONE";
+            else if (kind == 1)
+                parent = "s" + std::to_string(i);   // itself, in another case
+            else if (kind < 5)
+                parent = "S" + std::to_string(random() % static_cast<unsigned>(n));
+            if (!parent.empty())
+                options += "PARENTCLASS=" + parent + "\n";
+            if (random() % 3 == 0) {
+                values[static_cast<std::size_t>(i)] = static_cast<int>(random() % 100);
+                options += "TRANSPARENCY=" + std::to_string(values[static_cast<std::size_t>(i)]) + "\n";
+            }
+        }
+        TqSkinModel m;
+        folder.Read(options, m);
+        for (int i = 0; i < n; ++i) {
+            // The chain as it is defined: parent after parent, until a
+            // section without one, itself, or one already visited.
+            std::vector<bool> visited(static_cast<std::size_t>(n), false);
+            int expected = 0;
+            for (int at = i;;) {
+                visited[static_cast<std::size_t>(at)] = true;
+                if (values[static_cast<std::size_t>(at)] >= 0) {
+                    expected = values[static_cast<std::size_t>(at)];
+                    break;
+                }
+                const std::string& parent = parents[static_cast<std::size_t>(at)];
+                if (parent.size() < 2 || (parent[0] != 'S' && parent[0] != 's') || parent == "NONE")
+                    break;
+                const int next = std::stoi(parent.substr(1));
+                if (visited[static_cast<std::size_t>(next)])
+                    break;
+                at = next;
+            }
+            ASSERT_EQ(expected, Section(m, "S" + std::to_string(i)).Transparency)
+                << "round " << round << ", section S" << i << " of:\n" << options;
+        }
+    }
+}
+
+// Numbers a window uses, at the extremes of what a skin can write: every
+// size, offset, width, count and percentage is read into a usable range,
+// and the geometry made from them (frame sizes, border widths, the title
+// buttons' widths and spacing summed) stays within int.
+TEST(SkinOptions, ExtremeNumbersAreReadIntoUsableRanges)
+{
+    TSkinFolder folder;
+    folder.Add("MASTER.BMP", skintest::MakeBmp(64, 48));
+    folder.Add("OWN.BMP", skintest::MakeBmp(9, 6));
+    const char* const values[] = {"0", "-1", "2147483647", "-2147483648", "4097", "-4097", "32767", "65535"};
+    // Each line is written once per value, $ standing for it.
+    const char* const lines[] = {
+        "[GLOBALINFO]\nBISPACE=$\n",
+        "[GLOBALINFO]\nSHADOW1OFFSET=$\n",
+        "[GLOBALINFO]\nSHADOW1BLUR=$\n",
+        "[GLOBALINFO]\nSHADOW1TRANSPARENCY=$\n",
+        "[FORM]\nSHADOWBLUR=$\nSHADOWOFFSET=$\nSHADOWTRANSPARENCY=$\nTRANSPARENCY=$\nGRADIENTPERCENT=$\n"
+        "IMAGEPERCENT=$\nFADINGINTERVALIN=$\nFADINGINTERVALOUT=$\nFADINGITERATIONS=$\nHOTTRANSPARENCY=$\n"
+        "HOTGRADIENTPERCENT=$\nHOTIMAGEPERCENT=$\n",
+        "[GLOBALINFO]\nBICONCLOSE=#($,0,30,10)(3,1)\n",
+        "[GLOBALINFO]\nBICONCLOSE=#(0,$,30,10)(3,1)\n",
+        "[GLOBALINFO]\nBICONCLOSE=#(0,0,$,10)(3,1)\n",
+        "[GLOBALINFO]\nBICONCLOSE=#(0,0,30,$)(3,1)\n",
+        "[GLOBALINFO]\nBICONCLOSE=#(0,0,30,10)($,1)\n",
+        "[GLOBALINFO]\nBICONCLOSE=#(0,0,30,10)(3,$)\n",
+        "[GLOBALINFO]\nBICONCLOSE=#(0,0,30,10)(3,1,$)\n",
+        "[GLOBALINFO]\nBICONMIN=!OWN.BMP!$!1!0\n",
+        "[GLOBALINFO]\nBICONMIN=!OWN.BMP!3!$!0\n",
+        "[GLOBALINFO]\nBICONMIN=!OWN.BMP!3!1!0!$!$!$!$\n",
+        "[FORM]\nBORDERSMASK=#(0,0,60,40)(1,1,$)\n",
+    };
+    for (const char* line : lines)
+        for (const char* value : values) {
+            std::string options = "[GLOBALINFO]\nMASTERBITMAP=MASTER.BMP\n";
+            for (const char* c = line; *c != 0; ++c)
+                if (*c == '$')
+                    options += value;
+                else
+                    options += *c;
+            SCOPED_TRACE(options);
+            TqSkinModel m;
+            folder.Read(options, m);
+            const TqSkinData& h = m.Header;
+            EXPECT_TRUE(h.BISpace >= 0 && h.BISpace <= 64) << h.BISpace;   // a spacing of title buttons
+            EXPECT_TRUE(h.Shadow1Offset >= -4096 && h.Shadow1Offset <= 4096) << h.Shadow1Offset;
+            EXPECT_TRUE(h.Shadow1Blur >= -1 && h.Shadow1Blur <= 64) << h.Shadow1Blur;
+            EXPECT_TRUE(h.Shadow1Transparency >= 0 && h.Shadow1Transparency <= 100) << h.Shadow1Transparency;
+            for (const TqGeneralData& s : m.Sections) {
+                for (const Integer v : {s.Transparency, s.GradientPercent, s.ImagePercent, s.ShadowTransparency,
+                                        s.HotTransparency, s.HotGradientPercent, s.HotImagePercent})
+                    EXPECT_TRUE(v >= 0 && v <= 100) << s.ClassName << ": " << v;
+                EXPECT_TRUE(s.ShadowBlur >= 0 && s.ShadowBlur <= 64) << s.ShadowBlur;
+                EXPECT_TRUE(s.ShadowOffset >= -4096 && s.ShadowOffset <= 4096) << s.ShadowOffset;
+                EXPECT_TRUE(s.FadingIterations >= 0 && s.FadingIterations <= 255) << s.FadingIterations;
+                for (const Integer v : {s.FadingIntervalIn, s.FadingIntervalOut})
+                    EXPECT_TRUE(v >= 0 && v <= 1000) << v;
+            }
+            // The title buttons' strip as a form sums it: four buttons and
+            // their spacing, in 64 bits to see whether int would have held it.
+            long long strip = 0;
+            for (int i = 0; i < static_cast<int>(m.Masks.size()); ++i) {
+                const TqMaskData& k = m.Masks[static_cast<std::size_t>(i)];
+                for (const int v : {k.R.left, k.R.top, k.R.right, k.R.bottom})
+                    EXPECT_TRUE(v >= 0 && v <= 4096) << k.PropertyName << ": " << v;
+                for (const int v : {int(k.WL), int(k.WT), int(k.WR), int(k.WB), int(k.BorderWidth)})
+                    EXPECT_TRUE(v >= 0 && v <= 4096) << k.PropertyName << ": " << v;
+                EXPECT_LE(k.ImageCount, std::max(RectWidth(k.R), 1)) << k.PropertyName;
+                EXPECT_LT(k.MaskType, std::max(RectHeight(k.R), 1)) << k.PropertyName;
+                int w = 0, hgt = 0;
+                m.GetMaskFrameSize(i, w, hgt);
+                EXPECT_TRUE(w >= 0 && w <= 4096 && hgt >= 0 && hgt <= 4096) << w << " x " << hgt;
+                for (const int b : {m.MaskBorderLeft(i), m.MaskBorderRight(i), m.MaskBorderBottom(i)})
+                    EXPECT_TRUE(b >= 0 && b <= 4096) << k.PropertyName << ": " << b;
+                const int width = k.Bmp ? k.Bmp->Width() : RectWidth(k.R);
+                strip += 4LL * (width / std::max<int>(k.ImageCount, 1) + h.BISpace);
+            }
+            EXPECT_LE(strip, INT_MAX);
+        }
+}
+
+// One picture named by 100 entries is decoded once and shared by all of
+// them, its pixels taken from the load's allowance once; pictures beyond
+// the allowance end the load.
+TEST(SkinOptions, PicturesAreDecodedOnceAndWithinTheAllowance)
+{
+    TSkinFolder folder;
+    folder.Add("BIG.BMP", skintest::MakeBmp(300, 200));
+    folder.Add("OTHER.BMP", skintest::MakeBmp(300, 200));
+    std::string options = "[S]\n";
+    for (int i = 0; i < 100; ++i)
+        options += "E" + std::to_string(i) + (i % 2 == 0 ? "=!BIG.BMP!3!1!0\n" : "=big.bmp\n");
+    TMemIniFile ini(options);
+    TqLoadBudget budget;
+    TqSkinSource source;
+    source.Options = &ini;
+    source.SkinPath = folder.Path();
+    source.Budget = &budget;
+    TqSkinModel m;
+    ReadSkin(source, m);
+    ASSERT_EQ(100u, m.Masks.size());
+    for (const TqMaskData& k : m.Masks)
+        EXPECT_EQ(m.Masks[0].Bmp.get(), k.Bmp.get()) << k.PropertyName;
+    EXPECT_EQ(MaxPicturePixels - 300 * 200, budget.PixelsLeft);
+
+    const struct {
+        const char* Case;
+        Int64 Allowance;
+        bool Loads;
+    } cases[] = {{"both pictures", 2 * 300 * 200, true}, {"one picture", 300 * 200 + 59999, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        TMemIniFile two("[S]\nA=!BIG.BMP!3!1!0\nB=!OTHER.BMP!3!1!0\nC=BIG.BMP\n");
+        TqLoadBudget small;
+        small.PixelsLeft = c.Allowance;
+        source.Options = &two;
+        source.Budget = &small;
+        TqSkinModel model;
+        if (c.Loads)
+            EXPECT_NO_THROW(ReadSkin(source, model));
+        else
+            EXPECT_THROW(ReadSkin(source, model), EInvalidGraphic);
+    }
 }
 
 TEST(SkinOptions, JpegPictures)

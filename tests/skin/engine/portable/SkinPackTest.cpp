@@ -172,6 +172,35 @@ TEST(SkinPack, DamagedContainers)
     }
 }
 
+// What a whole container may unpack to: the options text up to 16 MiB,
+// all entries together up to 128 MiB, refused before the entry past the
+// limit is inflated (its zeros pack small, so the data would allow it).
+TEST(SkinPack, ContainerBudget)
+{
+    const String zeros(40 << 20, '\0');
+    const String many = PackEntries({{"A.BMP", zeros}, {"B.BMP", zeros}, {"C.BMP", zeros}, {"D.BMP", zeros}});
+    const String options(MaxOptionsSize + 1, ';');
+    const struct {
+        const char* Case;
+        String Bytes;
+        bool Refused;
+    } cases[] = {
+        {"three entries of 40 MiB", PackEntries({{"A.BMP", zeros}, {"B.BMP", zeros}, {"C.BMP", zeros}}), false},
+        {"four entries of 40 MiB", many, true},
+        {"options text of 16 MiB", PackEntries({{"Options.dat", options.substr(1)}}), false},
+        {"options text over 16 MiB", PackEntries({{"Options.dat", options}}), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        TzqSkinConvertor reader;
+        TMemoryStream source;
+        if (c.Refused)
+            EXPECT_THROW(Unpack(c.Bytes, reader, source), EReadError);
+        else
+            EXPECT_NO_THROW(Unpack(c.Bytes, reader, source));
+    }
+}
+
 TEST(SkinPack, StreamStopsAtTheEndOfItsData)
 {
     // Two zlib streams back to back, both ending inside the first 64 KiB block.

@@ -2,7 +2,7 @@
 // make: bit-field masks of 16 and 32 bits, and pictures without pixels.
 #include <gtest/gtest.h>
 
-#include "../../support/SkinPackBuilder.h"
+#include "../../support/SkinPictureBuilder.h"
 #include "skin/engine/qSkinPictures.h"
 
 namespace {
@@ -66,4 +66,61 @@ TEST(SkinPictures, NoPixels)
     EXPECT_EQ(0, width);
     TBitmap bmp;
     EXPECT_THROW(DecodeJpeg(reinterpret_cast<const Byte*>(bytes.data()), bytes.size(), bmp), EInvalidGraphic);
+}
+
+// A JPEG whose data ends before its frame is complete is no picture, though
+// the decoder could fill in the rest; the whole one decodes.
+TEST(SkinPictures, JpegCutAfterItsFirstRows)
+{
+    const std::string whole = skintest::MakeJpeg(64, 256);
+    TBitmap bmp;
+    DecodeJpeg(reinterpret_cast<const Byte*>(whole.data()), whole.size(), bmp);
+    EXPECT_EQ(256, bmp.Height());
+    ASSERT_GT(whole.size(), 700u);
+    for (const std::size_t keep : {whole.size() / 2, whole.size() - 40, std::size_t(700)}) {
+        SCOPED_TRACE(keep);
+        EXPECT_THROW(DecodeJpeg(reinterpret_cast<const Byte*>(whole.data()), keep, bmp), EInvalidGraphic);
+        EXPECT_TRUE(bmp.Empty());
+    }
+}
+
+// Pictures take their pixels from a load's allowance, checked before
+// anything is decoded: what is left after each, and a picture it does not
+// hold refused, of either kind.
+TEST(SkinPictures, PixelAllowance)
+{
+    const std::string bmp = skintest::MakeBmp(20, 10);
+    const std::string jpeg = skintest::MakeJpeg(20, 10);
+    const struct {
+        const char* Case;
+        const std::string& Bytes;
+        bool Jpeg;
+        Int64 Allowance;
+        Int64 Left;   // -1: refused
+    } cases[] = {
+        {"a bitmap within", bmp, false, 1000, 800},
+        {"a bitmap of all that is left", bmp, false, 200, 0},
+        {"a bitmap beyond", bmp, false, 199, -1},
+        {"a JPEG within", jpeg, true, 1000, 800},
+        {"a JPEG beyond", jpeg, true, 199, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        Int64 left = c.Allowance;
+        TBitmap out;
+        const auto decode = [&] {
+            const auto* data = reinterpret_cast<const Byte*>(c.Bytes.data());
+            if (c.Jpeg)
+                DecodeJpeg(data, c.Bytes.size(), out, &left);
+            else
+                DecodeBmp(data, c.Bytes.size(), out, &left);
+        };
+        if (c.Left < 0) {
+            EXPECT_THROW(decode(), EInvalidGraphic);
+            EXPECT_EQ(c.Allowance, left);
+        } else {
+            EXPECT_NO_THROW(decode());
+            EXPECT_EQ(c.Left, left);
+        }
+    }
 }

@@ -1,0 +1,282 @@
+#pragma once
+// Bad skins a user may put into the skin folder under a stored skin's name,
+// made from that stored skin's own packed bytes: a file that is no skin, a
+// folder without its master bitmap, a skin without its FORM section, every
+// number of GLOBALINFO, FORM and the title-button masks at the extremes, a
+// PARENTCLASS loop through all sections. Each is refused (the stored skin
+// takes its place, after one message naming it) or loads with values a
+// window can use. Header only: the support library does not link the skin
+// library.
+
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "framework/Application.h"
+#include "framework/Codepage.h"
+#include "framework/Stream.h"
+#include "skin/engine/qSkinManager.h"
+#include "skin/engine/zqSkinPack.h"
+#include "tests/skin/support/SkinPackBuilder.h"
+#include "tests/support/GuiHarness.h"
+#include "tests/support/RealInput.h"
+#include "tests/support/SkinnedWindows.h"
+
+namespace badskins {
+
+struct TBadSkin {
+    std::string Case;
+    // Files to write under the skin folder (relative name, bytes); a name
+    // ending in "\" is a folder to make.
+    std::vector<std::pair<std::string, std::string>> Files;
+    // The file or folder under the skin folder that a message names.
+    std::string Where;
+    // Whether the skin itself loads (else the stored skin takes its place).
+    bool Loads = false;
+};
+
+// The entries of a packed skin, options first.
+inline std::vector<skintest::TPackEntry> Unpacked(const std::string& Packed)
+{
+    TMemoryStream source;
+    source.WriteBuffer(Packed.data(), static_cast<Integer>(Packed.size()));
+    TzqSkinConvertor reader;
+    reader.SetSource(&source);
+    reader.Unpack();
+    std::vector<skintest::TPackEntry> entries;
+    if (reader.Options)
+        entries.push_back({"Options.dat", std::string(static_cast<const char*>(reader.Options->Memory()),
+                                                      static_cast<std::size_t>(reader.Options->Size()))});
+    for (const TzqImageItem& item : reader.Files)
+        entries.push_back({item.Name, std::string(static_cast<const char*>(item.Data->Memory()),
+                                                  static_cast<std::size_t>(item.Data->Size()))});
+    return entries;
+}
+
+// The options text line by line, with the section each line is in.
+struct TLine {
+    std::string Section;   // upper case; empty before the first section
+    std::string Text;
+};
+
+inline std::string Upper(std::string S)
+{
+    for (char& c : S)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return S;
+}
+
+inline std::vector<TLine> Lines(const std::string& Options)
+{
+    std::vector<TLine> lines;
+    std::istringstream in(Options);
+    std::string section;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty() && line[0] == '[')
+            section = Upper(line.substr(1, line.find(']') - 1));
+        lines.push_back({section, line});
+    }
+    return lines;
+}
+
+inline std::string Text(const std::vector<TLine>& Lines)
+{
+    std::string text;
+    for (const TLine& l : Lines)
+        text += l.Text + "\r\n";
+    return text;
+}
+
+inline bool IsNumber(const std::string& S)
+{
+    std::size_t i = S.size() > 1 && S[0] == '-' ? 1 : 0;
+    if (i == S.size())
+        return false;
+    for (; i < S.size(); ++i)
+        if (S[i] < '0' || S[i] > '9')
+            return false;
+    return true;
+}
+
+// Options with every number of GLOBALINFO and FORM set to Value, FORM given
+// every number key it may hold, and each title-button mask of GLOBALINFO
+// made a rectangle entry: its own rectangle with every count at Value
+// (Rects false), or every coordinate at Value (Rects true).
+inline std::string Extremes(const std::string& Options, const std::string& Value, bool Rects)
+{
+    std::vector<TLine> lines = Lines(Options);
+    std::vector<TLine> out;
+    for (const TLine& l : lines) {
+        TLine line = l;
+        const std::size_t eq = l.Text.find('=');
+        if ((l.Section == "GLOBALINFO" || l.Section == "FORM") && eq != std::string::npos) {
+            const std::string key = Upper(l.Text.substr(0, eq));
+            const std::string value = l.Text.substr(eq + 1);
+            const bool button = l.Section == "GLOBALINFO" &&
+                                (key.rfind("BICON", 0) == 0 || key.rfind("SICON", 0) == 0 || key == "TITLEBUTTON");
+            if (IsNumber(value)) {
+                line.Text = key + "=" + Value;
+            } else if (button && value.size() >= 20 && value[0] == '@') {
+                const auto col = [&](std::size_t At) { return std::to_string(std::stoi(value.substr(At, 4))); };
+                line.Text = key + "=#(" +
+                            (Rects ? Value + "," + Value + "," + Value + "," + Value
+                                   : col(1) + "," + col(6) + "," + col(11) + "," + col(16)) +
+                            ")(" + Value + "," + Value + "," + Value + ")";
+            }
+        }
+        out.push_back(line);
+        if (l.Text == "[FORM]")
+            for (const char* key : {"SHADOWBLUR", "SHADOWOFFSET", "SHADOWTRANSPARENCY", "TRANSPARENCY",
+                                    "GRADIENTPERCENT", "IMAGEPERCENT", "FADINGINTERVALIN", "FADINGINTERVALOUT",
+                                    "FADINGITERATIONS", "HOTTRANSPARENCY", "HOTGRADIENTPERCENT", "HOTIMAGEPERCENT",
+                                    "BEVEL", "HOTBEVEL"})
+                out.push_back({"FORM", std::string(key) + "=" + Value});
+    }
+    return Text(out);
+}
+
+// The table for the stored skin Name of packed bytes Packed.
+inline std::vector<TBadSkin> Table(const std::string& Name, const std::string& Packed)
+{
+    const std::vector<skintest::TPackEntry> entries = Unpacked(Packed);
+    const std::string& options = entries.at(0).Data;
+    const auto repacked = [&](const std::string& Options) {
+        std::vector<skintest::TPackEntry> e = entries;
+        e[0].Data = Options;
+        return skintest::PackEntries(e);
+    };
+    const std::string zvk = Name + ".zvk";
+    std::vector<TBadSkin> table;
+    table.push_back({"a text file", {{zvk, "This is a text file, not a skin.\r\n"}}, zvk, false});
+
+    TBadSkin folder{"a folder without its master bitmap", {{Name + "\\", ""}}, Name, false};
+    for (const skintest::TPackEntry& e : entries)
+        if (Upper(e.Name) != "MASTER.BMP")
+            folder.Files.push_back({Name + "\\" + e.Name, e.Data});
+    table.push_back(folder);
+
+    std::vector<TLine> noForm;
+    for (const TLine& l : Lines(options))
+        if (l.Section != "FORM")
+            noForm.push_back(l);
+    table.push_back({"no FORM section", {{zvk, repacked(Text(noForm))}}, zvk, false});
+
+    std::vector<TLine> loop = Lines(options);
+    std::vector<std::string> sections;
+    for (const TLine& l : loop)
+        if (!l.Text.empty() && l.Text[0] == '[')
+            sections.push_back(l.Section);
+    std::vector<TLine> looped;
+    std::size_t next = 1;
+    for (const TLine& l : loop) {
+        looped.push_back(l);
+        if (!l.Text.empty() && l.Text[0] == '[')
+            looped.push_back({l.Section, "PARENTCLASS=" + sections[next++ % sections.size()]});
+    }
+    table.push_back({"a PARENTCLASS loop through all sections", {{zvk, repacked(Text(looped))}}, zvk, true});
+
+    std::vector<TLine> spaced = Lines(options);
+    for (TLine& l : spaced)
+        if (l.Section == "GLOBALINFO" && Upper(l.Text).rfind("BISPACE=", 0) == 0)
+            l.Text = "BISPACE=2147483647";
+    table.push_back({"BISPACE 2147483647", {{zvk, repacked(Text(spaced))}}, zvk, true});
+
+    for (const char* value : {"0", "-1", "2147483647", "-2147483648"}) {
+        // The largest count leaves the close button one pixel wide: refused.
+        table.push_back({std::string("every number at ") + value, {{zvk, repacked(Extremes(options, value, false))}},
+                         zvk, std::string(value) != "2147483647"});
+        // Title buttons without a picture: the close button cannot be drawn.
+        table.push_back({std::string("every number and button rectangle at ") + value,
+                         {{zvk, repacked(Extremes(options, value, true))}}, zvk, false});
+    }
+    return table;
+}
+
+// Removes a folder and all it holds.
+inline void RemoveFolder(const String& Folder)
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(std::filesystem::path(StrToWide(Folder)), ignored);
+}
+
+// Makes Bad's files in the skin folder Folder (with a trailing backslash)
+// through Write (path, bytes), its folders first.
+inline void Put(const TBadSkin& Bad, const std::string& Folder,
+                const std::function<void(const String& Path, const std::string& Bytes)>& Write)
+{
+    CreateDirectoryW(StrToWide(Folder).c_str(), nullptr);
+    for (const auto& file : Bad.Files)
+        if (file.first.back() == '\\')
+            CreateDirectoryW(StrToWide(Folder + file.first).c_str(), nullptr);
+        else
+            Write(Folder + file.first, file.second);
+}
+
+// The screen point of the main window's close button, found by asking the
+// window along the middle of its caption; false when none answers.
+inline bool CloseButtonPoint(HWND Wnd, POINT& At)
+{
+    RECT w{};
+    GetWindowRect(Wnd, &w);
+    for (int y = w.top + 2; y < w.top + 48 && y < w.bottom; y += 2)
+        for (int x = w.right - 2; x > w.right - 160 && x > w.left; --x)
+            if (SendMessageW(Wnd, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE) {
+                At = POINT{x, y};
+                return true;
+            }
+    return false;
+}
+
+// After a start with Bad in the skin folder (Boxes: the messages it
+// showed): at most one message, naming the skin when it was refused; the
+// skin of the table or the stored one loaded and drawing the main form's
+// frame, or the system's frame with its caption buttons; no message while
+// the window repaints; then a click on the window's close button ends the
+// program (Application terminated).
+inline void ExpectUsableAndClosable(TCustomForm* Main, TqSkinManager* M, const TBadSkin& Bad,
+                                    const std::vector<std::string>& Boxes,
+                                    const std::function<std::vector<std::string>()>& TakeBoxes)
+{
+    ASSERT_LE(Boxes.size(), 1u) << "messages: " << ::testing::PrintToString(Boxes);
+    if (!Bad.Loads) {
+        ASSERT_EQ(1u, Boxes.size()) << "a refused skin is reported";
+        EXPECT_NE(std::string::npos, Boxes[0].find("c:\\Skins\\" + Bad.Where)) << Boxes[0];
+        EXPECT_EQ("", M->SkinData().SkinPath) << "the stored skin";
+    } else {
+        EXPECT_TRUE(Boxes.empty()) << ::testing::PrintToString(Boxes);
+        EXPECT_EQ("c:\\Skins\\", M->SkinData().SkinPath) << "the skin of the folder";
+    }
+    const HWND wnd = Main->Handle();
+    TqSkinProvider* p = skintest::Raised(Main);
+    if (M->Active()) {
+        ASSERT_NE(nullptr, p);
+        EXPECT_TRUE(p->SkinData()->IsSkinned()) << "the skin draws the frame";
+    } else {
+        EXPECT_NE(0, GetWindowLongPtrW(wnd, GWL_STYLE) & WS_SYSMENU) << "the system's caption buttons";
+    }
+    RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    gui::Settle();
+    EXPECT_TRUE(TakeBoxes().empty()) << "a message while painting";
+
+    SetForegroundWindow(wnd);
+    gui::Settle();
+    POINT at{};
+    ASSERT_TRUE(CloseButtonPoint(wnd, at)) << "a close button";
+    gui::MoveMouseTo(at);
+    gui::Settle();
+    gui::LeftButton(true);
+    gui::LeftButton(false);
+    EXPECT_TRUE(gui::PumpUntil([] { return Application->Terminated(); }, 10000)) << "the program ends";
+    EXPECT_TRUE(TakeBoxes().empty()) << "a message at the close";
+    Application->ResetTerminated();
+}
+
+}   // namespace badskins
