@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 TColor ExchangeParentColor = clSkinTransparent;
@@ -351,12 +352,24 @@ void TzqFastSum24::BlendRect()
     const int x2 = std::min<int>({DstX2, Dst.Width, Src.Width - dx});
     const int y1 = std::max<int>({DstY1, 0, -dy});
     const int y2 = std::min<int>({DstY2, Dst.Height, Src.Height - dy});
-    const int level = Level;
+    if (x2 <= x1)
+        return;
+    // In 16 bits: 255 * 255 + 127 fits, so the compiler blends many bytes
+    // at once. Rows run bottom up, each byte once, as when both bitmaps are
+    // one and the rectangles overlap.
+    const std::uint16_t keep = Level;
+    const std::uint16_t take = static_cast<std::uint16_t>(255 - Level);
+    const int count = (x2 - x1) * 3;
     for (int y = y2 - 1; y >= y1; --y) {
-        Byte* d = Dst.Pixel(0, y);
-        const Byte* s = Src.Pixel(0, y + dy);
-        for (int b = x2 * 3 - 1; b >= x1 * 3; --b)
-            d[b] = static_cast<Byte>((d[b] * level + s[b + dx * 3] * (255 - level) + 127) >> 8);
+        Byte* d = Dst.Pixel(x1, y);
+        const Byte* s = Src.Pixel(x1 + dx, y + dy);
+        if (Src.Bitmap == Dst.Bitmap) {
+            for (int b = count - 1; b >= 0; --b)
+                d[b] = static_cast<Byte>((d[b] * keep + s[b] * take + 127) >> 8);
+            continue;
+        }
+        for (int b = 0; b < count; ++b)
+            d[b] = static_cast<Byte>(static_cast<std::uint16_t>(d[b] * keep + s[b] * take + 127) >> 8);
     }
 }
 
