@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 TColor ExchangeParentColor = clSkinTransparent;
 const TCacheInfo EmptyCacheInfo{nullptr, -99, -99, false};
 
@@ -109,6 +113,33 @@ void ForIncluded(const View& S, TRect Q, int X, int Y, const View& D, F Body)
         for (int n = 0; n < Count; ++n)
             Body(Src + n * S.Bpp, Dst + n * D.Bpp, DX + n, DY);
     });
+}
+
+// D := (D * Keep + S * Take + 127) shr 8 over N bytes of two rows that do
+// not overlap, Keep + Take = 255: sixteen bytes at a time in 16-bit lanes
+// (255 * 255 + 127 fits), the rest one by one.
+void BlendBytes(Byte* D, const Byte* S, int N, std::uint16_t Keep, std::uint16_t Take)
+{
+    int b = 0;
+#if defined(__SSE2__)
+    const __m128i keep = _mm_set1_epi16(static_cast<short>(Keep));
+    const __m128i take = _mm_set1_epi16(static_cast<short>(Take));
+    const __m128i round = _mm_set1_epi16(127);
+    const __m128i zero = _mm_setzero_si128();
+    const auto half = [&](__m128i Dh, __m128i Sh) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(Dh, keep), _mm_mullo_epi16(Sh, take)), round),
+                              8);
+    };
+    for (; b + 16 <= N; b += 16) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(D + b));
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(S + b));
+        const __m128i low = half(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(s, zero));
+        const __m128i high = half(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(s, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(D + b), _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; b < N; ++b)
+        D[b] = static_cast<Byte>((D[b] * Keep + S[b] * Take + 127) >> 8);
 }
 
 // The nearest whole number to N / D (D > 0), halves to even: what
@@ -354,9 +385,8 @@ void TzqFastSum24::BlendRect()
     const int y2 = std::min<int>({DstY2, Dst.Height, Src.Height - dy});
     if (x2 <= x1)
         return;
-    // In 16 bits: 255 * 255 + 127 fits, so the compiler blends many bytes
-    // at once. Rows run bottom up, each byte once, as when both bitmaps are
-    // one and the rectangles overlap.
+    // Rows run bottom up, each byte once; when both bitmaps are one (the
+    // rectangles may overlap) byte by byte from the right, as always.
     const std::uint16_t keep = Level;
     const std::uint16_t take = static_cast<std::uint16_t>(255 - Level);
     const int count = (x2 - x1) * 3;
@@ -368,8 +398,7 @@ void TzqFastSum24::BlendRect()
                 d[b] = static_cast<Byte>((d[b] * keep + s[b] * take + 127) >> 8);
             continue;
         }
-        for (int b = 0; b < count; ++b)
-            d[b] = static_cast<Byte>(static_cast<std::uint16_t>(d[b] * keep + s[b] * take + 127) >> 8);
+        BlendBytes(d, s, count, keep, take);
     }
 }
 

@@ -259,3 +259,31 @@ TEST(PixelOpsExact, GradientRowsEqualThePixelByPixelGradient)
                         << c.Name << ", " << bpp * 8 << "-bit: pixel " << x / bpp << "," << y << " byte " << x % bpp;
         }
 }
+
+TEST(PixelOpsExact, BlendEqualsItsFormulaForEveryPairAndLevel)
+{
+    // Destination byte x against source byte y in every channel; a width of
+    // 255 pixels leaves a tail of bytes after the whole blocks of a row.
+    TBitmap src(255, 256, TPixelFormat::pf24bit);
+    TBitmap dst0(255, 256, TPixelFormat::pf24bit);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 255; ++x)
+            for (int i = 0; i < 3; ++i) {
+                dst0.ScanLine(y)[x * 3 + i] = static_cast<Byte>(i == 1 ? 255 - x : x);
+                src.ScanLine(y)[x * 3 + i] = static_cast<Byte>(i == 2 ? 255 - y : y);
+            }
+    for (int level = 0; level < 256; ++level) {
+        TBitmap dst;
+        dst.Assign(&dst0);
+        BlendBitmaps(&dst, &src, level, Point(0, 0), Rect(0, 0, 255, 256));
+        for (int y = 0; y < 256; ++y)
+            for (int b = 0; b < 255 * 3; ++b) {
+                const int d = dst0.ScanLine(y)[b];
+                const int s = src.ScanLine(y)[b];
+                const int want = (d * level + s * (255 - level) + 127) >> 8;
+                if (dst.ScanLine(y)[b] != want)
+                    FAIL() << "level " << level << ", destination " << d << ", source " << s << " (byte " << b
+                           << " of row " << y << "): " << int(dst.ScanLine(y)[b]) << " instead of " << want;
+            }
+    }
+}
