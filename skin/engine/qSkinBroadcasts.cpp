@@ -229,18 +229,10 @@ void ThawSkinnedForms(TqSkinManager* Manager, bool Animate)
             OSVERSIONINFOW version{};
             version.dwOSVersionInfoSize = sizeof(version);
             const bool old = GetVersionExW(&version) && version.dwMajorVersion < 6;
-            const int time = old ? changing->Time : 0;
-            if (FadeShowsFrames(time)) {
-                AnimateFormShow(form, time);
-                // The fade may have freed the form (a receiver of its messages).
-                if (i >= HookedForms.size() || HookedForms[i] != form)
-                    continue;
-            } else {
-                // What the fade leaves to do when it shows no frame: the
-                // whole form, frame and children, repainted below.
-                SendMessageW(form->Handle(), WM_SETREDRAW, 1, 0);
-                RedrawWindow(form->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-            }
+            AnimateFormShow(form, old ? changing->Time : 0);
+            // The fade may have freed the form (a receiver of its messages).
+            if (i >= HookedForms.size() || HookedForms[i] != form)
+                continue;
         }
         SendMessageW(form->Handle(), WM_SETREDRAW, 1, 0);
         SetWindowRgn(form->Handle(), nullptr, FALSE);
