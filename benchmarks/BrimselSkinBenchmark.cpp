@@ -21,5 +21,7 @@ int wmain()
             skinbench::ReportSkinSwitch("Brimsel", main, main->qSkinManager1,
                                         {"Basalt", "Clearwater", "Meadow", "Terracotta", "Heather"});
             skinbench::ReportPaintRatio("Brimsel", main, main->qSkinManager1);
+            skinbench::ReportSkinMessages("Brimsel", main);
+            skinbench::ReportMessageBox("Brimsel", main, main->qSkinManager1);
         });
 }

@@ -1,8 +1,10 @@
 // Painting skins: the cache image of a 1280 x 1024 form section with a
 // gradient, a texture and 50 % transparency over its parent, against GDI
-// filling and copying the same area (FillRect plus BitBlt); and the pixel
-// blend of two 1280 x 1024 bitmaps against a memcpy of the same bytes.
-// Ratios: how many times the plain operation's time the skin's takes.
+// filling and copying the same area (FillRect plus BitBlt); the plain fill
+// and the tint of the same area against FillRect; and the pixel blend of
+// two 1280 x 1024 bitmaps against a memcpy of the same bytes. Ratios: how
+// many times the plain operation's time the skin's takes, measured side by
+// side in one run; each row prints its aim and "ABOVE AIM" when it misses.
 #include <windows.h>
 
 #include <cstdio>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "skin/engine/qSkinManager.h"
+#include "skin/engine/qPixelOps.h"
 #include "skin/engine/qSkinPaint.h"
 #include "tests/skin/support/SkinPictureBuilder.h"
 
@@ -26,6 +29,13 @@ double Seconds()
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&now);
     return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+void Row(const char* What, double Skin, const char* PlainName, double Plain, double Aim)
+{
+    const double ratio = Skin / Plain;
+    std::printf("%-34s skin %8.2f ms  %-16s %8.3f ms  ratio %7.2f  aim <= %.1f%s\n", What, Skin, PlainName, Plain, ratio,
+                Aim, ratio > Aim ? "  ABOVE AIM" : "");
 }
 
 template <class F>
@@ -95,9 +105,17 @@ int wmain()
         BitBlt(cacheDC, 0, 0, Width, Height, parentDC, 0, 0, SRCCOPY);
         GdiFlush();
     });
+    Row("form section cache 1280x1024", skin, "FillRect+BitBlt", gdi, 20);
+
+    const double fillRect = MsPerRound(20, [&] {
+        FillRect(cacheDC, &all, brush);
+        GdiFlush();
+    });
+    const double fill = MsPerRound(20, [&] { TintRect(cache.get(), Rect(0, 0, Width - 1, Height - 1), 0, clSilver); });
+    Row("plain fill 1280x1024", fill, "FillRect", fillRect, 20);
+    const double tint = MsPerRound(20, [&] { TintRect(cache.get(), Rect(0, 0, Width - 1, Height - 1), 50, clNavy); });
+    Row("50 % tint 1280x1024", tint, "FillRect", fillRect, 20);
     DeleteObject(brush);
-    std::printf("form section cache %dx%d  skin %8.2f ms  FillRect+BitBlt %8.2f ms  ratio %6.2f\n", Width, Height,
-                skin, gdi, skin / gdi);
 
     auto a = NewBitmap24(Width, Height);
     auto b = NewBitmap24(Width, Height);
@@ -109,7 +127,6 @@ int wmain()
         std::memcpy(to.data(), from.data(), bytes);
         from[bytes / 2] = to[bytes / 3];   // keeps the copy from being dropped
     });
-    std::printf("BlendRect %dx%d     blend %8.2f ms  memcpy %8.2f ms  ratio %6.2f\n", Width, Height, blend, copy,
-                blend / copy);
+    Row("BlendRect 1280x1024", blend, "memcpy", copy, 20);
     return 0;
 }

@@ -4,14 +4,19 @@
 // repainted) against one full repaint of the skinned window, with the part
 // of the switch that only reads the skin; one full repaint skinned against
 // the same with the skin off; and a popup menu shown skinned against
-// unskinned. Medians of several runs: a busy moment of a shared machine
-// moves them less than means.
+// unskinned; a message box opened and closed skinned against unskinned.
+// Medians of several runs: a busy moment of a shared machine moves them less
+// than means. Each ratio is measured side by side in one run and printed
+// with its aim, and "ABOVE AIM" when it misses. Untimed runs beside them
+// count, per window, the paints of one switch and the skin command
+// messages of one full repaint (links on every window, never while timing).
 
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,6 +24,7 @@
 #include "framework/Exception.h"
 #include "framework/Form.h"
 #include "framework/Menus.h"
+#include "framework/SystemMessageBox.h"
 #include "skin/engine/qSkinManager.h"
 #include "framework/WindowHooks.h"
 #include "skin/engine/qConst.h"
@@ -90,6 +96,64 @@ inline int DifferentPixels(TBitmap& A, TBitmap& B)
     return n;
 }
 
+inline const char* AboveAim(bool Missed) { return Missed ? "  ABOVE AIM" : ""; }
+
+// Messages counted for each window of this thread (top-level windows and
+// their children as they are when it is made) while it is alive: a link on
+// each window, the newest, so that it sees every message before the skin's
+// own links answer it.
+class TWindowMessageCounter {
+public:
+    struct TCounts {
+        int Paint = 0;
+        int PaintHidden = 0;   // of them, while the window did not show (a frozen form)
+        int Print = 0;     // WM_PRINT and WM_PRINTCLIENT
+        int Skin = 0;      // skin command messages
+        int BgChanging = 0;   // of them, "is your background changing"
+    };
+
+    TWindowMessageCounter() { EnumThreadWindows(GetCurrentThreadId(), AddTop, reinterpret_cast<LPARAM>(this)); }
+    std::map<HWND, TCounts> Counts;
+
+private:
+    void Add(HWND Wnd)
+    {
+        if (!IsWindowVisible(Wnd) || Counts.count(Wnd) != 0)
+            return;
+        Counts[Wnd];
+        try {
+            FLinks.push_back(HookWndProc(Wnd, [this, Wnd](TMessage& M, const TCallPrevious& Previous) {
+                TCounts& c = Counts[Wnd];
+                if (M.Msg == WM_PAINT) {
+                    ++c.Paint;
+                    c.PaintHidden += !IsWindowVisible(Wnd);
+                }
+                else if (M.Msg == WM_PRINT || M.Msg == WM_PRINTCLIENT)
+                    ++c.Print;
+                else if (M.Msg == SM_ZORVIKCMD) {
+                    ++c.Skin;
+                    c.BgChanging += HIWORD(M.WParam) == scmIsBgChanging;
+                }
+                Previous(M);
+            }));
+        } catch (const Exception&) {
+            Counts.erase(Wnd);   // a window of another thread
+        }
+    }
+    static BOOL CALLBACK AddChild(HWND Wnd, LPARAM Self)
+    {
+        reinterpret_cast<TWindowMessageCounter*>(Self)->Add(Wnd);
+        return TRUE;
+    }
+    static BOOL CALLBACK AddTop(HWND Wnd, LPARAM Self)
+    {
+        reinterpret_cast<TWindowMessageCounter*>(Self)->Add(Wnd);
+        EnumChildWindows(Wnd, AddChild, Self);
+        return TRUE;
+    }
+    std::vector<TWindowHook> FLinks;
+};
+
 // Switches Manager between the stored skins Skins (round robin) and prints
 // the switch against a full repaint of Main, and how much of the switch
 // goes before the new skin is announced to the windows (choosing and
@@ -117,9 +181,110 @@ inline void ReportSkinSwitch(const char* Program, TCustomForm* Main, TqSkinManag
     hook.Remove();
     std::sort(reading.begin(), reading.end());
     const double read = reading[reading.size() / 2];
-    std::printf("%s: skin switch of the main window %7.1f ms, full repaint of the skinned window %6.1f ms, ratio %5.1f;"
-                " choosing and reading the skin %6.1f ms of it (%2.0f%%), the windows taking it and painting the rest\n",
-                Program, switched, repaint, switched / repaint, read, 100.0 * read / switched);
+    const double ratio = switched / repaint;
+    std::printf("%s: skin switch of the main window %7.1f ms (aim < 150 ms%s), full repaint of the skinned window "
+                "%6.1f ms, ratio %5.1f (aim <= 2%s); choosing and reading the skin %6.1f ms of it (%2.0f%%), the "
+                "windows taking it and painting the rest\n",
+                Program, switched, AboveAim(switched >= 150), repaint, ratio, AboveAim(ratio > 2), read,
+                100.0 * read / switched);
+
+    // One more switch, untimed, its paints counted per window.
+    TWindowMessageCounter counter;
+    Manager->SetSkinName(Skins[10 % Skins.size()]);
+    PaintPending(wnd);
+    int paints = 0, hidden = 0, prints = 0, most = 0, twice = 0, painted = 0;
+    std::map<std::wstring, int> repainted;   // class names of the windows painted more than once
+    for (const auto& [window, c] : counter.Counts) {
+        paints += c.Paint;
+        hidden += c.PaintHidden;
+        prints += c.Print;
+        most = std::max(most, c.Paint + c.Print);
+        twice += c.Paint + c.Print > 1;
+        painted += c.Paint > 0;
+        if (c.Paint + c.Print > 1) {
+            wchar_t name[64] = {};
+            GetClassNameW(window, name, 64);
+            ++repainted[name];
+        }
+    }
+    std::printf("%s: one switch: %zu visible windows, %d painted; WM_PAINT %d (%d while hidden), WM_PRINT %d (%.2f paints a window), "
+                "most on one window %d, %d windows painted more than once (aim: each window at most once%s)\n",
+                Program, counter.Counts.size(), painted, paints, hidden, prints,
+                counter.Counts.empty() ? 0.0 : double(paints + prints) / double(counter.Counts.size()), most, twice,
+                AboveAim(most > 1));
+    for (const auto& [name, n] : repainted)
+        std::printf("%s:   painted more than once: %d %ls\n", Program, n, name.c_str());
+}
+
+// The skin command messages of one full repaint of Main (frame and every
+// child), counted untimed: in all, and the questions whether a parent's
+// background is changing against the windows painted.
+inline void ReportSkinMessages(const char* Program, TCustomForm* Main)
+{
+    const HWND wnd = Main->Handle();
+    PaintPending(wnd);
+    TWindowMessageCounter counter;
+    RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    PaintPending(wnd);
+    int skin = 0, changing = 0, painted = 0;
+    for (const auto& [window, c] : counter.Counts) {
+        skin += c.Skin;
+        changing += c.BgChanging;
+        painted += c.Paint > 0;
+    }
+    std::printf("%s: one full repaint: %d windows painted, %d skin command messages (%.1f a window), %d of them asking "
+                "whether a background is changing (aim: at most one a window painted%s)\n",
+                Program, painted, skin, painted > 0 ? double(skin) / painted : 0.0, changing,
+                AboveAim(changing > painted));
+}
+
+// The visible dialog window of this thread that has no paint pending, if any.
+inline BOOL CALLBACK FindPaintedBox(HWND Wnd, LPARAM Found)
+{
+    wchar_t name[16] = {};
+    GetClassNameW(Wnd, name, 16);
+    if (lstrcmpW(name, L"#32770") != 0 || !IsWindowVisible(Wnd) || GetUpdateRect(Wnd, nullptr, FALSE))
+        return TRUE;
+    *reinterpret_cast<HWND*>(Found) = Wnd;
+    return FALSE;
+}
+
+// Answers the message box once it is up and painted: a thread timer, which
+// the box's own loop runs.
+inline void CALLBACK AnswerPaintedBox(HWND, UINT, UINT_PTR, DWORD)
+{
+    HWND box = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindPaintedBox, reinterpret_cast<LPARAM>(&box));
+    if (box != nullptr)
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+}
+
+// A message box of Owner opened, painted and closed.
+inline double MessageBoxMs(const char* Program, TCustomForm* Owner)
+{
+    const UINT_PTR timer = SetTimer(nullptr, 0, 1, AnswerPaintedBox);
+    const double ms = MedianMs(9, [&](int) {
+        SystemMessageBox(Owner->Handle(), L"\x8BBE\x7F6E\x5B8C\x6210", StrToWide(Program), MB_OK | MB_ICONINFORMATION);
+        Drain();
+    });
+    KillTimer(nullptr, timer);
+    return ms;
+}
+
+// A message box opened and closed with the skin on against the same with
+// Manager off.
+inline void ReportMessageBox(const char* Program, TCustomForm* Main, TqSkinManager* Manager)
+{
+    PaintPending(Main->Handle());
+    const double skinned = MessageBoxMs(Program, Main);
+    Manager->SetActive(false);
+    PaintPending(Main->Handle());
+    const double plain = MessageBoxMs(Program, Main);
+    Manager->SetActive(true);
+    PaintPending(Main->Handle());
+    const double ratio = skinned / plain;
+    std::printf("%s: message box opened and closed skinned %6.1f ms, unskinned %6.1f ms, ratio %5.2f (aim <= 1.5%s)\n",
+                Program, skinned, plain, ratio, AboveAim(ratio > 1.5));
 }
 
 // One full repaint of Main with every control drawn from the skin against
@@ -145,8 +310,9 @@ inline void ReportPaintRatio(const char* Program, TCustomForm* Main, TqSkinManag
                     differ);
         throw Exception(String(Program) + ": the skin did not change the main window");
     }
-    std::printf("%s: full repaint of the main window skinned %6.1f ms, with the skin off %6.1f ms, ratio %5.2f\n",
-                Program, skinned, plain, skinned / plain);
+    std::printf("%s: full repaint of the main window skinned %6.1f ms, with the skin off %6.1f ms, ratio %5.2f"
+                " (aim <= 1.1%s)\n",
+                Program, skinned, plain, skinned / plain, AboveAim(skinned / plain > 1.1));
 }
 
 // Shows Menu at (X, Y) until it has painted, and closes it: an Escape key

@@ -16,6 +16,8 @@ int wmain()
             skinbench::PaintPending(main->Handle());
             skinbench::ReportSkinSwitch("Vantrel", main, main->qSkinManager1, {"Basalt", "Clearwater"});
             skinbench::ReportPaintRatio("Vantrel", main, main->qSkinManager1);
+            skinbench::ReportSkinMessages("Vantrel", main);
+            skinbench::ReportMessageBox("Vantrel", main, main->qSkinManager1);
 
             POINT at{200, 200};
             ClientToScreen(main->RedMem[0]->Handle(), &at);
@@ -23,7 +25,7 @@ int wmain()
             main->qSkinManager1->SetActive(false);
             skinbench::PaintPending(main->Handle());
             const double plain = skinbench::PopupMs(main->Handle(), main->PopupMenu1, at.x, at.y);
-            std::printf("Vantrel: table popup menu shown skinned %6.2f ms, system's %6.2f ms, ratio %5.2f\n", skinned,
-                        plain, skinned / plain);
+            std::printf("Vantrel: table popup menu shown skinned %6.2f ms, system's %6.2f ms, ratio %5.2f (aim <= 1.3%s)\n",
+                        skinned, plain, skinned / plain, skinbench::AboveAim(skinned / plain > 1.3));
         });
 }

@@ -1,13 +1,16 @@
 #include "framework/SystemMessageBox.h"
 
+#include "framework/WindowHooks.h"
+
 namespace {
 
-// The caption of the box being shown on this thread, and the hook that
-// watches for it; a box shown while another is open saves and restores it.
+// The box being shown on this thread: its caption, the creation hook that
+// waits for the box's window, and the link on that window that waits for its
+// WM_INITDIALOG. A box shown while another is open saves and restores it.
 struct TPendingBox {
     HHOOK Hook = nullptr;
     const WideString* Caption = nullptr;
-    bool Fitted = false;
+    TWindowHook InitDone;
 };
 thread_local TPendingBox* Pending = nullptr;
 
@@ -52,19 +55,48 @@ void FitToCaption(HWND Box, const WideString& Caption)
     ShiftChildren(Box, grow / 2);
 }
 
+// Takes the creation hook out: from then on the box runs with no hook of
+// this thread (under Wine a thread's message hook costs a round trip to the
+// server for every message).
+void RemoveCreationHook(TPendingBox& Box)
+{
+    if (Box.Hook != nullptr)
+        UnhookWindowsHookEx(Box.Hook);
+    Box.Hook = nullptr;
+}
+
 // The box has laid itself out once its WM_INITDIALOG is handled, and is not
-// shown yet.
-LRESULT CALLBACK InitDoneHook(int Code, WPARAM WParam, LPARAM LParam)
+// shown yet: fit it to its caption, then take the link out.
+void WatchInitDialog(TPendingBox& Box, HWND Wnd)
+{
+    Box.InitDone = HookWndProc(Wnd, [&Box, Wnd](TMessage& Message, const TCallPrevious& Previous) {
+        Previous(Message);
+        if (Message.Msg != WM_INITDIALOG)
+            return;
+        FitToCaption(Wnd, *Box.Caption);
+        Box.InitDone.Remove();
+    });
+}
+
+// A creation hook that lives only until the box's own window is made (the
+// first dialog window of this thread after MessageBoxW is called).
+LRESULT CALLBACK BoxCreatedHook(int Code, WPARAM WParam, LPARAM LParam)
 {
     TPendingBox* pending = Pending;
-    if (Code == HC_ACTION && pending != nullptr && !pending->Fitted) {
-        const auto* message = reinterpret_cast<const CWPRETSTRUCT*>(LParam);
-        if (message->message == WM_INITDIALOG && IsDialogWindow(message->hwnd)) {
-            pending->Fitted = true;
-            FitToCaption(message->hwnd, *pending->Caption);
+    const HHOOK hook = pending != nullptr ? pending->Hook : nullptr;
+    const LRESULT result = CallNextHookEx(hook, Code, WParam, LParam);
+    if (Code == HCBT_CREATEWND && pending != nullptr && pending->Hook != nullptr) {
+        const HWND wnd = reinterpret_cast<HWND>(WParam);
+        if (IsDialogWindow(wnd)) {
+            RemoveCreationHook(*pending);
+            try {
+                WatchInitDialog(*pending, wnd);
+            } catch (...) {
+                // A box that cannot be watched keeps the platform's width.
+            }
         }
     }
-    return CallNextHookEx(pending != nullptr ? pending->Hook : nullptr, Code, WParam, LParam);
+    return result;
 }
 
 } // namespace
@@ -93,10 +125,10 @@ int SystemMessageBox(HWND Owner, const WideString& Text, const WideString& Capti
     pending.Caption = &Caption;
     TPendingBox* outer = Pending;
     Pending = &pending;
-    pending.Hook = SetWindowsHookExW(WH_CALLWNDPROCRET, InitDoneHook, nullptr, GetCurrentThreadId());
+    pending.Hook = SetWindowsHookExW(WH_CBT, BoxCreatedHook, nullptr, GetCurrentThreadId());
     const int result = MessageBoxW(Owner, Text.c_str(), Caption.c_str(), Flags);
-    if (pending.Hook != nullptr)
-        UnhookWindowsHookEx(pending.Hook);
+    RemoveCreationHook(pending);
+    pending.InitDone.Remove();
     Pending = outer;
     return result;
 }

@@ -4,11 +4,14 @@
 // The platform sizes a message box from its text and buttons; a short text
 // under a longer caption gives a box too narrow to show the caption (Wine
 // draws a box about 100 pixels wide for a four-character text). Windows
-// widens such a box for its caption, and so does this: while the box runs,
-// a thread-local WH_CALLWNDPROCRET hook sees the box's WM_INITDIALOG handled
-// (the box laid out, not yet shown) and, when the caption needs more room
-// than the box has, widens it around its centre and moves its contents
-// along, so that they stay centred.
+// widens such a box for its caption, and so does this: a thread-local
+// creation hook (WH_CBT) waits for the box's window and leaves at once; a
+// link on that window sees the box's WM_INITDIALOG handled (the box laid
+// out, not yet shown) and leaves too. When the caption needs more room than
+// the box has, the box is widened around its centre and its contents moved
+// along, so that they stay centred. No hook stays up while the box runs:
+// under Wine a message hook makes every message of the thread a round trip
+// to the server.
 
 #include <windows.h>
 

@@ -7,6 +7,12 @@
 #  - with --unmanaged, windows are not handed to a window manager: on a bare
 #    Xvfb there is none, and Wine would wait for one whenever a window is
 #    hidden or destroyed;
+#  - Wine's X11 driver leaves the decoration to the program ("Decorated" =
+#    "N"): under a window manager the X window is then the whole Win32 window
+#    and the manager adds no title bar of its own, so a skinned frame is what
+#    shows, and a window whose style briefly carries a caption (as during a
+#    skin change) never gets a second title bar; Wine frames unskinned
+#    windows itself. Unmanaged windows are never decorated either way;
 #  - a program that crashes gets no crash dialog: Wine's debugger writes the
 #    backtrace to the program's output and ends it, where a dialog would wait
 #    for a click until the test's time-out;
@@ -27,7 +33,7 @@ wait_server() {
 
 : "${WINEPREFIX:?WINEPREFIX must be set}"
 stamp="$WINEPREFIX/.initialised"
-settings="$WINEPREFIX/.settings-2${1:+-unmanaged}"
+settings="$WINEPREFIX/.settings-3${1:+-unmanaged}"
 
 if [ ! -f "$stamp" ]; then
   echo "== creating the Wine prefix $WINEPREFIX"
@@ -53,6 +59,7 @@ if [ ! -f "$settings" ]; then
               SimSun NSimSun "Microsoft YaHei"; do
     wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /d "$cjk" /f >/dev/null 2>&1
   done
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
   wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
   if [ "${1:-}" = "--unmanaged" ]; then
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1

@@ -62,6 +62,11 @@ protected:
 TOutputWindow* OutputWindow();
 // Freezes Form, captures the screen under it and covers it with the output window.
 void PrepareOutputWindow(TCustomForm* Form);
+// Whether a fade of Time ms shows any frame between the screen and the form
+// (one frame each 8 ms). A fade that shows none only costs a screen
+// capture, a covering window and a picture of the form: callers then thaw
+// and repaint the form directly.
+bool FadeShowsFrames(int Time);
 // Fades Form in over Time ms, then shows it as it is; the output window is
 // gone and the form thawed afterwards, on every path.
 void AnimateFormShow(TCustomForm* Form, int Time);

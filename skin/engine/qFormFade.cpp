@@ -92,7 +92,7 @@ void ShowFrames(TCustomForm* Form, int Time, TBitmap& Image)
     if (windowDC.DC() == nullptr)
         return;
     TFadeHooks& hooks = FadeHooks();
-    if (Time > 7 && ScreenCapture) {
+    if (FadeShowsFrames(Time) && ScreenCapture) {
         TBitmap frame(Form->Width(), Form->Height(), TPixelFormat::pf32bit);
         const int n = Time >> 3;
         const int step = 255 / n;
@@ -154,6 +154,11 @@ void TOutputWindow::WndProc(TMessage& Message)
 TOutputWindow* OutputWindow()
 {
     return TheOutputWindow;
+}
+
+bool FadeShowsFrames(int Time)
+{
+    return Time > 7;
 }
 
 TFadeHooks& FadeHooks()

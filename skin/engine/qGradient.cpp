@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "framework/StrUtils.h"
 
@@ -68,11 +70,35 @@ private:
     std::array<double, 3> FStep{};
 };
 
+// Pixels [From, To] of a row := the colour of pixel From (already set): a
+// 24-bit row by copies of what is already filled, doubling each time; a
+// 32-bit row pixel by pixel, keeping each pixel's fourth byte.
+void FillRowFromFirst(Byte* Row, int From, int To, int Bpp)
+{
+    if (To <= From)
+        return;
+    Byte* first = Row + From * Bpp;
+    if (Bpp == 3) {
+        const std::size_t total = static_cast<std::size_t>(To - From + 1) * 3;
+        std::size_t done = 3;
+        while (done < total) {
+            const std::size_t n = std::min(done, total - done);
+            std::memcpy(first + done, first, n);
+            done += n;
+        }
+        return;
+    }
+    for (Byte* p = first + Bpp; p <= Row + To * Bpp; p += Bpp)
+        std::memcpy(p, first, 3);
+}
+
 void PaintTopToBottom(TBitmap* Bmp, const TRect& R, const TqGradArray& Bands, int Offset)
 {
     const int lastRow = std::min<int>(R.bottom, Bmp->Height()) - 1;
     const int lastCol = std::min<int>(R.right, Bmp->Width()) - 1;
     const int bpp = Bmp->BytesPerPixel();
+    if (lastCol < R.left)
+        return;
     int e = R.top + Offset;
     for (std::size_t i = 0; i < Bands.size(); ++i) {
         const TqGradient& band = Bands[i];
@@ -86,11 +112,12 @@ void PaintTopToBottom(TBitmap* Bmp, const TRect& R, const TqGradArray& Bands, in
                 break;
             continue;
         }
+        // One colour a row: computed once, then the row filled with it.
         const TColorRamp ramp(band.Color1, band.Color2, e - s);
         for (int y = std::max(s, 0); y <= e; ++y) {
             Byte* row = Bmp->ScanLine(y);
-            for (int x = R.left; x <= lastCol; ++x)
-                ramp.Put(row + x * bpp, y - s);
+            ramp.Put(row + R.left * bpp, y - s);
+            FillRowFromFirst(row, R.left, lastCol, bpp);
         }
     }
 }
@@ -99,22 +126,45 @@ void PaintLeftToRight(TBitmap* Bmp, const TRect& R, const TqGradArray& Bands)
 {
     const int lastCol = std::min<int>(R.right, Bmp->Width()) - 1;
     const int bpp = Bmp->BytesPerPixel();
-    for (int y = R.top; y < R.bottom; ++y) {
-        Byte* row = Bmp->ScanLine(y);
-        int l = R.left;
-        for (std::size_t i = 0; i < Bands.size(); ++i) {
-            const TqGradient& band = Bands[i];
-            const int j = l;
-            if (i + 1 == Bands.size())
-                l = lastCol;
-            else
-                l = std::min(static_cast<int>(j + std::nearbyint(double(band.Percent) * RectWidth(R) / 100)), lastCol);
-            if (l <= j)
-                continue;
-            const TColorRamp ramp(band.Color1, band.Color2, l - j);
-            for (int x = std::max(j, 0); x <= l; ++x)
-                ramp.Put(row + x * bpp, x - j);
+    if (R.bottom <= R.top || lastCol < 0)
+        return;
+    // Every row is the same: the first is painted band by band, marking the
+    // pixels it writes; the others copy those pixels from it.
+    std::vector<bool> written(static_cast<std::size_t>(lastCol) + 1, false);
+    Byte* first = Bmp->ScanLine(R.top);
+    int l = R.left;
+    for (std::size_t i = 0; i < Bands.size(); ++i) {
+        const TqGradient& band = Bands[i];
+        const int j = l;
+        if (i + 1 == Bands.size())
+            l = lastCol;
+        else
+            l = std::min(static_cast<int>(j + std::nearbyint(double(band.Percent) * RectWidth(R) / 100)), lastCol);
+        if (l <= j)
+            continue;
+        const TColorRamp ramp(band.Color1, band.Color2, l - j);
+        for (int x = std::max(j, 0); x <= l; ++x) {
+            ramp.Put(first + x * bpp, x - j);
+            written[x] = true;
         }
+    }
+    for (int x = 0; x <= lastCol;) {
+        if (!written[x]) {
+            ++x;
+            continue;
+        }
+        int end = x;
+        while (end + 1 <= lastCol && written[end + 1])
+            ++end;
+        for (int y = R.top + 1; y < R.bottom; ++y) {
+            Byte* row = Bmp->ScanLine(y);
+            if (bpp == 3)
+                std::memcpy(row + x * 3, first + x * 3, static_cast<std::size_t>(end - x + 1) * 3);
+            else
+                for (int c = x; c <= end; ++c)
+                    std::memcpy(row + c * bpp, first + c * bpp, 3);
+        }
+        x = end + 1;
     }
 }
 

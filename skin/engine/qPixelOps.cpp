@@ -1,7 +1,14 @@
 #include "skin/engine/qPixelOps.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 TColor ExchangeParentColor = clSkinTransparent;
 const TCacheInfo EmptyCacheInfo{nullptr, -99, -99, false};
@@ -78,10 +85,11 @@ bool ClipIncluded(TRect& Q, int& X, int& Y, const View& S)
     return Q.right >= Q.left && Q.bottom >= Q.top;
 }
 
-// Walks the pixels of an included-edge source rectangle of S whose
-// destination (X + column, Y + row) lies in D: Body(source, destination).
+// Walks the rows of an included-edge source rectangle of S whose
+// destination (X + column, Y + row) lies in D: Row(first source pixel,
+// first destination pixel, pixel count, destination x, destination y).
 template <class F>
-void ForIncluded(const View& S, TRect Q, int X, int Y, const View& D, F Body)
+void ForIncludedRows(const View& S, TRect Q, int X, int Y, const View& D, F Row)
 {
     if (!ClipIncluded(Q, X, Y, S))
         return;
@@ -91,9 +99,107 @@ void ForIncluded(const View& S, TRect Q, int X, int Y, const View& D, F Body)
     const int x2 = std::min<int>(Q.right, D.W - 1 - dx);
     const int y1 = std::max<int>(Q.top, D.Y0 - dy);
     const int y2 = std::min<int>(Q.bottom, D.H - 1 - dy);
+    if (x2 < x1)
+        return;
     for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x)
-            Body(S.At(x, y), D.At(x + dx, y + dy), x + dx, y + dy);
+        Row(S.At(x1, y), D.At(x1 + dx, y + dy), x2 - x1 + 1, x1 + dx, y + dy);
+}
+
+// The same pixel by pixel: Body(source, destination, destination x, y).
+template <class F>
+void ForIncluded(const View& S, TRect Q, int X, int Y, const View& D, F Body)
+{
+    ForIncludedRows(S, Q, X, Y, D, [&](const Byte* Src, Byte* Dst, int Count, int DX, int DY) {
+        for (int n = 0; n < Count; ++n)
+            Body(Src + n * S.Bpp, Dst + n * D.Bpp, DX + n, DY);
+    });
+}
+
+// D := (D * Keep + S * Take + 127) shr 8 over N bytes of two rows that do
+// not overlap, Keep + Take = 255: sixteen bytes at a time in 16-bit lanes
+// (255 * 255 + 127 fits), the rest one by one.
+void BlendBytes(Byte* D, const Byte* S, int N, std::uint16_t Keep, std::uint16_t Take)
+{
+    int b = 0;
+#if defined(__SSE2__)
+    const __m128i keep = _mm_set1_epi16(static_cast<short>(Keep));
+    const __m128i take = _mm_set1_epi16(static_cast<short>(Take));
+    const __m128i round = _mm_set1_epi16(127);
+    const __m128i zero = _mm_setzero_si128();
+    const auto half = [&](__m128i Dh, __m128i Sh) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(Dh, keep), _mm_mullo_epi16(Sh, take)), round),
+                              8);
+    };
+    for (; b + 16 <= N; b += 16) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(D + b));
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(S + b));
+        const __m128i low = half(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(s, zero));
+        const __m128i high = half(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(s, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(D + b), _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; b < N; ++b)
+        D[b] = static_cast<Byte>((D[b] * Keep + S[b] * Take + 127) >> 8);
+}
+
+// The nearest whole number to N / D (D > 0), halves to even: what
+// std::nearbyint gives for the quotient in the default rounding mode.
+long long DivideRoundingEven(long long N, long long D)
+{
+    long long q = N / D;
+    long long r = N % D;
+    if (r < 0) {
+        r += D;
+        --q;
+    }
+    if (2 * r > D || (2 * r == D && (q & 1) != 0))
+        ++q;
+    return q;
+}
+
+// An included-edge rectangle (already clipped to V) filled with one colour:
+// the first row pixel by pixel, the others copied from it. A 32-bit pixel's
+// fourth byte is kept, so those rows are written pixel by pixel.
+void FillRows(const View& V, TRect R, const Byte* Bgr)
+{
+    const int count = R.right - R.left + 1;
+    for (int y = R.top; y <= R.bottom; ++y) {
+        Byte* row = V.At(R.left, y);
+        if (V.Bpp == 3 && y > R.top) {
+            std::memcpy(row, V.At(R.left, R.top), static_cast<std::size_t>(count) * 3);
+            continue;
+        }
+        for (int n = 0; n < count; ++n, row += V.Bpp) {
+            row[0] = Bgr[0];
+            row[1] = Bgr[1];
+            row[2] = Bgr[2];
+        }
+    }
+}
+
+// dst := s - Keep * (s - d), rounded, for every pair (s, d), indexed by
+// s * 256 + d; the tables of the last few Keep values are kept (a disabled
+// look uses one value, glyphs another), so each costs one pass per value.
+const Byte* KeepTable(double Keep)
+{
+    struct TEntry {
+        double Keep = 0;
+        bool Made = false;
+        std::array<Byte, 65536> Values{};
+    };
+    static std::array<TEntry, 4> cache;
+    static std::size_t next = 0;
+    for (TEntry& e : cache)
+        if (e.Made && std::memcmp(&e.Keep, &Keep, sizeof Keep) == 0)
+            return e.Values.data();
+    TEntry& e = cache[next];
+    next = (next + 1) % cache.size();
+    for (int s = 0; s < 256; ++s)
+        for (int d = 0; d < 256; ++d)
+            e.Values[s << 8 | d] = RoundChannel(s - Keep * (s - d));
+    e.Keep = Keep;
+    e.Made = true;
+    return e.Values.data();
 }
 
 // The parent cache as a view, when it is ready and readable.
@@ -277,12 +383,22 @@ void TzqFastSum24::BlendRect()
     const int x2 = std::min<int>({DstX2, Dst.Width, Src.Width - dx});
     const int y1 = std::max<int>({DstY1, 0, -dy});
     const int y2 = std::min<int>({DstY2, Dst.Height, Src.Height - dy});
-    const int level = Level;
+    if (x2 <= x1)
+        return;
+    // Rows run bottom up, each byte once; when both bitmaps are one (the
+    // rectangles may overlap) byte by byte from the right, as always.
+    const std::uint16_t keep = Level;
+    const std::uint16_t take = static_cast<std::uint16_t>(255 - Level);
+    const int count = (x2 - x1) * 3;
     for (int y = y2 - 1; y >= y1; --y) {
-        Byte* d = Dst.Pixel(0, y);
-        const Byte* s = Src.Pixel(0, y + dy);
-        for (int b = x2 * 3 - 1; b >= x1 * 3; --b)
-            d[b] = static_cast<Byte>((d[b] * level + s[b + dx * 3] * (255 - level) + 127) >> 8);
+        Byte* d = Dst.Pixel(x1, y);
+        const Byte* s = Src.Pixel(x1 + dx, y + dy);
+        if (Src.Bitmap == Dst.Bitmap) {
+            for (int b = count - 1; b >= 0; --b)
+                d[b] = static_cast<Byte>((d[b] * keep + s[b] * take + 127) >> 8);
+            continue;
+        }
+        BlendBytes(d, s, count, keep, take);
     }
 }
 
@@ -337,16 +453,31 @@ void TintRect(TBitmap* Bmp, TRect R, int Percent, TColor Color)
     R.top = std::max<int>(R.top, 0);
     R.right = std::min<int>(R.right, v.W - 1);
     R.bottom = std::min<int>(R.bottom, v.H - 1);
+    if (R.right < R.left || R.bottom < R.top || Percent == 100)
+        return;
     const TColor c = static_cast<TColor>(ColorToRGB(Color));
-    // In hundredths, so that halves are exact and round to even.
-    const int rest[3] = {(100 - Percent) * ((c >> 16) & 0xFF), (100 - Percent) * ((c >> 8) & 0xFF),
-                         (100 - Percent) * (c & 0xFF)};
-    for (int y = R.top; y <= R.bottom; ++y)
-        for (int x = R.left; x <= R.right; ++x) {
-            Byte* p = v.At(x, y);
-            for (int i = 0; i < 3; ++i)
-                p[i] = RoundChannel((Percent * p[i] + rest[i]) / 100.0);
+    const Byte bgr[3] = {static_cast<Byte>((c >> 16) & 0xFF), static_cast<Byte>((c >> 8) & 0xFF),
+                         static_cast<Byte>(c & 0xFF)};
+    if (Percent == 0) {
+        FillRows(v, R, bgr);
+        return;
+    }
+    // Every pixel of a channel maps through the same 256 values: one table
+    // each, computed in whole numbers, then a lookup per byte.
+    Byte table[3][256];
+    for (int i = 0; i < 3; ++i)
+        for (int p = 0; p < 256; ++p)
+            table[i][p] = ClampChannel(DivideRoundingEven(
+                static_cast<long long>(Percent) * p + static_cast<long long>(100 - Percent) * bgr[i], 100));
+    for (int y = R.top; y <= R.bottom; ++y) {
+        Byte* p = v.At(R.left, y);
+        Byte* const end = v.At(R.right, y) + v.Bpp;
+        for (; p != end; p += v.Bpp) {
+            p[0] = table[0][p[0]];
+            p[1] = table[1][p[1]];
+            p[2] = table[2][p[2]];
         }
+    }
 }
 
 void GrayBitmap(TBitmap* Bmp)
@@ -367,11 +498,15 @@ void BlendRectTransparent(TBitmap* D, int X, int Y, TColor Key, double Keep, TRe
     View s;
     if (!Open(D, d) || !Open(S, s))
         return;
-    ForIncluded(s, Q, X, Y, d, [&](const Byte* src, Byte* dst, int, int) {
-        if (IsKey(ColorAt(src), Key))
-            return;
-        for (int i = 0; i < 3; ++i)
-            dst[i] = RoundChannel(src[i] - Keep * (src[i] - dst[i]));
+    const Byte* table = KeepTable(Keep);
+    ForIncludedRows(s, Q, X, Y, d, [&](const Byte* src, Byte* dst, int Count, int, int) {
+        for (int n = 0; n < Count; ++n, src += s.Bpp, dst += d.Bpp) {
+            if (IsKey(ColorAt(src), Key))
+                continue;
+            dst[0] = table[src[0] << 8 | dst[0]];
+            dst[1] = table[src[1] << 8 | dst[1]];
+            dst[2] = table[src[2] << 8 | dst[2]];
+        }
     });
 }
 
@@ -381,8 +516,15 @@ void CopyRectTransparent(TBitmap* D, TBitmap* S, int X, TColor Key, TRect Q, int
     View s;
     if (!Open(D, d) || !Open(S, s))
         return;
-    ForIncluded(s, Q, X, Y, d, [&](const Byte* src, Byte* dst, int, int) {
-        if (!IsKey(ColorAt(src), Key)) {
+    const bool keyed = static_cast<std::uint32_t>(Key) < 0xFF000000u;
+    ForIncludedRows(s, Q, X, Y, d, [&](const Byte* src, Byte* dst, int Count, int, int) {
+        if (!keyed && s.Bpp == 3 && d.Bpp == 3 && s.Line0 != d.Line0) {
+            std::memcpy(dst, src, static_cast<std::size_t>(Count) * 3);
+            return;
+        }
+        for (int n = 0; n < Count; ++n, src += s.Bpp, dst += d.Bpp) {
+            if (keyed && IsKey(ColorAt(src), Key))
+                continue;
             dst[0] = src[0];
             dst[1] = src[1];
             dst[2] = src[2];

@@ -192,18 +192,49 @@ bool PaintOverlay(const TqSkinModel& Skin, int Index, TBitmap* Bmp, TRect R, con
     return mask.MaskType > 0;
 }
 
+// Whether every pixel of Area can be read back from DC as it was drawn: a
+// memory DC without a clip region whose bitmap holds all of Area.
+bool ReadableArea(HDC DC, const TRect& Area)
+{
+    if (GetObjectType(DC) != OBJ_MEMDC)
+        return false;
+    BITMAP bm{};
+    if (GetObjectW(GetCurrentObject(DC, OBJ_BITMAP), sizeof bm, &bm) == 0)
+        return false;
+    HRGN clip = CreateRectRgn(0, 0, 0, 0);
+    const int clipped = GetClipRgn(DC, clip);
+    DeleteObject(clip);
+    return clipped == 0 && Area.left >= 0 && Area.top >= 0 && Area.right <= bm.bmWidth && Area.bottom <= bm.bmHeight;
+}
+
 // Tiles of the source rectangle S of Source over Area of the canvas, from
 // its top-left; Whole keeps only whole rows (the last column is cut).
+// Where the canvas can be read back, one tile is drawn and then copied
+// onto itself, doubling the tiled part each time: a few copies instead of
+// one per tile.
 void TileBlt(HDC DC, TRect Area, HDC Source, TRect S, bool Whole)
 {
     const int tw = RectWidth(S);
     const int th = RectHeight(S);
     if (tw <= 0 || th <= 0)
         return;
+    if (Whole)
+        Area.bottom = Area.top + RectHeight(Area) / th * th;
+    if (IsEmptyRect(Area))
+        return;
+    if (ReadableArea(DC, Area)) {
+        const int w = RectWidth(Area);
+        const int h = RectHeight(Area);
+        BitBlt(DC, Area.left, Area.top, std::min(tw, w), std::min(th, h), Source, S.left, S.top, SRCCOPY);
+        for (int done = tw; done < w; done *= 2)
+            BitBlt(DC, Area.left + done, Area.top, std::min(done, w - done), std::min(th, h), DC, Area.left, Area.top,
+                   SRCCOPY);
+        for (int done = th; done < h; done *= 2)
+            BitBlt(DC, Area.left, Area.top + done, w, std::min(done, h - done), DC, Area.left, Area.top, SRCCOPY);
+        return;
+    }
     for (int y = Area.top; y < Area.bottom; y += th) {
         const int h = std::min(th, static_cast<int>(Area.bottom) - y);
-        if (Whole && h < th)
-            break;
         for (int x = Area.left; x < Area.right; x += tw)
             BitBlt(DC, x, y, std::min(tw, static_cast<int>(Area.right) - x), h, Source, S.left, S.top, SRCCOPY);
     }
@@ -407,6 +438,14 @@ void TileGraphic(TCanvas* Canvas, TRect R, TBitmap* Graphic)
         return;
     TileBlt(Canvas->Handle(), R, Graphic->Canvas()->Handle(), Rect(0, 0, Graphic->Width(), Graphic->Height()), false);
     GdiFlush();
+}
+
+bool WindowHasRegion(HWND Wnd, HRGN Region)
+{
+    HRGN current = CreateRectRgn(0, 0, 0, 0);
+    const bool same = GetWindowRgn(Wnd, current) != ERROR && EqualRgn(current, Region);
+    DeleteObject(current);
+    return same;
 }
 
 void AddMaskCornerRects(TAOR& Rects, int W, const TqMaskData& Mask, bool Bottom, int RowOffset)

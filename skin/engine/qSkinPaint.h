@@ -56,6 +56,10 @@ void TileGraphic(TCanvas* Canvas, TRect R, TBitmap* Graphic);
 // frame, as one-pixel-high rectangles for a window W wide (Bottom: the last
 // WB rows, else the first WT), at y = RowOffset + row.
 void AddMaskCornerRects(TAOR& Rects, int W, const TqMaskData& Mask, bool Bottom, int RowOffset);
+// Whether the window's region (SetWindowRgn) equals Region already: setting
+// an equal one again changes the frame and repaints the whole window for
+// nothing.
+bool WindowHasRegion(HWND Wnd, HRGN Region);
 
 // Text in the section's colours (contours, then the text; disabled: once in
 // a mix of FONTCOLOR and COLOR).

@@ -973,7 +973,9 @@ void TqProviderMessages::ShowingChanged(TMessage& M)
     if (!animate)
         return;
     P.FShowAnimation = false;
-    AnimateFormShow(P.FForm, dialog ? effects->DialogShow()->Time : effects->FormShow()->Time);
+    const int time = dialog ? effects->DialogShow()->Time : effects->FormShow()->Time;
+    if (FadeShowsFrames(time))
+        AnimateFormShow(P.FForm, time);
     SendMessageW(wnd, WM_SETREDRAW, 1, 0);
     P.UpdateFormRegion(false);
     RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);

@@ -64,13 +64,9 @@ void TqSkinProvider::UpdateFormRegion(bool Redraw)
     if (!FFramePaintedOnce && SendMessageW(wnd, OwnRegionQuery, OwnRegionAnswer, 0) == OwnRegionAnswer)
         return;
     HRGN region = CreateFormRegion(0, 0);
-    // A region the window has already is not set again: setting it changes
-    // the frame and repaints the whole window for nothing (as the frame is
+    // A region the window has already is not set again (as the frame is
     // painted anew after a child of an MDI form closes).
-    HRGN current = CreateRectRgn(0, 0, 0, 0);
-    const bool same = GetWindowRgn(wnd, current) != ERROR && EqualRgn(current, region);
-    DeleteObject(current);
-    if (same) {
+    if (WindowHasRegion(wnd, region)) {
         DeleteObject(region);
         return;
     }

@@ -569,6 +569,10 @@ void TzqDialogWnd::ApplyRegion()
         CombineRgn(region, region, hole, RGN_DIFF);
         DeleteObject(hole);
     }
+    if (WindowHasRegion(WndHandle, region)) {
+        DeleteObject(region);
+        return;
+    }
     // The window owns the region from here on.
     if (!SetWindowRgn(WndHandle, region, TRUE))
         DeleteObject(region);

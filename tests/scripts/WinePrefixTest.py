@@ -1,0 +1,47 @@
+#!/usr/bin/env python3
+"""scripts/wine-prefix.sh on a new Wine prefix: the X11 driver leaves window
+decoration to the programs in both modes (so that a window manager never adds
+its own title bar to a skinned window), and only --unmanaged keeps windows
+from the window manager. Each case reads the prefix's registry file."""
+import os
+import re
+import subprocess
+import tempfile
+import unittest
+
+SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "wine-prefix.sh")
+
+
+def x11_driver_values(prefix):
+    """The values of HKCU\\Software\\Wine\\X11 Driver in the prefix's user.reg."""
+    with open(os.path.join(prefix, "user.reg"), encoding="utf-8", errors="replace") as f:
+        text = f.read()
+    match = re.search(r"^\[Software\\\\Wine\\\\X11 Driver\][^\n]*\n(.*?)(?:\n\n|\n\[|\Z)", text, re.S | re.M)
+    if not match:
+        return {}
+    return dict(re.findall(r'^"([^"]+)"="([^"]*)"', match.group(1), re.M))
+
+
+class WinePrefixTest(unittest.TestCase):
+    def test_decoration_is_left_to_the_programs_in_both_modes(self):
+        with tempfile.TemporaryDirectory() as prefix:
+            env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=",
+                       WINEARCH="win64")
+            try:
+                cases = [("managed", [], {"Decorated": "N"}, ["Managed"]),
+                         ("unmanaged", ["--unmanaged"], {"Decorated": "N", "Managed": "N"}, [])]
+                for name, args, wanted, absent in cases:
+                    with self.subTest(name):
+                        subprocess.run(["bash", SCRIPT] + args, env=env, check=True, timeout=600,
+                                       stdout=subprocess.DEVNULL)
+                        values = x11_driver_values(prefix)
+                        for key, value in wanted.items():
+                            self.assertEqual(value, values.get(key), f"{name}: {key} in {values}")
+                        for key in absent:
+                            self.assertNotIn(key, values, f"{name}: {values}")
+            finally:
+                subprocess.run(["wineserver", "-k"], env=env, timeout=60, stderr=subprocess.DEVNULL)
+
+
+if __name__ == "__main__":
+    unittest.main()
