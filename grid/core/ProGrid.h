@@ -50,14 +50,22 @@ struct TFormResizeChain;
 FRAMEWORK_EXCEPTION(EProGridError, Exception);
 
 // The cells of a hidden row: a text and an object reference per column, in
-// column order. The row's own cells taken out of the grid, not a copy, so
-// that hiding half a million rows costs no more memory than they held;
-// columns without a text or an object take nothing. An index outside
+// column order. While the row is hidden its cells are kept packed in one
+// block (per stored cell its column, the text's length, the object when
+// there is one, and the text's bytes), so that a hidden row costs less than
+// it did in the grid; columns without a stored cell take nothing. Reading
+// walks the block; a change unpacks it and packs it again. An index outside
 // 0 .. Count() - 1 raises EListError.
 class THiddenCells {
 public:
     THiddenCells() = default;
-    THiddenCells(TGridRowCells Cells, int Count) : FCells(std::move(Cells)), FCount(Count) {}
+    // Packs the cells (columns from Count on are the caller's to drop).
+    THiddenCells(const TGridRowCells& Cells, int Count);
+    THiddenCells(THiddenCells&& Other) noexcept;
+    THiddenCells& operator=(THiddenCells&& Other) noexcept;
+    THiddenCells(const THiddenCells&) = delete;
+    THiddenCells& operator=(const THiddenCells&) = delete;
+    ~THiddenCells() { Free(); }
     int Count() const { return FCount; }
     String Strings(int Index) const;
     TObject* Objects(int Index) const;
@@ -67,17 +75,24 @@ public:
     int AddObject(const String& S, TObject* AObject);
     void InsertObject(int Index, const String& S, TObject* AObject);
     void Delete(int Index);
-    // Hands the cells over (columns from Count() on hold nothing); the list
-    // is then empty.
+    // Hands the cells over, unpacked (columns from Count() on hold nothing);
+    // the list is then empty.
     TGridRowCells TakeCells();
 
 private:
+    struct TPackedCell;
     void Check(int Index) const;
-    // Stores the text and object of column Index; a column left with
-    // neither takes no cell.
-    void Store(int Index, std::string_view Text, TObject* AObject);
+    // The stored cell of column Index; false when there is none.
+    bool FindPacked(int Index, TPackedCell& Cell) const;
+    TGridRowCells Unpack() const;
+    // Packs Cells in place of what the block held.
+    void Pack(const TGridRowCells& Cells);
+    void Free();
+    // Stores the text and object of column Index into Cells; a column left
+    // with neither takes no cell.
+    static void Store(TGridRowCells& Cells, int Index, std::string_view Text, TObject* AObject);
 
-    TGridRowCells FCells;
+    unsigned char* FPacked = nullptr;
     int FCount = 0;
 };
 

@@ -4,6 +4,8 @@
 // mappings; no operation hides a column.
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "grid/core/ProGrid.h"
@@ -15,6 +17,161 @@ bool ItemBefore(const std::unique_ptr<TGridItem>& Item, int Row) { return Item->
 
 // ---------------------------------------------------------------------------
 // The cells of a hidden row
+//
+// The block: the number of stored cells, then for each cell in column order
+// its column, its text's length shifted left by one with the low bit set
+// when an object follows, the object pointer (8 bytes, only then) and the
+// text's bytes. Numbers are written 7 bits a byte, low bits first, the high
+// bit marking that another byte follows: a column below 128 and a text
+// below 64 bytes take one byte each.
+
+namespace {
+std::size_t VarSize(std::uint64_t V)
+{
+    std::size_t N = 1;
+    while (V >= 0x80) {
+        V >>= 7;
+        ++N;
+    }
+    return N;
+}
+
+unsigned char* PutVar(unsigned char* P, std::uint64_t V)
+{
+    while (V >= 0x80) {
+        *P++ = static_cast<unsigned char>(V | 0x80);
+        V >>= 7;
+    }
+    *P++ = static_cast<unsigned char>(V);
+    return P;
+}
+
+const unsigned char* GetVar(const unsigned char* P, std::uint64_t& V)
+{
+    V = 0;
+    for (unsigned Shift = 0;; Shift += 7) {
+        const unsigned char B = *P++;
+        V |= static_cast<std::uint64_t>(B & 0x7F) << Shift;
+        if ((B & 0x80) == 0)
+            return P;
+    }
+}
+} // namespace
+
+struct THiddenCells::TPackedCell {
+    int Col = 0;
+    std::string_view Text;
+    TObject* Object = nullptr;
+};
+
+namespace {
+// Reads the cell at P into Cell and returns where the next one starts.
+template <class TCell>
+const unsigned char* ReadPacked(const unsigned char* P, TCell& Cell)
+{
+    std::uint64_t V = 0;
+    P = GetVar(P, V);
+    Cell.Col = static_cast<int>(V);
+    P = GetVar(P, V);
+    Cell.Object = nullptr;
+    if (V & 1) {
+        std::memcpy(&Cell.Object, P, sizeof(Cell.Object));
+        P += sizeof(Cell.Object);
+    }
+    const std::size_t Length = static_cast<std::size_t>(V >> 1);
+    Cell.Text = std::string_view(reinterpret_cast<const char*>(P), Length);
+    return P + Length;
+}
+} // namespace
+
+THiddenCells::THiddenCells(const TGridRowCells& Cells, int Count) : FCount(Count) { Pack(Cells); }
+
+THiddenCells::THiddenCells(THiddenCells&& Other) noexcept : FPacked(Other.FPacked), FCount(Other.FCount)
+{
+    Other.FPacked = nullptr;
+    Other.FCount = 0;
+}
+
+THiddenCells& THiddenCells::operator=(THiddenCells&& Other) noexcept
+{
+    if (this != &Other) {
+        Free();
+        FPacked = Other.FPacked;
+        FCount = Other.FCount;
+        Other.FPacked = nullptr;
+        Other.FCount = 0;
+    }
+    return *this;
+}
+
+void THiddenCells::Free()
+{
+    ::operator delete(FPacked);
+    FPacked = nullptr;
+}
+
+void THiddenCells::Pack(const TGridRowCells& Cells)
+{
+    // The whole size first, so that the block is allocated once and exactly.
+    std::size_t Bytes = VarSize(Cells.Size());
+    for (const TGridCell& Cell : Cells) {
+        const std::uint64_t Length = Cell.Text().size();
+        Bytes += VarSize(static_cast<std::uint32_t>(Cell.Col)) + VarSize(Length << 1) + Length;
+        if (Cell.Object)
+            Bytes += sizeof(TObject*);
+    }
+    unsigned char* Block = nullptr;
+    if (!Cells.Empty()) {
+        Block = static_cast<unsigned char*>(::operator new(Bytes));
+        unsigned char* P = PutVar(Block, Cells.Size());
+        for (const TGridCell& Cell : Cells) {
+            const std::string_view Text = Cell.Text();
+            P = PutVar(P, static_cast<std::uint32_t>(Cell.Col));
+            P = PutVar(P, (static_cast<std::uint64_t>(Text.size()) << 1) | (Cell.Object ? 1 : 0));
+            if (Cell.Object) {
+                std::memcpy(P, &Cell.Object, sizeof(Cell.Object));
+                P += sizeof(Cell.Object);
+            }
+            if (!Text.empty())
+                std::memcpy(P, Text.data(), Text.size());
+            P += Text.size();
+        }
+    }
+    Free();
+    FPacked = Block;
+}
+
+TGridRowCells THiddenCells::Unpack() const
+{
+    TGridRowCells Cells;
+    if (!FPacked)
+        return Cells;
+    std::uint64_t N = 0;
+    const unsigned char* P = GetVar(FPacked, N);
+    Cells.Reserve(static_cast<std::size_t>(N));
+    for (std::uint64_t I = 0; I < N; ++I) {
+        TPackedCell Packed;
+        P = ReadPacked(P, Packed);
+        TGridCell& Cell = Cells.Write(Packed.Col);
+        Cell.SetText(Packed.Text);
+        Cell.Object = Packed.Object;
+    }
+    return Cells;
+}
+
+bool THiddenCells::FindPacked(int Index, TPackedCell& Cell) const
+{
+    if (!FPacked)
+        return false;
+    std::uint64_t N = 0;
+    const unsigned char* P = GetVar(FPacked, N);
+    for (std::uint64_t I = 0; I < N; ++I) {
+        P = ReadPacked(P, Cell);
+        if (Cell.Col >= Index)
+            return Cell.Col == Index;
+    }
+    return false;
+}
 
 void THiddenCells::Check(int Index) const
 {
@@ -25,25 +182,25 @@ void THiddenCells::Check(int Index) const
 String THiddenCells::Strings(int Index) const
 {
     Check(Index);
-    const TGridCell* Cell = FCells.Find(Index);
-    return Cell ? String(Cell->Text()) : String();
+    TPackedCell Cell;
+    return FindPacked(Index, Cell) ? String(Cell.Text) : String();
 }
 
 TObject* THiddenCells::Objects(int Index) const
 {
     Check(Index);
-    const TGridCell* Cell = FCells.Find(Index);
-    return Cell ? Cell->Object : nullptr;
+    TPackedCell Cell;
+    return FindPacked(Index, Cell) ? Cell.Object : nullptr;
 }
 
-void THiddenCells::Store(int Index, std::string_view Text, TObject* AObject)
+void THiddenCells::Store(TGridRowCells& Cells, int Index, std::string_view Text, TObject* AObject)
 {
     if (Text.empty() && AObject == nullptr) {
-        if (TGridCell* Cell = FCells.Find(Index))
-            FCells.Erase(Cell, Cell + 1);
+        if (TGridCell* Cell = Cells.Find(Index))
+            Cells.Erase(Cell, Cell + 1);
         return;
     }
-    TGridCell& Cell = FCells.Write(Index);
+    TGridCell& Cell = Cells.Write(Index);
     Cell.SetText(Text);
     Cell.Object = AObject;
 }
@@ -51,48 +208,65 @@ void THiddenCells::Store(int Index, std::string_view Text, TObject* AObject)
 void THiddenCells::Put(int Index, const String& S)
 {
     Check(Index);
-    Store(Index, S, Objects(Index));
+    TGridRowCells Cells = Unpack();
+    const TGridCell* Cell = Cells.Find(Index);
+    Store(Cells, Index, S, Cell ? Cell->Object : nullptr);
+    Pack(Cells);
 }
 
 void THiddenCells::PutObject(int Index, TObject* AObject)
 {
     Check(Index);
-    const TGridCell* Cell = FCells.Find(Index);
-    Store(Index, Cell ? Cell->Text() : std::string_view(), AObject);
+    TGridRowCells Cells = Unpack();
+    const TGridCell* Cell = Cells.Find(Index);
+    // The text is copied out first: storing may move the cell it is in.
+    const String Text = Cell ? String(Cell->Text()) : String();
+    Store(Cells, Index, Text, AObject);
+    Pack(Cells);
 }
 
 int THiddenCells::AddObject(const String& S, TObject* AObject)
 {
-    ++FCount;
-    Store(FCount - 1, S, AObject);
-    return FCount - 1;
+    // An empty column stores nothing: the block stays as it is.
+    if (S.empty() && AObject == nullptr)
+        return FCount++;
+    TGridRowCells Cells = Unpack();
+    Store(Cells, FCount, S, AObject);
+    Pack(Cells);
+    return FCount++;
 }
 
 void THiddenCells::InsertObject(int Index, const String& S, TObject* AObject)
 {
     if (Index < 0 || Index > Count())
         throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
-    for (TGridCell* Cell = FCells.LowerBound(Index); Cell && Cell != FCells.end(); ++Cell)
+    TGridRowCells Cells = Unpack();
+    for (TGridCell* Cell = Cells.LowerBound(Index); Cell && Cell != Cells.end(); ++Cell)
         ++Cell->Col;
+    Store(Cells, Index, S, AObject);
+    Pack(Cells);
     ++FCount;
-    Store(Index, S, AObject);
 }
 
 void THiddenCells::Delete(int Index)
 {
     Check(Index);
-    TGridCell* Cell = FCells.LowerBound(Index);
-    if (Cell != FCells.end() && Cell->Col == Index)
-        FCells.Erase(Cell, Cell + 1);
-    for (Cell = FCells.LowerBound(Index); Cell && Cell != FCells.end(); ++Cell)
+    TGridRowCells Cells = Unpack();
+    TGridCell* Cell = Cells.LowerBound(Index);
+    if (Cell && Cell != Cells.end() && Cell->Col == Index)
+        Cells.Erase(Cell, Cell + 1);
+    for (Cell = Cells.LowerBound(Index); Cell && Cell != Cells.end(); ++Cell)
         --Cell->Col;
+    Pack(Cells);
     --FCount;
 }
 
 TGridRowCells THiddenCells::TakeCells()
 {
+    TGridRowCells Cells = Unpack();
+    Free();
     FCount = 0;
-    return std::move(FCells);
+    return Cells;
 }
 
 // ---------------------------------------------------------------------------
@@ -161,12 +335,13 @@ std::unique_ptr<TGridItem> TProStringGrid::TakeRow(int DisplayRow, int RealRow)
     auto Item = std::make_unique<TGridItem>();
     Item->Idx = RealRow;
     Item->Height = RowHeights(DisplayRow);
-    // The row's cells move into the item as they are; those beyond the
-    // columns the grid has are not part of the row and are dropped.
+    // The row's cells are packed into the item and the row's own block goes
+    // (the texts are copied, the objects move); cells beyond the columns the
+    // grid has are not part of the row and are dropped.
     const int Cols = AllColCount();
     TGridRowCells Cells = TakeRowCells(DisplayRow);
     Cells.Erase(Cells.LowerBound(Cols), Cells.end());
-    Item->Items = THiddenCells(std::move(Cells), Cols);
+    Item->Items = THiddenCells(Cells, Cols);
     return Item;
 }
 

@@ -568,3 +568,107 @@ TEST(GridRows, OneCellInTheLargestGridReadsSortsHidesAndGoes)
     // The rows go with the grid, the property among them.
     G.reset();
 }
+
+// A hidden row keeps its cells packed: every kind of content a row can hold
+// comes back exactly, read while hidden, changed while hidden, and shown
+// again, whether the row went by HideRows or by a hide list (the filter's
+// way). Rows 0 and 2 stay shown around it and keep their own cells.
+namespace {
+
+struct TPackedRowCase {
+    const char* Name;
+    int Cols;
+    std::vector<std::pair<int, String>> Texts;
+    std::vector<int> Tagged;       // columns given a cell object
+    std::vector<int> Properties;   // columns given properties (no object)
+    int Edited;                    // column written while the row is hidden
+};
+
+String Pattern(std::size_t Length)
+{
+    String S(Length, '\0');
+    for (std::size_t I = 0; I < Length; ++I)
+        S[I] = static_cast<char>('a' + I * 7 % 26);
+    return S;
+}
+
+} // namespace
+
+TEST(GridRows, HiddenRowsKeepEveryKindOfCellExactly)
+{
+    const std::vector<TPackedRowCase> Cases = {
+        {"no cell at all", 4, {}, {}, {}, 2},
+        {"objects only, no text", 4, {}, {0, 3}, {}, 1},
+        {"properties only, no text", 4, {}, {}, {1, 2}, 2},
+        {"texts around the inline and length-byte limits", 6,
+         {{0, Pattern(16)}, {1, Pattern(17)}, {2, Pattern(63)}, {3, Pattern(64)}, {4, Pattern(127)},
+          {5, Pattern(128)}},
+         {}, {}, 3},
+        {"a very long text beside short ones", 3, {{0, "s"}, {1, Pattern(200000)}, {2, "t"}}, {1}, {}, 1},
+        {"zero bytes inside and at the end of texts", 3, {{0, String("a\0b", 3)}, {2, String("z\0", 2)}}, {}, {},
+         1},
+        {"columns past 127", 300, {{127, "c127"}, {128, "c128"}, {299, "last"}}, {200, 299}, {5}, 128},
+        {"texts, objects and properties together", 5, {{0, "x"}, {1, "y"}, {4, Pattern(40)}}, {1, 3}, {0, 2}, 0},
+    };
+    for (const TPackedRowCase& Case : Cases)
+        for (const bool ByList : {false, true}) {
+            SCOPED_TRACE(std::string(Case.Name) + (ByList ? ", hidden by a list" : ", hidden by HideRows"));
+            auto G = std::make_unique<TProStringGrid>(nullptr);
+            G->SetColCount(Case.Cols);
+            G->SetRowCount(3);
+            G->SetFixedCols(0);
+            G->SetFixedRows(0);
+            G->SetCells(0, 0, "above");
+            G->SetCells(Case.Cols - 1, 2, "below");
+            std::deque<TStringList> Tags(static_cast<std::size_t>(Case.Cols));
+            for (const auto& [C, Text] : Case.Texts)
+                G->SetCells(C, 1, Text);
+            for (int C : Case.Tagged)
+                G->SetCellObject(C, 1, &Tags[static_cast<std::size_t>(C)]);
+            for (int C : Case.Properties)
+                ASSERT_NE(G->EnsureCellProperties(C, 1), nullptr);
+            G->SetRowHeights(1, 37);
+            std::vector<String> Texts;
+            std::vector<TObject*> Raw;
+            std::vector<TObject*> Objects;
+            for (int C = 0; C < Case.Cols; ++C) {
+                Texts.push_back(G->Cells(C, 1));
+                Raw.push_back(G->GetRealCellObject(C, 1));
+                Objects.push_back(G->GetCellObject(C, 1));
+            }
+
+            if (ByList)
+                G->HideRowList({1});
+            else
+                G->HideRows(1, 1);
+            ASSERT_EQ(G->HiddenRows().size(), 1u);
+            const THiddenCells& Hidden = G->HiddenRows()[0]->Items;
+            ASSERT_EQ(Hidden.Count(), Case.Cols);
+            for (int C = 0; C < Case.Cols; ++C) {
+                EXPECT_EQ(Hidden.Strings(C), Texts[static_cast<std::size_t>(C)]) << "column " << C;
+                EXPECT_EQ(Hidden.Objects(C), Raw[static_cast<std::size_t>(C)]) << "column " << C;
+            }
+            EXPECT_THROW(Hidden.Strings(Case.Cols), EListError);
+            EXPECT_EQ(G->Cells(0, 0), "above");
+            EXPECT_EQ(G->Cells(Case.Cols - 1, 1), "below");
+
+            // A write into the hidden row changes that column only.
+            G->WriteRealCellText(Case.Edited, 1, "edited");
+            Texts[static_cast<std::size_t>(Case.Edited)] = "edited";
+            for (int C = 0; C < Case.Cols; ++C) {
+                EXPECT_EQ(Hidden.Strings(C), Texts[static_cast<std::size_t>(C)]) << "column " << C;
+                EXPECT_EQ(Hidden.Objects(C), Raw[static_cast<std::size_t>(C)]) << "column " << C;
+            }
+
+            G->UnHideRowsAll();
+            ASSERT_EQ(G->RowCount(), 3);
+            EXPECT_EQ(G->RowHeights(1), 37);
+            EXPECT_EQ(G->Cells(0, 0), "above");
+            EXPECT_EQ(G->Cells(Case.Cols - 1, 2), "below");
+            for (int C = 0; C < Case.Cols; ++C) {
+                EXPECT_EQ(G->Cells(C, 1), Texts[static_cast<std::size_t>(C)]) << "column " << C;
+                EXPECT_EQ(G->GetRealCellObject(C, 1), Raw[static_cast<std::size_t>(C)]) << "column " << C;
+                EXPECT_EQ(G->GetCellObject(C, 1), Objects[static_cast<std::size_t>(C)]) << "column " << C;
+            }
+        }
+}
