@@ -22,12 +22,14 @@ std::string LinkOf(const std::string& ComName)
     return output;
 }
 
+// COM names above those the devices take by themselves (COM20 to COM249),
+// which other test programs in the same prefix may use meanwhile.
 TEST(SimDeviceStart, TheComNameLeadsToThePseudoTerminal)
 {
-    SimDevice sim("", "COM248");
+    SimDevice sim("", "COM253");
     ASSERT_TRUE(sim.Started()) << sim.StartError();
     EXPECT_FALSE(sim.PtyPath().empty());
-    EXPECT_EQ(LinkOf("COM248"), sim.PtyPath());
+    EXPECT_EQ(LinkOf("COM253"), sim.PtyPath());
     EXPECT_GT(sim.TcpPort(), 0);
     EXPECT_TRUE(sim.CtlOk("ping")) << sim.Ctl("ping");
 }
@@ -35,12 +37,12 @@ TEST(SimDeviceStart, TheComNameLeadsToThePseudoTerminal)
 TEST(SimDeviceStart, AFailedStartIsTriedAgainSaysWhyAndMapsNothing)
 {
     // An option the simulator refuses: every try fails the same way.
-    SimDevice sim("--parity Q", "COM249");
+    SimDevice sim("--parity Q", "COM254");
     EXPECT_FALSE(sim.Started());
     const std::string& why = sim.StartError();
     for (const char* part : {"start 1 of 3", "start 3 of 3", "parity is N, O or E"})
         EXPECT_NE(why.find(part), std::string::npos) << part << " is not in: " << why;
-    EXPECT_EQ(LinkOf("COM249"), "");
+    EXPECT_EQ(LinkOf("COM254"), "");
 }
 
 } // namespace
