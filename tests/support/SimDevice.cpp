@@ -22,6 +22,7 @@ namespace {
 // machine, and it returns as soon as it has ended, but on a machine loaded
 // many times over a shell started from Wine can take tens of seconds.
 constexpr unsigned UnixBoundMs = 120000;
+constexpr int StartAttempts = 3;
 
 std::string EnvValue(const std::string& env, const std::string& key)
 {
@@ -46,40 +47,62 @@ SimDevice::SimDevice(const std::string& Options, const std::string& ComName)
     static std::atomic<int> counter{0};
     const int n = counter++;
     const DWORD pid = GetCurrentProcessId();
-    // Windows process ids repeat across Wine prefixes, and test runs of other
-    // build folders share /tmp: a random part keeps the folders apart.
-    std::random_device entropy;
-    const unsigned long long salt = (static_cast<unsigned long long>(entropy()) << 32) | entropy();
-    FDir = "/tmp/extsim-" + std::to_string(pid) + "-" + std::to_string(n) + "-" + std::to_string(salt);
     // A COM name of its own per process and device, so test executables can run side by side.
     FComName = !ComName.empty() ? ComName : "COM" + std::to_string(20 + (pid * 7 + static_cast<DWORD>(n)) % 230);
-    std::string output;
-    const std::string start = "EXTENDER_SIM=" + ShellQuote(SimBinDir() + "/extender-sim") + " " +
-                              ShellQuote(SIM_FIXTURE) + " start " + ShellQuote(FDir) + " " + Options;
-    if (RunUnix(start, UnixBoundMs, &output) != 0) {
-        FError = "fixture start failed: " + output;
-        return;
-    }
-    const std::string env = ReadLinuxFile(FDir + "/sim.env");
-    FPty = EnvValue(env, "SIM_PTY");
-    FCtl = EnvValue(env, "SIM_CTL");
-    const std::string port = EnvValue(env, "SIM_TCP_PORT");
-    // The prefix's dosdevices link is what Wine opens for a COM name.
     std::string lower = FComName;
     for (char& c : lower)
         c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+    // The prefix's dosdevices link is what Wine opens for a COM name.
     FComLink = "${WINEPREFIX:-$HOME/.wine}/dosdevices/" + lower;
-    if (RunUnix("ln -sfn " + ShellQuote(FPty) + " " + FComLink, UnixBoundMs, &output) != 0) {
-        FError = "cannot map " + FComName + ": " + output;
-        return;
+    // A start that failed (the simulator did not report itself within the
+    // fixture's bound, a shell that could not be started) is tried again in a
+    // folder of its own; the reasons of every try make the error.
+    std::random_device entropy;
+    for (int attempt = 1; attempt <= StartAttempts; ++attempt) {
+        // Windows process ids repeat across Wine prefixes, and test runs of
+        // other build folders share /tmp: a random part keeps the folders apart.
+        const unsigned long long salt = (static_cast<unsigned long long>(entropy()) << 32) | entropy();
+        FDir = "/tmp/extsim-" + std::to_string(pid) + "-" + std::to_string(n) + "-" + std::to_string(salt);
+        const std::string why = TryStart(Options);
+        if (why.empty()) {
+            FError.clear();
+            return;
+        }
+        FError += "start " + std::to_string(attempt) + " of " + std::to_string(StartAttempts) + ": " + why + "\n";
+        RunUnix(ShellQuote(SIM_FIXTURE) + " stop " + ShellQuote(FDir) + " 2>/dev/null; rm -rf " + ShellQuote(FDir),
+                UnixBoundMs);
     }
+    FDir.clear();
+}
+
+std::string SimDevice::TryStart(const std::string& Options)
+{
+    std::string output;
+    const std::string start = "EXTENDER_SIM=" + ShellQuote(SimBinDir() + "/extender-sim") + " " +
+                              ShellQuote(SIM_FIXTURE) + " start " + ShellQuote(FDir) + " " + Options;
+    if (RunUnix(start, UnixBoundMs, &output) != 0)
+        return "the fixture failed: " + output;
+    const std::string env = ReadLinuxFile(FDir + "/sim.env");
+    const std::string pty = EnvValue(env, "SIM_PTY");
+    const std::string port = EnvValue(env, "SIM_TCP_PORT");
+    const std::string ctl = EnvValue(env, "SIM_CTL");
+    // Never a link to nothing: a start that reported no pseudo-terminal or
+    // port has failed, whatever its exit code said.
+    if (pty.empty() || pty == "-" || port.empty() || port == "-" || ctl.empty())
+        return "the simulator reported no pseudo-terminal, port or control socket (sim.env: \"" + env +
+               "\"; fixture: " + output + "; simulator: " + ReadLinuxFile(FDir + "/sim.log") + ")";
+    if (RunUnix("ln -sfn " + ShellQuote(pty) + " " + FComLink, UnixBoundMs, &output) != 0)
+        return "cannot map " + FComName + " to " + pty + ": " + output;
+    FPty = pty;
+    FCtl = ctl;
     FTcpPort = port;
-    if (FTcpPort.empty())
-        FError = "no sim.env in " + FDir + ": " + env;
+    return "";
 }
 
 SimDevice::~SimDevice()
 {
+    if (FDir.empty())
+        return;
     RunUnix(ShellQuote(SIM_FIXTURE) + " stop " + ShellQuote(FDir) + "; rm -f " + FComLink + "; rm -rf " +
                 ShellQuote(FDir),
             UnixBoundMs);

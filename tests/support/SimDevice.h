@@ -30,6 +30,9 @@ public:
     bool CtlOk(const std::string& Command);
 
 private:
+    // One start in FDir; empty when it worked, else why it failed.
+    std::string TryStart(const std::string& Options);
+
     std::string FDir;
     std::string FComName;
     std::string FComLink;

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 std::string WindowsPathOf(const std::string& LinuxPath)
@@ -38,10 +39,33 @@ std::string ReadLinuxFile(const std::string& LinuxPath)
 
 int RunUnix(const std::string& Command, unsigned TimeoutMs, std::string* Output)
 {
-    // Wine reuses process ids across runs: the tick count keeps names apart.
+    // The command's output and exit code go to files of their own. Test
+    // programs in other Wine prefixes run at the same time with the same
+    // Windows process ids (each prefix's server hands them out in the same
+    // order) and the same tick count: a shared name would let one program
+    // read another's exit code and take a command that is still running for
+    // one that has ended. So the name has a random part, and it is taken by
+    // creating its output file, which fails when the name is in use.
     static std::atomic<int> counter{0};
-    const std::string base = "/tmp/wine-test-" + std::to_string(GetCurrentProcessId()) + "-" +
-                             std::to_string(GetTickCount()) + "-" + std::to_string(counter++);
+    static std::random_device entropy;
+    std::string base;
+    for (int attempt = 0;; ++attempt) {
+        const unsigned long long salt = (static_cast<unsigned long long>(entropy()) << 32) | entropy();
+        base = "/tmp/wine-test-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(counter++) + "-" +
+               std::to_string(salt);
+        const std::string w = WindowsPathOf(base + ".out");
+        const HANDLE h = CreateFileW(std::wstring(w.begin(), w.end()).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            CloseHandle(h);
+            break;
+        }
+        if (attempt == 20) {
+            if (Output != nullptr)
+                *Output = "cannot make a file for the output in /tmp (error " + std::to_string(GetLastError()) + ")";
+            return -1;
+        }
+    }
     const std::string outFile = base + ".out";
     const std::string rcFile = base + ".rc";
     // The handle Wine returns for a native process cannot be waited on, so

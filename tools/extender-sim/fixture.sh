@@ -4,7 +4,7 @@
 #   fixture.sh start DIR [SIM-OPTIONS...]
 #       Starts extender-sim with its pseudo-terminal link at DIR/ttyEXT, its
 #       control socket at DIR/ctl.sock and a free TCP port on 127.0.0.1, waits
-#       (at most 10 s) until it is ready and writes DIR/sim.env:
+#       (at most READY_BOUND seconds, default 60) until it is ready and writes DIR/sim.env:
 #           SIM_PTY=...  SIM_TCP_PORT=...  SIM_CTL=...  SIM_PID=...
 #       Extra options (e.g. --baud 9600 --parity E) go to the simulator.
 #   fixture.sh stop DIR
@@ -48,21 +48,34 @@ start)
   setsid "$bin" --pty "$dir/ttyEXT" --tcp 0 --ctl "$dir/ctl.sock" --ready-file "$dir/ready" "$@" \
     </dev/null >"$dir/sim.log" 2>&1 &
   launcher=$!
+  # The bound is wall-clock time, not a count of naps: on a loaded machine
+  # each nap and each check take longer. An idle machine is ready in a few
+  # tens of milliseconds; READY_BOUND (seconds) leaves room for one many
+  # times slower.
+  bound=${READY_BOUND:-60}
+  started=$SECONDS
   line=
-  for _ in $(seq 100); do
+  while :; do
     if [ -s "$dir/ready" ]; then
       line=$(head -n 1 "$dir/ready")
       break
     fi
     alive "$launcher" || break
-    sleep 0.1
+    ((SECONDS - started >= bound)) && break
+    sleep 0.05
   done
-  if [ -z "$line" ]; then
-    alive "$launcher" && kill -KILL "$launcher" 2>/dev/null
-    cat "$dir/sim.log" >&2
-    die "the simulator did not become ready"
-  fi
   field() { printf '%s\n' "$line" | tr ' ' '\n' | sed -n "s/^$1=//p"; }
+  # A simulator that wrote its ready line and then ended at once is caught too.
+  simpid=$(field pid)
+  if [ -z "$line" ] || ! [[ "$simpid" =~ ^[0-9]+$ ]] || ! alive "$simpid"; then
+    alive "$launcher" && kill -KILL "$launcher" 2>/dev/null
+    echo "--- the simulator's output:" >&2
+    cat "$dir/sim.log" >&2
+    if [ -z "$line" ]; then
+      die "the simulator did not report its pseudo-terminal and port within $((SECONDS - started)) s"
+    fi
+    die "the simulator ended right after its start"
+  fi
   {
     printf 'SIM_PTY=%q\n' "$(field pty)"
     printf 'SIM_TCP_PORT=%q\n' "$(field tcp)"

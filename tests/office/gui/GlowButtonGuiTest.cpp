@@ -20,6 +20,10 @@ class GlowButtons : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Each case starts with the cursor off the form: where an earlier
+        // case left it, over a button of the same place, the new button would
+        // start a hot fade of its own as it shows.
+        SetCursorPos(2, 2);
         Form = new TForm(Application);
         Form->SetBounds(80, 80, 420, 300);
         Form->SetColor(RGBToColor(200, 40, 40));
@@ -461,7 +465,12 @@ TEST_F(GlowButtons, CornersShowTheParent)
         SCOPED_TRACE(Rounded);
         TProGlowButton* B = Add(20, 20);
         B->SetRounded(Rounded);
+        // The plain look: no hover, and no fade still running when the
+        // picture is taken.
         ShowForm();
+        ASSERT_TRUE(gui::PumpEachUntil([&] { return !B->Fading(); }, 10000)) << "a fade never ended";
+        ASSERT_FALSE(B->MouseInside());
+        ASSERT_EQ(B->HotStep(), 0);
         B->Repaint();
         gui::Settle();
         auto Shot = gui::CaptureControl(B);
@@ -612,9 +621,11 @@ TEST_F(GlowButtons, GalleryOfLayouts)
     ShowForm();
     // The mouse rests on the last one: the hot look.
     MoveTo(Split, 95, 20);
-    gui::PumpUntil([&] { return !Split->Fading(); }, 10000);
+    ASSERT_TRUE(gui::PumpUntil([&] { return !Split->Fading(); }, 10000)) << "the split button's fade never ended";
     MoveTo(Hot, 50, 20);
-    gui::PumpUntil([&] { return !Hot->Fading(); }, 10000);
+    ASSERT_TRUE(gui::PumpUntil([&] { return !Hot->Fading() && !Split->Fading(); }, 10000))
+        << "a fade never ended";
+    ASSERT_EQ(Hot->HotStep(), 100);
     gui::Settle();
     // Every layout drew its glyph: the glyph's blue is somewhere on each button.
     for (TProGlowButton* B : All) {

@@ -26,6 +26,10 @@ class PagerPaint : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // No tab hovered unless a case moves there: an earlier case may have
+        // left the cursor over a tab of the same place, whose glow timer would
+        // change the colours read.
+        SetCursorPos(0, 0);
         Form = new TForm(Application);
         Form->SetBounds(20, 20, 860, 560);
         Form->SetCaption("Office pager");

@@ -928,7 +928,7 @@ TEST(SimFixture, StartsAndStopsTheSimulator) {
   std::string dir = simtest::make_temp_dir();
   ASSERT_FALSE(dir.empty());
   std::map<std::string, std::string> env{{"EXTENDER_SIM", EXTENDER_SIM_BIN}};
-  auto r = simtest::run_program({"bash", EXTENDER_SIM_FIXTURE, "start", dir}, 15000, env);
+  auto r = simtest::run_program({"bash", EXTENDER_SIM_FIXTURE, "start", dir}, 90000, env);
   ASSERT_EQ(r.status, 0) << r.output;
   auto vars = read_env(dir + "/sim.env");
   for (const char* k : {"SIM_PTY", "SIM_TCP_PORT", "SIM_CTL", "SIM_PID"}) EXPECT_EQ(vars.count(k), 1u) << k;
@@ -954,6 +954,49 @@ TEST(SimFixture, StartsAndStopsTheSimulator) {
   EXPECT_FALSE(file_exists(dir + "/sim.env"));
   if (!process_gone(pid)) kill(pid, SIGKILL);
   simtest::remove_tree(dir);
+}
+
+// A simulator that never reports itself, or ends right after its start,
+// fails the start within the fixture's bound: the failure quotes the
+// simulator's own output, and no sim.env is left for a caller to map.
+TEST(SimFixture, AFailedStartSaysWhyAndLeavesNoEnvironment) {
+  struct Case {
+    const char* what;
+    const char* script;  // stands in for the simulator
+    const char* own;     // what it says, quoted in the failure
+    const char* said;    // the fixture's reason
+  } cases[] = {
+      {"never ready", "echo warming up the link; exec sleep 60", "warming up the link",
+       "did not report its pseudo-terminal and port"},
+      {"ends at once", "echo cannot open the pseudo-terminal; exit 3", "cannot open the pseudo-terminal",
+       "did not report its pseudo-terminal and port"},
+      // Its ready line names a process that has already ended.
+      {"ready, then gone",
+       "while [ \"$1\" != --ready-file ]; do shift; done; gone=$(sh -c 'echo $$'); "
+       "echo \"READY pty=/x tcp=1 ctl=/y pid=$gone\" >\"$2\"; echo lost the port; exec sleep 60",
+       "lost the port", "ended right after its start"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string dir = simtest::make_temp_dir();
+    ASSERT_FALSE(dir.empty());
+    const std::string fake = dir + "-fake-sim";
+    {
+      std::ofstream f(fake);
+      f << "#!/bin/sh\n" << c.script << "\n";
+    }
+    chmod(fake.c_str(), 0755);
+    std::map<std::string, std::string> env{{"EXTENDER_SIM", fake}, {"READY_BOUND", "3"}};
+    const auto started = SteadyClock::now();
+    auto r = simtest::run_program({"bash", EXTENDER_SIM_FIXTURE, "start", dir}, 60000, env);
+    EXPECT_NE(r.status, 0) << r.output;
+    EXPECT_LT(SteadyClock::now() - started, Ms(30000)) << "the bound was not kept";
+    EXPECT_NE(r.output.find(c.said), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(c.own), std::string::npos) << r.output;
+    EXPECT_FALSE(file_exists(dir + "/sim.env"));
+    unlink(fake.c_str());
+    simtest::remove_tree(dir);
+  }
 }
 
 TEST(SimDemo, TheReadmeSessionRuns) {

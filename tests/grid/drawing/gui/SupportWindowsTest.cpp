@@ -34,7 +34,11 @@ void MouseClickAt(TControl* Control, int X, int Y)
     input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
     input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
     SendInput(2, input, sizeof(INPUT));
-    gui::PumpFor(100);
+    // Both are in this thread's queue once SendInput returns: handled when
+    // no button message waits any more, however long a loaded machine takes.
+    EXPECT_TRUE(gui::PumpUntil([] { return HIWORD(GetQueueStatus(QS_MOUSEBUTTON)) == 0; }, 10000))
+        << "the click was never handled";
+    gui::Settle();
 }
 
 class SupportWindows : public ::testing::Test {
@@ -265,14 +269,15 @@ TEST_F(SupportWindows, GroupedButtonRepaintsWhenTheClickPutsItDown)
     input.type = INPUT_MOUSE;
     input.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
     SendInput(1, &input, sizeof(INPUT));
-    gui::PumpFor(100);
+    // Real input reaches the button when the machine gets to it: waited for,
+    // not given a fixed time.
+    ASSERT_TRUE(gui::PumpUntil([&] { return button->State() == TProGridButton::TState::Down; }, 10000))
+        << "the press never reached the button";
     gui::Settle();  // the pressed face is painted
-    ASSERT_EQ(button->State(), TProGridButton::TState::Down);
     input.mi.dwFlags = MOUSEEVENTF_LEFTUP;
     SendInput(1, &input, sizeof(INPUT));
-    gui::PumpFor(100);
+    ASSERT_TRUE(gui::PumpUntil([&] { return button->Down(); }, 10000)) << "the release never reached the button";
     gui::Settle();
-    ASSERT_TRUE(button->Down());
     auto shot = gui::Capture(Form->Handle());
     EXPECT_EQ(gui::PixelAt(shot.get(), 40 + 3, 40 + 3), RGB(255, 200, 120)) << "the down button shows ColorChecked";
 }
