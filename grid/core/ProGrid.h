@@ -9,18 +9,18 @@
 #include <vector>
 
 #include "framework/Exception.h"
+#include "framework/HintWindow.h"
 #include "framework/StringList.h"
-#include "grid/core/BaseGrid.h"
 #include "grid/core/BalloonSettings.h"
+#include "grid/core/BaseGrid.h"
+#include "grid/core/GridEditTypes.h"
 #include "grid/core/GridFilter.h"
 #include "grid/core/GridGrouping.h"
+#include "grid/core/GridMouseTypes.h"
 #include "grid/core/GridSortSettings.h"
-#include "framework/HintWindow.h"
-#include "grid/core/ProGridLook.h"
 #include "grid/core/PrintSettings.h"
+#include "grid/core/ProGridLook.h"
 #include "grid/core/ProObj.h"
-#include "grid/interaction/GridEditTypes.h"
-#include "grid/interaction/GridMouseTypes.h"
 #include "visuals/ComponentStyle.h"
 
 class TNavigation;

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
+#include "grid/core/FloatingFooter.h"
 #include "grid/core/ProGrid.h"
-#include "grid/interaction/FloatingFooter.h"
 #include "grid/interaction/FooterPanel.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <string>
 
+#include "grid/core/MouseActions.h"
 #include "grid/core/ProGrid.h"
-#include "grid/interaction/MouseActions.h"
 
 namespace {
 bool ItemBefore(const std::unique_ptr<TGridItem>& Item, int Row) { return Item->Idx < Row; }

@@ -8,9 +8,9 @@
 #include "framework/Codepage.h"
 #include "grid/core/GridCellText.h"
 #include "grid/core/GridDrawing.h"
+#include "grid/core/MouseActions.h"
 #include "grid/core/ProGrid.h"
 #include "grid/interaction/FooterPanel.h"
-#include "grid/interaction/MouseActions.h"
 #include "visuals/ProXPVS.h"
 
 namespace {

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
+#include "grid/core/FloatingFooter.h"
+#include "grid/core/MouseActions.h"
 #include "grid/core/ProGrid.h"
 #include "grid/core/ProGridLook.h"
-#include "grid/interaction/FloatingFooter.h"
 #include "grid/interaction/FooterPanel.h"
-#include "grid/interaction/MouseActions.h"
 
 bool IsPackedWideCell(TProStringGrid* Grid, int ACol, int ARow)
 {

@@ -13,8 +13,8 @@
 
 #include "framework/Application.h"
 #include "framework/Codepage.h"
+#include "grid/core/DragDropSettings.h"
 #include "grid/core/ProGrid.h"
-#include "grid/interaction/DragDropSettings.h"
 #include "grid/interaction/psgdd.h"
 #include "tests/support/GuiHarness.h"
 

@@ -1,4 +1,4 @@
-#include "grid/interaction/DragDropSettings.h"
+#include "grid/core/DragDropSettings.h"
 
 #include "grid/interaction/psgdd.h"
 

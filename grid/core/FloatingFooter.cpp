@@ -1,4 +1,4 @@
-#include "grid/interaction/FloatingFooter.h"
+#include "grid/core/FloatingFooter.h"
 
 #include "grid/core/ProGrid.h"
 #include "grid/interaction/FooterPanel.h"
