@@ -1,6 +1,6 @@
 #include "grid/core/DragDropSettings.h"
 
-#include "grid/interaction/psgdd.h"
+#include "grid/interaction/PsgDragDrop.h"
 
 void TDragDropSettings::Assign(const TPersistent* Source)
 {

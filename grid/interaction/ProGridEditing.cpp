@@ -16,8 +16,8 @@
 #include "grid/core/SearchFooter.h"
 #include "grid/interaction/GridClipboard.h"
 #include "grid/interaction/ProInplaceEdit.h"
+#include "grid/interaction/PsgCheck.h"
 #include "grid/interaction/SearchPanel.h"
-#include "grid/interaction/psgcheck.h"
 
 bool IsSpecialEditor(TEditorType T)
 {

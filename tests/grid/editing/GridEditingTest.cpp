@@ -26,7 +26,7 @@
 #include "grid/interaction/LocaleFormats.h"
 #include "grid/interaction/ProInplaceEdit.h"
 #include "grid/interaction/ProRichEdit.h"
-#include "grid/interaction/psgcheck.h"
+#include "grid/interaction/PsgCheck.h"
 #include "tests/grid/editing/EditFixture.h"
 #include "tests/support/GuiHarness.h"
 

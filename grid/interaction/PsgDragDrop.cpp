@@ -1,4 +1,4 @@
-#include "grid/interaction/psgdd.h"
+#include "grid/interaction/PsgDragDrop.h"
 
 #include <shlobj.h>
 
