@@ -362,6 +362,10 @@ TFooterPanel* TProStringGrid::FooterPanel()
     return FFooterPanel;
 }
 
+TControl* TProStringGrid::FooterStrip() { return FooterPanel(); }
+
+TControl* TProStringGrid::MadeFooterStrip() const { return FFooterPanel; }
+
 void TProStringGrid::RepaintFloatingFooter()
 {
     if (FFooterPanel)

@@ -273,6 +273,8 @@ TSearchPanel* TProStringGrid::SearchPanel()
     return FSearchPanel;
 }
 
+TControl* TProStringGrid::MadeSearchStrip() const { return FSearchPanel; }
+
 void TProStringGrid::UpdateSearchPanel()
 {
     TSearchFooter* F = FSearchFooter.get();

@@ -22,11 +22,6 @@ UINT RichTextFormat();
 UINT GridColumnFormat();
 UINT URLFormat();
 
-// Whether rich text is offered and accepted, for every source and target of
-// the process (set by any grid's OleDropRTF setter).
-bool RichTextDropEnabled();
-void SetRichTextDropEnabled(bool Value);
-
 // Copy when Ctrl is held; otherwise move when the allowed effects include
 // it, else copy.
 DWORD DropEffectFor(DWORD KeyState, DWORD Allowed);
