@@ -75,8 +75,9 @@ private:
 // The bits of OfferedFormats.
 enum : Byte { ofText = 1, ofFiles = 2, ofColumn = 4, ofRichText = 8, ofURL = 16 };
 
-// A COM object over a Delphi-like reference count: it starts at 0 and the
-// object frees itself when the count drops back to 0.
+// A COM object that counts its own references: the count starts at 0, AddRef
+// and Release change it atomically, and the object deletes itself when
+// Release brings it back to 0.
 template <class I>
 class TInterfacedObject : public I {
 public:
