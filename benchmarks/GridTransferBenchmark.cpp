@@ -10,8 +10,8 @@
 #include <string>
 
 #include "framework/Codepage.h"
+#include "grid/core/Navigation.h"
 #include "grid/core/ProGrid.h"
-#include "grid/interaction/Navigation.h"
 
 namespace {
 

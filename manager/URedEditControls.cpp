@@ -4,8 +4,8 @@
 
 #include "framework/NewControl.h"
 #include "framework/StrUtils.h"
-#include "grid/interaction/MouseActions.h"
-#include "grid/interaction/Navigation.h"
+#include "grid/core/MouseActions.h"
+#include "grid/core/Navigation.h"
 #include "manager/ToolGlyphs.h"
 #include "skin/engine/qStoredSkinResources.h"
 

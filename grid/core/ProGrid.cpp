@@ -11,13 +11,13 @@
 #include <ole2.h>
 
 #include "framework/Stream.h"
-#include "grid/interaction/DragDropSettings.h"
-#include "grid/interaction/DragScrollOptions.h"
-#include "grid/interaction/FloatingFooter.h"
-#include "grid/interaction/HTMLSettings.h"
-#include "grid/interaction/MouseActions.h"
-#include "grid/interaction/Navigation.h"
-#include "grid/interaction/SearchFooter.h"
+#include "grid/core/DragDropSettings.h"
+#include "grid/core/DragScrollOptions.h"
+#include "grid/core/FloatingFooter.h"
+#include "grid/core/HTMLSettings.h"
+#include "grid/core/MouseActions.h"
+#include "grid/core/Navigation.h"
+#include "grid/core/SearchFooter.h"
 #include "visuals/ProHintInfo.h"
 #include "visuals/ProXPVS.h"
 

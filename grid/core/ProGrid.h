@@ -9,18 +9,18 @@
 #include <vector>
 
 #include "framework/Exception.h"
+#include "framework/HintWindow.h"
 #include "framework/StringList.h"
-#include "grid/core/BaseGrid.h"
 #include "grid/core/BalloonSettings.h"
+#include "grid/core/BaseGrid.h"
+#include "grid/core/GridEditTypes.h"
 #include "grid/core/GridFilter.h"
 #include "grid/core/GridGrouping.h"
+#include "grid/core/GridMouseTypes.h"
 #include "grid/core/GridSortSettings.h"
-#include "framework/HintWindow.h"
-#include "grid/core/ProGridLook.h"
 #include "grid/core/PrintSettings.h"
+#include "grid/core/ProGridLook.h"
 #include "grid/core/ProObj.h"
-#include "grid/interaction/GridEditTypes.h"
-#include "grid/interaction/GridMouseTypes.h"
 #include "visuals/ComponentStyle.h"
 
 class TNavigation;
@@ -1004,6 +1004,8 @@ public:
 
     // ---- Text search and search footer (grid/interaction/GridSearch.cpp) ----
     TSearchPanel* SearchPanel();
+    // The search bar as a plain control, for the layout (none while not made).
+    TControl* MadeSearchStrip() const;
     TGridCoord SearchFrom(TGridCoord Start, const String& Text, TGridCoord& Found, TFindParams Options);
     TGridCoord SearchCells(TGridCoord Start, const String& Text, TGridCoord& Found, TFindParams Options);
     bool CellMatchesSearch(int ACol, int ARow);
@@ -1030,6 +1032,11 @@ public:
 
     // ---- Floating footer panel (grid/interaction/GridFooterPaint.cpp) ----
     TFooterPanel* FooterPanel();
+    // The footer strip as a plain control, for the settings, the layout and
+    // the painting: FooterStrip makes it on first use as FooterPanel does,
+    // MadeFooterStrip gives none while it is not made.
+    TControl* FooterStrip();
+    TControl* MadeFooterStrip() const;
     // Called when the footer panel was shown, hidden or resized, or its
     // style changed: the rows take or give back its room.
     void FooterRoomChanged();
@@ -1477,6 +1484,13 @@ private:
     // Rich text of a cell formatted onto the canvas by the hidden rich edit
     // (a second one beside the editor, never shown); false when it has no window.
     bool DrawRTFCell(int ACol, int ARow, TRect R, TCanvas* ACanvas);
+    // The hidden rich edit, made on first use, with its window and holding
+    // the cell text Text as rich text. Its class is the rich-text editor's
+    // (grid/interaction/ProRichEdit.cpp).
+    TWinControl* RichFormatterWith(const String& Text);
+    // The size the rich text Rtf asks for in the hidden rich edit sized
+    // Width x Height, wrapping when Wrap.
+    TPoint RichTextRequestedSize(const String& Rtf, int Width, int Height, bool Wrap);
     TProRichEdit* RichFormatter();
     TProRichEdit* FRichFormatter = nullptr;
     void DrawCellBackground(TCanvas* ACanvas, int ACol, int ARow, TRect R);

@@ -15,7 +15,6 @@
 #include "grid/core/HtmlRender.h"
 #include "grid/core/PictureContainer.h"
 #include "grid/core/ProGrid.h"
-#include "grid/interaction/ProRichEdit.h"
 
 #include <richedit.h>
 
@@ -224,15 +223,6 @@ void TProStringGrid::DrawRotatedText(TCanvas* ACanvas, TRect R, int Angle, TVAli
 // ---------------------------------------------------------------------------
 // Rich text
 
-TProRichEdit* TProStringGrid::RichFormatter()
-{
-    if (FRichFormatter == nullptr) {
-        FRichFormatter = new TProRichEdit(this);
-        FRichFormatter->SetParent(this);
-    }
-    return FRichFormatter;
-}
-
 bool TProStringGrid::DrawRTFCell(int ACol, int ARow, TRect R, TCanvas* ACanvas)
 {
     if (!HandleAllocated())
@@ -244,9 +234,8 @@ bool TProStringGrid::DrawRTFCell(int ACol, int ARow, TRect R, TCanvas* ACanvas)
     if (!(InSelection && !FocusedCell && SelectionColor == clNone))
         ACanvas->FillRect(R);
 
-    TProRichEdit* E = RichFormatter();
+    TWinControl* E = RichFormatterWith(ReadCellText(C, ARow));
     const HWND Edit = E->Handle();
-    E->LoadRichText(CellTextAsRtf(ReadCellText(C, ARow)));
 
     const HDC DC = ACanvas->Handle();
     const int MapMode = GetMapMode(DC);
@@ -510,14 +499,8 @@ TPoint TProStringGrid::GetCellTextSize(int ACol, int ARow, bool Wrapped)
     } else if (Kind == ctkRtf && HandleAllocated()) {
         // The hidden rich edit, sized to the cell and wrapping like the grid,
         // reports the size its text asks for.
-        TProRichEdit* E = RichFormatter();
-        E->SetBounds(0, 0, Cell.right - Cell.left, Cell.bottom - Cell.top);
-        SendMessageW(E->Handle(), EM_SETTARGETDEVICE, 0, WordWrap() ? 0 : 1);
-        E->LoadRichText(Text);
-        E->ReqWidth = 0;
-        E->ReqHeight = 0;
-        SendMessageW(E->Handle(), EM_REQUESTRESIZE, 0, 0);
-        Size = TPoint{E->ReqWidth + 2 * CellMarginX, E->ReqHeight + 2 * CellMarginY};
+        const TPoint Req = RichTextRequestedSize(Text, Cell.right - Cell.left, Cell.bottom - Cell.top, WordWrap());
+        Size = TPoint{Req.x + 2 * CellMarginX, Req.y + 2 * CellMarginY};
     } else {
         if (Kind == ctkRtf)
             Text = RtfPlainText(Text);

@@ -14,7 +14,7 @@
 #include "grid/core/ProGridLook.h"
 
 #include <oleauto.h>
-#include "grid/interaction/MouseActions.h"
+#include "grid/core/MouseActions.h"
 
 namespace {
 

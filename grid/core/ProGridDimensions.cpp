@@ -4,9 +4,8 @@
 
 #include <algorithm>
 
+#include "grid/core/FloatingFooter.h"
 #include "grid/core/ProGrid.h"
-#include "grid/interaction/FloatingFooter.h"
-#include "grid/interaction/FooterPanel.h"
 
 namespace {
 // The header text of a list line: each two-character "\n" becomes a carriage return.
@@ -143,7 +142,7 @@ void TProStringGrid::SetDefaultRowHeight(int Value)
         FFloatingFooter->FooterHeight = Value;
         // A shown footer strip follows at once.
         if (FFloatingFooter->Visible())
-            FooterPanel()->SetHeight(Value);
+            FooterStrip()->SetHeight(Value);
     }
 }
 

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "grid/core/MouseActions.h"
 #include "grid/core/ProGrid.h"
-#include "grid/interaction/MouseActions.h"
 
 namespace {
 bool ItemBefore(const std::unique_ptr<TGridItem>& Item, int Row) { return Item->Idx < Row; }

@@ -11,12 +11,12 @@
 #include "framework/CommonControls.h"
 #include "framework/HintWindow.h"
 #include "framework/Menus.h"
+#include "grid/core/FloatingFooter.h"
 #include "grid/core/GridCellText.h"
 #include "grid/core/HTMLHintWindow.h"
 #include "grid/core/HtmlRender.h"
 #include "grid/core/HtmlStrip.h"
 #include "grid/core/PictureContainer.h"
-#include "grid/interaction/FloatingFooter.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "framework/Codepage.h"
 #include "grid/core/GridCellText.h"
 #include "grid/core/GridNumberText.h"
+#include "grid/core/MouseActions.h"
+#include "grid/core/Navigation.h"
 #include "grid/core/ProGrid.h"
-#include "grid/interaction/MouseActions.h"
-#include "grid/interaction/Navigation.h"
 #include "visuals/ProHintInfo.h"
 
 // ---------------------------------------------------------------------------

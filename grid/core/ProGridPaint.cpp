@@ -8,9 +8,8 @@
 #include "framework/Codepage.h"
 #include "grid/core/GridCellText.h"
 #include "grid/core/GridDrawing.h"
+#include "grid/core/MouseActions.h"
 #include "grid/core/ProGrid.h"
-#include "grid/interaction/FooterPanel.h"
-#include "grid/interaction/MouseActions.h"
 #include "visuals/ProXPVS.h"
 
 namespace {
@@ -249,10 +248,11 @@ void TProStringGrid::DrawGridCell(TCanvas* ACanvas, int ACol, TGridDrawState ASt
     // canvas mirrored, at the rectangle it mirrors, so that its content is
     // mirrored as the grid's own cells are (the grid's canvas is mirrored by
     // its paint handling).
-    if (FooterPainting && UseRightToLeftAlignment() && FFooterPanel && ACanvas->HandleAllocated()
+    const TControl* Footer = FooterPainting ? MadeFooterStrip() : nullptr;
+    if (Footer && UseRightToLeftAlignment() && ACanvas->HandleAllocated()
         && (GetLayout(ACanvas->Handle()) & LAYOUT_RTL) == 0) {
         const TDCMirror Mirror(ACanvas->Handle(), true);
-        const int W = FFooterPanel->ClientRect().right;
+        const int W = Footer->ClientRect().right;
         DrawGridCell(ACanvas, ACol, AState, TRect{W - ARect.right, ARect.top, W - ARect.left, ARect.bottom}, ARow);
         return;
     }

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
+#include "grid/core/FloatingFooter.h"
+#include "grid/core/MouseActions.h"
 #include "grid/core/ProGrid.h"
-#include "grid/interaction/FloatingFooter.h"
-#include "grid/interaction/MouseActions.h"
 
 // ---------------------------------------------------------------------------
 // Row storage helpers

@@ -10,8 +10,6 @@
 #include "grid/core/GridDrawing.h"
 #include "grid/core/HTMLHintWindow.h"
 #include "grid/core/ProGrid.h"
-#include "grid/interaction/FooterPanel.h"
-#include "grid/interaction/SearchPanel.h"
 
 #include <commctrl.h>
 
@@ -294,7 +292,7 @@ void TProStringGrid::TopLeftChanged()
 TRect TProStringGrid::CellArea() const
 {
     TRect R = TBaseGrid::CellArea();
-    for (const TControl* Strip : {static_cast<const TControl*>(FSearchPanel), static_cast<const TControl*>(FFooterPanel)})
+    for (const TControl* Strip : {MadeSearchStrip(), MadeFooterStrip()})
         if (Strip != nullptr && Strip->Visible())
             R.bottom = std::max(R.top, R.bottom - Strip->Height());
     return R;
@@ -304,7 +302,10 @@ TRect TProStringGrid::CellArea() const
 // the rows stop scrolling once the row before it is whole above the strip.
 int TProStringGrid::RowsShownOutsideCells() const
 {
-    return HideLastRow && FFooterPanel != nullptr && FFooterPanel->Visible() ? 1 : 0;
+    if (!HideLastRow)
+        return 0;
+    const TControl* Footer = MadeFooterStrip();
+    return Footer != nullptr && Footer->Visible() ? 1 : 0;
 }
 
 int TProStringGrid::HeightAboveFooters() const

@@ -4,11 +4,10 @@
 
 #include <algorithm>
 
+#include "grid/core/FloatingFooter.h"
+#include "grid/core/MouseActions.h"
 #include "grid/core/ProGrid.h"
 #include "grid/core/ProGridLook.h"
-#include "grid/interaction/FloatingFooter.h"
-#include "grid/interaction/FooterPanel.h"
-#include "grid/interaction/MouseActions.h"
 
 bool IsPackedWideCell(TProStringGrid* Grid, int ACol, int ARow)
 {
@@ -29,9 +28,10 @@ bool TProStringGrid::SelectCell(int ACol, int ARow)
         if (!FixedLastRow)
             RepaintFloatingFooter();
         // A row that reaches under the footer's strip moves up by one.
-        if (ACol >= 0 && ARow >= 0 && ARow < RowCount() - (FixedLastRow ? 1 : 0) && FFooterPanel != nullptr) {
+        const TControl* Footer = MadeFooterStrip();
+        if (ACol >= 0 && ARow >= 0 && ARow < RowCount() - (FixedLastRow ? 1 : 0) && Footer != nullptr) {
             const TRect R = CellRect(ACol, ARow);
-            if (R.bottom > R.top && R.top + RowHeights(ARow) > FFooterPanel->Top() + 2)
+            if (R.bottom > R.top && R.top + RowHeights(ARow) > Footer->Top() + 2)
                 SetTopRow(TopRow() + 1);
         }
         if (FixedLastRow && ARow == RowCount() - 1)

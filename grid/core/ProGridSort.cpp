@@ -16,9 +16,9 @@
 #include "grid/core/GridNumberText.h"
 #include "grid/core/GridTextUtils.h"
 #include "grid/core/HtmlStrip.h"
+#include "grid/core/MouseActions.h"
+#include "grid/core/Navigation.h"
 #include "grid/core/ProGrid.h"
-#include "grid/interaction/MouseActions.h"
-#include "grid/interaction/Navigation.h"
 
 // ---------------------------------------------------------------------------
 // Sort settings

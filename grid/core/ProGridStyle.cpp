@@ -7,7 +7,7 @@
 #include "framework/Codepage.h"
 #include "framework/IniFile.h"
 #include "grid/core/ProGrid.h"
-#include "grid/interaction/SearchFooter.h"
+#include "grid/core/SearchFooter.h"
 #include "visuals/ProXPVS.h"
 
 namespace {

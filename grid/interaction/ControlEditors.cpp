@@ -4,10 +4,10 @@
 #include "framework/Codepage.h"
 #include "grid/core/HtmlRender.h"
 #include "grid/core/HtmlTextRoutines.h"
+#include "grid/core/Navigation.h"
+#include "grid/core/ProGrid.h"
 #include "grid/core/ProGridLook.h"
 #include "grid/interaction/GridClipboard.h"
-#include "grid/core/ProGrid.h"
-#include "grid/interaction/Navigation.h"
 
 TControlEdit::TControlEdit(TComponent* AOwner) : TCustomEdit(AOwner), FGrid(dynamic_cast<TProStringGrid*>(AOwner))
 {

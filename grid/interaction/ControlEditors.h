@@ -5,7 +5,7 @@
 
 #include "framework/Edit.h"
 #include "grid/interaction/EditMask.h"
-#include "grid/interaction/psgcombo.h"
+#include "grid/interaction/PsgCombo.h"
 
 class TProStringGrid;
 

@@ -11,19 +11,19 @@
 #include <cstring>
 
 #include "framework/Codepage.h"
-#include "framework/Stream.h"
 #include "framework/StrUtils.h"
+#include "framework/Stream.h"
+#include "grid/core/FloatingFooter.h"
 #include "grid/core/GridCellStreamCodec.h"
 #include "grid/core/GridCellText.h"
 #include "grid/core/GridDateUtils.h"
 #include "grid/core/GridLimits.h"
 #include "grid/core/GridNumberText.h"
 #include "grid/core/GridTextUtils.h"
+#include "grid/core/MouseActions.h"
+#include "grid/core/Navigation.h"
 #include "grid/core/ProGrid.h"
-#include "grid/interaction/FloatingFooter.h"
 #include "grid/interaction/LocaleFormats.h"
-#include "grid/interaction/MouseActions.h"
-#include "grid/interaction/Navigation.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <climits>
 #include <cmath>
 
-#include "framework/Stream.h"
 #include "framework/StrUtils.h"
+#include "framework/Stream.h"
+#include "grid/core/FloatingFooter.h"
 #include "grid/core/GridCsvReader.h"
 #include "grid/core/GridLimits.h"
 #include "grid/core/GridTextEscapes.h"
 #include "grid/core/ProGrid.h"
-#include "grid/interaction/FloatingFooter.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 
 #include "framework/Codepage.h"
 #include "framework/Form.h"
+#include "grid/core/DragDropSettings.h"
 #include "grid/core/GridLimits.h"
+#include "grid/core/MouseActions.h"
 #include "grid/core/ProGrid.h"
-#include "grid/interaction/DragDropSettings.h"
 #include "grid/interaction/GridClipboard.h"
-#include "grid/interaction/MouseActions.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // files and links dropped on the grid, and the selection or a header
 // column dragged out of it.
 
-#include "grid/interaction/psgdd.h"
+#include "grid/interaction/PsgDragDrop.h"
 
 class TProStringGrid;
 

@@ -6,9 +6,9 @@
 #include "framework/Codepage.h"
 #include "framework/HintWindow.h"
 #include "framework/StrUtils.h"
+#include "grid/core/FloatingFooter.h"
 #include "grid/core/HtmlRender.h"
 #include "grid/core/ProGrid.h"
-#include "grid/interaction/FloatingFooter.h"
 #include "grid/interaction/FooterPanel.h"
 
 namespace {
@@ -361,6 +361,10 @@ TFooterPanel* TProStringGrid::FooterPanel()
     }
     return FFooterPanel;
 }
+
+TControl* TProStringGrid::FooterStrip() { return FooterPanel(); }
+
+TControl* TProStringGrid::MadeFooterStrip() const { return FFooterPanel; }
 
 void TProStringGrid::RepaintFloatingFooter()
 {

@@ -7,9 +7,9 @@
 #include "framework/StrUtils.h"
 #include "grid/core/HtmlStrip.h"
 #include "grid/core/HtmlTextRoutines.h"
+#include "grid/core/MouseActions.h"
 #include "grid/core/ProGrid.h"
-#include "grid/interaction/MouseActions.h"
-#include "grid/interaction/SearchFooter.h"
+#include "grid/core/SearchFooter.h"
 #include "grid/interaction/SearchPanel.h"
 
 namespace {
@@ -272,6 +272,8 @@ TSearchPanel* TProStringGrid::SearchPanel()
     }
     return FSearchPanel;
 }
+
+TControl* TProStringGrid::MadeSearchStrip() const { return FSearchPanel; }
 
 void TProStringGrid::UpdateSearchPanel()
 {

@@ -9,9 +9,9 @@
 
 #include "framework/Application.h"
 #include "framework/Codepage.h"
+#include "grid/core/MouseActions.h"
+#include "grid/core/Navigation.h"
 #include "grid/interaction/LocaleFormats.h"
-#include "grid/interaction/MouseActions.h"
-#include "grid/interaction/Navigation.h"
 #include "grid/interaction/ProInplaceEdit.h"
 
 TProStringGrid* EditorGridOf(TComponent* AOwner)

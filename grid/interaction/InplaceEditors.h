@@ -8,13 +8,13 @@
 #include "framework/Button.h"
 #include "framework/CheckBox.h"
 #include "framework/WindowHooks.h"
+#include "grid/core/Navigation.h"
 #include "grid/core/ProGrid.h"
-#include "grid/interaction/Navigation.h"
-#include "grid/interaction/PSGEdit.h"
 #include "grid/interaction/ProDateTimePicker.h"
+#include "grid/interaction/PsgCombo.h"
+#include "grid/interaction/PsgEdit.h"
+#include "grid/interaction/PsgSpin.h"
 #include "grid/interaction/PsgUniControls.h"
-#include "grid/interaction/psgcombo.h"
-#include "grid/interaction/psgspin.h"
 
 FRAMEWORK_EXCEPTION(EInvalidCast, Exception);
 

@@ -10,14 +10,14 @@
 #include "framework/Codepage.h"
 #include "framework/Screen.h"
 #include "framework/StrUtils.h"
+#include "grid/core/DragDropSettings.h"
 #include "grid/core/GridCellText.h"
 #include "grid/core/HtmlRender.h"
 #include "grid/core/HtmlTextRoutines.h"
+#include "grid/core/MouseActions.h"
+#include "grid/core/Navigation.h"
 #include "grid/core/ProGrid.h"
 #include "grid/interaction/ControlEditors.h"
-#include "grid/interaction/DragDropSettings.h"
-#include "grid/interaction/MouseActions.h"
-#include "grid/interaction/Navigation.h"
 
 #include <shellapi.h>
 #include <windowsx.h>

@@ -9,15 +9,15 @@
 #include "framework/Codepage.h"
 #include "grid/core/GridCellText.h"
 #include "grid/core/HtmlStrip.h"
+#include "grid/core/MouseActions.h"
+#include "grid/core/Navigation.h"
 #include "grid/core/ProGrid.h"
 #include "grid/core/ProGridLook.h"
+#include "grid/core/SearchFooter.h"
 #include "grid/interaction/GridClipboard.h"
-#include "grid/interaction/MouseActions.h"
-#include "grid/interaction/Navigation.h"
 #include "grid/interaction/ProInplaceEdit.h"
-#include "grid/interaction/SearchFooter.h"
+#include "grid/interaction/PsgCheck.h"
 #include "grid/interaction/SearchPanel.h"
-#include "grid/interaction/psgcheck.h"
 
 bool IsSpecialEditor(TEditorType T)
 {

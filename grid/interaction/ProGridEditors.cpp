@@ -9,12 +9,12 @@
 
 #include "framework/Codepage.h"
 #include "grid/core/GridNumberText.h"
+#include "grid/core/MouseActions.h"
+#include "grid/core/Navigation.h"
 #include "grid/core/ProGridLook.h"
 #include "grid/interaction/EditLink.h"
 #include "grid/interaction/InplaceEditors.h"
 #include "grid/interaction/LocaleFormats.h"
-#include "grid/interaction/MouseActions.h"
-#include "grid/interaction/Navigation.h"
 #include "grid/interaction/ProInplaceEdit.h"
 #include "grid/interaction/ProRichEdit.h"
 

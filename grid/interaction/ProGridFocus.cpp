@@ -4,12 +4,12 @@
 // time-out of the incremental goto, selection by hovering and the blinking
 // of HTML text.
 #include "framework/Screen.h"
+#include "grid/core/MouseActions.h"
+#include "grid/core/Navigation.h"
 #include "grid/core/ProGrid.h"
 #include "grid/core/ProGridLook.h"
-#include "grid/interaction/MouseActions.h"
-#include "grid/interaction/Navigation.h"
-#include "grid/interaction/ProRichEdit.h"
 #include "grid/interaction/ProInplaceEdit.h"
+#include "grid/interaction/ProRichEdit.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 
 #include "framework/Form.h"
 #include "framework/Screen.h"
+#include "grid/core/DragDropSettings.h"
 #include "grid/core/GridCellText.h"
 #include "grid/core/HTMLHintWindow.h"
+#include "grid/core/MouseActions.h"
+#include "grid/core/Navigation.h"
 #include "grid/core/ProGrid.h"
-#include "grid/interaction/DragDropSettings.h"
-#include "grid/interaction/MouseActions.h"
-#include "grid/interaction/Navigation.h"
 
 namespace {
 

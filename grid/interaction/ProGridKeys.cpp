@@ -7,13 +7,13 @@
 
 #include "framework/Codepage.h"
 #include "framework/Form.h"
+#include "grid/core/FloatingFooter.h"
 #include "grid/core/GridLocaleFormats.h"
+#include "grid/core/MouseActions.h"
+#include "grid/core/Navigation.h"
 #include "grid/core/ProGrid.h"
 #include "grid/core/ProGridLook.h"
-#include "grid/interaction/FloatingFooter.h"
-#include "grid/interaction/MouseActions.h"
-#include "grid/interaction/Navigation.h"
-#include "grid/interaction/SearchFooter.h"
+#include "grid/core/SearchFooter.h"
 #include "grid/interaction/SearchPanel.h"
 
 namespace {

@@ -4,8 +4,8 @@
 // the hover look is drawn pressed, and a press on its drop-down button
 // shows the drop-down menu.
 #include "framework/Menus.h"
+#include "grid/core/MouseActions.h"
 #include "grid/core/ProGrid.h"
-#include "grid/interaction/MouseActions.h"
 
 void TProStringGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {

@@ -9,10 +9,10 @@
 
 #include "framework/Form.h"
 #include "framework/Screen.h"
+#include "grid/core/DragDropSettings.h"
+#include "grid/core/FloatingFooter.h"
 #include "grid/core/ProGrid.h"
 #include "grid/core/ProObj.h"
-#include "grid/interaction/DragDropSettings.h"
-#include "grid/interaction/FloatingFooter.h"
 
 namespace {
 

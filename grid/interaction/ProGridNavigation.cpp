@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <set>
 
+#include "grid/core/FloatingFooter.h"
+#include "grid/core/MouseActions.h"
+#include "grid/core/Navigation.h"
 #include "grid/core/ProGrid.h"
 #include "grid/core/ProGridLook.h"
-#include "grid/interaction/FloatingFooter.h"
-#include "grid/interaction/MouseActions.h"
-#include "grid/interaction/Navigation.h"
 
 namespace {
 

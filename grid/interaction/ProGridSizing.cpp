@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "grid/core/FloatingFooter.h"
+#include "grid/core/MouseActions.h"
 #include "grid/core/ProGrid.h"
-#include "grid/interaction/FloatingFooter.h"
-#include "grid/interaction/MouseActions.h"
 
 namespace {
 

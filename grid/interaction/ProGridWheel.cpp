@@ -9,11 +9,11 @@
 #include <windowsx.h>
 
 #include "framework/ControlMessages.h"
+#include "grid/core/DragScrollOptions.h"
 #include "grid/core/GridDrawing.h"
+#include "grid/core/MouseActions.h"
+#include "grid/core/Navigation.h"
 #include "grid/core/ProGrid.h"
-#include "grid/interaction/DragScrollOptions.h"
-#include "grid/interaction/MouseActions.h"
-#include "grid/interaction/Navigation.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include "framework/Codepage.h"
 #include "grid/core/GridNumberText.h"
 #include "grid/core/GridTextUtils.h"
+#include "grid/core/MouseActions.h"
+#include "grid/core/Navigation.h"
 #include "grid/core/ProGrid.h"
 #include "grid/interaction/LocaleFormats.h"
-#include "grid/interaction/MouseActions.h"
-#include "grid/interaction/Navigation.h"
 
 namespace {
 

@@ -190,3 +190,35 @@ void TProStringGrid::CellToRichEdit(int ACol, int ARow, TProRichEdit* RichEdit)
 }
 
 String TProStringGrid::RichEditToText(TProRichEdit* RichEdit) { return RichEdit->SaveRichText(); }
+
+// ---------------------------------------------------------------------------
+// The grid's hidden rich edit, which draws and measures rich-text cells
+
+TProRichEdit* TProStringGrid::RichFormatter()
+{
+    if (FRichFormatter == nullptr) {
+        FRichFormatter = new TProRichEdit(this);
+        FRichFormatter->SetParent(this);
+    }
+    return FRichFormatter;
+}
+
+TWinControl* TProStringGrid::RichFormatterWith(const String& Text)
+{
+    TProRichEdit* E = RichFormatter();
+    E->Handle();
+    E->LoadRichText(CellTextAsRtf(Text));
+    return E;
+}
+
+TPoint TProStringGrid::RichTextRequestedSize(const String& Rtf, int Width, int Height, bool Wrap)
+{
+    TProRichEdit* E = RichFormatter();
+    E->SetBounds(0, 0, Width, Height);
+    SendMessageW(E->Handle(), EM_SETTARGETDEVICE, 0, Wrap ? 0 : 1);
+    E->LoadRichText(Rtf);
+    E->ReqWidth = 0;
+    E->ReqHeight = 0;
+    SendMessageW(E->Handle(), EM_REQUESTRESIZE, 0, 0);
+    return TPoint{E->ReqWidth, E->ReqHeight};
+}

@@ -5,7 +5,7 @@
 
 #include "framework/Application.h"
 #include "framework/Codepage.h"
-#include "grid/interaction/psgcombo.h"
+#include "grid/interaction/PsgCombo.h"
 #include "visuals/ProXPVS.h"
 
 // ---------------------------------------------------------------------------

@@ -10,9 +10,9 @@
 #include "framework/Form.h"
 #include "framework/Memo.h"
 #include "framework/WindowHooks.h"
-#include "grid/interaction/PSGEdit.h"
+#include "grid/interaction/PsgCombo.h"
+#include "grid/interaction/PsgEdit.h"
 #include "grid/interaction/PsgUni.h"
-#include "grid/interaction/psgcombo.h"
 
 class TCustomUNIEdit : public TCustomEdit {
 public:

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "framework/Codepage.h"
-#include "grid/interaction/psgspin.h"
+#include "grid/interaction/PsgSpin.h"
 
 // ---------------------------------------------------------------------------
 // TCustomUNIEdit

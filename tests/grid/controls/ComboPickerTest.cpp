@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tests/grid/controls/ControlsTestSupport.h"
 #include "framework/Edit.h"
 #include "grid/interaction/ProDateTimePicker.h"
-#include "grid/interaction/psgcheck.h"
+#include "grid/interaction/PsgCheck.h"
+#include "grid/interaction/PsgCombo.h"
 #include "grid/interaction/PsgUniControls.h"
-#include "grid/interaction/psgcombo.h"
+#include "tests/grid/controls/ControlsTestSupport.h"
 
 #include <commctrl.h>
 

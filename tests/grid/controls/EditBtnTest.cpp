@@ -1,8 +1,8 @@
 // The edit with a button and the unit edit on a form.
 #include <gtest/gtest.h>
 
+#include "grid/interaction/PsgEdit.h"
 #include "tests/grid/controls/ControlsTestSupport.h"
-#include "grid/interaction/PSGEdit.h"
 
 using namespace controls_test;
 

@@ -2,13 +2,13 @@
 // beside the test program (gallery-controls.png) and checked for content.
 #include <gtest/gtest.h>
 
-#include "tests/grid/controls/ControlsTestSupport.h"
 #include "framework/Label.h"
-#include "grid/interaction/PSGEdit.h"
 #include "grid/interaction/ProDateTimePicker.h"
+#include "grid/interaction/PsgCombo.h"
+#include "grid/interaction/PsgEdit.h"
+#include "grid/interaction/PsgSpin.h"
 #include "grid/interaction/PsgUniControls.h"
-#include "grid/interaction/psgcombo.h"
-#include "grid/interaction/psgspin.h"
+#include "tests/grid/controls/ControlsTestSupport.h"
 #include "visuals/ProXPVS.h"
 
 using namespace controls_test;

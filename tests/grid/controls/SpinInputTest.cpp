@@ -2,10 +2,10 @@
 // the repeat buttons through their timer.
 #include <gtest/gtest.h>
 
-#include "tests/grid/controls/ControlsTestSupport.h"
 #include "framework/Edit.h"
 #include "framework/Ticks.h"
-#include "grid/interaction/psgspin.h"
+#include "grid/interaction/PsgSpin.h"
+#include "tests/grid/controls/ControlsTestSupport.h"
 
 using namespace controls_test;
 

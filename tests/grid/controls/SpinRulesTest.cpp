@@ -3,8 +3,8 @@
 // not convert.
 #include <gtest/gtest.h>
 
+#include "grid/interaction/PsgSpin.h"
 #include "tests/grid/controls/ControlsTestSupport.h"
-#include "grid/interaction/psgspin.h"
 
 using namespace controls_test;
 

@@ -13,9 +13,9 @@
 
 #include "framework/Application.h"
 #include "framework/Codepage.h"
+#include "grid/core/DragDropSettings.h"
 #include "grid/core/ProGrid.h"
-#include "grid/interaction/DragDropSettings.h"
-#include "grid/interaction/psgdd.h"
+#include "grid/interaction/PsgDragDrop.h"
 #include "tests/support/GuiHarness.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include "framework/Form.h"
 #include "framework/HintWindow.h"
 #include "framework/Stream.h"
+#include "grid/core/FloatingFooter.h"
 #include "grid/core/PictureContainer.h"
 #include "grid/core/ProGrid.h"
-#include "grid/interaction/FloatingFooter.h"
 #include "grid/interaction/FooterPanel.h"
 #include "tests/support/GuiHarness.h"
 

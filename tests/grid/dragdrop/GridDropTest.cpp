@@ -10,10 +10,10 @@
 
 #include "framework/Codepage.h"
 #include "framework/Form.h"
+#include "grid/core/DragDropSettings.h"
+#include "grid/core/MouseActions.h"
 #include "grid/core/ProGrid.h"
-#include "grid/interaction/DragDropSettings.h"
 #include "grid/interaction/GridDragDrop.h"
-#include "grid/interaction/MouseActions.h"
 #include "tests/support/GuiHarness.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "framework/Form.h"
 #include "grid/core/ProGrid.h"
-#include "grid/interaction/SearchFooter.h"
+#include "grid/core/SearchFooter.h"
 #include "grid/interaction/SearchPanel.h"
 #include "tests/support/GuiHarness.h"
 

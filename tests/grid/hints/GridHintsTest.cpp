@@ -12,11 +12,11 @@
 #include "framework/HintWindow.h"
 #include "grid/core/BalloonSettings.h"
 #include "grid/core/CellGraphic.h"
+#include "grid/core/FloatingFooter.h"
 #include "grid/core/GridCellText.h"
 #include "grid/core/HTMLHintWindow.h"
 #include "grid/core/PictureContainer.h"
 #include "grid/core/ProGrid.h"
-#include "grid/interaction/FloatingFooter.h"
 #include "tests/support/GuiHarness.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include "framework/Menus.h"
 #include "framework/Screen.h"
 #include "grid/core/GridSortSettings.h"
+#include "grid/core/MouseActions.h"
+#include "grid/core/Navigation.h"
 #include "grid/core/ProGrid.h"
-#include "grid/interaction/MouseActions.h"
-#include "grid/interaction/Navigation.h"
-#include "grid/interaction/SearchFooter.h"
+#include "grid/core/SearchFooter.h"
 #include "tests/grid/input/GridMouseFixture.h"
 #include "tests/support/GuiHarness.h"
 

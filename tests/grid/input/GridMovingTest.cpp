@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "framework/Application.h"
-#include "grid/core/GridSortSettings.h"
 #include "framework/Screen.h"
+#include "grid/core/DragDropSettings.h"
+#include "grid/core/FloatingFooter.h"
+#include "grid/core/GridSortSettings.h"
 #include "grid/core/ProGrid.h"
 #include "grid/core/ProObj.h"
-#include "grid/interaction/DragDropSettings.h"
-#include "grid/interaction/FloatingFooter.h"
 #include "tests/grid/input/GridMouseFixture.h"
 #include "tests/support/GuiHarness.h"
 

@@ -10,9 +10,9 @@
 
 #include "framework/Application.h"
 #include "grid/core/CellGraphic.h"
+#include "grid/core/MouseActions.h"
 #include "grid/core/ProGrid.h"
 #include "grid/core/ProGridLook.h"
-#include "grid/interaction/MouseActions.h"
 #include "grid/interaction/ProInplaceEdit.h"
 #include "tests/support/GuiHarness.h"
 

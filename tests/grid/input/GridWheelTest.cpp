@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "framework/Application.h"
+#include "grid/core/DragScrollOptions.h"
+#include "grid/core/MouseActions.h"
+#include "grid/core/Navigation.h"
 #include "grid/core/ProGrid.h"
-#include "grid/interaction/DragScrollOptions.h"
-#include "grid/interaction/MouseActions.h"
-#include "grid/interaction/Navigation.h"
-#include "grid/interaction/SearchFooter.h"
+#include "grid/core/SearchFooter.h"
 #include "tests/support/GuiHarness.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "grid/core/Navigation.h"
 #include "grid/core/ProGrid.h"
-#include "grid/interaction/Navigation.h"
 
 namespace {
 

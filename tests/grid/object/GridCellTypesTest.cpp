@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "grid/core/MouseActions.h"
 #include "grid/core/ProGrid.h"
 #include "grid/core/ProGridLook.h"
-#include "grid/interaction/MouseActions.h"
 
 namespace {
 

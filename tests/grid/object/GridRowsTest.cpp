@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "grid/core/FloatingFooter.h"
 #include "grid/core/ProGrid.h"
-#include "grid/interaction/FloatingFooter.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "grid/core/MouseActions.h"
 #include "grid/core/ProGrid.h"
-#include "grid/interaction/MouseActions.h"
 
 namespace {
 

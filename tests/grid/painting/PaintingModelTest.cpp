@@ -8,7 +8,7 @@
 #include "framework/IniFile.h"
 #include "framework/Stream.h"
 #include "grid/core/ProGrid.h"
-#include "grid/interaction/SearchFooter.h"
+#include "grid/core/SearchFooter.h"
 #include "tests/support/TempDir.h"
 
 namespace {

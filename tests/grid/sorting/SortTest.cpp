@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "grid/interaction/MouseActions.h"
-#include "grid/interaction/Navigation.h"
+#include "grid/core/MouseActions.h"
+#include "grid/core/Navigation.h"
 #include "tests/grid/sorting/SortingHelpers.h"
 #include "tests/grid/utils/LocaleScope.h"
 

@@ -9,11 +9,11 @@
 #include "framework/Form.h"
 #include "grid/core/GridCellText.h"
 #include "grid/core/GridDateUtils.h"
+#include "grid/core/MouseActions.h"
+#include "grid/core/Navigation.h"
 #include "grid/core/ProGrid.h"
 #include "grid/interaction/GridClipboard.h"
 #include "grid/interaction/LocaleFormats.h"
-#include "grid/interaction/MouseActions.h"
-#include "grid/interaction/Navigation.h"
 #include "tests/support/GuiHarness.h"
 
 namespace {

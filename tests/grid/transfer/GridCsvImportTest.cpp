@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "framework/Exception.h"
+#include "grid/core/FloatingFooter.h"
 #include "grid/core/GridTextEscapes.h"
 #include "grid/core/ProGrid.h"
-#include "grid/interaction/FloatingFooter.h"
 #include "tests/support/TempDir.h"
 
 namespace {

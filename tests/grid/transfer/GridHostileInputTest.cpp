@@ -18,8 +18,8 @@
 #include "framework/Exception.h"
 #include "framework/Stream.h"
 #include "grid/core/GridCellStreamCodec.h"
+#include "grid/core/Navigation.h"
 #include "grid/core/ProGrid.h"
-#include "grid/interaction/Navigation.h"
 #include "tests/support/TempDir.h"
 
 namespace {

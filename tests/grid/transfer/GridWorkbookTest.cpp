@@ -9,9 +9,9 @@
 #include "framework/Application.h"
 #include "framework/Exception.h"
 #include "framework/Form.h"
+#include "grid/core/DragDropSettings.h"
 #include "grid/core/GridWorkbookAddress.h"
 #include "grid/core/ProGrid.h"
-#include "grid/interaction/DragDropSettings.h"
 #include "grid/interaction/GridDragDrop.h"
 #include "tests/support/TempDir.h"
 

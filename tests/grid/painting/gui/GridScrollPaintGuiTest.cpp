@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include "grid/core/FloatingFooter.h"
 #include "grid/core/ProGrid.h"
-#include "grid/interaction/FloatingFooter.h"
+#include "grid/core/SearchFooter.h"
 #include "grid/interaction/FooterPanel.h"
-#include "grid/interaction/SearchFooter.h"
 #include "grid/interaction/SearchPanel.h"
 #include "tests/support/GuiHarness.h"
 

@@ -1,4 +1,4 @@
-#include "grid/interaction/Navigation.h"
+#include "grid/core/Navigation.h"
 
 void TNavigation::Assign(const TPersistent* Source)
 {

@@ -1,4 +1,4 @@
-#include "grid/interaction/psgcheck.h"
+#include "grid/interaction/PsgCheck.h"
 
 String TProStringGridCheck::MarkError(int, int, const String& Value)
 {

@@ -1,4 +1,4 @@
-#include "grid/interaction/HTMLSettings.h"
+#include "grid/core/HTMLSettings.h"
 
 #include "grid/core/ProObj.h"
 

@@ -1,6 +1,14 @@
-#include "grid/interaction/DragDropSettings.h"
+#include "grid/core/DragDropSettings.h"
 
-#include "grid/interaction/psgdd.h"
+namespace {
+
+bool GRichTextDropEnabled = false;
+
+} // namespace
+
+bool RichTextDropEnabled() { return GRichTextDropEnabled; }
+
+void SetRichTextDropEnabled(bool Value) { GRichTextDropEnabled = Value; }
 
 void TDragDropSettings::Assign(const TPersistent* Source)
 {

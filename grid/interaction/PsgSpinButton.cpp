@@ -1,6 +1,6 @@
 // The spin edit's button: two repeat buttons side by side or one above the
 // other, with their default arrow glyphs.
-#include "grid/interaction/psgspin.h"
+#include "grid/interaction/PsgSpin.h"
 
 #include <algorithm>
 

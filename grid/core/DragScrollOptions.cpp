@@ -1,4 +1,4 @@
-#include "grid/interaction/DragScrollOptions.h"
+#include "grid/core/DragScrollOptions.h"
 
 void TDragScrollDelays::Assign(const TPersistent* Source)
 {

@@ -1,6 +1,6 @@
 // The edit with a button, its button control and speed button, and the
 // unit edit with its unit menu.
-#include "grid/interaction/PSGEdit.h"
+#include "grid/interaction/PsgEdit.h"
 
 #include <algorithm>
 
@@ -9,7 +9,7 @@
 #include "visuals/ProXPVS.h"
 
 #include <vssym32.h>
-#include "grid/interaction/psgspin.h"
+#include "grid/interaction/PsgSpin.h"
 
 // ---------------------------------------------------------------------------
 // TProSpeedButton

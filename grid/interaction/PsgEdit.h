@@ -9,7 +9,7 @@
 #include "framework/Form.h"
 #include "framework/SpeedButton.h"
 #include "framework/StringList.h"
-#include "grid/interaction/psgspin.h"
+#include "grid/interaction/PsgSpin.h"
 
 using TBorderStyle = TFormBorderStyle;   // bsNone or bsSingle
 

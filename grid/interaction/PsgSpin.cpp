@@ -1,6 +1,6 @@
 // The spin edit: value accessors, stepping, the character check, keys and
 // the layout of the text beside the spin button.
-#include "grid/interaction/psgspin.h"
+#include "grid/interaction/PsgSpin.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,6 @@
-#include "grid/interaction/FloatingFooter.h"
+#include "grid/core/FloatingFooter.h"
 
 #include "grid/core/ProGrid.h"
-#include "grid/interaction/FooterPanel.h"
 
 void TFloatingFooter::Assign(const TPersistent* Source)
 {
@@ -64,7 +63,7 @@ void TFloatingFooter::SetShowHint(bool Value)
 {
     FShowHint = Value;
     if (FGrid)
-        FGrid->FooterPanel()->SetShowHint(Value);
+        FGrid->FooterStrip()->SetShowHint(Value);
 }
 
 void TFloatingFooter::SetVisible(bool Value)
@@ -72,7 +71,7 @@ void TFloatingFooter::SetVisible(bool Value)
     FVisible = Value;
     if (!FGrid)
         return;
-    TFooterPanel* Panel = FGrid->FooterPanel();
+    TControl* Panel = FGrid->FooterStrip();
     Panel->SetHeight(Value ? FooterHeight - 1 : 0);
     Panel->SetVisible(Value);
     FGrid->SetFixedFooters(Value && FFooterStyle == fsFixedLastRow ? 1 : 0);

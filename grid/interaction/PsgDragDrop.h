@@ -22,11 +22,6 @@ UINT RichTextFormat();
 UINT GridColumnFormat();
 UINT URLFormat();
 
-// Whether rich text is offered and accepted, for every source and target of
-// the process (set by any grid's OleDropRTF setter).
-bool RichTextDropEnabled();
-void SetRichTextDropEnabled(bool Value);
-
 // Copy when Ctrl is held; otherwise move when the allowed effects include
 // it, else copy.
 DWORD DropEffectFor(DWORD KeyState, DWORD Allowed);
@@ -80,8 +75,9 @@ private:
 // The bits of OfferedFormats.
 enum : Byte { ofText = 1, ofFiles = 2, ofColumn = 4, ofRichText = 8, ofURL = 16 };
 
-// A COM object over a Delphi-like reference count: it starts at 0 and the
-// object frees itself when the count drops back to 0.
+// A COM object that counts its own references: the count starts at 0, AddRef
+// and Release change it atomically, and the object deletes itself when
+// Release brings it back to 0.
 template <class I>
 class TInterfacedObject : public I {
 public:

@@ -1,4 +1,4 @@
-#include "grid/interaction/psgcombo.h"
+#include "grid/interaction/PsgCombo.h"
 
 #include "framework/Form.h"
 #include "visuals/ProXPVS.h"

@@ -1,4 +1,4 @@
-#include "grid/interaction/MouseActions.h"
+#include "grid/core/MouseActions.h"
 
 #include "grid/core/ProGrid.h"
 

@@ -1,4 +1,4 @@
-#include "grid/interaction/psgdd.h"
+#include "grid/interaction/PsgDragDrop.h"
 
 #include <shlobj.h>
 
@@ -8,10 +8,9 @@
 
 #include "framework/Application.h"
 #include "framework/Codepage.h"
+#include "grid/core/DragDropSettings.h"
 
 namespace {
-
-bool GRichTextDropEnabled = false;
 
 UINT Registered(const wchar_t* Name)
 {
@@ -119,10 +118,6 @@ UINT URLFormat()
     static const UINT F = Registered(L"UniformResourceLocator");
     return F;
 }
-
-bool RichTextDropEnabled() { return GRichTextDropEnabled; }
-
-void SetRichTextDropEnabled(bool Value) { GRichTextDropEnabled = Value; }
 
 DWORD DropEffectFor(DWORD KeyState, DWORD Allowed)
 {

@@ -34,3 +34,8 @@ private:
     bool FOleDropTarget = false;
     bool FOleDropRTF = false;
 };
+
+// Whether rich text is offered and accepted, for every drag source and drop
+// target of the process (set by any grid's OleDropRTF setter).
+bool RichTextDropEnabled();
+void SetRichTextDropEnabled(bool Value);

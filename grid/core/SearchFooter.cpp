@@ -1,4 +1,4 @@
-#include "grid/interaction/SearchFooter.h"
+#include "grid/core/SearchFooter.h"
 
 TSearchFooter::TSearchFooter() : FFont(std::make_unique<TFont>()) {}
 
