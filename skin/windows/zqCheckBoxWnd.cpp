@@ -116,8 +116,18 @@ void TzqCheckBoxWnd::SubclassWndProc(TMessage& Message)
         break;
     case WM_NCHITTEST:
         if (IsWindowEnabled(WndHandle))
-            if (TqSkinManager* manager = HoverManager(); manager != nullptr && manager->ActiveControl() != WndHandle)
+            if (TqSkinManager* manager = HoverManager(); manager != nullptr && manager->ActiveControl() != WndHandle) {
                 manager->SetActiveControl(WndHandle);
+                // The hover ends when the pointer leaves, however it leaves:
+                // a jump to elsewhere in the window or off it sends no
+                // hit test to any other control of this form.
+                TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, WndHandle, 0};
+                TrackMouseEvent(&track);
+            }
+        break;
+    case WM_MOUSELEAVE:
+        if (TqSkinManager* manager = HoverManager(); manager != nullptr && manager->ActiveControl() == WndHandle)
+            manager->SetActiveControl(nullptr);
         break;
     case SM_ZORVIKCMD:
         if (const int sub = SkinSubCommand(Message.WParam); sub == scmMouseEnter || sub == scmMouseLeave)
