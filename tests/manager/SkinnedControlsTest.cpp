@@ -17,16 +17,6 @@
 namespace vantrel_test {
 namespace {
 
-// The kit's output folder of this build tree, as Wine reaches it (drive Z:).
-String SkinsFolder()
-{
-    String path = "Z:" + String(SKIN_OUTPUT_DIR);
-    for (char& c : path)
-        if (c == '/')
-            c = '\\';
-    return path;
-}
-
 class VantrelSkinnedTest : public VantrelTest, public ::testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override
