@@ -115,7 +115,10 @@ void TzqCheckBoxWnd::SubclassWndProc(TMessage& Message)
             Repaint();
         break;
     case WM_NCHITTEST:
-        if (IsWindowEnabled(WndHandle))
+        // A hit test also comes from a look-up of the window under the
+        // pointer (the leave tracking makes one): in a window that is not
+        // active it does not make the box hovered again.
+        if (IsWindowEnabled(WndHandle) && GetActiveWindow() == GetAncestor(WndHandle, GA_ROOT))
             if (TqSkinManager* manager = HoverManager(); manager != nullptr && manager->ActiveControl() != WndHandle) {
                 manager->SetActiveControl(WndHandle);
                 // The hover ends when the pointer leaves, however it leaves:
