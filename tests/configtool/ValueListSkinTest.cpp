@@ -1,7 +1,8 @@
 // Brimsel's network value list under the dark skin: the skin takes it as a
 // grid, so its value cells show the skin's edit colour, its title row and
 // key column the skin's global colour, and the editor opened over a value is
-// dark too; no cell stays the system's white.
+// dark too; no cell stays the system's white. Without the skin its own
+// colours come back.
 #include "tests/configtool/BrimselFixture.h"
 
 #include <windows.h>
@@ -67,6 +68,12 @@ TEST_F(BrimselTest, NetworkValueListFollowsTheDarkSkin)
     EXPECT_LT(gui::CountPixelsNot(editorShown.get(), whole, valueColour), area / 4)
         << "the editor is not in the skin's edit colour";
     list->CancelEdit();
+
+    // Without the skin the table has its own colours back.
+    manager->SetActive(false);
+    gui::Settle();
+    EXPECT_EQ(clWindow, list->Color());
+    EXPECT_EQ(clBtnFace, list->FixedColor());
 }
 
 } // namespace
