@@ -268,6 +268,22 @@ void TCustomComboBox::WndProc(TMessage& Message)
     case CN_COMMAND: CNCommand(Message); break;
     case CN_DRAWITEM: CNDrawItem(Message); break;
     case CN_MEASUREITEM: CNMeasureItem(Message); break;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+        // The box's own edit and list show the box's colours (set by the
+        // program or by a skin), not the system's window colours.
+        if (const HWND part = reinterpret_cast<HWND>(Message.LParam);
+            part != nullptr && (part == EditHandle() || part == ListHandle())) {
+            HDC dc = reinterpret_cast<HDC>(Message.WParam);
+            if (IsWindowEnabled(Handle()))
+                SetTextColor(dc, ColorToRGB(Font()->Color()));
+            SetBkColor(dc, ColorToRGB(Color()));
+            Brush()->SetColor(Color());
+            Message.Result = reinterpret_cast<LRESULT>(Brush()->Handle());
+            break;
+        }
+        TWinControl::WndProc(Message);
+        break;
     default: TWinControl::WndProc(Message); break;
     }
 }

@@ -1,6 +1,7 @@
 #include "framework/ValueListEditor.h"
 
 #include "framework/Edit.h"
+#include "framework/PropertyRegistry.h"
 
 TValueListEditor::TValueListEditor(TComponent* AOwner)
     : TCustomControl(AOwner), FStrings(std::make_unique<TStringList>()),
@@ -52,10 +53,18 @@ void TValueListEditor::SetColWidths(int Col, int Width)
     Invalidate();
 }
 
+void TValueListEditor::SetFixedColor(TColor Value)
+{
+    if (Value == FFixedColor)
+        return;
+    FFixedColor = Value;
+    Invalidate();
+}
+
 void TValueListEditor::DrawCell(const TRect& R, const String& Text, bool Title)
 {
     TCanvas* canvas = Canvas();
-    canvas->Brush()->SetColor(Title ? clBtnFace : Color());
+    canvas->Brush()->SetColor(Title ? FFixedColor : Color());
     canvas->FillRect(R);
     canvas->Pen()->SetColor(clBtnShadow);
     canvas->Polyline({Point(R.left, R.bottom - 1), Point(R.right - 1, R.bottom - 1), Point(R.right - 1, R.top - 1)});
@@ -132,3 +141,21 @@ void TValueListEditor::CancelEdit()
     FEditing = false;
     FEditor->SetVisible(false);
 }
+
+namespace {
+
+// The fixed cells' colour under the name a grid publishes it, so that code
+// reaching grid colours by name (the skin library) colours this table too.
+const bool ValueListPropertiesPublished = [] {
+    TPropInfo fixed;
+    fixed.Name = "FixedColor";
+    fixed.Kind = TPropKind::Ordinal;
+    fixed.GetOrd = [](TObject* Obj) { return static_cast<Int64>(static_cast<TValueListEditor*>(Obj)->FixedColor()); };
+    fixed.SetOrd = [](TObject* Obj, Int64 Value) {
+        static_cast<TValueListEditor*>(Obj)->SetFixedColor(static_cast<TColor>(Value));
+    };
+    RegisterPublishedProperty<TValueListEditor>(std::move(fixed));
+    return true;
+}();
+
+}   // namespace

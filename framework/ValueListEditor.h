@@ -27,6 +27,11 @@ public:
     String Values(const String& Key) const { return FStrings->Values(Key); }
     void SetValues(const String& Key, const String& Value);
 
+    // The colour of the fixed cells: the title row and the key column.
+    // Published as "FixedColor", as a grid's.
+    TColor FixedColor() const { return FFixedColor; }
+    void SetFixedColor(TColor Value);
+
     int ColWidths(int Col) const { return FColWidths[Col == 0 ? 0 : 1]; }
     void SetColWidths(int Col, int Width);
     int DefaultRowHeight = 18;
@@ -50,6 +55,7 @@ private:
     std::unique_ptr<TStringList> FStrings;
     std::unique_ptr<TStringList> FTitleCaptions;
     int FColWidths[2] = {56, 101};
+    TColor FFixedColor = clBtnFace;
     TEdit* FEditor;   // owned by this control
     int FEditRow = 0;
     bool FEditing = false;

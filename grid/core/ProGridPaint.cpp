@@ -559,6 +559,12 @@ void TProStringGrid::DrawCellContent(TCanvas* ACanvas, int ACol, int ARow, TGrid
             ACanvas->Brush()->SetColor(KeepBrush);
             ACanvas->Font()->SetColor(KeepFont);
         }
+    } else if ((AState & gdSelected) && Focus && !Fixed && ShowSelection && SelectionTextColor != clNone
+               && SelectionColor != clNone) {
+        // The focused cell of a selection stands on the selection colour:
+        // its text takes the selection's text colour too (the grid's font
+        // colour may be one chosen for the grid's own background).
+        ACanvas->Font()->SetColor(SelectionTextColor);
     }
 
     // (The display text, its formula value and the password mask are

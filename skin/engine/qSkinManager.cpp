@@ -566,6 +566,16 @@ void TqSkinManager::SetActiveControl(HWND Wnd)
     SendSkinCommand(Wnd, scmMouseEnter, reinterpret_cast<LPARAM>(this));
 }
 
+void TqSkinManager::EndHoverWithin(HWND Top)
+{
+    const HWND hovered = FHoveredWindow;
+    if (hovered == nullptr || Top == nullptr || (hovered != Top && !IsChild(Top, hovered)))
+        return;
+    SetActiveControl(nullptr);
+    // A window whose paint the activation's repaint held back paints again.
+    RedrawWindow(hovered, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
+}
+
 bool TqSkinManager::MainWindowHook(TMessage& Message)
 {
     // A visual-style change is not the application's business while skins

@@ -126,6 +126,9 @@ public:
     // sub-command 30, then Wnd 29.
     void SetActiveControl(HWND Wnd);
     HWND ActiveControl() const { return FHoveredWindow; }
+    // Ends the hover of a window that is Top or lies in it (Top lost the
+    // activation: the pointer's last position there no longer counts).
+    void EndHoverWithin(HWND Top);
 
     // Hook of the application window (default manager only): swallows
     // WM_THEMECHANGED.

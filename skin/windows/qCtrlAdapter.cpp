@@ -14,6 +14,7 @@
 #include "framework/GroupBox.h"
 #include "framework/Panel.h"
 #include "framework/RadioButton.h"
+#include "framework/ValueListEditor.h"
 #include "skin/engine/qControlTree.h"
 #include "skin/engine/qPropUtils.h"
 #include "skin/engine/qSkinManager.h"
@@ -78,8 +79,12 @@ bool Is(const TControl* Control)
     return dynamic_cast<const T*>(Control) != nullptr;
 }
 
+// A grid of the framework. The key/value table is one too, though the
+// framework builds it on a custom control rather than on the grid classes.
+bool IsGrid(const TControl* Control) { return Is<TCustomGrid>(Control) || Is<TValueListEditor>(Control); }
+
 const TSubclassRow SubclassRows[] = {
-    {Is<TCustomGrid>, nullptr, MakeSubclass<TzqGridWnd>, "EDIT"},
+    {IsGrid, nullptr, MakeSubclass<TzqGridWnd>, "EDIT"},
     {[](const TControl* C) { return C->ClassName() == "TBitBtn"; }, "BUTTON", MakeSubclass<TzqBitBtnWnd>, "BUTTON"},
     {Is<TButton>, "BUTTON", MakeSubclass<TzqBtnWnd>, "BUTTON"},
     {[](const TControl* C) { return Is<TCustomCheckBox>(C) || Is<TRadioButton>(C); }, "CHECKBOX",
@@ -188,7 +193,7 @@ bool TzqCtrlAdapter::IsControlAccepted(TControl* Control)
 {
     if (Control == nullptr || Control->Parent() == nullptr)
         return false;
-    if (Is<TCustomGrid>(Control) || Is<TButton>(Control) || Is<TCustomCheckBox>(Control) || Is<TGroupBox>(Control) ||
+    if (IsGrid(Control) || Is<TButton>(Control) || Is<TCustomCheckBox>(Control) || Is<TGroupBox>(Control) ||
         Is<TRadioButton>(Control) || Is<TCustomComboBox>(Control) || Is<TCustomEdit>(Control))
         return true;
     if (NameIn(Control, SynEditNames) || NameIn(Control, RichViewNames) || NameIn(Control, VirtualTreeNames))

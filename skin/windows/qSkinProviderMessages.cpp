@@ -524,6 +524,9 @@ void TqProviderMessages::Activate(TMessage& M)
             SendMessageW(child->Handle(), WM_PAINT, 0, 0);
     if (Menu() != nullptr)
         Menu()->UpdateItems();
+    if (!P.FFormActive)
+        if (TqSkinManager* hover = TqSkinManager::DefaultManager())
+            hover->EndHoverWithin(P.FormWnd());
 }
 
 void TqProviderMessages::SetText(TMessage& M)

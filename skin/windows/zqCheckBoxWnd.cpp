@@ -115,9 +115,22 @@ void TzqCheckBoxWnd::SubclassWndProc(TMessage& Message)
             Repaint();
         break;
     case WM_NCHITTEST:
-        if (IsWindowEnabled(WndHandle))
-            if (TqSkinManager* manager = HoverManager(); manager != nullptr && manager->ActiveControl() != WndHandle)
+        // A hit test also comes from a look-up of the window under the
+        // pointer (the leave tracking makes one): in a window that is not
+        // active it does not make the box hovered again.
+        if (IsWindowEnabled(WndHandle) && GetActiveWindow() == GetAncestor(WndHandle, GA_ROOT))
+            if (TqSkinManager* manager = HoverManager(); manager != nullptr && manager->ActiveControl() != WndHandle) {
                 manager->SetActiveControl(WndHandle);
+                // The hover ends when the pointer leaves, however it leaves:
+                // a jump to elsewhere in the window or off it sends no
+                // hit test to any other control of this form.
+                TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, WndHandle, 0};
+                TrackMouseEvent(&track);
+            }
+        break;
+    case WM_MOUSELEAVE:
+        if (TqSkinManager* manager = HoverManager(); manager != nullptr && manager->ActiveControl() == WndHandle)
+            manager->SetActiveControl(nullptr);
         break;
     case SM_ZORVIKCMD:
         if (const int sub = SkinSubCommand(Message.WParam); sub == scmMouseEnter || sub == scmMouseLeave)

@@ -241,6 +241,9 @@ void TzqDialogWnd::ActivationMessage(TMessage& Message, bool Activate)
     SendMessageW(WndHandle, WM_SETREDRAW, 0, 0);
     Saved(Message);
     Active = LOWORD(Message.WParam) != 0;
+    if (!Active)
+        if (TqSkinManager* hover = TqSkinManager::DefaultManager())
+            hover->EndHoverWithin(WndHandle);
     SendMessageW(WndHandle, WM_SETREDRAW, 1, 0);
     SkinData->BGChanged = true;
     if (Activate) {

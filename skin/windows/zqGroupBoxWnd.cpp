@@ -34,9 +34,12 @@ void TzqGroupBoxWnd::FillParentBackground(const TCacheInfo& Parent, TRect R)
 {
     TBitmap* cache = SkinData->CacheBmp.get();
     if (Parent.Ready && Parent.Bmp != nullptr) {
+        // The parent's cache holds its whole window, and the offset is taken
+        // from the parent's window rectangle already: the cache's client
+        // offset is not added again (a form's frame came into the strip's
+        // right end).
         BitBlt(cache->Canvas()->Handle(), R.left, R.top, R.right - R.left, R.bottom - R.top,
-               Parent.Bmp->Canvas()->Handle(), OffsetInParent.x + Parent.X + R.left,
-               OffsetInParent.y + Parent.Y + R.top, SRCCOPY);
+               Parent.Bmp->Canvas()->Handle(), OffsetInParent.x + R.left, OffsetInParent.y + R.top, SRCCOPY);
         return;
     }
     ExchangeColor = clSkinTransparent;

@@ -1,9 +1,11 @@
 // The key/value table: rows from Strings, values read and written by key,
-// editing a value in place (Enter stores, Esc drops), keys read-only.
+// editing a value in place (Enter stores, Esc drops), keys read-only, the
+// fixed cells in a colour published by name.
 #include <gtest/gtest.h>
 
 #include "tests/support/GuiHarness.h"
 #include "framework/Edit.h"
+#include "framework/PropertyRegistry.h"
 #include "framework/ValueListEditor.h"
 
 namespace {
@@ -68,4 +70,25 @@ TEST_F(ValueList, ValuesAreEditedInPlace)
     // A click on a key opens nothing.
     gui::ClickAt(Editor, 10, 2 * Editor->DefaultRowHeight + 5);
     EXPECT_EQ(Editor->InplaceEditor(), nullptr);
+}
+
+TEST_F(ValueList, FixedColourIsPublishedAsAGridsIs)
+{
+    EXPECT_EQ(Editor->FixedColor(), clBtnFace);
+    const TPropInfo* fixed = FindPropInfo(Editor, "FixedColor");
+    ASSERT_NE(fixed, nullptr) << "the fixed cells' colour is not reachable by name";
+    fixed->SetOrd(Editor, static_cast<Int64>(RGBToColor(40, 44, 52)));
+    EXPECT_EQ(Editor->FixedColor(), RGBToColor(40, 44, 52));
+    EXPECT_EQ(fixed->GetOrd(Editor), static_cast<Int64>(RGBToColor(40, 44, 52)));
+    // The title row and the key column are painted in it, the values in Color.
+    Editor->SetColor(RGBToColor(20, 22, 26));
+    gui::Settle();
+    auto shown = gui::Capture(Editor->Handle());
+    const int h = Editor->DefaultRowHeight;
+    EXPECT_EQ(gui::PixelAt(shown.get(), Editor->ColWidths(0) - 3, 2), RGB(40, 44, 52)) << "title of the key column";
+    EXPECT_EQ(gui::PixelAt(shown.get(), Editor->ColWidths(0) + Editor->ColWidths(1) - 3, 2), RGB(40, 44, 52))
+        << "title of the value column";
+    EXPECT_EQ(gui::PixelAt(shown.get(), Editor->ColWidths(0) - 3, h + 2), RGB(40, 44, 52)) << "a key";
+    EXPECT_EQ(gui::PixelAt(shown.get(), Editor->ColWidths(0) + Editor->ColWidths(1) - 3, h + 2), RGB(20, 22, 26))
+        << "a value";
 }

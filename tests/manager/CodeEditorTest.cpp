@@ -7,6 +7,7 @@
 
 #include "framework/Application.h"
 #include "framework/StrUtils.h"
+#include "skin/engine/qSkinManager.h"
 
 namespace vantrel_test {
 namespace {
@@ -128,6 +129,44 @@ TEST_F(CodeEditorTest, A40ByteRecordShowsFiveCodeBytesAndTypedKeysAreFiltered)
     EXPECT_EQ(WordAt(Main->Code(0, 7), 3 + 16 + 4), 4464u);
     EXPECT_EQ(Main->Code(0, 7).size(), 40u);
     EXPECT_FALSE(SlotChecked(0, 7)) << "the editor leaves the slot's check box alone";
+}
+
+// The group boxes' top strip, above the caption line, shows the form's
+// background to its right end: no pixel of the form's frame there (a stray
+// tick stood at the strip's right end). In the skins whose form background
+// is one colour, the strip's right end is that of its middle.
+TEST_F(CodeEditorTest, TheGroupBoxesTopStripEndsInTheFormsBackground)
+{
+    Main->SetCode(0, 7, Record(40, 7));
+    Main->ChannelGrid(0)->SelectCellRange(1, 7, 1, 7);
+    TqSkinManager* manager = Main->qSkinManager1;
+    manager->SetSkinDirectory(SkinsFolder());
+    for (const char* skin : {"Basalt", "Clearwater", "Meadow"}) {
+        manager->SetSkinName(skin);
+        gui::Settle();
+        ASSERT_EQ(String(skin), manager->SkinName());
+        const int shown = Edit([&](vantrel::TForm1* E) {
+            // The client area, where the boxes stand.
+            auto picture = gui::Capture(E->Handle());
+            POINT window{0, 0};
+            ClientToScreen(E->Handle(), &window);
+            for (TGroupBox* box : {E->GroupBox1, E->GroupBox2}) {
+                SCOPED_TRACE(std::string(skin) + " " + gui::Utf8(box->Caption()));
+                RECT r{};
+                GetWindowRect(box->Handle(), &r);
+                const int x0 = r.left - window.x;
+                const int y0 = r.top - window.y;
+                const int w = r.right - r.left;
+                for (int y = 0; y < 4; ++y) {
+                    const COLORREF middle = gui::PixelAt(picture.get(), x0 + w / 2, y0 + y);
+                    for (int x = w - 8; x < w; ++x)
+                        EXPECT_EQ(middle, gui::PixelAt(picture.get(), x0 + x, y0 + y)) << "at " << x << "," << y;
+                }
+            }
+            gui::Click(E->Button2);
+        });
+        ASSERT_EQ(shown, 1) << skin;
+    }
 }
 
 TEST_F(CodeEditorTest, CancelKeepsTheSlotAndAnEmptySlotIsInvalidData)

@@ -1,7 +1,9 @@
 // Vantrel's send-ID box is the skinned combo box: drawn from the program's
 // skin, the saved send ID chosen in it, also on a main window skinned by a
-// form provider.
+// form provider; its open list in the box's colour under the dark skin.
 #include "tests/manager/VantrelFixture.h"
+
+#include <algorithm>
 
 #include "framework/Application.h"
 #include "skin/engine/qSkinManager.h"
@@ -52,6 +54,45 @@ TEST_F(VantrelTest, SendIdBoxIsDrawnFromTheSkin)
     // The chosen ID's text is in it.
     const COLORREF ground = gui::PixelAt(screen.get(), box->Width() - 30, box->Height() / 2);
     EXPECT_GT(gui::CountPixelsNot(screen.get(), Rect(3, 3, 30, box->Height() - 3), ground), 10);
+}
+
+TEST_F(VantrelTest, SendIdListShowsTheBoxsColourUnderTheDarkSkin)
+{
+    TqComboBox* box = Main->qComboBox1;
+    TqSkinManager* manager = Main->qSkinManager1;
+    manager->SetSkinName("Basalt");
+    Main->Show();
+    gui::Settle();
+    ASSERT_EQ("Basalt", gui::Utf8(manager->SkinName()));
+    const COLORREF ground = ColorToRGB(box->Color());
+    ASSERT_NE(ground, RGB(255, 255, 255)) << "the skin gave the box no colour of its own";
+    SendMessageW(box->Handle(), CB_SHOWDROPDOWN, TRUE, 0);
+    gui::Settle();
+    const HWND list = box->ListHandle();
+    ASSERT_TRUE(list != nullptr && IsWindowVisible(list)) << "the list did not open";
+    auto shown = gui::Capture(list);
+    const auto selected = static_cast<int>(SendMessageW(list, LB_GETCURSEL, 0, 0));
+    const auto top = static_cast<int>(SendMessageW(list, LB_GETTOPINDEX, 0, 0));
+    int rows = 0;
+    // Every item shown but the selected one (which has the selection's
+    // colours): mostly the box's colour, and nothing white.
+    for (int item = top; item < box->Items()->Count(); ++item) {
+        RECT r{};
+        SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&r));
+        if (r.bottom > shown->Height())
+            break;
+        if (item == selected)
+            continue;
+        ++rows;
+        SCOPED_TRACE(testing::Message() << "item " << item);
+        const TRect cell{r.left, r.top, std::min<int>(r.right, shown->Width()), r.bottom};
+        const int area = (cell.right - cell.left) * (cell.bottom - cell.top);
+        EXPECT_LT(gui::CountPixelsNot(shown.get(), cell, ground), area / 2) << "the item is not in the box's colour";
+        EXPECT_EQ(area, gui::CountPixelsNot(shown.get(), cell, RGB(255, 255, 255))) << "white pixels in the item";
+    }
+    SendMessageW(box->Handle(), CB_SHOWDROPDOWN, FALSE, 0);
+    gui::Settle();
+    EXPECT_GT(rows, 8) << "too few items shown to judge the list";
 }
 
 }   // namespace

@@ -2,27 +2,20 @@
 // effect labels, drawn from each of our skins once the forms are skinned:
 // the bar's every pixel from its skin picture, the panel in its low panel
 // section, the label in the skin's text colour, the about box's labels with
-// the skin's shadow or, where a skin has none, their own. Screenshots of the
-// main window and the about box under each skin.
+// the skin's shadow or, where a skin has none, their own; the about box's
+// labels and a selected table cell legible on what they stand on. Screenshots
+// of the main window and the about box under each skin.
 #include "tests/manager/VantrelFixture.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 
 #include "framework/Application.h"
+#include "tests/support/Contrast.h"
 
 namespace vantrel_test {
 namespace {
-
-// The kit's output folder of this build tree, as Wine reaches it (drive Z:).
-String SkinsFolder()
-{
-    String path = "Z:" + String(SKIN_OUTPUT_DIR);
-    for (char& c : path)
-        if (c == '/')
-            c = '\\';
-    return path;
-}
 
 class VantrelSkinnedTest : public VantrelTest, public ::testing::WithParamInterface<const char*> {
 protected:
@@ -90,49 +83,66 @@ int ShadowPixels(TBitmap& Shown, TBitmap& Bare, const TRect& R, TColor Shadow)
     return n;
 }
 
-TEST_P(VantrelSkinnedTest, TheAboutBoxLabelsHaveTheirShadows)
+// The about box as shown (with each label's place and shadow colour then),
+// without its labels, and with the labels' text alone: the same text colour,
+// no shadow (a custom shadow of no blur).
+struct TAboutPictures {
+    std::vector<TqLabelFX*> Labels;
+    std::unique_ptr<TBitmap> Shown, Bare, TextAlone;
+    std::vector<TRect> Places;
+    std::vector<TColor> Colours;
+};
+
+void CaptureAboutBox(TFmMain* Main, vantrel::TFmAbout* About, const char* Skin, TAboutPictures& P)
 {
-    const TqSkinData& skin = Main->qSkinManager1->Skin().Header;
-    const bool own = skin.Shadow1Blur == -1;
     Main->SetBounds(120, 60, Main->Width(), Main->Height());
     gui::Settle();
-    const std::vector<TqLabelFX*> labels = {About->qLabelFX3, About->qLabelFX1, About->qLabelFX2, About->qLabelFX4};
-    // The about box as shown (with each label's place and shadow colour
-    // then), without its labels, and with the labels' text alone: the same
-    // text colour, no shadow (a custom shadow of no blur).
-    std::unique_ptr<TBitmap> shown, bare, textAlone;
-    std::vector<TRect> places;
-    std::vector<TColor> colours;
+    P.Labels = {About->qLabelFX3, About->qLabelFX1, About->qLabelFX2, About->qLabelFX4};
     bool closed = false;
     gui::ModalScript script([&](TCustomForm* Form) {
         gui::Settle();
-        gui::SaveScreenshot(Form, Application->ExePath() + "vantrel-about-" + GetParam() + ".png");
-        shown = gui::Capture(Form->Handle());
-        for (TqLabelFX* label : labels) {
-            places.push_back(label->BoundsRect());
-            colours.push_back(label->Shadow()->ColorInUse());
+        gui::SaveScreenshot(Form, Application->ExePath() + "vantrel-about-" + Skin + ".png");
+        P.Shown = gui::Capture(Form->Handle());
+        for (TqLabelFX* label : P.Labels) {
+            P.Places.push_back(label->BoundsRect());
+            P.Colours.push_back(label->Shadow()->ColorInUse());
             label->SetVisible(false);
         }
         gui::Settle();
-        bare = gui::Capture(Form->Handle());
+        P.Bare = gui::Capture(Form->Handle());
         std::vector<int> blurs;
-        for (TqLabelFX* label : labels) {
+        for (TqLabelFX* label : P.Labels) {
             label->SetVisible(true);
             blurs.push_back(label->Shadow()->BlurCount());
             label->Shadow()->SetMode(smCustom);
             label->Shadow()->SetBlurCount(0);
         }
         gui::Settle();
-        textAlone = gui::Capture(Form->Handle());
-        for (std::size_t i = 0; i < labels.size(); ++i) {
-            labels[i]->Shadow()->SetMode(smSkin1);
-            labels[i]->Shadow()->SetBlurCount(blurs[i]);
+        P.TextAlone = gui::Capture(Form->Handle());
+        for (std::size_t i = 0; i < P.Labels.size(); ++i) {
+            P.Labels[i]->Shadow()->SetMode(smSkin1);
+            P.Labels[i]->Shadow()->SetBlurCount(blurs[i]);
         }
         closed = true;
         Form->Close();
     }, 10000);
-    GuardCallback([&] { Main->ToolButton9->Click(); });
+    Main->ToolButton9->Click();
     ASSERT_TRUE(closed);
+}
+
+TEST_P(VantrelSkinnedTest, TheAboutBoxLabelsHaveTheirShadows)
+{
+    const TqSkinData& skin = Main->qSkinManager1->Skin().Header;
+    const bool own = skin.Shadow1Blur == -1;
+    TAboutPictures pictures;
+    GuardCallback([&] { CaptureAboutBox(Main, About, GetParam(), pictures); });
+    ASSERT_FALSE(HasFatalFailure());
+    const std::vector<TqLabelFX*>& labels = pictures.Labels;
+    const std::vector<TRect>& places = pictures.Places;
+    const std::vector<TColor>& colours = pictures.Colours;
+    TBitmap& shown = *pictures.Shown;
+    TBitmap& bare = *pictures.Bare;
+    TBitmap& textAlone = *pictures.TextAlone;
     ASSERT_EQ(labels.size(), colours.size());
     // Each label's shadow colour as drawn: the skin's, or the label's own
     // where the skin has no label shadow (silver for the program's name,
@@ -151,13 +161,74 @@ TEST_P(VantrelSkinnedTest, TheAboutBoxLabelsHaveTheirShadows)
     // text alone gives.
     for (std::size_t i = 0; i < labels.size(); ++i) {
         SCOPED_TRACE(gui::Utf8(labels[i]->Caption()));
-        const int withShadow = ShadowPixels(*shown, *bare, places[i], colours[i]);
-        const int text = ShadowPixels(*textAlone, *bare, places[i], colours[i]);
+        const int withShadow = ShadowPixels(shown, bare, places[i], colours[i]);
+        const int text = ShadowPixels(textAlone, bare, places[i], colours[i]);
         EXPECT_GT(withShadow, 3 * text + 30) << text << " for the text alone";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Skins, VantrelSkinnedTest, ::testing::Values("Basalt", "Clearwater", "Terracotta"));
+// The highest contrast between a pixel of Text and the pixel of Back at the
+// same place within R: the ink of the text against what lies under it.
+double InkContrast(TBitmap& Text, TBitmap& Back, const TRect& R)
+{
+    double best = 1.0;
+    for (int y = R.top; y < R.bottom; ++y)
+        for (int x = R.left; x < R.right; ++x)
+            best = std::max(best, gui::ContrastRatio(gui::PixelAt(&Text, x, y), gui::PixelAt(&Back, x, y)));
+    return best;
+}
+
+TEST_P(VantrelSkinnedTest, TheAboutBoxLabelsReadOnTheirBackground)
+{
+    TAboutPictures pictures;
+    GuardCallback([&] { CaptureAboutBox(Main, About, GetParam(), pictures); });
+    ASSERT_FALSE(HasFatalFailure());
+    for (std::size_t i = 0; i < pictures.Labels.size(); ++i) {
+        SCOPED_TRACE(gui::Utf8(pictures.Labels[i]->Caption()));
+        // The text's own colour against the about box under it, and the text
+        // as shown (over its shadow) against the same.
+        EXPECT_GE(InkContrast(*pictures.TextAlone, *pictures.Bare, pictures.Places[i]), 4.5);
+        EXPECT_GE(InkContrast(*pictures.Shown, *pictures.Bare, pictures.Places[i]), 4.5);
+    }
+}
+
+// A selected cell of the active table, its text against the selection
+// colour it stands on: the selection colour is the most frequent pixel of
+// the cell inside its focus rectangle, the text's ink the pixel farthest
+// from it.
+TEST_P(VantrelSkinnedTest, ASelectedCellReadsOnTheSelection)
+{
+    TProStringGrid* grid = Main->ChannelGrid(Main->RedMems->ActivePageIndex());
+    // A code's name in the second column, as a read or an edit puts it.
+    const int col = 1;
+    const int row = 2;
+    ASSERT_GT(grid->ColCount(), col);
+    ASSERT_GT(grid->RowCount(), row);
+    grid->SetCells(col, row, "TV power 12");
+    gui::Click(grid);
+    SelectCell(col, row);
+    gui::Settle();
+    const TRect cell = grid->CellRect(col, row);
+    auto shown = gui::CaptureControl(grid);
+    gui::SaveScreenshot(Main, Application->ExePath() + "vantrel-selected-" + GetParam() + ".png");
+    std::map<COLORREF, int> counts;
+    // Inside the focus rectangle and the cell's lines.
+    for (int y = cell.top + 3; y < cell.bottom - 3; ++y)
+        for (int x = cell.left + 3; x < cell.right - 3; ++x)
+            ++counts[gui::PixelAt(shown.get(), x, y)];
+    ASSERT_FALSE(counts.empty());
+    const COLORREF back = std::max_element(counts.begin(), counts.end(), [](const auto& A, const auto& B) {
+                              return A.second < B.second;
+                          })->first;
+    double ink = 1.0;
+    for (const auto& [colour, n] : counts)
+        ink = std::max(ink, gui::ContrastRatio(colour, back));
+    EXPECT_NE(back, ColorToRGB(grid->Color())) << "the cell is not shown selected";
+    EXPECT_GE(ink, 3.0) << "text on the selection " << std::hex << back;
+}
+
+INSTANTIATE_TEST_SUITE_P(Skins, VantrelSkinnedTest,
+                         ::testing::Values("Basalt", "Clearwater", "Meadow", "Terracotta", "Heather"));
 
 }   // namespace
 }   // namespace vantrel_test

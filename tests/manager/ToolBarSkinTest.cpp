@@ -12,16 +12,6 @@
 namespace vantrel_test {
 namespace {
 
-// The kit's output folder of this build tree, as Wine reaches it (drive Z:).
-String KitSkinsFolder()
-{
-    String path = "Z:" + String(SKIN_OUTPUT_DIR);
-    for (char& c : path)
-        if (c == '/')
-            c = '\\';
-    return path;
-}
-
 void MouseTo(HWND Wnd, TPoint P)
 {
     POINT screen = P;
@@ -57,7 +47,7 @@ TEST_F(VantrelTest, TheToolBarIsDrawnFromEachSkinAndLightsUpUnderTheMouse)
     for (const auto& s : skins) {
         SCOPED_TRACE(s.Skin);
         if (!s.Stored)
-            manager->SetSkinDirectory(KitSkinsFolder());
+            manager->SetSkinDirectory(SkinsFolder());
         manager->SetSkinName(s.Skin);
         SendSkinCommand(Main->Handle(), scmRefresh, reinterpret_cast<LPARAM>(manager));
         MouseTo(Main->Handle(), TPoint{Main->ClientWidth() - 5, Main->ClientHeight() - 5});

@@ -51,6 +51,15 @@ void RemovePath(const String& Path)
         DeleteFileW(wide.c_str());
 }
 
+String SkinsFolder()
+{
+    String path = "Z:" + String(SKIN_OUTPUT_DIR);
+    for (char& c : path)
+        if (c == '/')
+            c = '\\';
+    return path;
+}
+
 String Record(std::size_t Length, int Seed)
 {
     String r(Length, '\0');

@@ -33,6 +33,8 @@ void RemovePath(const String& Path);
 // A code record of Length bytes: its own 16-bit length, then a pattern
 // that depends on Seed.
 String Record(std::size_t Length, int Seed);
+// The kit's output folder of this build tree, as Wine reaches it (drive Z:).
+String SkinsFolder();
 std::string HexOf(const String& Bytes);
 // The request as the transport sends it: the end byte AC on the serial
 // port, the check byte over TCP.

@@ -159,6 +159,46 @@ def picture_entry(value):
     return None
 
 
+def luminance(number):
+    """Relative luminance of a colour number of the options (red in the low byte)."""
+    def linear(c):
+        c /= 255.0
+        return c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4
+    return (0.2126 * linear(number & 255) + 0.7152 * linear((number >> 8) & 255)
+            + 0.0722 * linear((number >> 16) & 255))
+
+
+def contrast(a, b):
+    hi, lo = sorted((luminance(a), luminance(b)), reverse=True)
+    return (hi + 0.05) / (lo + 0.05)
+
+
+# Texts the windows draw, on what, and the least contrast each needs: normal
+# text 4.5:1, hot and selected text 3:1. The effect labels of the about box
+# draw GLOBALINFO's TCLEFT on the window colour over their shadow.
+LEGIBLE = [
+    ('GLOBALINFO', 'TCLEFT', 'COLOR', 4.5),
+    ('GLOBALINFO', 'TCLEFT', 'SHADOW1COLOR', 4.5),
+    ('GLOBALINFO', 'FONTCOLOR', 'COLOR', 4.5),
+    ('FORM', 'FONTCOLOR', 'COLOR', 4.5),
+    ('FORMTITLE', 'FONTCOLOR', 'COLOR', 4.5),
+    ('FORMTITLE', 'HOTFONTCOLOR', 'HOTCOLOR', 3.0),
+    ('MAINMENU', 'FONTCOLOR', 'COLOR', 4.5),
+    ('MENUITEM', 'FONTCOLOR', 'COLOR', 4.5),
+    ('MENUITEM', 'HOTFONTCOLOR', 'HOTCOLOR', 3.0),
+    ('EXTRALINE', 'FONTCOLOR', 'COLOR', 4.5),
+    ('EDIT', 'FONTCOLOR', 'COLOR', 4.5),
+    ('EDIT', 'HOTFONTCOLOR', 'HOTCOLOR', 3.0),
+    ('BUTTON', 'FONTCOLOR', 'COLOR', 4.5),
+    ('CHECKBOX', 'FONTCOLOR', 'COLOR', 4.5),
+    ('GROUPBOX', 'FONTCOLOR', 'COLOR', 4.5),
+    ('COMBOBOX', 'FONTCOLOR', 'COLOR', 4.5),
+    ('PANEL', 'FONTCOLOR', 'COLOR', 4.5),
+    ('STATUSBAR', 'FONTCOLOR', 'COLOR', 4.5),
+    ('COLHEADER', 'FONTCOLOR', 'COLOR', 4.5),
+]
+
+
 class SameBytes(unittest.TestCase):
     def test_two_runs_write_the_same_files(self):
         # The build's run and one here; two runs here without a build.
@@ -229,6 +269,22 @@ REFUSED = [
     ('shadow on through the parent without its colour',
      replaced(BASE, 'section RADIOBUTTON\n  SHADOWCOLOR = $light\n', 'section RADIOBUTTON\n'),
      'RADIOBUTTON has its shadow on but no SHADOWCOLOR'),
+    # Texts too faint on the colour under them.
+    ('text on its section colour', BASE + 'section NOTEBAR\n  COLOR = $face\n  FONTCOLOR = $shadow\n',
+     'in NOTEBAR, FONTCOLOR #9E8468 on #E9DCC6 has a contrast of 2.'),
+    ('hot text on a band of its gradient',
+     BASE + 'section NOTEBAR\n  HOTCOLOR = $title_b\n  HOTGRADIENTPERCENT = 100\n'
+     '  HOTGRADIENTDATA = $title_b;$light;100;0;0\n  HOTFONTCOLOR = $title_text\n',
+     'HOTFONTCOLOR #FFF6E9 on #FFF8EC'),
+    ('text on its own shadow',
+     BASE + 'section NOTEBAR\n  COLOR = $face\n  FONTCOLOR = $text\n  SHADOWENABLED = TRUE\n'
+     '  SHADOWCOLOR = $frame\n',
+     'FONTCOLOR #3B2A1E on #8A5A3C'),
+    ('effect labels white on a light window', replaced(BASE, '  TCLEFT              = $text\n', ''),
+     'TCLEFT #FFFFFF on #E9DCC6'),
+    ('effect labels on a dark shadow',
+     replaced(BASE, 'SHADOW1COLOR        = $light', 'SHADOW1COLOR        = $glyph'),
+     'SHADOW1COLOR #3B2A1E on #5E4431'),
     # Entries outside the atlas.
     ('atlas too low', replaced(BASE, 'atlas       = 240', 'atlas       = 240x100'), 'outside the atlas'),
     ('atlas too narrow', replaced(BASE, 'atlas       = 240', 'atlas       = 30'), 'outside an atlas'),
@@ -412,6 +468,54 @@ class ShippedSkins(unittest.TestCase):
         self.assertGreater(self.corner_key_pixels('Clearwater'), 3)
         self.assertGreater(self.corner_key_pixels('Terracotta'), 0)
         self.assertEqual(self.corner_key_pixels('Basalt'), 0)
+
+    def options(self, name):
+        body = dict((n, d) for n, d, _ in self.packed(name))['Options.dat'].decode('ascii')
+        return dict((s, dict(p)) for s, p in parse_options(body))
+
+    def test_named_texts_are_legible_in_every_skin(self):
+        for name in self.names:
+            options = self.options(name)
+            for section, text, back, least in LEGIBLE:
+                with self.subTest(skin=name, section=section, pair=text + ' on ' + back):
+                    keys = options[section]
+                    self.assertIn(text, keys)
+                    self.assertIn(back, keys)
+                    found = contrast(int(keys[text]), int(keys[back]))
+                    self.assertGreaterEqual(found, least, '%.2f:1' % found)
+
+    def test_every_text_is_legible_on_every_band_of_its_gradient(self):
+        for name in self.names:
+            options = self.options(name)
+            for section, keys in options.items():
+                for prefix, least in (('', 4.5), ('HOT', 3.0)):
+                    if prefix + 'FONTCOLOR' not in keys or int(keys.get(prefix + 'GRADIENTPERCENT', '0')) == 0:
+                        continue
+                    fields = [f for f in keys[prefix + 'GRADIENTDATA'].split(';') if f.strip()]
+                    bands = [int(f) for i in range(0, len(fields), 5) for f in fields[i:i + 2]]
+                    self.assertTrue(bands, section)
+                    for band in bands:
+                        with self.subTest(skin=name, section=section, text=prefix + 'FONTCOLOR', band=band):
+                            found = contrast(int(keys[prefix + 'FONTCOLOR']), band)
+                            self.assertGreaterEqual(found, least, '%.2f:1' % found)
+
+    def test_hue_variants_keep_every_colour_s_luminance(self):
+        for base, variant in (('Clearwater', 'Meadow'), ('Terracotta', 'Heather')):
+            a, b = self.options(base), self.options(variant)
+            for section, keys in a.items():
+                for key in ('COLOR', 'FONTCOLOR', 'HOTCOLOR', 'HOTFONTCOLOR', 'TCLEFT'):
+                    if key in keys:
+                        with self.subTest(variant=variant, section=section, key=key):
+                            self.assertAlmostEqual(luminance(int(keys[key])),
+                                                   luminance(int(b[section][key])), delta=0.004)
+
+    def test_the_contrast_measure(self):
+        import contrast as kit
+        for a, b, want in ((0x000000, 0xFFFFFF, 21.0), (0x777777, 0xFFFFFF, 4.48),
+                           (0xEEF2F7, 0xEEF2F7, 1.0), (0xF7F2EE, 0xFEFEFE, 1.12)):
+            with self.subTest(a='%06X' % a, b='%06X' % b):
+                self.assertAlmostEqual(kit.ratio(a, b), want, delta=0.01)
+                self.assertAlmostEqual(contrast(a, b), want, delta=0.01)
 
     def test_hue_variants_keep_the_layout_and_change_the_colours(self):
         for base, variant in (('Clearwater', 'Meadow'), ('Terracotta', 'Heather')):

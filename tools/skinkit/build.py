@@ -4,6 +4,7 @@ import colorsys
 import re
 
 import catalogue
+import contrast
 import shapes
 from description import (DescriptionError, parse, parse_colour, parse_size,
                          parse_int, parse_args)
@@ -93,11 +94,33 @@ def typed_value_fault(key, value):
 
 
 def rotate_hue(rgb, degrees):
+    """The colour with its hue turned and its luminance kept: a hue variant's
+    texts then stand out from their backgrounds exactly as the original's
+    (a yellow or a green of the same saturation and value is far lighter
+    than a blue)."""
     if rgb[0] == rgb[1] == rgb[2] or tuple(rgb) == MAGENTA:
         return rgb
     h, s, v = colorsys.rgb_to_hsv(*(c / 255.0 for c in rgb))
-    r, g, b = colorsys.hsv_to_rgb((h + degrees / 360.0) % 1.0, s, v)
-    return tuple(int(c * 255.0 + 0.5) for c in (r, g, b))
+    turned = colorsys.hsv_to_rgb((h + degrees / 360.0) % 1.0, s, v)
+    want = contrast.luminance(tcolor(rgb))
+
+    def shade(t):
+        # t below 0 darkens towards black, above 0 lightens towards white.
+        return tuple(c * (1.0 + t) if t < 0 else c + (1.0 - c) * t for c in turned)
+
+    def lum(t):
+        r, g, b = shade(t)
+        return 0.2126 * contrast.channel(r * 255.0) + 0.7152 * contrast.channel(g * 255.0) + \
+            0.0722 * contrast.channel(b * 255.0)
+
+    lo, hi = -1.0, 1.0
+    for _ in range(40):
+        mid = (lo + hi) / 2.0
+        if lum(mid) < want:
+            lo = mid
+        else:
+            hi = mid
+    return tuple(int(c * 255.0 + 0.5) for c in shade((lo + hi) / 2.0))
 
 
 def tcolor(rgb):
@@ -397,7 +420,7 @@ class Design:
                 return str(tcolor(palette[m.group(1)]))
             return re.sub(r'\$([a-z_0-9]+)', colour, text)
 
-        lines, written = [], {}
+        lines, written, wheres = [], {}, {}
         order = [s for s, _ in catalogue.SECTIONS]
         order += [s for s in self.sections if s not in order]
         parents = dict(catalogue.SECTIONS)
@@ -430,7 +453,9 @@ class Design:
                 lines.append('%s=%s' % (key, value))
             lines.append('')
             written[section] = dict((k, v) for k, v, _ in pairs)
+            wheres[section] = dict((k, w) for k, _, w in pairs if w is not None)
         check_inheritance(written, self.origin)
+        check_contrast(written, wheres, skin.name, self.origin)
         return '\r\n'.join(lines)
 
     def _files(self, skin):
@@ -460,6 +485,16 @@ def check_inheritance(sections, origin):
         if enabled.upper() == 'TRUE' and 'SHADOWCOLOR' not in keys:
             raise DescriptionError('%s: %s has its shadow on but no SHADOWCOLOR of its own, '
                                    'which is not inherited' % (origin, name))
+
+
+def check_contrast(sections, wheres, name, origin):
+    """Refuses a skin with a text its windows would draw too faintly on the
+    colour under it (hue variants are checked with their own colours)."""
+    for section, key, text, back, least, found in contrast.faults(sections):
+        where = wheres.get(section, {}).get(key, origin)
+        raise DescriptionError(
+            '%s: in %s, %s %s on %s has a contrast of %.2f:1, below %.1f:1 (skin %s)'
+            % (where, section, key, contrast.hex_rgb(text), contrast.hex_rgb(back), found, least, name))
 
 
 def draw_shape(e, ctx, state):

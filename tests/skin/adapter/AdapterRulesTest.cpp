@@ -8,6 +8,7 @@
 #include "AdapterSupport.h"
 #include "framework/CustomControl.h"
 #include "framework/PropertyRegistry.h"
+#include "framework/ValueListEditor.h"
 #include "skin/windows/qLabelFX.h"
 
 using namespace adaptertest;
@@ -94,6 +95,9 @@ TEST(AdapterRules, ControlsOfOtherLibrariesAndGlyphButtonsGetTheirSubclass)
              return b;
          },
          "TzqBitBtnWnd", "BUTTON"},
+        // The framework's key/value table is a grid, though not built on the grid classes.
+        {"value list", [](TGalleryForm& g) { return g.Add<TValueListEditor>(430, 230, 200, 60); }, "TzqGridWnd",
+         "EDIT"},
         {"unknown", [](TGalleryForm& g) { return g.Add<TOtherLibraryControl>(540, 400, 100, 28); }, "none", nullptr},
         // A control skinned by its own class answers sub-command 7 and is
         // never wrapped a second time.

@@ -201,7 +201,7 @@ TEST(LabelFX, TextColourByKind)
     auto& sections = const_cast<TqSkinModel&>(manager->Skin()).Sections;
     const std::size_t info = static_cast<std::size_t>(manager->Skin().Common.GlobalInfo);
     ASSERT_LT(info, sections.size());
-    ASSERT_EQ(-1, sections[info].TCLeft) << "the shipped skins have no text contour";
+    const TColor shipped = sections[info].TCLeft;
     const struct {
         const char* Name;
         TqKindType Kind;
@@ -222,7 +222,7 @@ TEST(LabelFX, TextColourByKind)
         auto painted = PaintLabel(label.get(), Under);
         EXPECT_GT(CountOfColor(*painted, c.Expected), 0) << "text in the expected colour";
     }
-    sections[info].TCLeft = -1;
+    sections[info].TCLeft = shipped;
 }
 
 TEST(LabelFX, DisabledIsEmbossedAndNeverBlurred)
