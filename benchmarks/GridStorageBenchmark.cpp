@@ -9,7 +9,12 @@
 //   (aim: under 10 ms), and to destroy the grid then, 65,536 x 65,536 with
 //   one cell property (aim: under 10 ms);
 // - the heap at the peak of refusing a 10 MB CSV line with more columns
-//   than the grid takes (aim: under 3 x the line).
+//   than the grid takes (aim: under 3 x the line);
+// - the time to remove rows down to the last one: 29,999 of 30,000 filled
+//   rows through the grid's row removal (aim: under 40 ms), all 30,000
+//   filled rows of a plain string grid (aim: under 150 ms), and all 30,000
+//   empty rows of a grid where one row has a height of its own (aim: under
+//   20 ms).
 // Heap figures are the bytes held from the heap, counted by the replaced
 // allocation functions of CountedHeap.cpp.
 #include <windows.h>
@@ -147,6 +152,46 @@ void RefusedLine(const std::filesystem::path& Dir)
     std::filesystem::remove(Dir / "wide.csv");
 }
 
+// A grid of Rows rows, each with texts in its Cols columns.
+template <class TGrid>
+std::unique_ptr<TGrid> FilledGrid(int Rows, int Cols)
+{
+    auto Grid = std::make_unique<TGrid>(nullptr);
+    Grid->SetColCount(Cols);
+    Grid->SetRowCount(Rows);
+    for (int R = 0; R < Rows; ++R)
+        for (int C = 0; C < Cols; ++C)
+            Grid->SetCells(C, R, "r" + std::to_string(R) + "c" + std::to_string(C));
+    return Grid;
+}
+
+void RowsDownToTheLast()
+{
+    constexpr int Rows = 30000;
+    {
+        auto Grid = FilledGrid<TProStringGrid>(Rows, 4);
+        const double T0 = Seconds();
+        Grid->RemoveRows(1, Rows - 1);
+        ReportTime("remove rows 1..29,999 of 30,000 filled (grid)", Seconds() - T0, 0.040, "under 40 ms");
+        std::printf("  %d row(s) left, cell (0, 0) reads \"%s\"\n", Grid->RowCount(), Grid->Cells(0, 0).c_str());
+    }
+    {
+        auto Grid = FilledGrid<TStringGrid>(Rows, 4);
+        const double T0 = Seconds();
+        Grid->DeleteRows(0, Rows);
+        ReportTime("delete all 30,000 filled rows (string grid)", Seconds() - T0, 0.150, "under 150 ms");
+        std::printf("  %d row(s) left, %d stored\n", Grid->RowCount(), Grid->StoredRowCount());
+    }
+    {
+        auto Grid = std::make_unique<TStringGrid>(nullptr);
+        Grid->SetRowCount(Rows);
+        Grid->SetRowHeights(Rows / 2, Grid->DefaultRowHeight() + 7);
+        const double T0 = Seconds();
+        Grid->DeleteRows(0, Rows);
+        ReportTime("delete all 30,000 empty rows, one custom height", Seconds() - T0, 0.020, "under 20 ms");
+    }
+}
+
 } // namespace
 
 int main()
@@ -158,6 +203,7 @@ int main()
     SparseTextStreams();
     WideGrid();
     RefusedLine(Dir);
+    RowsDownToTheLast();
     std::filesystem::remove_all(Dir);
     return 0;
 }

@@ -333,12 +333,6 @@ void TCustomGrid::DeleteRows(int ARow, int ACount)
     if (ARow < 0 || ARow >= FRowCount || ACount < 0)
         throw EInvalidGridOperation("Grid index out of range");
     ACount = std::min(ACount, FRowCount - ARow);
-    if (ACount >= FRowCount - 1) {
-        // Down to the last row, which is emptied rather than removed.
-        for (int i = 0; i < ACount; ++i)
-            DeleteRow(ARow);
-        return;
-    }
     if (ACount == 0)
         return;
     HideEditor();
@@ -346,10 +340,15 @@ void TCustomGrid::DeleteRows(int ARow, int ACount)
     FCustomRowHeights -= static_cast<int>(
         FRowHeights.CountOther(static_cast<std::size_t>(ARow), static_cast<std::size_t>(ACount), FDefaultRowHeight));
     FRowHeights.Erase(static_cast<std::size_t>(ARow), static_cast<std::size_t>(ACount));
+    // Down to the last row, which is emptied rather than removed: it comes
+    // back with the default height.
+    if (ACount == FRowCount)
+        FRowHeights.push_back(FDefaultRowHeight);
     FRowSumsValid = false;
     // The counts and positions step as DeleteRow steps them, row by row.
     for (int i = 0; i < ACount; ++i) {
-        --FRowCount;
+        if (FRowCount > 1)
+            --FRowCount;
         FollowDeletedRow(ARow);
     }
     KeepStateInside();
@@ -357,7 +356,8 @@ void TCustomGrid::DeleteRows(int ARow, int ACount)
         UpdateScrollRange();
         Invalidate();
     }
-    SizeChanged(FColCount, oldRows);
+    if (FRowCount != oldRows)
+        SizeChanged(FColCount, oldRows);
 }
 
 void TCustomGrid::DeleteColumn(int ACol)

@@ -3,12 +3,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <stdexcept>
 
 TGridCell::TGridCell(TGridCell&& Other) noexcept : Col(Other.Col), FLength(Other.FLength), Object(Other.Object)
 {
-    static_assert(sizeof(TGridCell) == 32, "a stored cell takes 32 bytes");
+    static_assert(sizeof(TGridCell) == 2 * sizeof(std::uint32_t) + InlineBytes + sizeof(TObject*),
+                  "a stored cell holds its column, length, text and object without padding");
     std::memcpy(FInline, Other.FInline, InlineBytes);
     Other.FLength = 0;
 }
@@ -81,7 +83,8 @@ void TGridRowCells::Reserve(std::size_t Count)
 {
     if (Count <= Capacity())
         return;
-    if (Count > UINT32_MAX)
+    // Both the count field and the block's byte size must hold the count.
+    if (Count > UINT32_MAX || Count > (SIZE_MAX - sizeof(TBlock)) / sizeof(TGridCell))
         throw std::length_error("A grid row cannot hold that many cells");
     auto* Block = static_cast<TBlock*>(::operator new(sizeof(TBlock) + Count * sizeof(TGridCell)));
     Block->Size = 0;
@@ -205,7 +208,7 @@ TGridRowCells* TGridRowTable::Find(std::size_t Row)
     return const_cast<TGridRowCells*>(static_cast<const TGridRowTable*>(this)->Find(Row));
 }
 
-TGridRowCells& TGridRowTable::ForWrite(std::size_t Row)
+TGridRowCells& TGridRowTable::ForWrite(std::size_t Row, std::size_t Cells)
 {
     const std::size_t Chunk = Row >> ChunkShift;
     if (Chunk >= FChunks.size())
@@ -216,7 +219,7 @@ TGridRowCells& TGridRowTable::ForWrite(std::size_t Row)
     TGridRowCells& Slot = C.Rows[Row & (ChunkRows - 1)];
     if (!Slot.FBlock) {
         // The row holds a block from here on (the caller stores a cell).
-        Slot.Reserve(1);
+        Slot.Reserve(std::max<std::size_t>(Cells, 1));
         ++C.Used;
         if (Row >= FExtent)
             FExtent = Row + 1;
@@ -263,14 +266,25 @@ TGridRowCells TGridRowTable::Take(std::size_t Row)
     return Out;
 }
 
-void TGridRowTable::Put(std::size_t Row, TGridRowCells Cells)
+void TGridRowTable::Put(std::size_t Row, TGridRowCells&& Cells)
 {
-    Release(Row);
-    if (Cells.Empty())
+    if (Cells.Empty()) {
+        Release(Row);
+        Cells.Clear();
         return;
-    Set(Row, Cells.FBlock);
-    Cells.FBlock = nullptr;
-    ++FChunks[Row >> ChunkShift]->Used;
+    }
+    // The chunk is there before anything changes: when it cannot be had,
+    // the row and Cells stay as they were.
+    TFresh Fresh;
+    Prepare(Fresh, {Row >> ChunkShift});
+    Install(Fresh);
+    TChunk& C = *FChunks[Row >> ChunkShift];
+    TGridRowCells& Slot = C.Rows[Row & (ChunkRows - 1)];
+    if (!Slot.FBlock)
+        ++C.Used;
+    Slot = std::move(Cells);
+    if (Row >= FExtent)
+        FExtent = Row + 1;
 }
 
 void TGridRowTable::Exchange(std::size_t Row1, std::size_t Row2)
@@ -281,6 +295,10 @@ void TGridRowTable::Exchange(std::size_t Row1, std::size_t Row2)
     TBlock* const B = Get(Row2);
     if (A == B)
         return;
+    // The chunk a row lands in is had before either row changes.
+    TFresh Fresh;
+    Prepare(Fresh, {(A ? Row2 : Row1) >> ChunkShift});
+    Install(Fresh);
     Set(Row1, B);
     Set(Row2, A);
     if ((A == nullptr) != (B == nullptr)) {
@@ -304,14 +322,127 @@ void TGridRowTable::Recount(std::size_t First, std::size_t Last)
     }
 }
 
+void TGridRowTable::Prepare(TFresh& Fresh, const std::vector<std::size_t>& Chunks)
+{
+    // Allocations only: the table is not touched, so a failure here leaves
+    // it as it was.
+    std::vector<std::size_t> Missing;
+    for (const std::size_t Chunk : Chunks)
+        if (Chunk >= FChunks.size() || !FChunks[Chunk])
+            Missing.push_back(Chunk);
+    std::sort(Missing.begin(), Missing.end());
+    Missing.erase(std::unique(Missing.begin(), Missing.end()), Missing.end());
+    Fresh.Size = Missing.empty() ? FChunks.size() : std::max(FChunks.size(), Missing.back() + 1);
+    Fresh.Chunks.reserve(Missing.size());
+    for (const std::size_t Chunk : Missing)
+        Fresh.Chunks.emplace_back(Chunk, std::make_unique<TChunk>());
+    FChunks.reserve(Fresh.Size);
+}
+
+void TGridRowTable::Install(TFresh& Fresh) noexcept
+{
+    // The room was reserved by Prepare: neither step allocates.
+    if (FChunks.size() < Fresh.Size)
+        FChunks.resize(Fresh.Size, nullptr);
+    for (auto& [Chunk, C] : Fresh.Chunks)
+        FChunks[Chunk] = C.release();
+    Fresh.Chunks.clear();
+}
+
+void TGridRowTable::PrepareShift(std::size_t To, std::size_t From, std::size_t Count)
+{
+    // Every chunk of [To, To + Count) that is missing and takes rows from a
+    // chunk that exists. A chunk may come out unused (its rows there were
+    // empty); Recount gives it back.
+    std::vector<std::size_t> Chunks;
+    for (std::size_t Done = 0; Done < Count;) {
+        const std::size_t Dest = To + Done;
+        const std::size_t Run = std::min(Count - Done, ChunkRows - (Dest & (ChunkRows - 1)));
+        const std::size_t DestChunk = Dest >> ChunkShift;
+        if (DestChunk >= FChunks.size() || !FChunks[DestChunk]) {
+            const std::size_t SrcFirst = (From + Done) >> ChunkShift;
+            const std::size_t SrcLast = (From + Done + Run - 1) >> ChunkShift;
+            for (std::size_t Src = SrcFirst; Src <= SrcLast && Src < FChunks.size(); ++Src)
+                if (FChunks[Src]) {
+                    Chunks.push_back(DestChunk);
+                    break;
+                }
+        }
+        Done += Run;
+    }
+    TFresh Fresh;
+    Prepare(Fresh, Chunks);
+    Install(Fresh);
+}
+
+void TGridRowTable::Shift(std::size_t To, std::size_t From, std::size_t Count) noexcept
+{
+    // Row pointers move as bytes, a run within one source and one target
+    // chunk at a time; a missing source chunk empties its run, a missing
+    // target chunk receives only empty rows (PrepareShift saw to that).
+    // Runs go in the direction that reads every row before it is written.
+    const bool Up = To < From;
+    std::size_t Done = 0;
+    while (Done < Count) {
+        std::size_t Run;
+        std::size_t Dest;
+        std::size_t Src;
+        if (Up) {
+            Dest = To + Done;
+            Src = From + Done;
+            Run = std::min({Count - Done, ChunkRows - (Dest & (ChunkRows - 1)), ChunkRows - (Src & (ChunkRows - 1))});
+        } else {
+            const std::size_t DestEnd = To + Count - Done;
+            const std::size_t SrcEnd = From + Count - Done;
+            Run = std::min({Count - Done, ((DestEnd - 1) & (ChunkRows - 1)) + 1, ((SrcEnd - 1) & (ChunkRows - 1)) + 1});
+            Dest = DestEnd - Run;
+            Src = SrcEnd - Run;
+        }
+        const std::size_t DestChunk = Dest >> ChunkShift;
+        const std::size_t SrcChunk = Src >> ChunkShift;
+        TChunk* D = DestChunk < FChunks.size() ? FChunks[DestChunk] : nullptr;
+        TChunk* S = SrcChunk < FChunks.size() ? FChunks[SrcChunk] : nullptr;
+        if (D) {
+            TGridRowCells* Target = D->Rows + (Dest & (ChunkRows - 1));
+            if (S)
+                std::memmove(static_cast<void*>(Target), static_cast<const void*>(S->Rows + (Src & (ChunkRows - 1))),
+                             Run * sizeof(TGridRowCells));
+            else
+                std::memset(static_cast<void*>(Target), 0, Run * sizeof(TGridRowCells));
+        }
+        Done += Run;
+    }
+}
+
+void TGridRowTable::Forget(std::size_t First, std::size_t Last) noexcept
+{
+    // The rows' blocks live elsewhere now: only the pointers are dropped.
+    for (std::size_t Row = First; Row < Last;) {
+        const std::size_t Chunk = Row >> ChunkShift;
+        const std::size_t Run = std::min(Last - Row, ChunkRows - (Row & (ChunkRows - 1)));
+        if (Chunk < FChunks.size() && FChunks[Chunk])
+            std::memset(static_cast<void*>(FChunks[Chunk]->Rows + (Row & (ChunkRows - 1))), 0, Run * sizeof(TGridRowCells));
+        Row += Run;
+    }
+}
+
 void TGridRowTable::Permute(std::size_t First, const std::vector<int>& From)
 {
     const std::size_t End = First + From.size();
     // Gathered first, then written back in order: every row is read once
     // and the reads do not wait for one another. Only the pointers move.
+    // Every chunk a row lands in is had before the first write, so the
+    // writes cannot fail halfway with rows in two places.
     std::vector<TBlock*> Moved(From.size());
-    for (std::size_t P = 0; P < From.size(); ++P)
+    std::vector<std::size_t> Chunks;
+    for (std::size_t P = 0; P < From.size(); ++P) {
         Moved[P] = Get(static_cast<std::size_t>(From[P]));
+        if (Moved[P] && (Chunks.empty() || Chunks.back() != (First + P) >> ChunkShift))
+            Chunks.push_back((First + P) >> ChunkShift);
+    }
+    TFresh Fresh;
+    Prepare(Fresh, Chunks);
+    Install(Fresh);
     for (std::size_t P = 0; P < From.size(); ++P)
         Set(First + P, Moved[P]);
     Recount(First, End);
@@ -322,33 +453,20 @@ void TGridRowTable::Erase(std::size_t First, std::size_t Count)
 {
     if (Count == 0 || First >= FExtent)
         return;
-    const std::size_t Last = std::min(First + Count, FExtent);
-    for (std::size_t R = NextStored(First); R < Last; R = NextStored(R + 1))
-        Release(R);
+    const std::size_t Last = First + std::min(Count, FExtent - First);
     const std::size_t Gap = Last - First;
-    // Rows after the gap move up; runs of missing chunks are skipped a
-    // chunk at a time.
-    std::size_t To = First;
-    for (std::size_t R = Last; R < FExtent;) {
-        const std::size_t Chunk = R >> ChunkShift;
-        if (Chunk >= FChunks.size())
-            break;
-        if (!FChunks[Chunk]) {
-            const std::size_t Next = std::min((Chunk + 1) << ChunkShift, FExtent);
-            for (; R < Next; ++R, ++To)
-                if (Get(To))
-                    Set(To, nullptr);
-            continue;
-        }
-        Set(To, Get(R));
-        ++R;
-        ++To;
-    }
-    for (; To < FExtent; ++To)
-        if (Get(To))
-            Set(To, nullptr);
     const std::size_t OldExtent = FExtent;
-    FExtent = OldExtent > Gap ? OldExtent - Gap : 0;
+    // The chunks the rows after the gap move into are had first; from then
+    // on nothing can fail.
+    PrepareShift(First, Last, OldExtent - Last);
+    for (std::size_t R = NextStored(First); R < Last; R = NextStored(R + 1)) {
+        TChunk& C = *FChunks[R >> ChunkShift];
+        C.Rows[R & (ChunkRows - 1)].Clear();
+        --C.Used;
+    }
+    Shift(First, Last, OldExtent - Last);
+    Forget(OldExtent - Gap, OldExtent);
+    FExtent = OldExtent - Gap;
     Recount(First, OldExtent);
     Trim();
 }
@@ -358,12 +476,21 @@ void TGridRowTable::Move(std::size_t From, std::size_t To)
     if (From == To)
         return;
     TBlock* Moving = Get(From);
+    // The chunks the rows move into are had first; from then on nothing
+    // can fail. (A chunk had in vain is given back by Recount.)
     if (From < To)
-        for (std::size_t R = From; R < To; ++R)
-            Set(R, Get(R + 1));
+        PrepareShift(From, From + 1, To - From);
     else
-        for (std::size_t R = From; R > To; --R)
-            Set(R, Get(R - 1));
+        PrepareShift(To + 1, To, From - To);
+    if (Moving) {
+        TFresh Fresh;
+        Prepare(Fresh, {To >> ChunkShift});
+        Install(Fresh);
+    }
+    if (From < To)
+        Shift(From, From + 1, To - From);
+    else
+        Shift(To + 1, To, From - To);
     Set(To, Moving);
     Recount(std::min(From, To), std::max(From, To) + 1);
     Trim();

@@ -10,7 +10,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class TObject;
@@ -118,17 +120,21 @@ public:
     const TGridRowCells* Find(std::size_t Row) const;
     TGridRowCells* Find(std::size_t Row);
     // Row Row's cells for writing a cell into them: the caller stores at
-    // least one cell before the next call into the table.
-    TGridRowCells& ForWrite(std::size_t Row);
+    // least one cell before the next call into the table. A row that held
+    // none starts with room for Cells cells.
+    TGridRowCells& ForWrite(std::size_t Row, std::size_t Cells = 1);
     // Drops the cells of row Row.
     void Release(std::size_t Row);
     // Takes the cells out of row Row, which is then empty.
     TGridRowCells Take(std::size_t Row);
-    // Row Row holds Cells from now on (what it held is dropped).
-    void Put(std::size_t Row, TGridRowCells Cells);
+    // Row Row holds Cells from now on (what it held is dropped). When the
+    // memory for it cannot be had, the row and Cells stay as they were.
+    void Put(std::size_t Row, TGridRowCells&& Cells);
     void Exchange(std::size_t Row1, std::size_t Row2);
     // Row First + P takes the cells of row From[P]; From is a permutation of
-    // First .. First + From.size() - 1.
+    // First .. First + From.size() - 1. Permute, Erase and Move get the
+    // memory they need before moving a row: when it cannot be had they
+    // throw with every row where it was.
     void Permute(std::size_t First, const std::vector<int>& From);
     // Drops rows [First, First + Count); the rows after them move up.
     void Erase(std::size_t First, std::size_t Count);
@@ -164,6 +170,25 @@ private:
     // those left without any.
     void Recount(std::size_t First, std::size_t Last);
     void FreeChunkIfUnused(std::size_t Chunk);
+    // Chunks allocated ahead of a change, by chunk index, and the number of
+    // chunks the table lists then.
+    struct TFresh {
+        std::size_t Size = 0;
+        std::vector<std::pair<std::size_t, std::unique_ptr<TChunk>>> Chunks;
+    };
+    // Allocates the missing chunks among Chunks into Fresh and the room to
+    // list them; the table is not changed.
+    void Prepare(TFresh& Fresh, const std::vector<std::size_t>& Chunks);
+    // Puts the chunks of Fresh into the table.
+    void Install(TFresh& Fresh) noexcept;
+    // Has the chunks that Shift(To, From, Count) writes rows into.
+    void PrepareShift(std::size_t To, std::size_t From, std::size_t Count);
+    // Rows [To, To + Count) take the row pointers of [From, From + Count)
+    // (the ranges may overlap), run by run; the source keeps its pointers
+    // and the used counts are left to Recount.
+    void Shift(std::size_t To, std::size_t From, std::size_t Count) noexcept;
+    // Drops the row pointers of [First, Last) without freeing their blocks.
+    void Forget(std::size_t First, std::size_t Last) noexcept;
 
     std::vector<TChunk*> FChunks;
     std::size_t FExtent = 0;

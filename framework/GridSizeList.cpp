@@ -2,6 +2,7 @@
 #include "framework/GridSizeList.h"
 
 #include <algorithm>
+#include <cstring>
 
 void TGridSizeList::Set(std::size_t Index, int Value)
 {
@@ -14,7 +15,63 @@ void TGridSizeList::Set(std::size_t Index, int Value)
         FChunks[Chunk] = std::make_unique<int[]>(ChunkSize);
         std::fill_n(FChunks[Chunk].get(), ChunkSize, FFill);
     }
-    FChunks[Chunk][Index & (ChunkSize - 1)] = Value;
+    int& Entry = FChunks[Chunk][Index & (ChunkSize - 1)];
+    const bool BackToFill = Value == FFill && Entry != FFill;
+    Entry = Value;
+    if (BackToFill)
+        FreeIfFill(Chunk);
+}
+
+void TGridSizeList::FreeIfFill(std::size_t Chunk)
+{
+    // A chunk that holds only the fill size reads the same without memory.
+    if (Chunk < FChunks.size() && FChunks[Chunk] &&
+        std::all_of(FChunks[Chunk].get(), FChunks[Chunk].get() + ChunkSize, [this](int V) { return V == FFill; }))
+        FChunks[Chunk].reset();
+}
+
+void TGridSizeList::Shift(std::size_t To, std::size_t From, std::size_t Count)
+{
+    // Entries move a run at a time, a run lying within one source and one
+    // target chunk; runs between missing chunks cost nothing. Runs go in
+    // the direction that reads every entry before it is written.
+    const bool Up = To < From;
+    for (std::size_t Done = 0; Done < Count;) {
+        std::size_t Run;
+        std::size_t Dest;
+        std::size_t Src;
+        if (Up) {
+            Dest = To + Done;
+            Src = From + Done;
+            Run = std::min({Count - Done, ChunkSize - (Dest & (ChunkSize - 1)), ChunkSize - (Src & (ChunkSize - 1))});
+        } else {
+            const std::size_t DestEnd = To + Count - Done;
+            const std::size_t SrcEnd = From + Count - Done;
+            Run = std::min({Count - Done, ((DestEnd - 1) & (ChunkSize - 1)) + 1, ((SrcEnd - 1) & (ChunkSize - 1)) + 1});
+            Dest = DestEnd - Run;
+            Src = SrcEnd - Run;
+        }
+        Done += Run;
+        const std::size_t DestChunk = Dest >> ChunkShift;
+        const std::size_t SrcChunk = Src >> ChunkShift;
+        const int* Source = SrcChunk < FChunks.size() && FChunks[SrcChunk] ? FChunks[SrcChunk].get() + (Src & (ChunkSize - 1)) : nullptr;
+        const bool HasDest = DestChunk < FChunks.size() && FChunks[DestChunk];
+        if (!HasDest && !Source)
+            continue;
+        if (!HasDest) {
+            if (std::all_of(Source, Source + Run, [this](int V) { return V == FFill; }))
+                continue;
+            if (DestChunk >= FChunks.size())
+                FChunks.resize(DestChunk + 1);
+            FChunks[DestChunk] = std::make_unique<int[]>(ChunkSize);
+            std::fill_n(FChunks[DestChunk].get(), ChunkSize, FFill);
+        }
+        int* Target = FChunks[DestChunk].get() + (Dest & (ChunkSize - 1));
+        if (Source)
+            std::memmove(Target, Source, Run * sizeof(int));
+        else
+            std::fill_n(Target, Run, FFill);
+    }
 }
 
 bool TGridSizeList::Dense() const
@@ -58,9 +115,11 @@ void TGridSizeList::Erase(std::size_t First, std::size_t Count)
     Count = std::min(Count, FSize - std::min(First, FSize));
     if (Count == 0)
         return;
-    if (Dense())
-        for (std::size_t I = First; I + Count < FSize; ++I)
-            Set(I, Get(I + Count));
+    if (Dense()) {
+        Shift(First, First + Count, FSize - First - Count);
+        for (std::size_t Chunk = First >> ChunkShift; Chunk < FChunks.size(); ++Chunk)
+            FreeIfFill(Chunk);
+    }
     resize(FSize - Count, FFill);
 }
 
@@ -70,12 +129,12 @@ void TGridSizeList::Move(std::size_t From, std::size_t To)
         return;
     const int Moving = Get(From);
     if (From < To)
-        for (std::size_t I = From; I < To; ++I)
-            Set(I, Get(I + 1));
+        Shift(From, From + 1, To - From);
     else
-        for (std::size_t I = From; I > To; --I)
-            Set(I, Get(I - 1));
+        Shift(To + 1, To, From - To);
     Set(To, Moving);
+    for (std::size_t Chunk = std::min(From, To) >> ChunkShift; Chunk <= std::max(From, To) >> ChunkShift; ++Chunk)
+        FreeIfFill(Chunk);
 }
 
 std::size_t TGridSizeList::CountOther(std::size_t First, std::size_t Count, int Value) const

@@ -54,6 +54,11 @@ private:
     static constexpr unsigned ChunkShift = 9;
     static constexpr std::size_t ChunkSize = std::size_t{1} << ChunkShift;
     bool Dense() const;
+    // Frees chunk Chunk when it holds only the fill size.
+    void FreeIfFill(std::size_t Chunk);
+    // Entries [To, To + Count) take the sizes of [From, From + Count); the
+    // ranges may overlap.
+    void Shift(std::size_t To, std::size_t From, std::size_t Count);
 
     std::vector<std::unique_ptr<int[]>> FChunks;
     std::size_t FSize = 0;

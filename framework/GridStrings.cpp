@@ -3,6 +3,7 @@
 #include "framework/Grids.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <stdexcept>
 
@@ -113,14 +114,19 @@ void TStringGrid::ExpectRowCells(int ARow, int ACount)
 
 TStringGrid::TCell& TStringGrid::CellForWrite(int ACol, int ARow)
 {
-    if (ACol < 0 || ARow < 0)
+    // The last index is refused: one past it must still be a row count.
+    if (ACol < 0 || ARow < 0 || ACol == INT_MAX || ARow == INT_MAX)
         throw EInvalidGridOperation("Grid index out of range");
-    TCells& cells = FRows.ForWrite(static_cast<std::size_t>(ARow));
-    // A loader said how many cells this row is about to take: the array
-    // grows once, at the first write that needs room. A row that already
-    // holds more still at least doubles, so that loads coming back to the
-    // row a cell at a time stay linear.
-    if (ARow == FExpectedRow && cells.Size() == cells.Capacity()) {
+    // A loader said how many cells this row is about to take: a new row
+    // starts with room for them, and a row that has cells grows once, at the
+    // first write that needs room. A row that already holds more still at
+    // least doubles, so that loads coming back to the row a cell at a time
+    // stay linear.
+    const bool expected = ARow == FExpectedRow;
+    TCells& cells = FRows.ForWrite(static_cast<std::size_t>(ARow), expected ? static_cast<std::size_t>(FExpectedCells) : 1);
+    if (expected && cells.Empty()) {
+        FExpectedRow = -1;
+    } else if (expected && cells.Size() == cells.Capacity()) {
         cells.Reserve(std::max(cells.Size() + static_cast<std::size_t>(FExpectedCells), 2 * cells.Capacity()));
         FExpectedRow = -1;
     }
@@ -316,12 +322,17 @@ void TStringGrid::DeleteRows(int ARow, int ACount)
     if (ARow < 0 || ARow >= RowCount() || ACount < 0)
         throw EInvalidGridOperation("Grid index out of range");
     ACount = std::min(ACount, RowCount() - ARow);
-    if (ACount >= RowCount() - 1) {
-        for (int i = 0; i < ACount; ++i)
-            DeleteRow(ARow);
-        return;
+    // The rows go from the storage in one step. When every row goes, the
+    // last one is emptied rather than removed, as DeleteRow does: cells
+    // stored below the grid's rows move up by one row less.
+    const auto row = static_cast<std::size_t>(ARow);
+    if (ACount > 0 && ACount == RowCount()) {
+        FRows.Erase(row, static_cast<std::size_t>(ACount - 1));
+        FRows.Release(row);
+        FRows.Trim();
+    } else {
+        FRows.Erase(row, static_cast<std::size_t>(ACount));
     }
-    FRows.Erase(static_cast<std::size_t>(ARow), static_cast<std::size_t>(ACount));
     TDrawGrid::DeleteRows(ARow, ACount);
 }
 

@@ -709,6 +709,7 @@ public:
     // and rows after the last written one hold none, so memory follows the
     // cells stored, not ColCount x RowCount. Loops that look for stored
     // texts or objects need go no further than these.
+    // (No cell is stored at row INT_MAX, so the extent fits an int.)
     int StoredRowCount() const { return static_cast<int>(FRows.Extent()); }
     int StoredColCount(int ARow) const;
     // The first row at or after ARow that holds a text or an object;

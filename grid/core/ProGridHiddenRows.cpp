@@ -350,9 +350,11 @@ void TProStringGrid::PutRow(TGridItem& Item, int DisplayRow)
     // The row takes the item's cells as they are (the item is then empty);
     // the row held nothing before. Each cell with a text counts as written.
     const int Cols = AllColCount();
+    // Room for every column's mark before the cells leave the item.
+    std::vector<int> Written;
+    Written.reserve(static_cast<std::size_t>(std::max(Cols, 0)));
     TGridRowCells Cells = Item.Items.TakeCells();
     Cells.Erase(Cells.LowerBound(Cols), Cells.end());
-    std::vector<int> Written;
     for (const TGridCell& Cell : Cells)
         if (!Cell.Text().empty())
             Written.push_back(Cell.Col);
@@ -386,6 +388,12 @@ void TProStringGrid::HideRows(int First, int Last)
         return;
     // The shown rows of First..Last are consecutive display rows from A.
     const int A = First - HiddenBelow(First);
+    // Merges reaching outside the rows are split while the rows still hold
+    // their cells (the split reads them).
+    SplitMergesCrossingRows(A, static_cast<int>(ToHide.size()));
+    // Room for the items first: once a row's cells are taken out, storing
+    // its item cannot fail.
+    FHiddenRows.reserve(FHiddenRows.size() + ToHide.size());
     for (std::size_t I = 0; I < ToHide.size(); ++I)
         InsertHiddenItem(TakeRow(A + static_cast<int>(I), ToHide[I]));
     // The cell objects now live in the items: the rows go without freeing.

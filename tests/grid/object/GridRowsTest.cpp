@@ -227,6 +227,24 @@ void ExpectMergesConsistent(TProStringGrid& G, const char* Case)
             EXPECT_GE(B.x + BP->CellSpanX, Col) << Case << " " << Col << "," << R;
             EXPECT_GE(B.y + BP->CellSpanY, R) << Case << " " << Col << "," << R;
         }
+    // Every cell inside a base cell's range is covered by that base.
+    for (int Col = 0; Col < G.ColCount(); ++Col)
+        for (int R = 0; R < G.RowCount(); ++R) {
+            TCellProperties* P = G.CellProperties(Col, R);
+            if (P == nullptr || !P->IsBaseCell)
+                continue;
+            for (int C2 = Col; C2 <= Col + P->CellSpanX && C2 < G.ColCount(); ++C2)
+                for (int R2 = R; R2 <= R + P->CellSpanY && R2 < G.RowCount(); ++R2) {
+                    if (C2 == Col && R2 == R)
+                        continue;
+                    EXPECT_TRUE(G.IsCoveredCell(C2, R2)) << Case << " base " << Col << "," << R << " over " << C2 << "," << R2;
+                    if (G.IsCoveredCell(C2, R2)) {
+                        const TPoint B = G.BaseCell(C2, R2);
+                        EXPECT_EQ(B.x, Col) << Case << " " << C2 << "," << R2;
+                        EXPECT_EQ(B.y, R) << Case << " " << C2 << "," << R2;
+                    }
+                }
+        }
 }
 
 // Issue: clearing a merged base cell or cutting a merge with a row
@@ -241,11 +259,16 @@ TEST(GridRows, RowOperationsSplitMergesTheyCut)
         {"delete plain", [](TProStringGrid& G) { G.DeleteRowsPlain(3, 1); }},
         {"remove full", [](TProStringGrid& G) { G.RemoveRowsFull(2, 1); }},
         {"move", [](TProStringGrid& G) { G.MoveRowWithControls(3, 7); }},
+        {"hide inside", [](TProStringGrid& G) { G.HideRows(3, 3); }},
+        {"hide across the end", [](TProStringGrid& G) { G.HideRows(4, 5); }},
+        {"hide inside, shown again", [](TProStringGrid& G) { G.HideRows(3, 3); G.UnHideRows(3, 3); }},
+        {"hide from above, shown again", [](TProStringGrid& G) { G.HideRows(1, 2); G.UnHideRows(1, 2); }},
     };
     for (const auto& C : Cases) {
         TaggedGrid T(10);
         T.G->MergeCells(1, 2, 2, 3);   // columns 1..2, rows 2..4
         C.Op(*T.G);
+        ExpectMergesConsistent(*T.G, C.Name);
         for (int Col = 0; Col < T.G->ColCount(); ++Col)
             for (int R = 0; R < T.G->RowCount(); ++R) {
                 if (!T.G->IsCoveredCell(Col, R))
