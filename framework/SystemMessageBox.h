@@ -8,7 +8,9 @@
 // a thread-local WH_CALLWNDPROCRET hook sees the box's WM_INITDIALOG handled
 // (the box laid out, not yet shown) and, when the caption needs more room
 // than the box has, widens it around its centre and moves its contents
-// along, so that they stay centred.
+// along, so that they stay centred. Before that, a box whose client area is
+// too small for its text, icon and buttons (laid out for a frame it did not
+// have then) is made large enough to hold them.
 
 #include <windows.h>
 
