@@ -1,7 +1,5 @@
 #include "framework/SystemMessageBox.h"
 
-#include <algorithm>
-
 namespace {
 
 // The caption of the box being shown on this thread, and the hook that
@@ -58,14 +56,15 @@ void HoldContents(HWND Box)
         return;
     RECT client;
     GetClientRect(Box, &client);
-    const int growX = std::max<int>(0, contents.right + std::max<int>(0, contents.left) - client.right);
-    const int growY = std::max<int>(0, contents.bottom + std::max<int>(0, contents.top) - client.bottom);
-    if (growX == 0 && growY == 0)
+    const int growX = contents.right + (contents.left > 0 ? contents.left : 0) - client.right;
+    const int growY = contents.bottom + (contents.top > 0 ? contents.top : 0) - client.bottom;
+    if (growX <= 0 && growY <= 0)
         return;
     RECT r;
     GetWindowRect(Box, &r);
-    SetWindowPos(Box, nullptr, 0, 0, r.right - r.left + growX, r.bottom - r.top + growY,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const int width = r.right - r.left + (growX > 0 ? growX : 0);
+    const int height = r.bottom - r.top + (growY > 0 ? growY : 0);
+    SetWindowPos(Box, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void FitToCaption(HWND Box, const WideString& Caption)

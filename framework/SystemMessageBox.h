@@ -8,14 +8,15 @@
 // a thread-local WH_CALLWNDPROCRET hook sees the box's WM_INITDIALOG handled
 // (the box laid out, not yet shown) and, when the caption needs more room
 // than the box has, widens it around its centre and moves its contents
-// along, so that they stay centred. Before that, a box whose client area is
-// too small for its text, icon and buttons (laid out for a frame it did not
-// have then) is made large enough to hold them.
+// along, so that they stay centred.
 
 #include <windows.h>
 
 #include "framework/Types.h"
 
+// Before the caption's fit, a box whose client area is too small for its
+// text, icon and buttons (laid out for a frame it did not have then) is made
+// large enough to hold them.
 int SystemMessageBox(HWND Owner, const WideString& Text, const WideString& Caption, UINT Flags);
 
 // The outer width a window's caption needs for Caption with the system's
