@@ -236,6 +236,14 @@ void TMenu::SetOwnerDraw(bool Value)
     MenuChanged();
 }
 
+void TMenu::SetBiDiMode(TBiDiMode Value)
+{
+    if (FBiDiMode == Value)
+        return;
+    FBiDiMode = Value;
+    MenuChanged();
+}
+
 TMainMenu::TMainMenu(TComponent* AOwner) : TMenu(AOwner)
 {
 }

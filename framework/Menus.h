@@ -17,6 +17,7 @@
 #include <windows.h>
 
 #include "framework/Component.h"
+#include "framework/Control.h"
 #include "framework/Graphics.h"
 
 class TBitmap;
@@ -112,6 +113,12 @@ public:
     void SetOwnerDraw(bool Value);
     // Pictures of the items by ImageIndex (observed).
     TImageList* Images = nullptr;
+    // The menu's reading order. Read right to left (any mode but
+    // bdLeftToRight), an item drawn by the skin is mirrored: its picture at
+    // its right, its text against its right edge, its shortcut at its left.
+    TBiDiMode BiDiMode() const { return FBiDiMode; }
+    void SetBiDiMode(TBiDiMode Value);
+    bool IsRightToLeft() const { return FBiDiMode != bdLeftToRight; }
 
 protected:
     // The Win32 menu shown for this menu must be built again.
@@ -120,6 +127,7 @@ protected:
 private:
     TMenuItem* FItems;   // owned by this menu
     bool FOwnerDraw = false;
+    TBiDiMode FBiDiMode = bdLeftToRight;
 };
 
 // A new item of Menu, owned by it and added last to its entries ("-" makes a

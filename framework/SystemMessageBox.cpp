@@ -32,8 +32,47 @@ void ShiftChildren(HWND Box, int Dx)
     }
 }
 
+// The box's client area holds every shown child with the margin the box left
+// above and to the left of its contents also below and to the right. The
+// platform lays the box out from the frame it has while WM_INITDIALOG runs; a
+// frame that was not the box's own then (a box sized as if it had none came
+// out one caption and two borders short, its buttons cut) is made up for
+// here, from the box's client area as it is now.
+void HoldContents(HWND Box)
+{
+    bool any = false;
+    RECT contents{};
+    for (HWND child = GetWindow(Box, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        // Not shown yet: the style's bit, not IsWindowVisible.
+        if ((GetWindowLongPtrW(child, GWL_STYLE) & WS_VISIBLE) == 0)
+            continue;
+        RECT r;
+        GetWindowRect(child, &r);
+        MapWindowPoints(nullptr, Box, reinterpret_cast<POINT*>(&r), 2);
+        if (!any)
+            contents = r;
+        else
+            UnionRect(&contents, &contents, &r);
+        any = true;
+    }
+    if (!any)
+        return;
+    RECT client;
+    GetClientRect(Box, &client);
+    const int growX = contents.right + (contents.left > 0 ? contents.left : 0) - client.right;
+    const int growY = contents.bottom + (contents.top > 0 ? contents.top : 0) - client.bottom;
+    if (growX <= 0 && growY <= 0)
+        return;
+    RECT r;
+    GetWindowRect(Box, &r);
+    const int width = r.right - r.left + (growX > 0 ? growX : 0);
+    const int height = r.bottom - r.top + (growY > 0 ? growY : 0);
+    SetWindowPos(Box, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void FitToCaption(HWND Box, const WideString& Caption)
 {
+    HoldContents(Box);
     RECT r;
     GetWindowRect(Box, &r);
     const int width = r.right - r.left;

@@ -17,6 +17,9 @@
 
 #include "framework/Types.h"
 
+// Before the caption's fit, a box whose client area is too small for its
+// text, icon and buttons (laid out for a frame it did not have then) is made
+// large enough to hold them.
 int SystemMessageBox(HWND Owner, const WideString& Text, const WideString& Caption, UINT Flags);
 
 // The outer width a window's caption needs for Caption with the system's

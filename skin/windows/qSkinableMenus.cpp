@@ -833,17 +833,22 @@ void TqSkinableMenus::DrawNormalItem(TMenuItem* Item, TCanvas* ACanvas, const TR
     }
     const TPoint glyph = MenuItemGlyphSize(Item);
     const TMenu* menu = Item->GetParentMenu();
+    // A right-to-left menu mirrors the item: picture at the right, text
+    // against the right edge, shortcut at the left.
+    const bool rightToLeft = menu != nullptr && menu->IsRightToLeft();
     const int gy = (itemHeight - glyph.y) / 2;
+    const int gx = rightToLeft ? w - gy - glyph.x : gy;
     if (Item->HasBitmap())
-        bmp->Canvas()->Draw(gy, gy, Item->Bitmap());
+        bmp->Canvas()->Draw(gx, gy, Item->Bitmap());
     else if (menu != nullptr && menu->Images != nullptr && Item->ImageIndex >= 0)
-        menu->Images->Draw(bmp->Canvas(), gy, gy, Item->ImageIndex, Item->Enabled);
+        menu->Images->Draw(bmp->Canvas(), gx, gy, Item->ImageIndex, Item->Enabled);
 
     TCanvas* canvas = bmp->Canvas();
     ChooseMenuFont(canvas, Item);
     if ((State & odDefault) != 0)
         canvas->Font()->SetStyle(TFontStyles{TFontStyle::fsBold});
-    TRect textRect{glyph.x + 2 * Margin + Spacing, 0, w, itemHeight};
+    const int pictureRoom = glyph.x + 2 * Margin + Spacing;
+    TRect textRect = rightToLeft ? TRect{0, 0, w - pictureRoom, itemHeight} : TRect{pictureRoom, 0, w, itemHeight};
     String caption = Item->Caption;
     UINT flags = Alignment == taRightJustify ? DT_RIGHT : Alignment == taCenter ? DT_CENTER : DT_LEFT;
     if (!caption.empty() && caption.front() == '\x08') {
@@ -851,6 +856,8 @@ void TqSkinableMenus::DrawNormalItem(TMenuItem* Item, TCanvas* ACanvas, const TR
         caption = caption.substr(1) + "      ";
     }
     flags |= DT_EXPANDTABS | DT_SINGLELINE | DT_VCENTER | DT_NOCLIP;
+    if (rightToLeft)
+        flags |= DT_RIGHT;
     const bool textHot = Item->Enabled && (selected || (State & odHotLight) != 0);
     DrawSectionText(canvas, caption, true, FOwner, textHot, section, flags, textRect);
     if (Item->ShortCut != 0) {
@@ -858,7 +865,9 @@ void TqSkinableMenus::DrawNormalItem(TMenuItem* Item, TCanvas* ACanvas, const TR
         TRect m{0, 0, 0, 0};
         canvas->DrawTextRect(text, m, DT_CALCRECT | DT_EXPANDTABS | DT_SINGLELINE);
         const int tw = m.right - m.left;
-        const int left = itemWidth - tw - 8 - ael;
+        // The item's picture starts after the extra line: a shortcut at its
+        // left edge needs no shift for it.
+        const int left = rightToLeft ? 6 : itemWidth - tw - 8 - ael;
         DrawSectionText(canvas, text, true, FOwner, textHot, section, DT_SINGLELINE | DT_VCENTER,
                         {left, 0, left + tw, itemHeight});
     }

@@ -229,7 +229,12 @@ int TzqDialogWnd::ClientLeftOffset() const
 
 int TzqDialogWnd::ClientTopOffset() const
 {
-    return H - ClientSize(WndHandle).y - (CaptionHeight() != 0 ? BorderHeight() : 0) - BarRoom(HorzBar);
+    const int frame = H - ClientSize(WndHandle).y - BarRoom(HorzBar);
+    // Without a caption the frame is as thick above the client as below it
+    // (a popup's own border, which the frame kind does not count).
+    if (CaptionHeight() == 0)
+        return frame / 2;
+    return frame - BorderHeight();
 }
 
 int TzqDialogWnd::ButtonWidth(const TzqDialogButton& B) const
@@ -602,12 +607,22 @@ void TzqDialogWnd::PaintFrame()
     const int cw = cache->Width();
     const int chh = cache->Height();
     if (FrameKind == fkNone) {
-        if (SavedStyle & WS_THICKFRAME) {
-            BitBlt(dc, 0, 0, W, 3, src, 0, 0, SRCCOPY);
-            BitBlt(dc, 0, 3, 3, chh, src, 0, 3, SRCCOPY);
-            BitBlt(dc, 3, H - 3, W - 3, 3, src, 3, H - 3, SRCCOPY);
-            BitBlt(dc, cw - 3, 3, 3, chh, src, cw - 3, 3, SRCCOPY);
-        }
+        // Whatever border the system gives the popup (WS_BORDER, WS_DLGFRAME,
+        // WS_THICKFRAME) comes from the cache, edge by edge, as thick as the
+        // window's non-client area is on that side.
+        const TPoint client = ClientSize(WndHandle);
+        const int left = ClientLeftOffset();
+        const int top = ClientTopOffset();
+        const int right = W - client.x - BarRoom(VertBar) - left;
+        const int bottom = H - client.y - BarRoom(HorzBar) - top;
+        if (top > 0)
+            BitBlt(dc, 0, 0, W, top, src, 0, 0, SRCCOPY);
+        if (left > 0)
+            BitBlt(dc, 0, top, left, chh - top, src, 0, top, SRCCOPY);
+        if (bottom > 0)
+            BitBlt(dc, left, H - bottom, W - left, bottom, src, left, H - bottom, SRCCOPY);
+        if (right > 0)
+            BitBlt(dc, cw - right, top, right, chh - top, src, cw - right, top, SRCCOPY);
     } else {
         const int bw = BorderWidth();
         const int bh = BorderHeight();

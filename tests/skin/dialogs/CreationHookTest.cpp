@@ -66,24 +66,6 @@ int LiveProviders()
     return n;
 }
 
-HWND VisibleDialogOfThread()
-{
-    HWND found = nullptr;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND W, LPARAM L) {
-            wchar_t cls[32] = {};
-            GetClassNameW(W, cls, 32);
-            if (std::wstring(cls) == L"#32770" && IsWindowVisible(W)) {
-                *reinterpret_cast<HWND*>(L) = W;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-}
-
 // Types Text through the system's input queue, key by key, as from the
 // keyboard, into the window that has the focus.
 void TypeKeys(const std::wstring& Text)

@@ -4,7 +4,8 @@
 // not close, CS_NOCLOSE blends the close button, no WS_SYSMENU no buttons),
 // the hit tests of a maximised and a sizing dialog, the recognised dialog
 // kinds of the child table, late children, the background's brush and
-// colour, GDI objects staying flat, and the system menu owned by the dialog.
+// colour, GDI objects staying flat, the system menu owned by the dialog, and
+// a popup without a caption showing its cache on its border and client.
 //
 // Goldens are written again only on purpose: SKIN_GOLDENS=update.
 #include <gtest/gtest.h>
@@ -107,6 +108,67 @@ TEST(DialogFrame, FramesOfEachKindActiveAndInactiveMatchTheGoldens)
                 EXPECT_GT(CountColor(w->SkinData->CacheBmp.get(), TextRect(w), ColorToRGB(font)), 20);
             }
             DestroyWindow(other);
+            Close(dlg);
+        }
+    }
+    FreeProviderList();
+}
+
+// A popup without a full caption (frame kind 2) shows exactly its frame
+// cache: the system's border, however thick the style makes it, painted from
+// the cache edge by edge, and the client from the cache at the client's own
+// place in the window.
+TEST(DialogFrame, APopupWithoutCaptionShowsItsCacheOnItsBorderAndClient)
+{
+    const struct {
+        DWORD Style;
+        const char* Name;
+    } styles[] = {
+        {WS_POPUP, "no border"},
+        {WS_POPUP | WS_BORDER, "thin border"},
+        {WS_POPUP | WS_DLGFRAME, "dialog frame"},
+        {WS_POPUP | WS_THICKFRAME, "sizing frame"},
+        {WS_POPUP | WS_BORDER | WS_THICKFRAME, "thin border and sizing frame"},
+    };
+    for (const char* skin : skintest::Designs) {
+        auto manager = ShippedManager(skin);
+        for (const auto& style : styles) {
+            SCOPED_TRACE(std::string(skin) + ", " + style.Name);
+            HWND dlg = MakeDialog(style.Style, false);
+            TzqDialogWnd* w = Skin(dlg)->DialogWrapper.get();
+            ASSERT_NE(nullptr, w);
+            ASSERT_EQ(fkNone, w->FrameKind);
+            ASSERT_FALSE(w->SkinData->BGChanged) << "the frame is painted";
+            const RECT window = WindowRectOf(dlg);
+            RECT client{};
+            GetClientRect(dlg, &client);
+            MapWindowPoints(dlg, nullptr, reinterpret_cast<POINT*>(&client), 2);
+            OffsetRect(&client, -window.left, -window.top);
+            auto screen = ScreenOf(dlg);
+            const HDC shown = screen->Canvas()->Handle();
+            const HDC cache = w->SkinData->CacheBmp->Canvas()->Handle();
+            ASSERT_EQ(screen->Width(), w->SkinData->CacheBmp->Width());
+            ASSERT_EQ(screen->Height(), w->SkinData->CacheBmp->Height());
+            int frameOff = 0;
+            int clientOff = 0;
+            POINT firstFrame{-1, -1};
+            POINT firstClient{-1, -1};
+            for (int y = 0; y < screen->Height(); ++y)
+                for (int x = 0; x < screen->Width(); ++x) {
+                    if (GetPixel(shown, x, y) == GetPixel(cache, x, y))
+                        continue;
+                    const POINT p{x, y};
+                    const bool inClient = PtInRect(&client, p) != 0;
+                    POINT& first = inClient ? firstClient : firstFrame;
+                    ++(inClient ? clientOff : frameOff);
+                    if (first.x < 0)
+                        first = p;
+                }
+            skintest::SavePng(*screen, ScreenshotDir() + "/dialog-kind2-" + skin + "-" +
+                                           std::to_string(style.Style >> 16) + ".png");
+            EXPECT_EQ(0, frameOff) << "frame pixels unlike the cache, first at " << firstFrame.x << "," << firstFrame.y;
+            EXPECT_EQ(0, clientOff) << "client pixels unlike the cache, first at " << firstClient.x << ","
+                                    << firstClient.y << " (client at " << client.left << "," << client.top << ")";
             Close(dlg);
         }
     }

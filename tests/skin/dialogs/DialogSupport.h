@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <windows.h>
@@ -119,6 +120,25 @@ inline bool Listed(TzqProvider* P)
 {
     return (ProviderList && std::find(ProviderList->begin(), ProviderList->end(), P) != ProviderList->end()) ||
            ProviderFreePending(P);
+}
+
+// The shown dialog ("#32770") of this thread, or none.
+inline HWND VisibleDialogOfThread()
+{
+    HWND found = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND W, LPARAM L) {
+            wchar_t cls[32] = {};
+            GetClassNameW(W, cls, 32);
+            if (std::wstring(cls) == L"#32770" && IsWindowVisible(W)) {
+                *reinterpret_cast<HWND*>(L) = W;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
 }
 
 inline HWND ChildById(HWND Dlg, int Id)

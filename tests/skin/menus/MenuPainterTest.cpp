@@ -516,6 +516,78 @@ TEST(MenuPainter, CaptionStartingWithBackspaceIsRightAligned)
     EXPECT_NEAR(shift, right - plainRight, 1);
 }
 
+// A right-to-left menu mirrors its items: the picture stands as far from the
+// right edge as it stands from the left one otherwise, the caption ends where
+// the picture's room begins, and the shortcut stands 6 pixels from the left
+// edge instead of 8 from the right one.
+TEST(MenuPainter, RightToLeftItemsAreMirrored)
+{
+    const COLORREF pictureColour = RGB(12, 200, 34);
+    int glyphRoom = 0;
+    for (const char* name : Designs) {
+        auto m = ShippedMenuManager(name);
+        TqSkinableMenus painter(m.get());
+        glyphRoom = 16 + 2 * painter.Margin + painter.Spacing;
+        const TColor font = m->Skin().Sections[static_cast<std::size_t>(m->FindSectionIndex("MENUITEM"))].FontColor;
+        // What an item draws: the columns of its picture, and of its text in
+        // the item's font colour.
+        struct TSeen {
+            int PictureLeft, PictureRight, TextLeft, TextRight;
+        };
+        const auto draw = [&](bool RightToLeft, const String& Caption, TShortCut Key, bool Picture) {
+            TMenuForm f;
+            f.Popup->SetBiDiMode(RightToLeft ? bdRightToLeft : bdLeftToRight);
+            TMenuItem* item = f.Add(f.Popup->Items(), Caption);
+            item->ShortCut = Key;
+            if (Picture) {
+                TBitmap* glyph = item->Bitmap();
+                glyph->SetSize(16, 16);
+                const HBRUSH brush = CreateSolidBrush(pictureColour);
+                const RECT all{0, 0, 16, 16};
+                FillRect(glyph->Canvas()->Handle(), &all, brush);
+                DeleteObject(brush);
+            }
+            ReleaseMenuBackground();
+            TBitmap b(ItemW, ItemH + 6, TPixelFormat::pf24bit);
+            painter.DrawSkinMenuItem(item, b.Canvas(), {0, 0, ItemW, ItemH}, 0);
+            ReleaseMenuBackground();
+            TBitmap row(ItemW, ItemH, TPixelFormat::pf24bit);
+            BitBlt(row.Canvas()->Handle(), 0, 0, ItemW, ItemH, b.Canvas()->Handle(), 0, 0, SRCCOPY);
+            return TSeen{ColumnOf(row, static_cast<TColor>(pictureColour), false),
+                         ColumnOf(row, static_cast<TColor>(pictureColour), true), ColumnOf(row, font, false),
+                         ColumnOf(row, font, true)};
+        };
+        const int gy = (ItemH - 16) / 2;
+        // Anti-aliased letters: their outermost solid pixels lie a few
+        // pixels inside the text's box.
+        const int ink = 5;
+        for (bool rtl : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (rtl ? ", right to left" : ", left to right"));
+            const TSeen picture = draw(rtl, "", 0, true);
+            EXPECT_EQ(rtl ? ItemW - gy - 16 : gy, picture.PictureLeft) << "picture";
+            EXPECT_EQ(rtl ? ItemW - gy - 1 : gy + 15, picture.PictureRight) << "picture";
+            const TSeen caption = draw(rtl, "Open", 0, false);
+            ASSERT_GE(caption.TextLeft, 0) << "no caption drawn";
+            if (rtl) {
+                EXPECT_LE(caption.TextRight, ItemW - glyphRoom) << "caption inside the picture's room";
+                EXPECT_GE(caption.TextRight, ItemW - glyphRoom - ink) << "caption against the picture's room";
+            } else {
+                EXPECT_GE(caption.TextLeft, glyphRoom) << "caption inside the picture's room";
+                EXPECT_LE(caption.TextLeft, glyphRoom + ink) << "caption against the picture's room";
+            }
+            const TSeen key = draw(rtl, "", scCtrl | 'O', false);
+            ASSERT_GE(key.TextLeft, 0) << "no shortcut drawn";
+            if (rtl) {
+                EXPECT_GE(key.TextLeft, 6) << "shortcut";
+                EXPECT_LE(key.TextLeft, 6 + ink) << "shortcut";
+            } else {
+                EXPECT_LE(key.TextRight, ItemW - 8) << "shortcut";
+                EXPECT_GE(key.TextRight, ItemW - 8 - ink) << "shortcut";
+            }
+        }
+    }
+}
+
 TEST(MenuPainter, ExtraLineWithoutAHandlerShowsItsDefaultTextUpright)
 {
     auto m = ShippedMenuManager("Basalt");
