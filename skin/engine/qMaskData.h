@@ -66,7 +66,8 @@ struct TqMaskData {
 };
 
 struct TqPatternData {
-    std::unique_ptr<TJPEGImage> Img;
+    // Shared by every pattern of the skin that names the same picture.
+    std::shared_ptr<TJPEGImage> Img;
     String ClassName;
     String PropertyName;
 };

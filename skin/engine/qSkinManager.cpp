@@ -10,6 +10,7 @@
 #include "skin/engine/qConst.h"
 #include "skin/engine/qControlTree.h"
 #include "skin/engine/qSkinBroadcasts.h"
+#include "skin/engine/qSkinMessageGuard.h"
 #include "skin/engine/qSkinOptions.h"
 #include "skin/engine/qSkinRecolour.h"
 #include "skin/engine/qSysUtils.h"
@@ -258,6 +259,7 @@ void TqSkinManager::ReadInto(TqSkinSource& Source, const String& SkinPath, bool 
     ::ApplySaturation(*model, FSaturation);
     model->CacheCommonIndexes();
     FModel = std::move(model);
+    ++FLoadNumber;
     const bool loaded = FSkinData.Loaded;
     FSkinData = FModel->Header;
     FSkinData.Loaded = loaded;
@@ -576,8 +578,44 @@ void TqSkinManager::EndHoverWithin(HWND Top)
     RedrawWindow(hovered, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
 }
 
+skinguard::TFrame* skinguard::Current = nullptr;
+
+namespace {
+
+// Posted to the application window: the skin error of the manager in
+// LParam waits to be shown.
+const UINT SkinErrorMessage = RegisterWindowMessageW(L"SkinErrorReport");
+
+}   // namespace
+
+void TqSkinManager::SkinErrorOnce(const String& Message)
+{
+    if (FReportedLoad == FLoadNumber)
+        return;
+    FReportedLoad = FLoadNumber;
+    const String where = FSkinData.SkinPath.empty() ? FSkinName
+                         : FPackedSource          ? PackedFileName()
+                                                  : AddTrailingSeparator(FSkinDirectory) + FSkinName;
+    FSkinErrorText = Message + "\r\n\r\nSkin: " + where;
+    HookApplicationWindow();
+    PostMessageW(Application->Handle(), SkinErrorMessage, 0, reinterpret_cast<LPARAM>(this));
+}
+
 bool TqSkinManager::MainWindowHook(TMessage& Message)
 {
+    if (Message.Msg == SkinErrorMessage && Message.LParam == reinterpret_cast<LPARAM>(this)) {
+        String text;
+        text.swap(FSkinErrorText);
+        // Shown as an error caught at a callback is (HandleException).
+        if (!text.empty()) {
+            const Exception error(text);
+            if (Application->OnException)
+                Application->OnException(this, error);
+            else
+                Application->ShowException(error);
+        }
+        return true;
+    }
     // A visual-style change is not the application's business while skins
     // draw it; 0xBCB3 and 0xBCB4 hand a popup menu's window to the menu painter.
     if (Message.Msg == WM_THEMECHANGED)

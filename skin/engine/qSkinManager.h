@@ -131,8 +131,15 @@ public:
     void EndHoverWithin(HWND Top);
 
     // Hook of the application window (default manager only): swallows
-    // WM_THEMECHANGED.
+    // WM_THEMECHANGED, and shows a skin error posted by SkinErrorOnce.
     bool MainWindowHook(TMessage& Message);
+
+    // An error of the skin's own painting (its text Message): reported once
+    // per loaded skin, with the skin's place added, by a box shown from the
+    // message loop once the message under way is over, never from inside
+    // a paint. Later errors of the same skin are dropped; a newly loaded
+    // skin is reported again.
+    void SkinErrorOnce(const String& Message);
 
     // Whether the thread's creation hook is in place (default manager only).
     bool CreationHookInstalled() const { return FHookInstalled; }
@@ -187,6 +194,10 @@ private:
     HWND FHoveredWindow = nullptr;
     bool FHookInstalled = false;
     int FMainWindowHookId = 0;
+    // Counts the skins read (ReadInto); the one whose error was reported.
+    unsigned FLoadNumber = 0;
+    unsigned FReportedLoad = 0;
+    String FSkinErrorText;
     std::unique_ptr<TzqAnimEffects> FAnimEffects;
     bool FSkinnedPopups = true;
     TzqMenuSupport FMenuSupport;

@@ -322,16 +322,32 @@ void ReadCommonMasks(const TqSkinSource& Source, TqSkinModel& Model)
     }
 }
 
-// A JPEG picture as a pattern (large, or Always) or a texture entry (small).
-void AddJpeg(const TqSkinSource& Source, TqSkinModel& Model, const String& Section, const String& Key,
-             const String& Bytes, bool Always)
+// The JPEG picture of Bytes, decoded once per load under Key (where it
+// came from and its name) and shared by every entry that names it.
+std::shared_ptr<TJPEGImage> SharedJpeg(const TqSkinSource& Source, const String& Key, const String& Bytes)
 {
-    auto img = std::make_unique<TJPEGImage>();
+    if (Source.Budget != nullptr) {
+        const auto found = Source.Budget->Jpegs.find(Key);
+        if (found != Source.Budget->Jpegs.end())
+            return found->second;
+    }
+    auto img = std::make_shared<TJPEGImage>();
     img->LoadFromBytes(Bytes, PixelsLeft(Source));
+    if (Source.Budget != nullptr)
+        Source.Budget->Jpegs.emplace(Key, img);
+    return img;
+}
+
+// A JPEG picture as a pattern (large, or Always) or a texture entry (small);
+// Picture is where its Bytes came from, by which it is shared.
+void AddJpeg(const TqSkinSource& Source, TqSkinModel& Model, const String& Section, const String& Key,
+             const String& Picture, const String& Bytes, bool Always)
+{
+    const std::shared_ptr<TJPEGImage> img = SharedJpeg(Source, Picture, Bytes);
     if (img->Width() == 0)
         return;
     if (Always || Int64(img->Width()) * img->Height() >= PatternPixels) {
-        Model.Patterns.push_back(TqPatternData{std::move(img), UpperCase(Section), UpperCase(Key)});
+        Model.Patterns.push_back(TqPatternData{img, UpperCase(Section), UpperCase(Key)});
         return;
     }
     TqMaskData m = NewEntry(Source, UpperCase(Section), UpperCase(Key));
@@ -387,6 +403,7 @@ void ReadStoredMasks(const TqSkinSource& Source, const TqStoredSkin& Stored, TqS
 // other item of its Name that has one.
 void ReadStoredPatterns(const TqStoredSkin& Stored, TqSkinModel& Model)
 {
+    std::map<const TJPEGImage*, std::shared_ptr<TJPEGImage>> copies;
     for (int i = 0; i < Stored.Patterns.Count(); ++i) {
         const TqSkinPattern& item = *Stored.Patterns.Items(i);
         const TJPEGImage* picture = &item.Image;
@@ -395,9 +412,13 @@ void ReadStoredPatterns(const TqStoredSkin& Stored, TqSkinModel& Model)
             if (j != i && other.Name == item.Name && !other.Image.Empty())
                 picture = &other.Image;
         }
-        auto img = std::make_unique<TJPEGImage>();
-        img->Assign(picture);
-        Model.Patterns.push_back(TqPatternData{std::move(img), UpperCase(item.SectionName), UpperCase(item.PropertyName)});
+        // Items showing the same picture share one copy of it.
+        std::shared_ptr<TJPEGImage>& img = copies[picture];
+        if (!img) {
+            img = std::make_shared<TJPEGImage>();
+            img->Assign(picture);
+        }
+        Model.Patterns.push_back(TqPatternData{img, UpperCase(item.SectionName), UpperCase(item.PropertyName)});
     }
 }
 
@@ -449,7 +470,7 @@ void ReadSkinPatterns(const TqSkinSource& Source, TqSkinModel& Model)
                 const String v = UpperCase(ini.ReadString(section, key, "-"));
                 String bytes;
                 if (IsJpegName(v) && FindSkinPicture(Source, v, bytes))
-                    AddJpeg(Source, Model, section, key, bytes, false);
+                    AddJpeg(Source, Model, section, key, v, bytes, false);
             }
     } else if (Source.Stored != nullptr) {
         ReadStoredPatterns(*Source.Stored, Model);
@@ -463,8 +484,10 @@ void ReadSkinPatterns(const TqSkinSource& Source, TqSkinModel& Model)
         for (const String& key : common->KeyNames(section)) {
             const String v = UpperCase(common->ReadString(section, key, "-"));
             String bytes;
-            if (IsJpegName(v) && ReadFileBytes(PicturePath(Source, v), bytes))
-                AddJpeg(Source, Model, section, key, bytes, true);
+            // Always a file: kept apart from a skin's entry of that name.
+            const String path = PicturePath(Source, v);
+            if (IsJpegName(v) && ReadFileBytes(path, bytes))
+                AddJpeg(Source, Model, section, key, "\n" + UpperCase(path), bytes, true);
         }
 }
 

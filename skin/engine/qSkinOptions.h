@@ -24,10 +24,11 @@ class TqSkinManager;
 // What one load may take besides each entry's and picture's own caps: the
 // pixels of all the pictures it decodes, checked before each is decoded;
 // and the picture files it has decoded, by name, so that each is decoded
-// once and shared by every image entry that names it.
+// once and shared by every image entry or pattern that names it.
 struct TqLoadBudget {
     Int64 PixelsLeft = MaxPicturePixels;
     std::map<String, std::shared_ptr<TBitmap>> Bitmaps;
+    std::map<String, std::shared_ptr<TJPEGImage>> Jpegs;
 };
 
 // What one load reads from.

@@ -7,6 +7,8 @@
 #include "skin/engine/qGradient.h"
 #include "skin/engine/qSkinManager.h"
 
+std::function<void(const String& SectionName)> BeforeSectionPaint;
+
 namespace {
 
 bool IsEmptyRect(const TRect& R) { return R.right <= R.left || R.bottom <= R.top; }
@@ -158,6 +160,8 @@ void PaintBackground(const TqSkinModel& Skin, int SectionIndex, const String& Na
 {
     if (!Bmp || IsEmptyRect(R))
         return;
+    if (BeforeSectionPaint)
+        BeforeSectionPaint(Name);
     const TqGeneralData& section = Skin.Sections[SectionIndex];
     const TStateLook look = LookOf(section, State, Custom);
     TTexture texture;

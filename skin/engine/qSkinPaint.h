@@ -11,6 +11,7 @@
 // ExchangeParentColor ($FF00FF = unset) are left unset by the operations
 // that use them. GUI thread only.
 
+#include <functional>
 #include <memory>
 
 #include "framework/Bitmap.h"
@@ -19,6 +20,10 @@
 #include "skin/engine/qPixelOps.h"
 
 class TqSkinManager;
+
+// Run before each section's background is painted, when set: the tests
+// make a skin's painting fail with it.
+extern std::function<void(const String& SectionName)> BeforeSectionPaint;
 
 // The background of a section in state State (0 normal, 1 hot) into R of
 // Bmp; Offset is R's place in the parent cache CI. A nil manager means the

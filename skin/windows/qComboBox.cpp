@@ -9,6 +9,7 @@
 #include "skin/engine/qEditLabel.h"
 #include "skin/engine/qSkinManager.h"
 #include "skin/engine/qUtils.h"
+#include "skin/windows/zqMainWnd.h"
 
 namespace {
 
@@ -245,6 +246,8 @@ void TqCustomComboBox::WndProc(TMessage& Message)
         LabelFollows(msg);
         return;
     }
+    if (CloseTopOnAltF4(Handle(), Message))
+        return;
     if (ReadOnlyDrops(Message)) {
         Message.Result = 0;
         return;

@@ -8,6 +8,7 @@
 #include "skin/engine/qControlTree.h"
 #include "skin/engine/qSkinBroadcasts.h"
 #include "skin/engine/qSkinManager.h"
+#include "skin/engine/qSkinMessageGuard.h"
 #include "skin/engine/qSkinPaint.h"
 #include "skin/windows/qCtrlAdapter.h"
 #include "skin/windows/qMDIForm.h"
@@ -49,7 +50,10 @@ TqSkinProvider::TqSkinProvider(TComponent* AOwner) : TComponent(AOwner)
         FFirstInitPending = true;
         FRegionRects.clear();
         FMenuRows = -1;
-        FHook = HookWindowProc(FForm, [this](TMessage& Message, const TCallPrevious&) { ProviderWndProc(Message); });
+        FHook = HookWindowProc(FForm, [this](TMessage& Message, const TCallPrevious&) {
+            GuardSkinMessage(Manager(), FormWnd(), Message, [&] { ProviderWndProc(Message); },
+                             [&] { CallPrevious(Message); });
+        });
         AddHookedForm(FForm);
         FFormActive = true;
         SetMenuBarLookup();

@@ -23,6 +23,7 @@
 #include "framework/WindowHooks.h"
 #include "skin/engine/qCommonData.h"
 #include "skin/engine/qConst.h"
+#include "skin/engine/qSkinMessageGuard.h"
 #include "skin/windows/zqScrollWnd.h"
 
 class TqMDIForm;
@@ -299,8 +300,16 @@ private:
     friend void RefreshMdiParent();
 
     void ProviderWndProc(TMessage& Message);
-    void CallPrevious(TMessage& Message) { FHook.CallPrevious(Message); }
-    LRESULT Previous(UINT Msg, WPARAM WParam, LPARAM LParam) { return FHook.CallPrevious(Msg, WParam, LParam); }
+    void CallPrevious(TMessage& Message)
+    {
+        PassBelow([&] { FHook.CallPrevious(Message); });
+    }
+    LRESULT Previous(UINT Msg, WPARAM WParam, LPARAM LParam)
+    {
+        LRESULT result = 0;
+        PassBelow([&] { result = FHook.CallPrevious(Msg, WParam, LParam); });
+        return result;
+    }
     TqSkinManager* Manager() const;
     bool Skinned(bool CheckLoaded = true) const { return FSkinData && FSkinData->IsSkinned(CheckLoaded); }
     bool FormGoing() const;

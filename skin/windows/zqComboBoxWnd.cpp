@@ -215,6 +215,8 @@ void TzqComboBoxWnd::ListColors(TMessage& Message)
 
 void TzqComboBoxWnd::SubclassWndProc(TMessage& Message)
 {
+    if (CloseTopOnAltF4(WndHandle, Message))
+        return;
     if (!HorzBar || !VertBar || !BarsSkinned()) {
         Inherited(Message);
         return;

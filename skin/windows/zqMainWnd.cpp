@@ -11,6 +11,7 @@
 #include "skin/engine/qControlTree.h"
 #include "skin/engine/qPixelOps.h"
 #include "skin/engine/qSkinManager.h"
+#include "skin/engine/qSkinMessageGuard.h"
 
 bool SubclassInDialog = false;
 bool AdapterClearing = false;
@@ -125,7 +126,10 @@ void TzqMainWnd::InstallHook(HWND Handle)
     if (!control && SkinData)
         if (auto* holder = dynamic_cast<TqStateHolder*>(SkinData->OwnerObject))
             control = holder->HolderForm();
-    const auto proc = [this](TMessage& Message, const TCallPrevious&) { SubclassWndProc(Message); };
+    const auto proc = [this](TMessage& Message, const TCallPrevious&) {
+        GuardSkinMessage(LiveManager(), WndHandle, Message, [&] { SubclassWndProc(Message); },
+                         [&] { CallPrevWndProc(Message); });
+    };
     if (control) {
         FHook = HookWindowProc(control, proc);
         FHookedControl = control;
@@ -189,7 +193,7 @@ void TzqMainWnd::CallPrevWndProc(TMessage& Message)
 {
     Message.Result = 0;
     if (FHooked)
-        FHook.CallPrevious(Message);
+        PassBelow([&] { FHook.CallPrevious(Message); });
 }
 
 void TzqMainWnd::ReadCachedText()
@@ -203,6 +207,19 @@ void TzqMainWnd::ReadCachedText()
     WideString text(static_cast<std::size_t>(length) + 1, L'\0');
     text.resize(static_cast<std::size_t>(GetWindowTextW(WndHandle, text.data(), length + 1)));
     CachedText = WideToStr(text);
+}
+
+bool CloseTopOnAltF4(HWND Wnd, TMessage& Message)
+{
+    // WM_SYSKEYDOWN's flag of a key pressed with Alt held.
+    constexpr LPARAM altDown = LPARAM(1) << 29;
+    if (Message.Msg != WM_SYSKEYDOWN || Message.WParam != VK_F4 || (Message.LParam & altDown) == 0)
+        return false;
+    const HWND top = GetAncestor(Wnd, GA_ROOT);
+    if (top != nullptr && (GetClassLongPtrW(top, GCL_STYLE) & CS_NOCLOSE) == 0)
+        PostMessageW(top, WM_SYSCOMMAND, SC_CLOSE, 0);
+    Message.Result = 0;
+    return true;
 }
 
 // ---- the base window procedure ----

@@ -56,6 +56,13 @@ TzqMainWnd* GetSubclassObject(HWND Handle);
 // else WM_NCPAINT with wParam 1.
 void RedrawNonClient(HWND Handle, bool FrameFlag);
 
+// Alt+F4 to the control Wnd (WM_SYSKEYDOWN of F4 with Alt held): asks its
+// top-level window to close, as the system's default handling of a control
+// does, answers 0 and returns true; false for any other message. The combo
+// boxes take the key first: their own handling hands it to the drop-down
+// list, a top-level window of its own, so that the form stayed open.
+bool CloseTopOnAltF4(HWND Wnd, TMessage& Message);
+
 class TzqMainWnd : public TObject {
 public:
     // The virtual constructor of the family: builds an object of class T

@@ -19,9 +19,27 @@ TEST_F(BrimselTest, StartsWithTheLastStoredSkin)
     EXPECT_TRUE(TakeBoxes().empty());
 }
 
+// With the program's own skin, Alt+F4 ends the program whichever child
+// control of the main form has the focus.
+TEST_F(BrimselTest, AltF4InAnyChildControlEndsTheSkinnedProgram)
+{
+    const std::size_t count = badskins::Focusable(Main).size();
+    ASSERT_GT(count, 1u);
+    for (std::size_t i = 0; i < count; ++i) {
+        DestroyWindows();
+        const std::string settings = SettingsText();
+        StartWindows(&settings);
+        ASSERT_TRUE(Main->qSkinManager1->Active());
+        const std::vector<TWinControl*> focusable = badskins::Focusable(Main);
+        ASSERT_EQ(count, focusable.size());
+        SCOPED_TRACE("the focus in " + focusable[i]->ClassName() + " " + std::to_string(i));
+        badskins::ExpectClosedBy(badskins::TClose::AltF4, Main, [this] { return TakeBoxes(); }, focusable[i]);
+    }
+}
+
 // Bad skins under the stored skin's name: at most one message, naming the
-// skin; the skin or the stored one draws the frame, and its close button
-// ends the program.
+// skin; the skin or the stored one draws the frame, and its close button,
+// or Alt+F4 typed into a child control, ends the program.
 TEST_F(BrimselTest, ABadSkinNeverMakesTheProgramUnusable)
 {
     TqStoredSkins& skins = Main->qSkinManager1->InternalSkins();
@@ -31,16 +49,19 @@ TEST_F(BrimselTest, ABadSkinNeverMakesTheProgramUnusable)
     struct TCleanUp {
         ~TCleanUp() { badskins::RemoveFolder("c:\\Skins"); }
     } cleanUp;
-    for (const badskins::TBadSkin& bad : badskins::Table("Heather", stored)) {
-        SCOPED_TRACE(bad.Case);
-        badskins::RemoveFolder("c:\\Skins");
-        badskins::Put(bad, "c:\\Skins\\", [](const String& Path, const std::string& Bytes) { WriteBytes(Path, Bytes); });
-        // Started as Restart starts it, keeping the messages of the start.
-        DestroyWindows();
-        const std::string settings = SettingsText();
-        StartWindows(&settings);
-        badskins::ExpectUsableAndClosable(Main, Main->qSkinManager1, bad, TakeBoxes(), [this] { return TakeBoxes(); });
-    }
+    for (const badskins::TBadSkin& bad : badskins::Table("Heather", stored))
+        for (badskins::TClose way : {badskins::TClose::CloseButton, badskins::TClose::AltF4}) {
+            SCOPED_TRACE(bad.Case + ", closed by " + badskins::NameOf(way));
+            badskins::RemoveFolder("c:\\Skins");
+            badskins::Put(bad, "c:\\Skins\\",
+                          [](const String& Path, const std::string& Bytes) { WriteBytes(Path, Bytes); });
+            // Started as Restart starts it, keeping the messages of the start.
+            DestroyWindows();
+            const std::string settings = SettingsText();
+            StartWindows(&settings);
+            badskins::ExpectUsableAndClosable(Main, Main->qSkinManager1, bad, TakeBoxes(), way,
+                                              [this] { return TakeBoxes(); });
+        }
 }
 
 }   // namespace

@@ -3,8 +3,10 @@
 // skin, or is damaged, is reported and the program starts all the same.
 #include "tests/manager/VantrelFixture.h"
 
+#include "framework/StrUtils.h"
 #include "framework/Stream.h"
 #include "skin/engine/qSkinManager.h"
+#include "skin/engine/qSkinPaint.h"
 #include "tests/support/BadSkins.h"
 #include "tests/support/SkinnedWindows.h"
 
@@ -97,16 +99,79 @@ TEST_F(VantrelSkinTest, AFolderSkinOfThatNameTakesItsPlace)
 }
 
 // Bad skins under the stored skin's name: at most one message, naming the
-// skin; the skin or the stored one draws the frame, and its close button
-// ends the program.
+// skin; the skin or the stored one draws the frame, and its close button,
+// or Alt+F4 typed into a child control, ends the program.
 TEST_F(VantrelSkinTest, ABadSkinNeverMakesTheProgramUnusable)
 {
-    for (const badskins::TBadSkin& bad : badskins::Table("Clearwater", StoredBytes("Clearwater"))) {
-        SCOPED_TRACE(bad.Case);
-        RemovePath(SkinFolder);
-        badskins::Put(bad, "c:\\Skins\\", [](const String& Path, const std::string& Bytes) { WriteBytes(Path, Bytes); });
+    for (const badskins::TBadSkin& bad : badskins::Table("Clearwater", StoredBytes("Clearwater")))
+        for (badskins::TClose way : {badskins::TClose::CloseButton, badskins::TClose::AltF4}) {
+            SCOPED_TRACE(bad.Case + ", closed by " + badskins::NameOf(way));
+            RemovePath(SkinFolder);
+            badskins::Put(bad, "c:\\Skins\\",
+                          [](const String& Path, const std::string& Bytes) { WriteBytes(Path, Bytes); });
+            Restart();
+            badskins::ExpectUsableAndClosable(Main, Main->qSkinManager1, bad, TakeBoxes(), way,
+                                              [this] { return TakeBoxes(); });
+        }
+}
+
+// With the program's own skin, Alt+F4 ends the program whichever child
+// control of the main form has the focus.
+TEST_F(VantrelSkinTest, AltF4InAnyChildControlEndsTheSkinnedProgram)
+{
+    const std::size_t count = badskins::Focusable(Main).size();
+    ASSERT_GT(count, 1u);
+    for (std::size_t i = 0; i < count; ++i) {
         Restart();
-        badskins::ExpectUsableAndClosable(Main, Main->qSkinManager1, bad, TakeBoxes(), [this] { return TakeBoxes(); });
+        ASSERT_TRUE(Main->qSkinManager1->Active());
+        ASSERT_NE(nullptr, skintest::Raised(Main));
+        const std::vector<TWinControl*> focusable = badskins::Focusable(Main);
+        ASSERT_EQ(count, focusable.size());
+        SCOPED_TRACE("the focus in " + focusable[i]->ClassName() + " " + std::to_string(i));
+        badskins::ExpectClosedBy(badskins::TClose::AltF4, Main, [this] { return TakeBoxes(); }, focusable[i]);
+    }
+}
+
+// A skin whose painting of one section fails (the edits' or the form's
+// own): one message per loaded skin, shown after the paint and naming the
+// skin, however often the windows repaint; the window then still closes.
+TEST_F(VantrelSkinTest, APaintErrorIsReportedOncePerSkinAndTheWindowStillCloses)
+{
+    const struct {
+        const char* Section;
+        badskins::TClose Way;
+    } cases[] = {{"EDIT", badskins::TClose::CloseButton},
+                 {"EDIT", badskins::TClose::AltF4},
+                 {"FORM", badskins::TClose::AltF4}};
+    struct TCleanUp {
+        ~TCleanUp() { BeforeSectionPaint = nullptr; }
+    } cleanUp;
+    const auto repaint = [this] {
+        for (int i = 0; i < 20; ++i) {
+            RedrawWindow(Main->Handle(), nullptr, nullptr,
+                         RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            gui::Settle();
+        }
+        return TakeBoxes();
+    };
+    const auto expectOneNaming = [](const std::vector<std::string>& Boxes, const std::string& Skin) {
+        ASSERT_EQ(1u, Boxes.size()) << ::testing::PrintToString(Boxes);
+        EXPECT_NE(std::string::npos, Boxes[0].find("The section cannot be painted")) << Boxes[0];
+        EXPECT_NE(std::string::npos, Boxes[0].find("Skin: " + Skin)) << Boxes[0];
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Section) + " failing, closed by " + badskins::NameOf(c.Way));
+        const String failing = c.Section;
+        BeforeSectionPaint = [failing](const String& Section) {
+            if (UpperCase(Section) == failing)
+                throw Exception("The section cannot be painted");
+        };
+        Restart();
+        expectOneNaming(repaint(), "Clearwater");
+        EXPECT_TRUE(repaint().empty()) << "the same skin again";
+        Main->qSkinManager1->SetSkinName("Basalt");
+        expectOneNaming(repaint(), "Basalt");
+        badskins::ExpectClosedBy(c.Way, Main, [this] { return TakeBoxes(); });
     }
 }
 
@@ -131,3 +196,4 @@ TEST_F(VantrelSkinTest, ADamagedSkinIsReportedOnceAndTheStoredSkinUsed)
 
 }   // namespace
 }   // namespace vantrel_test
+

@@ -235,14 +235,79 @@ inline bool CloseButtonPoint(HWND Wnd, POINT& At)
     return false;
 }
 
+// The ways a user closes the main window.
+enum class TClose { CloseButton, AltF4 };
+
+inline const char* NameOf(TClose Way)
+{
+    return Way == TClose::CloseButton ? "its close button" : "Alt+F4";
+}
+
+// The controls under Parent that take the focus, depth first.
+inline std::vector<TWinControl*> Focusable(TWinControl* Parent)
+{
+    std::vector<TWinControl*> all;
+    for (int i = 0; i < Parent->ControlCount(); ++i)
+        if (auto* w = dynamic_cast<TWinControl*>(Parent->Controls(i))) {
+            if (w->CanFocus())
+                all.push_back(w);
+            for (TWinControl* inner : Focusable(w))
+                all.push_back(inner);
+        }
+    return all;
+}
+
+// Closes the foreground form Wnd the way a user does: a click on its close
+// button, or Alt+F4 typed into the control that has the focus.
+inline void CloseBy(TClose Way, HWND Wnd)
+{
+    if (Way == TClose::AltF4) {
+        gui::KeyInput(VK_MENU, true);
+        gui::KeyInput(VK_F4, true);
+        gui::KeyInput(VK_F4, false);
+        gui::KeyInput(VK_MENU, false);
+        return;
+    }
+    POINT at{};
+    ASSERT_TRUE(CloseButtonPoint(Wnd, at)) << "a close button";
+    gui::MoveMouseTo(at);
+    gui::Settle();
+    gui::LeftButton(true);
+    gui::LeftButton(false);
+}
+
+// The main form Main, made the foreground window, ends the program when
+// closed by Way, without a message; Alt+F4 is typed into its child control
+// Focus (by default the first that takes the focus).
+inline void ExpectClosedBy(TClose Way, TCustomForm* Main, const std::function<std::vector<std::string>()>& TakeBoxes,
+                           TWinControl* Focus = nullptr)
+{
+    const HWND wnd = Main->Handle();
+    SetForegroundWindow(wnd);
+    gui::Settle();
+    if (Way == TClose::AltF4) {
+        const std::vector<TWinControl*> focusable = Focusable(Main);
+        ASSERT_FALSE(focusable.empty()) << "a child control that takes the focus";
+        TWinControl* child = Focus != nullptr ? Focus : focusable.front();
+        child->SetFocus();
+        gui::Settle();
+        ASSERT_TRUE(GetFocus() != wnd && IsChild(wnd, GetFocus())) << "the focus in " << child->ClassName();
+    }
+    CloseBy(Way, wnd);
+    EXPECT_TRUE(gui::PumpUntil([] { return Application->Terminated(); }, 10000))
+        << "the program ends by " << NameOf(Way);
+    EXPECT_TRUE(TakeBoxes().empty()) << "a message at the close";
+    Application->ResetTerminated();
+}
+
 // After a start with Bad in the skin folder (Boxes: the messages it
 // showed): at most one message, naming the skin when it was refused; the
 // skin of the table or the stored one loaded and drawing the main form's
 // frame, or the system's frame with its caption buttons; no message while
-// the window repaints; then a click on the window's close button ends the
-// program (Application terminated).
+// the window repaints; then closing the window by Way ends the program
+// (Application terminated).
 inline void ExpectUsableAndClosable(TCustomForm* Main, TqSkinManager* M, const TBadSkin& Bad,
-                                    const std::vector<std::string>& Boxes,
+                                    const std::vector<std::string>& Boxes, TClose Way,
                                     const std::function<std::vector<std::string>()>& TakeBoxes)
 {
     ASSERT_LE(Boxes.size(), 1u) << "messages: " << ::testing::PrintToString(Boxes);
@@ -265,18 +330,7 @@ inline void ExpectUsableAndClosable(TCustomForm* Main, TqSkinManager* M, const T
     RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     gui::Settle();
     EXPECT_TRUE(TakeBoxes().empty()) << "a message while painting";
-
-    SetForegroundWindow(wnd);
-    gui::Settle();
-    POINT at{};
-    ASSERT_TRUE(CloseButtonPoint(wnd, at)) << "a close button";
-    gui::MoveMouseTo(at);
-    gui::Settle();
-    gui::LeftButton(true);
-    gui::LeftButton(false);
-    EXPECT_TRUE(gui::PumpUntil([] { return Application->Terminated(); }, 10000)) << "the program ends";
-    EXPECT_TRUE(TakeBoxes().empty()) << "a message at the close";
-    Application->ResetTerminated();
+    ExpectClosedBy(Way, Main, TakeBoxes);
 }
 
 }   // namespace badskins

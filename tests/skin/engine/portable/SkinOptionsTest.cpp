@@ -418,6 +418,59 @@ TEST(SkinOptions, PicturesAreDecodedOnceAndWithinTheAllowance)
     }
 }
 
+// A JPEG picture named by many entries, as patterns (large) or textures
+// (small), is decoded once per load: the patterns share it, and its pixels
+// are taken from the allowance once; an allowance that holds it once is
+// enough.
+TEST(SkinOptions, JpegPicturesAreDecodedOnceAndWithinTheAllowance)
+{
+    TSkinFolder folder;
+    folder.Add("BACK.JPG", skintest::MakeJpeg(300, 300));
+    folder.Add("TILE.JPG", skintest::MakeJpeg(20, 10));
+    std::string options;
+    for (int s = 0; s < 10; ++s) {
+        options += "[S" + std::to_string(s) + "]\n";
+        for (int i = 0; i < 10; ++i)
+            options += "E" + std::to_string(i) + (i % 2 == 0 ? "=BACK.JPG\n" : "=back.jpg\n");
+        options += "T=tile.jpg\n";
+    }
+    TMemIniFile ini(options);
+    TqSkinSource source;
+    source.Options = &ini;
+    source.SkinPath = folder.Path();
+    const struct {
+        const char* Case;
+        Int64 Allowance;
+        bool Loads;
+    } cases[] = {{"the whole allowance", MaxPicturePixels, true},
+                 {"room for each picture once", 300 * 300 + 20 * 10, true},
+                 {"one pixel less", 300 * 300 + 20 * 10 - 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        TqLoadBudget budget;
+        budget.PixelsLeft = c.Allowance;
+        source.Budget = &budget;
+        TqSkinModel m;
+        if (!c.Loads) {
+            EXPECT_THROW(ReadSkin(source, m), EInvalidGraphic);
+            continue;
+        }
+        ASSERT_NO_THROW(ReadSkin(source, m));
+        ASSERT_EQ(100u, m.Patterns.size());
+        for (const TqPatternData& p : m.Patterns)
+            EXPECT_EQ(m.Patterns[0].Img.get(), p.Img.get()) << p.ClassName << "." << p.PropertyName;
+        EXPECT_EQ(300, m.Patterns[0].Img->Width());
+        int textures = 0;
+        for (const TqMaskData& k : m.Masks)
+            if (k.PropertyName == "T") {
+                ++textures;
+                EXPECT_EQ(20, k.Bmp->Width()) << k.ClassName;
+            }
+        EXPECT_EQ(10, textures);
+        EXPECT_EQ(c.Allowance - (300 * 300 + 20 * 10), budget.PixelsLeft);
+    }
+}
+
 TEST(SkinOptions, JpegPictures)
 {
     TSkinFolder folder;
