@@ -866,4 +866,6 @@ void ReadSkinSections(const TqSkinSource& Source, TqSkinModel& Model)
         return;
     }
     ReadCommonSections(Source, Model);
+    // Each section's parent found once, before anything walks a chain.
+    Model.CacheParentIndexes();
 }
