@@ -121,11 +121,91 @@ std::string ChainSkin(int N)
     return skintest::PackEntries({{"Options.dat", options}});
 }
 
+// N sections and 2N image entries, where GLOBALINFO and every section the
+// common lookups ask for lies in a loop of two with a section of its own:
+// each of those lookups walks two steps, whatever N is.
+void ReportShortLoops()
+{
+    const int n = 10000;
+    TqSkinModel model;
+    const char* const asked[] = {"GLOBALINFO",    "COMBOBTN",      "TABTOP",         "TABBOTTOM",
+                                 "TABLEFT",       "TABRIGHT",      "SCROLLBTNTOP",   "SCROLLBTNBOTTOM",
+                                 "SCROLLBTNLEFT", "SCROLLBTNRIGHT", "SCROLLSLIDERV", "SCROLLSLIDERH",
+                                 "SCROLLBAR1H",   "SCROLLBAR1V",   "SCROLLBAR2H",    "SCROLLBAR2V"};
+    for (const char* name : asked) {
+        TqGeneralData s;
+        s.ClassName = name;
+        s.ParentClass = std::string(name) + "_LOOP";
+        model.Sections.push_back(s);
+        s.ClassName = s.ParentClass;
+        s.ParentClass = name;
+        model.Sections.push_back(s);
+    }
+    while (static_cast<int>(model.Sections.size()) < n) {
+        TqGeneralData s;
+        s.ClassName = "S" + std::to_string(model.Sections.size());
+        model.Sections.push_back(s);
+    }
+    for (int i = 0; i < 2 * n; ++i) {
+        TqMaskData m;
+        m.ClassName = "S" + std::to_string(i % n);
+        m.PropertyName = i < n ? "BORDERSMASK" : "PATTERN";
+        model.Masks.push_back(std::move(m));
+    }
+    const double aimMs = 50;
+    double start = Seconds();
+    model.CacheCommonIndexes();
+    const double cacheMs = (Seconds() - start) * 1000;
+    const int rounds = 1000;
+    start = Seconds();
+    int found = 0;
+    for (int i = 0; i < rounds; ++i)
+        found += model.FindMaskIndex(model.Common.GlobalInfo, "GLOBALINFO", "BOXCHECKED") >= 0;
+    const double lookupMs = (Seconds() - start) * 1000 / rounds;
+    std::printf("%d sections, %d entries, loops of two: common indexes %8.2f ms (aim %.0f ms)%s, "
+                "a lookup %8.4f ms (aim 0.1 ms)%s%s\n",
+                n, 2 * n, cacheMs, aimMs, cacheMs > aimMs ? "  ABOVE AIM" : "", lookupMs,
+                lookupMs > 0.1 ? "  ABOVE AIM" : "", found != 0 ? "  (found an entry nobody has)" : "");
+}
+
+// A skin in the skin folder whose FORM heads a chain of N sections: the
+// frame check before the load is taken walks the whole chain to its root.
+double DiskChainMs(int N, std::string& Outcome)
+{
+    std::string options = "[GLOBALINFO]\r\nVERSION=5.3\r\nMASTERBITMAP=MASTER.BMP\r\n"
+                          "BICONCLOSE=#(0,0,48,16)(3,1)\r\n";
+    for (int i = 0; i < N; ++i) {
+        const std::string name = i == 0 ? "FORM" : "S" + std::to_string(i);
+        options += "[" + name + "]\r\n";
+        if (i + 1 < N)
+            options += "PARENTCLASS=S" + std::to_string(i + 1) + "\r\n";
+        else
+            options += "BORDERSMASK=#(0,0,30,30)(1,0)\r\n";
+    }
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "skinchain";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "C.zvk", std::ios::binary)
+        << skintest::PackEntries({{"Options.dat", options}, {"MASTER.BMP", skintest::MakeBmp(64, 64)}});
+    TqSkinManager manager(nullptr);
+    manager.SetSkinDirectory(String(dir.string()));
+    Outcome = "loaded";
+    const double start = Seconds();
+    try {
+        manager.SetSkinName("C");
+    } catch (const Exception&) {
+        Outcome = "refused";
+    }
+    const double ms = (Seconds() - start) * 1000;
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+    return ms;
+}
+
 void ReportChains()
 {
     // A linear load grows by 2 per doubling; the longest chain loads well
     // under a second.
-    const double aimRatio = 2.5;
+    const double aimRatio = 2.2;   // 2 for linear work, with room for noise
     const double aimLongestMs = 500;
     const int lengths[] = {1000, 4000, 10000};
     double previousMs = 0;
@@ -135,7 +215,7 @@ void ReportChains()
         std::printf("PARENTCLASS chain of %5d sections: load %8.2f ms", n, ms);
         if (previous > 0) {
             const double perDoubling = std::pow(ms / previousMs, 1.0 / std::log2(double(n) / previous));
-            std::printf("  ratio per doubling %5.2f (aim %.1f)%s", perDoubling, aimRatio,
+            std::printf("  ratio per doubling %5.2f (aim near 2, at most %.1f)%s", perDoubling, aimRatio,
                         perDoubling > aimRatio ? "  ABOVE AIM" : "");
         }
         if (n == lengths[2])
@@ -143,6 +223,12 @@ void ReportChains()
         std::printf("\n");
         previous = n;
         previousMs = ms;
+    }
+    for (int n : {10000, 20000}) {
+        std::string outcome;
+        const double ms = DiskChainMs(n, outcome);
+        std::printf("skin folder, FORM heading a chain of %5d sections: %s in %8.2f ms (aim %.0f ms)%s\n", n,
+                    outcome.c_str(), ms, aimLongestMs, ms > aimLongestMs ? "  ABOVE AIM" : "");
     }
 }
 
@@ -266,6 +352,7 @@ int wmain()
         Report(name, ReadFile(folder + "\\" + name + ".zvk"), 20);
     Report("large", LargeSkin(), 3);
     ReportChains();
+    ReportShortLoops();
     ReportHostileSkins();
     return 0;
 }

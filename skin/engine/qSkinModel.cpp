@@ -1,6 +1,6 @@
 #include "skin/engine/qSkinModel.h"
 
-#include <unordered_map>
+#include <algorithm>
 
 #include "framework/StrUtils.h"
 
@@ -52,29 +52,84 @@ void TqSkinModel::CacheParentIndexes()
     }
 }
 
+namespace {
+
+// The key of an entry: its section and its name, which hold no NUL.
+String EntryKey(const String& SectionName, const String& PropertyName)
+{
+    String key;
+    key.reserve(SectionName.size() + PropertyName.size() + 1);
+    key += SectionName;
+    key += '\0';
+    key += PropertyName;
+    return key;
+}
+
+}   // namespace
+
+unsigned TqSkinModel::NextVisitEpoch() const
+{
+    if (FVisited.size() != Sections.size()) {
+        FVisited.assign(Sections.size(), 0);
+        FVisitEpoch = 0;
+    }
+    if (++FVisitEpoch == 0) {   // after 2^32 walks the stamps start again
+        std::fill(FVisited.begin(), FVisited.end(), 0u);
+        FVisitEpoch = 1;
+    }
+    return FVisitEpoch;
+}
+
 template <class Match>
 int TqSkinModel::FindAlongChain(int SectionIndex, String SectionName, Match MatchName) const
 {
     if (SectionIndex < 0 || SectionName.empty())
         return -1;
-    // A chain that loops comes back to sections already asked, which answer
-    // -1 again: so a walk of as many steps as there are sections gives what
-    // stopping at the first section visited twice gives, without a set.
-    for (std::size_t steps = 0;; ++steps) {
+    const unsigned epoch = NextVisitEpoch();
+    for (;;) {
         const int found = MatchName(SectionName);
         if (found >= 0)
             return found;
-        if (!IsValidSkinIndex(SectionIndex) || steps >= Sections.size())
+        if (!IsValidSkinIndex(SectionIndex))
             return -1;
+        FVisited[static_cast<std::size_t>(SectionIndex)] = epoch;
         const String& parent = Sections[static_cast<std::size_t>(SectionIndex)].ParentClass;
         if (parent.empty() || SameText(parent, SectionName))
             return -1;
         const int next = ParentSectionIndex(SectionIndex);
-        if (next < 0)
+        // A chain that comes back to a section it passed answers as it did: -1.
+        if (next < 0 || FVisited[static_cast<std::size_t>(next)] == epoch)
             return -1;
         SectionIndex = next;
         SectionName = Sections[static_cast<std::size_t>(next)].ClassName;
     }
+}
+
+void TqSkinModel::IndexMasks() const
+{
+    if (FMaskIndexBuilt && FMasksIndexed == Masks.size())
+        return;
+    FMaskIndex.clear();
+    FTextureIndex.clear();
+    for (std::size_t i = 0; i < Masks.size(); ++i) {
+        String key = EntryKey(Masks[i].ClassName, Masks[i].PropertyName);
+        if (Masks[i].ImgType == itisaTexture)
+            FTextureIndex.emplace(key, static_cast<int>(i));   // the first of a key wins
+        FMaskIndex.emplace(std::move(key), static_cast<int>(i));
+    }
+    FMasksIndexed = Masks.size();
+    FMaskIndexBuilt = true;
+}
+
+void TqSkinModel::IndexPatterns() const
+{
+    if (FPatternIndexBuilt && FPatternsIndexed == Patterns.size())
+        return;
+    FPatternIndex.clear();
+    for (std::size_t i = 0; i < Patterns.size(); ++i)
+        FPatternIndex.emplace(EntryKey(Patterns[i].ClassName, Patterns[i].PropertyName), static_cast<int>(i));
+    FPatternsIndexed = Patterns.size();
+    FPatternIndexBuilt = true;
 }
 
 int TqSkinModel::FindMaskIndex(int SectionIndex, const String& SectionName, const String& PropertyName) const
@@ -87,29 +142,26 @@ int TqSkinModel::FindMaskIndexExact(const String& SectionName, const String& Pro
 {
     if (SectionName.empty())
         return -1;
-    for (std::size_t i = 0; i < Masks.size(); ++i)
-        if (Masks[i].ClassName == SectionName && Masks[i].PropertyName == PropertyName)
-            return static_cast<int>(i);
-    return -1;
+    IndexMasks();
+    const auto found = FMaskIndex.find(EntryKey(SectionName, PropertyName));
+    return found == FMaskIndex.end() ? -1 : found->second;
 }
 
 int TqSkinModel::FindTextureIndex(int SectionIndex, const String& SectionName, const String& PropertyName) const
 {
+    IndexMasks();
     return FindAlongChain(SectionIndex, SectionName, [&](const String& Name) {
-        for (std::size_t i = 0; i < Masks.size(); ++i)
-            if (Masks[i].ImgType == itisaTexture && Masks[i].ClassName == Name && Masks[i].PropertyName == PropertyName)
-                return static_cast<int>(i);
-        return -1;
+        const auto found = FTextureIndex.find(EntryKey(Name, PropertyName));
+        return found == FTextureIndex.end() ? -1 : found->second;
     });
 }
 
 int TqSkinModel::FindPatternIndex(int SectionIndex, const String& SectionName, const String& PropertyName) const
 {
+    IndexPatterns();
     return FindAlongChain(SectionIndex, SectionName, [&](const String& Name) {
-        for (std::size_t i = 0; i < Patterns.size(); ++i)
-            if (Patterns[i].ClassName == Name && Patterns[i].PropertyName == PropertyName)
-                return static_cast<int>(i);
-        return -1;
+        const auto found = FPatternIndex.find(EntryKey(Name, PropertyName));
+        return found == FPatternIndex.end() ? -1 : found->second;
     });
 }
 

@@ -78,8 +78,8 @@ public:
     // The index of the section that PARENTCLASS of section Index names
     // (without regard to case), -1 for none or a section naming itself.
     int ParentSectionIndex(int Index) const;
-    // Finds every section's parent once (CacheCommonIndexes does it after a
-    // load), so that a step along a chain costs no search; a section whose
+    // Finds every section's parent once (the section reader does it at the
+    // end of a read, CacheCommonIndexes again), so that a step along a chain costs no search; a section whose
     // PARENTCLASS changed since is searched for again.
     void CacheParentIndexes();
 
@@ -119,6 +119,18 @@ public:
 private:
     std::vector<int> FParents;          // the parent of each section, -1 for none
     std::vector<String> FParentNames;   // the PARENTCLASS each was found for
+    // The sections one chain walk has passed: those stamped with the walk's
+    // epoch, so a walk clears nothing.
+    mutable std::vector<unsigned> FVisited;
+    mutable unsigned FVisitEpoch = 0;
+    // The first entry of each section and name (textures apart), and the
+    // number of entries (patterns) each index was built from.
+    mutable std::unordered_map<String, int> FMaskIndex, FTextureIndex, FPatternIndex;
+    mutable std::size_t FMasksIndexed = 0, FPatternsIndexed = 0;
+    mutable bool FMaskIndexBuilt = false, FPatternIndexBuilt = false;
+    unsigned NextVisitEpoch() const;
+    void IndexMasks() const;
+    void IndexPatterns() const;
     template <class Match>
     int FindAlongChain(int SectionIndex, String SectionName, Match MatchName) const;
 };

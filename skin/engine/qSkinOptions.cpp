@@ -8,6 +8,7 @@
 
 #include "framework/StrUtils.h"
 #include "framework/StringList.h"
+#include "skin/engine/qSkinPictures.h"
 #include "skin/engine/qStoredSkins.h"
 #include "skin/engine/qUtils.h"
 #include "skin/engine/zqSkinPack.h"
@@ -27,23 +28,28 @@ std::int16_t Short(Integer Value)
 // Every number a skin gives for a size, offset, spacing or width is brought
 // into a range a window can use when it is read, so that the geometry built
 // from it (sums of button widths, frame sizes, rectangles) cannot overflow:
-// sizes 0 to MaxSkinPixels, offsets as large either way, percentages 0 to
-// 100, and counts to what the entry's picture holds.
+// sizes 0 to MaxSkinPixels, offsets as large either way, positions in a
+// picture 0 to its largest side, percentages 0 to 100, and counts to what
+// the entry's picture holds.
 constexpr Integer MaxSkinPixels = 4096;
 
 Integer Pixels(Integer Value) { return std::clamp<Integer>(Value, 0, MaxSkinPixels); }
 constexpr Integer MaxButtonSpacing = 64;
 
-// A rectangle of sizes: every side in 0..MaxSkinPixels, right not left of
-// left and bottom not above top (an inverted one is empty).
+// A position in a picture: 0 to the largest side a picture may have (a
+// master bitmap may be larger than any size a window uses).
+Integer PicturePosition(Integer Value) { return std::clamp<Integer>(Value, 0, MaxPictureSide); }
+
+// A rectangle of a picture: every side in 0..MaxPictureSide, right not left
+// of left and bottom not above top (an inverted one is empty).
 TRect UsableRect(Integer Left, Integer Top, Integer Right, Integer Bottom)
 {
-    const Integer left = Pixels(Left), top = Pixels(Top);
-    return Rect(left, top, std::max(left, Pixels(Right)), std::max(top, Pixels(Bottom)));
+    const Integer left = PicturePosition(Left), top = PicturePosition(Top);
+    return Rect(left, top, std::max(left, PicturePosition(Right)), std::max(top, PicturePosition(Bottom)));
 }
 
 // Brings an image entry's numbers into range once its rectangle is known:
-// the rectangle inside 0..MaxSkinPixels and not inverted, the border widths to sizes, at
+// the rectangle inside 0..MaxPictureSide and not inverted, the border widths to sizes, at
 // most one state frame per pixel column and one row per pixel row.
 void ClampEntry(TqMaskData& M)
 {
@@ -889,4 +895,6 @@ void ReadSkinSections(const TqSkinSource& Source, TqSkinModel& Model)
         return;
     }
     ReadCommonSections(Source, Model);
+    // Each section's parent found once, before anything walks a chain.
+    Model.CacheParentIndexes();
 }

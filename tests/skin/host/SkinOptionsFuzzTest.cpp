@@ -92,11 +92,12 @@ TGenerated Generate(TRandom& R)
                         "^" + Digits(e.R.bottom, 4) + "^" + Digits(e.WL, 4) + "^" + Digits(e.WT, 4) + "^" +
                         Digits(e.WR, 4) + "^" + Digits(e.WB, 4) + "^" + std::to_string(e.ImageCount) + "^" +
                         std::to_string(e.MaskType) + "^0^0\n";
-                // Read into sizes a window can use: sides up to 4096, an
-                // inverted rectangle empty, counts to what the picture holds.
+                // Read into sizes a window can use: positions within the
+                // largest picture (four digits always are), widths up to
+                // 4096, an inverted rectangle empty, counts to what the
+                // picture holds.
                 const auto pixels = [](int V) { return std::min(V, 4096); };
-                e.R = Rect(pixels(e.R.left), pixels(e.R.top), std::max(pixels(e.R.left), pixels(e.R.right)),
-                           std::max(pixels(e.R.top), pixels(e.R.bottom)));
+                e.R = Rect(e.R.left, e.R.top, std::max(e.R.left, e.R.right), std::max(e.R.top, e.R.bottom));
                 for (int* w : {&e.WL, &e.WT, &e.WR, &e.WB})
                     *w = pixels(*w);
                 if (e.WL + e.WT + e.WR + e.WB == 0) {

@@ -84,6 +84,54 @@ TEST(SkinModel, InheritedLookups)
     EXPECT_EQ(-1, m.Common.TabBorder[2]);
 }
 
+// The lookups answer from indexes built on the first lookup: entries added
+// after it are found, the first of a section and name wins, a texture is
+// found past a border of the same name, and a walk that ends in a loop of
+// two sections ends there for each lookup after it too.
+TEST(SkinModel, IndexedLookups)
+{
+    TqSkinModel m;
+    AddSection(m, "LEFT", "RIGHT");
+    AddSection(m, "RIGHT", "LEFT");
+    AddSection(m, "CHILD", "LEFT");
+    AddSection(m, "ROOT");
+    AddSection(m, "LEAF", "ROOT");
+    m.CacheParentIndexes();
+    const int first = AddMask(m, "ROOT", "GLYPHMASK");
+    AddMask(m, "ROOT", "GLYPHMASK");   // a second of the same name
+    const int border = AddMask(m, "ROOT", "PATTERN", itisaBorder);
+    const int texture = AddMask(m, "ROOT", "PATTERN", itisaTexture);
+    const int leaf = m.FindSectionIndex("LEAF");
+
+    EXPECT_EQ(first, m.FindMaskIndex(leaf, "LEAF", "GLYPHMASK"));
+    EXPECT_EQ(border, m.FindMaskIndex(leaf, "LEAF", "PATTERN"));
+    EXPECT_EQ(texture, m.FindTextureIndex(leaf, "LEAF", "PATTERN"));
+    EXPECT_EQ(-1, m.FindMaskIndex(leaf, "LEAF", "BORDERSMASK"));
+
+    // Added after the lookups above: found by the next ones.
+    const int late = AddMask(m, "LEAF", "BORDERSMASK");
+    const int lateRoot = AddMask(m, "RIGHT", "HOTPATTERN", itisaTexture);
+    EXPECT_EQ(late, m.FindMaskIndex(leaf, "LEAF", "BORDERSMASK"));
+    EXPECT_EQ(late, m.FindMaskIndexExact("LEAF", "BORDERSMASK"));
+    TqPatternData p;
+    p.ClassName = "RIGHT";
+    p.PropertyName = "PATTERN";
+    EXPECT_EQ(-1, m.FindPatternIndex(leaf, "LEAF", "PATTERN"));
+    m.Patterns.push_back(std::move(p));
+
+    // Through a loop of two: each lookup walks CHILD, LEFT, RIGHT and stops
+    // where it came back; what lies on the loop is found from either side.
+    const int child = m.FindSectionIndex("CHILD");
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(-1, m.FindMaskIndex(child, "CHILD", "GLYPHMASK"));
+        EXPECT_EQ(lateRoot, m.FindTextureIndex(child, "CHILD", "HOTPATTERN"));
+        EXPECT_EQ(lateRoot, m.FindMaskIndex(m.FindSectionIndex("LEFT"), "LEFT", "HOTPATTERN"));
+        EXPECT_EQ(0, m.FindPatternIndex(child, "CHILD", "PATTERN"));
+        EXPECT_EQ(-1, m.FindPatternIndex(leaf, "LEAF", "PATTERN"));
+    }
+}
+
 TEST(SkinModel, WithoutGlobalInfo)
 {
     TqSkinModel m;

@@ -294,6 +294,39 @@ TEST(SkinOptions, InheritedValuesFollowEachChainOnce)
     }
 }
 
+// A master bitmap may be larger than the sizes a window uses: entries
+// placed beyond 4096 pixels in it keep their place and draw, in each of the
+// ways an entry names its rectangle.
+TEST(SkinOptions, EntriesFarIntoALargeMasterBitmap)
+{
+    const struct {
+        int Width, Height;   // of the master bitmap
+        const char* Line;
+        TRect Expected;
+    } cases[] = {
+        {8200, 40, "[FORM]\nBORDERSMASK=#(5000,0,5090,30)(1,0)\n", Rect(5000, 0, 5090, 30)},
+        {40, 6000, "[FORM]\nBORDERSMASK=^0000^5900^0030^5960^0004^0004^0004^0004^1^0^0^0\n", Rect(0, 5900, 30, 5960)},
+        {8200, 40, "[GLOBALINFO]\nBICONCLOSE=#(8100,0,8190,30)(3,1)\n", Rect(8100, 0, 8190, 30)},
+        // Beyond the largest picture a rectangle still ends there (and
+        // lies outside this master bitmap).
+        {8200, 40, "[FORM]\nBORDERSMASK=#(16000,0,99999,30)(1,0)\n", Rect(16000, 0, 16384, 30)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Line);
+        TSkinFolder folder;
+        folder.Add("MASTER.BMP", skintest::MakeBmp(c.Width, c.Height));
+        TqSkinModel m;
+        folder.Read(std::string("[GLOBALINFO]\nMASTERBITMAP=MASTER.BMP\n") + c.Line, m);
+        ASSERT_EQ(1u, m.Masks.size());
+        const TRect& r = m.Masks[0].R;
+        EXPECT_EQ(c.Expected.left, r.left);
+        EXPECT_EQ(c.Expected.top, r.top);
+        EXPECT_EQ(c.Expected.right, r.right);
+        EXPECT_EQ(c.Expected.bottom, r.bottom);
+        EXPECT_EQ(c.Expected.right <= c.Width && c.Expected.bottom <= c.Height, m.IsDrawableMask(0));
+    }
+}
+
 // Numbers a window uses, at the extremes of what a skin can write: every
 // size, offset, width, count and percentage is read into a usable range,
 // and the geometry made from them (frame sizes, border widths, the title
@@ -356,15 +389,16 @@ TEST(SkinOptions, ExtremeNumbersAreReadIntoUsableRanges)
             long long strip = 0;
             for (int i = 0; i < static_cast<int>(m.Masks.size()); ++i) {
                 const TqMaskData& k = m.Masks[static_cast<std::size_t>(i)];
+                // Positions within the largest picture; sizes to 4096.
                 for (const int v : {k.R.left, k.R.top, k.R.right, k.R.bottom})
-                    EXPECT_TRUE(v >= 0 && v <= 4096) << k.PropertyName << ": " << v;
+                    EXPECT_TRUE(v >= 0 && v <= 16384) << k.PropertyName << ": " << v;
                 for (const int v : {int(k.WL), int(k.WT), int(k.WR), int(k.WB), int(k.BorderWidth)})
                     EXPECT_TRUE(v >= 0 && v <= 4096) << k.PropertyName << ": " << v;
                 EXPECT_LE(k.ImageCount, std::max(RectWidth(k.R), 1)) << k.PropertyName;
                 EXPECT_LT(k.MaskType, std::max(RectHeight(k.R), 1)) << k.PropertyName;
                 int w = 0, hgt = 0;
                 m.GetMaskFrameSize(i, w, hgt);
-                EXPECT_TRUE(w >= 0 && w <= 4096 && hgt >= 0 && hgt <= 4096) << w << " x " << hgt;
+                EXPECT_TRUE(w >= 0 && w <= 16384 && hgt >= 0 && hgt <= 16384) << w << " x " << hgt;
                 for (const int b : {m.MaskBorderLeft(i), m.MaskBorderRight(i), m.MaskBorderBottom(i)})
                     EXPECT_TRUE(b >= 0 && b <= 4096) << k.PropertyName << ": " << b;
                 const int width = k.Bmp ? k.Bmp->Width() : RectWidth(k.R);
