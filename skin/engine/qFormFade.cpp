@@ -112,7 +112,8 @@ void ShowFrames(TCustomForm* Form, int Time, TBitmap& Image)
             }
         }
     }
-    // The last picture is always the form itself.
+    // The last picture: the form itself, or the screen as it was when no
+    // frame lies between them.
     BitBlt(windowDC.DC(), 0, 0, Image.Width(), Image.Height(), Image.Canvas()->Handle(), 0, 0, SRCCOPY);
     if (hooks.Frame)
         hooks.Frame(-1);
@@ -207,10 +208,20 @@ void AnimateFormShow(TCustomForm* Form, int Time)
     if (TheOutputWindow == nullptr)
         return;
     try {
-        TBitmap image(Form->Width(), Form->Height(), TPixelFormat::pf24bit);
-        PaintControlTree(&image, Form);
-        TakeFormRegion(Form, TheOutputWindow);
-        ShowFrames(Form, Time, image);
+        if (FadeShowsFrames(Time) || !ScreenCapture) {
+            TBitmap image(Form->Width(), Form->Height(), TPixelFormat::pf24bit);
+            PaintControlTree(&image, Form);
+            TakeFormRegion(Form, TheOutputWindow);
+            ShowFrames(Form, Time, image);
+        } else {
+            // No frame between the two pictures: the covering window shows
+            // the screen as it was (the form in its old look) until the form
+            // shows itself, and the form is not printed into a picture only
+            // to be shown once. The covering window stays even so: the form
+            // thawed and repainted without it showed a docked form where it
+            // was drawn before the change, over the new frame.
+            ShowFrames(Form, Time, *ScreenCapture);
+        }
         if ((GetWindowLongPtrW(Form->Handle(), GWL_EXSTYLE) & WS_EX_LAYERED) == 0)
             SetWindowPos(TheOutputWindow->Handle(), nullptr, 0, 0, 0, 0,
                          SWP_NOCOPYBITS | SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOMOVE | SWP_NOSIZE |

@@ -118,6 +118,42 @@ TEST(FormFade, AFailedCaptureShowsTheFormAtOnce)
     EXPECT_EQ(nullptr, OutputWindow());
 }
 
+TEST(FormFade, TheCoveringWindowsLastPictureIsTheOldLookWithoutFramesAndTheFormWithThem)
+{
+    // A shown teal form, frozen and turned maroon underneath (as a skin
+    // change does): a fade that shows no frame keeps the teal the screen
+    // showed until the form shows itself, without printing the form; a fade
+    // with frames ends on the maroon form.
+    struct TCase {
+        int Time;
+        COLORREF Last;   // the covering window's last picture
+    };
+    const COLORREF teal = ColorToRGB(clTeal);
+    const COLORREF maroon = ColorToRGB(clMaroon);
+    for (const TCase& c : {TCase{0, teal}, TCase{7, teal}, TCase{16, maroon}}) {
+        SCOPED_TRACE(c.Time);
+        auto form = ShownForm();
+        TFadeRecorder recorder;
+        COLORREF last = CLR_INVALID;
+        recorder.OnFrame = [&](int Level) {
+            if (Level != -1 || OutputWindow() == nullptr)
+                return;
+            HDC dc = GetWindowDC(OutputWindow()->Handle());
+            last = GetPixel(dc, 150, 100);
+            ReleaseDC(OutputWindow()->Handle(), dc);
+        };
+        SendMessageW(form->Handle(), WM_SETREDRAW, 0, 0);
+        form->SetColor(clMaroon);
+        AnimateFormShow(form.get(), c.Time);
+        EXPECT_EQ(c.Last, last);
+        EXPECT_EQ(nullptr, OutputWindow());
+        EXPECT_TRUE(Thawed(form.get()));
+        gui::Settle();
+        auto shot = gui::Capture(form->Handle());
+        EXPECT_EQ(maroon, gui::PixelAt(shot.get(), 150, 100)) << "the form in its new look afterwards";
+    }
+}
+
 TEST(FormFade, ARealFadeOnTheScreen)
 {
     // A form about to be shown fades in over what the screen shows there.
