@@ -12,7 +12,19 @@
 # several run side by side without seeing each other's windows or files.
 function(project_test name)
   cmake_parse_arguments(T "" "TIMEOUT;SHARDS" "SOURCES;LIBS;LABELS" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
+  # Every program keeps the name of the case that runs in a file the Wine
+  # wrapper names (see tests/support/listener/CurrentCase.cpp).
+  # Built once, linked into each.
+  if(NOT TARGET test_current_case)
+    add_library(test_current_case OBJECT ${PROJECT_ROOT}/tests/support/listener/CurrentCase.cpp)
+    if(TARGET GTest::gtest)
+      target_link_libraries(test_current_case PRIVATE GTest::gtest)
+    else()
+      target_link_libraries(test_current_case PRIVATE gtest)
+    endif()
+    target_compile_options(test_current_case PRIVATE ${TEST_COMPILE_OPTIONS})
+  endif()
+  add_executable(${name} ${T_SOURCES} $<TARGET_OBJECTS:test_current_case>)
   unity_build(${name})
   if(TARGET GTest::gtest)
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
@@ -59,6 +71,10 @@ function(project_test name)
     set(T_TIMEOUT 900)
   endif()
   set_tests_properties(${entries} PROPERTIES TIMEOUT ${T_TIMEOUT})
+  # The Wine wrapper ends the program a little before ctest would, so that it
+  # can still show the program's output and name the case that hung.
+  math(EXPR limit "${T_TIMEOUT} - 30")
+  set_property(TEST ${entries} APPEND PROPERTY ENVIRONMENT "WINE_RUN_LIMIT=${limit}")
   if(T_LABELS)
     set_tests_properties(${entries} PROPERTIES LABELS "${T_LABELS}")
   endif()

@@ -75,11 +75,14 @@ TEST_F(SerialCommTest, OpenErrorsRaiseTheirTextsAndLeaveTheStateAsItWas)
         std::string name;
         const char* message;
     };
-    RunUnix("echo not a port > /tmp/serial-test-plain-file", 5000);
+    // A plain file of this run's own (test runs of other build folders share /tmp).
+    const std::string plain = "/tmp/serial-test-plain-file-" + std::to_string(GetCurrentProcessId()) + "-" +
+                              std::to_string(GetTickCount64());
+    ASSERT_EQ(RunUnix("echo not a port > " + ShellQuote(plain), 120000), 0);
     // A port that cannot be opened is named, with the system's reason.
     const Case cases[] = {
         {"COM251", nullptr},
-        {"Z:\\tmp\\serial-test-plain-file", "File handle is not a comm handle "},
+        {WindowsPathOf(plain), "File handle is not a comm handle "},
     };
     for (const Case& c : cases) {
         TComm other(nullptr);
@@ -99,6 +102,7 @@ TEST_F(SerialCommTest, OpenErrorsRaiseTheirTextsAndLeaveTheStateAsItWas)
         }
         EXPECT_FALSE(other.Opened()) << c.name;
     }
+    RunUnix("rm -f " + ShellQuote(plain), 120000);
 
     comm.OpenPort();
     try {

@@ -30,8 +30,11 @@ public:
     bool CtlOk(const std::string& Command);
 
 private:
-    // One start in FDir; empty when it worked, else why it failed.
-    std::string TryStart(const std::string& Options);
+    // One start in FDir; empty when it worked, else why it failed;
+    // TimedOut is set when a shell command ran into its bound.
+    std::string TryStart(const std::string& Options, bool& TimedOut);
+    // The simulator binary: SIM_DEVICE_SIMULATOR when set, else the host tree's.
+    static std::string SimulatorPath();
 
     std::string FDir;
     std::string FComName;
@@ -40,6 +43,8 @@ private:
     std::string FTcpPort;
     std::string FCtl;
     std::string FError;
+    bool FExplicitName = false;
+    int FFirstNumber = 20;
 };
 
 // The folder with the host tree's simulator binaries and its fixture script.

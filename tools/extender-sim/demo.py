@@ -53,10 +53,14 @@ class Session:
         self.proc = subprocess.Popen(
             [sim, "--pty", os.path.join(self.dir, "ttyEXT"), "--tcp", "0", "--ctl", self.ctl_path,
              "--ready-file", ready], stdout=subprocess.DEVNULL)
-        deadline = time.monotonic() + 5
-        while not os.path.exists(ready):
-            if time.monotonic() > deadline or self.proc.poll() is not None:
-                raise SystemExit("the simulator did not start")
+        # The same bound as the test fixture's: an idle machine is ready in
+        # tens of milliseconds, a loaded one many times later.
+        deadline = time.monotonic() + 60
+        while not (os.path.exists(ready) and os.path.getsize(ready) > 0):
+            if self.proc.poll() is not None:
+                raise SystemExit(f"the simulator ended with code {self.proc.returncode} before it was ready")
+            if time.monotonic() > deadline:
+                raise SystemExit("the simulator did not report itself within 60 s")
             time.sleep(0.02)
         with open(ready) as f:
             self.ready = f.readline().strip()

@@ -68,9 +68,18 @@ start)
   # A simulator that wrote its ready line and then ended at once is caught too.
   simpid=$(field pid)
   if [ -z "$line" ] || ! [[ "$simpid" =~ ^[0-9]+$ ]] || ! alive "$simpid"; then
-    alive "$launcher" && kill -KILL "$launcher" 2>/dev/null
+    gone_code=
+    if alive "$launcher"; then
+      kill -KILL "$launcher" 2>/dev/null
+    elif [ -z "$line" ]; then
+      wait "$launcher"
+      gone_code=$?
+    fi
     echo "--- the simulator's output:" >&2
     cat "$dir/sim.log" >&2
+    if [ -n "$gone_code" ]; then
+      die "the simulator ended with code $gone_code before it reported its pseudo-terminal and port"
+    fi
     if [ -z "$line" ]; then
       die "the simulator did not report its pseudo-terminal and port within $((SECONDS - started)) s"
     fi

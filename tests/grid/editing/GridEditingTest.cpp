@@ -1153,7 +1153,11 @@ TEST(GridEditing, PopupClosedSkipsOnlyTheFocusGainThatFollows)
         F.Key(VK_F2);
     ASSERT_EQ(Link->Opened, 1);
     ASSERT_TRUE(TypeIntoPopupAndClose(F, Link, L"popped"));
-    gui::PumpFor(200);
+    // The focus comes back to the grid through messages: waited for, each
+    // message handled, before the state and the paint are read.
+    EXPECT_TRUE(gui::PumpEachUntil([&] { return GetFocus() == F.G->Handle() && !Link->PopupForm()->Visible(); }))
+        << "the focus did not come back to the grid";
+    gui::Settle();
     EXPECT_EQ(F.G->GetCellTextRaw(1, 1), "popped");
     EXPECT_EQ(GetFocus(), F.G->Handle());
     EXPECT_EQ(Link->Opened, 1) << "the focus coming back opened the popup again";

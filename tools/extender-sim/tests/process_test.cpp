@@ -967,9 +967,9 @@ TEST(SimFixture, AFailedStartSaysWhyAndLeavesNoEnvironment) {
     const char* said;    // the fixture's reason
   } cases[] = {
       {"never ready", "echo warming up the link; exec sleep 60", "warming up the link",
-       "did not report its pseudo-terminal and port"},
+       "did not report its pseudo-terminal and port within"},
       {"ends at once", "echo cannot open the pseudo-terminal; exit 3", "cannot open the pseudo-terminal",
-       "did not report its pseudo-terminal and port"},
+       "the simulator ended with code 3 before it reported its pseudo-terminal and port"},
       // Its ready line names a process that has already ended.
       {"ready, then gone",
        "while [ \"$1\" != --ready-file ]; do shift; done; gone=$(sh -c 'echo $$'); "
