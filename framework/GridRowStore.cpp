@@ -492,6 +492,9 @@ void TGridRowTable::Move(std::size_t From, std::size_t To)
     else
         Shift(To + 1, To, From - To);
     Set(To, Moving);
+    // Moving a row up from below the last stored row shifts that row down
+    // by one: the extent may grow, and Trim finds where it really ends.
+    FExtent = std::max(FExtent, std::max(From, To) + 1);
     Recount(std::min(From, To), std::max(From, To) + 1);
     Trim();
 }
@@ -528,6 +531,9 @@ void TGridRowTable::Trim()
     }
     const std::size_t Chunks = (FExtent + ChunkRows - 1) >> ChunkShift;
     if (FChunks.size() > Chunks) {
+        // Chunks past the extent hold no row; one left installed goes too.
+        for (std::size_t Chunk = Chunks; Chunk < FChunks.size(); ++Chunk)
+            delete FChunks[Chunk];
         FChunks.resize(Chunks);
         FChunks.shrink_to_fit();
     }

@@ -306,11 +306,10 @@ TProStringGrid::~TProStringGrid()
 
 void TProStringGrid::FreeHiddenRowObjects()
 {
+    // The stored objects only, read from the packed rows as they are: the
+    // rows go right after, so nothing is written back.
     for (auto& Item : FHiddenRows)
-        for (int I = 0; I < Item->Items.Count(); ++I) {
-            FreeOwnedCellObject(Item->Items.Objects(I));
-            Item->Items.PutObject(I, nullptr);
-        }
+        Item->Items.ForEachObject(&FreeOwnedCellObject);
     FHiddenRows.clear();
 }
 

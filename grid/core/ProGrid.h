@@ -69,6 +69,9 @@ public:
     int Count() const { return FCount; }
     String Strings(int Index) const;
     TObject* Objects(int Index) const;
+    // Calls Visit with each stored object, in column order, without
+    // unpacking the row.
+    void ForEachObject(void (*Visit)(TObject*)) const;
     void Put(int Index, const String& S);
     void PutObject(int Index, TObject* AObject);
     int Add(const String& S) { return AddObject(S, nullptr); }

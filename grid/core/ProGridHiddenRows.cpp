@@ -193,6 +193,20 @@ TObject* THiddenCells::Objects(int Index) const
     return FindPacked(Index, Cell) ? Cell.Object : nullptr;
 }
 
+void THiddenCells::ForEachObject(void (*Visit)(TObject*)) const
+{
+    if (!FPacked)
+        return;
+    std::uint64_t N = 0;
+    const unsigned char* P = GetVar(FPacked, N);
+    TPackedCell Cell;
+    for (std::uint64_t I = 0; I < N; ++I) {
+        P = ReadPacked(P, Cell);
+        if (Cell.Col < FCount && Cell.Object)
+            Visit(Cell.Object);
+    }
+}
+
 void THiddenCells::Store(TGridRowCells& Cells, int Index, std::string_view Text, TObject* AObject)
 {
     if (Text.empty() && AObject == nullptr) {

@@ -157,6 +157,40 @@ TEST(GridSparseStorage, RowOperationsAcrossChunksMatchAPlainModel)
     }
 }
 
+// A row moved up from below the last stored row pushes every stored row
+// from the target on down by one, the last one too, also across a chunk's
+// end.
+TEST(GridSparseStorage, MovingAnEmptyRowUpFromBelowTheStoredRowsShiftsThemAll)
+{
+    struct TCase {
+        const char* Name;
+        int Stored;   // rows 0..Stored-1 hold a cell
+        int From;
+        int To;
+    };
+    const TCase Cases[] = {
+        {"within a chunk", 5, 105, 0},
+        {"the last row crosses into the next chunk", 512, 612, 0},
+        {"from far below, across a chunk", 512, 900000, 3},
+    };
+    for (const TCase& K : Cases) {
+        TTestGrid Grid;
+        Grid.SetColCount(2);
+        Grid.SetRowCount(Rows);
+        TModel Model;
+        for (int R = 0; R < K.Stored; ++R) {
+            const std::string Text = "r" + std::to_string(R);
+            Grid.SetCells(1, R, Text);
+            Model[R][1] = Text;
+        }
+        Grid.MoveRow(K.From, K.To);
+        TModel Moved;
+        for (auto& [R, Cells] : Model)
+            Moved[R >= K.To && R < K.From ? R + 1 : R] = std::move(Cells);
+        ExpectSame(Grid, Moved, K.Name);
+    }
+}
+
 TEST(GridSparseStorage, EmptyingEveryRowLeavesNoStorage)
 {
     TTestGrid Grid;
