@@ -1,6 +1,8 @@
 // The string grid's cell storage: rows as single blocks, in a chunked table.
 #include "framework/GridRowStore.h"
 
+#include "framework/ChunkRuns.h"
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -380,24 +382,7 @@ void TGridRowTable::Shift(std::size_t To, std::size_t From, std::size_t Count) n
     // Row pointers move as bytes, a run within one source and one target
     // chunk at a time; a missing source chunk empties its run, a missing
     // target chunk receives only empty rows (PrepareShift saw to that).
-    // Runs go in the direction that reads every row before it is written.
-    const bool Up = To < From;
-    std::size_t Done = 0;
-    while (Done < Count) {
-        std::size_t Run;
-        std::size_t Dest;
-        std::size_t Src;
-        if (Up) {
-            Dest = To + Done;
-            Src = From + Done;
-            Run = std::min({Count - Done, ChunkRows - (Dest & (ChunkRows - 1)), ChunkRows - (Src & (ChunkRows - 1))});
-        } else {
-            const std::size_t DestEnd = To + Count - Done;
-            const std::size_t SrcEnd = From + Count - Done;
-            Run = std::min({Count - Done, ((DestEnd - 1) & (ChunkRows - 1)) + 1, ((SrcEnd - 1) & (ChunkRows - 1)) + 1});
-            Dest = DestEnd - Run;
-            Src = SrcEnd - Run;
-        }
+    ForEachChunkRun(To, From, Count, ChunkRows, [this](std::size_t Dest, std::size_t Src, std::size_t Run) {
         const std::size_t DestChunk = Dest >> ChunkShift;
         const std::size_t SrcChunk = Src >> ChunkShift;
         TChunk* D = DestChunk < FChunks.size() ? FChunks[DestChunk] : nullptr;
@@ -410,8 +395,7 @@ void TGridRowTable::Shift(std::size_t To, std::size_t From, std::size_t Count) n
             else
                 std::memset(static_cast<void*>(Target), 0, Run * sizeof(TGridRowCells));
         }
-        Done += Run;
-    }
+    });
 }
 
 void TGridRowTable::Forget(std::size_t First, std::size_t Last) noexcept

@@ -1,6 +1,8 @@
 // Column widths and row heights, chunked: see GridSizeList.h.
 #include "framework/GridSizeList.h"
 
+#include "framework/ChunkRuns.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -35,32 +37,16 @@ void TGridSizeList::Shift(std::size_t To, std::size_t From, std::size_t Count)
     // Entries move a run at a time, a run lying within one source and one
     // target chunk; runs between missing chunks cost nothing. Runs go in
     // the direction that reads every entry before it is written.
-    const bool Up = To < From;
-    for (std::size_t Done = 0; Done < Count;) {
-        std::size_t Run;
-        std::size_t Dest;
-        std::size_t Src;
-        if (Up) {
-            Dest = To + Done;
-            Src = From + Done;
-            Run = std::min({Count - Done, ChunkSize - (Dest & (ChunkSize - 1)), ChunkSize - (Src & (ChunkSize - 1))});
-        } else {
-            const std::size_t DestEnd = To + Count - Done;
-            const std::size_t SrcEnd = From + Count - Done;
-            Run = std::min({Count - Done, ((DestEnd - 1) & (ChunkSize - 1)) + 1, ((SrcEnd - 1) & (ChunkSize - 1)) + 1});
-            Dest = DestEnd - Run;
-            Src = SrcEnd - Run;
-        }
-        Done += Run;
+    ForEachChunkRun(To, From, Count, ChunkSize, [this](std::size_t Dest, std::size_t Src, std::size_t Run) {
         const std::size_t DestChunk = Dest >> ChunkShift;
         const std::size_t SrcChunk = Src >> ChunkShift;
         const int* Source = SrcChunk < FChunks.size() && FChunks[SrcChunk] ? FChunks[SrcChunk].get() + (Src & (ChunkSize - 1)) : nullptr;
         const bool HasDest = DestChunk < FChunks.size() && FChunks[DestChunk];
         if (!HasDest && !Source)
-            continue;
+            return;
         if (!HasDest) {
             if (std::all_of(Source, Source + Run, [this](int V) { return V == FFill; }))
-                continue;
+                return;
             if (DestChunk >= FChunks.size())
                 FChunks.resize(DestChunk + 1);
             FChunks[DestChunk] = std::make_unique<int[]>(ChunkSize);
@@ -71,7 +57,7 @@ void TGridSizeList::Shift(std::size_t To, std::size_t From, std::size_t Count)
             std::memmove(Target, Source, Run * sizeof(int));
         else
             std::fill_n(Target, Run, FFill);
-    }
+    });
 }
 
 bool TGridSizeList::Dense() const
