@@ -59,15 +59,23 @@ void EncodeRecords(String& Out, std::size_t Head, const TSlotRecords& Codes)
 // with gaps between its records cannot tell a misdirected offset from a
 // deliberate one: so a position is never searched for, only checked.
 //
-// One layout besides (CopiedLengths): every record after the first follows
-// two bytes that repeat its own leading length. A program that reads each
-// record's leading length as the length of the bytes after it keeps the next
-// record's first two bytes with every record but the last, and writes them
-// back when it saves; such a file holds the same records, and is read as if
-// those two bytes were not there. One damaged length byte can make exactly
-// one such gap (a record cut two bytes short whose last two bytes equal the
-// next length), so the layout is taken only from a file where every record
-// after the first has it and there are at least two of them.
+// One layout besides (CopiedLengths): records that follow two bytes
+// repeating their own leading length. A program that reads each record's
+// leading length as the length of the bytes after it keeps the next record's
+// first two bytes with each record it read from a file, and writes them back
+// when it saves; records it read from the device since carry no such bytes.
+// So a file it saves may have the two bytes before every record after the
+// first or before some of them only; such a file holds the same records, and
+// is read as if those two bytes were not there (the entry's offset says
+// where the record starts: after the two bytes, or right after the record
+// before). One damaged length byte can make such a gap out of a record's
+// last two bytes, or hide one in the record before it, so the layout is
+// taken only when the reading cannot be a damaged plain file or a damaged
+// file of this layout:
+// - at least two records follow such a copy (one damaged byte makes one);
+// - no record that follows the one before it directly ends with two bytes
+//   equal to the next record's length (a copy that a damaged length would
+//   have taken into the record).
 bool DecodeRecordsAs(bool CopiedLengths, const String& In, std::size_t Head, std::size_t Limit, TSlotRecords& Codes,
                      const char* EndError, String& Error)
 {
@@ -80,22 +88,20 @@ bool DecodeRecordsAs(bool CopiedLengths, const String& In, std::size_t Head, std
         Error = "the entry table runs past the end of the file";
         return false;
     }
-    if (CopiedLengths && tableBytes < 3 * EntryBytes) {
-        Error = "a record does not lie where its entry says, right after the record before it";
-        return false;
-    }
     std::size_t at = Head + tableBytes;
+    std::size_t copies = 0;
     for (std::size_t entry = Head; entry < Head + tableBytes; entry += EntryBytes) {
-        if (CopiedLengths && entry > Head) {
-            const bool afterCopiedLength =
-                at + 4 <= Limit && U16(In, entry + 2) == ((at + 2) & 0xFFFF) && U16(In, at) == U16(In, at + 2);
-            if (!afterCopiedLength) {
-                Error = "a record does not follow a copy of its length as every other record does";
-                return false;
-            }
+        const bool direct = U16(In, entry + 2) == (at & 0xFFFF);
+        const bool afterCopy = CopiedLengths && entry > Head && at + 4 <= Limit &&
+                               U16(In, entry + 2) == ((at + 2) & 0xFFFF) && U16(In, at) == U16(In, at + 2);
+        if (afterCopy) {
             at += 2;
-        } else if (U16(In, entry + 2) != (at & 0xFFFF)) {
+            ++copies;
+        } else if (!direct) {
             Error = "a record does not lie where its entry says, right after the record before it";
+            return false;
+        } else if (CopiedLengths && entry > Head && at + 2 <= Limit && U16(In, at - 2) == U16(In, at)) {
+            Error = "a record ends with a copy of the next record's length but is not followed by it";
             return false;
         }
         if (at + MinRecordBytes > Limit) {
@@ -116,6 +122,10 @@ bool DecodeRecordsAs(bool CopiedLengths, const String& In, std::size_t Head, std
     }
     if (at != Limit) {
         Error = EndError;
+        return false;
+    }
+    if (CopiedLengths && copies < 2) {
+        Error = "fewer than two records follow a copy of their length";
         return false;
     }
     return true;

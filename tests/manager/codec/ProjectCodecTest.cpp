@@ -5,6 +5,7 @@
 // file leaves the channel as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "manager/ProjectCodec.h"
@@ -207,41 +208,82 @@ TEST(ProjectCodec, SlotNumbersCountModuloAHundredAndALaterEntryWins)
     EXPECT_EQ(codes[42], Record(4, 3));
 }
 
-// A code file as a program saves it that held every record but the last
-// with the next record's first two bytes (it read each leading length as the
-// length of what follows): the same records, with a copy of each next
-// record's length between them. It opens with the records as first written,
-// also past 64 KiB; the two bytes anywhere else, or not a copy, are refused.
+// A code file as a program saves it that held records with the next
+// record's first two bytes (it read each leading length as the length of
+// what follows): every record but the last when it read them all from a
+// file, or only those it had not read from the device since. FromDevice
+// names the slots held as the device gave them.
+String Resaved(const TSlotRecords& Codes, std::initializer_list<std::size_t> FromDevice = {})
+{
+    TSlotRecords held = Codes;
+    std::size_t last = vantrel::ChannelSlots;
+    for (std::size_t slot = vantrel::ChannelSlots; slot-- > 0;) {
+        if (Codes[slot].empty())
+            continue;
+        if (last != vantrel::ChannelSlots && std::find(FromDevice.begin(), FromDevice.end(), slot) == FromDevice.end())
+            held[slot] += Codes[last].substr(0, 2);
+        last = slot;
+    }
+    return vantrel::EncodeCodeFile(held);
+}
+
+// Four records: slots 1, 2, 3 and 40.
+TSlotRecords FourRecords()
+{
+    TSlotRecords codes;
+    codes[1] = Record(6, 1);
+    codes[2] = Record(5, 2);
+    codes[3] = Record(7, 3);
+    codes[40] = Record(300, 40);
+    return codes;
+}
+
+// Such a file (a copy of the next record's length between records, before
+// all of them or some) opens with the records as first written, also past
+// 64 KiB, when at least two records follow a copy. The two bytes anywhere
+// else, not a copy, or before one record only, are refused.
 TEST(ProjectCodec, RecordsAfterACopyOfTheirLengthOpenAsWritten)
 {
-    const auto resaved = [](const TSlotRecords& Codes) {
-        TSlotRecords held = Codes;
-        std::size_t last = vantrel::ChannelSlots;
-        for (std::size_t slot = vantrel::ChannelSlots; slot-- > 0;) {
-            if (Codes[slot].empty())
-                continue;
-            if (last != vantrel::ChannelSlots)
-                held[slot] += Codes[last].substr(0, 2);
-            last = slot;
-        }
-        return vantrel::EncodeCodeFile(held);
-    };
     TSlotRecords small;
     small[1] = Record(6, 1);
     small[2] = Record(5, 2);
     small[40] = Record(300, 40);
-    for (const TSlotRecords& written : {small, FullChannel().Codes}) {
+    const TSlotRecords four = FourRecords();
+    const TSlotRecords full = FullChannel().Codes;
+    std::initializer_list<std::size_t> everyThird = {0, 3, 6, 9, 12, 15, 18, 21, 24, 27, 30, 33, 36, 39, 42, 45, 48, 51,
+                                                     54, 57, 60, 63, 66, 69, 72, 75, 78, 81, 84, 87, 90, 93, 96, 99};
+    const struct {
+        const char* Case;
+        const TSlotRecords& Written;
+        String File;
+    } opened[] = {
+        {"a copy before every record after the first", small, Resaved(small)},
+        {"a full channel with a copy before every record", full, Resaved(full)},
+        {"copies before the second and fourth records", four, Resaved(four, {2})},
+        {"copies before the third and fourth records", four, Resaved(four, {1})},
+        {"a full channel, every third record from the device", full, Resaved(full, everyThird)},
+    };
+    for (const auto& c : opened) {
         TSlotRecords codes;
         String error;
-        ASSERT_TRUE(vantrel::DecodeCodeFile(resaved(written), codes, error)) << error;
-        EXPECT_EQ(codes, written);
+        EXPECT_TRUE(vantrel::DecodeCodeFile(c.File, codes, error)) << c.Case << ": " << error;
+        EXPECT_EQ(codes, c.Written) << c.Case;
     }
 
-    const String file = resaved(small);   // table of 3 entries, records from 14
+    const String file = Resaved(small);   // table of 3 entries, records from 14
     String notACopy = file;
     notACopy[14 + 6] = 9;
     String beforeTheFirst = Bytes({4, 0, 1, 0, 8, 0, 6, 0}) + Record(6, 1);
     String afterTheLast = Bytes({4, 0, 1, 0, 6, 0}) + Record(6, 1) + Bytes({6, 0});
+    // The second record read from the device ends with the third one's
+    // length: a damaged length byte could have taken a copy into it.
+    TSlotRecords endsWithNext = four;
+    endsWithNext[2] = Record(5, 2);
+    endsWithNext[2].replace(3, 2, four[3].substr(0, 2));
+    // The first of four records two bytes longer (6 to 8), taking the copy
+    // after it into itself; two copies are left.
+    String copyTaken = Resaved(four);
+    copyTaken[18] = 8;
     const struct {
         const char* Case;
         String File;
@@ -249,12 +291,10 @@ TEST(ProjectCodec, RecordsAfterACopyOfTheirLengthOpenAsWritten)
                    {"two bytes before the first record", beforeTheFirst},
                    {"two bytes after the last record", afterTheLast},
                    {"cut after a copied length", file.substr(0, 14 + 6 + 2)},
-                   {"a copied length before the second record only", [&] {
-                        String mixed = file;
-                        mixed.erase(14 + 6 + 2 + 5, 2);   // the third record follows the second directly
-                        mixed[12] = static_cast<char>(ByteAt(mixed, 12) - 2);   // its offset
-                        return mixed;
-                    }()}};
+                   {"a copied length before the second record only", Resaved(small, {2})},
+                   {"a copied length before the fourth record only", Resaved(four, {1, 2})},
+                   {"a record without a copy after it ends with the next length", Resaved(endsWithNext, {2})},
+                   {"the first length made 8, taking a copy in", copyTaken}};
     for (const auto& c : refused) {
         TSlotRecords codes;
         codes[77] = Record(9, 77);
@@ -263,6 +303,44 @@ TEST(ProjectCodec, RecordsAfterACopyOfTheirLengthOpenAsWritten)
         EXPECT_FALSE(vantrel::DecodeCodeFile(c.File, codes, error)) << c.Case;
         EXPECT_EQ(codes, before) << c.Case;
     }
+}
+
+// A file with copies before three of its four records after the first:
+// every value of every byte of its table length, record offsets and record
+// lengths is refused or opens as written (a record's contents and a slot
+// number are not damage the format can see).
+TEST(ProjectCodec, ADamagedFileWithCopiesBeforeSomeRecordsNeverOpensWithOtherCodes)
+{
+    TSlotRecords five = FourRecords();
+    five[4] = Record(9, 4);
+    const String file = Resaved(five, {3});
+    TSlotRecords codes;
+    String error;
+    ASSERT_TRUE(vantrel::DecodeCodeFile(file, codes, error)) << error;
+    ASSERT_EQ(codes, five);
+    // The table length, each entry's offset and the length of the record
+    // it places.
+    const std::size_t tableEnd = 2 + (ByteAt(file, 0) | (ByteAt(file, 1) << 8));
+    std::vector<std::size_t> places{0, 1};
+    for (std::size_t entry = 2; entry < tableEnd; entry += 4) {
+        const std::size_t record = ByteAt(file, entry + 2) | (ByteAt(file, entry + 3) << 8);
+        for (std::size_t at : {entry + 2, entry + 3, record, record + 1})
+            places.push_back(at);
+    }
+    TSlotRecords sentinel;
+    sentinel[77] = Record(9, 77);
+    for (std::size_t at : places)
+        for (int value = 0; value < 256; ++value) {
+            if (value == ByteAt(file, at))
+                continue;
+            String damaged = file;
+            damaged[at] = static_cast<char>(value);
+            codes = sentinel;
+            if (vantrel::DecodeCodeFile(damaged, codes, error))
+                EXPECT_EQ(codes, five) << "byte " << at << " made " << value;
+            else
+                EXPECT_EQ(codes, sentinel) << "byte " << at << " made " << value;
+        }
 }
 
 // A record whose last two bytes equal the next record's length: one damaged
