@@ -1,9 +1,12 @@
 #include "skin/engine/qSkinManager.h"
 
 #include <charconv>
+#include <cstring>
+#include <exception>
 
 #include "framework/Application.h"
 #include "framework/Codepage.h"
+#include "framework/Form.h"
 #include "framework/MemIniFile.h"
 #include "framework/StrUtils.h"
 #include "skin/engine/qAnimEffects.h"
@@ -84,6 +87,20 @@ Int64 FileSize(const String& Path)
     if (!GetFileAttributesExW(StrToWide(Path).c_str(), GetFileExInfoStandard, &data))
         return -1;
     return (Int64(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+// Whether the file begins with the packed skin's magic "ZVpk".
+bool HasPackMagic(const String& Path)
+{
+    HANDLE file = CreateFileW(StrToWide(Path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    char magic[4] = {};
+    DWORD got = 0;
+    const bool read = ReadFile(file, magic, sizeof(magic), &got, nullptr) != 0;
+    CloseHandle(file);
+    return read && got == sizeof(magic) && std::memcmp(magic, "ZVpk", sizeof(magic)) == 0;
 }
 
 bool DirectoryExists(const String& Path)
@@ -192,6 +209,9 @@ void TqSkinManager::SetSkinName(const String& Value)
     if (OnBeforeChange)
         OnBeforeChange(this);
     const bool wasLoaded = FSkinData.Loaded;
+    // A run-time failure leaves with its error after OnAfterChange, which
+    // always follows OnBeforeChange.
+    std::exception_ptr failure;
     {
         // Raised from the choice until the skin is applied (or removed).
         TFlagRaised changing(SkinChanging);
@@ -201,36 +221,60 @@ void TqSkinManager::SetSkinName(const String& Value)
         // be closed by. A failed load is reported once (a wrong magic by
         // its warning alone). At run time the previous skin then stays. At
         // program start the stored skin of that name is used instead, else
-        // the first stored skin; when none can be read the manager turns
-        // inactive and the forms keep the system's own frame.
+        // the first stored skin that loads; when none can be read the
+        // manager turns inactive and the forms keep the system's own frame.
+        bool failed = false;
+        FStoredTried = -1;
         try {
             ChooseAndLoad();
         } catch (const Exception& e) {
+            failed = true;
             const bool warned = dynamic_cast<const ESkinWarned*>(&e) != nullptr;
             if (!IsLoading()) {
                 // The previous skin stays, with its name and state.
                 FSkinName = previousName;
                 FSkinData.Loaded = wasLoaded;
-                if (warned)
-                    return;
-                throw;
-            }
-            if (!warned)
-                Application->HandleException(this);
-            const int stored = FInternalSkins.IndexOfName(Value);
-            try {
-                LoadStoredSkin(stored >= 0 ? stored : 0);
-            } catch (const Exception&) {
-                FActive = false;
+                if (!warned)
+                    failure = std::current_exception();
+            } else {
+                if (!warned)
+                    Application->HandleException(this);
+                if (!LoadAStoredSkin(Value, FStoredTried)) {
+                    FSkinName = Value;
+                    FActive = false;
+                }
             }
         }
-        if (FActive)
-            ApplyLoadedSkin();
-        else
-            RemoveSkinFromForms();
+        if (!failed || IsLoading()) {
+            if (FActive)
+                ApplyLoadedSkin();
+            else
+                RemoveSkinFromForms();
+        }
     }
     if (OnAfterChange)
         OnAfterChange(this);
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+bool TqSkinManager::LoadAStoredSkin(const String& Name, int Tried)
+{
+    const int named = FInternalSkins.IndexOfName(Name);
+    for (int i = -1; i < FInternalSkins.Count(); ++i) {
+        const int index = i < 0 ? named : i;
+        if (index < 0 || (i >= 0 && index == named) || index == Tried)
+            continue;
+        try {
+            LoadStoredSkin(index);
+            return true;
+        } catch (const ESkinWarned&) {
+            // Its warning was its report.
+        } catch (const Exception&) {
+            Application->HandleException(this);
+        }
+    }
+    return false;
 }
 
 void TqSkinManager::ChooseAndLoad()
@@ -252,8 +296,14 @@ void TqSkinManager::ReadInto(TqSkinSource& Source, const String& SkinPath, bool 
     Source.SkinPath = SkinPath;
     Source.CommonSections = &FCommonSections;
     ReadSkin(Source, *model);
+    // The close button that matters is the one of the form holding the
+    // manager (the program's window, whose dialogs share its border
+    // style); a manager without a form asks for both.
+    const TForm* form = dynamic_cast<const TForm*>(Owner());
+    const bool small = form != nullptr && form->BorderStyle() != bsSingle && form->BorderStyle() != bsSizeable;
+    const bool big = form == nullptr || !small;
     String missing;
-    if (MustDrawFrame && !model->CanDrawFrame(missing))
+    if (MustDrawFrame && !model->CanDrawFrame(missing, big, form == nullptr || small))
         throw Exception("The skin cannot draw a window's frame: it lacks " + missing);
     ::ApplyHueOffset(*model, FHueOffset);
     ::ApplySaturation(*model, FSaturation);
@@ -296,12 +346,25 @@ void TqSkinManager::ReadAgain()
 {
     if (!FSkinData.Loaded)
         return;
-    {
+    // A read that fails keeps the loaded skin; its error is reported as a
+    // skin's error is, once for the skin. A packed file that lost its magic
+    // since is reported so too, instead of by the reader's warning box at
+    // every setting.
+    if (FPackedSource && FileExists(PackedFileName()) && !HasPackMagic(PackedFileName())) {
+        SkinErrorOnce("Loaded data is not packed ZorvikSkin file\r\n\r\nSkin: " + PackedFileName());
+        return;
+    }
+    try {
         TFlagRaised changing(SkinChanging);
         if (FileExists(PackedFileName()))
             LoadPackedSkin();
         else
             LoadFolderOrStoredSkin();
+    } catch (const ESkinWarned&) {
+        return;
+    } catch (const Exception& e) {
+        SkinErrorOnce(e.Message);
+        return;
     }
     if (!IsLoading() && (ComponentState() & csReading) == 0)
         RepaintSkinnedForms();
@@ -370,6 +433,7 @@ void TqSkinManager::LoadStoredSkin(int Index)
         return;
     }
     TqStoredSkin* stored = FInternalSkins.Items(Index);
+    FStoredTried = Index;
     FSkinName = stored->Name;
     TqSkinSource source;
     TMemIniFile options;
@@ -379,6 +443,8 @@ void TqSkinManager::LoadStoredSkin(int Index)
         reader->SetSource(&stored->Data);
         reader->Unpack();
         reader->SetSource(nullptr);
+        if (reader->NotPacked())
+            throw ESkinWarned("not a packed skin");
         if (reader->Options)
             options.SetText(StreamText(*reader->Options));
         source.Options = &options;
@@ -596,7 +662,8 @@ void TqSkinManager::SkinErrorOnce(const String& Message)
     const String where = FSkinData.SkinPath.empty() ? FSkinName
                          : FPackedSource          ? PackedFileName()
                                                   : AddTrailingSeparator(FSkinDirectory) + FSkinName;
-    FSkinErrorText = Message + "\r\n\r\nSkin: " + where;
+    // A load's error names its skin already.
+    FSkinErrorText = Message.find("\r\n\r\nSkin: ") != String::npos ? Message : Message + "\r\n\r\nSkin: " + where;
     HookApplicationWindow();
     PostMessageW(Application->Handle(), SkinErrorMessage, 0, reinterpret_cast<LPARAM>(this));
 }

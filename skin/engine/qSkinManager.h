@@ -167,8 +167,12 @@ private:
     // folder. With MustDrawFrame (a skin from the skin directory) a model
     // that cannot draw a form's frame is refused instead.
     void ReadInto(TqSkinSource& Source, const String& SkinPath, bool MustDrawFrame);
-    // Reads the stored skin at Index of InternalSkins.
+    // Reads the stored skin at Index of InternalSkins (a failure raises).
     void LoadStoredSkin(int Index);
+    // At start after a failed load: the stored skin of Name, else the first
+    // stored skin that loads, leaving out Tried (the one that just failed);
+    // false when none does. Each failure is reported.
+    bool LoadAStoredSkin(const String& Name, int Tried);
     void Broadcast(int SubCommand);
     // Forms are frozen and thawed around a change at run time once the
     // application has a main form.
@@ -196,6 +200,7 @@ private:
     int FMainWindowHookId = 0;
     // Counts the skins read (ReadInto); the one whose error was reported.
     unsigned FLoadNumber = 0;
+    int FStoredTried = -1;   // the stored skin the last choice read, -1 for none
     unsigned FReportedLoad = 0;
     String FSkinErrorText;
     std::unique_ptr<TzqAnimEffects> FAnimEffects;

@@ -292,32 +292,60 @@ bool TqSkinModel::IsDrawableMask(int Index) const
            m.R.bottom > m.R.top && m.R.right <= MasterBitmap->Width() && m.R.bottom <= MasterBitmap->Height();
 }
 
-bool TqSkinModel::CanDrawFrame(String& Missing) const
+TqSkinModel::TitleButtonSet TqSkinModel::TitleButtonsFrom(bool SmallButtons) const
+{
+    const int global = FindSectionIndex("GLOBALINFO");
+    if (!IsValidSkinIndex(global))
+        return TitleButtonSet::None;
+    if (FindMaskIndex(global, "GLOBALINFO", "BICONCLOSE") < 0)
+        return TitleButtonSet::FormBig;
+    if (SmallButtons && FindMaskIndex(global, "GLOBALINFO", "SICONCLOSE") >= 0)
+        return TitleButtonSet::GlobalSmall;
+    return TitleButtonSet::GlobalBig;
+}
+
+int TqSkinModel::CloseButtonMask(int FormSection, bool SmallButtons) const
+{
+    const int global = FindSectionIndex("GLOBALINFO");
+    switch (TitleButtonsFrom(SmallButtons)) {
+    case TitleButtonSet::FormBig: return FindMaskIndex(FormSection, "FORM", "BICONCLOSE");
+    case TitleButtonSet::GlobalBig: return FindMaskIndex(global, "GLOBALINFO", "BICONCLOSE");
+    case TitleButtonSet::GlobalSmall: return FindMaskIndex(global, "GLOBALINFO", "SICONCLOSE");
+    case TitleButtonSet::None: break;
+    }
+    return -1;
+}
+
+bool TqSkinModel::CanDrawFrame(String& Missing, bool Big, bool Small) const
 {
     const int form = FindSectionIndex("FORM");
     if (form < 0) {
         Missing = "the FORM section";
         return false;
     }
-    if (!IsDrawableMask(FindMaskIndex(form, "FORM", "BORDERSMASK"))) {
+    const int title = FindSectionIndex("FORMTITLE");
+    if (!IsDrawableMask(FindMaskIndex(form, "FORM", "BORDERSMASK")) &&
+        !IsDrawableMask(FindMaskIndex(title, "FORMTITLE", "BORDERSMASK"))) {
         Missing = "the picture of the form's frame";
         return false;
     }
-    const int close = FindMaskIndex(FindSectionIndex("GLOBALINFO"), "GLOBALINFO", "BICONCLOSE");
-    // The form takes GLOBALINFO's button when there is one, else FORM's.
-    const int button = close >= 0 ? close : FindMaskIndex(form, "FORM", "BICONCLOSE");
-    if (!IsDrawableMask(button)) {
-        Missing = "the picture of the close button";
-        return false;
-    }
-    // A button a user can hit: one state frame of at least MinButtonSide.
-    const TqMaskData& m = Masks[static_cast<std::size_t>(button)];
-    const int width = m.Bmp ? m.Bmp->Width() : RectWidth(m.R);
-    const int height = m.Bmp ? m.Bmp->Height() : RectHeight(m.R);
-    if (width / std::max<int>(m.ImageCount, 1) < MinButtonSide ||
-        height / (std::max<int>(m.MaskType, 0) + 1) < MinButtonSide) {
-        Missing = "a close button large enough to be clicked";
-        return false;
+    for (const bool small : {false, true}) {
+        if (!(small ? Small : Big))
+            continue;
+        const int button = CloseButtonMask(form, small);
+        if (!IsDrawableMask(button)) {
+            Missing = small ? "the picture of a dialog's close button" : "the picture of the close button";
+            return false;
+        }
+        // A button a user can hit: one state frame of at least MinButtonSide.
+        // Measured as the title buttons measure it.
+        const TqMaskData& m = Masks[static_cast<std::size_t>(button)];
+        const int width = (m.Bmp ? m.Bmp->Width() : RectWidth(m.R)) / std::max<int>(m.ImageCount, 1);
+        const int height = m.Bmp ? m.Bmp->Height() / 2 : RectHeight(m.R) / (std::max<int>(m.MaskType, 0) + 1);
+        if (width < MinButtonSide || height < MinButtonSide) {
+            Missing = "a close button large enough to be clicked";
+            return false;
+        }
     }
     return true;
 }

@@ -97,13 +97,28 @@ public:
 
     void CacheCommonIndexes();
 
+    // Where a form's title buttons come from, the one choice that the
+    // title buttons draw by and the frame rule checks: GLOBALINFO's big set
+    // (BICONCLOSE, BICONMIN, ...) for the big buttons, or its small set
+    // (SICONCLOSE, ...) for the small ones when it has SICONCLOSE; FORM's big
+    // set when GLOBALINFO has no BICONCLOSE; none without a GLOBALINFO
+    // section. SmallButtons: the form's border style is neither bsSingle nor
+    // bsSizeable.
+    enum class TitleButtonSet { None, FormBig, GlobalBig, GlobalSmall };
+    TitleButtonSet TitleButtonsFrom(bool SmallButtons) const;
+    // The mask of the close button such a form draws, -1 for none; FORM's
+    // masks are looked up along the chain of FormSection.
+    int CloseButtonMask(int FormSection, bool SmallButtons) const;
+
     // Whether the skin can draw a form's frame and its close button: a FORM
-    // section, a frame (BORDERSMASK along FORM's chain) and a close button
-    // (BICONCLOSE of GLOBALINFO, else of FORM) whose pictures are there, a
+    // section, a frame (BORDERSMASK along the chain of FORM, or of the
+    // title section FORMTITLE, which paints the title bar over the frame)
+    // and, for the big title buttons (Big) and the small ones (Small) as
+    // asked, a close button (CloseButtonMask) whose pictures are there, a
     // rectangle of the master bitmap lying inside a master bitmap that is
     // not empty, and the button's state frames at least MinButtonSide on
     // each side. Missing names the first part that is not, when false.
-    bool CanDrawFrame(String& Missing) const;
+    bool CanDrawFrame(String& Missing, bool Big, bool Small) const;
     static constexpr int MinButtonSide = 6;
     // Whether entry Index can be drawn: its own bitmap is not empty, or its
     // rectangle is not empty and lies inside the master bitmap.

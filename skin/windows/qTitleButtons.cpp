@@ -79,43 +79,49 @@ TqButtonRecord* TqSkinProvider::ButtonRecord(int Code)
 void TqSkinProvider::LoadTitleButtonMasks()
 {
     TqSkinManager* manager = Manager();
-    if (manager == nullptr || !manager->IsValidSkinIndex(manager->FindSectionIndex("GLOBALINFO")))
+    if (manager == nullptr)
         return;
-    FButtons[ButtonClose].MaskIndex = GlobalMask("BICONCLOSE");
-    const auto bigSet = [&](auto Lookup) {
-        FButtons[ButtonMin].MaskIndex = Lookup("BICONMIN");
-        FButtons[ButtonMax].MaskIndex = Lookup("BICONMAX");
-        FButtons[ButtonClose].MaskIndex = Lookup("BICONCLOSE");
-        FButtons[ButtonHelp].MaskIndex = Lookup("BICONHELP");
+    // The set is the skin's one choice, which the frame rule checks too.
+    const TFormBorderStyle style = FForm->BorderStyle();
+    const bool small = style != bsSingle && style != bsSizeable;
+    using TSet = TqSkinModel::TitleButtonSet;
+    const TSet set = manager->Skin().TitleButtonsFrom(small);
+    if (set == TSet::None)
+        return;
+    const auto fill = [&](auto Lookup, const char* Close, const char* Min, const char* Max, const char* Help) {
+        FButtons[ButtonClose].MaskIndex = Lookup(Close);
+        FButtons[ButtonMin].MaskIndex = Lookup(Min);
+        FButtons[ButtonMax].MaskIndex = Lookup(Max);
+        FButtons[ButtonHelp].MaskIndex = Lookup(Help);
     };
+    const auto global = [this](const String& Name) { return GlobalMask(Name); };
     const bool mdi = IsMdiParent() && !IsDesigning();
-    if (FButtons[ButtonClose].MaskIndex < 0) {
-        bigSet([this](const String& Name) { return FormMask(Name); });
+    switch (set) {
+    case TSet::FormBig:
+        fill([this](const String& Name) { return FormMask(Name); }, "BICONCLOSE", "BICONMIN", "BICONMAX",
+             "BICONHELP");
         if (mdi)
             LoadMdiButtonMasks(FormMask("BICONMIN"), FormMask("BICONMAX"), FormMask("BICONCLOSE"));
-    } else {
-        const TFormBorderStyle style = FForm->BorderStyle();
-        if (style == bsSingle || style == bsSizeable) {
-            bigSet([this](const String& Name) { return GlobalMask(Name); });
-        } else {
-            FButtons[ButtonClose].MaskIndex = GlobalMask("SICONCLOSE");
-            FButtons[ButtonMin].MaskIndex = GlobalMask("SICONMIN");
-            FButtons[ButtonMax].MaskIndex = GlobalMask("SICONMAX");
-            FButtons[ButtonHelp].MaskIndex = GlobalMask("SICONHELP");
-            if (FButtons[ButtonHelp].MaskIndex < 0)
-                FButtons[ButtonHelp].MaskIndex = GlobalMask("BICONHELP");
-        }
-        if (FButtons[ButtonClose].MaskIndex < 0) {
-            bigSet([this](const String& Name) { return GlobalMask(Name); });
-            if (mdi)
-                LoadMdiButtonMasks(GlobalMask("BICONMIN"), GlobalMask("BICONMAX"), GlobalMask("BICONCLOSE"));
-        } else if (mdi) {
-            if (GlobalMask("SICONMIN") >= 0)
-                LoadMdiButtonMasks(GlobalMask("SICONMIN"), GlobalMask("SICONMAX"), GlobalMask("SICONCLOSE"));
-            else
-                LoadMdiButtonMasks(FButtons[ButtonMin].MaskIndex, FButtons[ButtonMax].MaskIndex,
-                                   FButtons[ButtonClose].MaskIndex);
-        }
+        break;
+    case TSet::GlobalSmall:
+        fill(global, "SICONCLOSE", "SICONMIN", "SICONMAX", "SICONHELP");
+        if (FButtons[ButtonHelp].MaskIndex < 0)
+            FButtons[ButtonHelp].MaskIndex = GlobalMask("BICONHELP");
+        break;
+    default:
+        fill(global, "BICONCLOSE", "BICONMIN", "BICONMAX", "BICONHELP");
+        // A small-buttoned form without a small close falls back to the big
+        // set, an MDI form's child buttons with it.
+        if (small && mdi)
+            LoadMdiButtonMasks(GlobalMask("BICONMIN"), GlobalMask("BICONMAX"), GlobalMask("BICONCLOSE"));
+        break;
+    }
+    if (mdi && set != TSet::FormBig && !(small && set == TSet::GlobalBig)) {
+        if (GlobalMask("SICONMIN") >= 0)
+            LoadMdiButtonMasks(GlobalMask("SICONMIN"), GlobalMask("SICONMAX"), GlobalMask("SICONCLOSE"));
+        else
+            LoadMdiButtonMasks(FButtons[ButtonMin].MaskIndex, FButtons[ButtonMax].MaskIndex,
+                               FButtons[ButtonClose].MaskIndex);
     }
     FUserButtonMask = GlobalMask("TITLEBUTTON");
 }

@@ -312,33 +312,32 @@ int TzqDialogWnd::OwnMask(const String& Name) const
 void TzqDialogWnd::LoadTitleButtonIndexes()
 {
     TqSkinManager* m = LiveManager();
-    if (!m || !m->IsValidSkinIndex(m->FindSectionIndex("GLOBALINFO")))
+    if (!m)
         return;
-    if (GlobalMask("BICONCLOSE") < 0) {
+    // The skin's one choice of button set, as forms make it.
+    using TSet = TqSkinModel::TitleButtonSet;
+    switch (m->Skin().TitleButtonsFrom(FrameKind != fkSizing)) {
+    case TSet::None: return;
+    case TSet::FormBig:
         Minimize.ImageIndex = OwnMask("BICONMIN");
         Maximize.ImageIndex = OwnMask("BICONMAX");
         Close.ImageIndex = OwnMask("BICONCLOSE");
         Help.ImageIndex = OwnMask("BICONHELP");
         return;
-    }
-    if (FrameKind == fkSizing) {
-        Minimize.ImageIndex = GlobalMask("BICONMIN");
-        Maximize.ImageIndex = GlobalMask("BICONMAX");
-        Close.ImageIndex = GlobalMask("BICONCLOSE");
-        Help.ImageIndex = GlobalMask("BICONHELP");
-    } else {
+    case TSet::GlobalSmall:
         Close.ImageIndex = GlobalMask("SICONCLOSE");
         Minimize.ImageIndex = GlobalMask("SICONMIN");
         Maximize.ImageIndex = GlobalMask("SICONMAX");
         Help.ImageIndex = GlobalMask("SICONHELP");
         if (Help.ImageIndex < 0)
             Help.ImageIndex = GlobalMask("BICONHELP");
-    }
-    if (Close.ImageIndex < 0) {
+        return;
+    case TSet::GlobalBig:
         Minimize.ImageIndex = GlobalMask("BICONMIN");
         Maximize.ImageIndex = GlobalMask("BICONMAX");
         Close.ImageIndex = GlobalMask("BICONCLOSE");
         Help.ImageIndex = GlobalMask("BICONHELP");
+        return;
     }
 }
 

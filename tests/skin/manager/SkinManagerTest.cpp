@@ -308,7 +308,8 @@ TEST(SkinManager, FailedLoadKeepsTheSkin)
     EXPECT_TRUE(m->SkinData().Loaded);
 
     // The stored skin read in its place is read as a skin change too: its
-    // warning (its data is no packed skin) comes while SkinChanging is raised.
+    // warning (its data is no packed skin) comes while SkinChanging is
+    // raised, and the first stored skin that loads takes its place.
     TqStoredSkin* plain = m->InternalSkins().Add();
     plain->Name = "W";
     const std::string notPacked = "no packed skin";
@@ -318,7 +319,8 @@ TEST(SkinManager, FailedLoadKeepsTheSkin)
     SetNameWhileLoading(*m, "W", changing);
     ASSERT_EQ(2u, changing.size());   // the error box, then the warning
     EXPECT_TRUE(changing[1]);
-    EXPECT_EQ("W", m->SkinName());
+    EXPECT_EQ("A", m->SkinName());
+    EXPECT_EQ(0, m->FindSectionIndex("SA"));
     EXPECT_FALSE(SkinChanging);
 }
 
@@ -446,6 +448,212 @@ TEST(SkinManager, ASkinThatCannotDrawAFrameFailsToLoad)
     m->SetSkinDirectory(testfs::PathStr(dir.Path()));
     m->SetSkinName("B");
     EXPECT_EQ(0, m->FindSectionIndex("OWN"));
+}
+
+// The frame rule asks what the title buttons draw: a frame through FORM's
+// or FORMTITLE's border mask, and the close button of the set the form's
+// border style takes (GLOBALINFO's big one for bsSingle and bsSizeable, its
+// small one for bsDialog when it has SICONCLOSE, FORM's when GLOBALINFO has
+// no BICONCLOSE). The manager's form decides the style; a manager without a
+// form asks for both sets.
+TEST(SkinManager, TheFrameRuleAsksForWhatTheTitleButtonsDraw)
+{
+    testfs::TempDir dir("skinmanagerrule");
+    const std::string master = "[GLOBALINFO]\r\nMASTERBITMAP=MASTER.BMP\r\n";
+    const std::string formFrame = "[FORM]\r\nBORDERSMASK=#(0,16,48,64)(1,1)\r\n";
+    const std::string button = "=#(0,0,48,16)(3,1)\r\n";
+    const std::string outside = "=#(0,0,48,65)(3,1)\r\n";   // past the master bitmap's bottom
+    enum TOwner { NoForm, Dialog, Sizeable };
+    const struct {
+        const char* Case;
+        std::string Options;
+        TOwner Owner;
+        bool Loads;
+    } cases[] = {
+        {"the frame through FORMTITLE's mask only",
+         master + "BICONCLOSE" + button + "[FORM]\r\nCOLOR=0\r\n[FORMTITLE]\r\nBORDERSMASK=#(0,16,48,64)(1,1)\r\n",
+         NoForm, true},
+        {"no frame mask in FORM or FORMTITLE",
+         master + "BICONCLOSE" + button + "[FORM]\r\nCOLOR=0\r\n[FORMTITLE]\r\nCOLOR=0\r\n", NoForm, false},
+        {"a bsDialog form's close through SICONCLOSE only",
+         master + "BICONCLOSE" + outside + "SICONCLOSE" + button + formFrame, Dialog, true},
+        {"the same skin for a bsSizeable form", master + "BICONCLOSE" + outside + "SICONCLOSE" + button + formFrame,
+         Sizeable, false},
+        {"the same skin without a form", master + "BICONCLOSE" + outside + "SICONCLOSE" + button + formFrame, NoForm,
+         false},
+        {"a bsDialog form's SICONCLOSE outside the picture",
+         master + "BICONCLOSE" + button + "SICONCLOSE" + outside + formFrame, Dialog, false},
+        {"the same skin for a bsSizeable form", master + "BICONCLOSE" + button + "SICONCLOSE" + outside + formFrame,
+         Sizeable, true},
+        {"a bsDialog form without SICONCLOSE takes BICONCLOSE", master + "BICONCLOSE" + button + formFrame, Dialog,
+         true},
+        {"SICONCLOSE without GLOBALINFO's BICONCLOSE (FORM's buttons are drawn)",
+         master + "SICONCLOSE" + button + formFrame, Dialog, false},
+        {"FORM's BICONCLOSE when GLOBALINFO has none", master + formFrame + "BICONCLOSE" + button, NoForm, true},
+        {"a bsDialog form's SICONCLOSE too small to be clicked",
+         master + "BICONCLOSE" + button + "SICONCLOSE=#(0,0,15,16)(3,1)\r\n" + formFrame, Dialog, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        testfs::WriteBytes(dir / "B.zvk", skintest::PackEntries({{"Options.dat", "[OWN]\r\n" + c.Options},
+                                                                 {"MASTER.BMP", skintest::FrameMasterBmp()}}));
+        std::unique_ptr<TForm> form;
+        std::unique_ptr<TqSkinManager> own;
+        TqSkinManager* m = nullptr;
+        if (c.Owner == NoForm) {
+            own = NewManager();
+            m = own.get();
+        } else {
+            form = std::make_unique<TForm>(nullptr);
+            form->SetBorderStyle(c.Owner == Dialog ? bsDialog : bsSizeable);
+            m = new TqSkinManager(form.get());
+        }
+        m->SetSkinDirectory(testfs::PathStr(dir.Path()));
+        AddStored(*m, "A", "SA");
+        m->SetSkinName("A");
+        bool loaded = true;
+        try {
+            m->SetSkinName("B");
+        } catch (const Exception& e) {
+            loaded = false;
+            EXPECT_NE(String::npos, e.Message.find("The skin cannot draw a window's frame")) << e.Message;
+        }
+        EXPECT_EQ(c.Loads, loaded);
+        EXPECT_EQ(c.Loads ? 0 : -1, m->FindSectionIndex("OWN"));
+    }
+}
+
+// At start, a skin that fails is replaced by the stored skin of its name,
+// else by the first stored skin that loads: a stored skin that is damaged,
+// or holds no packed skin, is passed over (each reported once), and only
+// when none loads does the manager turn inactive.
+TEST(SkinManager, AtStartTheFirstStoredSkinThatLoadsTakesTheFailedOnesPlace)
+{
+    testfs::TempDir dir("skinmanagerstart");
+    const std::string damaged = skintest::PackEntries({{"Options.dat", "[X]\n", 40}});   // unpacks short
+    const auto addData = [](TqSkinManager& M, const String& Name, const std::string& Bytes) {
+        TqStoredSkin* skin = M.InternalSkins().Add();
+        skin->Name = Name;
+        skin->Data.WriteBuffer(Bytes.data(), static_cast<Integer>(Bytes.size()));
+    };
+    const struct {
+        const char* Case;
+        bool OnDisk;              // a damaged N.zvk in the skin folder
+        const char* FirstData;    // the stored skins' data: "damaged", "plain" (no packed skin) or "good"
+        const char* NamedData;
+        const char* Loaded;       // the section loaded, "" for none (inactive)
+        std::size_t Boxes;
+    } cases[] = {
+        {"the stored skin of the name is damaged", false, "good", "damaged", "SFIRST", 1},
+        {"the file and the stored skin of the name are damaged", true, "good", "damaged", "SFIRST", 2},
+        {"the stored skin of the name holds no packed skin", false, "good", "plain", "SFIRST", 1},
+        {"the first stored skin is damaged too", false, "damaged", "damaged", "SLAST", 2},
+        {"the file fails, the stored skin of the name loads", true, "damaged", "good", "SN", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        std::error_code ignored;
+        std::filesystem::remove(dir / "N.zvk", ignored);
+        if (c.OnDisk)
+            testfs::WriteBytes(dir / "N.zvk", damaged);
+        const auto data = [&](const std::string& Kind, const std::string& Section) {
+            return Kind == "damaged" ? damaged
+                   : Kind == "plain" ? std::string("no packed skin")
+                                     : skintest::PackEntries({{"Options.dat", "[" + Section + "]\n"}});
+        };
+        auto m = NewManager();
+        m->SetSkinDirectory(testfs::PathStr(dir.Path()));
+        addData(*m, "First", data(c.FirstData, "SFIRST"));
+        addData(*m, "N", data(c.NamedData, "SN"));
+        addData(*m, "Last", data("good", "SLAST"));
+        std::vector<bool> changing;
+        SetNameWhileLoading(*m, "N", changing);
+        EXPECT_EQ(c.Boxes, changing.size());
+        EXPECT_TRUE(m->Active());
+        EXPECT_TRUE(m->SkinData().Loaded);
+        EXPECT_EQ(0, m->FindSectionIndex(c.Loaded));
+    }
+    // None loads: inactive, the name kept.
+    auto m = NewManager();
+    m->SetSkinDirectory(testfs::PathStr(dir.Path()));
+    addData(*m, "First", damaged);
+    addData(*m, "N", damaged);
+    std::vector<bool> changing;
+    SetNameWhileLoading(*m, "N", changing);
+    EXPECT_EQ(3u, changing.size());   // the file and both stored skins
+    EXPECT_FALSE(m->Active());
+    EXPECT_EQ("N", m->SkinName());
+}
+
+// A change of skin that fails at run time, by an error or by a wrong
+// magic's warning, still ends with OnAfterChange after its OnBeforeChange.
+TEST(SkinManager, AFailedChangeAtRunTimeStillEndsWithItsAfterEvent)
+{
+    testfs::TempDir dir("skinmanagerevents");
+    testfs::WriteBytes(dir / "Magic.zvk", "this is no packed skin");
+    testfs::WriteBytes(dir / "Damaged.zvk", skintest::PackEntries({{"Options.dat", "[X]\n", 40}}));
+    for (const char* name : {"Magic", "Damaged"}) {
+        SCOPED_TRACE(name);
+        auto m = NewManager();
+        m->SetSkinDirectory(testfs::PathStr(dir.Path()));
+        AddStored(*m, "A", "SA");
+        m->SetSkinName("A");
+        std::vector<std::string> events;
+        m->OnBeforeChange = [&](TObject*) { events.push_back("before"); };
+        m->OnAfterChange = [&](TObject*) { events.push_back(SkinChanging ? "after, changing" : "after"); };
+        Application->MessageBoxHook = [](const String&, const String&, UINT) { return IDOK; };
+        try {
+            m->SetSkinName(name);
+        } catch (const Exception&) {
+            events.push_back("raised");
+        }
+        Application->MessageBoxHook = nullptr;
+        const std::vector<std::string> expected =
+            std::string(name) == "Magic" ? std::vector<std::string>{"before", "after"}
+                                         : std::vector<std::string>{"before", "after", "raised"};
+        EXPECT_EQ(expected, events);
+        EXPECT_EQ("A", m->SkinName());
+    }
+}
+
+// A colour setting reads the skin again: when its file has turned bad since,
+// the setter raises nothing, the loaded skin stays, and the failure is
+// reported once for the skin, from the message loop, however often set.
+TEST(SkinManager, AColourSettingOverASkinThatTurnedBadReportsOnceAndKeepsTheSkin)
+{
+    testfs::TempDir dir("skinmanagercolour");
+    const struct {
+        const char* Case;
+        std::string Bytes;
+        const char* Report;
+    } cases[] = {
+        {"no packed skin", "this is no packed skin", "Loaded data is not packed ZorvikSkin file"},
+        {"damaged", skintest::PackEntries({{"Options.dat", "[X]\n", 40}}), "Skin: "},
+    };
+    for (const auto& c : cases)
+        for (const bool hue : {true, false}) {
+            SCOPED_TRACE(std::string(c.Case) + (hue ? ", HueOffset" : ", Saturation"));
+            testfs::WriteBytes(dir / "B.zvk", FramePack("[OWN]\r\n"));
+            auto m = NewManager();
+            m->SetSkinDirectory(testfs::PathStr(dir.Path()));
+            m->SetSkinName("B");
+            ASSERT_EQ(0, m->FindSectionIndex("OWN"));
+            testfs::WriteBytes(dir / "B.zvk", c.Bytes);
+            std::vector<String> boxes;
+            Application->MessageBoxHook = [&](const String& Text, const String&, UINT) {
+                boxes.push_back(Text);
+                return IDOK;
+            };
+            EXPECT_NO_THROW(hue ? m->SetHueOffset(40) : m->SetSaturation(-30));
+            EXPECT_NO_THROW(hue ? m->SetHueOffset(80) : m->SetSaturation(-60));
+            Application->ProcessMessages();   // a posted report is shown from the message loop
+            Application->MessageBoxHook = nullptr;
+            ASSERT_EQ(1u, boxes.size()) << ::testing::PrintToString(boxes);
+            EXPECT_NE(String::npos, boxes[0].find("Skin: " + testfs::PathStr(dir.Path()) + "\\B.zvk")) << boxes[0];
+            EXPECT_NE(String::npos, boxes[0].find(c.Report)) << boxes[0];
+            EXPECT_EQ(0, m->FindSectionIndex("OWN"));
+            EXPECT_TRUE(m->SkinData().Loaded);
+        }
 }
 
 TEST(SkinManager, ListAvailableSkins)
