@@ -66,13 +66,12 @@ void PassBelow(F&& Below)
     }
 }
 
-// Runs Handle, the skin's handling of Message to Wnd. An error of the
-// skin's own is reported to Manager (the default manager when null) once
-// per loaded skin and leaves no further: the message then goes to Below
-// (the window's own handling) unless it was handed below already, and a
-// failed WM_PAINT leaves the window validated. An error from below goes on.
-template <class FHandle, class FBelow>
-void GuardSkinMessage(TqSkinManager* Manager, HWND Wnd, TMessage& Message, FHandle&& Handle, FBelow&& Below)
+// Runs Call, skin code, in a guarded frame: an error of the skin's own is
+// reported to Manager (the default manager when null) once per loaded skin
+// and goes no further (false); an error from below goes on. Passed tells
+// whether Call handed its message below.
+template <class F>
+bool RunSkinGuarded(TqSkinManager* Manager, F&& Call, bool& Passed)
 {
     skinguard::TFrame frame;
     frame.Outer = skinguard::Current;
@@ -82,17 +81,44 @@ void GuardSkinMessage(TqSkinManager* Manager, HWND Wnd, TMessage& Message, FHand
         ~TRestore() { skinguard::Current = Frame.Outer; }
     } restore{frame};
     try {
-        Handle();
+        Call();
+        Passed = frame.Passed;
+        return true;
     } catch (...) {
         skinguard::Current = frame.Outer;
+        Passed = frame.Passed;
         if (frame.FromBelow)
             throw;
         if (TqSkinManager* m = Manager != nullptr ? Manager : TqSkinManager::DefaultManager())
             m->SkinErrorOnce(skinguard::CurrentErrorText());
-        Message.Result = 0;
-        if (!frame.Passed)
-            Below();
-        if (Message.Msg == WM_PAINT)
-            ValidateRect(Wnd, nullptr);
+        return false;
     }
+}
+
+// Runs Call, skin code that a window's own handling calls back (a custom
+// draw handler of a control): false after an error of its own, reported
+// once per loaded skin.
+template <class F>
+bool GuardSkinCallback(TqSkinManager* Manager, F&& Call)
+{
+    bool passed = false;
+    return RunSkinGuarded(Manager, std::forward<F>(Call), passed);
+}
+
+// Runs Handle, the skin's handling of Message to Wnd. An error of the
+// skin's own is reported to Manager (the default manager when null) once
+// per loaded skin and leaves no further: the message then goes to Below
+// (the window's own handling) unless it was handed below already, and a
+// failed WM_PAINT leaves the window validated. An error from below goes on.
+template <class FHandle, class FBelow>
+void GuardSkinMessage(TqSkinManager* Manager, HWND Wnd, TMessage& Message, FHandle&& Handle, FBelow&& Below)
+{
+    bool passed = false;
+    if (RunSkinGuarded(Manager, std::forward<FHandle>(Handle), passed))
+        return;
+    Message.Result = 0;
+    if (!passed)
+        Below();
+    if (Message.Msg == WM_PAINT)
+        ValidateRect(Wnd, nullptr);
 }

@@ -12,6 +12,7 @@
 #include "skin/engine/qControlTree.h"
 #include "skin/engine/qPixelOps.h"
 #include "skin/engine/qSkinManager.h"
+#include "skin/engine/qSkinMessageGuard.h"
 
 namespace {
 
@@ -486,7 +487,7 @@ bool TqCheckBox::SkinnedInput(TMessage& Message)
 
 void TqCheckBox::FocusGained(TMessage& Message)
 {
-    TCustomCheckBox::WndProc(Message);
+    InheritedWndProc(Message);
     FSkinData->BGChanged = true;
     // A fade that is over (its timer waits to be handed back) shows no more
     // frames.
@@ -508,16 +509,30 @@ void TqCheckBox::FocusGained(TMessage& Message)
 void TqCheckBox::FocusLost(TMessage& Message)
 {
     StopOwnFade();
-    TCustomCheckBox::WndProc(Message);
+    InheritedWndProc(Message);
     FSkinData->FocusedFlag = false;
     FSkinData->MouseAbove = false;
     FSkinData->Invalidate();
 }
 
+// The skin's handling of every message runs guarded: an error of its own
+// (its painting above all) is reported once per loaded skin, not in a box
+// per message, and the message goes on to the class's own handling.
 void TqCheckBox::WndProc(TMessage& Message)
 {
+    GuardSkinMessage(FSkinData ? FSkinData->SkinManager() : nullptr, HandleAllocated() ? Handle() : nullptr, Message,
+                     [&] { SkinWndProc(Message); }, [&] { TCustomCheckBox::WndProc(Message); });
+}
+
+void TqCheckBox::InheritedWndProc(TMessage& Message)
+{
+    PassBelow([&] { TCustomCheckBox::WndProc(Message); });
+}
+
+void TqCheckBox::SkinWndProc(TMessage& Message)
+{
     if (!FSkinData) {
-        TCustomCheckBox::WndProc(Message);
+        InheritedWndProc(Message);
         return;
     }
     if (Message.Msg == SM_ZORVIKCMD && SkinCommand(Message))
@@ -527,7 +542,7 @@ void TqCheckBox::WndProc(TMessage& Message)
     if (FSkinData->IsSkinned() && SkinnedInput(Message))
         return;
     if (!ControlIsReady(this)) {
-        TCustomCheckBox::WndProc(Message);
+        InheritedWndProc(Message);
         return;
     }
     CommonControlMessage(Message, FSkinData.get());
@@ -592,7 +607,7 @@ void TqCheckBox::SkinnedMessage(TMessage& Message)
         PaintMessage(Message);
         return;
     case CM_ENABLEDCHANGED:
-        TCustomCheckBox::WndProc(Message);
+        InheritedWndProc(Message);
         RepaintSkin();
         return;
     case CM_TEXTCHANGED: TextChanged(Message); return;
@@ -604,12 +619,12 @@ void TqCheckBox::SkinnedMessage(TMessage& Message)
         break;
     default: break;
     }
-    TCustomCheckBox::WndProc(Message);
+    InheritedWndProc(Message);
 }
 
 void TqCheckBox::TextChanged(TMessage& Message)
 {
-    TCustomCheckBox::WndProc(Message);
+    InheritedWndProc(Message);
     const int w = Width();
     const int h = Height();
     AdjustSize();
@@ -641,7 +656,7 @@ void TqCheckBox::UnskinnedMessage(TMessage& Message)
         break;
     default: break;
     }
-    TCustomCheckBox::WndProc(Message);
+    InheritedWndProc(Message);
 }
 
 void TqCheckBox::TakeFocus()
@@ -659,7 +674,7 @@ void TqCheckBox::KeyDown(TMessage& Message)
     RepaintSkin();
     Word key = static_cast<Word>(Message.WParam);
     if (OnKeyDown)
-        OnKeyDown(this, key, KeyboardShiftState());
+        PassBelow([&] { OnKeyDown(this, key, KeyboardShiftState()); });
     Message.Result = 0;
 }
 
@@ -673,7 +688,7 @@ void TqCheckBox::KeyUp(TMessage& Message)
         Toggle();
     Word key = static_cast<Word>(Message.WParam);
     if (OnKeyUp)
-        OnKeyUp(this, key, KeyboardShiftState());
+        PassBelow([&] { OnKeyUp(this, key, KeyboardShiftState()); });
     Message.Result = 0;
 }
 
@@ -688,9 +703,9 @@ void TqCheckBox::ButtonDown(TMessage& Message)
     const int y = static_cast<short>(HIWORD(Message.LParam));
     if (Message.Msg == WM_LBUTTONDBLCLK) {
         if (OnDblClick)
-            OnDblClick(this);
+            PassBelow([&] { OnDblClick(this); });
     } else if (OnMouseDown) {
-        OnMouseDown(this, mbLeft, MouseShiftState(Message.WParam), x, y);
+        PassBelow([&] { OnMouseDown(this, mbLeft, MouseShiftState(Message.WParam), x, y); });
     }
     Message.Result = 0;
 }
@@ -704,8 +719,10 @@ void TqCheckBox::ButtonUp(TMessage& Message)
     if (wasPressed)
         Toggle();
     if (OnMouseUp)
-        OnMouseUp(this, mbLeft, MouseShiftState(Message.WParam), static_cast<short>(LOWORD(Message.LParam)),
-                  static_cast<short>(HIWORD(Message.LParam)));
+        PassBelow([&] {
+            OnMouseUp(this, mbLeft, MouseShiftState(Message.WParam), static_cast<short>(LOWORD(Message.LParam)),
+                      static_cast<short>(HIWORD(Message.LParam)));
+        });
     Message.Result = 0;
 }
 
@@ -716,7 +733,8 @@ void TqCheckBox::Toggle()
         return;
     FUserToggle = true;
     try {
-        TCustomCheckBox::Toggle();
+        // The change runs the program's OnClick: its error is not the skin's.
+        PassBelow([this] { TCustomCheckBox::Toggle(); });
     } catch (...) {
         FUserToggle = false;
         throw;

@@ -65,6 +65,10 @@ public:
 protected:
     void Loaded() override;
     void WndProc(TMessage& Message) override;
+    // The skin's handling (WndProc runs it guarded) and the class's own
+    // handling below it.
+    void SkinWndProc(TMessage& Message);
+    void InheritedWndProc(TMessage& Message);
     void Toggle() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
 

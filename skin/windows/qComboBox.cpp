@@ -8,6 +8,7 @@
 #include "skin/engine/qControlTree.h"
 #include "skin/engine/qEditLabel.h"
 #include "skin/engine/qSkinManager.h"
+#include "skin/engine/qSkinMessageGuard.h"
 #include "skin/engine/qUtils.h"
 #include "skin/windows/zqMainWnd.h"
 
@@ -230,15 +231,29 @@ bool TqCustomComboBox::ReadOnlyMouse(TMessage& Message)
     if (CanFocus())
         SetFocus();
     if (Message.Msg == WM_LBUTTONDBLCLK)
-        DblClick();
+        PassBelow([this] { DblClick(); });
     Message.Result = 0;
     return true;
 }
 
+// The skin's handling of every message runs guarded: an error of its own
+// (its painting above all) is reported once per loaded skin, not in a box
+// per message, and the message goes on to the class's own handling.
 void TqCustomComboBox::WndProc(TMessage& Message)
 {
+    GuardSkinMessage(FSkinData ? FSkinData->SkinManager() : nullptr, HandleAllocated() ? Handle() : nullptr, Message,
+                     [&] { SkinWndProc(Message); }, [&] { TCustomComboBox::WndProc(Message); });
+}
+
+void TqCustomComboBox::InheritedWndProc(TMessage& Message)
+{
+    PassBelow([&] { TCustomComboBox::WndProc(Message); });
+}
+
+void TqCustomComboBox::SkinWndProc(TMessage& Message)
+{
     if (!FSkinData) {
-        TCustomComboBox::WndProc(Message);
+        InheritedWndProc(Message);
         return;
     }
     const UINT msg = Message.Msg;
@@ -257,7 +272,7 @@ void TqCustomComboBox::WndProc(TMessage& Message)
     if (ControlIsReady(this) && Skinned())
         SkinnedMessage(Message);
     else
-        TCustomComboBox::WndProc(Message);
+        InheritedWndProc(Message);
     if (FSkinData)
         LabelFollows(msg);
 }
@@ -273,7 +288,7 @@ void TqCustomComboBox::SkinnedMessage(TMessage& Message)
             data->MouseAbove = false;
             data->BGChanged = true;
         }
-        TCustomComboBox::WndProc(Message);
+        InheritedWndProc(Message);
         return;
     case WM_KILLFOCUS:
     case CM_EXIT:
@@ -283,7 +298,7 @@ void TqCustomComboBox::SkinnedMessage(TMessage& Message)
         data->MouseAbove = false;
         data->BGChanged = true;
         Repaint();
-        TCustomComboBox::WndProc(Message);
+        InheritedWndProc(Message);
         return;
     case WM_PAINT: {
         PAINTSTRUCT ps{};
@@ -334,7 +349,7 @@ void TqCustomComboBox::SkinnedMessage(TMessage& Message)
             data->MouseAbove = Message.Msg == CM_MOUSEENTER;
             data->BGChanged = true;
             Repaint();
-            TCustomComboBox::WndProc(Message);
+            InheritedWndProc(Message);
             return;
         }
         break;
@@ -358,7 +373,7 @@ void TqCustomComboBox::CommonPath(TMessage& Message)
     const UINT msg = Message.Msg;
     const bool askedDropped = msg == SM_ZORVIKCMD && SkinSubCommand(Message.WParam) == scmMenuBorderDone;
     CommonControlMessage(Message, FSkinData.get());
-    TCustomComboBox::WndProc(Message);
+    InheritedWndProc(Message);
     if (!FSkinData)
         return;
     switch (msg) {
@@ -429,7 +444,7 @@ void TqCustomComboBox::ComboWndProc(TMessage& Message, HWND ChildWnd, HWND Combo
     if (Message.Msg == WM_LBUTTONDBLCLK && ChildWnd == EditHandle()) {
         // A double click in the edit part is the box's double click.
         TCustomComboBox::ComboWndProc(Message, ChildWnd, ComboWnd, Previous);
-        DblClick();
+        PassBelow([this] { DblClick(); });
         return;
     }
     if (!FSkinData || !Skinned() || ChildWnd != EditHandle()) {

@@ -60,6 +60,10 @@ protected:
     void Loaded() override;
     void DestroyWnd() override;
     void WndProc(TMessage& Message) override;
+    // The skin's handling (WndProc runs it guarded) and the class's own
+    // handling below it.
+    void SkinWndProc(TMessage& Message);
+    void InheritedWndProc(TMessage& Message);
     void ComboWndProc(TMessage& Message, HWND ChildWnd, HWND ComboWnd, const TCallPrevious& Previous) override;
     void DrawItem(int Index, const TRect& Rect, TOwnerDrawState State) override;
 

@@ -7,6 +7,7 @@
 #include "skin/engine/qControlPaint.h"
 #include "skin/engine/qControlTree.h"
 #include "skin/engine/qSkinManager.h"
+#include "skin/engine/qSkinMessageGuard.h"
 
 namespace {
 
@@ -79,7 +80,21 @@ bool TqPanel::SkinCommand(TMessage& Message)
     }
 }
 
+// The skin's handling of every message runs guarded: an error of its own
+// (its painting above all) is reported once per loaded skin, not in a box
+// per message, and the message goes on to the class's own handling.
 void TqPanel::WndProc(TMessage& Message)
+{
+    GuardSkinMessage(FSkinData ? FSkinData->SkinManager() : nullptr, HandleAllocated() ? Handle() : nullptr, Message,
+                     [&] { SkinWndProc(Message); }, [&] { TPanel::WndProc(Message); });
+}
+
+void TqPanel::InheritedWndProc(TMessage& Message)
+{
+    PassBelow([&] { TPanel::WndProc(Message); });
+}
+
+void TqPanel::SkinWndProc(TMessage& Message)
 {
     if (Message.Msg == SM_ZORVIKCMD && FSkinData && SkinCommand(Message))
         return;
@@ -114,12 +129,12 @@ void TqPanel::SkinnedMessage(TMessage& Message)
         default: CommonSkinMessage(Message, data); return;
         }
     case WM_SETFOCUS:
-    case WM_KILLFOCUS: TPanel::WndProc(Message); return;
+    case WM_KILLFOCUS: InheritedWndProc(Message); return;
     case WM_PAINT:
         if (Visible() || IsDesigning())
             PaintMessage(Message);
         else
-            TPanel::WndProc(Message);
+            InheritedWndProc(Message);
         return;
     case WM_ERASEBKGND: Message.Result = 1; return;
     case WM_PRINT:
@@ -128,7 +143,7 @@ void TqPanel::SkinnedMessage(TMessage& Message)
             PrepareCache();
             // The owner's drawing once more over the fresh cache.
             if (OnPaint)
-                OnPaint(this, data->CacheBmp->Canvas());
+                PassBelow([&] { OnPaint(this, data->CacheBmp->Canvas()); });
         }
         PaintAllCorners(data, data->IsActive());
         PaintSkin(reinterpret_cast<HDC>(Message.WParam), false);
@@ -137,7 +152,7 @@ void TqPanel::SkinnedMessage(TMessage& Message)
     case CM_VISIBLECHANGED:
         data->BGChanged = true;
         data->Updating = false;
-        TPanel::WndProc(Message);
+        InheritedWndProc(Message);
         return;
     case CM_TEXTCHANGED:
         if (Parent() != nullptr)
@@ -147,7 +162,7 @@ void TqPanel::SkinnedMessage(TMessage& Message)
     }
     const UINT msg = Message.Msg;
     CommonControlMessage(Message, data);
-    TPanel::WndProc(Message);
+    InheritedWndProc(Message);
     if (!FSkinData)
         return;
     if (msg == WM_SETFONT && !Caption().empty()) {
@@ -173,13 +188,13 @@ void TqPanel::UnskinnedMessage(TMessage& Message)
             Canvas()->SetHandle(dc);
             Canvas()->Font()->Assign(Font());
             Canvas()->Brush()->SetColor(Color());
-            OnPaint(this, Canvas());
+            PassBelow([&] { OnPaint(this, Canvas()); });
             Canvas()->SetHandle(nullptr);
         }
         Message.Result = 0;
         return;
     }
-    TPanel::WndProc(Message);
+    InheritedWndProc(Message);
 }
 
 void TqPanel::PaintMessage(TMessage& Message)
@@ -251,7 +266,8 @@ void TqPanel::PrepareCache()
     r.bottom = r.top + lineHeight;
     DrawControlText(canvas, Caption(), EffectivelyEnabled(), false, data, TextAlignFlags(this, Alignment()) | DT_NOPREFIX,
                     r);
+    // The program's own drawing: its error is not the skin's.
     if (OnPaint)
-        OnPaint(this, canvas);
+        PassBelow([&] { OnPaint(this, canvas); });
     data->BGChanged = false;
 }

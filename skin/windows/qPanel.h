@@ -33,6 +33,10 @@ protected:
     void Loaded() override;
     void Paint() override;
     void WndProc(TMessage& Message) override;
+    // The skin's handling (WndProc runs it guarded) and the class's own
+    // handling below it.
+    void SkinWndProc(TMessage& Message);
+    void InheritedWndProc(TMessage& Message);
 
 private:
     // Whether the skin command was answered here (never passed on then).

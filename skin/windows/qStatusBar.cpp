@@ -9,6 +9,7 @@
 #include "skin/engine/qControlTree.h"
 #include "skin/engine/qPixelOps.h"
 #include "skin/engine/qSkinManager.h"
+#include "skin/engine/qSkinMessageGuard.h"
 #include "skin/engine/qSkinPaint.h"
 
 namespace {
@@ -107,12 +108,26 @@ bool TqStatusBar::SkinCommand(TMessage& Message)
     }
 }
 
+// The skin's handling of every message runs guarded: an error of its own
+// (its painting above all) is reported once per loaded skin, not in a box
+// per message, and the message goes on to the class's own handling.
 void TqStatusBar::WndProc(TMessage& Message)
+{
+    GuardSkinMessage(FSkinData ? FSkinData->SkinManager() : nullptr, HandleAllocated() ? Handle() : nullptr, Message,
+                     [&] { SkinWndProc(Message); }, [&] { TStatusBar::WndProc(Message); });
+}
+
+void TqStatusBar::InheritedWndProc(TMessage& Message)
+{
+    PassBelow([&] { TStatusBar::WndProc(Message); });
+}
+
+void TqStatusBar::SkinWndProc(TMessage& Message)
 {
     if (Message.Msg == SM_ZORVIKCMD && FSkinData && SkinCommand(Message))
         return;
     if (!FSkinData || !ControlIsReady(this) || !FSkinData->IsSkinned(false)) {
-        TStatusBar::WndProc(Message);
+        InheritedWndProc(Message);
         return;
     }
     TqCommonData* data = FSkinData.get();
@@ -168,7 +183,7 @@ void TqStatusBar::CommonPath(TMessage& Message)
 {
     const UINT msg = Message.Msg;
     CommonControlMessage(Message, FSkinData.get());
-    TStatusBar::WndProc(Message);
+    InheritedWndProc(Message);
     if (!FSkinData)
         return;
     if (msg == SB_SETTEXTA || msg == SB_SETTEXTW || msg == SB_SIMPLE || msg == SB_GETRECT)

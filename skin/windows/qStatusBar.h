@@ -32,6 +32,10 @@ protected:
     void CreateWnd() override;
     void Loaded() override;
     void WndProc(TMessage& Message) override;
+    // The skin's handling (WndProc runs it guarded) and the class's own
+    // handling below it.
+    void SkinWndProc(TMessage& Message);
+    void InheritedWndProc(TMessage& Message);
 
 private:
     // Whether the skin command was answered here.

@@ -15,6 +15,7 @@
 #include "skin/engine/qControlTree.h"
 #include "skin/engine/qPixelOps.h"
 #include "skin/engine/qSkinManager.h"
+#include "skin/engine/qSkinMessageGuard.h"
 #include "skin/engine/qSkinPaint.h"
 #include "skin/windows/qSkinableMenus.h"
 
@@ -85,13 +86,17 @@ void TqToolBar::SetBtnDisabledKind(TqDisabledKind Value)
 void TqToolBar::InstallHandlers()
 {
     if (FSkinData && FSkinData->IsSkinned(false)) {
+        // The bar's own painting calls the skin back: the skin's errors are
+        // reported once per skin, and the bar then draws what it draws.
         OnAdvancedCustomDraw = [this](TToolBar* Sender, const TRect& R, TCustomDrawStage Stage, bool& DefaultDraw) {
-            DrawBackground(Sender, R, Stage, DefaultDraw);
+            GuardSkinCallback(FSkinData ? FSkinData->SkinManager() : nullptr,
+                              [&] { DrawBackground(Sender, R, Stage, DefaultDraw); });
         };
         if (!IsDesigning())
             OnAdvancedCustomDrawButton = [this](TToolBar* Sender, TToolButton* Button, TCustomDrawState State,
                                                 TCustomDrawStage Stage, TTBCustomDrawFlags& Flags, bool& DefaultDraw) {
-                DrawButton(Sender, Button, State, Stage, Flags, DefaultDraw);
+                GuardSkinCallback(FSkinData ? FSkinData->SkinManager() : nullptr,
+                                  [&] { DrawButton(Sender, Button, State, Stage, Flags, DefaultDraw); });
             };
     } else {
         OnAdvancedCustomDraw = nullptr;
@@ -188,7 +193,21 @@ bool TqToolBar::SkinCommand(TMessage& Message)
     }
 }
 
+// The skin's handling of every message runs guarded: an error of its own
+// (its painting above all) is reported once per loaded skin, not in a box
+// per message, and the message goes on to the class's own handling.
 void TqToolBar::WndProc(TMessage& Message)
+{
+    GuardSkinMessage(FSkinData ? FSkinData->SkinManager() : nullptr, HandleAllocated() ? Handle() : nullptr, Message,
+                     [&] { SkinWndProc(Message); }, [&] { TToolBar::WndProc(Message); });
+}
+
+void TqToolBar::InheritedWndProc(TMessage& Message)
+{
+    PassBelow([&] { TToolBar::WndProc(Message); });
+}
+
+void TqToolBar::SkinWndProc(TMessage& Message)
 {
     if (Message.Msg == SM_ZORVIKCMD && FSkinData && SkinCommand(Message))
         return;
@@ -197,7 +216,7 @@ void TqToolBar::WndProc(TMessage& Message)
         return;
     }
     if (!FSkinData || !ControlIsReady(this) || !FSkinData->IsSkinned(false)) {
-        TToolBar::WndProc(Message);
+        InheritedWndProc(Message);
         return;
     }
     switch (Message.Msg) {
@@ -240,10 +259,10 @@ void TqToolBar::CommonPath(TMessage& Message)
     if (msg == CN_COMMAND) {
         // A button's click runs the program's handler: its failure goes on
         // to be reported, as on a bar with no skin.
-        TToolBar::WndProc(Message);
+        InheritedWndProc(Message);
     } else {
         try {
-            TToolBar::WndProc(Message);
+            InheritedWndProc(Message);
         } catch (const Exception&) {
             // A failure of the framework's own handling leaves the bar as it is.
         }

@@ -28,6 +28,10 @@ protected:
     void Loaded() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void WndProc(TMessage& Message) override;
+    // The skin's handling (WndProc runs it guarded) and the class's own
+    // handling below it.
+    void SkinWndProc(TMessage& Message);
+    void InheritedWndProc(TMessage& Message);
 
 private:
     // Whether the skin command was answered here.

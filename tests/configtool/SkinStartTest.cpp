@@ -64,5 +64,33 @@ TEST_F(BrimselTest, ABadSkinNeverMakesTheProgramUnusable)
         }
 }
 
+// A skin whose painting of the skinned check box fails (or the form's
+// own, which leaves no close button to click): one message per loaded
+// skin, naming it, however often the windows repaint; the window then
+// still closes.
+TEST_F(BrimselTest, APaintErrorIsReportedOncePerSkinAndTheWindowStillCloses)
+{
+    const struct {
+        const char* Section;
+        badskins::TClose Way;
+    } cases[] = {{"CHECKBOX", badskins::TClose::CloseButton},
+                 {"CHECKBOX", badskins::TClose::AltF4},
+                 {"FORM", badskins::TClose::AltF4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Section) + " failing, closed by " + badskins::NameOf(c.Way));
+        const String other = Main->qSkinManager1->InternalSkins().Items(0)->Name;
+        badskins::ExpectPaintErrorReportedOncePerSkin(
+            c.Section, c.Way,
+            [this]() -> TCustomForm* {
+                DestroyWindows();
+                const std::string settings = SettingsText();
+                StartWindows(&settings);
+                return Main;
+            },
+            "Heather", other,
+            [this] { return TakeBoxes(); });
+    }
+}
+
 }   // namespace
 }   // namespace brimsel_test

@@ -3,6 +3,7 @@
 // that the check boxes and the link choice follow when clicked.
 #include "tests/configtool/BrimselFixture.h"
 
+#include "tests/support/BadSkins.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TempDir.h"
 
@@ -206,6 +207,17 @@ TEST_F(BrimselTest, ClosingTheProgramWithItsTestWindowOpenEndsItCleanly)
     for (const programrun::ProgramEnd& end :
          programrun::CloseRounds(dir, "Brimsel.exe", L"Brimsel V1.30C", 2, 1, &testWindow))
         EXPECT_TRUE(end.Clean()) << end.Describe();
+}
+
+// The program itself, started with a bad skin in c:\Skins under the name
+// of the skin it starts with, ends cleanly by its close button and by Alt+F4.
+TEST_F(BrimselTest, TheProgramClosesCleanlyAfterABadSkin)
+{
+    testfs::TempDir folder("brimsel-bad-skin");
+    const String dir = testfs::PathStr(folder.Path()) + "\\";
+    ASSERT_TRUE(programrun::CopyProgram(dir, {"Brimsel.exe", "ZNetAdv.dll"}));
+    WriteBytes(dir + "Configure.ini", SettingsText());
+    badskins::ExpectTheProgramClosesAfterBadSkins(dir, "Brimsel.exe", L"Brimsel V1.30C", Main->qSkinManager1);
 }
 
 // Closing the windows, also with the test window's TCP link open, ends the

@@ -132,46 +132,29 @@ TEST_F(VantrelSkinTest, AltF4InAnyChildControlEndsTheSkinnedProgram)
     }
 }
 
-// A skin whose painting of one section fails (the edits' or the form's
-// own): one message per loaded skin, shown after the paint and naming the
+// A skin whose painting of one section fails (the edits', the form's own,
+// or a control's that paints itself: the panel, the tool bar's buttons,
+// the status bar, the combo box): one message per loaded skin, shown after the paint and naming the
 // skin, however often the windows repaint; the window then still closes.
 TEST_F(VantrelSkinTest, APaintErrorIsReportedOncePerSkinAndTheWindowStillCloses)
 {
     const struct {
         const char* Section;
         badskins::TClose Way;
-    } cases[] = {{"EDIT", badskins::TClose::CloseButton},
-                 {"EDIT", badskins::TClose::AltF4},
-                 {"FORM", badskins::TClose::AltF4}};
-    struct TCleanUp {
-        ~TCleanUp() { BeforeSectionPaint = nullptr; }
-    } cleanUp;
-    const auto repaint = [this] {
-        for (int i = 0; i < 20; ++i) {
-            RedrawWindow(Main->Handle(), nullptr, nullptr,
-                         RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-            gui::Settle();
-        }
-        return TakeBoxes();
-    };
-    const auto expectOneNaming = [](const std::vector<std::string>& Boxes, const std::string& Skin) {
-        ASSERT_EQ(1u, Boxes.size()) << ::testing::PrintToString(Boxes);
-        EXPECT_NE(std::string::npos, Boxes[0].find("The section cannot be painted")) << Boxes[0];
-        EXPECT_NE(std::string::npos, Boxes[0].find("Skin: " + Skin)) << Boxes[0];
-    };
+    } cases[] = {{"EDIT", badskins::TClose::CloseButton}, {"EDIT", badskins::TClose::AltF4},
+                 {"FORM", badskins::TClose::AltF4},       {"PANEL_LOW", badskins::TClose::CloseButton},
+                 {"TOOLBUTTON", badskins::TClose::AltF4}, {"STATUSBAR", badskins::TClose::CloseButton},
+                 {"COMBOBOX", badskins::TClose::AltF4}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.Section) + " failing, closed by " + badskins::NameOf(c.Way));
-        const String failing = c.Section;
-        BeforeSectionPaint = [failing](const String& Section) {
-            if (UpperCase(Section) == failing)
-                throw Exception("The section cannot be painted");
-        };
-        Restart();
-        expectOneNaming(repaint(), "Clearwater");
-        EXPECT_TRUE(repaint().empty()) << "the same skin again";
-        Main->qSkinManager1->SetSkinName("Basalt");
-        expectOneNaming(repaint(), "Basalt");
-        badskins::ExpectClosedBy(c.Way, Main, [this] { return TakeBoxes(); });
+        badskins::ExpectPaintErrorReportedOncePerSkin(
+            c.Section, c.Way,
+            [this]() -> TCustomForm* {
+                Restart();
+                return Main;
+            },
+            "Clearwater", "Basalt",
+            [this] { return TakeBoxes(); });
     }
 }
 

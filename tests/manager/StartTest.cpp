@@ -6,6 +6,7 @@
 
 #include <commctrl.h>
 
+#include "tests/support/BadSkins.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TempDir.h"
 
@@ -299,6 +300,17 @@ TEST_F(VantrelTest, ClosingTheProgramWithItsAboutBoxOpenEndsItCleanly)
     for (const programrun::ProgramEnd& end :
          programrun::CloseRounds(dir, "Vantrel.exe", L"Vantrel", 2, 1, &about, programrun::CloseBy::CloseMessage))
         EXPECT_TRUE(end.Clean()) << end.Describe();
+}
+
+// The program itself, started with a bad skin in c:\Skins under the name
+// of the skin it starts with, ends cleanly by its close button and by Alt+F4.
+TEST_F(VantrelTest, TheProgramClosesCleanlyAfterABadSkin)
+{
+    testfs::TempDir folder("vantrel-bad-skin");
+    const String dir = testfs::PathStr(folder.Path()) + "\\";
+    ASSERT_TRUE(programrun::CopyProgram(dir, {"Vantrel.exe"}));
+    WriteBytes(dir + "Configure.ini", SettingsText("False"));
+    badskins::ExpectTheProgramClosesAfterBadSkins(dir, "Vantrel.exe", L"Vantrel", Main->qSkinManager1);
 }
 
 } // namespace

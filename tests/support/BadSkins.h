@@ -8,6 +8,7 @@
 // window can use. Header only: the support library does not link the skin
 // library.
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -20,10 +21,13 @@
 #include "framework/Application.h"
 #include "framework/Codepage.h"
 #include "framework/Stream.h"
+#include "framework/StrUtils.h"
 #include "skin/engine/qSkinManager.h"
+#include "skin/engine/qSkinPaint.h"
 #include "skin/engine/zqSkinPack.h"
 #include "tests/skin/support/SkinPackBuilder.h"
 #include "tests/support/GuiHarness.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/RealInput.h"
 #include "tests/support/SkinnedWindows.h"
 
@@ -220,21 +224,6 @@ inline void Put(const TBadSkin& Bad, const std::string& Folder,
             Write(Folder + file.first, file.second);
 }
 
-// The screen point of the main window's close button, found by asking the
-// window along the middle of its caption; false when none answers.
-inline bool CloseButtonPoint(HWND Wnd, POINT& At)
-{
-    RECT w{};
-    GetWindowRect(Wnd, &w);
-    for (int y = w.top + 2; y < w.top + 48 && y < w.bottom; y += 2)
-        for (int x = w.right - 2; x > w.right - 160 && x > w.left; --x)
-            if (SendMessageW(Wnd, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE) {
-                At = POINT{x, y};
-                return true;
-            }
-    return false;
-}
-
 // The ways a user closes the main window.
 enum class TClose { CloseButton, AltF4 };
 
@@ -269,7 +258,7 @@ inline void CloseBy(TClose Way, HWND Wnd)
         return;
     }
     POINT at{};
-    ASSERT_TRUE(CloseButtonPoint(Wnd, at)) << "a close button";
+    ASSERT_TRUE(gui::CloseButtonPoint(Wnd, at)) << "a close button";
     gui::MoveMouseTo(at);
     gui::Settle();
     gui::LeftButton(true);
@@ -331,6 +320,83 @@ inline void ExpectUsableAndClosable(TCustomForm* Main, TqSkinManager* M, const T
     gui::Settle();
     EXPECT_TRUE(TakeBoxes().empty()) << "a message while painting";
     ExpectClosedBy(Way, Main, TakeBoxes);
+}
+
+// A skin whose painting of section Section fails (BeforeSectionPaint
+// raising): after a start (Restart, which answers the new main form), one
+// message per loaded skin, naming it (First at start, Second after the
+// program's manager switched to it), shown after the paint however often every window repaints; then
+// closing the main form by Way ends the program.
+inline void ExpectPaintErrorReportedOncePerSkin(const String& Section, TClose Way,
+                                                const std::function<TCustomForm*()>& Restart, const std::string& First, const std::string& Second,
+                                                const std::function<std::vector<std::string>()>& TakeBoxes)
+{
+    struct TCleanUp {
+        ~TCleanUp() { BeforeSectionPaint = nullptr; }
+    } cleanUp;
+    BeforeSectionPaint = [Section](const String& Name) {
+        if (UpperCase(Name) == Section)
+            throw Exception("The section cannot be painted");
+    };
+    TCustomForm* main = Restart();
+    const auto repaint = [&] {
+        for (int i = 0; i < 20; ++i) {
+            RedrawWindow(main->Handle(), nullptr, nullptr,
+                         RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            gui::Settle();
+        }
+        return TakeBoxes();
+    };
+    const auto expectOneNaming = [](const std::vector<std::string>& Boxes, const std::string& Skin) {
+        ASSERT_EQ(1u, Boxes.size()) << ::testing::PrintToString(Boxes);
+        EXPECT_NE(std::string::npos, Boxes[0].find("The section cannot be painted")) << Boxes[0];
+        EXPECT_NE(std::string::npos, Boxes[0].find("Skin: " + Skin)) << Boxes[0];
+    };
+    expectOneNaming(repaint(), First);
+    EXPECT_TRUE(repaint().empty()) << "the same skin again";
+    TqSkinManager::DefaultManager()->SetSkinName(Second);
+    expectOneNaming(repaint(), Second);
+    ExpectClosedBy(Way, main, TakeBoxes);
+}
+
+// The program itself (Exe, copied into Folder with its settings), started
+// as a user starts it with a bad skin in c:\Skins under the name of the
+// skin it starts with (the skin M, the manager of the program's windows in
+// the test, has loaded from its stored skins): a file that is no skin
+// (refused with one message naming it, answered with OK) and BISPACE
+// 2147483647 (loads without a message). Closed by a click on its close
+// button and by Alt+F4, it ends within 20 s with exit code 0 and no other
+// message.
+inline void ExpectTheProgramClosesAfterBadSkins(const String& Folder, const String& Exe, const wchar_t* Caption,
+                                                TqSkinManager* M)
+{
+    const std::string name = M->SkinName();
+    TMemoryStream& data = M->InternalSkins().Items(M->InternalSkins().IndexOfName(name))->Data;
+    const std::string packed(static_cast<const char*>(data.Memory()), static_cast<std::size_t>(data.Size()));
+    struct TCleanUp {
+        ~TCleanUp() { RemoveFolder("c:\\Skins"); }
+    } cleanUp;
+    for (const TBadSkin& bad : Table(name, packed)) {
+        if (bad.Case != "a text file" && bad.Case != "BISPACE 2147483647")
+            continue;
+        for (const programrun::CloseBy way : {programrun::CloseBy::ClickOnCloseButton, programrun::CloseBy::AltF4}) {
+            SCOPED_TRACE(bad.Case + ", closed by " + programrun::NameOf(way));
+            RemoveFolder("c:\\Skins");
+            Put(bad, "c:\\Skins\\", [](const String& Path, const std::string& Bytes) {
+                TMemoryStream stream;
+                stream.WriteBuffer(Bytes.data(), static_cast<Integer>(Bytes.size()));
+                stream.SaveToFile(Path);
+            });
+            programrun::ProgramEnd end = programrun::StartAndClose(Folder, Exe, Caption, way, 60000, 20000);
+            end.Round = bad.Case + ", closed by " + programrun::NameOf(way);
+            std::printf("%s\n", end.Describe().c_str());
+            EXPECT_TRUE(end.Clean()) << end.Describe();
+            ASSERT_EQ(bad.Loads ? 0u : 1u, end.Boxes.size()) << end.Describe();
+            if (!bad.Loads) {
+                EXPECT_NE(std::string::npos, end.Boxes[0].find("Skin: c:\\Skins\\" + bad.Where)) << end.Boxes[0];
+            }
+        }
+    }
 }
 
 }   // namespace badskins

@@ -8,6 +8,7 @@
 
 #include "framework/Application.h"
 #include "framework/Codepage.h"
+#include "tests/support/RealInput.h"
 
 namespace programrun {
 namespace {
@@ -121,13 +122,58 @@ bool RunAndWait(WideString Line, DWORD BoundMs)
     return ended;
 }
 
-void Close(HWND Main, DWORD ProcessId, CloseBy How, DWORD BoundMs)
+// Ends the program as a user does (How); false when a click found no close
+// button to click.
+bool Close(HWND Main, DWORD ProcessId, CloseBy How, DWORD BoundMs)
 {
     switch (How) {
+    case CloseBy::ClickOnCloseButton: {
+        // Above every other window (the test's own among them), so that the
+        // click lands on it.
+        SetWindowPos(Main, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        SetForegroundWindow(Main);
+        Sleep(200);
+        POINT at{};
+        if (!gui::CloseButtonPoint(Main, at) || GetAncestor(WindowFromPoint(at), GA_ROOT) != Main)
+            return false;
+        // The program sees the mouse arrive before the button goes down.
+        gui::MoveMouseTo(at);
+        Sleep(200);
+        gui::LeftButton(true);
+        Sleep(50);
+        gui::LeftButton(false);
+        break;
+    }
+    case CloseBy::AltF4:
+        SetForegroundWindow(Main);
+        Sleep(200);
+        gui::KeyInput(VK_MENU, true);
+        gui::KeyInput(VK_F4, true);
+        gui::KeyInput(VK_F4, false);
+        gui::KeyInput(VK_MENU, false);
+        break;
     case CloseBy::CloseButton: PostMessageW(Main, WM_SYSCOMMAND, SC_CLOSE, 0); break;
     case CloseBy::CloseMessage: PostMessageW(Main, WM_CLOSE, 0, 0); break;
     case CloseBy::TaskKill: RunAndWait(L"taskkill.exe /PID " + std::to_wstring(ProcessId), BoundMs); break;
     }
+    return true;
+}
+
+// Answers with OK each message box (dialog class "#32770") that the process
+// shows, keeping its text.
+void AnswerBoxes(DWORD ProcessId, std::set<HWND>& Answered, std::vector<std::string>& Texts)
+{
+    const HWND box = FindProcessWindow(ProcessId, [](HWND Wnd) { return WindowClass(Wnd) == L"#32770"; });
+    if (box == nullptr || !Answered.insert(box).second)
+        return;
+    WideString text;
+    FindChild(box, [&](HWND Wnd) {
+        if (WindowClass(Wnd) == L"Static")
+            text += WindowText(Wnd);
+        return false;
+    });
+    Texts.push_back(WideToStr(text));
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
 }
 
 } // namespace
@@ -179,21 +225,29 @@ const char* NameOf(CloseBy How)
     case CloseBy::CloseButton: return "the close button";
     case CloseBy::CloseMessage: return "WM_CLOSE";
     case CloseBy::TaskKill: return "taskkill";
+    case CloseBy::ClickOnCloseButton: return "a click on the close button";
+    case CloseBy::AltF4: return "Alt+F4";
     }
     return "an unknown way";
 }
 
 std::string ProgramEnd::Describe() const
 {
+    std::string boxes;
+    for (const std::string& box : Boxes)
+        boxes += (boxes.empty() ? ", message boxes: \"" : "; \"") + box + "\"";
     if (!WindowShown)
-        return Round + (CrashDialog ? ": crash dialog before the main window showed" : ": the main window did not show");
+        return Round + (CrashDialog ? ": crash dialog before the main window showed" : ": the main window did not show") +
+               boxes;
     std::string text = Round + ": " + (Ended ? "ended after " + std::to_string(CloseMs) + " ms with exit code " + std::to_string(ExitCode)
                              : "still running " + std::to_string(CloseMs) + " ms after the close");
     if (!OthersShown)
         text += ", its other windows never opened";
+    if (!CloseFound)
+        text += ", no close button to click";
     if (CrashDialog)
         text += ", with Wine's crash dialog";
-    return text;
+    return text + boxes;
 }
 
 bool CopyProgram(const String& Folder, const std::vector<const char*>& Files)
@@ -221,14 +275,17 @@ ProgramEnd StartAndClose(const String& Folder, const String& Exe, const wchar_t*
         return end;
     CloseHandle(pi.hThread);
 
-    // Waits in steps until Done holds, the process ends, a crash dialog
-    // comes up or the bound passes; returns whether Done held.
+    std::set<HWND> answered;
+    // Waits in steps, answering the program's message boxes, until Done
+    // holds, the process ends, a crash dialog comes up or the bound passes;
+    // returns whether Done held.
     auto waitFor = [&](auto Done, DWORD BoundMs) {
         const DWORD start = GetTickCount();
         for (;;) {
             // Read before Done, so that a process ending in between is not
             // taken for one that ended without Done holding.
             const bool processEnded = WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0;
+            AnswerBoxes(pi.dwProcessId, answered, end.Boxes);
             if (Done())
                 return true;
             if (!NewSince(before).empty()) {
@@ -261,7 +318,7 @@ ProgramEnd StartAndClose(const String& Folder, const String& Exe, const wchar_t*
     }
     if (end.WindowShown && end.OthersShown) {
         const DWORD start = GetTickCount();
-        Close(main, pi.dwProcessId, How, EndBoundMs);
+        end.CloseFound = Close(main, pi.dwProcessId, How, EndBoundMs);
         end.Ended = waitFor([&] { return WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0; }, EndBoundMs);
         end.CloseMs = GetTickCount() - start;
         end.CrashDialog = end.CrashDialog || !NewSince(before).empty();

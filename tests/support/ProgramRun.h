@@ -20,6 +20,8 @@ enum class CloseBy {
     CloseButton,    // WM_SYSCOMMAND SC_CLOSE, as a click on the close button sends
     CloseMessage,   // WM_CLOSE to the main window alone, also when a modal window disabled it
     TaskKill,       // taskkill /PID without /F, which sends WM_CLOSE
+    ClickOnCloseButton,   // the mouse moved to the close button and clicked there
+    AltF4,                // Alt+F4 typed into the main window, made the foreground one
 };
 const char* NameOf(CloseBy How);
 
@@ -32,6 +34,10 @@ struct ProgramEnd {
     DWORD CloseMs = 0;           // from the close to the end of the process
     bool CrashDialog = false;    // a winedbg process came up meanwhile
     bool OthersShown = true;     // the other windows asked for were open at the close
+    bool CloseFound = true;      // for a click: the main window has a close button to click
+    // The texts of the message boxes the program showed (each answered with
+    // OK), from its start to its end.
+    std::vector<std::string> Boxes;
     // The other windows open, then ended within the bound, with exit code 0
     // and no crash dialog.
     bool Clean() const { return WindowShown && OthersShown && Ended && ExitCode == 0 && !CrashDialog; }

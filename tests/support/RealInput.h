@@ -38,4 +38,19 @@ inline void KeyInput(WORD VirtualKey, bool Down)
     SendInput(1, &input, sizeof(input));
 }
 
+// The screen point of the main window's close button, found by asking the
+// window along the middle of its caption; false when none answers.
+inline bool CloseButtonPoint(HWND Wnd, POINT& At)
+{
+    RECT w{};
+    GetWindowRect(Wnd, &w);
+    for (int y = w.top + 2; y < w.top + 48 && y < w.bottom; y += 2)
+        for (int x = w.right - 2; x > w.right - 160 && x > w.left; --x)
+            if (SendMessageW(Wnd, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE) {
+                At = POINT{x, y};
+                return true;
+            }
+    return false;
+}
+
 } // namespace gui
