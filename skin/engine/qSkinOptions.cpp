@@ -110,7 +110,10 @@ std::unique_ptr<TBitmap> BitmapOf(const TqSkinSource& Source, const String& Byte
 // it in one load; nullptr when there is none.
 std::shared_ptr<TBitmap> SharedBitmap(const TqSkinSource& Source, const String& Name)
 {
-    const String key = UpperCase(Name);
+    // Kept under the name as it is looked for: a "!" entry's name is
+    // looked for as written, a whole-bitmap entry's upper-cased, and a
+    // picture one of them does not find must not come from the other.
+    const String& key = Name;
     if (Source.Budget != nullptr) {
         const auto found = Source.Budget->Bitmaps.find(key);
         if (found != Source.Budget->Bitmaps.end())

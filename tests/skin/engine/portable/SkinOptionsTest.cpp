@@ -585,6 +585,40 @@ TEST(SkinOptions, CommonSections)
     EXPECT_EQ("FILES", m.Patterns[0].ClassName);
 }
 
+// In a packed skin a "!" entry's picture is looked for by its name as
+// written, a whole-bitmap entry's by its name upper-cased: "!Own.BMP" finds
+// no entry "OWN.BMP", whichever entry of the two came first and whatever
+// the other found.
+TEST(SkinOptions, ABangEntryFindsItsPictureByItsNameAsWritten)
+{
+    const std::string own = skintest::MakeBmp(30, 20);
+    const std::string packed = skintest::PackEntries({{"Options.dat", "[S]\n"}, {"OWN.BMP", own}});
+    TMemoryStream stream;
+    stream.WriteBuffer(packed.data(), static_cast<Integer>(packed.size()));
+    TzqSkinConvertor reader;
+    reader.SetSource(&stream);
+    reader.Unpack();
+    const struct {
+        const char* Case;
+        const char* Options;
+    } cases[] = {{"the whole-bitmap entry first", "[S]\nWHOLE=own.bmp\nBANG=!Own.BMP!3!1!0\nUPPER=!OWN.BMP!3!1!0\n"},
+                 {"the \"!\" entry first", "[S]\nBANG=!Own.BMP!3!1!0\nWHOLE=own.bmp\nUPPER=!OWN.BMP!3!1!0\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        TMemIniFile ini(c.Options);
+        TqLoadBudget budget;
+        TqSkinSource source;
+        source.Options = &ini;
+        source.Packed = &reader;
+        source.Budget = &budget;
+        TqSkinModel m;
+        ReadSkin(source, m);
+        EXPECT_NE(nullptr, Mask(m, "S", "WHOLE"));
+        EXPECT_NE(nullptr, Mask(m, "S", "UPPER"));
+        EXPECT_EQ(nullptr, Mask(m, "S", "BANG"));
+    }
+}
+
 TEST(SkinOptions, PackedAndFolderGiveTheSameModel)
 {
     const String options = "[GLOBALINFO]\nMASTERBITMAP=MASTER.BMP\nVERSION=5.1\n"
