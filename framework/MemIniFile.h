@@ -38,6 +38,12 @@ public:
     std::vector<String> SectionNames() const;
     std::vector<String> KeyNames(const String& Section) const;
 
+    // The value of a key of the Index-th section (in SectionNames order),
+    // its name given upper-cased; nullptr when the section has no such key.
+    // For readers that ask every section for the same keys: no search for
+    // the section and no case folding per call.
+    const String* FindValue(std::size_t SectionIndex, const String& UpperIdent) const;
+
     bool SectionExists(const String& Section) const { return Find(Section) != nullptr; }
     bool ValueExists(const String& Section, const String& Ident) const;
 

@@ -1,6 +1,7 @@
 #include "skin/engine/qSkinManager.h"
 
 #include <charconv>
+#include <new>
 
 #include "framework/Application.h"
 #include "framework/Codepage.h"
@@ -56,9 +57,12 @@ public:
     String ClassName() const override { return "ESkinWarned"; }
 };
 
+const char* const OutOfMemoryText = "Out of memory while reading the skin";
+
 // Runs Load, a read of the skin from Where (its file or folder); an error
 // it raises leaves with the skin's place added to its message, so that the
-// one box of a failed load says which skin it was.
+// one box of a failed load says which skin it was. Running out of memory
+// is such an error: the load is refused as when it exceeds a cap.
 template <class TLoad>
 void NamingTheSkin(const String& Where, TLoad Load)
 {
@@ -69,21 +73,26 @@ void NamingTheSkin(const String& Where, TLoad Load)
     } catch (Exception& e) {
         e.Message += "\r\n\r\nSkin: " + Where;
         throw;
+    } catch (const std::bad_alloc&) {
+        throw Exception(OutOfMemoryText + String("\r\n\r\nSkin: ") + Where);
+    }
+}
+
+// Runs Load; running out of memory in it (a stored skin's read too) leaves
+// as an Exception, the refusal every failed load gives.
+template <class TLoad>
+void RefusingOutOfMemory(TLoad Load)
+{
+    try {
+        Load();
+    } catch (const std::bad_alloc&) {
+        throw Exception(OutOfMemoryText);
     }
 }
 
 String StreamText(TMemoryStream& Stream)
 {
     return String(static_cast<const char*>(Stream.Memory()), static_cast<std::size_t>(Stream.Size()));
-}
-
-// The size of a file in bytes, -1 when it cannot be read.
-Int64 FileSize(const String& Path)
-{
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!GetFileAttributesExW(StrToWide(Path).c_str(), GetFileExInfoStandard, &data))
-        return -1;
-    return (Int64(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
 bool DirectoryExists(const String& Path)
@@ -204,7 +213,7 @@ void TqSkinManager::SetSkinName(const String& Value)
         // the first stored skin; when none can be read the manager turns
         // inactive and the forms keep the system's own frame.
         try {
-            ChooseAndLoad();
+            RefusingOutOfMemory([this] { ChooseAndLoad(); });
         } catch (const Exception& e) {
             const bool warned = dynamic_cast<const ESkinWarned*>(&e) != nullptr;
             if (!IsLoading()) {
@@ -219,7 +228,7 @@ void TqSkinManager::SetSkinName(const String& Value)
                 Application->HandleException(this);
             const int stored = FInternalSkins.IndexOfName(Value);
             try {
-                LoadStoredSkin(stored >= 0 ? stored : 0);
+                RefusingOutOfMemory([&] { LoadStoredSkin(stored >= 0 ? stored : 0); });
             } catch (const Exception&) {
                 FActive = false;
             }
@@ -319,7 +328,7 @@ void TqSkinManager::LoadPackedSkin()
             throw ESkinWarned("not a packed skin");
         TMemIniFile options;
         if (reader && reader->Options)
-            options.SetText(StreamText(*reader->Options));
+            ReadOptionsText(StreamText(*reader->Options), options);
         TqSkinSource source;
         source.Options = &options;
         source.Packed = reader.get();
@@ -340,11 +349,10 @@ void TqSkinManager::LoadFolderOrStoredSkin()
     const String folder = dir + "\\" + FSkinName + "\\";
     if (FileExists(folder + OptionsFileName)) {
         NamingTheSkin(dir + "\\" + FSkinName, [&] {
-            if (FileSize(folder + OptionsFileName) > MaxOptionsSize)
-                throw EReadError("Stream read error: the options text is larger than 16 MiB");
             TMemoryStream bytes;
-            bytes.LoadFromFile(folder + OptionsFileName);
-            TMemIniFile options(StreamText(bytes));
+            LoadBoundedFile(folder + OptionsFileName, MaxOptionsSize, "the options text", bytes);
+            TMemIniFile options;
+            ReadOptionsText(StreamText(bytes), options);
             TqSkinSource source;
             source.Options = &options;
             ReadInto(source, folder, true);
@@ -380,7 +388,7 @@ void TqSkinManager::LoadStoredSkin(int Index)
         reader->Unpack();
         reader->SetSource(nullptr);
         if (reader->Options)
-            options.SetText(StreamText(*reader->Options));
+            ReadOptionsText(StreamText(*reader->Options), options);
         source.Options = &options;
         source.Packed = reader.get();
     } else {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cstring>
 #include <optional>
 #include <unordered_map>
 
@@ -83,12 +84,14 @@ String PicturePath(const TqSkinSource& Source, const String& Name)
     return Contains(Name, ":") ? Name : Source.SkinPath + Name;
 }
 
+// A picture file's bytes; one larger than a packed entry may be is refused
+// before it is read.
 bool ReadFileBytes(const String& FileName, String& Bytes)
 {
     if (!FileExists(FileName))
         return false;
     TMemoryStream stream;
-    stream.LoadFromFile(FileName);
+    LoadBoundedFile(FileName, MaxPackedEntrySize, "a picture file", stream);
     Bytes.assign(static_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size()));
     return true;
 }
@@ -107,7 +110,8 @@ std::unique_ptr<TBitmap> BitmapOf(const TqSkinSource& Source, const String& Byte
 }
 
 // The picture file or entry Name decoded, shared by all entries that name
-// it in one load; nullptr when there is none.
+// it in one load; nullptr when there is none. A missing picture is
+// remembered as well, so that each name is looked up once per load.
 std::shared_ptr<TBitmap> SharedBitmap(const TqSkinSource& Source, const String& Name)
 {
     const String key = UpperCase(Name);
@@ -117,9 +121,9 @@ std::shared_ptr<TBitmap> SharedBitmap(const TqSkinSource& Source, const String& 
             return found->second;
     }
     String bytes;
-    if (!FindSkinPicture(Source, Name, bytes))
-        return nullptr;
-    std::shared_ptr<TBitmap> bmp = BitmapOf(Source, bytes);
+    std::shared_ptr<TBitmap> bmp;
+    if (FindSkinPicture(Source, Name, bytes))
+        bmp = BitmapOf(Source, bytes);
     if (Source.Budget != nullptr)
         Source.Budget->Bitmaps.emplace(key, bmp);
     return bmp;
@@ -328,37 +332,43 @@ void ReadCommonMasks(const TqSkinSource& Source, TqSkinModel& Model)
     }
 }
 
-// The JPEG picture of Bytes, decoded once per load under Key (where it
-// came from and its name) and shared by every entry that names it.
-std::shared_ptr<TJPEGImage> SharedJpeg(const TqSkinSource& Source, const String& Key, const String& Bytes)
+// The JPEG picture that Find (false: there is none) gives the bytes of,
+// decoded once per load under Key (where it came from and its name) and
+// shared by every entry that names it; nullptr when there is none, which
+// is remembered too.
+template <class TFind>
+std::shared_ptr<TJPEGImage> SharedJpeg(const TqSkinSource& Source, const String& Key, TFind Find)
 {
     if (Source.Budget != nullptr) {
         const auto found = Source.Budget->Jpegs.find(Key);
         if (found != Source.Budget->Jpegs.end())
             return found->second;
     }
-    auto img = std::make_shared<TJPEGImage>();
-    img->LoadFromBytes(Bytes, PixelsLeft(Source));
+    std::shared_ptr<TJPEGImage> img;
+    String bytes;
+    if (Find(bytes)) {
+        img = std::make_shared<TJPEGImage>();
+        img->LoadFromBytes(bytes, PixelsLeft(Source));
+    }
     if (Source.Budget != nullptr)
         Source.Budget->Jpegs.emplace(Key, img);
     return img;
 }
 
 // A JPEG picture as a pattern (large, or Always) or a texture entry (small);
-// Picture is where its Bytes came from, by which it is shared.
+// Picture is where it came from, by which it is shared. A texture entry
+// shares the decoded pixels too.
 void AddJpeg(const TqSkinSource& Source, TqSkinModel& Model, const String& Section, const String& Key,
-             const String& Picture, const String& Bytes, bool Always)
+             const std::shared_ptr<TJPEGImage>& img, bool Always)
 {
-    const std::shared_ptr<TJPEGImage> img = SharedJpeg(Source, Picture, Bytes);
-    if (img->Width() == 0)
+    if (!img || img->Width() == 0)
         return;
     if (Always || Int64(img->Width()) * img->Height() >= PatternPixels) {
         Model.Patterns.push_back(TqPatternData{img, UpperCase(Section), UpperCase(Key)});
         return;
     }
     TqMaskData m = NewEntry(Source, UpperCase(Section), UpperCase(Key));
-    m.Bmp = std::make_unique<TBitmap>();
-    m.Bmp->Assign(&img->Bitmap());
+    m.Bmp = std::shared_ptr<TBitmap>(img, &img->Bitmap());
     m.R = Rect(0, 0, m.Bmp->Width(), m.Bmp->Height());
     m.ImgType = itisaTexture;
     m.ImageCount = 1;
@@ -474,9 +484,10 @@ void ReadSkinPatterns(const TqSkinSource& Source, TqSkinModel& Model)
         for (const String& section : ini.SectionNames())
             for (const String& key : ini.KeyNames(section)) {
                 const String v = UpperCase(ini.ReadString(section, key, "-"));
-                String bytes;
-                if (IsJpegName(v) && FindSkinPicture(Source, v, bytes))
-                    AddJpeg(Source, Model, section, key, v, bytes, false);
+                if (IsJpegName(v))
+                    AddJpeg(Source, Model, section, key,
+                            SharedJpeg(Source, v, [&](String& Bytes) { return FindSkinPicture(Source, v, Bytes); }),
+                            false);
             }
     } else if (Source.Stored != nullptr) {
         ReadStoredPatterns(*Source.Stored, Model);
@@ -489,12 +500,49 @@ void ReadSkinPatterns(const TqSkinSource& Source, TqSkinModel& Model)
     for (const String& section : common->SectionNames())
         for (const String& key : common->KeyNames(section)) {
             const String v = UpperCase(common->ReadString(section, key, "-"));
-            String bytes;
             // Always a file: kept apart from a skin's entry of that name.
             const String path = PicturePath(Source, v);
-            if (IsJpegName(v) && ReadFileBytes(path, bytes))
-                AddJpeg(Source, Model, section, key, "\n" + UpperCase(path), bytes, true);
+            if (IsJpegName(v))
+                AddJpeg(Source, Model, section, key,
+                        SharedJpeg(Source, "\n" + UpperCase(path),
+                                   [&](String& Bytes) { return ReadFileBytes(path, Bytes); }),
+                        true);
         }
+}
+
+void ReadOptionsText(const String& Text, TMemIniFile& Ini)
+{
+    const auto refuse = [](const String& What) {
+        throw EReadError("Stream read error: the options text holds " + What);
+    };
+    if (Text.size() > static_cast<std::size_t>(MaxOptionsSize))
+        refuse("more than " + MebibytesText(MaxOptionsSize));
+    int sections = 0;
+    int keys = 0;
+    // Lines as the settings reader splits them (CR, LF or CR LF ends), with
+    // its rules for what is a section header and what a key.
+    for (std::size_t start = 0; start < Text.size();) {
+        std::size_t end = Text.find_first_of("\r\n", start);
+        if (end == String::npos)
+            end = Text.size();
+        std::size_t first = start, last = end;
+        while (first < last && static_cast<unsigned char>(Text[first]) <= ' ')
+            ++first;
+        while (last > first && static_cast<unsigned char>(Text[last - 1]) <= ' ')
+            --last;
+        if (first < last && Text[first] != ';') {
+            const bool section = last - first >= 2 && Text[first] == '[' && Text[last - 1] == ']';
+            const bool key = !section && std::memchr(Text.data() + first, '=', last - first) != nullptr;
+            if ((section || key) && last - first > static_cast<std::size_t>(MaxOptionsLineLength))
+                refuse("a line longer than " + IntToStr(MaxOptionsLineLength) + " characters");
+            if (section && ++sections > MaxOptionsSections)
+                refuse("more than " + IntToStr(MaxOptionsSections) + " sections");
+            if (key && ++keys > MaxOptionsKeys)
+                refuse("more than " + IntToStr(MaxOptionsKeys) + " keys");
+        }
+        start = end + 1;
+    }
+    Ini.SetText(Text);
 }
 
 void ReadSkin(const TqSkinSource& Source, TqSkinModel& Model)
@@ -609,10 +657,10 @@ public:
             index.emplace(UpperCase(FNames[i]), static_cast<int>(i));
         FParents.assign(FNames.size(), -1);
         for (std::size_t i = 0; i < FNames.size(); ++i) {
-            const String parent = FIni.ReadString(FNames[i], "PARENTCLASS", "?");
-            if (parent.empty() || parent == "?")
+            const String* parent = FIni.FindValue(i, "PARENTCLASS");
+            if (parent == nullptr || parent->empty() || *parent == "?")
                 continue;
-            const auto found = index.find(UpperCase(parent));
+            const auto found = index.find(UpperCase(*parent));
             if (found != index.end() && found->second != static_cast<int>(i))
                 FParents[i] = found->second;
         }
@@ -623,22 +671,30 @@ public:
     Integer Int(std::size_t Section, const String& Key, Integer Default)
     {
         auto found = FInts.find(Key);
-        if (found == FInts.end())
-            found = FInts.emplace(Key, Resolve<Integer>([&](const String& Name, Integer& Value) {
-                                      Value = FIni.ReadInteger(Name, Key, -1);
+        if (found == FInts.end()) {
+            const String upper = UpperCase(Key);
+            found = FInts.emplace(Key, Resolve<Integer>([&](std::size_t Index, Integer& Value) {
+                                      const String* text = FIni.FindValue(Index, upper);
+                                      Value = text != nullptr ? StrToIntDef(*text, -1) : -1;
                                       return Value != -1;
                                   })).first;
+        }
         return found->second[Section].value_or(Default);
     }
 
     String Str(std::size_t Section, const String& Key, const String& Default)
     {
         auto found = FStrs.find(Key);
-        if (found == FStrs.end())
-            found = FStrs.emplace(Key, Resolve<String>([&](const String& Name, String& Value) {
-                                      Value = FIni.ReadString(Name, Key, "?");
-                                      return Value != "?";
+        if (found == FStrs.end()) {
+            const String upper = UpperCase(Key);
+            found = FStrs.emplace(Key, Resolve<String>([&](std::size_t Index, String& Value) {
+                                      const String* text = FIni.FindValue(Index, upper);
+                                      if (text == nullptr || *text == "?")
+                                          return false;
+                                      Value = *text;
+                                      return true;
                                   })).first;
+        }
         return found->second[Section].value_or(Default);
     }
 
@@ -651,7 +707,7 @@ private:
         std::vector<std::optional<T>> own(n), result(n);
         for (std::size_t i = 0; i < n; ++i) {
             T value{};
-            if (Own(FNames[i], value))
+            if (Own(i, value))
                 own[i] = std::move(value);
         }
         enum : Byte { Unseen, OnPath, Done };
