@@ -116,7 +116,9 @@ TEST(SkinPictures, DamagedAndCostlyJpegs)
     } cases[] = {
         {"a whole baseline picture", whole, 256, ""},
         {"a whole progressive picture", progressive, 256, ""},
-        {"cut in its data, then an end marker", whole.substr(0, whole.size() / 2) + eoi, 0, "JPEG error"},
+        {"cut in the middle of its data, then an end marker", whole.substr(0, whole.size() / 2) + eoi, 0, "JPEG error"},
+        {"cut 40 bytes before its end, then an end marker", whole.substr(0, whole.size() - 40) + eoi, 0, "JPEG error"},
+        {"cut after 700 bytes, then an end marker", whole.substr(0, 700) + eoi, 0, "JPEG error"},
         {"cut in a progressive scan, then an end marker", progressive.substr(0, progressive.size() * 3 / 4) + eoi, 0,
          ""},
         {"progressive with only its DC scan", MakeJpeg(64, 256, 90, TJpegLayout::DcOnly), 0, "incomplete"},
