@@ -388,6 +388,8 @@ void ReportHostileSkins()
         const char* Case;
         std::string Packed;
     } cases[] = {
+        {"16 entries of 64 MiB of zeros", ZeroEntries(16, 64 << 20)},
+        {"40 entries of 64 MiB of zeros", ZeroEntries(40, 64 << 20)},
         {"16 entries of 32 MiB of zeros", ZeroEntries(16, MaxPackedEntrySize)},
         {"a cut JPEG claiming 16384x4096, 8 references",
          skintest::PackEntries({{"Options.dat", Referring("X.JPG", 8)}, {"X.JPG", ClaimingJpeg(16384, 4096)}})},
