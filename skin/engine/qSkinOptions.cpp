@@ -648,10 +648,22 @@ void SetGradient(TqGeneralData& S, const TGradientKey& K, const String& Text)
 // section's parent is found once; the answer for a key is worked out for
 // all sections together the first time the key is asked for, in time
 // linear in the number of sections, so that long chains load in linear time.
+// The sections' own values of the keys named at construction are gathered
+// in one pass over each section's keys, so that working out a key reads a
+// plain column instead of searching every section again.
 class TInheritance {
 public:
-    explicit TInheritance(const TMemIniFile& Ini) : FIni(Ini), FNames(Ini.SectionNames())
+    TInheritance(const TMemIniFile& Ini, const std::vector<String>& Keys) : FIni(Ini), FNames(Ini.SectionNames())
     {
+        for (std::size_t k = 0; k < Keys.size(); ++k)
+            FColumns.emplace(UpperCase(Keys[k]), k);
+        FOwn.assign(Keys.size(), std::vector<const String*>(FNames.size(), nullptr));
+        for (std::size_t i = 0; i < FNames.size(); ++i)
+            FIni.ForEachValue(i, [&](const String& UpperName, const String& Value) {
+                const auto column = FColumns.find(UpperName);
+                if (column != FColumns.end())
+                    FOwn[column->second][i] = &Value;
+            });
         std::unordered_map<String, int> index;
         for (std::size_t i = 0; i < FNames.size(); ++i)
             index.emplace(UpperCase(FNames[i]), static_cast<int>(i));
@@ -672,9 +684,9 @@ public:
     {
         auto found = FInts.find(Key);
         if (found == FInts.end()) {
-            const String upper = UpperCase(Key);
+            const TOwnTexts own = OwnTexts(UpperCase(Key));
             found = FInts.emplace(Key, Resolve<Integer>([&](std::size_t Index, Integer& Value) {
-                                      const String* text = FIni.FindValue(Index, upper);
+                                      const String* text = own(Index);
                                       Value = text != nullptr ? StrToIntDef(*text, -1) : -1;
                                       return Value != -1;
                                   })).first;
@@ -686,9 +698,9 @@ public:
     {
         auto found = FStrs.find(Key);
         if (found == FStrs.end()) {
-            const String upper = UpperCase(Key);
+            const TOwnTexts own = OwnTexts(UpperCase(Key));
             found = FStrs.emplace(Key, Resolve<String>([&](std::size_t Index, String& Value) {
-                                      const String* text = FIni.FindValue(Index, upper);
+                                      const String* text = own(Index);
                                       if (text == nullptr || *text == "?")
                                           return false;
                                       Value = *text;
@@ -699,6 +711,23 @@ public:
     }
 
 private:
+    // Each section's own text of one key (nullptr for none), by the
+    // section's index: a column gathered at construction, else a search.
+    struct TOwnTexts {
+        const TMemIniFile& Ini;
+        const std::vector<const String*>* Column;
+        String UpperKey;
+        const String* operator()(std::size_t Index) const
+        {
+            return Column != nullptr ? (*Column)[Index] : Ini.FindValue(Index, UpperKey);
+        }
+    };
+    TOwnTexts OwnTexts(const String& UpperKey) const
+    {
+        const auto found = FColumns.find(UpperKey);
+        return TOwnTexts{FIni, found != FColumns.end() ? &FOwn[found->second] : nullptr, UpperKey};
+    }
+
     // For every section, the first value Own finds along its chain.
     template <class T, class TOwn>
     std::vector<std::optional<T>> Resolve(TOwn Own) const
@@ -753,6 +782,8 @@ private:
     const TMemIniFile& FIni;
     std::vector<String> FNames;
     std::vector<int> FParents;   // the index of each section's parent, -1 for none
+    std::unordered_map<String, std::size_t> FColumns;   // upper-cased key -> its column in FOwn
+    std::vector<std::vector<const String*>> FOwn;        // per column, each section's own text or nullptr
     std::unordered_map<String, std::vector<std::optional<Integer>>> FInts;
     std::unordered_map<String, std::vector<std::optional<String>>> FStrs;
 };
@@ -788,6 +819,21 @@ void ReadHeader(const TMemIniFile& Ini, TqSkinData& Header)
     // The space between title buttons: more would push them off the title bar.
     Header.BISpace = std::clamp(LenientInt(Ini.ReadString(GlobalInfo, "BISPACE", "0"), 0), 0, MaxButtonSpacing);
     Header.BorderColor = LenientInt(Ini.ReadString(GlobalInfo, "BORDERCOLOR", "0"), 0);
+}
+
+// The keys ReadSection takes from a section's chain.
+std::vector<String> InheritedKeys()
+{
+    std::vector<String> keys{"COLOR"};
+    for (const TIntKey& k : IntKeys)
+        keys.push_back(k.Key);
+    for (const TBevelKey& k : BevelKeys)
+        keys.push_back(k.Key);
+    for (const TFlagKey& k : FlagKeys)
+        keys.push_back(k.Key);
+    for (const TGradientKey& k : GradientKeys)
+        keys.push_back(k.Key);
+    return keys;
 }
 
 TqGeneralData ReadSection(const TMemIniFile& Ini, TInheritance& Inherited, std::size_t Index)
@@ -942,7 +988,7 @@ void ReadSkinSections(const TqSkinSource& Source, TqSkinModel& Model)
     Model.Sections.clear();
     if (Source.Options != nullptr) {
         ReadHeader(*Source.Options, Model.Header);
-        TInheritance inherited(*Source.Options);
+        TInheritance inherited(*Source.Options, InheritedKeys());
         for (std::size_t i = 0; i < inherited.Names().size(); ++i)
             Model.Sections.push_back(ReadSection(*Source.Options, inherited, i));
     } else if (Source.Stored != nullptr) {
