@@ -9,7 +9,9 @@
 // may take, and whether the loaded skin stayed.
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <cstdio>
 #include <fstream>
@@ -17,8 +19,10 @@
 #include <vector>
 
 #include "benchmarks/MemoryPeak.h"
+#include "framework/MemIniFile.h"
 #include "framework/Stream.h"
 #include "skin/engine/qSkinManager.h"
+#include "skin/engine/qSkinOptions.h"
 #include "skin/engine/zqSkinPack.h"
 #include "tests/skin/support/SkinPictureBuilder.h"
 
@@ -105,7 +109,7 @@ std::string LargeSkin()
 // N sections, each the parent of the one before; the first is SCROLLBTNTOP,
 // so the common lookups after the load walk the whole chain to its root,
 // which alone holds an image entry.
-std::string ChainSkin(int N)
+std::string ChainOptions(int N)
 {
     std::string options = "[GLOBALINFO]\r\nVERSION=5.3\r\n";
     char section[128];
@@ -118,7 +122,30 @@ std::string ChainSkin(int N)
                           name.c_str());
         options += section;
     }
-    return skintest::PackEntries({{"Options.dat", options}});
+    return options;
+}
+
+// Milliseconds of the readers' work on the options of a chain of N
+// sections, as a load does it (the text parsed, masks, patterns and
+// sections read, the frame checked, the common lookups made), without the
+// cap on sections that a load puts before it: the shortest of Rounds.
+double ReaderChainMs(int N, int Rounds)
+{
+    const String options = ChainOptions(N);
+    double best = 1e30;
+    for (int i = 0; i < Rounds; ++i) {
+        const double start = Seconds();
+        TMemIniFile ini(options);
+        TqSkinSource source;
+        source.Options = &ini;
+        TqSkinModel model;
+        ReadSkin(source, model);
+        String missing;
+        model.CanDrawFrame(missing);
+        model.CacheCommonIndexes();
+        best = std::min(best, (Seconds() - start) * 1000);
+    }
+    return best;
 }
 
 // N sections and 2N image entries, where GLOBALINFO and every section the
@@ -169,7 +196,8 @@ void ReportShortLoops()
 }
 
 // A skin in the skin folder whose FORM heads a chain of N sections: the
-// frame check before the load is taken walks the whole chain to its root.
+// frame check before the load is taken walks the whole chain to its root
+// (a chain longer than the cap on sections is refused before it is read).
 double DiskChainMs(int N, std::string& Outcome)
 {
     std::string options = "[GLOBALINFO]\r\nVERSION=5.3\r\nMASTERBITMAP=MASTER.BMP\r\n"
@@ -203,7 +231,7 @@ double DiskChainMs(int N, std::string& Outcome)
 
 void ReportChains()
 {
-    // A linear load grows by 2 per doubling; the longest chain loads well
+    // Linear work grows by 2 per doubling; the longest chain reads well
     // under a second.
     const double aimRatio = 2.2;   // 2 for linear work, with room for noise
     const double aimLongestMs = 500;
@@ -211,8 +239,8 @@ void ReportChains()
     double previousMs = 0;
     int previous = 0;
     for (int n : lengths) {
-        const double ms = LoadMs(ChainSkin(n), 3);
-        std::printf("PARENTCLASS chain of %5d sections: load %8.2f ms", n, ms);
+        const double ms = ReaderChainMs(n, 5);
+        std::printf("PARENTCLASS chain of %5d sections, the readers: %8.2f ms", n, ms);
         if (previous > 0) {
             const double perDoubling = std::pow(ms / previousMs, 1.0 / std::log2(double(n) / previous));
             std::printf("  ratio per doubling %5.2f (aim near 2, at most %.1f)%s", perDoubling, aimRatio,
@@ -224,7 +252,11 @@ void ReportChains()
         previous = n;
         previousMs = ms;
     }
-    for (int n : {10000, 20000}) {
+    const int atTheCap = MaxOptionsSections - 1;   // and GLOBALINFO
+    const double managerMs = LoadMs(skintest::PackEntries({{"Options.dat", ChainOptions(atTheCap)}}), 3);
+    std::printf("PARENTCLASS chain of %5d sections, loaded by the manager: %8.2f ms (aim %.0f ms)%s\n", atTheCap,
+                managerMs, aimLongestMs, managerMs > aimLongestMs ? "  ABOVE AIM" : "");
+    for (int n : {atTheCap, 20000}) {
         std::string outcome;
         const double ms = DiskChainMs(n, outcome);
         std::printf("skin folder, FORM heading a chain of %5d sections: %s in %8.2f ms (aim %.0f ms)%s\n", n,
@@ -250,10 +282,10 @@ std::string ZeroEntries(int Count, int Size)
 }
 
 // A small JPEG whose frame header claims Width x Height.
-std::string ClaimingJpeg(int Width, int Height)
+std::string ClaimingJpeg(int Width, int Height, skintest::TJpegLayout Layout = skintest::TJpegLayout::Baseline)
 {
-    std::string jpeg = skintest::MakeJpeg(16, 16);
-    const std::size_t sof = jpeg.find("\xFF\xC0");
+    std::string jpeg = skintest::MakeJpeg(16, 16, 90, Layout);
+    const std::size_t sof = jpeg.find(Layout == skintest::TJpegLayout::Baseline ? "\xFF\xC0" : "\xFF\xC2");
     jpeg[sof + 5] = static_cast<char>(Height >> 8);
     jpeg[sof + 6] = static_cast<char>(Height & 0xFF);
     jpeg[sof + 7] = static_cast<char>(Width >> 8);
@@ -291,6 +323,49 @@ std::string Referring(const std::string& Picture, int Count)
     return options;
 }
 
+// The costliest options text within the caps: as many sections as a skin
+// may have, one PARENTCLASS chain through all of them whose root holds
+// gradients of the longest line (every section inherits and parses them),
+// and as many keys as a skin may have, in lines as long as the size cap
+// allows: image entries of every kind, gradients, pictures that are there
+// and many that are not. It can draw a frame, so it loads.
+std::string OptionsAtTheCaps()
+{
+    const int sections = MaxOptionsSections - 2;   // GLOBALINFO and FORM come with the frame lines
+    const int keysPerSection = MaxOptionsKeys / MaxOptionsSections;
+    // The lines naming missing pictures take what the other lines leave of
+    // the size cap: the text comes to 97 % of it.
+    const std::size_t lineLength = 88;
+    const auto gradient = [](std::size_t Length) {
+        std::string g;
+        while (g.size() + 20 <= Length)
+            g += "16711680;255;10;0;0;";
+        return g;
+    };
+    const std::string longest = gradient(MaxOptionsLineLength - std::strlen("HOTGRADIENTDATA="));
+    std::string options;
+    options.reserve(static_cast<std::size_t>(MaxOptionsSize));
+    for (int i = 0; i < sections; ++i) {
+        const std::string n = std::to_string(i);
+        options += "[S" + n + "]\r\n";
+        if (i + 1 < sections)
+            options += "PARENTCLASS=S" + std::to_string(i + 1) + "\r\n";
+        else
+            options += "GRADIENTDATA=" + longest + "\r\nHOTGRADIENTDATA=" + longest + "\r\nSHOWFOCUS=TRUE\r\n";
+        options += "BORDERSMASK=#(" + std::to_string(i % 40) + ",0,30,30)(3,1)\r\n";
+        options += "GLYPHMASK=@0000~0000~0030~0020~3~1\r\nFRAME=^0000^0000^0030^0030^0004^0004^0004^0004^3^1^0^0\r\n";
+        options += "COLOR=" + std::to_string(i * 7919 % 0xFFFFFF) + "\r\n";
+        options += "PICTURE=P.BMP\r\nTEXTURE=T.JPG\r\n";
+        for (int k = 7; k < keysPerSection; ++k) {
+            std::string line = "M" + std::to_string(k) + "=GONE" + n + "_" + std::to_string(k);
+            line.resize(lineLength - 6, '_');
+            options += line + ".BMP\r\n";
+        }
+    }
+    options += skintest::FrameSkinLines;
+    return options;
+}
+
 void ReportHostileSkins()
 {
     // What a load may take: memory and time.
@@ -301,16 +376,43 @@ void ReportHostileSkins()
     std::string manySections;
     for (int i = 0; manySections.size() < (50u << 20); ++i)
         manySections += "[S" + std::to_string(i) + "]\r\nA=1\r\n";
+    std::string missing = "[GLOBALINFO]\r\nVERSION=5.3\r\n";   // keys naming pictures that are not there
+    for (int i = 0; missing.size() + 40 < static_cast<std::size_t>(MaxOptionsSize) && i < MaxOptionsKeys - 8; ++i)
+        missing += (i % 32 == 0 ? "[S" + std::to_string(i) + "]\r\n" : std::string()) + "K" + std::to_string(i) +
+                   "=NONE" + std::to_string(i) + ".BMP\r\n";
+    std::vector<skintest::TPackEntry> manyEntries{{"Options.dat", missing + skintest::FrameSkinLines},
+                                                  {"MASTER.BMP", skintest::FrameMasterBmp()}};
+    for (int i = 0; i < MaxPackedEntries - 2; ++i)
+        manyEntries.push_back({"E" + std::to_string(i) + ".BMP", "x"});
     const struct {
         const char* Case;
         std::string Packed;
     } cases[] = {
         {"16 entries of 64 MiB of zeros", ZeroEntries(16, 64 << 20)},
+        {"40 entries of 64 MiB of zeros", ZeroEntries(40, 64 << 20)},
+        {"16 entries of 32 MiB of zeros", ZeroEntries(16, MaxPackedEntrySize)},
         {"a cut JPEG claiming 16384x4096, 8 references",
          skintest::PackEntries({{"Options.dat", Referring("X.JPG", 8)}, {"X.JPG", ClaimingJpeg(16384, 4096)}})},
+        {"a progressive JPEG claiming 16384x4096, 8 references",
+         skintest::PackEntries({{"Options.dat", Referring("X.JPG", 8)},
+                                {"X.JPG", ClaimingJpeg(16384, 4096, skintest::TJpegLayout::Progressive)}})},
+        {"a progressive JPEG claiming 4096x4096",
+         skintest::PackEntries({{"Options.dat", Referring("X.JPG", 1)},
+                                {"X.JPG", ClaimingJpeg(4096, 4096, skintest::TJpegLayout::Progressive)}})},
         {"a 1-bit 8192x8192 BMP, 100 references",
          skintest::PackEntries({{"Options.dat", Referring("B.BMP", 100)}, {"B.BMP", OneBitBmp(8192)}})},
+        {"a 1-bit 4096x4096 BMP, 100 references",
+         skintest::PackEntries({{"Options.dat", Referring("B.BMP", 100) + skintest::FrameSkinLines},
+                                {"MASTER.BMP", skintest::FrameMasterBmp()},
+                                {"B.BMP", OneBitBmp(4096)}})},
         {"options text of 50 MB", skintest::PackEntries({{"Options.dat", manySections}})},
+        {"options at the caps (4 MiB, 4096 sections, 65509 keys)",
+         skintest::PackEntries({{"Options.dat", OptionsAtTheCaps()},
+                                {"MASTER.BMP", skintest::FrameMasterBmp()},
+                                {"P.BMP", skintest::MakeBmp(40, 30)},
+                                {"T.JPG", skintest::MakeJpeg(20, 20)}})},
+        {"4094 entries, 65000 keys naming none of them", skintest::PackEntries(manyEntries)},
+        {"a file of 40 MB", std::string("ZVpk") + std::string(40 << 20, '\0')},
     };
     for (const auto& c : cases) {
         std::ofstream(dir / "H.zvk", std::ios::binary) << c.Packed;
@@ -328,7 +430,10 @@ void ReportHostileSkins()
                 outcome = "refused";
             }
         });
+        // A refusal keeps the loaded skin; a load takes the new one.
         const bool kept = outcome == "refused" && manager.SkinName() == "A" && manager.FindSectionIndex("KEPT") == 0;
+        if (outcome == "loaded" && (manager.SkinName() != "H" || manager.FindSectionIndex("FORM") < 0))
+            outcome = "loaded something else";
         std::printf("%-46s %8zu bytes: %s%s, %6.2f s (aim %.0f s)%s, peak memory %7.1f MB (aim %.0f MB)%s\n",
                     c.Case, c.Packed.size(), outcome.c_str(), kept ? ", the loaded skin kept" : "", m.Seconds,
                     aimSeconds, m.Seconds > aimSeconds ? "  ABOVE AIM" : "", m.PeakMB, aimMB,

@@ -69,6 +69,15 @@ const TMemIniFile::TKey* TMemIniFile::FindKey(const String& Section, const Strin
     return at == s->Index.end() ? nullptr : &s->Keys[at->second];
 }
 
+const String* TMemIniFile::FindValue(std::size_t SectionIndex, const String& UpperIdent) const
+{
+    if (SectionIndex >= FSections.size())
+        return nullptr;
+    const TSection& s = FSections[SectionIndex];
+    const auto at = s.Index.find(UpperIdent);
+    return at == s.Index.end() ? nullptr : &s.Keys[at->second].Value;
+}
+
 String TMemIniFile::ReadString(const String& Section, const String& Ident, const String& Default) const
 {
     const TKey* k = FindKey(Section, Ident);

@@ -38,6 +38,25 @@ public:
     std::vector<String> SectionNames() const;
     std::vector<String> KeyNames(const String& Section) const;
 
+    // The value of a key of the Index-th section (in SectionNames order),
+    // its name given upper-cased; nullptr when the section has no such key.
+    // For readers that ask every section for the same keys: no search for
+    // the section and no case folding per call.
+    const String* FindValue(std::size_t SectionIndex, const String& UpperIdent) const;
+
+    // Calls Visit(UpperName, Value) once for each key name of the Index-th
+    // section, with the value of its first line, in no particular order:
+    // one pass over a section for readers that want several of its keys.
+    template <class TVisit>
+    void ForEachValue(std::size_t SectionIndex, TVisit Visit) const
+    {
+        if (SectionIndex >= FSections.size())
+            return;
+        const TSection& s = FSections[SectionIndex];
+        for (const auto& [name, line] : s.Index)
+            Visit(name, s.Keys[line].Value);
+    }
+
     bool SectionExists(const String& Section) const { return Find(Section) != nullptr; }
     bool ValueExists(const String& Section, const String& Ident) const;
 

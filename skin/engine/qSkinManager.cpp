@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstring>
 #include <exception>
+#include <new>
 
 #include "framework/Application.h"
 #include "framework/Codepage.h"
@@ -59,9 +60,12 @@ public:
     String ClassName() const override { return "ESkinWarned"; }
 };
 
+const char* const OutOfMemoryText = "Out of memory while reading the skin";
+
 // Runs Load, a read of the skin from Where (its file or folder); an error
 // it raises leaves with the skin's place added to its message, so that the
-// one box of a failed load says which skin it was.
+// one box of a failed load says which skin it was. Running out of memory
+// is such an error: the load is refused as when it exceeds a cap.
 template <class TLoad>
 void NamingTheSkin(const String& Where, TLoad Load)
 {
@@ -72,21 +76,26 @@ void NamingTheSkin(const String& Where, TLoad Load)
     } catch (Exception& e) {
         e.Message += "\r\n\r\nSkin: " + Where;
         throw;
+    } catch (const std::bad_alloc&) {
+        throw Exception(OutOfMemoryText + String("\r\n\r\nSkin: ") + Where);
+    }
+}
+
+// Runs Load; running out of memory in it (a stored skin's read too) leaves
+// as an Exception, the refusal every failed load gives.
+template <class TLoad>
+void RefusingOutOfMemory(TLoad Load)
+{
+    try {
+        Load();
+    } catch (const std::bad_alloc&) {
+        throw Exception(OutOfMemoryText);
     }
 }
 
 String StreamText(TMemoryStream& Stream)
 {
     return String(static_cast<const char*>(Stream.Memory()), static_cast<std::size_t>(Stream.Size()));
-}
-
-// The size of a file in bytes, -1 when it cannot be read.
-Int64 FileSize(const String& Path)
-{
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!GetFileAttributesExW(StrToWide(Path).c_str(), GetFileExInfoStandard, &data))
-        return -1;
-    return (Int64(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
 // Whether the file begins with the packed skin's magic "ZVpk".
@@ -226,7 +235,7 @@ void TqSkinManager::SetSkinName(const String& Value)
         bool failed = false;
         FStoredTried = -1;
         try {
-            ChooseAndLoad();
+            RefusingOutOfMemory([this] { ChooseAndLoad(); });
         } catch (const Exception& e) {
             failed = true;
             const bool warned = dynamic_cast<const ESkinWarned*>(&e) != nullptr;
@@ -266,7 +275,7 @@ bool TqSkinManager::LoadAStoredSkin(const String& Name, int Tried)
         if (index < 0 || (i >= 0 && index == named) || index == Tried)
             continue;
         try {
-            LoadStoredSkin(index);
+            RefusingOutOfMemory([&] { LoadStoredSkin(index); });
             return true;
         } catch (const ESkinWarned&) {
             // Its warning was its report.
@@ -382,7 +391,7 @@ void TqSkinManager::LoadPackedSkin()
             throw ESkinWarned("not a packed skin");
         TMemIniFile options;
         if (reader && reader->Options)
-            options.SetText(StreamText(*reader->Options));
+            ReadOptionsText(StreamText(*reader->Options), options);
         TqSkinSource source;
         source.Options = &options;
         source.Packed = reader.get();
@@ -403,11 +412,10 @@ void TqSkinManager::LoadFolderOrStoredSkin()
     const String folder = dir + "\\" + FSkinName + "\\";
     if (FileExists(folder + OptionsFileName)) {
         NamingTheSkin(dir + "\\" + FSkinName, [&] {
-            if (FileSize(folder + OptionsFileName) > MaxOptionsSize)
-                throw EReadError("Stream read error: the options text is larger than 16 MiB");
             TMemoryStream bytes;
-            bytes.LoadFromFile(folder + OptionsFileName);
-            TMemIniFile options(StreamText(bytes));
+            LoadBoundedFile(folder + OptionsFileName, MaxOptionsSize, "the options text", bytes);
+            TMemIniFile options;
+            ReadOptionsText(StreamText(bytes), options);
             TqSkinSource source;
             source.Options = &options;
             ReadInto(source, folder, true);
@@ -446,7 +454,7 @@ void TqSkinManager::LoadStoredSkin(int Index)
         if (reader->NotPacked())
             throw ESkinWarned("not a packed skin");
         if (reader->Options)
-            options.SetText(StreamText(*reader->Options));
+            ReadOptionsText(StreamText(*reader->Options), options);
         source.Options = &options;
         source.Packed = reader.get();
     } else {

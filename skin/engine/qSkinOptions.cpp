@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cstring>
 #include <optional>
 #include <unordered_map>
 
@@ -83,12 +84,14 @@ String PicturePath(const TqSkinSource& Source, const String& Name)
     return Contains(Name, ":") ? Name : Source.SkinPath + Name;
 }
 
+// A picture file's bytes; one larger than a packed entry may be is refused
+// before it is read.
 bool ReadFileBytes(const String& FileName, String& Bytes)
 {
     if (!FileExists(FileName))
         return false;
     TMemoryStream stream;
-    stream.LoadFromFile(FileName);
+    LoadBoundedFile(FileName, MaxPackedEntrySize, "a picture file", stream);
     Bytes.assign(static_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size()));
     return true;
 }
@@ -107,7 +110,8 @@ std::unique_ptr<TBitmap> BitmapOf(const TqSkinSource& Source, const String& Byte
 }
 
 // The picture file or entry Name decoded, shared by all entries that name
-// it in one load; nullptr when there is none.
+// it in one load; nullptr when there is none. A missing picture is
+// remembered as well, so that each name is looked up once per load.
 std::shared_ptr<TBitmap> SharedBitmap(const TqSkinSource& Source, const String& Name)
 {
     // Kept under the name as it is looked for: a "!" entry's name is
@@ -120,9 +124,9 @@ std::shared_ptr<TBitmap> SharedBitmap(const TqSkinSource& Source, const String& 
             return found->second;
     }
     String bytes;
-    if (!FindSkinPicture(Source, Name, bytes))
-        return nullptr;
-    std::shared_ptr<TBitmap> bmp = BitmapOf(Source, bytes);
+    std::shared_ptr<TBitmap> bmp;
+    if (FindSkinPicture(Source, Name, bytes))
+        bmp = BitmapOf(Source, bytes);
     if (Source.Budget != nullptr)
         Source.Budget->Bitmaps.emplace(key, bmp);
     return bmp;
@@ -331,37 +335,43 @@ void ReadCommonMasks(const TqSkinSource& Source, TqSkinModel& Model)
     }
 }
 
-// The JPEG picture of Bytes, decoded once per load under Key (where it
-// came from and its name) and shared by every entry that names it.
-std::shared_ptr<TJPEGImage> SharedJpeg(const TqSkinSource& Source, const String& Key, const String& Bytes)
+// The JPEG picture that Find (false: there is none) gives the bytes of,
+// decoded once per load under Key (where it came from and its name) and
+// shared by every entry that names it; nullptr when there is none, which
+// is remembered too.
+template <class TFind>
+std::shared_ptr<TJPEGImage> SharedJpeg(const TqSkinSource& Source, const String& Key, TFind Find)
 {
     if (Source.Budget != nullptr) {
         const auto found = Source.Budget->Jpegs.find(Key);
         if (found != Source.Budget->Jpegs.end())
             return found->second;
     }
-    auto img = std::make_shared<TJPEGImage>();
-    img->LoadFromBytes(Bytes, PixelsLeft(Source));
+    std::shared_ptr<TJPEGImage> img;
+    String bytes;
+    if (Find(bytes)) {
+        img = std::make_shared<TJPEGImage>();
+        img->LoadFromBytes(bytes, PixelsLeft(Source));
+    }
     if (Source.Budget != nullptr)
         Source.Budget->Jpegs.emplace(Key, img);
     return img;
 }
 
 // A JPEG picture as a pattern (large, or Always) or a texture entry (small);
-// Picture is where its Bytes came from, by which it is shared.
+// Picture is where it came from, by which it is shared. A texture entry
+// shares the decoded pixels too.
 void AddJpeg(const TqSkinSource& Source, TqSkinModel& Model, const String& Section, const String& Key,
-             const String& Picture, const String& Bytes, bool Always)
+             const std::shared_ptr<TJPEGImage>& img, bool Always)
 {
-    const std::shared_ptr<TJPEGImage> img = SharedJpeg(Source, Picture, Bytes);
-    if (img->Width() == 0)
+    if (!img || img->Width() == 0)
         return;
     if (Always || Int64(img->Width()) * img->Height() >= PatternPixels) {
         Model.Patterns.push_back(TqPatternData{img, UpperCase(Section), UpperCase(Key)});
         return;
     }
     TqMaskData m = NewEntry(Source, UpperCase(Section), UpperCase(Key));
-    m.Bmp = std::make_unique<TBitmap>();
-    m.Bmp->Assign(&img->Bitmap());
+    m.Bmp = std::shared_ptr<TBitmap>(img, &img->Bitmap());
     m.R = Rect(0, 0, m.Bmp->Width(), m.Bmp->Height());
     m.ImgType = itisaTexture;
     m.ImageCount = 1;
@@ -477,9 +487,10 @@ void ReadSkinPatterns(const TqSkinSource& Source, TqSkinModel& Model)
         for (const String& section : ini.SectionNames())
             for (const String& key : ini.KeyNames(section)) {
                 const String v = UpperCase(ini.ReadString(section, key, "-"));
-                String bytes;
-                if (IsJpegName(v) && FindSkinPicture(Source, v, bytes))
-                    AddJpeg(Source, Model, section, key, v, bytes, false);
+                if (IsJpegName(v))
+                    AddJpeg(Source, Model, section, key,
+                            SharedJpeg(Source, v, [&](String& Bytes) { return FindSkinPicture(Source, v, Bytes); }),
+                            false);
             }
     } else if (Source.Stored != nullptr) {
         ReadStoredPatterns(*Source.Stored, Model);
@@ -492,12 +503,49 @@ void ReadSkinPatterns(const TqSkinSource& Source, TqSkinModel& Model)
     for (const String& section : common->SectionNames())
         for (const String& key : common->KeyNames(section)) {
             const String v = UpperCase(common->ReadString(section, key, "-"));
-            String bytes;
             // Always a file: kept apart from a skin's entry of that name.
             const String path = PicturePath(Source, v);
-            if (IsJpegName(v) && ReadFileBytes(path, bytes))
-                AddJpeg(Source, Model, section, key, "\n" + UpperCase(path), bytes, true);
+            if (IsJpegName(v))
+                AddJpeg(Source, Model, section, key,
+                        SharedJpeg(Source, "\n" + UpperCase(path),
+                                   [&](String& Bytes) { return ReadFileBytes(path, Bytes); }),
+                        true);
         }
+}
+
+void ReadOptionsText(const String& Text, TMemIniFile& Ini)
+{
+    const auto refuse = [](const String& What) {
+        throw EReadError("Stream read error: the options text holds " + What);
+    };
+    if (Text.size() > static_cast<std::size_t>(MaxOptionsSize))
+        refuse("more than " + MebibytesText(MaxOptionsSize));
+    int sections = 0;
+    int keys = 0;
+    // Lines as the settings reader splits them (CR, LF or CR LF ends), with
+    // its rules for what is a section header and what a key.
+    for (std::size_t start = 0; start < Text.size();) {
+        std::size_t end = Text.find_first_of("\r\n", start);
+        if (end == String::npos)
+            end = Text.size();
+        std::size_t first = start, last = end;
+        while (first < last && static_cast<unsigned char>(Text[first]) <= ' ')
+            ++first;
+        while (last > first && static_cast<unsigned char>(Text[last - 1]) <= ' ')
+            --last;
+        if (first < last && Text[first] != ';') {
+            const bool section = last - first >= 2 && Text[first] == '[' && Text[last - 1] == ']';
+            const bool key = !section && std::memchr(Text.data() + first, '=', last - first) != nullptr;
+            if ((section || key) && last - first > static_cast<std::size_t>(MaxOptionsLineLength))
+                refuse("a line longer than " + IntToStr(MaxOptionsLineLength) + " characters");
+            if (section && ++sections > MaxOptionsSections)
+                refuse("more than " + IntToStr(MaxOptionsSections) + " sections");
+            if (key && ++keys > MaxOptionsKeys)
+                refuse("more than " + IntToStr(MaxOptionsKeys) + " keys");
+        }
+        start = end + 1;
+    }
+    Ini.SetText(Text);
 }
 
 void ReadSkin(const TqSkinSource& Source, TqSkinModel& Model)
@@ -603,19 +651,31 @@ void SetGradient(TqGeneralData& S, const TGradientKey& K, const String& Text)
 // section's parent is found once; the answer for a key is worked out for
 // all sections together the first time the key is asked for, in time
 // linear in the number of sections, so that long chains load in linear time.
+// The sections' own values of the keys named at construction are gathered
+// in one pass over each section's keys, so that working out a key reads a
+// plain column instead of searching every section again.
 class TInheritance {
 public:
-    explicit TInheritance(const TMemIniFile& Ini) : FIni(Ini), FNames(Ini.SectionNames())
+    TInheritance(const TMemIniFile& Ini, const std::vector<String>& Keys) : FIni(Ini), FNames(Ini.SectionNames())
     {
+        for (std::size_t k = 0; k < Keys.size(); ++k)
+            FColumns.emplace(UpperCase(Keys[k]), k);
+        FOwn.assign(Keys.size(), std::vector<const String*>(FNames.size(), nullptr));
+        for (std::size_t i = 0; i < FNames.size(); ++i)
+            FIni.ForEachValue(i, [&](const String& UpperName, const String& Value) {
+                const auto column = FColumns.find(UpperName);
+                if (column != FColumns.end())
+                    FOwn[column->second][i] = &Value;
+            });
         std::unordered_map<String, int> index;
         for (std::size_t i = 0; i < FNames.size(); ++i)
             index.emplace(UpperCase(FNames[i]), static_cast<int>(i));
         FParents.assign(FNames.size(), -1);
         for (std::size_t i = 0; i < FNames.size(); ++i) {
-            const String parent = FIni.ReadString(FNames[i], "PARENTCLASS", "?");
-            if (parent.empty() || parent == "?")
+            const String* parent = FIni.FindValue(i, "PARENTCLASS");
+            if (parent == nullptr || parent->empty() || *parent == "?")
                 continue;
-            const auto found = index.find(UpperCase(parent));
+            const auto found = index.find(UpperCase(*parent));
             if (found != index.end() && found->second != static_cast<int>(i))
                 FParents[i] = found->second;
         }
@@ -626,26 +686,51 @@ public:
     Integer Int(std::size_t Section, const String& Key, Integer Default)
     {
         auto found = FInts.find(Key);
-        if (found == FInts.end())
-            found = FInts.emplace(Key, Resolve<Integer>([&](const String& Name, Integer& Value) {
-                                      Value = FIni.ReadInteger(Name, Key, -1);
+        if (found == FInts.end()) {
+            const TOwnTexts own = OwnTexts(UpperCase(Key));
+            found = FInts.emplace(Key, Resolve<Integer>([&](std::size_t Index, Integer& Value) {
+                                      const String* text = own(Index);
+                                      Value = text != nullptr ? StrToIntDef(*text, -1) : -1;
                                       return Value != -1;
                                   })).first;
+        }
         return found->second[Section].value_or(Default);
     }
 
     String Str(std::size_t Section, const String& Key, const String& Default)
     {
         auto found = FStrs.find(Key);
-        if (found == FStrs.end())
-            found = FStrs.emplace(Key, Resolve<String>([&](const String& Name, String& Value) {
-                                      Value = FIni.ReadString(Name, Key, "?");
-                                      return Value != "?";
+        if (found == FStrs.end()) {
+            const TOwnTexts own = OwnTexts(UpperCase(Key));
+            found = FStrs.emplace(Key, Resolve<String>([&](std::size_t Index, String& Value) {
+                                      const String* text = own(Index);
+                                      if (text == nullptr || *text == "?")
+                                          return false;
+                                      Value = *text;
+                                      return true;
                                   })).first;
+        }
         return found->second[Section].value_or(Default);
     }
 
 private:
+    // Each section's own text of one key (nullptr for none), by the
+    // section's index: a column gathered at construction, else a search.
+    struct TOwnTexts {
+        const TMemIniFile& Ini;
+        const std::vector<const String*>* Column;
+        String UpperKey;
+        const String* operator()(std::size_t Index) const
+        {
+            return Column != nullptr ? (*Column)[Index] : Ini.FindValue(Index, UpperKey);
+        }
+    };
+    TOwnTexts OwnTexts(const String& UpperKey) const
+    {
+        const auto found = FColumns.find(UpperKey);
+        return TOwnTexts{FIni, found != FColumns.end() ? &FOwn[found->second] : nullptr, UpperKey};
+    }
+
     // For every section, the first value Own finds along its chain.
     template <class T, class TOwn>
     std::vector<std::optional<T>> Resolve(TOwn Own) const
@@ -654,7 +739,7 @@ private:
         std::vector<std::optional<T>> own(n), result(n);
         for (std::size_t i = 0; i < n; ++i) {
             T value{};
-            if (Own(FNames[i], value))
+            if (Own(i, value))
                 own[i] = std::move(value);
         }
         enum : Byte { Unseen, OnPath, Done };
@@ -700,6 +785,8 @@ private:
     const TMemIniFile& FIni;
     std::vector<String> FNames;
     std::vector<int> FParents;   // the index of each section's parent, -1 for none
+    std::unordered_map<String, std::size_t> FColumns;   // upper-cased key -> its column in FOwn
+    std::vector<std::vector<const String*>> FOwn;        // per column, each section's own text or nullptr
     std::unordered_map<String, std::vector<std::optional<Integer>>> FInts;
     std::unordered_map<String, std::vector<std::optional<String>>> FStrs;
 };
@@ -735,6 +822,21 @@ void ReadHeader(const TMemIniFile& Ini, TqSkinData& Header)
     // The space between title buttons: more would push them off the title bar.
     Header.BISpace = std::clamp(LenientInt(Ini.ReadString(GlobalInfo, "BISPACE", "0"), 0), 0, MaxButtonSpacing);
     Header.BorderColor = LenientInt(Ini.ReadString(GlobalInfo, "BORDERCOLOR", "0"), 0);
+}
+
+// The keys ReadSection takes from a section's chain.
+std::vector<String> InheritedKeys()
+{
+    std::vector<String> keys{"COLOR"};
+    for (const TIntKey& k : IntKeys)
+        keys.push_back(k.Key);
+    for (const TBevelKey& k : BevelKeys)
+        keys.push_back(k.Key);
+    for (const TFlagKey& k : FlagKeys)
+        keys.push_back(k.Key);
+    for (const TGradientKey& k : GradientKeys)
+        keys.push_back(k.Key);
+    return keys;
 }
 
 TqGeneralData ReadSection(const TMemIniFile& Ini, TInheritance& Inherited, std::size_t Index)
@@ -889,7 +991,7 @@ void ReadSkinSections(const TqSkinSource& Source, TqSkinModel& Model)
     Model.Sections.clear();
     if (Source.Options != nullptr) {
         ReadHeader(*Source.Options, Model.Header);
-        TInheritance inherited(*Source.Options);
+        TInheritance inherited(*Source.Options, InheritedKeys());
         for (std::size_t i = 0; i < inherited.Names().size(); ++i)
             Model.Sections.push_back(ReadSection(*Source.Options, inherited, i));
     } else if (Source.Stored != nullptr) {

@@ -26,7 +26,7 @@ class TqSkinManager;
 // and the picture files it has decoded, by name, so that each is decoded
 // once and shared by every image entry or pattern that names it.
 struct TqLoadBudget {
-    Int64 PixelsLeft = MaxPicturePixels;
+    Int64 PixelsLeft = MaxLoadPixels;
     std::map<String, std::shared_ptr<TBitmap>> Bitmaps;
     std::map<String, std::shared_ptr<TJPEGImage>> Jpegs;
 };
@@ -48,6 +48,21 @@ struct TqSkinSource {
     // The load's allowance; ReadSkin gives a load without one its own.
     TqLoadBudget* Budget = nullptr;
 };
+
+// What an options text may hold besides its size (MaxOptionsSize): sections
+// (headers, repeats counted), key lines and the length of a key or section
+// line. Our own skins have 36 sections, about 200 keys and lines of at most
+// 66 characters. The reading work grows with the sections times the keys a
+// section is asked for, and an inherited value is held by every section of
+// its chain: within these caps any options text reads in well under two
+// seconds and its values in a few tens of megabytes.
+constexpr int MaxOptionsSections = 4096;
+constexpr int MaxOptionsKeys = 65536;
+constexpr int MaxOptionsLineLength = 1024;
+
+// Text into Ini, refused with EReadError (before anything is parsed) when it
+// is larger than MaxOptionsSize or holds more than the caps above.
+void ReadOptionsText(const String& Text, TMemIniFile& Ini);
 
 // Reads masks, patterns and sections, in that order, into Model.
 void ReadSkin(const TqSkinSource& Source, TqSkinModel& Model);

@@ -180,18 +180,51 @@ void JpegErrorExit(j_common_ptr Info)
 
 void JpegOutputMessage(j_common_ptr) {}
 
-// Warnings pass, except data that ends before the picture is complete: the
-// decoder would fill the rest in and call the picture whole.
+// A warning about the data (level -1) is an error: the decoder would fill
+// in what is missing or corrupt and call the picture whole. Trace messages
+// (levels above 0) pass.
 void JpegEmitMessage(j_common_ptr Info, int Level)
 {
-    if (Level < 0 && Info->err->msg_code == JWRN_JPEG_EOF)
+    if (Level < 0)
         JpegErrorExit(Info);
+}
+
+// The bytes the decoder keeps for the coefficients of a picture read in
+// several scans (the whole picture, every component's blocks rounded up to
+// its sampling factors); 0 for a single-scan picture, decoded row by row.
+Int64 CoefficientBytes(const jpeg_decompress_struct& Info)
+{
+    if (!Info.progressive_mode && Info.comps_in_scan >= Info.num_components)
+        return 0;
+    Int64 bytes = 0;
+    for (int c = 0; c < Info.num_components; ++c) {
+        const jpeg_component_info& comp = Info.comp_info[c];
+        const auto roundUp = [](Int64 N, Int64 Step) { return Step > 0 ? (N + Step - 1) / Step * Step : N; };
+        bytes += roundUp(comp.width_in_blocks, comp.h_samp_factor) * roundUp(comp.height_in_blocks, comp.v_samp_factor) *
+                 Int64(sizeof(JBLOCK));
+    }
+    return bytes;
+}
+
+// False when a progressive picture's scans left a coefficient of some
+// component without its last bit (or without any data).
+bool ScansComplete(const jpeg_decompress_struct& Info)
+{
+    if (!Info.progressive_mode || Info.coef_bits == nullptr)
+        return true;
+    for (int c = 0; c < Info.num_components; ++c)
+        for (int k = 0; k < DCTSIZE2; ++k)
+            if (Info.coef_bits[c][k] != 0)
+                return false;
+    return true;
 }
 
 // Decodes into Bmp; false with Error's text set when libjpeg gave up. No
 // object with a destructor lives in this frame, so the jump back is safe.
-bool DecodeJpegInto(const Byte* Data, std::size_t Size, TBitmap& Bmp, TJpegError& Error, bool& TooLarge,
-                    Int64* PixelsLeft, bool& OverBudget)
+enum class TJpegRefusal { None, TooLarge, OverAllowance, TooMuchMemory, Incomplete };
+
+bool DecodeJpegInto(const Byte* Data, std::size_t Size, TBitmap& Bmp, TJpegError& Error, TJpegRefusal& Refusal,
+                    Int64* PixelsLeft)
 {
     jpeg_decompress_struct info;
     std::memset(&info, 0, sizeof(info));
@@ -204,30 +237,47 @@ bool DecodeJpegInto(const Byte* Data, std::size_t Size, TBitmap& Bmp, TJpegError
         return false;
     }
     jpeg_create_decompress(&info);
+    // Whatever the header says, the decoder's own arrays stay within this.
+    info.mem->max_memory_to_use = static_cast<long>(MaxJpegCoefficientBytes + (Int64(4) << 20));
     jpeg_mem_src(&info, const_cast<unsigned char*>(Data), static_cast<unsigned long>(Size));
     jpeg_read_header(&info, TRUE);
     const Int64 w = info.image_width;
     const Int64 h = info.image_height;
-    if (w < 1 || h < 1 || w > MaxPictureSide || h > MaxPictureSide || w * h > MaxPicturePixels) {
-        TooLarge = true;
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    if (!TakePixels(PixelsLeft, w * h)) {
-        OverBudget = true;
+    Refusal = TJpegRefusal::None;
+    if (w < 1 || h < 1 || w > MaxPictureSide || h > MaxPictureSide || w * h > MaxPicturePixels)
+        Refusal = TJpegRefusal::TooLarge;
+    else if (CoefficientBytes(info) > MaxJpegCoefficientBytes)
+        Refusal = TJpegRefusal::TooMuchMemory;
+    else if (!TakePixels(PixelsLeft, w * h))
+        Refusal = TJpegRefusal::OverAllowance;
+    if (Refusal != TJpegRefusal::None) {
         jpeg_destroy_decompress(&info);
         return false;
     }
     info.out_color_space = JCS_EXT_BGR;
+    // A multi-scan picture is read whole here, so its scans can be checked.
     jpeg_start_decompress(&info);
-    Bmp.SetSize(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW row = Bmp.ScanLine(static_cast<int>(info.output_scanline));
-        jpeg_read_scanlines(&info, &row, 1);
+    bool whole = ScansComplete(info);
+    if (whole) {
+        try {
+            Bmp.SetSize(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
+        } catch (...) {
+            jpeg_destroy_decompress(&info);
+            throw;
+        }
+        while (info.output_scanline < info.output_height) {
+            JSAMPROW row = Bmp.ScanLine(static_cast<int>(info.output_scanline));
+            if (jpeg_read_scanlines(&info, &row, 1) != 1)
+                break;
+        }
+        whole = info.output_scanline == info.output_height;
     }
-    jpeg_finish_decompress(&info);
+    if (whole)
+        jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
-    return true;
+    if (!whole)
+        Refusal = TJpegRefusal::Incomplete;
+    return whole;
 }
 
 }   // namespace
@@ -239,14 +289,21 @@ void DecodeJpeg(const Byte* Data, std::size_t Size, TBitmap& Bmp, Int64* PixelsL
     Bmp.Assign(nullptr);
     Bmp.SetPixelFormat(TPixelFormat::pf24bit);
     TJpegError error{};
-    bool tooLarge = false;
-    bool overBudget = false;
-    if (!DecodeJpegInto(Data, Size, Bmp, error, tooLarge, PixelsLeft, overBudget)) {
+    TJpegRefusal refusal = TJpegRefusal::None;
+    if (!DecodeJpegInto(Data, Size, Bmp, error, refusal, PixelsLeft)) {
         Bmp.Assign(nullptr);
-        if (tooLarge)
+        switch (refusal) {
+        case TJpegRefusal::TooLarge:
             throw EInvalidGraphic("JPEG picture is too large");
-        if (overBudget)
+        case TJpegRefusal::OverAllowance:
             throw EInvalidGraphic(OverAllowance);
+        case TJpegRefusal::TooMuchMemory:
+            throw EInvalidGraphic("JPEG picture needs more memory to decode than a skin picture may take");
+        case TJpegRefusal::Incomplete:
+            throw EInvalidGraphic("JPEG picture is incomplete");
+        case TJpegRefusal::None:
+            break;
+        }
         throw EInvalidGraphic(String("JPEG error: ") + error.Text);
     }
 }

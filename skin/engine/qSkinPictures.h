@@ -10,6 +10,15 @@
 // The largest picture a skin may hold.
 constexpr int MaxPictureSide = 16384;
 constexpr Int64 MaxPicturePixels = Int64(64) << 20;
+// The pixels all the pictures of one load may decode to (24 Mpx, 72 MB at
+// 24 bits; our own skins decode fewer than 0.1 Mpx).
+constexpr Int64 MaxLoadPixels = Int64(24) << 20;
+// What the JPEG decoder may hold besides the picture: a progressive or
+// multi-scan picture keeps all its coefficients (128 bytes per 8x8 block
+// of each component) until its last scan. A picture needing more is refused
+// from its header, before the decoder allocates; the decoder is held to a
+// little more than this, for its own tables and rows.
+constexpr Int64 MaxJpegCoefficientBytes = Int64(16) << 20;
 
 // A BMP file (uncompressed, 1, 4, 8, 16, 24 or 32 bits per pixel, rows
 // bottom-up or top-down; 16- and 32-bit pixels in their standard layouts or
@@ -21,9 +30,12 @@ constexpr Int64 MaxPicturePixels = Int64(64) << 20;
 void DecodeBmp(const Byte* Data, std::size_t Size, TBitmap& Bmp, Int64* PixelsLeft = nullptr);
 
 // A JPEG picture (baseline or progressive, grey or colour) into a 24-bit
-// bitmap; damaged data raises EInvalidGraphic with the decoder's reason,
-// and so does data that ends before the picture is complete. PixelsLeft
-// as for DecodeBmp.
+// bitmap; damaged data raises EInvalidGraphic with the decoder's reason:
+// every warning of the decoder about the data (data that ends early, a
+// marker inside the coded data, a corrupt code), a progressive picture
+// whose scans leave coefficients without data, or a row not produced. A
+// multi-scan picture whose coefficients exceed MaxJpegCoefficientBytes is
+// refused before it is decoded. PixelsLeft as for DecodeBmp.
 void DecodeJpeg(const Byte* Data, std::size_t Size, TBitmap& Bmp, Int64* PixelsLeft = nullptr);
 
 // A JPEG picture held decoded: the skin's large background patterns.

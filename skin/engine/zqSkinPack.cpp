@@ -84,6 +84,7 @@ void TzqSkinConvertor::FreeSource()
 
 void TzqSkinConvertor::Clear()
 {
+    FIndex.clear();
     while (!Files.empty())
         Files.pop_back();
     Options.reset();
@@ -92,15 +93,14 @@ void TzqSkinConvertor::Clear()
 
 const TzqImageItem* TzqSkinConvertor::FindItem(const String& Name) const
 {
-    for (const TzqImageItem& item : Files)
-        if (UpperCase(item.Name) == Name)
-            return &item;
-    return nullptr;
+    const auto found = FIndex.find(Name);
+    return found == FIndex.end() ? nullptr : &Files[found->second];
 }
 
 void TzqSkinConvertor::Unpack()
 {
     Files.clear();
+    FIndex.clear();
     Options.reset();
     FNotPacked = false;
     if (FSource == nullptr)
@@ -137,9 +137,10 @@ void TzqSkinConvertor::Unpack()
             ShortContainer("an entry's data");
         const bool options = UpperCase(name) == UpperCase(PackedOptionsName);
         if (options && size > MaxOptionsSize)
-            throw EReadError("Stream read error: the options text is larger than 16 MiB");
+            throw EReadError("Stream read error: the options text is larger than " + MebibytesText(MaxOptionsSize));
         if (total + size > MaxPackedTotalSize)
-            throw EReadError("Stream read error: the entries unpack to more than 128 MiB together");
+            throw EReadError("Stream read error: the entries unpack to more than " +
+                             MebibytesText(MaxPackedTotalSize) + " together");
         total += size;
         const Int64 before = source->Position();
         auto data = InflateEntry(source, size);
@@ -150,8 +151,22 @@ void TzqSkinConvertor::Unpack()
         }
         const std::size_t dot = name.rfind('.');
         const bool isBitmap = dot != String::npos && UpperCase(name.substr(dot)) == ".BMP";
+        FIndex.emplace(UpperCase(name), Files.size());
         Files.push_back(TzqImageItem{name, isBitmap, std::move(data)});
     }
+}
+
+String MebibytesText(Int64 Bytes)
+{
+    return IntToStr(static_cast<Integer>(Bytes >> 20)) + " MiB";
+}
+
+void LoadBoundedFile(const String& FileName, Int64 MaxSize, const String& What, TMemoryStream& Into)
+{
+    TFileStream file(FileName, fmOpenRead | fmShareDenyWrite);
+    if (file.Size() > MaxSize)
+        throw EReadError("Stream read error: " + What + " is larger than " + MebibytesText(MaxSize));
+    Into.LoadFromStream(&file);
 }
 
 void LoadSkinPackFile(const String& FileName, std::unique_ptr<TzqSkinConvertor>& Convertor, bool FreeSource)
@@ -164,7 +179,7 @@ void LoadSkinPackFile(const String& FileName, std::unique_ptr<TzqSkinConvertor>&
         Convertor = std::make_unique<TzqSkinConvertor>();
     Convertor->SourceName = FileName;
     auto bytes = std::make_unique<TMemoryStream>();
-    bytes->LoadFromFile(FileName);
+    LoadBoundedFile(FileName, MaxSkinFileSize, "the skin file", *bytes);
     Convertor->TakeSource(std::move(bytes));
     try {
         Convertor->Unpack();

@@ -12,16 +12,25 @@
 // EZDecompressionError.
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "framework/Stream.h"
 
+// What one skin may hold. Our own skins are far below each: files of at
+// most 45 KB packed and 290 KB as a folder, pictures of at most 256 KB,
+// options texts of 7 KB. Together with the pixels a load may decode and
+// the decoder's working memory (qSkinPictures.h) a load stays under 256 MB:
+// the file (32 MiB) and its entries (64 MiB) while unpacking; then the
+// entries, the options text read (4 MiB and what its lines cost), 72 MB of
+// pixels and 16 MiB of JPEG coefficients.
+constexpr Int64 MaxSkinFileSize = Int64(32) << 20;
 constexpr Integer MaxPackedEntries = 4096;
 constexpr Integer MaxPackedNameLength = 260;
-constexpr Integer MaxPackedEntrySize = 64 << 20;
+constexpr Integer MaxPackedEntrySize = 32 << 20;
 // All entries of one container together, and the options text.
-constexpr Int64 MaxPackedTotalSize = Int64(128) << 20;
-constexpr Integer MaxOptionsSize = 16 << 20;
+constexpr Int64 MaxPackedTotalSize = Int64(64) << 20;
+constexpr Integer MaxOptionsSize = 4 << 20;
 
 // The name of the options entry (compared after upper-casing both).
 inline const char* const PackedOptionsName = "Options.dat";
@@ -63,16 +72,26 @@ public:
     // Frees the items (last first), the options and an owned source.
     void Clear();
 
-    // The item whose upper-cased name equals Name, or nullptr.
+    // The first item whose upper-cased name equals Name, or nullptr; in
+    // constant time, through an index of the names made by Unpack.
     const TzqImageItem* FindItem(const String& Name) const;
 
 private:
+    std::unordered_map<String, std::size_t> FIndex;   // upper-cased name -> its first item in Files
     TStream* FSource = nullptr;
     std::unique_ptr<TStream> FOwnedSource;
     bool FNotPacked = false;
 };
 
+// "N MiB", for the messages that name a cap.
+String MebibytesText(Int64 Bytes);
+
+// The bytes of the file FileName into Into; a file larger than MaxSize
+// raises EReadError naming What before anything is read.
+void LoadBoundedFile(const String& FileName, Int64 MaxSize, const String& What, TMemoryStream& Into);
+
 // When the file exists: clears Convertor (or creates it), unpacks the file
 // through it, and frees the file's bytes afterwards (also when unpacking
-// fails) when FreeSource is set. Nothing happens for a missing file.
+// fails) when FreeSource is set. Nothing happens for a missing file; a file
+// larger than MaxSkinFileSize raises EReadError before it is read.
 void LoadSkinPackFile(const String& FileName, std::unique_ptr<TzqSkinConvertor>& Convertor, bool FreeSource);

@@ -1,6 +1,8 @@
 // Settings text held in memory.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "framework/MemIniFile.h"
 #include "framework/StringList.h"
 
@@ -20,6 +22,26 @@ TEST(MemIniFile, ReadsSectionsAndKeys)
     EXPECT_TRUE(ini.SectionExists("three"));
     EXPECT_TRUE(ini.ValueExists("Two", "a"));
     EXPECT_FALSE(ini.ValueExists("Two", "dropped"));
+
+    // By section index (in SectionNames order) and upper-cased key name.
+    const struct {
+        std::size_t Section;
+        const char* Key;
+        const char* Value;   // nullptr: none
+    } byIndex[] = {
+        {0, "KEY", "Value with blanks"}, {0, "LATER", "2"}, {0, "Key", nullptr}, {1, "A", "1"},
+        {1, "KEY", nullptr},             {2, "KEY", nullptr}, {3, "KEY", nullptr},
+    };
+    for (const auto& c : byIndex) {
+        SCOPED_TRACE(std::to_string(c.Section) + " " + c.Key);
+        const String* value = ini.FindValue(c.Section, c.Key);
+        if (c.Value == nullptr) {
+            EXPECT_EQ(nullptr, value);
+            continue;
+        }
+        ASSERT_NE(nullptr, value);
+        EXPECT_EQ(c.Value, *value);
+    }
 
     TStringList lines;
     lines.SetText("[X]\nK=V\n");

@@ -51,8 +51,15 @@ inline std::string MakeBmp(int Width, int Height)
     return out;
 }
 
+// How MakeJpeg lays out the coded data.
+enum class TJpegLayout {
+    Baseline,      // one interleaved scan
+    Progressive,   // the encoder's own progressive scans
+    DcOnly,        // progressive, a single scan of the DC coefficients and nothing more
+};
+
 // A colour JPEG of a plain grey picture.
-inline std::string MakeJpeg(int Width, int Height, int Quality = 90)
+inline std::string MakeJpeg(int Width, int Height, int Quality = 90, TJpegLayout Layout = TJpegLayout::Baseline)
 {
     jpeg_compress_struct c{};
     jpeg_error_mgr err{};
@@ -67,6 +74,16 @@ inline std::string MakeJpeg(int Width, int Height, int Quality = 90)
     c.in_color_space = JCS_RGB;
     jpeg_set_defaults(&c);
     jpeg_set_quality(&c, Quality, TRUE);
+    jpeg_scan_info dcOnly{};
+    if (Layout == TJpegLayout::Progressive) {
+        jpeg_simple_progression(&c);
+    } else if (Layout == TJpegLayout::DcOnly) {
+        dcOnly.comps_in_scan = 3;
+        for (int i = 0; i < 3; ++i)
+            dcOnly.component_index[i] = i;
+        c.scan_info = &dcOnly;
+        c.num_scans = 1;
+    }
     jpeg_start_compress(&c, TRUE);
     std::string row(static_cast<std::size_t>(Width) * 3, '\x80');
     while (c.next_scanline < c.image_height) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 #include <random>
 
 #include "../../../support/TempDir.h"
@@ -430,7 +431,7 @@ TEST(SkinOptions, PicturesAreDecodedOnceAndWithinTheAllowance)
     ASSERT_EQ(100u, m.Masks.size());
     for (const TqMaskData& k : m.Masks)
         EXPECT_EQ(m.Masks[0].Bmp.get(), k.Bmp.get()) << k.PropertyName;
-    EXPECT_EQ(MaxPicturePixels - 300 * 200, budget.PixelsLeft);
+    EXPECT_EQ(MaxLoadPixels - 300 * 200, budget.PixelsLeft);
 
     const struct {
         const char* Case;
@@ -476,7 +477,7 @@ TEST(SkinOptions, JpegPicturesAreDecodedOnceAndWithinTheAllowance)
         const char* Case;
         Int64 Allowance;
         bool Loads;
-    } cases[] = {{"the whole allowance", MaxPicturePixels, true},
+    } cases[] = {{"the whole allowance", MaxLoadPixels, true},
                  {"room for each picture once", 300 * 300 + 20 * 10, true},
                  {"one pixel less", 300 * 300 + 20 * 10 - 1, false}};
     for (const auto& c : cases) {
@@ -495,13 +496,109 @@ TEST(SkinOptions, JpegPicturesAreDecodedOnceAndWithinTheAllowance)
             EXPECT_EQ(m.Patterns[0].Img.get(), p.Img.get()) << p.ClassName << "." << p.PropertyName;
         EXPECT_EQ(300, m.Patterns[0].Img->Width());
         int textures = 0;
+        const TBitmap* shared = nullptr;   // the texture entries share their pixels too
         for (const TqMaskData& k : m.Masks)
             if (k.PropertyName == "T") {
                 ++textures;
                 EXPECT_EQ(20, k.Bmp->Width()) << k.ClassName;
+                if (shared == nullptr)
+                    shared = k.Bmp.get();
+                EXPECT_EQ(shared, k.Bmp.get()) << k.ClassName;
             }
         EXPECT_EQ(10, textures);
         EXPECT_EQ(c.Allowance - (300 * 300 + 20 * 10), budget.PixelsLeft);
+    }
+}
+
+// An options text is refused before it is parsed when it holds more
+// sections or keys than a skin may have, or a key or section line longer
+// than a skin's may be; comments and blank lines count for nothing. At
+// each cap it is read.
+TEST(SkinOptions, OptionsTextCaps)
+{
+    const auto sections = [](int N) {
+        std::string text;
+        for (int i = 0; i < N; ++i)
+            text += "[S" + std::to_string(i % 100) + "]\r\n";   // repeats count too
+        return text;
+    };
+    const auto keys = [](int N) {
+        std::string text = "[S]\n";
+        for (int i = 0; i < N; ++i)
+            text += "K" + std::to_string(i) + "=1\n";
+        return text;
+    };
+    const auto line = [](std::size_t Length) { return "[S]\nK=" + std::string(Length - 2, '7') + "\n"; };
+    const std::string comment = "; " + std::string(MaxOptionsLineLength * 4, 'c') + "\n";
+    const std::string blanks(MaxOptionsSize - 10, ' ');
+    const struct {
+        const char* Case;
+        std::string Text;
+        const char* Refusal;   // nullptr: read
+    } cases[] = {
+        {"sections at the cap", sections(MaxOptionsSections), nullptr},
+        {"one section more", sections(MaxOptionsSections + 1), "more than 4096 sections"},
+        {"keys at the cap", keys(MaxOptionsKeys - 1) + "[T]\rLAST=2", nullptr},
+        {"one key more", keys(MaxOptionsKeys + 1), "more than 65536 keys"},
+        {"a key line at the longest", line(MaxOptionsLineLength), nullptr},
+        {"a key line one longer", line(MaxOptionsLineLength + 1), "a line longer than 1024 characters"},
+        {"a section line one longer", "[" + std::string(MaxOptionsLineLength - 1, 's') + "]\n", "a line longer"},
+        {"long comments and lines without a key", "[S]\n" + comment + comment + "  " + comment + "NOKEY\n", nullptr},
+        {"blank lines up to the size cap", "[S]\nK=1\n" + blanks, nullptr},
+        {"one byte over the size cap", "[S]\nK=1\n" + blanks + "    ", "more than 4 MiB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        TMemIniFile ini("[OLD]\nA=1\n");
+        if (c.Refusal == nullptr) {
+            ASSERT_NO_THROW(ReadOptionsText(c.Text, ini));
+            EXPECT_FALSE(ini.SectionExists("OLD"));
+            continue;
+        }
+        try {
+            ReadOptionsText(c.Text, ini);
+            ADD_FAILURE() << "read";
+        } catch (const EReadError& e) {
+            EXPECT_NE(String::npos, e.Message.find(c.Refusal)) << e.Message;
+        }
+    }
+    TMemIniFile ini;
+    ReadOptionsText(keys(MaxOptionsKeys - 1) + "[T]\rLAST=2", ini);
+    EXPECT_EQ("2", ini.ReadString("T", "LAST", ""));
+    EXPECT_EQ("1", ini.ReadString("S", "K65534", ""));
+}
+
+// Many entries naming pictures that are not there leave their entries out
+// (each name looked up once); a picture file larger than a skin's entry may
+// be ends the load before it is read.
+TEST(SkinOptions, MissingAndOversizedPictureFiles)
+{
+    TSkinFolder folder;
+    folder.Add("HERE.BMP", skintest::MakeBmp(30, 20));
+    std::string options = "[S]\nHERE=HERE.BMP\n";
+    for (int i = 0; i < 200; ++i)
+        options += "M" + std::to_string(i) + (i % 2 == 0 ? "=GONE.BMP\n" : "=!GONE.BMP!3!1!0\n");
+    options += "J1=GONE.JPG\nJ2=gone.jpg\n";
+    TqSkinModel m;
+    folder.Read(options, m);
+    ASSERT_EQ(1u, m.Masks.size());
+    EXPECT_EQ("HERE", m.Masks[0].PropertyName);
+    EXPECT_TRUE(m.Patterns.empty());
+
+    for (const Int64 size : {Int64(MaxPackedEntrySize), Int64(MaxPackedEntrySize) + 1}) {
+        SCOPED_TRACE(size);
+        folder.Add("HUGE.BMP", "BM");
+        std::filesystem::resize_file(testfs::PathStr(folder.Path() + "HUGE.BMP"), static_cast<std::uintmax_t>(size));
+        TqSkinModel huge;
+        try {
+            folder.Read("[S]\nA=HUGE.BMP\n", huge);
+            ADD_FAILURE() << "read";
+        } catch (const EReadError& e) {
+            EXPECT_GT(size, MaxPackedEntrySize) << e.Message;
+            EXPECT_NE(String::npos, e.Message.find("a picture file is larger than 32 MiB")) << e.Message;
+        } catch (const EInvalidGraphic& e) {   // read, and found no bitmap
+            EXPECT_EQ(MaxPackedEntrySize, size) << e.Message;
+        }
     }
 }
 

@@ -2,6 +2,8 @@
 // well-formed, unusual and damaged.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "../../../support/TempDir.h"
 #include "../../support/SkinPackBuilder.h"
 #include "../../support/WarningRecorder.h"
@@ -172,23 +174,24 @@ TEST(SkinPack, DamagedContainers)
     }
 }
 
-// What a whole container may unpack to: the options text up to 16 MiB,
-// all entries together up to 128 MiB, refused before the entry past the
+// What a whole container may unpack to: the options text up to its cap,
+// all entries together up to theirs, refused before the entry past the
 // limit is inflated (its zeros pack small, so the data would allow it).
 TEST(SkinPack, ContainerBudget)
 {
-    const String zeros(40 << 20, '\0');
-    const String many = PackEntries({{"A.BMP", zeros}, {"B.BMP", zeros}, {"C.BMP", zeros}, {"D.BMP", zeros}});
+    static_assert(MaxPackedTotalSize == 2 * Int64(MaxPackedEntrySize));
+    const String zeros(MaxPackedEntrySize, '\0');
     const String options(MaxOptionsSize + 1, ';');
     const struct {
         const char* Case;
         String Bytes;
         bool Refused;
     } cases[] = {
-        {"three entries of 40 MiB", PackEntries({{"A.BMP", zeros}, {"B.BMP", zeros}, {"C.BMP", zeros}}), false},
-        {"four entries of 40 MiB", many, true},
-        {"options text of 16 MiB", PackEntries({{"Options.dat", options.substr(1)}}), false},
-        {"options text over 16 MiB", PackEntries({{"Options.dat", options}}), true},
+        {"two entries of the largest size: all entries may hold", PackEntries({{"A.BMP", zeros}, {"B.BMP", zeros}}),
+         false},
+        {"and one byte more", PackEntries({{"A.BMP", zeros}, {"B.BMP", zeros}, {"C.BMP", "c"}}), true},
+        {"options text of the largest size", PackEntries({{"Options.dat", options.substr(1)}}), false},
+        {"options text one byte larger", PackEntries({{"Options.dat", options}}), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Case);
@@ -269,4 +272,52 @@ TEST(SkinPack, LoadFile)
 
     EXPECT_THROW(LoadSkinPackFile(testfs::PathStr(bad), reader, true), EReadError);
     EXPECT_EQ(nullptr, reader->Source());   // freed also when unpacking fails
+
+    // A file larger than a skin may be is refused by its size, whatever it
+    // holds; one of the largest size is read (what follows its entries is
+    // not looked at).
+    const auto large = dir.Path() / "Large.zvk";
+    testfs::WriteBytes(large, PackEntries({{"Options.dat", "o"}}));
+    for (const Int64 size : {MaxSkinFileSize, MaxSkinFileSize + 1}) {
+        SCOPED_TRACE(size);
+        std::filesystem::resize_file(large, static_cast<std::uintmax_t>(size));
+        bool refused = false;
+        try {
+            LoadSkinPackFile(testfs::PathStr(large), reader, true);
+            EXPECT_EQ("o", Text(*reader->Options));
+        } catch (const EReadError& e) {
+            refused = e.Message.find("the skin file is larger than 32 MiB") != String::npos;
+            EXPECT_TRUE(refused) << e.Message;
+        }
+        EXPECT_EQ(size > MaxSkinFileSize, refused);
+    }
+}
+
+// Items are found by their upper-cased name in constant time: the first of
+// two of one name, none for a name that is not upper-cased or not there,
+// none after the reader is cleared.
+TEST(SkinPack, FindItem)
+{
+    TzqSkinConvertor reader;
+    TMemoryStream source;
+    Unpack(PackEntries({{"a.bmp", "first"}, {"Options.dat", "o"}, {"A.BMP", "second"}, {"B.jpg", "b"}}), reader,
+           source);
+    const struct {
+        const char* Name;
+        const char* Data;   // nullptr: none found
+    } cases[] = {
+        {"A.BMP", "first"}, {"B.JPG", "b"}, {"a.bmp", nullptr}, {"C.BMP", nullptr}, {"OPTIONS.DAT", nullptr}, {"", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TzqImageItem* item = reader.FindItem(c.Name);
+        if (c.Data == nullptr) {
+            EXPECT_EQ(nullptr, item);
+            continue;
+        }
+        ASSERT_NE(nullptr, item);
+        EXPECT_EQ(c.Data, Text(*item->Data));
+    }
+    reader.Clear();
+    EXPECT_EQ(nullptr, reader.FindItem("A.BMP"));
 }

@@ -84,6 +84,69 @@ TEST(SkinPictures, JpegCutAfterItsFirstRows)
     }
 }
 
+// Damaged or incomplete JPEG data never decodes as a whole picture: the
+// decoder's warnings about the data are errors, a progressive picture must
+// bring every coefficient, and a picture read in several scans whose
+// coefficients alone would take more than the decoder may hold is refused
+// from its header. Whole pictures of each layout decode.
+TEST(SkinPictures, DamagedAndCostlyJpegs)
+{
+    using skintest::MakeJpeg;
+    using skintest::TJpegLayout;
+    const std::string whole = MakeJpeg(64, 256);
+    const std::string progressive = MakeJpeg(64, 256, 90, TJpegLayout::Progressive);
+    const std::string eoi("\xFF\xD9", 2);
+    // A progressive picture whose frame claims Width x Height.
+    const auto claiming = [&](int Width, int Height) {
+        std::string jpeg = MakeJpeg(16, 16, 90, TJpegLayout::Progressive);
+        const std::size_t sof = jpeg.find("\xFF\xC2");
+        jpeg[sof + 5] = static_cast<char>(Height >> 8);
+        jpeg[sof + 6] = static_cast<char>(Height & 0xFF);
+        jpeg[sof + 7] = static_cast<char>(Width >> 8);
+        jpeg[sof + 8] = static_cast<char>(Width & 0xFF);
+        return jpeg;
+    };
+    std::string flipped = whole;   // a byte of the coded data changed
+    flipped[flipped.size() - 100] = static_cast<char>(flipped[flipped.size() - 100] ^ 0x5A);
+    const struct {
+        const char* Case;
+        std::string Bytes;
+        int Height;            // 0: refused
+        const char* Reason;    // part of the refusal's message
+    } cases[] = {
+        {"a whole baseline picture", whole, 256, ""},
+        {"a whole progressive picture", progressive, 256, ""},
+        {"cut in the middle of its data, then an end marker", whole.substr(0, whole.size() / 2) + eoi, 0, "JPEG error"},
+        {"cut 40 bytes before its end, then an end marker", whole.substr(0, whole.size() - 40) + eoi, 0, "JPEG error"},
+        {"cut after 700 bytes, then an end marker", whole.substr(0, 700) + eoi, 0, "JPEG error"},
+        {"cut in a progressive scan, then an end marker", progressive.substr(0, progressive.size() * 3 / 4) + eoi, 0,
+         ""},
+        {"progressive with only its DC scan", MakeJpeg(64, 256, 90, TJpegLayout::DcOnly), 0, "incomplete"},
+        {"a byte of the coded data changed", flipped, 0, ""},
+        {"progressive, claiming 4096x4096", claiming(4096, 4096), 0, "memory"},
+        {"progressive, claiming 16384x4096", claiming(16384, 4096), 0, "memory"},
+        {"progressive, claiming 1024x1024: within what the decoder may hold", claiming(1024, 1024), 0, "JPEG error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        TBitmap bmp;
+        const auto* data = reinterpret_cast<const Byte*>(c.Bytes.data());
+        if (c.Height > 0) {
+            ASSERT_NO_THROW(DecodeJpeg(data, c.Bytes.size(), bmp));
+            EXPECT_EQ(c.Height, bmp.Height());
+            EXPECT_NEAR(0x80, bmp.ScanLine(c.Height - 1)[0], 2);
+            continue;
+        }
+        try {
+            DecodeJpeg(data, c.Bytes.size(), bmp);
+            ADD_FAILURE() << "decoded " << bmp.Width() << "x" << bmp.Height();
+        } catch (const EInvalidGraphic& e) {
+            EXPECT_NE(String::npos, e.Message.find(c.Reason)) << e.Message;
+        }
+        EXPECT_TRUE(bmp.Empty());
+    }
+}
+
 // Pictures take their pixels from a load's allowance, checked before
 // anything is decoded: what is left after each, and a picture it does not
 // hold refused, of either kind.
