@@ -124,6 +124,27 @@ void Ratio(const char* What, const std::function<String(std::size_t)>& Make,
                 Small * 16 / 1024.0, T[1], T[0] > 0 ? T[1] / T[0] : 0.0);
 }
 
+// The text stream at 1, 2, 4, 8 and 16 MB, each load timed as the dense
+// row times it (the stream made beforehand) and the grid's destruction
+// timed apart: a time that doubles with its input is linear.
+void TextStreamSeries()
+{
+    double Before[2] = {0.0, 0.0};
+    for (std::size_t Size = 1 << 20; Size <= 16 << 20; Size *= 2) {
+        const String In = DenseTextStream(Size);
+        TMemoryStream M;
+        StreamOf(In, M);
+        auto G = NewGrid();
+        const double Load = Measure([&] { G->ReadGridTextStream(&M); }).Seconds;
+        const double Free = Measure([&] { G.reset(); }).Seconds;
+        std::printf("  text stream %6.0f KB: load %7.3f s%s, destroy %7.3f s%s\n", Size / 1024.0, Load,
+                    Before[0] > 0 ? (" (x" + std::to_string(Load / Before[0]).substr(0, 4) + ")").c_str() : "", Free,
+                    Before[1] > 0 ? (" (x" + std::to_string(Free / Before[1]).substr(0, 4) + ")").c_str() : "");
+        Before[0] = Load;
+        Before[1] = Free;
+    }
+}
+
 String Repeat(const String& Unit, std::size_t Size)
 {
     String S;
@@ -194,6 +215,7 @@ int main()
     }
 
     std::printf("-- linear time\n");
+    TextStreamSeries();
     Ratio("text stream", DenseTextStream, [](const String& In) {
         TMemoryStream M;
         NewGrid()->ReadGridTextStream(StreamOf(In, M));
