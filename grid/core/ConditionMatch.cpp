@@ -79,17 +79,16 @@ struct TOperandReading {
     TDateTime Date = 0;
 };
 
-const TOperandReading& ReadOperandValue(const String& Operand)
+const TOperandReading& ReadOperandValue(const String& Operand, const TGridLocaleFormats& F)
 {
     thread_local TOperandReading R;
-    const TGridLocaleFormats F = GridLocaleFormats();
     if (R.Valid && R.Operand == Operand && R.DecimalSeparator == F.DecimalSeparator &&
         R.ThousandSeparator == F.ThousandSeparator && R.DateSeparator == F.DateSeparator &&
         R.ShortDateFormat == F.ShortDateFormat)
         return R;
     R.Valid = false;
-    R.IsNumber = TryReadNumber(NormalizeNumberText(Operand), R.Number);
-    R.IsDate = ParseShortDate(Operand, R.Date);
+    R.IsNumber = TryReadNumber(NormalizeNumberText(Operand, F), R.Number);
+    R.IsDate = ParseShortDate(Operand, R.Date, F);
     if (R.IsDate)
         R.IsNumber = false;
     R.Operand = Operand;
@@ -113,13 +112,15 @@ bool CompareWithOperand(const String& Term, char Op, int Sign, const String& Tex
         ++Index;
     const String Operand = ReadOperand(Term, Index);
 
+    // The formats are read once for the text and the operand.
+    const TGridLocaleFormats F = GridLocaleFormats();
     double TextNumber = 0;
-    bool TextIsNumber = TryReadNumber(NormalizeNumberText(Text), TextNumber);
+    bool TextIsNumber = TryReadNumber(NormalizeNumberText(Text, F), TextNumber);
     TDateTime TextDate = 0;
-    const bool TextIsDate = ParseShortDate(Text, TextDate);
+    const bool TextIsDate = ParseShortDate(Text, TextDate, F);
     if (TextIsDate)
         TextIsNumber = false;
-    const TOperandReading& Reading = ReadOperandValue(Operand);
+    const TOperandReading& Reading = ReadOperandValue(Operand, F);
     const bool OperandIsNumber = Reading.IsNumber;
     const double OperandNumber = Reading.Number;
     const bool OperandIsDate = Reading.IsDate;
