@@ -108,10 +108,78 @@ TEST(GridHiddenRowsOutOfMemory, AFailedAllocationLeavesTheGridAsItWas)
             // Failing after the rows are in their new places (in the
             // notifications that follow) leaves the step done.
             const std::vector<std::string> After = T.State();
-            if (After != Whole)
+            if (After != Whole) {
                 ASSERT_EQ(After, Before) << C.Name << ", allocation " << Failing << " failing";
+            }
         }
         EXPECT_TRUE(Done) << C.Name << ": still allocating after 20,000 allocations";
+    }
+}
+
+// Writing one cell of a hidden row touches that cell: a text or object of
+// the size the cell had is written in place (no allocation at all), any
+// other change makes one new block for the row (a second allocation fails
+// here), and the row's other cells stay as they were.
+TEST(GridHiddenRowsOutOfMemory, WritingAHiddenCellTakesAtMostOneBlock)
+{
+    static TStringList Tag;
+    const struct {
+        const char* Name;
+        int Col;
+        const char* Text;   // nullptr: the object is written instead
+        TObject* Object;
+        int Allocations;
+    } Cases[] = {
+        {"a text of the same size", 0, "R5", nullptr, 0},
+        {"a long text of the same size", 2, "a TEXT longer than sixteen bytes 5", nullptr, 0},
+        {"a longer text", 0, "row five", nullptr, 1},
+        {"a shorter text", 2, "short", nullptr, 1},
+        {"an empty text", 0, "", nullptr, 1},
+        {"a text into an empty cell", 1, "new", nullptr, 1},
+        {"an object into an empty cell", 1, nullptr, &Tag, 1},
+        {"an object over an object", 3, nullptr, &Tag, 0},
+        {"no object over an object", 3, nullptr, nullptr, 1},
+    };
+    for (const auto& C : Cases) {
+        // Declared before the grid: the grid looks at its objects as it goes.
+        TStringList Own;
+        auto G = std::make_unique<TProStringGrid>(nullptr);
+        G->SetColCount(4);
+        G->SetRowCount(10);
+        G->SetFixedCols(0);
+        G->SetFixedRows(0);
+        for (int R = 0; R < 10; ++R) {
+            G->SetCells(0, R, "r" + std::to_string(R));
+            G->SetCells(2, R, "a text longer than sixteen bytes " + std::to_string(R));
+            G->SetObjects(3, R, &Own);
+        }
+        G->HideRows(5, 5);
+        TGridItem* Item = G->GetHiddenRowData(5);
+        ASSERT_NE(Item, nullptr) << C.Name;
+        // The text is made before allocations are counted.
+        const String Text = C.Text ? C.Text : "";
+        FailAllocation(C.Allocations);
+        bool Refused = false;
+        try {
+            if (C.Text)
+                Item->Items.Put(C.Col, Text);
+            else
+                Item->Items.PutObject(C.Col, C.Object);
+        } catch (const std::bad_alloc&) {
+            Refused = true;
+        }
+        FailAllocation(-1);
+        EXPECT_FALSE(Refused) << C.Name << ": more than " << C.Allocations << " allocation(s)";
+        for (int Col = 0; Col < 4; ++Col) {
+            const String Was = Col == 0 ? "r5" : Col == 2 ? "a text longer than sixteen bytes 5" : "";
+            TObject* WasObject = Col == 3 ? &Own : nullptr;
+            const bool Written = Col == C.Col;
+            EXPECT_EQ(Item->Items.Strings(Col), Written && C.Text ? String(C.Text) : Was) << C.Name << ", column " << Col;
+            EXPECT_EQ(Item->Items.Objects(Col), Written && !C.Text ? C.Object : WasObject)
+                << C.Name << ", column " << Col;
+        }
+        G->UnHideRows(5, 5);
+        EXPECT_EQ(G->Cells(C.Col, 5), C.Text ? String(C.Text) : G->Cells(C.Col, 5)) << C.Name << " after showing";
     }
 }
 
