@@ -3,7 +3,9 @@
 // shapes (65,536 columns with few cells), linear growth shown by one input
 // at 1 MB and 16 MB, and the mini-HTML renderer and highlighter on 64 KB and
 // 1 MB texts. Each line prints the input's size; the ratio lines compare
-// the two sizes of one input (16 means linear).
+// the two sizes of one input (16 means linear), each size the shortest of
+// three runs; the text stream is also read at each doubling from 1 to 16 MB.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -105,6 +107,17 @@ void PasteCase(const char* What, const String& Bytes)
     Report(What, Bytes.size(), Measure([&] { G->PasteTextAt(0, 0, Bytes.c_str()); }));
 }
 
+// The shortest of three runs of Work: one run of a few milliseconds on a
+// loaded machine measures its neighbours as much as the work, and a ratio of
+// two single runs can be off by a factor of five.
+double Shortest(const std::function<void()>& Work)
+{
+    double Best = Measure(Work).Seconds;
+    for (int i = 1; i < 3; ++i)
+        Best = std::min(Best, Measure(Work).Seconds);
+    return Best;
+}
+
 // One input at 1 MB and at 16 MB: the time ratio near 16 shows linear time.
 void Ratio(const char* What, const std::function<String(std::size_t)>& Make,
            const std::function<void(const String&)>& Load, std::size_t Small = 1 << 20)
@@ -112,16 +125,47 @@ void Ratio(const char* What, const std::function<String(std::size_t)>& Make,
     double T[2];
     for (int i = 0; i < 2; ++i) {
         const String In = Make(i ? Small * 16 : Small);
-        T[i] = Measure([&] {
-                   try {
-                       Load(In);
-                   } catch (const Exception& E) {
-                       std::printf("  %s: %s\n", What, E.Message.c_str());
-                   }
-               }).Seconds;
+        bool Reported = false;
+        T[i] = Shortest([&] {
+            try {
+                Load(In);
+            } catch (const Exception& E) {
+                if (!Reported)
+                    std::printf("  %s: %s\n", What, E.Message.c_str());
+                Reported = true;
+            }
+        });
     }
     std::printf("%-46s %6.0f KB: %7.3f s, %6.0f KB: %7.3f s, ratio %.1f\n", What, Small / 1024.0, T[0],
                 Small * 16 / 1024.0, T[1], T[0] > 0 ? T[1] / T[0] : 0.0);
+}
+
+// The text stream at 1, 2, 4, 8 and 16 MB, each load timed as the dense
+// row times it (the stream made beforehand) and the grid's destruction
+// timed apart, each the shortest of three: a time that doubles with its
+// input is linear.
+void TextStreamSeries()
+{
+    double Before[2] = {0.0, 0.0};
+    for (std::size_t Size = 1 << 20; Size <= 16 << 20; Size *= 2) {
+        const String In = DenseTextStream(Size);
+        double Load = 0.0;
+        double Free = 0.0;
+        for (int Run = 0; Run < 3; ++Run) {
+            TMemoryStream M;
+            StreamOf(In, M);
+            auto G = NewGrid();
+            const double L = Measure([&] { G->ReadGridTextStream(&M); }).Seconds;
+            const double F = Measure([&] { G.reset(); }).Seconds;
+            Load = Run == 0 ? L : std::min(Load, L);
+            Free = Run == 0 ? F : std::min(Free, F);
+        }
+        std::printf("  text stream %6.0f KB: load %7.3f s%s, destroy %7.3f s%s\n", Size / 1024.0, Load,
+                    Before[0] > 0 ? (" (x" + std::to_string(Load / Before[0]).substr(0, 4) + ")").c_str() : "", Free,
+                    Before[1] > 0 ? (" (x" + std::to_string(Free / Before[1]).substr(0, 4) + ")").c_str() : "");
+        Before[0] = Load;
+        Before[1] = Free;
+    }
 }
 
 String Repeat(const String& Unit, std::size_t Size)
@@ -194,6 +238,7 @@ int main()
     }
 
     std::printf("-- linear time\n");
+    TextStreamSeries();
     Ratio("text stream", DenseTextStream, [](const String& In) {
         TMemoryStream M;
         NewGrid()->ReadGridTextStream(StreamOf(In, M));

@@ -13,6 +13,10 @@
 //   under 500 ms on, under 400 ms off), with the memory the filter holds
 //   (aim: none) and takes at its peak (aim: no more than the storage of the
 //   rows it moves).
+// With an argument it runs one part alone, for a profiler or for main's and
+// a branch's binaries alternated: "filter" fills the 1,000,000 rows and
+// filters them on and off; "fill" only fills them (its cost, taken from the
+// first, leaves the filter's).
 #include <windows.h>
 
 #include <algorithm>
@@ -223,20 +227,23 @@ void SortFigures()
     }
 }
 
-void MillionFigures()
+void SortMillion(const std::vector<TRowData>& Data)
 {
-    const std::vector<TRowData> Data = MakeRows(1000000);
-    {
-        const double Grid = GridSortByColumn(Data, 0, THandler::None);
-        const double Base = ByNumber(PlainRows(Data));
-        std::printf("%-46s grid %8.1f ms   plain program %8.1f ms   (aim: under 300 ms)%s\n",
-                    "sort 1,000,000 rows by an integer column", Grid * 1000.0, Base * 1000.0,
-                    Grid < 0.3 ? "" : "  ABOVE AIM");
-    }
+    const double Grid = GridSortByColumn(Data, 0, THandler::None);
+    const double Base = ByNumber(PlainRows(Data));
+    std::printf("%-46s grid %8.1f ms   plain program %8.1f ms   (aim: under 300 ms)%s\n",
+                "sort 1,000,000 rows by an integer column", Grid * 1000.0, Base * 1000.0,
+                Grid < 0.3 ? "" : "  ABOVE AIM");
+}
+
+void FilterMillion(const std::vector<TRowData>& Data, bool FillOnly)
+{
     const long long Empty = HeapBytes();
     TProStringGrid Grid(nullptr);
     Fill(Grid, Data);
     const long long Filled = HeapBytes();
+    if (FillOnly)
+        return;
     TFilterData* F = Grid.Filter()->Add();
     F->Column = 0;
     F->Condition = ">0";
@@ -275,9 +282,16 @@ void MillionFigures()
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    const String Part = argc > 1 ? argv[1] : "";
+    if (Part == "filter" || Part == "fill") {
+        FilterMillion(MakeRows(1000000), Part == "fill");
+        return 0;
+    }
     SortFigures();
-    MillionFigures();
+    const std::vector<TRowData> Data = MakeRows(1000000);
+    SortMillion(Data);
+    FilterMillion(Data, false);
     return 0;
 }

@@ -14,7 +14,9 @@
 //   rows through the grid's row removal (aim: under 40 ms), all 30,000
 //   filled rows of a plain string grid (aim: under 150 ms), and all 30,000
 //   empty rows of a grid where one row has a height of its own (aim: under
-//   20 ms).
+//   20 ms);
+// - the time to set 1,000,000 custom row heights back to the default, one
+//   row at a time (aim: under 10 ms).
 // Heap figures are the bytes held from the heap, counted by the replaced
 // allocation functions of CountedHeap.cpp.
 #include <windows.h>
@@ -192,6 +194,20 @@ void RowsDownToTheLast()
     }
 }
 
+void HeightsBackToTheDefault()
+{
+    constexpr int Rows = 1000000;
+    auto Grid = std::make_unique<TStringGrid>(nullptr);
+    Grid->SetRowCount(Rows);
+    const int Default = Grid->DefaultRowHeight();
+    for (int R = 0; R < Rows; ++R)
+        Grid->SetRowHeights(R, Default + 1 + R % 3);
+    const double T0 = Seconds();
+    for (int R = 0; R < Rows; ++R)
+        Grid->SetRowHeights(R, Default);
+    ReportTime("set 1,000,000 row heights back to the default", Seconds() - T0, 0.010, "under 10 ms");
+}
+
 } // namespace
 
 int main()
@@ -204,6 +220,7 @@ int main()
     WideGrid();
     RefusedLine(Dir);
     RowsDownToTheLast();
+    HeightsBackToTheDefault();
     std::filesystem::remove_all(Dir);
     return 0;
 }

@@ -356,7 +356,13 @@ void TCustomGrid::DeleteRows(int ARow, int ACount)
         UpdateScrollRange();
         Invalidate();
     }
-    if (FRowCount != oldRows)
+    // Down to the last row the rows go as DeleteRow takes them one at a
+    // time, each removed row a size change of its own; otherwise the rows
+    // go as one change.
+    if (ACount >= oldRows - 1)
+        for (int rows = oldRows; rows > FRowCount; --rows)
+            SizeChanged(FColCount, rows);
+    else
         SizeChanged(FColCount, oldRows);
 }
 

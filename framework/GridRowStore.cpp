@@ -277,9 +277,7 @@ void TGridRowTable::Put(std::size_t Row, TGridRowCells&& Cells)
     }
     // The chunk is there before anything changes: when it cannot be had,
     // the row and Cells stay as they were.
-    TFresh Fresh;
-    Prepare(Fresh, {Row >> ChunkShift});
-    Install(Fresh);
+    HaveChunk(Row >> ChunkShift);
     TChunk& C = *FChunks[Row >> ChunkShift];
     TGridRowCells& Slot = C.Rows[Row & (ChunkRows - 1)];
     if (!Slot.FBlock)
@@ -298,9 +296,7 @@ void TGridRowTable::Exchange(std::size_t Row1, std::size_t Row2)
     if (A == B)
         return;
     // The chunk a row lands in is had before either row changes.
-    TFresh Fresh;
-    Prepare(Fresh, {(A ? Row2 : Row1) >> ChunkShift});
-    Install(Fresh);
+    HaveChunk((A ? Row2 : Row1) >> ChunkShift);
     Set(Row1, B);
     Set(Row2, A);
     if ((A == nullptr) != (B == nullptr)) {
@@ -339,6 +335,16 @@ void TGridRowTable::Prepare(TFresh& Fresh, const std::vector<std::size_t>& Chunk
     for (const std::size_t Chunk : Missing)
         Fresh.Chunks.emplace_back(Chunk, std::make_unique<TChunk>());
     FChunks.reserve(Fresh.Size);
+}
+
+void TGridRowTable::HaveChunk(std::size_t Chunk)
+{
+    // Most writes land in a chunk that exists: they allocate nothing.
+    if (Chunk < FChunks.size() && FChunks[Chunk])
+        return;
+    TFresh Fresh;
+    Prepare(Fresh, {Chunk});
+    Install(Fresh);
 }
 
 void TGridRowTable::Install(TFresh& Fresh) noexcept
@@ -466,11 +472,8 @@ void TGridRowTable::Move(std::size_t From, std::size_t To)
         PrepareShift(From, From + 1, To - From);
     else
         PrepareShift(To + 1, To, From - To);
-    if (Moving) {
-        TFresh Fresh;
-        Prepare(Fresh, {To >> ChunkShift});
-        Install(Fresh);
-    }
+    if (Moving)
+        HaveChunk(To >> ChunkShift);
     if (From < To)
         Shift(From, From + 1, To - From);
     else
@@ -480,6 +483,55 @@ void TGridRowTable::Move(std::size_t From, std::size_t To)
     // by one: the extent may grow, and Trim finds where it really ends.
     FExtent = std::max(FExtent, std::max(From, To) + 1);
     Recount(std::min(From, To), std::max(From, To) + 1);
+    Trim();
+}
+
+void TGridRowTable::EraseRows(const std::vector<int>& Rows, std::size_t Limit)
+{
+    if (Rows.empty())
+        return;
+    const std::size_t First = static_cast<std::size_t>(Rows.front());
+    // Rows past the extent hold nothing: nothing there moves.
+    const std::size_t End = std::min(Limit, FExtent);
+    if (First >= End)
+        return;
+    // The chunks that stored rows move into, had before anything changes.
+    std::vector<std::size_t> Chunks;
+    std::size_t Listed = 0;
+    for (std::size_t R = NextStored(First); R < End; R = NextStored(R + 1)) {
+        while (Listed < Rows.size() && static_cast<std::size_t>(Rows[Listed]) < R)
+            ++Listed;
+        if (Listed < Rows.size() && static_cast<std::size_t>(Rows[Listed]) == R)
+            continue;
+        const std::size_t Chunk = (R - Listed) >> ChunkShift;
+        if ((Chunk >= FChunks.size() || !FChunks[Chunk]) && (Chunks.empty() || Chunks.back() != Chunk))
+            Chunks.push_back(Chunk);
+    }
+    TFresh Fresh;
+    Prepare(Fresh, Chunks);
+    Install(Fresh);
+    // From here on nothing fails: the listed rows' blocks go, then the
+    // other row pointers move up, each once.
+    for (const int Row : Rows) {
+        const auto R = static_cast<std::size_t>(Row);
+        if (R >= End)
+            break;
+        if (TGridRowCells* Cells = Find(R))
+            Cells->Clear();
+    }
+    std::size_t W = First;
+    Listed = 0;
+    for (std::size_t R = First; R < End; ++R) {
+        if (Listed < Rows.size() && static_cast<std::size_t>(Rows[Listed]) == R) {
+            ++Listed;
+            continue;
+        }
+        if (W != R)
+            Set(W, Get(R));
+        ++W;
+    }
+    Forget(W, End);
+    Recount(First, End);
     Trim();
 }
 

@@ -140,6 +140,11 @@ public:
     void Erase(std::size_t First, std::size_t Count);
     // Moves row From to To; the rows between shift by one toward From.
     void Move(std::size_t From, std::size_t To);
+    // Drops the rows listed (ascending, each once, below Limit) and moves
+    // the other rows below Limit up past them in order; rows from Limit on
+    // stay. The chunks the rows move into are had first: when they cannot
+    // be, the table is as it was.
+    void EraseRows(const std::vector<int>& Rows, std::size_t Limit);
     // The first row at or after Row that holds cells; Extent() when none.
     std::size_t NextStored(std::size_t Row) const;
     // Calls Visit(Row, Cells) for each row that holds cells, in order.
@@ -181,6 +186,9 @@ private:
     void Prepare(TFresh& Fresh, const std::vector<std::size_t>& Chunks);
     // Puts the chunks of Fresh into the table.
     void Install(TFresh& Fresh) noexcept;
+    // Chunk Chunk exists (allocated when missing; when it cannot be, the
+    // table is as it was).
+    void HaveChunk(std::size_t Chunk);
     // Has the chunks that Shift(To, From, Count) writes rows into.
     void PrepareShift(std::size_t To, std::size_t From, std::size_t Count);
     // Rows [To, To + Count) take the row pointers of [From, From + Count)

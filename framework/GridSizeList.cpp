@@ -6,29 +6,42 @@
 #include <algorithm>
 #include <cstring>
 
+TGridSizeList::TChunk& TGridSizeList::MakeChunk(std::size_t Chunk)
+{
+    if (Chunk >= FChunks.size())
+        FChunks.resize(Chunk + 1);
+    auto Fresh = std::make_unique<TChunk>();
+    Fresh->Custom = 0;
+    std::fill_n(Fresh->Sizes, ChunkSize, FFill);
+    FChunks[Chunk] = std::move(Fresh);
+    return *FChunks[Chunk];
+}
+
+std::size_t TGridSizeList::Custom(const int* First, std::size_t Count) const
+{
+    return static_cast<std::size_t>(std::count_if(First, First + Count, [this](int V) { return V != FFill; }));
+}
+
 void TGridSizeList::Set(std::size_t Index, int Value)
 {
     const std::size_t Chunk = Index >> ChunkShift;
     if (Chunk >= FChunks.size() || !FChunks[Chunk]) {
         if (Value == FFill)
             return;
-        if (Chunk >= FChunks.size())
-            FChunks.resize(Chunk + 1);
-        FChunks[Chunk] = std::make_unique<int[]>(ChunkSize);
-        std::fill_n(FChunks[Chunk].get(), ChunkSize, FFill);
+        MakeChunk(Chunk);
     }
-    int& Entry = FChunks[Chunk][Index & (ChunkSize - 1)];
-    const bool BackToFill = Value == FFill && Entry != FFill;
+    TChunk& Part = *FChunks[Chunk];
+    int& Entry = Part.Sizes[Index & (ChunkSize - 1)];
+    Part.Custom += static_cast<std::size_t>(Value != FFill) - static_cast<std::size_t>(Entry != FFill);
     Entry = Value;
-    if (BackToFill)
-        FreeIfFill(Chunk);
+    if (Part.Custom == 0)
+        FChunks[Chunk].reset();
 }
 
 void TGridSizeList::FreeIfFill(std::size_t Chunk)
 {
     // A chunk that holds only the fill size reads the same without memory.
-    if (Chunk < FChunks.size() && FChunks[Chunk] &&
-        std::all_of(FChunks[Chunk].get(), FChunks[Chunk].get() + ChunkSize, [this](int V) { return V == FFill; }))
+    if (Chunk < FChunks.size() && FChunks[Chunk] && FChunks[Chunk]->Custom == 0)
         FChunks[Chunk].reset();
 }
 
@@ -40,29 +53,31 @@ void TGridSizeList::Shift(std::size_t To, std::size_t From, std::size_t Count)
     ForEachChunkRun(To, From, Count, ChunkSize, [this](std::size_t Dest, std::size_t Src, std::size_t Run) {
         const std::size_t DestChunk = Dest >> ChunkShift;
         const std::size_t SrcChunk = Src >> ChunkShift;
-        const int* Source = SrcChunk < FChunks.size() && FChunks[SrcChunk] ? FChunks[SrcChunk].get() + (Src & (ChunkSize - 1)) : nullptr;
+        const int* Source = SrcChunk < FChunks.size() && FChunks[SrcChunk] ? FChunks[SrcChunk]->Sizes + (Src & (ChunkSize - 1)) : nullptr;
         const bool HasDest = DestChunk < FChunks.size() && FChunks[DestChunk];
         if (!HasDest && !Source)
             return;
+        const std::size_t Incoming = Source ? Custom(Source, Run) : 0;
         if (!HasDest) {
-            if (std::all_of(Source, Source + Run, [this](int V) { return V == FFill; }))
+            if (Incoming == 0)
                 return;
-            if (DestChunk >= FChunks.size())
-                FChunks.resize(DestChunk + 1);
-            FChunks[DestChunk] = std::make_unique<int[]>(ChunkSize);
-            std::fill_n(FChunks[DestChunk].get(), ChunkSize, FFill);
+            MakeChunk(DestChunk);
         }
-        int* Target = FChunks[DestChunk].get() + (Dest & (ChunkSize - 1));
+        // The target's count loses what the run overwrites and gains what
+        // it brings (counted before the move: the ranges may overlap).
+        TChunk& Target = *FChunks[DestChunk];
+        int* At = Target.Sizes + (Dest & (ChunkSize - 1));
+        Target.Custom = Target.Custom - Custom(At, Run) + Incoming;
         if (Source)
-            std::memmove(Target, Source, Run * sizeof(int));
+            std::memmove(At, Source, Run * sizeof(int));
         else
-            std::fill_n(Target, Run, FFill);
+            std::fill_n(At, Run, FFill);
     });
 }
 
 bool TGridSizeList::Dense() const
 {
-    return std::any_of(FChunks.begin(), FChunks.end(), [](const std::unique_ptr<int[]>& C) { return C != nullptr; });
+    return std::any_of(FChunks.begin(), FChunks.end(), [](const std::unique_ptr<TChunk>& C) { return C != nullptr; });
 }
 
 void TGridSizeList::assign(std::size_t Count, int Value)
@@ -83,7 +98,7 @@ void TGridSizeList::resize(std::size_t Count, int Value)
                 I = ((I >> ChunkShift) + 1) * ChunkSize - 1;
                 continue;
             }
-            FChunks[I >> ChunkShift][I & (ChunkSize - 1)] = FFill;
+            Set(I, FFill);
         }
         FChunks.resize(std::min(FChunks.size(), (Count + ChunkSize - 1) >> ChunkShift));
         FSize = Count;

@@ -33,7 +33,7 @@ public:
     int Get(std::size_t Index) const
     {
         const std::size_t Chunk = Index >> ChunkShift;
-        return Chunk < FChunks.size() && FChunks[Chunk] ? FChunks[Chunk][Index & (ChunkSize - 1)] : FFill;
+        return Chunk < FChunks.size() && FChunks[Chunk] ? FChunks[Chunk]->Sizes[Index & (ChunkSize - 1)] : FFill;
     }
     void Set(std::size_t Index, int Value);
     // Count entries of Value: every entry is Value from now on.
@@ -53,14 +53,24 @@ public:
 private:
     static constexpr unsigned ChunkShift = 9;
     static constexpr std::size_t ChunkSize = std::size_t{1} << ChunkShift;
+    // A chunk counts its entries other than the fill size, so that a size
+    // set back to the default frees an emptied chunk without reading it.
+    struct TChunk {
+        std::size_t Custom;
+        int Sizes[ChunkSize];
+    };
     bool Dense() const;
+    // A chunk at Chunk holding the fill size everywhere.
+    TChunk& MakeChunk(std::size_t Chunk);
+    // The entries of [First, First + Count) other than the fill size.
+    std::size_t Custom(const int* First, std::size_t Count) const;
     // Frees chunk Chunk when it holds only the fill size.
     void FreeIfFill(std::size_t Chunk);
     // Entries [To, To + Count) take the sizes of [From, From + Count); the
     // ranges may overlap.
     void Shift(std::size_t To, std::size_t From, std::size_t Count);
 
-    std::vector<std::unique_ptr<int[]>> FChunks;
+    std::vector<std::unique_ptr<TChunk>> FChunks;
     std::size_t FSize = 0;
     int FFill = 0;
 };

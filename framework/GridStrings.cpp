@@ -213,7 +213,8 @@ TStrings* TStringGrid::Rows(int ARow)
 
 void TStringGrid::ExchangeRowCells(int ARow1, int ARow2)
 {
-    if (ARow1 < 0 || ARow2 < 0)
+    // Row INT_MAX would make the storage's extent overflow an int.
+    if (ARow1 < 0 || ARow2 < 0 || ARow1 == INT_MAX || ARow2 == INT_MAX)
         throw EInvalidGridOperation("Grid index out of range");
     FRows.Exchange(static_cast<std::size_t>(ARow1), static_cast<std::size_t>(ARow2));
     FRows.Trim();
@@ -238,7 +239,9 @@ bool IsPermutationOf(int First, const std::vector<int>& From)
 
 void TStringGrid::PermuteRowCells(int First, const std::vector<int>& From)
 {
-    if (First < 0 || !IsPermutationOf(First, From))
+    // The rows end before INT_MAX, as every stored row does.
+    if (First < 0 || static_cast<Int64>(First) + static_cast<Int64>(From.size()) > INT_MAX ||
+        !IsPermutationOf(First, From))
         throw EInvalidGridOperation("Grid index out of range");
     FRows.Permute(static_cast<std::size_t>(First), From);
 }
@@ -278,12 +281,26 @@ TGridRowCells TStringGrid::TakeRowCells(int ARow)
     return cells;
 }
 
-void TStringGrid::PutRowCells(int ARow, TGridRowCells Cells)
+void TStringGrid::PutRowCells(int ARow, TGridRowCells&& Cells)
 {
-    if (ARow < 0)
+    // Row INT_MAX would make the storage's extent overflow an int.
+    if (ARow < 0 || (ARow == INT_MAX && !Cells.Empty()))
         throw EInvalidGridOperation("Grid index out of range");
     FRows.Put(static_cast<std::size_t>(ARow), std::move(Cells));
     FRows.Trim();
+}
+
+const TGridRowCells* TStringGrid::RowCellsOf(int ARow) const
+{
+    return ARow >= 0 ? FRows.Find(static_cast<std::size_t>(ARow)) : nullptr;
+}
+
+void TStringGrid::EraseRowCells(const std::vector<int>& Rows, int Limit)
+{
+    for (std::size_t i = 0; i < Rows.size(); ++i)
+        if (Rows[i] < 0 || Rows[i] >= Limit || (i > 0 && Rows[i] <= Rows[i - 1]))
+            throw EInvalidGridOperation("Grid index out of range");
+    FRows.EraseRows(Rows, static_cast<std::size_t>(std::max(Limit, 0)));
 }
 
 // A growth of a count empties what it covers again; a shrink keeps it all.

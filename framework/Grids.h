@@ -719,8 +719,19 @@ public:
     // Takes row ARow's texts and objects out of the grid without copying
     // them (the row is then empty), and puts such cells into a row in place
     // of what it held (objects are not freed). Nothing is repainted.
+    // PutRowCells takes Cells only when it succeeds: when the memory for
+    // the row cannot be had, both the row and Cells stay as they were.
     TGridRowCells TakeRowCells(int ARow);
-    void PutRowCells(int ARow, TGridRowCells Cells);
+    void PutRowCells(int ARow, TGridRowCells&& Cells);
+    // The stored cells of row ARow in column order (nullptr when it holds
+    // none), to read in place; valid until the storage next changes.
+    const TGridRowCells* RowCellsOf(int ARow) const;
+    // Drops the texts and object references of the rows listed (ascending,
+    // each once, below Limit; objects are not freed) and moves every other
+    // row above Limit up past them in its order; the rows left at the end,
+    // up to Limit, are empty and the rows from Limit on stay. The memory
+    // this needs is had first: when it cannot be, nothing changes.
+    void EraseRowCells(const std::vector<int>& Rows, int Limit);
     // Says that about ACount non-empty cells are about to be written into
     // row ARow (a loader writing a whole row): the row's storage then grows
     // once to hold them rather than a cell at a time. Nothing is stored

@@ -6,6 +6,7 @@
 
 #include "framework/StrUtils.h"
 #include "grid/core/GridDateUtils.h"
+#include "grid/core/GridLocaleFormats.h"
 #include "grid/core/GridNumberText.h"
 
 namespace {
@@ -61,6 +62,44 @@ String ReadOperand(const String& Term, std::size_t Index)
     return Operand;
 }
 
+// What an operand reads as, a number or a date (a date is no number). A
+// filter compares one operand with every row: the last reading is kept per
+// thread with the formats it was read in, and read again only when the
+// operand or the formats differ.
+struct TOperandReading {
+    bool Valid = false;
+    String Operand;
+    char DecimalSeparator = 0;
+    char ThousandSeparator = 0;
+    char DateSeparator = 0;
+    String ShortDateFormat;
+    bool IsNumber = false;
+    double Number = 0;
+    bool IsDate = false;
+    TDateTime Date = 0;
+};
+
+const TOperandReading& ReadOperandValue(const String& Operand, const TGridLocaleFormats& F)
+{
+    thread_local TOperandReading R;
+    if (R.Valid && R.Operand == Operand && R.DecimalSeparator == F.DecimalSeparator &&
+        R.ThousandSeparator == F.ThousandSeparator && R.DateSeparator == F.DateSeparator &&
+        R.ShortDateFormat == F.ShortDateFormat)
+        return R;
+    R.Valid = false;
+    R.IsNumber = TryReadNumber(NormalizeNumberText(Operand, F), R.Number);
+    R.IsDate = ParseShortDate(Operand, R.Date, F);
+    if (R.IsDate)
+        R.IsNumber = false;
+    R.Operand = Operand;
+    R.DecimalSeparator = F.DecimalSeparator;
+    R.ThousandSeparator = F.ThousandSeparator;
+    R.DateSeparator = F.DateSeparator;
+    R.ShortDateFormat = F.ShortDateFormat;
+    R.Valid = true;
+    return R;
+}
+
 // Text against the operand after the first Op of Term: Sign is +1 for
 // greater, -1 for less; a "=" right after Op allows equality. Numbers when
 // both read as numbers (a date is no number), else dates when both read as
@@ -73,16 +112,19 @@ bool CompareWithOperand(const String& Term, char Op, int Sign, const String& Tex
         ++Index;
     const String Operand = ReadOperand(Term, Index);
 
-    double TextNumber = 0, OperandNumber = 0;
-    bool TextIsNumber = TryReadNumber(NormalizeNumberText(Text), TextNumber);
-    bool OperandIsNumber = TryReadNumber(NormalizeNumberText(Operand), OperandNumber);
-    TDateTime TextDate = 0, OperandDate = 0;
-    const bool TextIsDate = ParseShortDate(Text, TextDate);
-    const bool OperandIsDate = ParseShortDate(Operand, OperandDate);
+    // The formats are read once for the text and the operand.
+    const TGridLocaleFormats F = GridLocaleFormats();
+    double TextNumber = 0;
+    bool TextIsNumber = TryReadNumber(NormalizeNumberText(Text, F), TextNumber);
+    TDateTime TextDate = 0;
+    const bool TextIsDate = ParseShortDate(Text, TextDate, F);
     if (TextIsDate)
         TextIsNumber = false;
-    if (OperandIsDate)
-        OperandIsNumber = false;
+    const TOperandReading& Reading = ReadOperandValue(Operand, F);
+    const bool OperandIsNumber = Reading.IsNumber;
+    const double OperandNumber = Reading.Number;
+    const bool OperandIsDate = Reading.IsDate;
+    const TDateTime OperandDate = Reading.Date;
 
     int Order = 0;
     if (TextIsNumber && OperandIsNumber)

@@ -126,9 +126,15 @@ void DecodeDate(TDateTime Date, Integer& Year, Integer& Month, Integer& Day)
     Day = static_cast<Integer>(d) + 1;
 }
 
-bool ParseShortDate(const String& S, TDateTime& Date)
+bool ParseShortDate(const String& S, TDateTime& Date) { return ParseShortDate(S, Date, GridLocaleFormats()); }
+
+bool ParseShortDate(const String& S, TDateTime& Date, const TGridLocaleFormats& F)
 {
-    const TGridLocaleFormats F = GridLocaleFormats();
+    // Without two date separators the text is no date: most texts a filter
+    // or sort reads are told so before the picture is looked at.
+    const std::size_t FirstSeparator = S.find(F.DateSeparator);
+    if (FirstSeparator == String::npos || S.find(F.DateSeparator, FirstSeparator + 1) == String::npos)
+        return false;
     const String Picture = UpperCase(F.ShortDateFormat);
     const std::size_t PD = Picture.find('D');
     const std::size_t PM = Picture.find('M');

@@ -9,6 +9,8 @@
 #include "framework/Exception.h"
 #include "framework/Types.h"
 
+struct TGridLocaleFormats;
+
 using TDateTime = double;
 
 // The date of Year-Month-Day (years 1 to 9999). TryEncodeDate returns false
@@ -24,6 +26,8 @@ void DecodeDate(TDateTime Date, Integer& Year, Integer& Month, Integer& Day);
 // year is taken as written (no century is added). False, with Date
 // unchanged, when the text is no such date.
 bool ParseShortDate(const String& S, TDateTime& Date);
+// The same with formats the caller read once.
+bool ParseShortDate(const String& S, TDateTime& Date, const TGridLocaleFormats& F);
 // Read month/day/year or day/month/year, separated by "/", else ".", else
 // "-" (the first of these the text holds). A year up to 25 gets 2000 added,
 // any other 1900 (a four-digit year too, so texts of one style keep their

@@ -117,9 +117,10 @@ Integer ClassifyNumberText(const String& S, const TGridLocaleFormats& F)
     return Result;
 }
 
-String NormalizeNumberText(const String& S)
+String NormalizeNumberText(const String& S) { return NormalizeNumberText(S, GridLocaleFormats()); }
+
+String NormalizeNumberText(const String& S, const TGridLocaleFormats& F)
 {
-    const TGridLocaleFormats F = GridLocaleFormats();
     String r;
     r.reserve(S.size());
     for (char c : S) {

@@ -40,6 +40,8 @@ Integer ClassifyNumberText(const String& S, const TGridLocaleFormats& F);
 // The decimal separator becomes ".", thousand separators are removed; every
 // other character stays.
 String NormalizeNumberText(const String& S);
+// The same with formats the caller read once.
+String NormalizeNumberText(const String& S, const TGridLocaleFormats& F);
 
 // The value a printf-style format of the grid takes (FloatFormat, the float
 // format event, the group count format).

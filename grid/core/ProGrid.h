@@ -53,16 +53,16 @@ FRAMEWORK_EXCEPTION(EProGridError, Exception);
 // column order. While the row is hidden its cells are kept packed in one
 // block (per stored cell its column, the text's length, the object when
 // there is one, and the text's bytes), so that a hidden row costs less than
-// it did in the grid; columns without a stored cell take nothing. Reading
-// walks the block; a change unpacks it and packs it again. An index outside
-// 0 .. Count() - 1 raises EListError.
+// it did in the grid; columns without a stored cell take nothing. A row
+// hidden by the grid has its block inside its TGridItem's own allocation.
+// Reading a cell walks the cells before it; writing one copies the block
+// around it (in place when its size stays); a change makes its new block
+// before the old one goes, so a change that cannot get its memory leaves
+// the cells as they were. An index outside 0 .. Count() - 1 raises
+// EListError.
 class THiddenCells {
 public:
     THiddenCells() = default;
-    // Packs the cells (columns from Count on are the caller's to drop).
-    THiddenCells(const TGridRowCells& Cells, int Count);
-    THiddenCells(THiddenCells&& Other) noexcept;
-    THiddenCells& operator=(THiddenCells&& Other) noexcept;
     THiddenCells(const THiddenCells&) = delete;
     THiddenCells& operator=(const THiddenCells&) = delete;
     ~THiddenCells() { Free(); }
@@ -78,18 +78,31 @@ public:
     int AddObject(const String& S, TObject* AObject);
     void InsertObject(int Index, const String& S, TObject* AObject);
     void Delete(int Index);
-    // Hands the cells over, unpacked (columns from Count() on hold nothing);
-    // the list is then empty.
-    TGridRowCells TakeCells();
+    // The item at FromIndex moves to ToIndex, those between shift by one
+    // toward FromIndex; one repacking.
+    void Move(int FromIndex, int ToIndex);
+    // The cells unpacked (columns from Count() on hold nothing); the list
+    // is unchanged.
+    TGridRowCells UnpackCells() const;
+    // Drops the cells and the count; allocates nothing.
+    void Clear();
 
 private:
+    friend class TGridItem;
     struct TPackedCell;
     void Check(int Index) const;
     // The stored cell of column Index; false when there is none.
     bool FindPacked(int Index, TPackedCell& Cell) const;
-    TGridRowCells Unpack() const;
+    // The bytes a block of the cells of Cells below column Limit takes (0
+    // when there are none), and the packing of them into Block.
+    static std::size_t PackedSize(const TGridRowCells& Cells, int Limit);
+    static void PackInto(const TGridRowCells& Cells, int Limit, unsigned char* Block);
     // Packs Cells in place of what the block held.
     void Pack(const TGridRowCells& Cells);
+    // Column Index holds Text and AObject from now on (a column with
+    // neither holds no cell): the cell is written over in place when its
+    // size stays, else the block is copied around it once.
+    void Replace(int Index, std::string_view Text, TObject* AObject);
     void Free();
     // Stores the text and object of column Index into Cells; a column left
     // with neither takes no cell.
@@ -97,6 +110,8 @@ private:
 
     unsigned char* FPacked = nullptr;
     int FCount = 0;
+    // Whether FPacked is a block of its own (not inside the item).
+    bool FOwnBlock = false;
 };
 
 // One hidden row: its real index, its height when it was hidden and its
@@ -105,6 +120,11 @@ private:
 class TGridItem : public TObject {
 public:
     TGridItem() = default;
+    // A hidden row holding the cells of Cells below column Count, packed
+    // into the item's own allocation (one block a row).
+    static std::unique_ptr<TGridItem> Make(int Idx, int Height, const TGridRowCells& Cells, int Count);
+    // Items made by Make are one block from the global heap.
+    static void operator delete(void* P) noexcept { ::operator delete(P); }
     int Idx = 0;
     int Height = 0;
     THiddenCells Items;
@@ -1578,8 +1598,12 @@ private:
     void ShiftRowFlagsForRemoval(int ARow, int ACount, const std::vector<int>& RemovedReal);
     void RestoreCurrentRowAfterRemoval(int OldRow, int OldTop);
     // Hidden-row helpers (ProGridHiddenRows.cpp).
-    std::unique_ptr<TGridItem> TakeRow(int DisplayRow, int RealRow);
-    void PutRow(TGridItem& Item, int DisplayRow);
+    // The item of display row DisplayRow (real row RealRow) with its cells
+    // packed; the row is not changed.
+    std::unique_ptr<TGridItem> MakeHiddenItem(int DisplayRow, int RealRow) const;
+    // Puts Cells (unpacked from Item) into the empty display row DisplayRow
+    // with Item's height; Written holds room for a mark per column.
+    void PutRow(const TGridItem& Item, TGridRowCells&& Cells, int DisplayRow, std::vector<int>& Written);
     // The rows below Limit that hold cells, in order.
     std::vector<int> StoredRowsBelow(int Limit) const;
     void InsertHiddenItem(std::unique_ptr<TGridItem> Item);

@@ -4,8 +4,10 @@
 // mappings; no operation hides a column.
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "grid/core/MouseActions.h"
@@ -84,64 +86,86 @@ const unsigned char* ReadPacked(const unsigned char* P, TCell& Cell)
 }
 } // namespace
 
-THiddenCells::THiddenCells(const TGridRowCells& Cells, int Count) : FCount(Count) { Pack(Cells); }
-
-THiddenCells::THiddenCells(THiddenCells&& Other) noexcept : FPacked(Other.FPacked), FCount(Other.FCount)
-{
-    Other.FPacked = nullptr;
-    Other.FCount = 0;
-}
-
-THiddenCells& THiddenCells::operator=(THiddenCells&& Other) noexcept
-{
-    if (this != &Other) {
-        Free();
-        FPacked = Other.FPacked;
-        FCount = Other.FCount;
-        Other.FPacked = nullptr;
-        Other.FCount = 0;
-    }
-    return *this;
-}
-
 void THiddenCells::Free()
 {
-    ::operator delete(FPacked);
+    if (FOwnBlock)
+        ::operator delete(FPacked);
     FPacked = nullptr;
+    FOwnBlock = false;
 }
 
-void THiddenCells::Pack(const TGridRowCells& Cells)
+void THiddenCells::Clear()
 {
-    // The whole size first, so that the block is allocated once and exactly.
-    std::size_t Bytes = VarSize(Cells.Size());
+    Free();
+    FCount = 0;
+}
+
+std::size_t THiddenCells::PackedSize(const TGridRowCells& Cells, int Limit)
+{
+    std::size_t Count = 0;
+    std::size_t Bytes = 0;
     for (const TGridCell& Cell : Cells) {
+        if (Cell.Col >= Limit)
+            break;
         const std::uint64_t Length = Cell.Text().size();
         Bytes += VarSize(static_cast<std::uint32_t>(Cell.Col)) + VarSize(Length << 1) + Length;
         if (Cell.Object)
             Bytes += sizeof(TObject*);
+        ++Count;
     }
-    unsigned char* Block = nullptr;
-    if (!Cells.Empty()) {
-        Block = static_cast<unsigned char*>(::operator new(Bytes));
-        unsigned char* P = PutVar(Block, Cells.Size());
-        for (const TGridCell& Cell : Cells) {
-            const std::string_view Text = Cell.Text();
-            P = PutVar(P, static_cast<std::uint32_t>(Cell.Col));
-            P = PutVar(P, (static_cast<std::uint64_t>(Text.size()) << 1) | (Cell.Object ? 1 : 0));
-            if (Cell.Object) {
-                std::memcpy(P, &Cell.Object, sizeof(Cell.Object));
-                P += sizeof(Cell.Object);
-            }
-            if (!Text.empty())
-                std::memcpy(P, Text.data(), Text.size());
-            P += Text.size();
+    return Count == 0 ? 0 : Bytes + VarSize(Count);
+}
+
+void THiddenCells::PackInto(const TGridRowCells& Cells, int Limit, unsigned char* Block)
+{
+    const TGridCell* End = Cells.begin();
+    while (End != Cells.end() && End->Col < Limit)
+        ++End;
+    unsigned char* P = PutVar(Block, static_cast<std::uint64_t>(End - Cells.begin()));
+    for (const TGridCell* Cell = Cells.begin(); Cell != End; ++Cell) {
+        const std::string_view Text = Cell->Text();
+        P = PutVar(P, static_cast<std::uint32_t>(Cell->Col));
+        P = PutVar(P, (static_cast<std::uint64_t>(Text.size()) << 1) | (Cell->Object ? 1 : 0));
+        if (Cell->Object) {
+            std::memcpy(P, &Cell->Object, sizeof(Cell->Object));
+            P += sizeof(Cell->Object);
         }
+        if (!Text.empty())
+            std::memcpy(P, Text.data(), Text.size());
+        P += Text.size();
+    }
+}
+
+void THiddenCells::Pack(const TGridRowCells& Cells)
+{
+    // The new block is complete before the old one goes.
+    const std::size_t Bytes = PackedSize(Cells, INT_MAX);
+    unsigned char* Block = nullptr;
+    if (Bytes > 0) {
+        Block = static_cast<unsigned char*>(::operator new(Bytes));
+        PackInto(Cells, INT_MAX, Block);
     }
     Free();
     FPacked = Block;
+    FOwnBlock = Block != nullptr;
 }
 
-TGridRowCells THiddenCells::Unpack() const
+std::unique_ptr<TGridItem> TGridItem::Make(int Idx, int Height, const TGridRowCells& Cells, int Count)
+{
+    const std::size_t Bytes = THiddenCells::PackedSize(Cells, Count);
+    void* Memory = ::operator new(sizeof(TGridItem) + Bytes);
+    std::unique_ptr<TGridItem> Item(new (Memory) TGridItem);
+    Item->Idx = Idx;
+    Item->Height = Height;
+    Item->Items.FCount = Count;
+    if (Bytes > 0) {
+        Item->Items.FPacked = reinterpret_cast<unsigned char*>(Item.get() + 1);
+        THiddenCells::PackInto(Cells, Count, Item->Items.FPacked);
+    }
+    return Item;
+}
+
+TGridRowCells THiddenCells::UnpackCells() const
 {
     TGridRowCells Cells;
     if (!FPacked)
@@ -219,34 +243,91 @@ void THiddenCells::Store(TGridRowCells& Cells, int Index, std::string_view Text,
     Cell.Object = AObject;
 }
 
+void THiddenCells::Replace(int Index, std::string_view Text, TObject* AObject)
+{
+    // Where the cell of column Index lies in the block (or would lie), and
+    // where the block ends: a walk over the cells' headers, nothing unpacked.
+    std::uint64_t N = 0;
+    const unsigned char* First = FPacked ? GetVar(FPacked, N) : nullptr;
+    const unsigned char* At = nullptr;
+    const unsigned char* After = nullptr;
+    const unsigned char* P = First;
+    for (std::uint64_t I = 0; I < N; ++I) {
+        TPackedCell Cell;
+        const unsigned char* Next = ReadPacked(P, Cell);
+        if (!At && Cell.Col >= Index) {
+            At = P;
+            After = Cell.Col == Index ? Next : P;
+        }
+        P = Next;
+    }
+    const unsigned char* End = P;
+    if (!At)
+        At = After = End;
+    const bool Found = After != At;
+    const bool Keep = !Text.empty() || AObject != nullptr;
+    const std::uint64_t Length = Text.size();
+    const std::size_t CellBytes = Keep ? VarSize(static_cast<std::uint32_t>(Index)) + VarSize(Length << 1) + Length +
+                                             (AObject ? sizeof(TObject*) : 0)
+                                       : 0;
+    const auto WriteCell = [&](unsigned char* Q) {
+        Q = PutVar(Q, static_cast<std::uint32_t>(Index));
+        Q = PutVar(Q, (Length << 1) | (AObject ? 1 : 0));
+        if (AObject) {
+            std::memcpy(Q, &AObject, sizeof(AObject));
+            Q += sizeof(AObject);
+        }
+        // The text may lie in the block itself, at this very place.
+        if (Length > 0)
+            std::memmove(Q, Text.data(), Text.size());
+    };
+    if (Found && Keep && CellBytes == static_cast<std::size_t>(After - At)) {
+        // Same size: the cell is written over in place.
+        WriteCell(const_cast<unsigned char*>(At));
+        return;
+    }
+    const std::uint64_t Cells = N - (Found ? 1 : 0) + (Keep ? 1 : 0);
+    if (Cells == 0) {
+        Free();
+        return;
+    }
+    // A new block, complete before the old one goes.
+    const std::size_t Head = static_cast<std::size_t>(At - First);
+    const std::size_t Tail = static_cast<std::size_t>(End - After);
+    auto* Block = static_cast<unsigned char*>(::operator new(VarSize(Cells) + Head + CellBytes + Tail));
+    unsigned char* Q = PutVar(Block, Cells);
+    if (Head > 0)
+        std::memcpy(Q, First, Head);
+    Q += Head;
+    if (Keep)
+        WriteCell(Q);
+    Q += CellBytes;
+    if (Tail > 0)
+        std::memcpy(Q, After, Tail);
+    Free();
+    FPacked = Block;
+    FOwnBlock = true;
+}
+
 void THiddenCells::Put(int Index, const String& S)
 {
     Check(Index);
-    TGridRowCells Cells = Unpack();
-    const TGridCell* Cell = Cells.Find(Index);
-    Store(Cells, Index, S, Cell ? Cell->Object : nullptr);
-    Pack(Cells);
+    TPackedCell Cell;
+    Replace(Index, S, FindPacked(Index, Cell) ? Cell.Object : nullptr);
 }
 
 void THiddenCells::PutObject(int Index, TObject* AObject)
 {
     Check(Index);
-    TGridRowCells Cells = Unpack();
-    const TGridCell* Cell = Cells.Find(Index);
-    // The text is copied out first: storing may move the cell it is in.
-    const String Text = Cell ? String(Cell->Text()) : String();
-    Store(Cells, Index, Text, AObject);
-    Pack(Cells);
+    TPackedCell Cell;
+    Replace(Index, FindPacked(Index, Cell) ? Cell.Text : std::string_view(), AObject);
 }
 
 int THiddenCells::AddObject(const String& S, TObject* AObject)
 {
     // An empty column stores nothing: the block stays as it is.
-    if (S.empty() && AObject == nullptr)
-        return FCount++;
-    TGridRowCells Cells = Unpack();
-    Store(Cells, FCount, S, AObject);
-    Pack(Cells);
+    if (!S.empty() || AObject != nullptr)
+        Replace(FCount, S, AObject);
     return FCount++;
 }
 
@@ -254,7 +335,7 @@ void THiddenCells::InsertObject(int Index, const String& S, TObject* AObject)
 {
     if (Index < 0 || Index > Count())
         throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
-    TGridRowCells Cells = Unpack();
+    TGridRowCells Cells = UnpackCells();
     for (TGridCell* Cell = Cells.LowerBound(Index); Cell && Cell != Cells.end(); ++Cell)
         ++Cell->Col;
     Store(Cells, Index, S, AObject);
@@ -265,7 +346,7 @@ void THiddenCells::InsertObject(int Index, const String& S, TObject* AObject)
 void THiddenCells::Delete(int Index)
 {
     Check(Index);
-    TGridRowCells Cells = Unpack();
+    TGridRowCells Cells = UnpackCells();
     TGridCell* Cell = Cells.LowerBound(Index);
     if (Cell && Cell != Cells.end() && Cell->Col == Index)
         Cells.Erase(Cell, Cell + 1);
@@ -275,12 +356,21 @@ void THiddenCells::Delete(int Index)
     --FCount;
 }
 
-TGridRowCells THiddenCells::TakeCells()
+void THiddenCells::Move(int FromIndex, int ToIndex)
 {
-    TGridRowCells Cells = Unpack();
-    Free();
-    FCount = 0;
-    return Cells;
+    Check(FromIndex);
+    Check(ToIndex);
+    if (FromIndex == ToIndex)
+        return;
+    TGridRowCells Cells = UnpackCells();
+    const int Low = std::min(FromIndex, ToIndex);
+    const int High = std::max(FromIndex, ToIndex);
+    TGridCell* const First = Cells.LowerBound(Low);
+    TGridCell* const Last = Cells.LowerBound(High + 1);
+    for (TGridCell* Cell = First; Cell != Last; ++Cell)
+        Cell->Col = Cell->Col == FromIndex ? ToIndex : Cell->Col + (FromIndex < ToIndex ? -1 : 1);
+    std::sort(First, Last, [](const TGridCell& A, const TGridCell& B) { return A.Col < B.Col; });
+    Pack(Cells);
 }
 
 // ---------------------------------------------------------------------------
@@ -344,31 +434,22 @@ bool TProStringGrid::IsIgnoredColumn(int ACol) const { return FIgnoredColumns->H
 // ---------------------------------------------------------------------------
 // Row data moving between the grid and the store
 
-std::unique_ptr<TGridItem> TProStringGrid::TakeRow(int DisplayRow, int RealRow)
+std::unique_ptr<TGridItem> TProStringGrid::MakeHiddenItem(int DisplayRow, int RealRow) const
 {
-    auto Item = std::make_unique<TGridItem>();
-    Item->Idx = RealRow;
-    Item->Height = RowHeights(DisplayRow);
-    // The row's cells are packed into the item and the row's own block goes
-    // (the texts are copied, the objects move); cells beyond the columns the
-    // grid has are not part of the row and are dropped.
-    const int Cols = AllColCount();
-    TGridRowCells Cells = TakeRowCells(DisplayRow);
-    Cells.Erase(Cells.LowerBound(Cols), Cells.end());
-    Item->Items = THiddenCells(Cells, Cols);
-    return Item;
+    // Cells beyond the columns the grid has are not part of the row: they
+    // are left out (and go with the row).
+    static const TGridRowCells NoCells;
+    const TGridRowCells* Cells = RowCellsOf(DisplayRow);
+    return TGridItem::Make(RealRow, RowHeights(DisplayRow), Cells ? *Cells : NoCells, AllColCount());
 }
 
-void TProStringGrid::PutRow(TGridItem& Item, int DisplayRow)
+void TProStringGrid::PutRow(const TGridItem& Item, TGridRowCells&& Cells, int DisplayRow, std::vector<int>& Written)
 {
-    // The row takes the item's cells as they are (the item is then empty);
-    // the row held nothing before. Each cell with a text counts as written.
-    const int Cols = AllColCount();
-    // Room for every column's mark before the cells leave the item.
-    std::vector<int> Written;
-    Written.reserve(static_cast<std::size_t>(std::max(Cols, 0)));
-    TGridRowCells Cells = Item.Items.TakeCells();
-    Cells.Erase(Cells.LowerBound(Cols), Cells.end());
+    // The row takes the cells as they are (those beyond the columns the
+    // grid has now are dropped); it held nothing before. Each cell with a
+    // text counts as written. Written has its room already.
+    Cells.Erase(Cells.LowerBound(AllColCount()), Cells.end());
+    Written.clear();
     for (const TGridCell& Cell : Cells)
         if (!Cell.Text().empty())
             Written.push_back(Cell.Col);
@@ -405,13 +486,26 @@ void TProStringGrid::HideRows(int First, int Last)
     // Merges reaching outside the rows are split while the rows still hold
     // their cells (the split reads them).
     SplitMergesCrossingRows(A, static_cast<int>(ToHide.size()));
-    // Room for the items first: once a row's cells are taken out, storing
-    // its item cannot fail.
+    // The items (each row's cells packed into it) and the room to store
+    // them are had before any row changes: running out of memory here
+    // leaves every row where it was.
+    std::vector<std::unique_ptr<TGridItem>> Items;
+    Items.reserve(ToHide.size());
+    for (std::size_t I = 0; I < ToHide.size(); ++I)
+        Items.push_back(MakeHiddenItem(A + static_cast<int>(I), ToHide[I]));
     FHiddenRows.reserve(FHiddenRows.size() + ToHide.size());
     for (std::size_t I = 0; I < ToHide.size(); ++I)
-        InsertHiddenItem(TakeRow(A + static_cast<int>(I), ToHide[I]));
-    // The cell objects now live in the items: the rows go without freeing.
-    RemoveRowRange(A, static_cast<int>(ToHide.size()), false);
+        InsertHiddenItem(std::move(Items[I]));
+    // The cell objects now live in the items: the rows go without freeing
+    // them. When the rows cannot go, the items go again and the rows keep
+    // their cells.
+    try {
+        RemoveRowRange(A, static_cast<int>(ToHide.size()), false);
+    } catch (...) {
+        for (const int R : ToHide)
+            FHiddenRows.erase(std::lower_bound(FHiddenRows.begin(), FHiddenRows.end(), R, ItemBefore));
+        throw;
+    }
 }
 
 void TProStringGrid::HideRowList(const std::vector<int>& Rows)
@@ -434,43 +528,41 @@ void TProStringGrid::HideRowList(const std::vector<int>& Rows)
         return;
 
     BeginUpdate();
-    SplitMergesCrossingRows(Display.front(), RowCount() - Display.front());
-    std::vector<std::unique_ptr<TGridItem>> NewItems;
-    NewItems.reserve(Real.size());
-    // Each row's cells are let go as soon as its item holds them, so that
-    // the rows' memory and the items' are never held twice over.
-    for (std::size_t I = 0; I < Real.size(); ++I) {
-        NewItems.push_back(TakeRow(Display[I], Real[I]));
-        ReleaseRowCells(Display[I]);
-    }
-
-    // Close the gaps: every other row moves up to the write position with
-    // its height. What stands at the write position is spent (taken into an
-    // item, or a row already moved), so the rows change places instead of
-    // being copied; the spent rows end below the last shown row.
-    std::size_t Next = 0;
-    int W = Display.front();
-    for (int R = Display.front(); R < RowCount(); ++R) {
-        if (Next < Display.size() && Display[Next] == R) {
-            ++Next;
-            continue;
+    try {
+        SplitMergesCrossingRows(Display.front(), RowCount() - Display.front());
+        // Every allocation comes first, while the rows still hold their
+        // cells: the items (each with its row's cells packed into it), the
+        // store's room for them, and the chunks the shown rows move into.
+        // Running out of memory on the way leaves the rows as they were.
+        std::vector<std::unique_ptr<TGridItem>> NewItems;
+        NewItems.reserve(Real.size());
+        for (std::size_t I = 0; I < Real.size(); ++I)
+            NewItems.push_back(MakeHiddenItem(Display[I], Real[I]));
+        std::vector<std::unique_ptr<TGridItem>> Merged;
+        Merged.reserve(FHiddenRows.size() + NewItems.size());
+        // The hidden rows' cells go and every other row moves up to close
+        // the gaps (the cell objects now live in the items).
+        EraseRowCells(Display, RowCount());
+        int W = Display.front();
+        std::size_t Next = 0;
+        for (int R = Display.front(); R < RowCount(); ++R) {
+            if (Next < Display.size() && Display[Next] == R) {
+                ++Next;
+                continue;
+            }
+            if (R != W)
+                SetRowHeights(W, RowHeights(R));
+            ++W;
         }
-        if (R != W) {
-            ExchangeRowCells(R, W);
-            SetRowHeights(W, RowHeights(R));
-        }
-        ++W;
+        std::merge(std::make_move_iterator(FHiddenRows.begin()), std::make_move_iterator(FHiddenRows.end()),
+                   std::make_move_iterator(NewItems.begin()), std::make_move_iterator(NewItems.end()),
+                   std::back_inserter(Merged),
+                   [](const std::unique_ptr<TGridItem>& A, const std::unique_ptr<TGridItem>& B) { return A->Idx < B->Idx; });
+        FHiddenRows = std::move(Merged);
+    } catch (...) {
+        EndUpdate();
+        throw;
     }
-    for (int R = W; R < RowCount(); ++R)
-        ReleaseRowCells(R);
-
-    std::vector<std::unique_ptr<TGridItem>> Merged;
-    Merged.reserve(FHiddenRows.size() + NewItems.size());
-    std::merge(std::make_move_iterator(FHiddenRows.begin()), std::make_move_iterator(FHiddenRows.end()),
-               std::make_move_iterator(NewItems.begin()), std::make_move_iterator(NewItems.end()),
-               std::back_inserter(Merged),
-               [](const std::unique_ptr<TGridItem>& A, const std::unique_ptr<TGridItem>& B) { return A->Idx < B->Idx; });
-    FHiddenRows = std::move(Merged);
 
     // Row flags addressed by display row lose the hidden rows' entries.
     if (!FRowSelectFlags.Items().empty() && !FMouseActions->RowSelectPersistent) {
@@ -491,10 +583,18 @@ void TProStringGrid::UnHideRows(int First, int Last)
         return;
     auto Begin = std::lower_bound(FHiddenRows.begin(), FHiddenRows.end(), First, ItemBefore);
     auto End = std::lower_bound(FHiddenRows.begin(), FHiddenRows.end(), Last + 1, ItemBefore);
+    if (Begin == End)
+        return;
+    // The rows' cells are unpacked while the items are still stored: when
+    // the memory cannot be had, every row stays hidden.
+    std::vector<TGridRowCells> Unpacked;
+    Unpacked.reserve(static_cast<std::size_t>(End - Begin));
+    for (auto It = Begin; It != End; ++It)
+        Unpacked.push_back((*It)->Items.UnpackCells());
+    std::vector<int> Written;
+    Written.reserve(static_cast<std::size_t>(std::max(AllColCount(), 0)));
     std::vector<std::unique_ptr<TGridItem>> Items(std::make_move_iterator(Begin), std::make_move_iterator(End));
     FHiddenRows.erase(Begin, End);
-    if (Items.empty())
-        return;
 
     BeginUpdate();
     // Every row ends at its own real position less the rows still hidden
@@ -518,7 +618,7 @@ void TProStringGrid::UnHideRows(int First, int Last)
     for (int K = N - 1; K >= 0; --T) {
         if (At[static_cast<std::size_t>(K)] == T) {
             ReleaseRowCells(T);
-            PutRow(*Items[static_cast<std::size_t>(K)], T);
+            PutRow(*Items[static_cast<std::size_t>(K)], std::move(Unpacked[static_cast<std::size_t>(K)]), T, Written);
             --K;
         } else {
             ExchangeRowCells(S, T);
@@ -551,18 +651,24 @@ void TProStringGrid::UnHideRowsAll()
     int T = RowCount() + N - 1;
     ChangeRowCount(RowCount() + N);
     int Item = N - 1;
+    std::vector<int> Written;
     try {
+        Written.reserve(static_cast<std::size_t>(std::max(AllColCount(), 0)));
         while (T >= 0 && (Item >= 0 || S < T)) {
             // A target holds a new empty row or a row already moved down:
             // the rows change places instead of being copied, and a spent
             // row is let go before a hidden row is put in its place.
             if (Item >= 0 && FHiddenRows[static_cast<std::size_t>(Item)]->Idx == T) {
-                // The item's memory goes as its row comes back, so that
-                // rows and items are never held twice over.
-                const std::unique_ptr<TGridItem> Back = std::move(FHiddenRows[static_cast<std::size_t>(Item)]);
-                --Item;
+                // The row's cells are unpacked while its item is still
+                // stored, and the item goes once its row is back: rows and
+                // items are never held twice over, and a row that cannot
+                // come back stays hidden.
+                std::unique_ptr<TGridItem>& Back = FHiddenRows[static_cast<std::size_t>(Item)];
+                TGridRowCells Cells = Back->Items.UnpackCells();
                 ReleaseRowCells(T);
-                PutRow(*Back, T);
+                PutRow(*Back, std::move(Cells), T, Written);
+                Back.reset();
+                --Item;
             } else if (S < T && S >= 0) {
                 ExchangeRowCells(S, T);
                 SetRowHeights(T, RowHeights(S));

@@ -421,8 +421,11 @@ void TProStringGrid::RemoveCols(int ACol, int ACount)
     SplitStoredMerges(FHiddenRows, ACol, ACol + ACount - 1, [](const TCellProperties&) { return true; });
     for (auto& Item : FHiddenRows)
         for (int C = std::min(ACol + ACount, Item->Items.Count()) - 1; C >= ACol; --C) {
-            FreeOwnedCellObject(Item->Items.Objects(C));
+            // The object is freed once its cell is gone: the repacking can
+            // fail, and the cell must not be left naming a freed object.
+            TObject* Gone = Item->Items.Objects(C);
             Item->Items.Delete(C);
+            FreeOwnedCellObject(Gone);
         }
     // Only rows that hold cells have any to move: the others are skipped.
     // Moving cells within a row never fills an empty one, so the rows are

@@ -299,12 +299,8 @@ void TProStringGrid::ColumnMoved(int FromIndex, int ToIndex)
     // Hidden rows keep their cells apart: their texts move with the column.
     for (auto& Item : FHiddenRows) {
         THiddenCells& Cells = Item->Items;
-        if (FromIndex < Cells.Count() && ToIndex < Cells.Count() && FromIndex != ToIndex) {
-            const String Text = Cells.Strings(FromIndex);
-            TObject* Obj = Cells.Objects(FromIndex);
-            Cells.Delete(FromIndex);
-            Cells.InsertObject(ToIndex, Text, Obj);
-        }
+        if (FromIndex < Cells.Count() && ToIndex < Cells.Count() && FromIndex != ToIndex)
+            Cells.Move(FromIndex, ToIndex);
     }
     if (FSortSettings)
         FSortSettings->Column = MovedIndex(FSortSettings->Column, F, T);

@@ -439,6 +439,70 @@ TEST(GridSparseStorage, CellsAtTheLastIndexAreRefused)
         }
 }
 
+// Moving cells by whole rows stops before INT_MAX as writing them does: an
+// exchange, a put or a reordering that would place a row at INT_MAX is
+// refused with every row (and cells handed over) as they were; the row
+// before INT_MAX still takes them.
+TEST(GridSparseStorage, RowMovesToTheLastIndexAreRefused)
+{
+    const struct {
+        const char* Name;
+        void (*Move)(TTestGrid&);
+        bool Refused;
+        int Landed;   // where row 5's text is after a move that was not refused
+    } Cases[] = {
+        {"exchange with row INT_MAX", [](TTestGrid& G) { G.ExchangeRowCells(5, INT_MAX); }, true, 0},
+        {"exchange from row INT_MAX", [](TTestGrid& G) { G.ExchangeRowCells(INT_MAX, 5); }, true, 0},
+        {"exchange with the row before", [](TTestGrid& G) { G.ExchangeRowCells(5, INT_MAX - 1); }, false, INT_MAX - 1},
+        {"put into row INT_MAX",
+         [](TTestGrid& G) {
+             TGridRowCells Cells = G.TakeRowCells(5);
+             try {
+                 G.PutRowCells(INT_MAX, std::move(Cells));
+             } catch (...) {
+                 // The cells are still the caller's: they go back.
+                 G.PutRowCells(5, std::move(Cells));
+                 throw;
+             }
+         },
+         true, 0},
+        {"put into the row before", [](TTestGrid& G) { G.PutRowCells(INT_MAX - 1, G.TakeRowCells(5)); }, false,
+         INT_MAX - 1},
+        {"reorder rows ending at INT_MAX",
+         [](TTestGrid& G) {
+             G.ExchangeRowCells(5, INT_MAX - 1);
+             try {
+                 G.PermuteRowCells(INT_MAX - 1, {INT_MAX, INT_MAX - 1});
+             } catch (...) {
+                 G.ExchangeRowCells(5, INT_MAX - 1);
+                 throw;
+             }
+         },
+         true, 0},
+        {"reorder rows ending before INT_MAX",
+         [](TTestGrid& G) {
+             G.ExchangeRowCells(5, INT_MAX - 1);
+             G.PermuteRowCells(INT_MAX - 2, {INT_MAX - 1, INT_MAX - 2});
+         },
+         false, INT_MAX - 2},
+    };
+    for (const auto& C : Cases) {
+        TTestGrid Grid;
+        Grid.SetCells(1, 5, "moving");
+        bool Refused = false;
+        try {
+            C.Move(Grid);
+        } catch (const EInvalidGridOperation&) {
+            Refused = true;
+        }
+        EXPECT_EQ(Refused, C.Refused) << C.Name;
+        const int At = C.Refused ? 5 : C.Landed;
+        EXPECT_EQ(Grid.Cells(1, At), "moving") << C.Name;
+        EXPECT_EQ(Grid.StoredRowCount(), At + 1) << C.Name;
+        EXPECT_EQ(Grid.NextStoredRow(0), At) << C.Name;
+    }
+}
+
 // A loader that says how many cells a row is about to take gets a row
 // that holds them in one block of that size, whether it writes the row
 // left to right or starts at its far end.
@@ -472,7 +536,8 @@ TEST(GridSparseStorage, ExpectedRowCellsAreHeldInOneBlock)
 
 // DeleteRows down to the last row (which is emptied, not removed) leaves the
 // grid as deleting the rows one at a time does: cells (also those stored
-// below the grid's rows), heights, counts, the current row and the top row.
+// below the grid's rows), heights, counts, the current row and the top row,
+// and it tells of the size changes as that does, one a removed row.
 TEST(GridSparseStorage, DeletingDownToTheLastRowIsDeletingRowByRow)
 {
     const struct {
@@ -498,6 +563,7 @@ TEST(GridSparseStorage, DeletingDownToTheLastRowIsDeletingRowByRow)
                     G.SetRowHeights(R, G.DefaultRowHeight() + 1 + R % 7);
             }
             G.SetRow(C.RowCount - 1);
+            G.Calls.clear();
         }
         Grids[0].DeleteRows(C.First, C.Count);
         for (int I = 0; I < std::min(C.Count, C.RowCount - C.First); ++I)
@@ -515,6 +581,14 @@ TEST(GridSparseStorage, DeletingDownToTheLastRowIsDeletingRowByRow)
             for (int Col = 0; Col < 3; ++Col)
                 EXPECT_EQ(Once.Cells(Col, R), ByRow.Cells(Col, R)) << C.Name << ": cell (" << Col << ", " << R << ")";
         EXPECT_EQ(Once.NextStoredRow(0), ByRow.NextStoredRow(0)) << C.Name;
+        const auto SizeCalls = [](const TTestGrid& G) {
+            std::vector<std::string> Sizes;
+            for (const std::string& Call : G.Calls)
+                if (Call.rfind("size ", 0) == 0)
+                    Sizes.push_back(Call);
+            return Sizes;
+        };
+        EXPECT_EQ(SizeCalls(Once), SizeCalls(ByRow)) << C.Name;
     }
 }
 

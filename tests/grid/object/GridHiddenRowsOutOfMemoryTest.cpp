@@ -1,0 +1,246 @@
+// Hiding rows when memory runs out on the way: an allocation
+// fails at each step in turn, and the grid must then be exactly as it was
+// (texts of every real row, which rows are hidden, heights, cell objects),
+// or, when the failure comes after the rows moved, as the step leaves it.
+// The program's allocation functions are the failing heap of the gridbase
+// tests.
+
+#include <deque>
+#include <algorithm>
+#include <new>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "grid/core/ProGrid.h"
+#include "tests/gridbase/FailingHeap.h"
+
+namespace {
+
+constexpr int Rows = 600;   // more than one chunk of the row table
+constexpr int Cols = 3;
+
+// Every row holds a text in column 0 and a long one in column 2, every
+// third row a properties object in column 1; heights vary.
+struct TFilledGrid {
+    TFilledGrid() : G(std::make_unique<TProStringGrid>(nullptr))
+    {
+        G->SetColCount(Cols);
+        G->SetRowCount(Rows);
+        G->SetFixedCols(0);
+        G->SetFixedRows(0);
+        Tags.resize(Rows);
+        for (int R = 0; R < Rows; ++R) {
+            G->SetCells(0, R, "r" + std::to_string(R));
+            G->SetCells(2, R, "a text longer than sixteen bytes " + std::to_string(R));
+            if (R % 3 == 0)
+                G->SetCellObject(1, R, &Tags[static_cast<std::size_t>(R)]);
+            G->SetRowHeights(R, 18 + R % 5);
+        }
+    }
+    // What a caller can see of the grid, real row by real row.
+    std::vector<std::string> State() const
+    {
+        std::vector<std::string> S;
+        S.push_back("rows " + std::to_string(G->RowCount()) + ", hidden " + std::to_string(G->HiddenRowCount()));
+        for (const auto& Item : G->HiddenRows())
+            S.push_back("hidden " + std::to_string(Item->Idx) + " height " + std::to_string(Item->Height));
+        for (int R = 0; R < G->RowCount(); ++R)
+            S.push_back("row " + std::to_string(R) + " height " + std::to_string(G->RowHeights(R)) + " object " +
+                        std::to_string(G->GetCellObject(1, R) != nullptr));
+        for (int R = 0; R < G->RowCount() + G->HiddenRowCount(); ++R)
+            for (int C = 0; C < Cols; ++C)
+                S.push_back(std::to_string(C) + "," + std::to_string(R) + ": " + G->ReadRealCellText(C, R));
+        return S;
+    }
+    std::unique_ptr<TProStringGrid> G;
+    std::deque<TStringList> Tags;
+};
+
+std::vector<int> EveryOther(int First, int Last)
+{
+    std::vector<int> V;
+    for (int R = First; R <= Last; R += 2)
+        V.push_back(R);
+    return V;
+}
+
+TEST(GridHiddenRowsOutOfMemory, AFailedAllocationLeavesTheGridAsItWas)
+{
+    const struct {
+        const char* Name;
+        void (*Before)(TProStringGrid&);
+        void (*Step)(TProStringGrid&);
+    } Cases[] = {
+        {"hiding a list of rows", [](TProStringGrid&) {},
+         [](TProStringGrid& G) { G.HideRowList(EveryOther(3, Rows - 1)); }},
+        {"hiding a list around hidden rows", [](TProStringGrid& G) { G.HideRows(100, 120); },
+         [](TProStringGrid& G) { G.HideRowList(EveryOther(2, 500)); }},
+        {"hiding a range of rows", [](TProStringGrid&) {}, [](TProStringGrid& G) { G.HideRows(200, 450); }},
+        {"hiding one row", [](TProStringGrid&) {}, [](TProStringGrid& G) { G.HideRows(7, 7); }},
+    };
+    for (const auto& C : Cases) {
+        // What the step leaves when memory does not run out.
+        std::vector<std::string> Whole;
+        {
+            TFilledGrid T;
+            C.Before(*T.G);
+            C.Step(*T.G);
+            Whole = T.State();
+        }
+        bool Done = false;
+        for (long long Failing = 0; Failing < 20000 && !Done; ++Failing) {
+            TFilledGrid T;
+            C.Before(*T.G);
+            const std::vector<std::string> Before = T.State();
+            FailAllocation(Failing);
+            try {
+                C.Step(*T.G);
+            } catch (const std::bad_alloc&) {
+            }
+            const bool Failed = AllocationFailed();
+            FailAllocation(-1);
+            if (!Failed) {
+                Done = true;
+                break;
+            }
+            // Failing after the rows are in their new places (in the
+            // notifications that follow) leaves the step done.
+            const std::vector<std::string> After = T.State();
+            if (After != Whole) {
+                ASSERT_EQ(After, Before) << C.Name << ", allocation " << Failing << " failing";
+            }
+        }
+        EXPECT_TRUE(Done) << C.Name << ": still allocating after 20,000 allocations";
+    }
+}
+
+// Writing one cell of a hidden row touches that cell: a text or object of
+// the size the cell had is written in place (no allocation at all), any
+// other change makes one new block for the row (a second allocation fails
+// here), and the row's other cells stay as they were.
+TEST(GridHiddenRowsOutOfMemory, WritingAHiddenCellTakesAtMostOneBlock)
+{
+    static TStringList Tag;
+    const struct {
+        const char* Name;
+        int Col;
+        const char* Text;   // nullptr: the object is written instead
+        TObject* Object;
+        int Allocations;
+    } Cases[] = {
+        {"a text of the same size", 0, "R5", nullptr, 0},
+        {"a long text of the same size", 2, "a TEXT longer than sixteen bytes 5", nullptr, 0},
+        {"a longer text", 0, "row five", nullptr, 1},
+        {"a shorter text", 2, "short", nullptr, 1},
+        {"an empty text", 0, "", nullptr, 1},
+        {"a text into an empty cell", 1, "new", nullptr, 1},
+        {"an object into an empty cell", 1, nullptr, &Tag, 1},
+        {"an object over an object", 3, nullptr, &Tag, 0},
+        {"no object over an object", 3, nullptr, nullptr, 1},
+    };
+    for (const auto& C : Cases) {
+        // Declared before the grid: the grid looks at its objects as it goes.
+        TStringList Own;
+        auto G = std::make_unique<TProStringGrid>(nullptr);
+        G->SetColCount(4);
+        G->SetRowCount(10);
+        G->SetFixedCols(0);
+        G->SetFixedRows(0);
+        for (int R = 0; R < 10; ++R) {
+            G->SetCells(0, R, "r" + std::to_string(R));
+            G->SetCells(2, R, "a text longer than sixteen bytes " + std::to_string(R));
+            G->SetObjects(3, R, &Own);
+        }
+        G->HideRows(5, 5);
+        TGridItem* Item = G->GetHiddenRowData(5);
+        ASSERT_NE(Item, nullptr) << C.Name;
+        // The text is made before allocations are counted.
+        const String Text = C.Text ? C.Text : "";
+        FailAllocation(C.Allocations);
+        bool Refused = false;
+        try {
+            if (C.Text)
+                Item->Items.Put(C.Col, Text);
+            else
+                Item->Items.PutObject(C.Col, C.Object);
+        } catch (const std::bad_alloc&) {
+            Refused = true;
+        }
+        FailAllocation(-1);
+        EXPECT_FALSE(Refused) << C.Name << ": more than " << C.Allocations << " allocation(s)";
+        for (int Col = 0; Col < 4; ++Col) {
+            const String Was = Col == 0 ? "r5" : Col == 2 ? "a text longer than sixteen bytes 5" : "";
+            TObject* WasObject = Col == 3 ? &Own : nullptr;
+            const bool Written = Col == C.Col;
+            EXPECT_EQ(Item->Items.Strings(Col), Written && C.Text ? String(C.Text) : Was) << C.Name << ", column " << Col;
+            EXPECT_EQ(Item->Items.Objects(Col), Written && !C.Text ? C.Object : WasObject)
+                << C.Name << ", column " << Col;
+        }
+        G->UnHideRows(5, 5);
+        EXPECT_EQ(G->Cells(C.Col, 5), C.Text ? String(C.Text) : G->Cells(C.Col, 5)) << C.Name << " after showing";
+    }
+}
+
+// Properties objects that say when they go (into room kept beforehand:
+// a destructor must not allocate while allocations are failing).
+std::vector<const TObject*> FreedProperties;
+struct TTrackedProperties : TCellProperties {
+    TTrackedProperties(TBaseGrid* Grid, int Col, int Row) : TCellProperties(Grid, Col, Row) {}
+    ~TTrackedProperties() override { FreedProperties.push_back(this); }
+};
+bool WasFreed(const TObject* Object)
+{
+    return Object && std::find(FreedProperties.begin(), FreedProperties.end(), Object) != FreedProperties.end();
+}
+
+// Removing or moving columns while rows are hidden, with an allocation
+// failing at each step in turn: no cell, shown or hidden, may be left
+// naming a properties object the grid has freed.
+TEST(GridHiddenRowsOutOfMemory, AFailedColumnChangeFreesNoObjectStillInACell)
+{
+    const struct {
+        const char* Name;
+        void (*Step)(TProStringGrid&);
+    } Cases[] = {
+        {"removing a column", [](TProStringGrid& G) { G.RemoveCols(1, 1); }},
+        {"removing two columns", [](TProStringGrid& G) { G.RemoveCols(0, 2); }},
+        {"moving a column", [](TProStringGrid& G) { G.MoveColumn(1, 3); }},
+    };
+    constexpr int Count = 40;
+    for (const auto& C : Cases) {
+        bool Done = false;
+        for (long long Failing = 0; Failing < 5000 && !Done; ++Failing) {
+            FreedProperties.clear();
+            FreedProperties.reserve(4 * Count);
+            auto G = std::make_unique<TProStringGrid>(nullptr);
+            G->SetColCount(4);
+            G->SetRowCount(Count);
+            G->SetFixedCols(0);
+            G->SetFixedRows(0);
+            for (int R = 0; R < Count; ++R) {
+                G->SetCells(0, R, "r" + std::to_string(R));
+                G->SetObjects(1, R, new TTrackedProperties(G.get(), 1, R));
+                G->SetCells(2, R, "a text longer than sixteen bytes " + std::to_string(R));
+            }
+            G->HideRows(10, 30);
+            FailAllocation(Failing);
+            try {
+                C.Step(*G);
+            } catch (const std::bad_alloc&) {
+            }
+            const bool Failed = AllocationFailed();
+            FailAllocation(-1);
+            Done = !Failed;
+            for (int R = 0; R < Count; ++R)
+                for (int Col = 0; Col < 4; ++Col)
+                    ASSERT_FALSE(WasFreed(G->GetRealCellObject(Col, R)))
+                        << C.Name << ", allocation " << Failing << " failing: cell (" << Col << ", " << R
+                        << ") names a freed object";
+        }
+        EXPECT_TRUE(Done) << C.Name << ": still allocating after 5,000 allocations";
+    }
+}
+
+} // namespace
