@@ -116,19 +116,15 @@ void RemoveCreationHook(TPendingBox& Box)
 }
 
 // The box has laid itself out once its WM_INITDIALOG is handled, and is not
-// shown yet: fit it to its caption. Its frame may still change before it is
-// shown (the frame it had while it laid itself out need not be its own), so
-// its contents are held once more as it is shown; then the link goes.
+// shown yet: fit it to its caption, then take the link out.
 void WatchInitDialog(TPendingBox& Box, HWND Wnd)
 {
     Box.InitDone = HookWndProc(Wnd, [&Box, Wnd](TMessage& Message, const TCallPrevious& Previous) {
         Previous(Message);
-        if (Message.Msg == WM_INITDIALOG) {
-            FitToCaption(Wnd, *Box.Caption);
-        } else if (Message.Msg == WM_SHOWWINDOW && Message.WParam != 0) {
-            HoldContents(Wnd);
-            Box.InitDone.Remove();
-        }
+        if (Message.Msg != WM_INITDIALOG)
+            return;
+        FitToCaption(Wnd, *Box.Caption);
+        Box.InitDone.Remove();
     });
 }
 
