@@ -270,8 +270,11 @@ void TCustomComboBox::WndProc(TMessage& Message)
     case CN_MEASUREITEM: CNMeasureItem(Message); break;
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORSTATIC:
         // The box's own edit and list show the box's colours (set by the
-        // program or by a skin), not the system's window colours.
+        // program or by a skin), not the system's window colours; a disabled
+        // or read-only edit asks as a static and shows them too (a disabled
+        // edit writes its text in the system's grey whatever it is given).
         if (const HWND part = reinterpret_cast<HWND>(Message.LParam);
             part != nullptr && (part == EditHandle() || part == ListHandle())) {
             HDC dc = reinterpret_cast<HDC>(Message.WParam);

@@ -1,5 +1,7 @@
 #include "framework/SystemMessageBox.h"
 
+#include <algorithm>
+
 #include "framework/WindowHooks.h"
 
 namespace {
@@ -67,7 +69,16 @@ void HoldContents(HWND Box)
     GetWindowRect(Box, &r);
     const int width = r.right - r.left + (growX > 0 ? growX : 0);
     const int height = r.bottom - r.top + (growY > 0 ? growY : 0);
-    SetWindowPos(Box, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // Grown right and down, then moved back onto its monitor's work area
+    // where that took it over the edge.
+    int left = r.left, top = r.top;
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (GetMonitorInfoW(MonitorFromWindow(Box, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        left = std::max(std::min(left, static_cast<int>(monitor.rcWork.right) - width), static_cast<int>(monitor.rcWork.left));
+        top = std::max(std::min(top, static_cast<int>(monitor.rcWork.bottom) - height), static_cast<int>(monitor.rcWork.top));
+    }
+    SetWindowPos(Box, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void FitToCaption(HWND Box, const WideString& Caption)

@@ -115,7 +115,7 @@ void DrawControlText(TCanvas* Canvas, const String& Text, bool Enabled, bool Hot
         Canvas->DrawTextRect(Text, r, Flags | More);
     };
     if (!Enabled) {
-        draw(s ? MixColors(static_cast<TColor>(ColorToRGB(s->FontColor)), static_cast<TColor>(ColorToRGB(s->Color)), 0.4)
+        draw(s ? DisabledTextColor(static_cast<TColor>(ColorToRGB(s->FontColor)), static_cast<TColor>(ColorToRGB(s->Color)))
                : clSkinTransparent,
              0, 0, 0);
     } else if (s) {

@@ -508,7 +508,8 @@ void DrawSectionText(TCanvas* Canvas, const String& Text, bool Enabled, TqSkinMa
         Canvas->DrawTextRect(Text, r, Flags);
     };
     if (!Enabled) {
-        draw(MixColors(static_cast<TColor>(ColorToRGB(s.FontColor)), static_cast<TColor>(ColorToRGB(s.Color)), 0.4), 0, 0);
+        draw(DisabledTextColor(static_cast<TColor>(ColorToRGB(s.FontColor)), static_cast<TColor>(ColorToRGB(s.Color))),
+             0, 0);
         return;
     }
     const TColor contours[4] = {Hot ? s.HotTCLeft : s.TCLeft, Hot ? s.HotTCTop : s.TCTop,
@@ -782,13 +783,3 @@ std::unique_ptr<TBitmap> NewBitmap24Like(TBitmap* Bmp)
     return NewBitmap24(Bmp ? Bmp->Width() : 0, Bmp ? Bmp->Height() : 0);
 }
 
-TColor MixColors(TColor C1, TColor C2, double Fraction)
-{
-    int out = static_cast<int>(static_cast<unsigned>(C1) & 0xFF000000u);
-    for (int shift = 0; shift < 24; shift += 8) {
-        const int a = (C1 >> shift) & 0xFF;
-        const int b = (C2 >> shift) & 0xFF;
-        out |= std::clamp(static_cast<int>(std::nearbyint((a - b) * Fraction + b)), 0, 255) << shift;
-    }
-    return out;
-}

@@ -97,5 +97,4 @@ std::unique_ptr<TBitmap> NewBitmap24(int Width, int Height);
 std::unique_ptr<TBitmap> NewBitmap32(int Width, int Height);
 std::unique_ptr<TBitmap> NewBitmap24Like(TBitmap* Bmp);
 constexpr TColor StripHighByte(TColor Value) { return Value & 0x00FFFFFF; }
-// Per channel (C1 - C2) * Fraction + C2, rounded; C1's high byte kept.
-TColor MixColors(TColor C1, TColor C2, double Fraction);
+// MixColors and DisabledTextColor are the framework's (framework/Graphics.h).

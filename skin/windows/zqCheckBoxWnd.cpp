@@ -132,6 +132,21 @@ void TzqCheckBoxWnd::SubclassWndProc(TMessage& Message)
         if (TqSkinManager* manager = HoverManager(); manager != nullptr && manager->ActiveControl() == WndHandle)
             manager->SetActiveControl(nullptr);
         break;
+    case WM_CAPTURECHANGED:
+        // A press dragged off the box holds the capture, and the leave is
+        // not reported while it does: when it ends, a pointer elsewhere ends
+        // the hover, one still on the box is tracked again.
+        if (TqSkinManager* manager = HoverManager(); manager != nullptr && manager->ActiveControl() == WndHandle) {
+            POINT p{};
+            GetCursorPos(&p);
+            if (WindowFromPoint(p) != WndHandle) {
+                manager->SetActiveControl(nullptr);
+            } else {
+                TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, WndHandle, 0};
+                TrackMouseEvent(&track);
+            }
+        }
+        break;
     case SM_ZORVIKCMD:
         if (const int sub = SkinSubCommand(Message.WParam); sub == scmMouseEnter || sub == scmMouseLeave)
             Repaint();

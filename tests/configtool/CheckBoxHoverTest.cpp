@@ -47,7 +47,7 @@ bool SamePicture(TBitmap& A, TBitmap& B)
     return A.Width() == B.Width() && A.Height() == B.Height() && paint_probe::SamePixels(A, B);
 }
 
-enum class TLeave { JumpToBlank, JumpOffWindow, Deactivate, SlowMove };
+enum class TLeave { JumpToBlank, JumpOffWindow, Deactivate, SlowMove, DragAway };
 
 struct TPath {
     TLeave Way;
@@ -59,6 +59,7 @@ const TPath Paths[] = {
     {TLeave::JumpOffWindow, "a jump off the window"},
     {TLeave::Deactivate, "the window deactivated, the pointer still on the box"},
     {TLeave::SlowMove, "a slow move to a blank spot"},
+    {TLeave::DragAway, "pressed on the box, dragged to a blank spot with the capture, released there"},
 };
 
 TEST_F(BrimselTest, ACheckBoxHoverEndsHoweverThePointerLeaves)
@@ -96,6 +97,8 @@ TEST_F(BrimselTest, ACheckBoxHoverEndsHoweverThePointerLeaves)
             EXPECT_FALSE(SamePicture(*rest, *hovered)) << "the hover shows nothing";
 
             HWND other = nullptr;
+            const bool checked = box->Checked();
+            const HWND focused = GetFocus();
             switch (path.Way) {
             case TLeave::JumpToBlank: gui::MoveMouseTo(blank); break;
             case TLeave::JumpOffWindow: gui::MoveMouseTo(off); break;
@@ -111,15 +114,36 @@ TEST_F(BrimselTest, ACheckBoxHoverEndsHoweverThePointerLeaves)
                     gui::PumpFor(15);
                 }
                 break;
+            case TLeave::DragAway:
+                gui::LeftButton(true);
+                EXPECT_TRUE(gui::PumpUntil([&] { return GetCapture() == box->Handle(); })) << "the box took no capture";
+                for (int i = 1; i <= 4; ++i) {
+                    gui::MoveMouseTo(POINT{centre.x + (blank.x - centre.x) * i / 4,
+                                           centre.y + (blank.y - centre.y) * i / 4});
+                    gui::PumpFor(15);
+                }
+                gui::LeftButton(false);
+                EXPECT_TRUE(gui::PumpUntil([&] { return GetCapture() == nullptr; }));
+                break;
             }
             EXPECT_TRUE(gui::PumpUntil([&] { return manager->ActiveControl() != box->Handle(); }))
                 << "the box stayed the hovered window";
             gui::PumpFor(100);
             auto after = gui::CaptureControl(box);
-            if (path.Way != TLeave::Deactivate)
+            if (path.Way == TLeave::DragAway) {
+                // Released off the box: no click. The press gave the box the
+                // focus, which shows as the hover does: with the focus given
+                // back to where it was it is at rest again.
+                EXPECT_EQ(checked, box->Checked()) << "a release off the box clicked it";
+                ASSERT_NE(box->Handle(), focused);
+                SetFocus(focused);
+                gui::PumpFor(100);
+                EXPECT_TRUE(SamePicture(*rest, *gui::CaptureControl(box))) << "the box still looks hovered";
+            } else if (path.Way != TLeave::Deactivate) {
                 EXPECT_TRUE(SamePicture(*rest, *after)) << "the box still looks hovered";
-            else
+            } else {
                 EXPECT_FALSE(SamePicture(*hovered, *after)) << "the box still looks hovered";
+            }
             if (other != nullptr)
                 DestroyWindow(other);
             gui::MoveMouseTo(off);

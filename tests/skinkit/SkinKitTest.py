@@ -189,6 +189,9 @@ LEGIBLE = [
     ('EXTRALINE', 'FONTCOLOR', 'COLOR', 4.5),
     ('EDIT', 'FONTCOLOR', 'COLOR', 4.5),
     ('EDIT', 'HOTFONTCOLOR', 'HOTCOLOR', 3.0),
+    # Edits, combo boxes' edits and grids write the hot text colour as their
+    # normal text.
+    ('EDIT', 'HOTFONTCOLOR', 'COLOR', 4.5),
     ('BUTTON', 'FONTCOLOR', 'COLOR', 4.5),
     ('CHECKBOX', 'FONTCOLOR', 'COLOR', 4.5),
     ('GROUPBOX', 'FONTCOLOR', 'COLOR', 4.5),
@@ -285,6 +288,26 @@ REFUSED = [
     ('effect labels on a dark shadow',
      replaced(BASE, 'SHADOW1COLOR        = $light', 'SHADOW1COLOR        = $glyph'),
      'SHADOW1COLOR #3B2A1E on #5E4431'),
+    ('text inherited from the parent section',
+     BASE + 'section NOTEBAR\n  PARENTCLASS = PANEL\n  COLOR = $shadow\n  TRANSPARENCY = 0\n',
+     'in NOTEBAR, FONTCOLOR #3B2A1E on #9E8468'),
+    ('edit text (its hot colour) on the edit colour',
+     replaced(BASE, '  FONTCOLOR    = $window_text\n  HOTFONTCOLOR = $window_text\n',
+              '  FONTCOLOR    = $window_text\n  HOTFONTCOLOR = $shadow\n'),
+     'in EDIT, HOTFONTCOLOR #9E8468 on #FFFBF3 has a contrast of 3.42:1, below 4.5:1'),
+    ('transparent section on the form under it',
+     BASE + 'section NOTEBAR\n  COLOR = 0\n  TRANSPARENCY = 100\n  FONTCOLOR = 16777215\n',
+     'in NOTEBAR, FONTCOLOR #FFFFFF on #E9DCC6'),
+    ('disabled text on a band of its gradient',
+     BASE + 'section NOTEBAR\n  COLOR = 16777215\n  GRADIENTPERCENT = 100\n'
+     '  GRADIENTDATA = 16777215;7829367;100;0;0\n  FONTCOLOR = 0\n',
+     'in NOTEBAR, disabled FONTCOLOR #808080 on #777777'),
+    ('effect labels in their own white (TCLEFT -1)',
+     replaced(BASE, '  TCLEFT              = $text\n', '  TCLEFT              = -1\n'),
+     'TCLEFT #FFFFFF on #E9DCC6'),
+    ('effect labels over their own shadow (SHADOW1BLUR -1)',
+     replaced(BASE, 'SHADOW1BLUR         = 3', 'SHADOW1BLUR         = -1'),
+     'in GLOBALINFO, label shadow #3B2A1E on #000000'),
     # Entries outside the atlas.
     ('atlas too low', replaced(BASE, 'atlas       = 240', 'atlas       = 240x100'), 'outside the atlas'),
     ('atlas too narrow', replaced(BASE, 'atlas       = 240', 'atlas       = 30'), 'outside an atlas'),
@@ -323,6 +346,15 @@ REFUSED = [
 ]
 
 
+# Descriptions whose faint pairs are drawn nowhere.
+TAKEN = [
+    # A label shadow of no blur is not drawn at all.
+    ('label shadow of blur 0 in the text colour',
+     replaced(replaced(BASE, 'SHADOW1BLUR         = 3', 'SHADOW1BLUR         = 0'),
+              'SHADOW1COLOR        = $light', 'SHADOW1COLOR        = $text')),
+]
+
+
 class Outputs(unittest.TestCase):
     def test_a_skin_no_longer_described_is_taken_away(self):
         with tempfile.TemporaryDirectory() as out:
@@ -348,6 +380,25 @@ class Refusals(unittest.TestCase):
                 with self.assertRaises(DescriptionError) as caught:
                     list(Design(text, 'case').skins())
                 self.assertIn(why, str(caught.exception))
+
+    def test_texts_drawn_nowhere_are_not_checked(self):
+        for name, text in TAKEN:
+            with self.subTest(name):
+                self.assertEqual(len(list(Design(text, 'case').skins())), 2)
+
+    def test_the_disabled_text_colour(self):
+        # 40 % of the text over the background, more where that reads below
+        # 3:1, the text itself where no mix does.
+        import contrast as kit
+        for font, back, want in ((0xFFFFFF, 0x000000, 0x666666),   # 40 %: 3.66:1
+                                 (0x000000, 0xFFFFFF, 0x808080),   # 40 % 2.85:1, 50 % 3.95:1
+                                 (0x1E2A3B, 0xE9DCC6, 0x6F7173),
+                                 (0xAAAAAA, 0xFFFFFF, 0xAAAAAA)):  # 2.32:1 itself
+            with self.subTest(font='%06X' % font, back='%06X' % back):
+                got = kit.disabled(font, back)
+                self.assertEqual('%06X' % got, '%06X' % want)
+                if got != font:
+                    self.assertGreaterEqual(contrast(got, back), 3.0)
 
     def test_a_refusal_writes_nothing(self):
         with tempfile.TemporaryDirectory() as out:
@@ -483,6 +534,23 @@ class ShippedSkins(unittest.TestCase):
                     self.assertIn(back, keys)
                     found = contrast(int(keys[text]), int(keys[back]))
                     self.assertGreaterEqual(found, least, '%.2f:1' % found)
+
+    def test_disabled_texts_are_legible_in_every_skin(self):
+        # The sections whose texts the windows draw disabled, each on the
+        # colour under it (a transparent section's text on the form).
+        import contrast as kit
+        for name in self.names:
+            options = self.options(name)
+            for section in ('FORMTITLE', 'BUTTON', 'CHECKBOX', 'GROUPBOX', 'EDIT', 'COMBOBOX', 'PANEL',
+                            'STATUSBAR', 'COLHEADER'):
+                keys = options[section]
+                font = int(keys.get('FONTCOLOR', options.get(keys.get('PARENTCLASS'), {}).get('FONTCOLOR', -1)))
+                own = int(keys.get('COLOR', options['FORM']['COLOR']))
+                back = int(options['FORM']['COLOR']) if keys.get('TRANSPARENCY') == '100' else own
+                with self.subTest(skin=name, section=section):
+                    self.assertNotEqual(font, -1)
+                    found = contrast(kit.disabled(font, own), back)
+                    self.assertGreaterEqual(found, 3.0, '%.2f:1' % found)
 
     def test_every_text_is_legible_on_every_band_of_its_gradient(self):
         for name in self.names:

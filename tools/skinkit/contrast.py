@@ -3,15 +3,43 @@ gives against every colour that text is drawn on.
 
 The contrast of two colours is (L1 + 0.05) / (L2 + 0.05), L1 the lighter one's
 relative luminance (sRGB channels made linear, weighted 0.2126, 0.7152,
-0.0722). Normal text needs 4.5; hot (also selected) text 3.
+0.0722). Normal text needs 4.5; hot (also selected) and disabled text 3.
+
+Where the windows draw a section's text:
+- FONTCOLOR on the section's colour and on every band of its shown gradient,
+  HOTFONTCOLOR likewise on the hot colour and bands; the text shadow, where
+  the section has one on, lies under the text.
+- A section that shows what lies under it (TRANSPARENCY 100) draws its text on
+  the colour of its parent window (SHOWS_THROUGH), not on its own colour.
+- The edits, combo boxes' edits, grids and lists take the EDIT section's
+  HOTFONTCOLOR as their normal text colour, drawn on its COLOR.
+- Disabled text is the font colour mixed into the colour it is drawn on
+  (`disabled`, the same rule as the skin engine's).
+- Values missing in a section come from its PARENTCLASS, as the reader takes
+  them.
+- The about box's effect labels: GLOBALINFO's TCLEFT on the window colour,
+  or, when the skin gives none (absent or -1), each label's own colour; under
+  the skin's shadow colour when SHADOW1BLUR is above 0, under each label's own
+  shadow when it is -1, under none when it is 0.
 """
 
-NORMAL, HOT = 4.5, 3.0
+NORMAL, HOT, DISABLED = 4.5, 3.0, 3.0
 # A colour value that means "no colour" to the section reader.
 NO_COLOUR = (-1, 0xFF00FF)
-# The effect labels draw their text in this colour when GLOBALINFO gives no
-# text contour colour (TCLEFT) of its own.
-LABEL_DEFAULT = 0xFFFFFF
+# The about box's effect labels when the skin gives no label colour: each
+# label's own text colour with its own shadow colour (white over black, and
+# the program name green over silver).
+LABELS_OWN = ((0xFFFFFF, 0x000000), (0x008000, 0xC0C0C0))
+# The section whose colour shows through a transparent section: the window a
+# control of that section sits on (tool buttons on the tool bar, everything
+# else on the form).
+SHOWS_THROUGH = {'TOOLBUTTON': 'TOOLBAR'}
+SHOWS_THROUGH_DEFAULT = 'FORM'
+# Sections whose controls write HOTFONTCOLOR as their normal text on COLOR.
+HOT_AS_NORMAL = ('EDIT',)
+# Sections whose texts are never drawn disabled as text: a disabled menu item
+# is its picture blended into the menu.
+NOT_DISABLED = ('MAINMENU', 'MENULINE', 'MENUITEM', 'EXTRALINE')
 
 
 def channel(c):
@@ -29,6 +57,27 @@ def ratio(a, b):
     la, lb = luminance(a), luminance(b)
     hi, lo = max(la, lb), min(la, lb)
     return (hi + 0.05) / (lo + 0.05)
+
+
+def mix(a, b, fraction):
+    """Each channel (a - b) * fraction + b, rounded to the nearest (halves to
+    even), as the engine's MixColors."""
+    out = 0
+    for shift in (0, 8, 16):
+        x, y = (a >> shift) & 255, (b >> shift) & 255
+        out |= min(255, max(0, int(round((x - y) * fraction + y)))) << shift
+    return out
+
+
+def disabled(font, back):
+    """The colour disabled text is drawn in: 40 % of the font colour over the
+    background, or more of the font colour (in tenths) where that would be
+    below 3:1; the font colour itself when no mix reaches it."""
+    for tenth in range(4, 10):
+        c = mix(font, back, tenth / 10.0)
+        if ratio(c, back) >= DISABLED:
+            return c
+    return font
 
 
 def _number(text):
@@ -55,12 +104,32 @@ def _lookup(sections, name, key):
     return None
 
 
+def _transparent(sections, name, hot):
+    return _number(_lookup(sections, name, ('HOT' if hot else '') + 'TRANSPARENCY')) == 100
+
+
+def _shown_through(sections, name):
+    """The colour that shows through a transparent section: its parent
+    window's section colour, through transparent parents in turn."""
+    seen = set()
+    while name not in seen:
+        seen.add(name)
+        name = SHOWS_THROUGH.get(name, SHOWS_THROUGH_DEFAULT)
+        if not _transparent(sections, name, False):
+            return _colour(_lookup(sections, name, 'COLOR'))
+    return None
+
+
 def _backgrounds(sections, name, hot):
-    """The colours a section's text is drawn on: its colour, and the band
-    colours of its gradient when the gradient is shown."""
+    """The colours a section's text is drawn on: its colour (or what shows
+    through it), and the band colours of its gradient when the gradient is
+    shown."""
     prefix = 'HOT' if hot else ''
     out = []
-    colour = _colour(_lookup(sections, name, prefix + 'COLOR'))
+    if _transparent(sections, name, hot):
+        colour = _shown_through(sections, name)
+    else:
+        colour = _colour(_lookup(sections, name, prefix + 'COLOR'))
     if colour is not None:
         out.append(colour)
     percent = _number(_lookup(sections, name, prefix + 'GRADIENTPERCENT'))
@@ -82,31 +151,50 @@ def pairs(sections):
     for name in sections:
         for hot in (False, True):
             key = 'HOTFONTCOLOR' if hot else 'FONTCOLOR'
-            if key not in sections[name]:
-                continue
-            text = _colour(sections[name][key])
+            text = _colour(_lookup(sections, name, key))
             if text is None:
                 continue
-            for back in _backgrounds(sections, name, hot):
+            backs = _backgrounds(sections, name, hot)
+            for back in backs:
                 out.append((name, key, text, back, HOT if hot else NORMAL))
+            if hot and name in HOT_AS_NORMAL:
+                for back in _backgrounds(sections, name, False) + backs:
+                    out.append((name, key, text, back, NORMAL))
+            if not hot and name not in NOT_DISABLED:
+                # Disabled text mixes the font colour into the section's
+                # colour and lies on what the section shows.
+                own = _colour(_lookup(sections, name, 'COLOR'))
+                for back in backs:
+                    out.append((name, 'disabled ' + key, disabled(text, own if own is not None else back),
+                                back, DISABLED))
             # A section's text shadow lies under its text.
             enabled = (_lookup(sections, name, 'SHADOWENABLED') or '').upper() == 'TRUE'
-            shadow = _colour(sections[name].get('SHADOWCOLOR', ''))
+            shadow = _colour(_lookup(sections, name, 'SHADOWCOLOR') or '')
             if enabled and shadow is not None:
                 out.append((name, key, text, shadow, HOT if hot else NORMAL))
     info = sections.get('GLOBALINFO')
     if info is not None:
-        # The effect labels: their text colour over the window colour, and
-        # over their shadow where the skin gives one.
-        text = _colour(info.get('TCLEFT', '')) if 'TCLEFT' in info else LABEL_DEFAULT
-        back = _colour(info.get('COLOR', ''))
-        if text is not None and back is not None:
-            out.append(('GLOBALINFO', 'TCLEFT', text, back, NORMAL))
-        shadow = _colour(info.get('SHADOW1COLOR', ''))
-        blur = _number(info.get('SHADOW1BLUR', '-1'))
-        if text is not None and shadow is not None and blur not in (None, -1, 0):
-            out.append(('GLOBALINFO', 'SHADOW1COLOR', text, shadow, NORMAL))
+        out.extend(_label_pairs(info))
     return out
+
+
+def _label_pairs(info):
+    """The about box's effect labels: their text over the window colour and
+    over the shadow under it."""
+    out = []
+    back = _colour(info.get('COLOR', ''))
+    skin_text = _colour(info.get('TCLEFT', ''))
+    blur = _number(info.get('SHADOW1BLUR', '-1'))
+    skin_shadow = _colour(info.get('SHADOW1COLOR', ''))
+    for own_text, own_shadow in LABELS_OWN:
+        text = skin_text if skin_text is not None else own_text
+        if back is not None:
+            out.append(('GLOBALINFO', 'TCLEFT', text, back, NORMAL))
+        if blur == -1 or blur is None:
+            out.append(('GLOBALINFO', 'label shadow', text, own_shadow, NORMAL))
+        elif blur > 0 and skin_shadow is not None:
+            out.append(('GLOBALINFO', 'SHADOW1COLOR', text, skin_shadow, NORMAL))
+    return sorted(set(out), key=out.index)
 
 
 def hex_rgb(number):

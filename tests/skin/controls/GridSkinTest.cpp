@@ -144,6 +144,63 @@ TEST_F(GridSkin, FrameworkGridPublishesItsFixedColour)
     EXPECT_EQ(clRed, plain.FixedColor());
 }
 
+// The string grid publishes "FixedColor" as a grid does, and the skin sets it
+// to its global colour and gives the grid's own back when it goes. The grid
+// fills its fixed cells with it in the classic look; its default (XP) look
+// paints them with its own fixed-cell gradient instead, which no skin
+// reaches, so they stay light. Read from the screen in a cell's middle,
+// clear of its text.
+TEST_F(GridSkin, AStringGridsFixedCellsTakeTheSkinsColourInTheClassicLookOnly)
+{
+    const struct {
+        const char* Name;
+        TGridLook Look;
+        bool Follows;
+    } looks[] = {{"classic look", glClassic, true}, {"default look", glXP, false}};
+    for (const auto& l : looks) {
+        SCOPED_TRACE(l.Name);
+        auto* grid = new TProStringGrid(Form.get());
+        grid->SetParent(Form.get());
+        grid->SetBounds(10, 10, 300, 200);
+        grid->SetLook(l.Look);
+        grid->SetColCount(4);
+        grid->SetRowCount(6);
+        grid->SetFixedCols(1);
+        grid->SetFixedRows(1);
+        Settle();
+        ASSERT_TRUE(HasPropByName(grid, "FixedColor"));
+        const TColor own = grid->FixedColor();
+        const auto fixedPixel = [&] {
+            grid->Invalidate();
+            Settle();
+            auto shown = gui::CaptureControl(grid);
+            const TRect cell = grid->CellRect(0, 2);   // a fixed cell of a row, no text
+            return gui::PixelAt(shown.get(), cell.left + 4, (cell.top + cell.bottom) / 2);
+        };
+        const COLORREF unskinned = fixedPixel();
+        if (l.Follows) {
+            EXPECT_EQ(ColorToRGB(own), unskinned) << "without a skin";
+        }
+        Data = std::make_unique<TqCommonData>(grid, true);
+        Data->SetSkinSection("EDIT");
+        Subclass.reset(TzqMainWnd::Create<TzqGridWnd>(grid->Handle(), true, "EDIT", Manager.get(), Data.get()));
+        Subclass->ApplySkinColors();
+        const COLORREF global = ColorToRGB(Manager->GetGlobalColor());
+        ASSERT_NE(ColorToRGB(own), global);
+        EXPECT_EQ(Manager->GetGlobalColor(), grid->FixedColor());
+        EXPECT_EQ(l.Follows ? global : unskinned, fixedPixel()) << "under the skin";
+        gui::SaveScreenshot(Form.get(), Application->ExePath() + "grid-fixed-cells-" + (l.Follows ? "classic" : "xp") +
+                                            ".png");
+        Subclass->RestoreOriginalColors();
+        EXPECT_EQ(own, grid->FixedColor());
+        EXPECT_EQ(unskinned, fixedPixel()) << "the skin gone";
+        Subclass.reset();
+        Data.reset();
+        delete grid;
+        Settle();
+    }
+}
+
 TEST_F(GridSkin, ChannelGridScrollsToTheRowItsSkinnedBarAsksFor)
 {
     auto* grid = new TProStringGrid(Form.get());

@@ -1,8 +1,9 @@
 // The message box under every stored skin, skinned by the real creation
 // hook: its text, icon and buttons lie wholly inside its client area, also
-// when the box was laid out as if it had no frame (its window no larger
-// than the client area it meant to have), which left it one caption and two
-// borders short with its button cut in half.
+// when the box laid itself out while its window had no frame (its window no
+// larger than the client area it meant to have, once the frame was back),
+// which left it one caption and two borders short with its button cut in
+// half; and a box that grows for that stays on the screen's work area.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -25,6 +26,7 @@ struct TBoxSeen {
     bool Found = false;
     bool Skinned = false;
     RECT Client{};
+    RECT Window{};                // screen coordinates
     std::vector<RECT> Children;   // client coordinates, shown children
     std::vector<std::wstring> Names;
 };
@@ -49,6 +51,7 @@ void CALLBACK ReadBox(HWND, UINT, UINT_PTR, DWORD)
     firstSeen = 0;
     Seen.Found = true;
     GetClientRect(box, &Seen.Client);
+    GetWindowRect(box, &Seen.Window);
     for (HWND child = GetWindow(box, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
         if (!IsWindowVisible(child))
             continue;
@@ -63,26 +66,48 @@ void CALLBACK ReadBox(HWND, UINT, UINT_PTR, DWORD)
     PostMessageW(box, WM_COMMAND, IDOK, 0);
 }
 
-// While set, every box made on this thread is resized, right after its own
-// layout, to a window no larger than the client area it laid out: the layout
-// of a box that did not know its frame yet.
-bool LayOutWithoutFrame = false;
+// How the next box made on this thread lays itself out: as the platform
+// does, or with its frame taken away while its WM_INITDIALOG runs and given
+// back at once after (its window then no larger than the client area it
+// meant to have), and then also moved into the work area's bottom right
+// corner, where growing right and down would take it off the screen.
+enum class TLayout { Platform, WithoutFrame, WithoutFrameInCorner };
+TLayout Layout = TLayout::Platform;
 HHOOK ShrinkHook = nullptr;
 TWindowHook ShrinkLink;
+
+void SetFrame(HWND Wnd, LONG_PTR Style, LONG_PTR ExStyle)
+{
+    SetWindowLongPtrW(Wnd, GWL_STYLE, Style);
+    SetWindowLongPtrW(Wnd, GWL_EXSTYLE, ExStyle);
+    SetWindowPos(Wnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
 
 LRESULT CALLBACK WatchBoxCreation(int Code, WPARAM WParam, LPARAM LParam)
 {
     const LRESULT result = CallNextHookEx(ShrinkHook, Code, WParam, LParam);
     const HWND wnd = reinterpret_cast<HWND>(WParam);
     wchar_t cls[16] = {};
-    if (Code == HCBT_CREATEWND && LayOutWithoutFrame && GetClassNameW(wnd, cls, 16) && lstrcmpW(cls, L"#32770") == 0)
+    if (Code == HCBT_CREATEWND && Layout != TLayout::Platform && GetClassNameW(wnd, cls, 16) &&
+        lstrcmpW(cls, L"#32770") == 0)
         ShrinkLink = HookWndProc(wnd, [wnd](TMessage& Message, const TCallPrevious& Previous) {
-            Previous(Message);
-            if (Message.Msg != WM_INITDIALOG)
+            if (Message.Msg != WM_INITDIALOG) {
+                Previous(Message);
                 return;
-            RECT client{};
-            GetClientRect(wnd, &client);
-            SetWindowPos(wnd, nullptr, 0, 0, client.right, client.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            }
+            const LONG_PTR style = GetWindowLongPtrW(wnd, GWL_STYLE);
+            const LONG_PTR exStyle = GetWindowLongPtrW(wnd, GWL_EXSTYLE);
+            SetFrame(wnd, style & ~(WS_CAPTION | WS_THICKFRAME | WS_DLGFRAME | WS_BORDER),
+                     exStyle & ~(WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE | WS_EX_CLIENTEDGE | WS_EX_STATICEDGE));
+            Previous(Message);
+            SetFrame(wnd, style, exStyle);
+            if (Layout == TLayout::WithoutFrameInCorner) {
+                RECT r{}, work{};
+                GetWindowRect(wnd, &r);
+                SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+                SetWindowPos(wnd, nullptr, work.right - (r.right - r.left), work.bottom - (r.bottom - r.top), 0, 0,
+                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            }
             ShrinkLink.Remove();
         });
     return result;
@@ -99,8 +124,10 @@ TEST(MessageBoxSize, TextAndButtonsWhollyInsideInEveryStoredSkin)
     ASSERT_NE(nullptr, ShrinkHook);
     const struct {
         const char* Name;
-        bool WithoutFrame;
-    } paths[] = {{"laid out by the platform", false}, {"laid out as if it had no frame", true}};
+        TLayout Layout;
+    } paths[] = {{"laid out by the platform", TLayout::Platform},
+                 {"laid out without its frame", TLayout::WithoutFrame},
+                 {"laid out without its frame, in the corner", TLayout::WithoutFrameInCorner}};
     const struct {
         const wchar_t* Text;
         const wchar_t* Caption;
@@ -116,7 +143,7 @@ TEST(MessageBoxSize, TextAndButtonsWhollyInsideInEveryStoredSkin)
             for (const auto& b : boxes) {
                 SCOPED_TRACE(skin + ", " + path.Name + ", box " + WideToStr(b.Text));
                 boxsize::Seen = TBoxSeen{};
-                LayOutWithoutFrame = path.WithoutFrame;
+                Layout = path.Layout;
                 const UINT_PTR timer = SetTimer(nullptr, 0, 20, ReadBox);
                 {
                     gui::ModalBound bound(boxsize::BoxBoundMs);
@@ -124,11 +151,17 @@ TEST(MessageBoxSize, TextAndButtonsWhollyInsideInEveryStoredSkin)
                     EXPECT_FALSE(bound.Fired()) << "the box was not closed in time";
                 }
                 KillTimer(nullptr, timer);
-                LayOutWithoutFrame = false;
+                Layout = TLayout::Platform;
                 ShrinkLink.Remove();
                 ASSERT_TRUE(Seen.Found) << "no box was seen";
                 EXPECT_TRUE(Seen.Skinned) << "the box was skinned";
                 ASSERT_FALSE(Seen.Children.empty());
+                RECT work{};
+                SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+                EXPECT_GE(Seen.Window.left, work.left);
+                EXPECT_GE(Seen.Window.top, work.top);
+                EXPECT_LE(Seen.Window.right, work.right) << "off the work area's right edge";
+                EXPECT_LE(Seen.Window.bottom, work.bottom) << "off the work area's bottom edge";
                 for (std::size_t i = 0; i < Seen.Children.size(); ++i) {
                     const RECT& r = Seen.Children[i];
                     SCOPED_TRACE("child \"" + WideToStr(Seen.Names[i]) + "\"");

@@ -6,6 +6,8 @@
 // them.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "../controls/ControlsHarness.h"
 #include "framework/Label.h"
 #include "skin/engine/qTextShadow.h"
@@ -171,13 +173,18 @@ TEST(LabelFX, Skin1TakesTheSkinsShadowOrTheLabelsOwnWhenTheSkinHasNone)
 {
     const struct {
         const char* Skin;
-        int Blur, Offset;   // as the skins' descriptions give them; -1: none
-    } skins[] = {{"Basalt", -1, 0}, {"Clearwater", 2, 1}, {"Terracotta", 3, 2}};
+        int Blur, Offset;   // as the skins' descriptions give them
+        bool TakenOut;      // the loaded skin's label shadow set to none (blur -1)
+    } skins[] = {{"Basalt", 2, 1, false}, {"Clearwater", 2, 1, false}, {"Terracotta", 3, 2, false},
+                 {"Terracotta", -1, 2, true}};
     for (const auto& s : skins) {
-        SCOPED_TRACE(s.Skin);
+        SCOPED_TRACE(std::string(s.Skin) + (s.TakenOut ? " without its label shadow" : ""));
         auto manager = ShippedManager(s.Skin);
         ASSERT_TRUE(manager->SkinData().Loaded);
         const TqSkinData& header = manager->Skin().Header;
+        // No stored skin is without a label shadow: one is made so here.
+        if (s.TakenOut)
+            const_cast<TqSkinData&>(header).Shadow1Blur = -1;
         ASSERT_EQ(s.Blur, header.Shadow1Blur);
         // The label's own values: not the defaults, so that taking them
         // shows.

@@ -73,26 +73,43 @@ TEST_F(SkinnedLabel, TheTextColourFollowsTheSkinOnlyWithUseSkinColor)
     EXPECT_EQ(clWindowText, following->Font()->Color()) << "no skin: nothing to follow";
 }
 
-TEST_F(SkinnedLabel, ADisabledLabelIsFortyPercentFontOverSixtyPercentBackground)
+// A disabled label under a skin: its font colour faded into its parent's
+// background, 40 % of the font where that reads at 3:1, more where it would
+// not; the parent answers no colour of its own skin, so its Color counts
+// (set for each case).
+TEST_F(SkinnedLabel, ADisabledLabelFadesItsFontIntoTheBackgroundAndStillReads)
 {
-    TqLabel* label = Label("Disabled", 0x00000080);
-    label->UseSkinColor = false;
-    label->SetEnabled(false);
-    // The parent answers no colour of its own skin: its Color, $C0C0C0.
-    // Per channel (c - 192) * 0.4 + 192: red 166.4, green and blue 115.2.
-    const TColor mixed = RGBToColor(166, 115, 115);
-    ASSERT_EQ(mixed, MixColors(0x00000080, 0x00C0C0C0, 0.4));
-    auto painted = PaintLabel(label, 0x00C0C0C0);
-    EXPECT_GT(CountOfColor(*painted, mixed), 10);
-    EXPECT_EQ(0, CountOfColor(*painted, 0x00000080)) << "never the font colour itself";
-    EXPECT_EQ(0, CountOfColor(*painted, static_cast<TColor>(ColorToRGB(clBtnHighlight)))) << "not embossed";
+    struct {
+        TColor Font, Parent, Mixed;
+    } const cases[] = {
+        // White on dark grey: 40 % of the way, (255 - 48) * 0.4 + 48 = 130.8: 3.3:1.
+        {0x00FFFFFF, 0x00303030, RGBToColor(131, 131, 131)},
+        // Dark red on silver: 40 % is (166, 115, 115), only 2.2:1, 50 % 2.8:1;
+        // 60 %: red (128 - 192) * 0.6 + 192 = 153.6, green and blue 76.8.
+        {0x00000080, 0x00C0C0C0, RGBToColor(154, 77, 77)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Font) + " on " + std::to_string(c.Parent));
+        Parent->SetColor(c.Parent);
+        TqLabel* label = Label("Disabled", c.Font);
+        label->UseSkinColor = false;
+        label->SetEnabled(false);
+        ASSERT_EQ(c.Mixed, DisabledTextColor(c.Font, c.Parent));
+        auto painted = PaintLabel(label, c.Parent);
+        EXPECT_GT(CountOfColor(*painted, c.Mixed), 10);
+        EXPECT_EQ(0, CountOfColor(*painted, c.Font)) << "never the font colour itself";
+        EXPECT_EQ(0, CountOfColor(*painted, static_cast<TColor>(ColorToRGB(clBtnHighlight)))) << "not embossed";
 
-    // Without a skin the framework's greyed look.
-    Manager->SetActive(false);
-    Settle();
-    auto greyed = PaintLabel(label, 0x00C0C0C0);
-    EXPECT_EQ(0, CountOfColor(*greyed, mixed));
-    EXPECT_GT(CountOfColor(*greyed, static_cast<TColor>(ColorToRGB(clBtnHighlight))), 0);
+        // Without a skin the framework's greyed look.
+        Manager->SetActive(false);
+        Settle();
+        auto greyed = PaintLabel(label, c.Parent);
+        EXPECT_EQ(0, CountOfColor(*greyed, c.Mixed));
+        EXPECT_GT(CountOfColor(*greyed, static_cast<TColor>(ColorToRGB(clBtnHighlight))), 0);
+        Manager->SetActive(true);
+        Settle();
+        label->SetVisible(false);
+    }
 }
 
 TEST_F(SkinnedLabel, ASkinSectionIsPaintedBehindTheTextButNeverTheFirst)

@@ -519,7 +519,10 @@ TEST(MenuPainter, CaptionStartingWithBackspaceIsRightAligned)
 // A right-to-left menu mirrors its items: the picture stands as far from the
 // right edge as it stands from the left one otherwise, the caption ends where
 // the picture's room begins, and the shortcut stands 6 pixels from the left
-// edge instead of 8 from the right one.
+// edge of the item's own part instead of 8 from the right one. With the extra
+// line shown, the item's own part starts after the band: everything placed
+// from the left moves right by the band's width, the shortcut of a mirrored
+// item too (it stays beside the band, not under it).
 TEST(MenuPainter, RightToLeftItemsAreMirrored)
 {
     const COLORREF pictureColour = RGB(12, 200, 34);
@@ -534,9 +537,16 @@ TEST(MenuPainter, RightToLeftItemsAreMirrored)
         struct TSeen {
             int PictureLeft, PictureRight, TextLeft, TextRight;
         };
-        const auto draw = [&](bool RightToLeft, const String& Caption, TShortCut Key, bool Picture) {
+        const auto draw = [&](bool RightToLeft, int Band, const String& Caption, TShortCut Key, bool Picture) {
             TMenuForm f;
             f.Popup->SetBiDiMode(RightToLeft ? bdRightToLeft : bdLeftToRight);
+            m->MenuSupport()->UseExtraLine = Band > 0;
+            m->MenuSupport()->ExtraLineWidth = Band;
+            // A band of the extra line's colour alone, with no text of its own.
+            m->OnGetMenuExtraLineData = [](TMenuItem*, String&, String& BandCaption, TBitmap*&, bool& Visible) {
+                BandCaption = "";
+                Visible = true;
+            };
             TMenuItem* item = f.Add(f.Popup->Items(), Caption);
             item->ShortCut = Key;
             if (Picture) {
@@ -549,8 +559,14 @@ TEST(MenuPainter, RightToLeftItemsAreMirrored)
             }
             ReleaseMenuBackground();
             TBitmap b(ItemW, ItemH + 6, TPixelFormat::pf24bit);
+            TBitmap measure(1, 1);
+            int mw = 0, mh = 0;
+            painter.MeasureSkinMenuItem(item, measure.Canvas(), mw, mh);
             painter.DrawSkinMenuItem(item, b.Canvas(), {0, 0, ItemW, ItemH}, 0);
+            EXPECT_EQ(Band, painter.ActiveExtraLineWidth()) << "the extra line";
             ReleaseMenuBackground();
+            m->OnGetMenuExtraLineData = nullptr;
+            m->MenuSupport()->UseExtraLine = false;
             TBitmap row(ItemW, ItemH, TPixelFormat::pf24bit);
             BitBlt(row.Canvas()->Handle(), 0, 0, ItemW, ItemH, b.Canvas()->Handle(), 0, 0, SRCCOPY);
             return TSeen{ColumnOf(row, static_cast<TColor>(pictureColour), false),
@@ -561,30 +577,32 @@ TEST(MenuPainter, RightToLeftItemsAreMirrored)
         // Anti-aliased letters: their outermost solid pixels lie a few
         // pixels inside the text's box.
         const int ink = 5;
-        for (bool rtl : {false, true}) {
-            SCOPED_TRACE(std::string(name) + (rtl ? ", right to left" : ", left to right"));
-            const TSeen picture = draw(rtl, "", 0, true);
-            EXPECT_EQ(rtl ? ItemW - gy - 16 : gy, picture.PictureLeft) << "picture";
-            EXPECT_EQ(rtl ? ItemW - gy - 1 : gy + 15, picture.PictureRight) << "picture";
-            const TSeen caption = draw(rtl, "Open", 0, false);
-            ASSERT_GE(caption.TextLeft, 0) << "no caption drawn";
-            if (rtl) {
-                EXPECT_LE(caption.TextRight, ItemW - glyphRoom) << "caption inside the picture's room";
-                EXPECT_GE(caption.TextRight, ItemW - glyphRoom - ink) << "caption against the picture's room";
-            } else {
-                EXPECT_GE(caption.TextLeft, glyphRoom) << "caption inside the picture's room";
-                EXPECT_LE(caption.TextLeft, glyphRoom + ink) << "caption against the picture's room";
+        for (int band : {0, 20})
+            for (bool rtl : {false, true}) {
+                SCOPED_TRACE(std::string(name) + (rtl ? ", right to left" : ", left to right") + ", extra line " +
+                             std::to_string(band));
+                const TSeen picture = draw(rtl, band, "", 0, true);
+                EXPECT_EQ(rtl ? ItemW - gy - 16 : band + gy, picture.PictureLeft) << "picture";
+                EXPECT_EQ(rtl ? ItemW - gy - 1 : band + gy + 15, picture.PictureRight) << "picture";
+                const TSeen caption = draw(rtl, band, "Open", 0, false);
+                ASSERT_GE(caption.TextLeft, 0) << "no caption drawn";
+                if (rtl) {
+                    EXPECT_LE(caption.TextRight, ItemW - glyphRoom) << "caption inside the picture's room";
+                    EXPECT_GE(caption.TextRight, ItemW - glyphRoom - ink) << "caption against the picture's room";
+                } else {
+                    EXPECT_GE(caption.TextLeft, band + glyphRoom) << "caption inside the picture's room";
+                    EXPECT_LE(caption.TextLeft, band + glyphRoom + ink) << "caption against the picture's room";
+                }
+                const TSeen key = draw(rtl, band, "", scCtrl | 'O', false);
+                ASSERT_GE(key.TextLeft, 0) << "no shortcut drawn";
+                if (rtl) {
+                    EXPECT_GE(key.TextLeft, band + 6) << "shortcut";
+                    EXPECT_LE(key.TextLeft, band + 6 + ink) << "shortcut";
+                } else {
+                    EXPECT_LE(key.TextRight, ItemW - 8) << "shortcut";
+                    EXPECT_GE(key.TextRight, ItemW - 8 - ink) << "shortcut";
+                }
             }
-            const TSeen key = draw(rtl, "", scCtrl | 'O', false);
-            ASSERT_GE(key.TextLeft, 0) << "no shortcut drawn";
-            if (rtl) {
-                EXPECT_GE(key.TextLeft, 6) << "shortcut";
-                EXPECT_LE(key.TextLeft, 6 + ink) << "shortcut";
-            } else {
-                EXPECT_LE(key.TextRight, ItemW - 8) << "shortcut";
-                EXPECT_GE(key.TextRight, ItemW - 8 - ink) << "shortcut";
-            }
-        }
     }
 }
 

@@ -19,6 +19,7 @@
 
 #include "../../support/TempDir.h"
 #include "../support/PngFile.h"
+#include "tests/support/Contrast.h"
 #include "framework/Application.h"
 #include "skin/engine/qSkinManager.h"
 #include "skin/engine/qSkinPaint.h"
@@ -192,19 +193,44 @@ TEST(ShippedSkinPaint, SectionTextInItsColours)
                 ink += RGBToColor(p[2], p[1], p[0]) == font;
             }
         EXPECT_GT(ink, 40) << name;
-        // Disabled: once, in a mix of the font and the section colour.
-        auto grey = NewBitmap24(120, 30);
-        DrawSectionText(grey->Canvas(), "Skinned text", false, m.get(), false, button,
-                        DT_CENTER | DT_VCENTER | DT_SINGLELINE, Rect(0, 0, 120, 30));
-        const TColor mixed = MixColors(font, static_cast<TColor>(ColorToRGB(s.Color)), 0.4) & 0xFFFFFF;
-        int mixedInk = 0;
-        for (int y = 0; y < 30; ++y)
-            for (int x = 0; x < 120; ++x) {
-                const Byte* p = grey->ScanLine(y) + 3 * x;
-                mixedInk += RGBToColor(p[2], p[1], p[0]) == mixed;
-            }
-        EXPECT_GT(mixedInk, 40) << name;
         SavePng(*cell, ScreenshotFolder() + "/skinpaint-" + name + "-text.png");
+    }
+}
+
+// Disabled text of the sections the windows draw disabled: once, in the
+// font colour faded into the section's colour (DisabledTextColor), reading
+// at 3:1 or better on that colour in every shipped skin.
+TEST(ShippedSkinPaint, DisabledSectionTextReads)
+{
+    for (const std::string& name : ShippedSkins()) {
+        auto m = LoadShipped(name);
+        for (const char* sectionName : {"FORMTITLE", "BUTTON", "CHECKBOX", "GROUPBOX", "EDIT", "PANEL", "STATUSBAR",
+                                        "COLHEADER"}) {
+            SCOPED_TRACE(name + " " + sectionName);
+            const int section = m->FindSectionIndex(sectionName);
+            ASSERT_GE(section, 0);
+            const TqGeneralData& s = m->Skin().Sections[section];
+            const TColor back = static_cast<TColor>(ColorToRGB(s.Color));
+            auto cell = NewBitmap24(120, 30);
+            FillDCRect(cell->Canvas()->Handle(), Rect(0, 0, 120, 30), back);
+            DrawSectionText(cell->Canvas(), "Skinned text", false, m.get(), false, section,
+                            DT_CENTER | DT_VCENTER | DT_SINGLELINE, Rect(0, 0, 120, 30));
+            // The ink: the pixel farthest from the section's colour.
+            TColor ink = back;
+            for (int y = 0; y < 30; ++y)
+                for (int x = 0; x < 120; ++x) {
+                    const Byte* p = cell->ScanLine(y) + 3 * x;
+                    const TColor c = RGBToColor(p[2], p[1], p[0]);
+                    if (gui::ContrastRatio(c, back) > gui::ContrastRatio(ink, back))
+                        ink = c;
+                }
+            const TColor font = static_cast<TColor>(ColorToRGB(s.FontColor));
+            EXPECT_EQ(DisabledTextColor(font, back) & 0xFFFFFF, ink) << std::hex << ink;
+            EXPECT_GE(gui::ContrastRatio(ink, back), 3.0) << std::hex << ink << " on " << back;
+            EXPECT_LT(gui::ContrastRatio(ink, back), gui::ContrastRatio(font, back)) << "not faded";
+            if (std::string(sectionName) == "GROUPBOX")
+                SavePng(*cell, ScreenshotFolder() + "/skinpaint-" + name + "-disabled.png");
+        }
     }
 }
 
