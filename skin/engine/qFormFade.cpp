@@ -146,6 +146,10 @@ void ShowFrames(TCustomForm* Form, int Time, TBitmap& Image)
         hooks.Frame(-1);
 }
 
+// Captures the screen under Form and covers Form with the output window;
+// a failed capture ends the fade (the form thawed).
+void CoverForm(TCustomForm* Form);
+
 }   // namespace
 
 TOutputWindow::TOutputWindow(TComponent* AOwner) : TCustomControl(AOwner)
@@ -200,6 +204,13 @@ void PrepareOutputWindow(TCustomForm* Form)
     if (Form == nullptr || !Form->HandleAllocated())
         return;
     SendMessageW(Form->Handle(), WM_SETREDRAW, 0, 0);
+    CoverForm(Form);
+}
+
+namespace {
+
+void CoverForm(TCustomForm* Form)
+{
     try {
         if (!ScreenCapture) {
             RECT r;
@@ -226,14 +237,17 @@ void PrepareOutputWindow(TCustomForm* Form)
     }
 }
 
+}   // namespace
+
 void RepaintUnderCover(TCustomForm* Form, const std::function<void()>& Repaint)
 {
     if (Form == nullptr || !Form->HandleAllocated()) {
         Repaint();
         return;
     }
+    // The form is frozen already: it is covered without a second freeze.
     if (TheOutputWindow == nullptr)
-        PrepareOutputWindow(Form);
+        CoverForm(Form);
     if (TheOutputWindow == nullptr || !ScreenCapture) {
         // Nothing to cover it with: it paints in view.
         Repaint();
