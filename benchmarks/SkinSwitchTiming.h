@@ -30,6 +30,7 @@
 #include "skin/engine/qConst.h"
 #include "skin/engine/qSkinMessages.h"
 #include "tests/support/GuiHarness.h"
+#include "tests/support/SkinSwitchWatch.h"
 #include "tests/support/TempDir.h"
 
 namespace skinbench {
@@ -98,98 +99,68 @@ inline int DifferentPixels(TBitmap& A, TBitmap& B)
 
 inline const char* AboveAim(bool Missed) { return Missed ? "  ABOVE AIM" : ""; }
 
-// Messages counted for each window of this thread (top-level windows and
-// their children as they are when it is made) while it is alive: a link on
-// each window, the newest, so that it sees every message before the skin's
-// own links answer it.
-class TWindowMessageCounter {
-public:
-    struct TCounts {
-        int Paint = 0;
-        int PaintHidden = 0;   // of them, while the window did not show (a frozen form)
-        int Print = 0;     // WM_PRINT and WM_PRINTCLIENT
-        int Skin = 0;      // skin command messages
-        int BgChanging = 0;   // of them, "is your background changing"
-    };
-
-    TWindowMessageCounter() { EnumThreadWindows(GetCurrentThreadId(), AddTop, reinterpret_cast<LPARAM>(this)); }
-    std::map<HWND, TCounts> Counts;
-
-private:
-    void Add(HWND Wnd)
-    {
-        if (!IsWindowVisible(Wnd) || Counts.count(Wnd) != 0)
-            return;
-        Counts[Wnd];
-        try {
-            FLinks.push_back(HookWndProc(Wnd, [this, Wnd](TMessage& M, const TCallPrevious& Previous) {
-                TCounts& c = Counts[Wnd];
-                if (M.Msg == WM_PAINT) {
-                    ++c.Paint;
-                    c.PaintHidden += !IsWindowVisible(Wnd);
-                }
-                else if (M.Msg == WM_PRINT || M.Msg == WM_PRINTCLIENT)
-                    ++c.Print;
-                else if (M.Msg == SM_ZORVIKCMD) {
-                    ++c.Skin;
-                    c.BgChanging += HIWORD(M.WParam) == scmIsBgChanging;
-                }
-                Previous(M);
-            }));
-        } catch (const Exception&) {
-            Counts.erase(Wnd);   // a window of another thread
-        }
-    }
-    static BOOL CALLBACK AddChild(HWND Wnd, LPARAM Self)
-    {
-        reinterpret_cast<TWindowMessageCounter*>(Self)->Add(Wnd);
-        return TRUE;
-    }
-    static BOOL CALLBACK AddTop(HWND Wnd, LPARAM Self)
-    {
-        reinterpret_cast<TWindowMessageCounter*>(Self)->Add(Wnd);
-        EnumChildWindows(Wnd, AddChild, Self);
-        return TRUE;
-    }
-    std::vector<TWindowHook> FLinks;
+// The moments of one switch as the main form sees them: the new skin
+// announced (scmSkinLoaded: choosing and reading it are done), the form
+// told to refresh (scmRefresh: the announcement went round), the form's
+// drawing thawed (the first WM_SETREDRAW 1 after that: the refresh went
+// round), then the switch's return and the paints left waiting after it.
+struct TSwitchPhases {
+    double Start = 0, Announced = 0, Refreshed = 0, Thawed = 0, Returned = 0, Painted = 0;
 };
 
 // Switches Manager between the stored skins Skins (round robin) and prints
-// the switch against a full repaint of Main, and how much of the switch
-// goes before the new skin is announced to the windows (choosing and
-// reading it): the rest is the windows taking it and painting.
+// the switch against a full repaint of Main, and the median time of each
+// phase of it (see TSwitchPhases).
 inline void ReportSkinSwitch(const char* Program, TCustomForm* Main, TqSkinManager* Manager,
                              const std::vector<String>& Skins)
 {
     const HWND wnd = Main->Handle();
     PaintPending(wnd);
     const double repaint = FullRepaintMs(wnd);
-    double announced = 0;
+    TSwitchPhases now;
     TWindowHook hook = HookWindowProc(Main, [&](TMessage& M, const TCallPrevious& Previous) {
-        if (M.Msg == SM_ZORVIKCMD && HIWORD(M.WParam) == scmSkinLoaded && announced == 0)
-            announced = Seconds();
+        if (M.Msg == SM_ZORVIKCMD && HIWORD(M.WParam) == scmSkinLoaded && now.Announced == 0)
+            now.Announced = Seconds();
+        else if (M.Msg == SM_ZORVIKCMD && HIWORD(M.WParam) == scmRefresh && now.Refreshed == 0)
+            now.Refreshed = Seconds();
+        else if (M.Msg == WM_SETREDRAW && M.WParam != 0 && now.Refreshed != 0 && now.Thawed == 0)
+            now.Thawed = Seconds();
         Previous(M);
     });
-    std::vector<double> reading;
+    std::vector<TSwitchPhases> phases;
     const double switched = MedianMs(10, [&](int Run) {
-        announced = 0;
-        const double start = Seconds();
+        now = TSwitchPhases{};
+        now.Start = Seconds();
         Manager->SetSkinName(Skins[static_cast<std::size_t>(Run) % Skins.size()]);
+        now.Returned = Seconds();
         PaintPending(wnd);
-        reading.push_back(announced > 0 ? (announced - start) * 1000.0 : 0);
+        now.Painted = Seconds();
+        phases.push_back(now);
     });
     hook.Remove();
-    std::sort(reading.begin(), reading.end());
-    const double read = reading[reading.size() / 2];
+    // The median length of one phase, from mark From to mark To (0 when a
+    // mark was not seen).
+    const auto phaseMs = [&](double TSwitchPhases::*From, double TSwitchPhases::*To) {
+        std::vector<double> ms;
+        for (const TSwitchPhases& p : phases)
+            ms.push_back(p.*From > 0 && p.*To > 0 ? (p.*To - p.*From) * 1000.0 : 0);
+        std::sort(ms.begin(), ms.end());
+        return ms[ms.size() / 2];
+    };
     const double ratio = switched / repaint;
     std::printf("%s: skin switch of the main window %7.1f ms (aim < 150 ms%s), full repaint of the skinned window "
-                "%6.1f ms, ratio %5.1f (aim <= 2%s); choosing and reading the skin %6.1f ms of it (%2.0f%%), the "
-                "windows taking it and painting the rest\n",
-                Program, switched, AboveAim(switched >= 150), repaint, ratio, AboveAim(ratio > 2), read,
-                100.0 * read / switched);
+                "%6.1f ms, ratio %5.1f (aim <= 2%s)\n",
+                Program, switched, AboveAim(switched >= 150), repaint, ratio, AboveAim(ratio > 2));
+    std::printf("%s:   phases (medians): choosing and reading the skin %6.1f ms, announcing it %6.1f ms, refreshing "
+                "the windows %6.1f ms, thawing and painting %6.1f ms, paints left after the switch %6.1f ms\n",
+                Program, phaseMs(&TSwitchPhases::Start, &TSwitchPhases::Announced),
+                phaseMs(&TSwitchPhases::Announced, &TSwitchPhases::Refreshed),
+                phaseMs(&TSwitchPhases::Refreshed, &TSwitchPhases::Thawed),
+                phaseMs(&TSwitchPhases::Thawed, &TSwitchPhases::Returned),
+                phaseMs(&TSwitchPhases::Returned, &TSwitchPhases::Painted));
 
     // One more switch, untimed, its paints counted per window.
-    TWindowMessageCounter counter;
+    skintest::TWindowMessageCounter counter;
     Manager->SetSkinName(Skins[10 % Skins.size()]);
     PaintPending(wnd);
     int paints = 0, hidden = 0, prints = 0, most = 0, twice = 0, painted = 0;
@@ -223,7 +194,7 @@ inline void ReportSkinMessages(const char* Program, TCustomForm* Main)
 {
     const HWND wnd = Main->Handle();
     PaintPending(wnd);
-    TWindowMessageCounter counter;
+    skintest::TWindowMessageCounter counter;
     RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     PaintPending(wnd);
     int skin = 0, changing = 0, painted = 0;

@@ -71,6 +71,12 @@ bool FadeShowsFrames(int Time);
 // gone and the form thawed afterwards, on every path.
 void AnimateFormShow(TCustomForm* Form, int Time);
 
+// Covers Form (frozen) with what the screen shows of it, its old look,
+// while Repaint thaws and paints it, and takes the cover away once the new
+// look is complete on the screen: the screen never shows the form half
+// painted. Repaint runs uncovered when the screen cannot be captured.
+void RepaintUnderCover(TCustomForm* Form, const std::function<void()>& Repaint);
+
 // What the fade-in does besides painting, replaceable by tests: the pause
 // between two frames, and a report of each frame's level.
 struct TFadeHooks {

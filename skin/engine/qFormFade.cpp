@@ -22,8 +22,8 @@ bool CaptureScreen(HDC Screen, HDC Into, const RECT& Window)
                   SRCCOPY) != FALSE;
 }
 
-// Frees the output window and the capture, and lets the form draw again.
-void EndFade(TCustomForm* Form)
+// Frees the output window and the capture.
+void FreeOutputWindow()
 {
     if (TOutputWindow* out = TheOutputWindow) {
         TheOutputWindow = nullptr;
@@ -31,6 +31,12 @@ void EndFade(TCustomForm* Form)
         std::unique_ptr<TOutputWindow> owned(out);
     }
     ScreenCapture.reset();
+}
+
+// Frees the output window and the capture, and lets the form draw again.
+void EndFade(TCustomForm* Form)
+{
+    FreeOutputWindow();
     if (Form != nullptr && Form->HandleAllocated()) {
         SendMessageW(Form->Handle(), WM_SETREDRAW, 1, 0);
         // WM_SETREDRAW 1 paints nothing by itself.
@@ -55,6 +61,27 @@ private:
     HWND FWnd;
     HDC FDC;
 };
+
+// Puts the whole of a top-level window, children included, on the screen
+// as it has drawn it. What the window drew while covered may never have
+// reached the screen (the display drops drawing under another window, and
+// the window passes on only what changed since it last did): the pixels are
+// copied onto themselves, which marks them all changed without painting,
+// and passed on at once.
+void ShowWholeWindow(HWND Wnd)
+{
+    RECT r;
+    if (!GetWindowRect(Wnd, &r))
+        return;
+    if (HDC dc = GetDCEx(Wnd, nullptr, DCX_WINDOW | DCX_CACHE)) {
+        BitBlt(dc, 0, 0, r.right - r.left, r.bottom - r.top, dc, 0, 0, SRCCOPY);
+        ReleaseDC(Wnd, dc);
+    }
+    GdiFlush();
+    // The window's drawing reaches the display when the thread looks for
+    // messages.
+    MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0);
+}
 
 void PlaceOutputWindow(TCustomForm* Form, TOutputWindow* Out)
 {
@@ -119,6 +146,10 @@ void ShowFrames(TCustomForm* Form, int Time, TBitmap& Image)
         hooks.Frame(-1);
 }
 
+// Captures the screen under Form and covers Form with the output window;
+// a failed capture ends the fade (the form thawed).
+void CoverForm(TCustomForm* Form);
+
 }   // namespace
 
 TOutputWindow::TOutputWindow(TComponent* AOwner) : TCustomControl(AOwner)
@@ -173,6 +204,13 @@ void PrepareOutputWindow(TCustomForm* Form)
     if (Form == nullptr || !Form->HandleAllocated())
         return;
     SendMessageW(Form->Handle(), WM_SETREDRAW, 0, 0);
+    CoverForm(Form);
+}
+
+namespace {
+
+void CoverForm(TCustomForm* Form)
+{
     try {
         if (!ScreenCapture) {
             RECT r;
@@ -197,6 +235,36 @@ void PrepareOutputWindow(TCustomForm* Form)
         EndFade(Form);
         throw;
     }
+}
+
+}   // namespace
+
+void RepaintUnderCover(TCustomForm* Form, const std::function<void()>& Repaint)
+{
+    if (Form == nullptr || !Form->HandleAllocated()) {
+        Repaint();
+        return;
+    }
+    // The form is frozen already: it is covered without a second freeze.
+    if (TheOutputWindow == nullptr)
+        CoverForm(Form);
+    if (TheOutputWindow == nullptr || !ScreenCapture) {
+        // Nothing to cover it with: it paints in view.
+        Repaint();
+        return;
+    }
+    try {
+        ShowFrames(Form, 0, *ScreenCapture);
+        Repaint();
+        SetWindowPos(TheOutputWindow->Handle(), nullptr, 0, 0, 0, 0,
+                     SWP_NOCOPYBITS | SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOMOVE | SWP_NOSIZE |
+                         SWP_NOZORDER);
+        ShowWholeWindow(Form->Handle());
+    } catch (...) {
+        FreeOutputWindow();
+        throw;
+    }
+    FreeOutputWindow();
 }
 
 void AnimateFormShow(TCustomForm* Form, int Time)

@@ -224,20 +224,31 @@ void ThawSkinnedForms(TqSkinManager* Manager, bool Animate)
             SendMessageW(form->Handle(), WM_SETREDRAW, 1, 0);
             continue;
         }
+        // Thawed, given the region of the new skin (the old one stays until
+        // then: a form without its region would show its corners), and
+        // painted once, frame and children included.
+        const auto repaint = [form, provider] {
+            SendMessageW(form->Handle(), WM_SETREDRAW, 1, 0);
+            provider->UpdateFormRegion();
+            RedrawWindow(form->Handle(), nullptr, nullptr,
+                         RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        };
         const TzqSkinChanging* changing = Manager->AnimEffects()->SkinChanging();
-        if (changing->Active) {
-            OSVERSIONINFOW version{};
-            version.dwOSVersionInfoSize = sizeof(version);
-            const bool old = GetVersionExW(&version) && version.dwMajorVersion < 6;
-            AnimateFormShow(form, old ? changing->Time : 0);
+        OSVERSIONINFOW version{};
+        version.dwOSVersionInfoSize = sizeof(version);
+        const bool old = GetVersionExW(&version) && version.dwMajorVersion < 6;
+        const int time = changing->Active && old ? changing->Time : 0;
+        if (FadeShowsFrames(time)) {
+            AnimateFormShow(form, time);
             // The fade may have freed the form (a receiver of its messages).
             if (i >= HookedForms.size() || HookedForms[i] != form)
                 continue;
+            repaint();
+        } else {
+            // No fade to see: the form's old look stays on the screen until
+            // its new one is complete.
+            RepaintUnderCover(form, repaint);
         }
-        SendMessageW(form->Handle(), WM_SETREDRAW, 1, 0);
-        SetWindowRgn(form->Handle(), nullptr, FALSE);
-        provider->UpdateFormRegion();
-        RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_NOERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     }
 }
 

@@ -479,6 +479,8 @@ bool TqSkinManager::FormsFreezable() const
 
 void TqSkinManager::ApplyLoadedSkin()
 {
+    // One freeze for the whole change: the forms take the new skin and are
+    // refreshed without showing anything, and each paints once when thawed.
     const bool freeze = FormsFreezable();
     if (freeze)
         FreezeSkinnedForms(this);
@@ -500,7 +502,7 @@ void TqSkinManager::ApplyLoadedSkin()
             ThawSkinnedForms(this, false);
         throw;
     }
-    RepaintSkinnedForms();
+    RefreshForms(freeze);
 }
 
 void TqSkinManager::SetSkinnedPopups(bool Value)
@@ -514,19 +516,24 @@ void TqSkinManager::SetSkinnedPopups(bool Value)
 
 void TqSkinManager::RepaintSkinnedForms()
 {
-    if (!IsDesigning())
-        Broadcast(scmStopFade);
     const bool freeze = FormsFreezable();
     if (freeze)
         FreezeSkinnedForms(this);
+    RefreshForms(freeze);
+}
+
+void TqSkinManager::RefreshForms(bool Frozen)
+{
     try {
+        if (!IsDesigning())
+            Broadcast(scmStopFade);
         Broadcast(scmRefresh);
     } catch (...) {
-        if (freeze)
+        if (Frozen)
             ThawSkinnedForms(this, false);
         throw;
     }
-    if (freeze)
+    if (Frozen)
         ThawSkinnedForms(this, true);
 }
 

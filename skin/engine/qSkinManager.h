@@ -177,6 +177,10 @@ private:
     // Forms are frozen and thawed around a change at run time once the
     // application has a main form.
     bool FormsFreezable() const;
+    // Tells the forms to refresh (their fades stopped first) and thaws
+    // them; Frozen says whether the caller froze them, so that one freeze
+    // covers a whole switch.
+    void RefreshForms(bool Frozen);
     // Reads the loaded skin again from its source (after a colour setting
     // changed) and repaints.
     void ReadAgain();

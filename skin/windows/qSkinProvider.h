@@ -282,7 +282,9 @@ public:
     TCustomForm* HolderForm() const override { return FForm; }
     TqCommonData* HolderData() const override { return FSkinData.get(); }
     void StateManagerChanged() override;
-    void UpdateFormRegion() override { UpdateFormRegion(true); }
+    // The region of the current skin and size, its holes found again when
+    // they may have changed, set without a redraw (the caller repaints).
+    void UpdateFormRegion() override;
     HRGN CreateFormRegion() override;
 
     // The form's own skinned scroll bars, nullptr when it has none.

@@ -51,6 +51,19 @@ HRGN TqSkinProvider::CreateFormRegion()
     return FForm != nullptr ? CreateFormRegion(0, 0) : nullptr;
 }
 
+void TqSkinProvider::UpdateFormRegion()
+{
+    const HWND wnd = FormWnd();
+    if (wnd == nullptr)
+        return;
+    const bool thick = (GetWindowLongPtrW(wnd, GWL_STYLE) & WS_THICKFRAME) != 0;
+    if (!FRegionApplying && FRegionChanged && (Framed() || thick)) {
+        PrepareFormRegion();
+        FRegionChanged = false;
+    }
+    UpdateFormRegion(false);
+}
+
 void TqSkinProvider::UpdateFormRegion(bool Redraw)
 {
     const HWND wnd = FormWnd();

@@ -104,8 +104,7 @@ void TzqBtnWnd::Paint(TMessage& Message)
 
 void TzqBtnWnd::Repaint()
 {
-    SkinData->BGChanged = true;
-    SendMessageW(WndHandle, WM_PAINT, 0, 0);
+    RepaintFromNewCache();
 }
 
 void TzqBtnWnd::Wrapped(TMessage& Message)

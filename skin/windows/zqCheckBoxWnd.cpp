@@ -77,8 +77,7 @@ void TzqCheckBoxWnd::Paint(TMessage& Message)
 
 void TzqCheckBoxWnd::Repaint()
 {
-    SkinData->BGChanged = true;
-    SendMessageW(WndHandle, WM_PAINT, 0, 0);
+    RepaintFromNewCache();
 }
 
 void TzqCheckBoxWnd::SubclassWndProc(TMessage& Message)

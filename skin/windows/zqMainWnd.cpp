@@ -189,6 +189,19 @@ LRESULT TzqMainWnd::CallPrevWndProc(HWND, UINT Msg, WPARAM WParam, LPARAM& LPara
     return message.Result;
 }
 
+void TzqMainWnd::RepaintFromNewCache()
+{
+    SkinData->BGChanged = true;
+    // A window holding others paints now even where it does not show: its
+    // paint builds the background its children take theirs from and ends
+    // their wait for it, which they would otherwise each end with a paint
+    // of their own.
+    if (IsWindowVisible(WndHandle) || GetWindow(WndHandle, GW_CHILD) != nullptr)
+        SendMessageW(WndHandle, WM_PAINT, 0, 0);
+    else
+        InvalidateRect(WndHandle, nullptr, FALSE);
+}
+
 void TzqMainWnd::CallPrevWndProc(TMessage& Message)
 {
     Message.Result = 0;
@@ -284,8 +297,7 @@ bool TzqMainWnd::SkinCommand(TMessage& Message)
         if (!own)
             return false;
         SkinData->UpdateIndexes();
-        SkinData->BGChanged = true;
-        SendMessageW(WndHandle, WM_PAINT, 0, 0);
+        RepaintFromNewCache();
         return true;
     case scmGetCache:
         ExchangeCache = MakeCacheInfo(SkinData->CacheBmp.get(), 0, 0);

@@ -94,6 +94,11 @@ public:
     // returned. 0 when the object never hooked or its chain is gone.
     LRESULT CallPrevWndProc(HWND Handle, UINT Msg, WPARAM WParam, LPARAM& LParam);
     void CallPrevWndProc(TMessage& Message);
+    // The window's look changed: its cache is built again at its next
+    // paint, which comes now when the window shows. A window that does not
+    // show (its form frozen for a skin change, or hidden) only keeps the
+    // paint waiting: the one paint when it shows again draws the new look.
+    void RepaintFromNewCache();
 
     // Whether a previous handler is kept: the object hooked a control's
     // WindowProc (SavedControlProc) or a window procedure (PrevWndProc).

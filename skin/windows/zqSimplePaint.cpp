@@ -53,8 +53,7 @@ void WrapLookChange(TzqMainWnd& Wnd, TMessage& Message, const std::function<void
     SendMessageW(Wnd.WndHandle, WM_SETREDRAW, 0, 0);
     Inherited(Message);
     SendMessageW(Wnd.WndHandle, WM_SETREDRAW, 1, 0);
-    Wnd.SkinData->BGChanged = true;
-    SendMessageW(Wnd.WndHandle, WM_PAINT, 0, 0);
+    Wnd.RepaintFromNewCache();
 }
 
 bool SkinActive(const TzqMainWnd& Wnd)

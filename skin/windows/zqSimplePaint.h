@@ -43,8 +43,8 @@ void PaintWindowFromCache(TzqMainWnd& Wnd, TMessage& Message, bool TestUpdating,
                           const std::function<void()>& BuildCache, int FromX = 0);
 // Copies the cache from column FromX on to the same place of DC.
 void CopyCacheToDC(TzqMainWnd& Wnd, HDC DC, int FromX = 0);
-// WM_SETREDRAW 0, Inherited, WM_SETREDRAW 1, BGChanged, then a WM_PAINT of
-// its own: the window's procedure handles the message without drawing.
+// WM_SETREDRAW 0, Inherited, WM_SETREDRAW 1, then RepaintFromNewCache: the
+// window's procedure handles the message without drawing.
 void WrapLookChange(TzqMainWnd& Wnd, TMessage& Message, const std::function<void(TMessage&)>& Inherited);
 // Whether the window is drawn from the skin now: it has skin state whose
 // manager is active and whose section the loaded skin has.

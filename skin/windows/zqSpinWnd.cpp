@@ -48,8 +48,7 @@ void TzqSpinWnd::BuildCache()
 
 void TzqSpinWnd::Repaint()
 {
-    SkinData->BGChanged = true;
-    SendMessageW(WndHandle, WM_PAINT, 0, 0);
+    RepaintFromNewCache();
 }
 
 void TzqSpinWnd::SubclassWndProc(TMessage& Message)

@@ -35,6 +35,18 @@ TEST_F(VantrelTest, ChoosingEachStoredSkinRepaintsEveryOpenWindow)
     EXPECT_TRUE(TakeBoxes().empty());
 }
 
+TEST_F(VantrelTest, EachSwitchPaintsEachWindowAtMostOnce)
+{
+    ExpectEachSwitchPaintsEachWindowAtMostOnce(Main, Main->qSkinManager1, {"Basalt", "Clearwater"});
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
+TEST_F(VantrelTest, EachSwitchShowsOnlyTheOldOrTheNewLook)
+{
+    ExpectEachSwitchShowsOnlyTheOldOrTheNewLook(Main, Main->qSkinManager1, {"Basalt", "Clearwater"});
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
 TEST_F(VantrelTest, TheTablesPopupMenuAndTheSystemMenuAreDrawnFromTheSkin)
 {
     TqSkinManager* m = Main->qSkinManager1;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "framework/Bitmap.h"
 #include "framework/Form.h"
 #include "tests/support/GuiHarness.h"
+#include "tests/support/SkinSwitchWatch.h"
 #include "skin/engine/qCommonData.h"
 #include "skin/engine/qSkinManager.h"
 #include "skin/engine/qControlTree.h"
@@ -54,19 +56,6 @@ inline TqSkinProvider* Raised(TCustomForm* Form)
 inline bool AnswersSkinned(HWND Wnd)
 {
     return SendSkinCommand(Wnd, scmIsSkinned, 0) != 0;
-}
-
-// The whole window as the screen shows it, frame included.
-inline std::unique_ptr<TBitmap> WindowOnScreen(HWND Wnd)
-{
-    RECT r{};
-    GetWindowRect(Wnd, &r);
-    auto bitmap = std::make_unique<TBitmap>(r.right - r.left, r.bottom - r.top, TPixelFormat::pf24bit);
-    HDC screen = GetDC(nullptr);
-    BitBlt(bitmap->Canvas()->Handle(), 0, 0, bitmap->Width(), bitmap->Height(), screen, r.left, r.top, SRCCOPY);
-    ReleaseDC(nullptr, screen);
-    GdiFlush();
-    return bitmap;
 }
 
 inline COLORREF PixelOf(TBitmap* B, int X, int Y)
@@ -655,6 +644,111 @@ inline void ExpectActiveSwitchesTheSkin(TCustomForm* Main, TqSkinManager* Manage
     if (changed * 10 >= nativeChanged) {
         gui::SavePng(skinned.get(), ScreenshotFolder() + "failed-skinned-before.png");
         gui::SavePng(again.get(), ScreenshotFolder() + "failed-skinned-again.png");
+    }
+}
+
+// Skins in the order of switches that begins away from the current skin and
+// ends on it.
+inline std::vector<std::string> SwitchOrder(TqSkinManager* Manager, const std::vector<std::string>& Skins)
+{
+    std::vector<std::string> order;
+    const auto current = std::find(Skins.begin(), Skins.end(), StrToUtf8(Manager->SkinName()));
+    const std::size_t from = current == Skins.end() ? 0 : std::size_t(current - Skins.begin()) + 1;
+    for (std::size_t i = 0; i < Skins.size(); ++i)
+        order.push_back(Skins[(from + i) % Skins.size()]);
+    return order;
+}
+
+// A switch to each of Skins paints each visible window of the program at
+// most once (WM_PAINT and WM_PRINT counted per window, the paints left
+// waiting after the switch included), and paints Main.
+inline void ExpectEachSwitchPaintsEachWindowAtMostOnce(TCustomForm* Main, TqSkinManager* Manager,
+                                                       const std::vector<std::string>& Skins)
+{
+    ASSERT_NE(nullptr, Raised(Main));
+    for (const std::string& skin : SwitchOrder(Manager, Skins)) {
+        SCOPED_TRACE("switch to " + skin);
+        TWindowMessageCounter counter;
+        Manager->SetSkinName(skin.c_str());
+        gui::Settle();
+        ASSERT_EQ(skin, StrToUtf8(Manager->SkinName()));
+        EXPECT_EQ(1, counter.Counts[Main->Handle()].Paint) << "the main window";
+        for (const auto& [wnd, c] : counter.Counts)
+            EXPECT_LE(c.Paint + c.Print, 1) << "a " << WindowClassName(wnd) << " window painted " << c.Paint
+                                            << " times and printed " << c.Print << " times";
+    }
+}
+
+// While Main switches to each of Skins, the screen shows Main in its old
+// look or in its complete new look, nothing between (read back from the
+// screen after each message of the switch that can change what shows), and
+// what it shows when the switch is done is what a full repaint shows. The
+// holes of the old and the new window region are left out (the program
+// paints nothing there), and so is the control with the focus.
+inline void ExpectEachSwitchShowsOnlyTheOldOrTheNewLook(TCustomForm* Main, TqSkinManager* Manager,
+                                                        const std::vector<std::string>& Skins)
+{
+    const HWND wnd = Main->Handle();
+    const std::string program = WindowClassName(wnd);
+    ASSERT_NE(nullptr, Raised(Main));
+    for (const std::string& skin : SwitchOrder(Manager, Skins)) {
+        SCOPED_TRACE("switch to " + skin);
+        const auto old = WindowOnScreen(wnd);
+        HRGN oldRegion = WindowRegionCopy(wnd);
+        std::vector<TScreenWatch::TSeen> seen;
+        int taken = 0;
+        {
+            TScreenWatch watch(wnd);
+            Manager->SetSkinName(skin.c_str());
+            // The program idle again for a moment, as after a user's switch.
+            gui::PumpFor(200);
+            seen = std::move(watch.Seen);
+            taken = watch.Taken;
+        }
+        const auto switched = WindowOnScreen(wnd);
+        ASSERT_NE(nullptr, Raised(Main));
+        const auto repainted = WindowOnScreen(wnd);
+        HRGN newRegion = WindowRegionCopy(wnd);
+        // The control with the focus is left out as well: a focused
+        // drop-down list's dotted focus frame differs by a few pixels from
+        // one full repaint to the next.
+        if (newRegion == nullptr) {
+            RECT r{};
+            GetWindowRect(wnd, &r);
+            newRegion = CreateRectRgn(0, 0, r.right - r.left, r.bottom - r.top);
+        }
+        if (const HWND focus = GetFocus(); focus != nullptr && IsChild(wnd, focus)) {
+            RECT f{}, w{};
+            GetWindowRect(focus, &f);
+            GetWindowRect(wnd, &w);
+            HRGN focused = CreateRectRgn(f.left - w.left, f.top - w.top, f.right - w.left, f.bottom - w.top);
+            CombineRgn(newRegion, newRegion, focused, RGN_DIFF);
+            DeleteObject(focused);
+        }
+        const std::string file = std::string(ScreenshotFolder()) + "failed-switch-" + program + "-" + skin;
+        EXPECT_GT(taken, 0) << "no picture was taken during the switch";
+        EXPECT_GT(PixelsDiffering(*old, *repainted, oldRegion, newRegion).Pixels, 0) << "the switch changed nothing";
+        const auto fromNewLook = [&](TBitmap& Picture) {
+            return PixelsDiffering(Picture, *repainted, oldRegion, newRegion);
+        };
+        const TPictureDifference atEnd = fromNewLook(*switched);
+        EXPECT_EQ(0, atEnd.Pixels) << "the switch left the window unlike a full repaint in " << atEnd;
+        if (atEnd.Pixels != 0) {
+            gui::SavePng(switched.get(), file + "-end.png");
+            gui::SavePng(repainted.get(), file + "-repainted.png");
+        }
+        for (std::size_t i = 0; i < seen.size(); ++i) {
+            const TPictureDifference fromOld = PixelsDiffering(*seen[i].Picture, *old, oldRegion, newRegion);
+            const TPictureDifference fromNew = fromNewLook(*seen[i].Picture);
+            EXPECT_TRUE(fromOld.Pixels == 0 || fromNew.Pixels == 0)
+                << "picture " << i << ", after " << seen[i].After << ": it differs from the old look in " << fromOld
+                << " and from the new look in " << fromNew;
+            if (fromOld.Pixels != 0 && fromNew.Pixels != 0)
+                gui::SavePng(seen[i].Picture.get(), file + "-" + std::to_string(i) + ".png");
+        }
+        for (HRGN region : {oldRegion, newRegion})
+            if (region != nullptr)
+                DeleteObject(region);
     }
 }
 
