@@ -1,6 +1,8 @@
 // Brimsel's main window skinned: a switch between its five stored skins
-// against one full repaint, and one full repaint against the same with the
-// skin off. The program's settings point at loopback.
+// against one full repaint, one full repaint against the same with the
+// skin off; a message box and the open dialog opened and closed, a resize
+// step and the title-bar menu, each skinned against the same with the
+// manager switched off, as ratios. The program's settings point at loopback.
 #include "benchmarks/SkinSwitchTiming.h"
 #include "configtool/UBrimsel.h"
 #include "configtool/UKx40Set.h"
@@ -23,5 +25,9 @@ int wmain()
             skinbench::ReportPaintRatio("Brimsel", main, main->qSkinManager1);
             skinbench::ReportSkinMessages("Brimsel", main);
             skinbench::ReportMessageBox("Brimsel", main, main->qSkinManager1);
+            skinbench::ReportModal("Brimsel", "file dialog", main, main->qSkinManager1, skinbench::CancelPaintedDialog,
+                                   [&] { main->OpenDialog1->Execute(); }, 1.5);
+            skinbench::ReportResizeStep("Brimsel", main, main->qSkinManager1);
+            skinbench::ReportTitleMenu("Brimsel", main, main->qSkinManager1);
         });
 }

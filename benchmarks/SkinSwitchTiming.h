@@ -3,8 +3,9 @@
 // a skin switch (SkinName set to another stored skin, then every window
 // repainted) against one full repaint of the skinned window, with the part
 // of the switch that only reads the skin; one full repaint skinned against
-// the same with the skin off; and a popup menu shown skinned against
-// unskinned; a message box opened and closed skinned against unskinned.
+// the same with the skin off; and, each skinned against the same with the
+// skin off: a popup menu and the title-bar menu shown, a message box, a
+// modal form or a file dialog opened and closed, a resize step painted.
 // Medians of several runs: a busy moment of a shared machine moves them less
 // than means. Each ratio is measured side by side in one run and printed
 // with its aim, and "ABOVE AIM" when it misses. Untimed runs beside them
@@ -18,10 +19,12 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/Application.h"
 #include "framework/Exception.h"
+#include "framework/FileDialogs.h"
 #include "framework/Form.h"
 #include "framework/Menus.h"
 #include "framework/SystemMessageBox.h"
@@ -198,15 +201,25 @@ inline void ReportSkinMessages(const char* Program, TCustomForm* Main)
     RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     PaintPending(wnd);
     int skin = 0, changing = 0, painted = 0;
+    std::map<int, int> bySub;
     for (const auto& [window, c] : counter.Counts) {
         skin += c.Skin;
         changing += c.BgChanging;
         painted += c.Paint > 0;
+        for (const auto& [sub, n] : c.BySubCommand)
+            bySub[sub] += n;
     }
+    std::vector<std::pair<int, int>> most(bySub.begin(), bySub.end());
+    std::sort(most.begin(), most.end(), [](const auto& A, const auto& B) { return A.second > B.second; });
+    std::string mostText;
+    for (std::size_t i = 0; i < most.size() && i < 5; ++i)
+        mostText += (i > 0 ? ", " : "") + std::to_string(most[i].second) + " of sub-command " +
+                    std::to_string(most[i].first);
     std::printf("%s: one full repaint: %d windows painted, %d skin command messages (%.1f a window), %d of them asking "
                 "whether a background is changing (aim: at most one a window painted%s)\n",
                 Program, painted, skin, painted > 0 ? double(skin) / painted : 0.0, changing,
                 AboveAim(changing > painted));
+    std::printf("%s:   the most sent: %s\n", Program, mostText.c_str());
 }
 
 // The visible dialog window of this thread that has no paint pending, if any.
@@ -230,32 +243,81 @@ inline void CALLBACK AnswerPaintedBox(HWND, UINT, UINT_PTR, DWORD)
         PostMessageW(box, WM_COMMAND, IDOK, 0);
 }
 
-// A message box of Owner opened, painted and closed.
-inline double MessageBoxMs(const char* Program, TCustomForm* Owner)
+// Measure run with the skin on and then with Manager off, the main window
+// painted before each; the manager is on again afterwards.
+inline std::pair<double, double> SkinnedAndPlain(TCustomForm* Main, TqSkinManager* Manager,
+                                                 const std::function<double()>& Measure)
 {
-    const UINT_PTR timer = SetTimer(nullptr, 0, 1, AnswerPaintedBox);
+    PaintPending(Main->Handle());
+    const double skinned = Measure();
+    Manager->SetActive(false);
+    PaintPending(Main->Handle());
+    const double plain = Measure();
+    Manager->SetActive(true);
+    PaintPending(Main->Handle());
+    return {skinned, plain};
+}
+
+// The thread's visible system dialog (a message box, a file dialog) that
+// has no paint pending, cancelled: a thread timer, which the dialog's own
+// loop runs.
+inline void CALLBACK CancelPaintedDialog(HWND, UINT, UINT_PTR, DWORD)
+{
+    HWND box = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindPaintedBox, reinterpret_cast<LPARAM>(&box));
+    if (box != nullptr)
+        PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
+}
+
+// The thread's modal form that shows and has no paint pending, closed.
+inline BOOL CALLBACK ClosePaintedForm(HWND Wnd, LPARAM)
+{
+    auto* form = dynamic_cast<TCustomForm*>(FindControl(Wnd));
+    if (form == nullptr || !form->Modal() || !IsWindowVisible(Wnd) || GetUpdateRect(Wnd, nullptr, FALSE))
+        return TRUE;
+    form->SetModalResult(mrOk);
+    return FALSE;
+}
+inline void CALLBACK ClosePaintedModalForm(HWND, UINT, UINT_PTR, DWORD)
+{
+    EnumThreadWindows(GetCurrentThreadId(), ClosePaintedForm, 0);
+}
+
+// Open, run while a thread timer with Closer ends it once it has painted,
+// timed as a median; a run still open after 10 s is ended and fails the
+// benchmark, so that a changed dialog never hangs it.
+inline double ModalMs(TIMERPROC Closer, const std::function<void()>& Open, const char* What)
+{
+    const UINT_PTR timer = SetTimer(nullptr, 0, 1, Closer);
+    gui::ModalBound bound(10000);
     const double ms = MedianMs(9, [&](int) {
-        SystemMessageBox(Owner->Handle(), L"\x8BBE\x7F6E\x5B8C\x6210", StrToWide(Program), MB_OK | MB_ICONINFORMATION);
+        Open();
         Drain();
     });
     KillTimer(nullptr, timer);
+    if (bound.Fired())
+        throw Exception(String(What) + " did not close once painted");
     return ms;
+}
+
+// Open (a modal window closed by Closer) timed with the skin on against the
+// same with Manager off, printed with its aim.
+inline void ReportModal(const char* Program, const char* What, TCustomForm* Main, TqSkinManager* Manager,
+                        TIMERPROC Closer, const std::function<void()>& Open, double Aim)
+{
+    const auto [skinned, plain] = SkinnedAndPlain(Main, Manager, [&] { return ModalMs(Closer, Open, What); });
+    const double ratio = skinned / plain;
+    std::printf("%s: %s opened and closed skinned %6.1f ms, unskinned %6.1f ms, ratio %5.2f (aim <= %.1f%s)\n",
+                Program, What, skinned, plain, ratio, Aim, AboveAim(ratio > Aim));
 }
 
 // A message box opened and closed with the skin on against the same with
 // Manager off.
 inline void ReportMessageBox(const char* Program, TCustomForm* Main, TqSkinManager* Manager)
 {
-    PaintPending(Main->Handle());
-    const double skinned = MessageBoxMs(Program, Main);
-    Manager->SetActive(false);
-    PaintPending(Main->Handle());
-    const double plain = MessageBoxMs(Program, Main);
-    Manager->SetActive(true);
-    PaintPending(Main->Handle());
-    const double ratio = skinned / plain;
-    std::printf("%s: message box opened and closed skinned %6.1f ms, unskinned %6.1f ms, ratio %5.2f (aim <= 1.5%s)\n",
-                Program, skinned, plain, ratio, AboveAim(ratio > 1.5));
+    ReportModal(Program, "message box", Main, Manager, AnswerPaintedBox, [&] {
+        SystemMessageBox(Main->Handle(), L"\x8BBE\x7F6E\x5B8C\x6210", StrToWide(Program), MB_OK | MB_ICONINFORMATION);
+    }, 1.5);
 }
 
 // One full repaint of Main with every control drawn from the skin against
@@ -295,6 +357,61 @@ inline double PopupMs(HWND Owner, TPopupMenu* Menu, int X, int Y)
         Menu->Popup(X, Y);
         Drain();
     });
+}
+
+// The main window made 4 pixels wider and higher, and back, each step
+// painted, skinned against the same with Manager off: the skinned steps
+// should come at least half as often as the unskinned ones.
+inline double ResizeStepMs(HWND Wnd)
+{
+    RECT r{};
+    GetWindowRect(Wnd, &r);
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    const double ms = MedianMs(16, [&](int Run) {
+        const int grow = Run % 2 == 0 ? 4 : 0;
+        SetWindowPos(Wnd, nullptr, 0, 0, w + grow, h + grow, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        PaintPending(Wnd);
+    });
+    SetWindowPos(Wnd, nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    PaintPending(Wnd);
+    return ms;
+}
+inline void ReportResizeStep(const char* Program, TCustomForm* Main, TqSkinManager* Manager)
+{
+    const auto [skinned, plain] = SkinnedAndPlain(Main, Manager, [&] { return ResizeStepMs(Main->Handle()); });
+    std::printf("%s: a resize step of 4 px, painted, skinned %6.1f ms, unskinned %6.1f ms, ratio %5.2f (aim <= 2%s)\n",
+                Program, skinned, plain, skinned / plain, AboveAim(skinned / plain > 2));
+}
+
+// The title-bar menu (a right click on the caption) shown until it has
+// painted and closed by an Escape key waiting in the queue, skinned against
+// the system's menu with Manager off. A right click on the caption reaches
+// the skin as WM_NCRBUTTONUP; the system answers it with WM_CONTEXTMENU,
+// which shows its menu.
+inline double TitleMenuMs(HWND Wnd, bool Skinned)
+{
+    RECT r{};
+    GetWindowRect(Wnd, &r);
+    const LPARAM at = MAKELPARAM(r.left + 60, r.top + 8);
+    gui::ModalBound bound(10000);
+    const double ms = MedianMs(15, [&](int) {
+        PostMessageW(Wnd, WM_KEYDOWN, VK_ESCAPE, 0);
+        if (Skinned)
+            SendMessageW(Wnd, WM_NCRBUTTONUP, HTCAPTION, at);
+        else
+            SendMessageW(Wnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Wnd), at);
+        Drain();
+    });
+    if (bound.Fired())
+        throw Exception("the title-bar menu did not close");
+    return ms;
+}
+inline void ReportTitleMenu(const char* Program, TCustomForm* Main, TqSkinManager* Manager)
+{
+    const auto [skinned, plain] =
+        SkinnedAndPlain(Main, Manager, [&] { return TitleMenuMs(Main->Handle(), Manager->Active()); });
+    std::printf("%s: title-bar menu shown skinned %6.2f ms, system's %6.2f ms, ratio %5.2f (aim <= 1.3%s)\n",
+                Program, skinned, plain, skinned / plain, AboveAim(skinned / plain > 1.3));
 }
 
 // Runs Body with Settings as the program's Configure.ini (beside the

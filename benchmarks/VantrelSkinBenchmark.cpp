@@ -1,9 +1,12 @@
 // Vantrel's main window skinned: a switch between its two stored skins
 // against one full repaint, one full repaint against the same with the
-// skin off, and its table's popup menu shown skinned against the system's
-// menu (the manager switched off), as ratios. The program's settings point
+// skin off; a message box, the about box and the open dialog opened and
+// closed, a resize step, the title-bar menu and its table's popup menu
+// shown, each skinned against the same with the manager switched off, as
+// ratios. The program's settings point
 // at loopback.
 #include "benchmarks/SkinSwitchTiming.h"
+#include "manager/UAbout.h"
 #include "manager/URedEdit.h"
 
 int wmain()
@@ -11,13 +14,21 @@ int wmain()
     return skinbench::RunProgram(
         "Vantrel", "[Vantrel]\r\nIP=127.0.0.1\r\nPort=9\r\nCom=Com1\r\nBand=38400\r\nComSel=False\r\nID=FE\r\n", [] {
             vantrel::TFmMain* main = nullptr;
+            vantrel::TFmAbout* about = nullptr;
             Application->CreateForm(main);
+            Application->CreateForm(about);
             main->Show();
             skinbench::PaintPending(main->Handle());
             skinbench::ReportSkinSwitch("Vantrel", main, main->qSkinManager1, {"Basalt", "Clearwater"});
             skinbench::ReportPaintRatio("Vantrel", main, main->qSkinManager1);
             skinbench::ReportSkinMessages("Vantrel", main);
             skinbench::ReportMessageBox("Vantrel", main, main->qSkinManager1);
+            skinbench::ReportModal("Vantrel", "about box", main, main->qSkinManager1, skinbench::ClosePaintedModalForm,
+                                   [] { vantrel::FmAbout->ShowModal(); }, 2);
+            skinbench::ReportModal("Vantrel", "file dialog", main, main->qSkinManager1, skinbench::CancelPaintedDialog,
+                                   [&] { main->OpenDialog1->Execute(); }, 1.5);
+            skinbench::ReportResizeStep("Vantrel", main, main->qSkinManager1);
+            skinbench::ReportTitleMenu("Vantrel", main, main->qSkinManager1);
 
             POINT at{200, 200};
             ClientToScreen(main->RedMem[0]->Handle(), &at);

@@ -4,9 +4,13 @@
 #include <memory>
 
 #include "framework/Exception.h"
+#include "framework/ParentChain.h"
 #include "framework/StrUtils.h"
 
 namespace {
+
+// GUI thread only, as are the components themselves.
+unsigned long long ParentChainChangeCount = 0;
 
 void EraseOne(std::vector<TComponent*>& list, TComponent* item)
 {
@@ -163,8 +167,14 @@ void TComponent::Loaded()
 {
 }
 
+unsigned long long ParentChainChanges() { return ParentChainChangeCount; }
+
+void ParentChainChanged() { ++ParentChainChangeCount; }
+
 void TComponent::Destroying()
 {
+    if ((FState & csDestroying) == 0)
+        ParentChainChanged();
     FState |= csDestroying;
     for (TComponent* c : FComponents)
         c->Destroying();

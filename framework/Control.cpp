@@ -5,6 +5,7 @@
 #include "framework/Codepage.h"
 #include "framework/Form.h"
 #include "framework/Menus.h"
+#include "framework/ParentChain.h"
 #include "framework/HintTools.h"
 #include "framework/WinControl.h"
 
@@ -72,6 +73,7 @@ void TControl::SetParent(TWinControl* AParent)
         return;
     if (AParent == this)
         throw EInvalidOperation("A control cannot be its own parent");
+    ParentChainChanged();
     if (FParent != nullptr)
         FParent->RemoveControl(this);
     if (AParent != nullptr) {

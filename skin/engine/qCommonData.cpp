@@ -5,6 +5,7 @@
 #include "framework/Application.h"
 #include "framework/Edit.h"
 #include "framework/Form.h"
+#include "framework/ParentChain.h"
 #include "framework/SavedDC.h"
 #include "framework/WinControl.h"
 #include "skin/engine/qControlPaint.h"
@@ -381,7 +382,20 @@ bool TqCommonData::IsUpdating() const
     TWinControl* parent = OwnerControl->Parent();
     if (parent == nullptr)
         return true;
-    return ControlHandlesCommand(parent, scmIsBgChanging);
+    return ParentBgChanging(parent);
+}
+
+bool TqCommonData::ParentBgChanging(TWinControl* Parent) const
+{
+    // The counts are read before asking: a flag changed by the question
+    // itself leaves the answer to be asked again next time.
+    const TParentAnswer now{TqStateFlag::Changes(), ParentChainChanges(), Parent, false};
+    if (FParentAnswer.Parent == now.Parent && FParentAnswer.FlagChanges == now.FlagChanges &&
+        FParentAnswer.ChainChanges == now.ChainChanges)
+        return FParentAnswer.Changing;
+    FParentAnswer = now;
+    FParentAnswer.Changing = ControlHandlesCommand(Parent, scmIsBgChanging);
+    return FParentAnswer.Changing;
 }
 
 void TqCommonData::PrepareCacheBitmap()
@@ -507,6 +521,7 @@ void TqCommonData::SetSkinManager(TqSkinManager* Value)
         return;
     FSkinManager = Value;
     FManagerLife = Value != nullptr ? Value->LifeToken() : std::weak_ptr<const bool>();
+    TqStateFlag::Changed();
     if (OwnerControl != nullptr && OwnerControl->IsLoading())
         return;
     TqSkinManager* manager = GetSkinManager();

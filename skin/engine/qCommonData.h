@@ -13,6 +13,7 @@
 #include "framework/Control.h"
 #include "framework/Messages.h"
 #include "skin/engine/qConst.h"
+#include "skin/engine/qStateFlag.h"
 
 class TqSkinManager;
 class TqCommonData;
@@ -52,7 +53,7 @@ public:
     TqCommonData(TObject* AOwner, bool CreateCache);
     ~TqCommonData() override;
 
-    bool Updating = false;
+    TqStateFlag Updating = false;
     const String& SkinSection() const { return FSkinSection; }
     void SetSkinSection(const String& Value);
     bool CustomFont() const { return FCustomFont; }
@@ -71,6 +72,7 @@ public:
     {
         FSkinManager = nullptr;
         FManagerLife.reset();
+        TqStateFlag::Changed();
     }
 
     int BorderIndex = -1;
@@ -79,7 +81,7 @@ public:
     int HotTexture = -1;
     TControl* PaintingChild = nullptr;
     bool ParentBgForced = false;
-    bool BGChanged = true;
+    TqStateFlag BGChanged = true;
     bool HalfVisible = true;
     TControl* OwnerControl = nullptr;
     TObject* OwnerObject = nullptr;
@@ -118,12 +120,24 @@ private:
     void NotifySectionState();
     bool OwnerDestroying() const;
     TqStateHolder* Holder() const;
+    // Whether Parent's background is changing: asked up the parent chain
+    // only when a state flag or the parent chain changed since it was last
+    // asked, else the answer kept from then (a paint asks it many times).
+    bool ParentBgChanging(TWinControl* Parent) const;
 
     String FSkinSection;
     bool FCustomFont = false;
     bool FCustomColor = false;
     TqSkinManager* FSkinManager = nullptr;
     std::weak_ptr<const bool> FManagerLife;
+    // The kept answer of ParentBgChanging and what it was given for.
+    struct TParentAnswer {
+        unsigned long long FlagChanges = 0;
+        unsigned long long ChainChanges = 0;
+        const TWinControl* Parent = nullptr;
+        bool Changing = false;
+    };
+    mutable TParentAnswer FParentAnswer;
 };
 
 // Whether Control counts as an edit (its section colours become its colours).

@@ -244,6 +244,7 @@ void MaskedRectCopy(const View& S, const View& D, int X, int Y, bool UseParent, 
 // from (SX, SY) of S, their mask FH rows lower, onto (DX, DY) of D. With
 // Glyph set transparent pixels keep the destination and the mask is raised
 // by Raise; otherwise they show the parent cache or ExchangeParentColor.
+// Row by row through pointers: a form's picture is mostly tiles of this.
 void MaskedCopy(const View& S, int SX, int SY, int W, int H, int FH, const View& D, int DX, int DY,
                 const TCacheInfo& CI, bool Glyph, int Raise)
 {
@@ -256,25 +257,45 @@ void MaskedCopy(const View& S, int SX, int SY, int W, int H, int FH, const View&
     View cache;
     const bool hasCache = !Glyph && OpenCache(CI, cache);
     const bool parentColor = !Glyph && ExchangeParentColor != clSkinTransparent;
+    Byte parentPixel[3] = {};
+    Put(parentPixel, ExchangeParentColor);
+    // The columns whose parent pixel lies in the cache.
+    const int cacheC1 = hasCache ? std::max<int>(c1, cache.X0 - DX - CI.X) : c2;
+    const int cacheC2 = hasCache ? std::min<int>(c2, cache.W - DX - CI.X) : c1;
+    // Steps in locals: the byte pointers written below could alias any
+    // member read through a reference.
+    const int sb = S.Bpp, db = D.Bpp, raise = Raise;
     for (int r = r1; r < r2; ++r) {
-        for (int c = c1; c < c2; ++c) {
-            const Byte* img = S.At(SX + c, SY + r);
-            Byte* dst = D.At(DX + c, DY + r);
-            if (ColorAt(img) == clSkinTransparent) {
+        const Byte* img = S.At(SX + c1, SY + r);
+        const Byte* mask = S.At(SX + c1, SY + r + FH);
+        Byte* dst = D.At(DX + c1, DY + r);
+        const int cy = DY + r + CI.Y;
+        const bool rowInCache = hasCache && cy >= cache.Y0 && cy < cache.H;
+        for (int c = c1; c < c2; ++c, img += sb, mask += sb, dst += db) {
+            if (img[0] == 0xFF && img[1] == 0 && img[2] == 0xFF) {   // the transparent colour
                 if (Glyph)
                     continue;
-                if (const Byte* parent = CachePixel(cache, hasCache, CI, DX + c, DY + r)) {
+                if (rowInCache && c >= cacheC1 && c < cacheC2) {
+                    const Byte* parent = cache.At(DX + c + CI.X, cy);
                     dst[0] = parent[0];
                     dst[1] = parent[1];
                     dst[2] = parent[2];
                 } else if (parentColor) {
-                    Put(dst, ExchangeParentColor);
+                    dst[0] = parentPixel[0];
+                    dst[1] = parentPixel[1];
+                    dst[2] = parentPixel[2];
                 }
                 continue;
             }
-            const Byte* mask = S.At(SX + c, SY + r + FH);
+            if (mask[0] == 0 && mask[1] == 0 && mask[2] == 0 && raise == 0) {
+                // An opaque pixel: the formula gives the image's own.
+                dst[0] = img[0];
+                dst[1] = img[1];
+                dst[2] = img[2];
+                continue;
+            }
             for (int i = 0; i < 3; ++i) {
-                const int m = std::min<int>(mask[i] + Raise, 255);
+                const int m = std::min<int>(mask[i] + raise, 255);
                 dst[i] = ClampChannel(((dst[i] - img[i]) * m + img[i] * 256) >> 8);
             }
         }

@@ -3,10 +3,11 @@
 // folder, and whether a skin is loaded and applied.
 
 #include "framework/Graphics.h"
+#include "skin/engine/qStateFlag.h"
 
 struct TqSkinData {
     String SkinPath;           // the skin's folder ending in "\" (image names are relative to it)
-    bool Loaded = false;       // a skin is loaded and applied
+    TqStateFlag Loaded = false;   // a skin is loaded and applied
     double Version = 0;
     String Author;
     String Description;

@@ -162,6 +162,7 @@ void TzqAdapterItem::DoHook(TControl* AControl)
         SkinData->SetSkinSection(row->ItemSection);
     SkinData->OwnerControl = AControl;
     SkinData->OwnerObject = AControl;
+    TqStateFlag::Changed();
     if (AControl->Parent() == nullptr || row == nullptr)
         return;
     Subclass.reset(
@@ -295,6 +296,7 @@ void TzqCtrlAdapter::ControlRemoved(TComponent* Control)
         // the window and touches nothing of the control.
         item->SkinData->OwnerControl = nullptr;
         item->SkinData->OwnerObject = nullptr;
+        TqStateFlag::Changed();
         TFlagScope clearing(AdapterClearing, true);
         RemoveItem(i);
     }

@@ -55,6 +55,7 @@ TqSkinProvider::TqSkinProvider(TComponent* AOwner) : TComponent(AOwner)
                              [&] { CallPrevious(Message); });
         });
         AddHookedForm(FForm);
+        TqStateFlag::Changed();   // the form answers for its background from now on
         FFormActive = true;
         SetMenuBarLookup();
     }

@@ -138,6 +138,7 @@ void TzqMainWnd::InstallHook(HWND Handle)
         FHookedControl = nullptr;
     }
     FHooked = true;
+    TqStateFlag::Changed();   // the window answers for its background from now on
 }
 
 bool TzqMainWnd::WindowIsOurs() const
@@ -151,6 +152,7 @@ void TzqMainWnd::GiveBackProcedure()
 {
     const bool ours = WindowIsOurs();
     FHook.Remove();
+    TqStateFlag::Changed();
     if (ours)
         RemovePropW(WndHandle, SubclassPropName);
 }

@@ -89,6 +89,7 @@ public:
         int Print = 0;         // WM_PRINT and WM_PRINTCLIENT
         int Skin = 0;          // skin command messages
         int BgChanging = 0;    // of them, "is your background changing"
+        std::map<int, int> BySubCommand;   // skin command messages by sub-command
     };
 
     TWindowMessageCounter()
@@ -111,6 +112,7 @@ private:
         } else if (M.Msg == SM_ZORVIKCMD) {
             ++c.Skin;
             c.BgChanging += HIWORD(M.WParam) == scmIsBgChanging;
+            ++c.BySubCommand[HIWORD(M.WParam)];
         }
     }
     std::vector<HWND> FWindows;

@@ -557,24 +557,41 @@ TEST_F(SimpleControls, CheckMarksInAGroupBoxStandOnItsBackgroundAlsoWhenTheyPain
         TzqMainWndPtr<TzqCheckBoxWnd> markBox(
             TzqMainWnd::Create<TzqCheckBoxWnd>(markWnd, false, "CHECKBOX", Manager.get(), &markData));
 
-        ValidateRect(group->Handle(), nullptr);
-        RedrawWindow(markWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-        // A cache never built is no background to copy.
-        ExchangeCache = TCacheInfo{};
-        SendSkinCommand(group->Handle(), scmGetCache, 0);
-        EXPECT_FALSE(ExchangeCache.Ready) << "radio " << radio;
-        // What the group's background will be is known only when it builds it.
-        Parent->SetColor(static_cast<TColor>(0x00208040));
-        ValidateRect(group->Handle(), nullptr);
-        ValidateRect(markWnd, nullptr);
-        RedrawWindow(group->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_NOCHILDREN);
-        Settle();
+        // The first time the group has never built its background; the
+        // second time it builds it again (its background changed after
+        // everything had painted), and the mark, asked to paint meanwhile,
+        // must not keep the old one.
+        TColor before = clNone;
+        for (const TColor background : {static_cast<TColor>(0x00208040), static_cast<TColor>(0x002040C0)}) {
+            SCOPED_TRACE(background == 0x00208040 ? "first paint" : "background changed between paints");
+            if (background != 0x00208040)
+                groupData.Invalidate();
+            ValidateRect(group->Handle(), nullptr);
+            RedrawWindow(markWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+            if (background == 0x00208040) {
+                // A cache never built is no background to copy.
+                ExchangeCache = TCacheInfo{};
+                SendSkinCommand(group->Handle(), scmGetCache, 0);
+                EXPECT_FALSE(ExchangeCache.Ready) << "radio " << radio;
+            }
+            // What the group's background will be is known only when it builds it.
+            Parent->SetColor(background);
+            ValidateRect(group->Handle(), nullptr);
+            ValidateRect(markWnd, nullptr);
+            RedrawWindow(group->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_NOCHILDREN);
+            Settle();
 
-        ASSERT_FALSE(groupData.CacheBmp->Empty());
-        auto shown = gui::CaptureControl(mark);
-        // Right of the short caption the window shows the group's background.
-        const TRect band = Rect(70, 2, 118, 15);
-        EXPECT_EQ(0, PixelsOffBackground(*shown, band, *groupData.CacheBmp, TPoint{12, 20})) << "radio " << radio;
+            ASSERT_FALSE(groupData.CacheBmp->Empty());
+            auto shown = gui::CaptureControl(mark);
+            // Right of the short caption the window shows the group's background.
+            const TRect band = Rect(70, 2, 118, 15);
+            EXPECT_EQ(0, PixelsOffBackground(*shown, band, *groupData.CacheBmp, TPoint{12, 20}))
+                << "radio " << radio;
+            // The background did change (else the case would prove nothing).
+            const TColor now = paint_probe::PixelAt(*groupData.CacheBmp, 12 + 100, 20 + 8);
+            EXPECT_NE(before, now) << "radio " << radio;
+            before = now;
+        }
         markBox.reset();
         groupBox.reset();
     }

@@ -1,7 +1,10 @@
 // Per-control skin state: section defaults, hover, the background colour
-// answer, updating up the parent chain, the common handlers' answers, a
+// answer, updating up the parent chain (and the answer kept between
+// questions), the common handlers' answers, a
 // manager that goes away, and the bound label's place.
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "SkinStateSupport.h"
 #include "framework/Application.h"
@@ -201,6 +204,72 @@ TEST(CommonData, UpdatingFollowsTheParentChain)
     manager->SetActive(false);
     child.Data->Updating = false;
     EXPECT_TRUE(child.Data->IsUpdating());
+}
+
+// A control's answer whether its parent's background is changing is kept
+// between questions while nothing it rests on changes, and follows each
+// change that it rests on, however far up the chain.
+TEST(CommonData, TheKeptUpdatingAnswerFollowsEveryChangeUpTheChain)
+{
+    auto manager = ManagerWithSkin(Options);
+    TForm form(nullptr);
+    TSpyControl still(&form, 0, "SOLID");
+    still.SetParent(&form);
+    TSpyControl updating(&form, 0, "SOLID");
+    updating.SetParent(&form);
+    TSpyControl outer(&form, 0, "SOLID");
+    outer.SetParent(&still);
+    TSpyControl inner(&form, 0, "SOLID");
+    inner.SetParent(&outer);
+    TSpyControl child(&form, 0, "SOLID");
+    child.SetParent(&inner);
+    form.HandleNeeded();
+    ASSERT_TRUE(inner.HandleAllocated());
+    const auto settle = [&] {
+        for (TSpyControl* c : {&still, &outer, &inner, &child}) {
+            c->Data->BGChanged = false;
+            c->Data->Updating = false;
+        }
+        updating.Data->BGChanged = false;
+        updating.Data->Updating = true;
+    };
+    settle();
+
+    // Asked again with nothing changed, the parent is not asked again.
+    ASSERT_FALSE(child.Data->IsUpdating());
+    const int asked = Count(inner.SubCommands, scmIsBgChanging);
+    EXPECT_GT(asked, 0);
+    EXPECT_FALSE(child.Data->IsUpdating());
+    EXPECT_EQ(asked, Count(inner.SubCommands, scmIsBgChanging));
+
+    const struct {
+        const char* Change;
+        std::function<void()> Make, Undo;
+    } cases[] = {
+        {"the parent's background rebuilt", [&] { inner.Data->BGChanged = true; },
+         [&] { inner.Data->BGChanged = false; }},
+        {"a background two levels up rebuilt", [&] { outer.Data->BGChanged = true; },
+         [&] { outer.Data->BGChanged = false; }},
+        {"the top skinned control updating", [&] { still.Data->Updating = true; },
+         [&] { still.Data->Updating = false; }},
+        {"the parent's parent moved under an updating control", [&] { outer.SetParent(&updating); },
+         [&] { outer.SetParent(&still); }},
+        {"the control moved under an updating control", [&] { child.SetParent(&updating); },
+         [&] { child.SetParent(&inner); }},
+        {"the manager switched off", [&] { manager->SetActive(false); },
+         [&] {
+             manager->SetActive(true);
+             settle();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Change);
+        ASSERT_FALSE(child.Data->IsUpdating()) << "before the change";
+        c.Make();
+        EXPECT_TRUE(child.Data->IsUpdating()) << "after the change";
+        c.Undo();
+        EXPECT_FALSE(child.Data->IsUpdating()) << "after the change was undone";
+    }
 }
 
 TEST(CommonData, AManagerThatGoesAwayLeavesNoReference)

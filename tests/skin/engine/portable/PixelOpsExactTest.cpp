@@ -7,8 +7,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
+#include "skin/engine/qConst.h"
 #include "skin/engine/qGradient.h"
+#include "skin/engine/qMaskData.h"
 #include "skin/engine/qPixelOps.h"
 
 namespace {
@@ -286,4 +289,114 @@ TEST(PixelOpsExact, BlendEqualsItsFormulaForEveryPairAndLevel)
                            << " of row " << y << "): " << int(dst.ScanLine(y)[b]) << " instead of " << want;
             }
     }
+}
+
+// A masked copy (image row over mask row, the transparent colour showing
+// the parent's picture or colour, or keeping the destination for a glyph)
+// against its per-pixel formula: every image, mask and destination value in
+// each channel, clipped at both ends of the destination and of the parent's
+// picture, into 24 and 32 bits.
+TEST(PixelOpsExact, MaskedCopyEqualsItsFormulaForEveryImageMaskAndParent)
+{
+    constexpr int FH = 2;   // image rows 0 and 1, their masks rows 2 and 3
+    TBitmap picture(256, 2 * FH, TPixelFormat::pf24bit);
+    for (int y = 0; y < FH; ++y)
+        for (int x = 0; x < 256; ++x) {
+            Byte* p = picture.ScanLine(y) + x * 3;
+            Byte* m = picture.ScanLine(y + FH) + x * 3;
+            for (int i = 0; i < 3; ++i) {
+                p[i] = Probe((x + 37 * y) & 255, i);
+                m[i] = Probe((x * 3 + 11 * y + 85 * i) & 255, (i + 1) % 3);
+            }
+            if (x % 5 == 1)   // an opaque pixel
+                m[0] = m[1] = m[2] = 0;
+            if ((x + y) % 3 == 0) {   // the transparent colour
+                p[0] = 0xFF;
+                p[1] = 0;
+                p[2] = 0xFF;
+            }
+        }
+    TBitmap parent(150, 2, TPixelFormat::pf24bit);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 150; ++x)
+            for (int i = 0; i < 3; ++i)
+                parent.ScanLine(y)[x * 3 + i] = static_cast<Byte>(x * 5 + y * 17 + i * 60);
+    TqMaskData mask;
+    mask.R = Rect(0, 0, 256, 2 * FH);
+    mask.MaskType = 1;
+    mask.ImageCount = 1;
+
+    const struct {
+        const char* Name;
+        bool Glyph;
+        int Mode;            // a glyph's mode: 1 keeps the mask, others raise it by 100
+        TColor ParentColor;  // ExchangeParentColor
+        bool Cache;          // the parent's picture given (at -22, 0)
+    } cases[] = {
+        {"over the parent's picture", false, 0, clSkinTransparent, true},
+        {"over the parent's picture, with a parent colour beside it", false, 0, 0x00123456, true},
+        {"over a parent colour", false, 0, 0x00654321, false},
+        {"over nothing", false, 0, clSkinTransparent, false},
+        {"a glyph", true, 1, clSkinTransparent, false},
+        {"a raised glyph", true, 0, clSkinTransparent, false},
+    };
+    for (const auto& c : cases)
+        for (TPixelFormat format : {TPixelFormat::pf24bit, TPixelFormat::pf32bit}) {
+            const int bpp = format == TPixelFormat::pf24bit ? 3 : 4;
+            SCOPED_TRACE(std::string(c.Name) + ", " + std::to_string(bpp * 8) + "-bit");
+            TBitmap target(200, 3, format);
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < 200; ++x)
+                    for (int i = 0; i < bpp; ++i)
+                        target.ScanLine(y)[x * bpp + i] = Probe((x * 7 + y) & 255, i % 3);
+            TBitmap before;
+            before.Assign(&target);
+            // From x = -5 and row 1 on, so that both ends are cut.
+            const TRect dst = Rect(-5, 1, 251, 1 + FH);
+            const TRect src = Rect(0, 0, 256, FH);
+            const TCacheInfo cache = c.Cache ? MakeCacheInfo(&parent, -22, 0) : EmptyCacheInfo;
+            ExchangeParentColor = c.ParentColor;
+            if (c.Glyph)
+                CopyMaskedGlyph(dst, src, &target, mask, c.Mode, &picture);
+            else
+                CopyMaskedPicturePart(dst, src, &target, &picture, FH, cache);
+            ExchangeParentColor = clSkinTransparent;
+
+            const int raise = c.Glyph && c.Mode != 1 ? 100 : 0;
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < 200; ++x) {
+                    const Byte* was = before.ScanLine(y) + x * bpp;
+                    Byte want[3] = {was[0], was[1], was[2]};
+                    const int sx = x - dst.left, sy = y - dst.top;
+                    if (sy >= 0 && sy < FH && sx >= 0 && sx < 256) {
+                        const Byte* img = picture.ScanLine(sy) + sx * 3;
+                        const Byte* m = picture.ScanLine(sy + FH) + sx * 3;
+                        if (RGBToColor(img[2], img[1], img[0]) == clSkinTransparent) {
+                            const int px = x + cache.X, py = y + cache.Y;
+                            if (c.Glyph) {
+                            } else if (c.Cache && px >= 0 && py >= 0 && px < 150 && py < 2) {
+                                for (int i = 0; i < 3; ++i)
+                                    want[i] = parent.ScanLine(py)[px * 3 + i];
+                            } else if (c.ParentColor != clSkinTransparent) {
+                                want[0] = static_cast<Byte>((c.ParentColor >> 16) & 0xFF);
+                                want[1] = static_cast<Byte>((c.ParentColor >> 8) & 0xFF);
+                                want[2] = static_cast<Byte>(c.ParentColor & 0xFF);
+                            }
+                        } else {
+                            for (int i = 0; i < 3; ++i) {
+                                const int level = std::min(m[i] + raise, 255);
+                                want[i] = static_cast<Byte>(
+                                    std::clamp(((was[i] - img[i]) * level + img[i] * 256) >> 8, 0, 255));
+                            }
+                        }
+                    }
+                    const Byte* got = target.ScanLine(y) + x * bpp;
+                    for (int i = 0; i < 3; ++i)
+                        if (got[i] != want[i])
+                            FAIL() << "pixel (" << x << ", " << y << ") channel " << i << ": " << int(got[i])
+                                   << ", the formula gives " << int(want[i]);
+                    if (bpp == 4 && got[3] != was[3])
+                        FAIL() << "pixel (" << x << ", " << y << "): its fourth byte changed";
+                }
+        }
 }
