@@ -361,6 +361,26 @@ inline void ExpectPaintErrorReportedOncePerSkin(const String& Section, TClose Wa
     ExpectClosedBy(Way, main, TakeBoxes);
 }
 
+// The packed bytes of the stored skin Name of the manager M.
+inline std::string StoredPacked(TqSkinManager* M, const std::string& Name)
+{
+    TMemoryStream& data = M->InternalSkins().Items(M->InternalSkins().IndexOfName(Name))->Data;
+    return std::string(static_cast<const char*>(data.Memory()), static_cast<std::size_t>(data.Size()));
+}
+
+// Writes Bytes to the file Path.
+inline void SaveBytes(const String& Path, const std::string& Bytes)
+{
+    TMemoryStream stream;
+    stream.WriteBuffer(Bytes.data(), static_cast<Integer>(Bytes.size()));
+    stream.SaveToFile(Path);
+}
+
+// Removes c:\Skins when it goes out of scope.
+struct TSkinFolderCleanUp {
+    ~TSkinFolderCleanUp() { RemoveFolder("c:\\Skins"); }
+};
+
 // The program itself (Exe, copied into Folder with its settings), started
 // as a user starts it with a bad skin in c:\Skins under the name of the
 // skin it starts with (the skin M, the manager of the program's windows in
@@ -373,22 +393,15 @@ inline void ExpectTheProgramClosesAfterBadSkins(const String& Folder, const Stri
                                                 TqSkinManager* M)
 {
     const std::string name = M->SkinName();
-    TMemoryStream& data = M->InternalSkins().Items(M->InternalSkins().IndexOfName(name))->Data;
-    const std::string packed(static_cast<const char*>(data.Memory()), static_cast<std::size_t>(data.Size()));
-    struct TCleanUp {
-        ~TCleanUp() { RemoveFolder("c:\\Skins"); }
-    } cleanUp;
+    const std::string packed = StoredPacked(M, name);
+    TSkinFolderCleanUp cleanUp;
     for (const TBadSkin& bad : Table(name, packed)) {
         if (bad.Case != "a text file" && bad.Case != "BISPACE 2147483647")
             continue;
         for (const programrun::CloseBy way : {programrun::CloseBy::ClickOnCloseButton, programrun::CloseBy::AltF4}) {
             SCOPED_TRACE(bad.Case + ", closed by " + programrun::NameOf(way));
             RemoveFolder("c:\\Skins");
-            Put(bad, "c:\\Skins\\", [](const String& Path, const std::string& Bytes) {
-                TMemoryStream stream;
-                stream.WriteBuffer(Bytes.data(), static_cast<Integer>(Bytes.size()));
-                stream.SaveToFile(Path);
-            });
+            Put(bad, "c:\\Skins\\", SaveBytes);
             programrun::ProgramEnd end = programrun::StartAndClose(Folder, Exe, Caption, way, 60000, 20000);
             end.Round = bad.Case + ", closed by " + programrun::NameOf(way);
             std::printf("%s\n", end.Describe().c_str());
@@ -432,11 +445,8 @@ inline void ExpectOneTitleBarUnderAWindowManager(const String& Folder, const Str
                                                  TqSkinManager* M)
 {
     const std::string name = M->SkinName();
-    TMemoryStream& data = M->InternalSkins().Items(M->InternalSkins().IndexOfName(name))->Data;
-    const std::string packed(static_cast<const char*>(data.Memory()), static_cast<std::size_t>(data.Size()));
-    struct TCleanUp {
-        ~TCleanUp() { RemoveFolder("c:\\Skins"); }
-    } cleanUp;
+    const std::string packed = StoredPacked(M, name);
+    TSkinFolderCleanUp cleanUp;
     // The test program's own windows leave the screen: only the program's
     // window is to change it.
     EnumWindows(
@@ -458,11 +468,7 @@ inline void ExpectOneTitleBarUnderAWindowManager(const String& Folder, const Str
     for (const TBadSkin* bad : {&stored, &text}) {
         SCOPED_TRACE(bad->Case);
         RemoveFolder("c:\\Skins");
-        Put(*bad, "c:\\Skins\\", [](const String& Path, const std::string& Bytes) {
-            TMemoryStream stream;
-            stream.WriteBuffer(Bytes.data(), static_cast<Integer>(Bytes.size()));
-            stream.SaveToFile(Path);
-        });
+        Put(*bad, "c:\\Skins\\", SaveBytes);
         const auto expectEnd = [&](programrun::ProgramEnd& End, const std::string& Round) {
             End.Round = Round;
             std::printf("%s\n", End.Describe().c_str());
