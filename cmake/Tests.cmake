@@ -10,8 +10,13 @@
 # GUI tests (label gui) each take one GUI slot: a display, Wine prefix and
 # folder of their own that ./test prepares (see cmake/wine-run), so that
 # several run side by side without seeing each other's windows or files.
+#
+# WINDOW_MANAGER: the program's test suites named ...UnderAWindowManager run
+# in an entry of their own, NAME.wm, on a window-manager slot (a display
+# with a window manager, and a Wine prefix that hands windows to it, as
+# ./run's does; see ./test); the other entries leave them out.
 function(project_test name)
-  cmake_parse_arguments(T "" "TIMEOUT;SHARDS" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "WINDOW_MANAGER" "TIMEOUT;SHARDS" "SOURCES;LIBS;LABELS" ${ARGN})
   # Every program keeps the name of the case that runs in a file the Wine
   # wrapper names (see tests/support/listener/CurrentCase.cpp).
   # Built once, linked into each.
@@ -80,5 +85,15 @@ function(project_test name)
   endif()
   if("gui" IN_LIST T_LABELS)
     set_tests_properties(${entries} PROPERTIES RESOURCE_GROUPS "gui:1")
+  endif()
+  if(T_WINDOW_MANAGER)
+    set(suites "*UnderAWindowManager*")
+    set_property(TEST ${entries} APPEND PROPERTY ENVIRONMENT "GTEST_FILTER=-${suites}")
+    add_test(NAME ${name}.wm COMMAND ${name} --gtest_brief=1 --gtest_filter=${suites})
+    set_tests_properties(${name}.wm PROPERTIES TIMEOUT ${T_TIMEOUT} RESOURCE_GROUPS "wm:1"
+      ENVIRONMENT "WINE_RUN_LIMIT=${limit}")
+    if(T_LABELS)
+      set_tests_properties(${name}.wm PROPERTIES LABELS "${T_LABELS}")
+    endif()
   endif()
 endfunction()

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only those missing.
+# (openbox: the window manager of the tests that run the programs as on a
+# user's desktop.)
 set -euo pipefail
 
 packages=(
@@ -10,6 +12,7 @@ packages=(
   googletest libgtest-dev libgmock-dev
   wine wine64 fonts-wine
   xvfb xauth x11-apps imagemagick fonts-wqy-microhei
+  openbox
   iproute2 util-linux python3 procps
 )
 

@@ -63,6 +63,10 @@ if [ ! -f "$settings" ]; then
   wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
   if [ "${1:-}" = "--unmanaged" ]; then
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+  else
+    # Wine's default, managed, also for a prefix made unmanaged before (a
+    # copy of the tests' prefix that is to run under a window manager).
+    wine reg delete 'HKCU\Software\Wine\X11 Driver' /v Managed /f >/dev/null 2>&1 || true
   fi
   wait_server
   rm -f "$WINEPREFIX"/.settings-*

@@ -196,11 +196,14 @@ bool PaintOverlay(const TqSkinModel& Skin, int Index, TBitmap* Bmp, TRect R, con
     return mask.MaskType > 0;
 }
 
-// Whether every pixel of Area can be read back from DC as it was drawn: a
-// memory DC without a clip region whose bitmap holds all of Area.
+// Whether every pixel of Area (logical coordinates) can be read back from
+// DC as it was drawn: a memory DC without a clip region, mapping one
+// logical unit to one pixel, whose bitmap holds all of Area once moved by
+// the DC's window and viewport origins (a canvas painting a part of a
+// larger picture moves its origin).
 bool ReadableArea(HDC DC, const TRect& Area)
 {
-    if (GetObjectType(DC) != OBJ_MEMDC)
+    if (GetObjectType(DC) != OBJ_MEMDC || GetMapMode(DC) != MM_TEXT || GetGraphicsMode(DC) != GM_COMPATIBLE)
         return false;
     BITMAP bm{};
     if (GetObjectW(GetCurrentObject(DC, OBJ_BITMAP), sizeof bm, &bm) == 0)
@@ -208,7 +211,15 @@ bool ReadableArea(HDC DC, const TRect& Area)
     HRGN clip = CreateRectRgn(0, 0, 0, 0);
     const int clipped = GetClipRgn(DC, clip);
     DeleteObject(clip);
-    return clipped == 0 && Area.left >= 0 && Area.top >= 0 && Area.right <= bm.bmWidth && Area.bottom <= bm.bmHeight;
+    POINT viewport{}, window{};
+    if (clipped != 0 || !GetViewportOrgEx(DC, &viewport) || !GetWindowOrgEx(DC, &window))
+        return false;
+    // In 64 bits: an origin far off and an area near the end of the range
+    // must not wrap round into the bitmap.
+    const long long dx = static_cast<long long>(viewport.x) - window.x;
+    const long long dy = static_cast<long long>(viewport.y) - window.y;
+    return Area.left + dx >= 0 && Area.top + dy >= 0 && Area.right + dx <= bm.bmWidth &&
+           Area.bottom + dy <= bm.bmHeight;
 }
 
 // Tiles of the source rectangle S of Source over Area of the canvas, from

@@ -220,6 +220,23 @@ TEST_F(BrimselTest, TheProgramClosesCleanlyAfterABadSkin)
     badskins::ExpectTheProgramClosesAfterBadSkins(dir, "Brimsel.exe", L"Brimsel V1.30C", Main->qSkinManager1);
 }
 
+// The cases that run on a display with a window manager, as the program
+// runs on a user's desktop (an entry of their own, see cmake/Tests.cmake).
+class BrimselUnderAWindowManager : public BrimselTest {};
+
+// The program itself under a window manager, with its stored skin and
+// with a bad skin in c:\Skins under that skin's name: one title bar, the
+// skin's, whose right click opens the skin's title menu; it ends by a
+// click on its close button and by Alt+F4.
+TEST_F(BrimselUnderAWindowManager, ShowsTheSkinsTitleBarAloneAndClosesAfterAStoredOrABadSkin)
+{
+    testfs::TempDir folder("brimsel-window-manager");
+    const String dir = testfs::PathStr(folder.Path()) + "\\";
+    ASSERT_TRUE(programrun::CopyProgram(dir, {"Brimsel.exe", "ZNetAdv.dll"}));
+    WriteBytes(dir + "Configure.ini", SettingsText());
+    badskins::ExpectOneTitleBarUnderAWindowManager(dir, "Brimsel.exe", L"Brimsel V1.30C", Main->qSkinManager1);
+}
+
 // Closing the windows, also with the test window's TCP link open, ends the
 // idle worker and reports nothing; the time it took is printed.
 TEST_F(BrimselTest, ClosingTheWindowsEndsTheWorker)

@@ -313,5 +313,22 @@ TEST_F(VantrelTest, TheProgramClosesCleanlyAfterABadSkin)
     badskins::ExpectTheProgramClosesAfterBadSkins(dir, "Vantrel.exe", L"Vantrel", Main->qSkinManager1);
 }
 
+// The cases that run on a display with a window manager, as the program
+// runs on a user's desktop (an entry of their own, see cmake/Tests.cmake).
+class VantrelUnderAWindowManager : public VantrelTest {};
+
+// The program itself under a window manager, with its stored skin and
+// with a bad skin in c:\Skins under that skin's name: one title bar, the
+// skin's, whose right click opens the skin's title menu; it ends by a
+// click on its close button and by Alt+F4.
+TEST_F(VantrelUnderAWindowManager, ShowsTheSkinsTitleBarAloneAndClosesAfterAStoredOrABadSkin)
+{
+    testfs::TempDir folder("vantrel-window-manager");
+    const String dir = testfs::PathStr(folder.Path()) + "\\";
+    ASSERT_TRUE(programrun::CopyProgram(dir, {"Vantrel.exe"}));
+    WriteBytes(dir + "Configure.ini", SettingsText("False"));
+    badskins::ExpectOneTitleBarUnderAWindowManager(dir, "Vantrel.exe", L"Vantrel", Main->qSkinManager1);
+}
+
 } // namespace
 } // namespace vantrel_test

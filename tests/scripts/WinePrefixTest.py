@@ -2,7 +2,10 @@
 """scripts/wine-prefix.sh on a new Wine prefix: the X11 driver leaves window
 decoration to the programs in both modes (so that a window manager never adds
 its own title bar to a skinned window), and only --unmanaged keeps windows
-from the window manager. Each case reads the prefix's registry file."""
+from the window manager, also when a prefix changes mode. Each case reads the
+prefix's registry file; what a window then looks like under a window manager
+is checked by the programs' tests ...UnderAWindowManager (manager_tests.wm,
+configtool_tests.wm)."""
 import os
 import re
 import subprocess
@@ -28,8 +31,11 @@ class WinePrefixTest(unittest.TestCase):
             env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=",
                        WINEARCH="win64")
             try:
+                # The last case turns an unmanaged prefix into a managed one,
+                # as ./test does for its window-manager slots.
                 cases = [("managed", [], {"Decorated": "N"}, ["Managed"]),
-                         ("unmanaged", ["--unmanaged"], {"Decorated": "N", "Managed": "N"}, [])]
+                         ("unmanaged", ["--unmanaged"], {"Decorated": "N", "Managed": "N"}, []),
+                         ("managed after unmanaged", [], {"Decorated": "N"}, ["Managed"])]
                 for name, args, wanted, absent in cases:
                     with self.subTest(name):
                         subprocess.run(["bash", SCRIPT] + args, env=env, check=True, timeout=600,

@@ -8,7 +8,9 @@
 // window can use. Header only: the support library does not link the skin
 // library.
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -359,6 +361,26 @@ inline void ExpectPaintErrorReportedOncePerSkin(const String& Section, TClose Wa
     ExpectClosedBy(Way, main, TakeBoxes);
 }
 
+// The packed bytes of the stored skin Name of the manager M.
+inline std::string StoredPacked(TqSkinManager* M, const std::string& Name)
+{
+    TMemoryStream& data = M->InternalSkins().Items(M->InternalSkins().IndexOfName(Name))->Data;
+    return std::string(static_cast<const char*>(data.Memory()), static_cast<std::size_t>(data.Size()));
+}
+
+// Writes Bytes to the file Path.
+inline void SaveBytes(const String& Path, const std::string& Bytes)
+{
+    TMemoryStream stream;
+    stream.WriteBuffer(Bytes.data(), static_cast<Integer>(Bytes.size()));
+    stream.SaveToFile(Path);
+}
+
+// Removes c:\Skins when it goes out of scope.
+struct TSkinFolderCleanUp {
+    ~TSkinFolderCleanUp() { RemoveFolder("c:\\Skins"); }
+};
+
 // The program itself (Exe, copied into Folder with its settings), started
 // as a user starts it with a bad skin in c:\Skins under the name of the
 // skin it starts with (the skin M, the manager of the program's windows in
@@ -371,22 +393,15 @@ inline void ExpectTheProgramClosesAfterBadSkins(const String& Folder, const Stri
                                                 TqSkinManager* M)
 {
     const std::string name = M->SkinName();
-    TMemoryStream& data = M->InternalSkins().Items(M->InternalSkins().IndexOfName(name))->Data;
-    const std::string packed(static_cast<const char*>(data.Memory()), static_cast<std::size_t>(data.Size()));
-    struct TCleanUp {
-        ~TCleanUp() { RemoveFolder("c:\\Skins"); }
-    } cleanUp;
+    const std::string packed = StoredPacked(M, name);
+    TSkinFolderCleanUp cleanUp;
     for (const TBadSkin& bad : Table(name, packed)) {
         if (bad.Case != "a text file" && bad.Case != "BISPACE 2147483647")
             continue;
         for (const programrun::CloseBy way : {programrun::CloseBy::ClickOnCloseButton, programrun::CloseBy::AltF4}) {
             SCOPED_TRACE(bad.Case + ", closed by " + programrun::NameOf(way));
             RemoveFolder("c:\\Skins");
-            Put(bad, "c:\\Skins\\", [](const String& Path, const std::string& Bytes) {
-                TMemoryStream stream;
-                stream.WriteBuffer(Bytes.data(), static_cast<Integer>(Bytes.size()));
-                stream.SaveToFile(Path);
-            });
+            Put(bad, "c:\\Skins\\", SaveBytes);
             programrun::ProgramEnd end = programrun::StartAndClose(Folder, Exe, Caption, way, 60000, 20000);
             end.Round = bad.Case + ", closed by " + programrun::NameOf(way);
             std::printf("%s\n", end.Describe().c_str());
@@ -395,6 +410,117 @@ inline void ExpectTheProgramClosesAfterBadSkins(const String& Folder, const Stri
             if (!bad.Loads) {
                 EXPECT_NE(std::string::npos, end.Boxes[0].find("Skin: c:\\Skins\\" + bad.Where)) << end.Boxes[0];
             }
+        }
+    }
+}
+
+// Pixels that differ between the same rows of two screen pictures (rows
+// From to To of each, over the narrower width); a size that differs counts
+// as every pixel.
+inline int DifferingPixels(TBitmap* A, TBitmap* B, int From, int To)
+{
+    if (A->Width() != B->Width() || A->Height() != B->Height())
+        return A->Width() * (To - From);
+    int n = 0;
+    for (int y = std::max(0, From); y < std::min(To, A->Height()); ++y)
+        for (int x = 0; x < A->Width(); ++x)
+            n += gui::PixelAt(A, x, y) != gui::PixelAt(B, x, y) ? 1 : 0;
+    return n;
+}
+
+// The program itself (Exe, copied into Folder with its settings) on a
+// display with a window manager, its Wine prefix handing its windows to
+// the manager as ./run's does: started with the stored skin M has loaded
+// and with a file that is no skin under that skin's name in c:\Skins (one
+// message naming it, answered with OK, then the stored skin). Its main
+// window shows one title bar, the skin's: the screen's rows above the
+// window are as they were before the program started (no manager's title
+// bar over it), and the window's rows above its client area are, pixel for
+// pixel, those of the same start without the window manager (Wine keeping
+// the window from it). A right click on the title opens the skin's title
+// menu, not the manager's, whose first entry opens the list of skins; a
+// click on the close button and Alt+F4 end the program within 20 s with
+// exit code 0.
+inline void ExpectOneTitleBarUnderAWindowManager(const String& Folder, const String& Exe, const wchar_t* Caption,
+                                                 TqSkinManager* M)
+{
+    const std::string name = M->SkinName();
+    const std::string packed = StoredPacked(M, name);
+    TSkinFolderCleanUp cleanUp;
+    // The test program's own windows leave the screen: only the program's
+    // window is to change it.
+    EnumWindows(
+        [](HWND Wnd, LPARAM) -> BOOL {
+            DWORD pid = 0;
+            GetWindowThreadProcessId(Wnd, &pid);
+            if (pid == GetCurrentProcessId() && IsWindowVisible(Wnd))
+                ShowWindow(Wnd, SW_HIDE);
+            return TRUE;
+        },
+        0);
+    gui::Settle();
+    const TBadSkin stored{"the stored skin", {}, "", true};
+    const std::vector<TBadSkin> table = Table(name, packed);
+    const TBadSkin& text = table.front();
+    const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    const String shots = Application->ExePath() + WideToStr(Caption) + "-under-a-window-manager-";
+    int round = 0;
+    for (const TBadSkin* bad : {&stored, &text}) {
+        SCOPED_TRACE(bad->Case);
+        RemoveFolder("c:\\Skins");
+        Put(*bad, "c:\\Skins\\", SaveBytes);
+        const auto expectEnd = [&](programrun::ProgramEnd& End, const std::string& Round) {
+            End.Round = Round;
+            std::printf("%s\n", End.Describe().c_str());
+            EXPECT_TRUE(End.Clean()) << End.Describe();
+            ASSERT_EQ(bad->Loads ? 0u : 1u, End.Boxes.size()) << End.Describe();
+            if (!bad->Loads) {
+                EXPECT_NE(std::string::npos, End.Boxes[0].find("Skin: c:\\Skins\\" + bad->Where)) << End.Boxes[0];
+            }
+        };
+        programrun::TitleLook unmanaged;
+        {
+            programrun::UnmanagedStarts keep;
+            programrun::ProgramEnd end = programrun::StartAndClose(
+                Folder, Exe, Caption, programrun::CloseBy::CloseMessage, 60000, 20000, nullptr,
+                [&](HWND Main, DWORD) { unmanaged = programrun::LookOfTitle(Main); });
+            expectEnd(end, bad->Case + ", without the window manager");
+        }
+        ASSERT_TRUE(unmanaged.Screen) << "a picture of the window without the window manager";
+        gui::SavePng(unmanaged.Screen.get(), shots + std::to_string(++round) + "-unmanaged.png");
+        for (const programrun::CloseBy way : {programrun::CloseBy::AltF4, programrun::CloseBy::ClickOnCloseButton}) {
+            const std::string round_name = bad->Case + ", closed by " + programrun::NameOf(way);
+            SCOPED_TRACE(round_name);
+            std::shared_ptr<TBitmap> before(gui::CaptureScreen(screen));
+            programrun::ProgramEnd end = programrun::StartAndClose(
+                Folder, Exe, Caption, way, 60000, 20000, nullptr, [&](HWND Main, DWORD Pid) {
+                    const programrun::TitleLook look = programrun::LookOfTitle(Main);
+                    const String shot = shots + std::to_string(++round);
+                    gui::SavePng(look.Screen.get(), shot + ".png");
+                    const RECT& w = look.Window;
+                    EXPECT_EQ(RectWidth(unmanaged.Window), RectWidth(w)) << "the window's width";
+                    EXPECT_EQ(unmanaged.ClientTop, look.ClientTop) << "the rows above the client area";
+                    // The same rows of the screen before the start.
+                    TBitmap above(RectWidth(w), programrun::TitleLook::Above);
+                    BitBlt(above.Canvas()->Handle(), 0, 0, above.Width(), above.Height(), before->Canvas()->Handle(),
+                           w.left, w.top - programrun::TitleLook::Above, SRCCOPY);
+                    TBitmap now(RectWidth(w), programrun::TitleLook::Above);
+                    BitBlt(now.Canvas()->Handle(), 0, 0, now.Width(), now.Height(), look.Screen->Canvas()->Handle(), 0,
+                           0, SRCCOPY);
+                    GdiFlush();
+                    EXPECT_EQ(0, DifferingPixels(&above, &now, 0, programrun::TitleLook::Above))
+                        << "pixels above the window changed (a window manager's title bar?): " << gui::Utf8(shot);
+                    EXPECT_EQ(0, DifferingPixels(unmanaged.Screen.get(), look.Screen.get(), programrun::TitleLook::Above,
+                                                 programrun::TitleLook::Above + look.ClientTop))
+                        << "the title bar is not the one shown without the window manager: " << gui::Utf8(shot);
+                    if (way == programrun::CloseBy::AltF4) {
+                        std::string error;
+                        EXPECT_TRUE(programrun::TitleMenuOpensItsFirstSubmenu(Main, Pid, error,
+                                                                              shot + "-menu.png"))
+                            << error;
+                    }
+                });
+            expectEnd(end, round_name);
         }
     }
 }

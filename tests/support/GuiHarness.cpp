@@ -278,14 +278,19 @@ void SavePng(TBitmap* Bitmap, const std::string& Path)
     WritePng(Bitmap, Path);
 }
 
-void SaveScreenshot(const RECT& Area, const std::string& Path)
+std::unique_ptr<TBitmap> CaptureScreen(const RECT& Area)
 {
-    TBitmap bitmap(RectWidth(Area), RectHeight(Area));
+    auto bitmap = std::make_unique<TBitmap>(RectWidth(Area), RectHeight(Area));
     HDC screen = GetDC(nullptr);
-    BitBlt(bitmap.Canvas()->Handle(), 0, 0, RectWidth(Area), RectHeight(Area), screen, Area.left, Area.top, SRCCOPY);
+    BitBlt(bitmap->Canvas()->Handle(), 0, 0, RectWidth(Area), RectHeight(Area), screen, Area.left, Area.top, SRCCOPY);
     ReleaseDC(nullptr, screen);
     GdiFlush();
-    WritePng(&bitmap, Path);
+    return bitmap;
+}
+
+void SaveScreenshot(const RECT& Area, const std::string& Path)
+{
+    WritePng(CaptureScreen(Area).get(), Path);
 }
 
 void SaveScreenshot(TCustomForm* Form, const std::string& Path)

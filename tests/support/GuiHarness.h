@@ -67,6 +67,11 @@ COLORREF PixelAt(TBitmap* Bitmap, int X, int Y);
 int CountPixelsNot(TBitmap* Bitmap, COLORREF Background);
 int CountPixelsNot(TBitmap* Bitmap, const TRect& R, COLORREF Background);
 
+// The pixels of a rectangle of the screen, read from the screen's DC: what
+// the X server shows, a window manager's decorations included, for windows
+// of any process.
+std::unique_ptr<TBitmap> CaptureScreen(const RECT& Area);
+
 // Writes a PNG of the window as it is on the screen (frame included),
 // taken with BitBlt from the screen DC. The PNG is written by the test
 // itself (stored deflate blocks), so no image tool is needed in the Wine

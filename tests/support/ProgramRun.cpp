@@ -3,11 +3,13 @@
 #include <commctrl.h>
 #include <tlhelp32.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 
 #include "framework/Application.h"
 #include "framework/Codepage.h"
+#include "tests/support/GuiHarness.h"
 #include "tests/support/RealInput.h"
 
 namespace programrun {
@@ -176,7 +178,177 @@ void AnswerBoxes(DWORD ProcessId, std::set<HWND>& Answered, std::vector<std::str
     PostMessageW(box, WM_COMMAND, IDOK, 0);
 }
 
+// The visible pop-up menu windows ("#32768") of a process.
+int OpenMenus(DWORD ProcessId)
+{
+    struct Count {
+        DWORD Pid;
+        int N;
+    } count{ProcessId, 0};
+    EnumWindows(
+        [](HWND Wnd, LPARAM Param) -> BOOL {
+            auto* c = reinterpret_cast<Count*>(Param);
+            DWORD pid = 0;
+            GetWindowThreadProcessId(Wnd, &pid);
+            if (pid == c->Pid && IsWindowVisible(Wnd) && WindowClass(Wnd) == L"#32768")
+                ++c->N;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    return count.N;
+}
+
+// Waits (by the clock, up to BoundMs) until Done holds; returns whether it did.
+bool WaitUntil(const std::function<bool()>& Done, DWORD BoundMs)
+{
+    const DWORD start = GetTickCount();
+    while (!Done()) {
+        if (GetTickCount() - start >= BoundMs)
+            return false;
+        Sleep(50);
+    }
+    return true;
+}
+
+bool SamePixels(TBitmap* A, TBitmap* B)
+{
+    if (A->Width() != B->Width() || A->Height() != B->Height())
+        return false;
+    for (int y = 0; y < A->Height(); ++y)
+        for (int x = 0; x < A->Width(); ++x)
+            if (gui::PixelAt(A, x, y) != gui::PixelAt(B, x, y))
+                return false;
+    return true;
+}
+
+void RightButton(bool Down)
+{
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = Down ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP;
+    SendInput(1, &input, sizeof(input));
+}
+
+void PressKey(WORD Key)
+{
+    gui::KeyInput(Key, true);
+    gui::KeyInput(Key, false);
+}
+
+const wchar_t X11DriverKey[] = L"Software\\Wine\\X11 Driver";
+
 } // namespace
+
+UnmanagedStarts::UnmanagedStarts()
+{
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, X11DriverKey, 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &FKey,
+                        nullptr) != ERROR_SUCCESS) {
+        FKey = nullptr;
+        return;
+    }
+    wchar_t value[64] = {};
+    DWORD size = sizeof value - sizeof(wchar_t);
+    DWORD type = 0;
+    FHad = RegQueryValueExW(FKey, L"Managed", nullptr, &type, reinterpret_cast<BYTE*>(value), &size) == ERROR_SUCCESS &&
+           type == REG_SZ;
+    FValue = value;
+    RegSetValueExW(FKey, L"Managed", 0, REG_SZ, reinterpret_cast<const BYTE*>(L"N"), 2 * sizeof(wchar_t));
+}
+
+UnmanagedStarts::~UnmanagedStarts()
+{
+    if (FKey == nullptr)
+        return;
+    if (FHad)
+        RegSetValueExW(FKey, L"Managed", 0, REG_SZ, reinterpret_cast<const BYTE*>(FValue.c_str()),
+                       static_cast<DWORD>((FValue.size() + 1) * sizeof(wchar_t)));
+    else
+        RegDeleteValueW(FKey, L"Managed");
+    RegCloseKey(FKey);
+}
+
+TitleLook LookOfTitle(HWND Main)
+{
+    TitleLook look;
+    // The mouse away from where the window goes (first, so that the window
+    // does not come under it), so that no title button shows its hover look
+    // in one picture and not in another.
+    gui::MoveMouseTo(POINT{GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1});
+    Sleep(100);
+    // Below the screen's top by more than the rows looked at above it.
+    SetWindowPos(Main, nullptr, 120, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    SetForegroundWindow(Main);
+    const auto read = [&] {
+        GetWindowRect(Main, &look.Window);
+        POINT client{0, 0};
+        ClientToScreen(Main, &client);
+        look.ClientTop = client.y - look.Window.top;
+        RECT area = look.Window;
+        area.top -= TitleLook::Above;
+        return std::shared_ptr<TBitmap>(gui::CaptureScreen(area));
+    };
+    // Steady: two readings 300 ms apart alike.
+    std::shared_ptr<TBitmap> last = read();
+    WaitUntil(
+        [&] {
+            Sleep(300);
+            std::shared_ptr<TBitmap> now = read();
+            const bool steady = SamePixels(now.get(), last.get());
+            last = now;
+            return steady;
+        },
+        10000);
+    look.Screen = last;
+    return look;
+}
+
+bool TitleMenuOpensItsFirstSubmenu(HWND Main, DWORD ProcessId, std::string& Error, const std::string& ScreenshotPath)
+{
+    RECT w{};
+    GetWindowRect(Main, &w);
+    POINT at{};
+    bool found = false;
+    for (int y = w.top + 2; y < w.top + 48 && y < w.bottom && !found; y += 2) {
+        DWORD_PTR hit = 0;
+        const int x = w.left + (w.right - w.left) / 3;
+        if (SendMessageTimeoutW(Main, WM_NCHITTEST, 0, MAKELPARAM(x, y), SMTO_ABORTIFHUNG, 2000, &hit) &&
+            hit == HTCAPTION) {
+            at = POINT{x, y};
+            found = true;
+        }
+    }
+    if (!found) {
+        Error = "no point of the title answers as the caption";
+        return false;
+    }
+    SetForegroundWindow(Main);
+    Sleep(200);
+    gui::MoveMouseTo(at);
+    Sleep(200);
+    RightButton(true);
+    Sleep(50);
+    RightButton(false);
+    if (!WaitUntil([&] { return OpenMenus(ProcessId) >= 1; }, 10000)) {
+        Error = "a right click on the title opened no menu of the program";
+        return false;
+    }
+    PressKey(VK_DOWN);
+    PressKey(VK_RIGHT);
+    const bool second = WaitUntil([&] { return OpenMenus(ProcessId) >= 2; }, 10000);
+    if (!ScreenshotPath.empty()) {
+        RECT area = w;
+        area.right = std::min<LONG>(GetSystemMetrics(SM_CXSCREEN), area.right + 300);
+        gui::SaveScreenshot(area, ScreenshotPath);
+    }
+    PressKey(VK_ESCAPE);
+    PressKey(VK_ESCAPE);
+    const bool closed = WaitUntil([&] { return OpenMenus(ProcessId) == 0; }, 10000);
+    if (!second)
+        Error = "the title menu's first entry opened no second menu";
+    else if (!closed)
+        Error = "Escape left the title menu open";
+    return second && closed;
+}
 
 HWND FindChildOfClass(HWND Parent, const wchar_t* Class)
 {
@@ -260,7 +432,7 @@ bool CopyProgram(const String& Folder, const std::vector<const char*>& Files)
 }
 
 ProgramEnd StartAndClose(const String& Folder, const String& Exe, const wchar_t* Caption, CloseBy How,
-                         DWORD StartBoundMs, DWORD EndBoundMs, const OtherWindows* Others)
+                         DWORD StartBoundMs, DWORD EndBoundMs, const OtherWindows* Others, const Inspection& Inspect)
 {
     ProgramEnd end;
     const std::set<DWORD> before = WinedbgProcesses();
@@ -316,6 +488,8 @@ ProgramEnd StartAndClose(const String& Folder, const String& Exe, const wchar_t*
             },
             StartBoundMs);
     }
+    if (end.WindowShown && end.OthersShown && Inspect)
+        Inspect(main, pi.dwProcessId);
     if (end.WindowShown && end.OthersShown) {
         const DWORD start = GetTickCount();
         end.CloseFound = Close(main, pi.dwProcessId, How, EndBoundMs);

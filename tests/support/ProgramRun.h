@@ -7,11 +7,13 @@
 // close, as a user opens them, by messages posted from outside.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <windows.h>
 
+#include "framework/Bitmap.h"
 #include "framework/Types.h"
 
 namespace programrun {
@@ -65,6 +67,49 @@ HWND FindChildWithText(HWND Parent, const WideString& Text);
 void PostButtonClick(HWND Button);
 void PostToolButtonClick(HWND ToolBar, int Index);
 
+// What a test looks at on the program's main window Main (of process
+// ProcessId) once it shows, before it is closed.
+using Inspection = std::function<void(HWND Main, DWORD ProcessId)>;
+
+// While alive, the programs started keep their windows from the window
+// manager (Wine's X11 driver "Managed" = "N" in the prefix's registry, read
+// by each process as it starts), as the tests' own prefix does; the value
+// the prefix had comes back after. For a picture of a window without a
+// window manager, to hold a managed start against on the same display.
+class UnmanagedStarts {
+public:
+    UnmanagedStarts();
+    ~UnmanagedStarts();
+    UnmanagedStarts(const UnmanagedStarts&) = delete;
+    UnmanagedStarts& operator=(const UnmanagedStarts&) = delete;
+
+private:
+    HKEY FKey = nullptr;
+    bool FHad = false;
+    std::wstring FValue;
+};
+
+// The main window moved to a fixed place of the screen and made the
+// foreground window, read from the screen once it has stopped changing
+// (within 10 s): the window's rectangle and client top, and the screen's
+// rows from Above rows over the window to its bottom, the window's width.
+struct TitleLook {
+    static constexpr int Above = 40;
+    RECT Window{};
+    int ClientTop = 0;   // rows of the window above its client area
+    std::shared_ptr<TBitmap> Screen;
+};
+TitleLook LookOfTitle(HWND Main);
+
+// A right click on the main window's title (a point its hit test calls
+// the caption): a pop-up menu of the process opens, and the first entry,
+// chosen with the arrow keys, opens a second one (a skin's title menu: its
+// first entry "Available skins" lists the skins; the system menu's first
+// entry opens nothing); Escape closes both. False with what went wrong in
+// Error. A picture of the open menus goes to ScreenshotPath when given.
+bool TitleMenuOpensItsFirstSubmenu(HWND Main, DWORD ProcessId, std::string& Error,
+                                   const std::string& ScreenshotPath = {});
+
 // Copies the named files from the programs' folder (build/win/bin) into
 // Folder (with a trailing backslash); false when one could not be copied.
 bool CopyProgram(const String& Folder, const std::vector<const char*>& Files);
@@ -73,9 +118,11 @@ bool CopyProgram(const String& Folder, const std::vector<const char*>& Files);
 // window captioned Caption, ends it by How and waits up to EndBoundMs for the
 // process to end. A process still running then, or held by a crash dialog,
 // is ended by force, the dialog's winedbg with it. With Others, those
-// windows are opened first (within StartBoundMs).
+// windows are opened first (within StartBoundMs); with Inspect, it looks
+// at the main window just before the close.
 ProgramEnd StartAndClose(const String& Folder, const String& Exe, const wchar_t* Caption, CloseBy How,
-                         DWORD StartBoundMs, DWORD EndBoundMs, const OtherWindows* Others = nullptr);
+                         DWORD StartBoundMs, DWORD EndBoundMs, const OtherWindows* Others = nullptr,
+                         const Inspection& Inspect = {});
 
 // The rounds a user's closes make: Rounds starts closed by First (the
 // close button unless said otherwise), then TaskKillRounds ended with

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
 
 #include "framework/Panel.h"
 #include "skin/engine/qPixelOps.h"
@@ -377,6 +378,57 @@ TEST(SkinPaintRoutines, TextureModes)
         if (c.Unpainted.x >= 0) {
             EXPECT_EQ(clBlue, At(*target, c.Unpainted.x, c.Unpainted.y)) << c.Mode;
         }
+    }
+}
+
+// A tiled picture on a canvas whose DC has its origin moved (as when a
+// part of a larger picture is painted): every pixel of the bitmap that the
+// area covers shows the tile's column and row that fall on it, the same
+// as with the origin at zero, also where the area begins outside the
+// bitmap and the copying that doubles the tiled part would read pixels
+// never drawn.
+TEST(SkinPaintRoutines, TiledPictureUnderAMovedOrigin)
+{
+    // 7 x 5 tile, every pixel its own colour.
+    auto tile = NewBitmap24(7, 5);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x)
+            Set(*tile, x, y, RGBToColor(static_cast<Byte>(20 + x * 30), static_cast<Byte>(40 + y * 40), 200));
+    struct Case {
+        const char* Name;
+        POINT Viewport;
+        POINT Window;
+    } cases[] = {
+        {"origin at zero", {0, 0}, {0, 0}},
+        {"viewport moved left and up", {-60, -9}, {0, 0}},
+        {"window origin moved right and down", {0, 0}, {60, 9}},
+        {"viewport moved right and down", {25, 6}, {0, 0}},
+        {"both moved", {-31, 4}, {10, -3}},
+    };
+    for (const Case& c : cases) {
+        auto target = Filled(100, 30, clBlue);
+        const HDC dc = target->Canvas()->Handle();
+        SetViewportOrgEx(dc, c.Viewport.x, c.Viewport.y, nullptr);
+        SetWindowOrgEx(dc, c.Window.x, c.Window.y, nullptr);
+        // The area fits the bitmap in logical coordinates: only the origin
+        // puts a part of it outside.
+        const TRect area = Rect(0, 0, 100, 30);
+        TileGraphic(target->Canvas(), area, tile.get());
+        SetViewportOrgEx(dc, 0, 0, nullptr);
+        SetWindowOrgEx(dc, 0, 0, nullptr);
+        const int dx = c.Viewport.x - c.Window.x;
+        const int dy = c.Viewport.y - c.Window.y;
+        int wrong = 0;
+        std::string first;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 100; ++x) {
+                const int lx = x - dx, ly = y - dy;
+                const bool covered = lx >= area.left && lx < area.right && ly >= area.top && ly < area.bottom;
+                const TColor want = covered ? At(*tile, (lx - area.left) % 7, (ly - area.top) % 5) : clBlue;
+                if (At(*target, x, y) != want && wrong++ == 0)
+                    first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+            }
+        EXPECT_EQ(0, wrong) << c.Name << ": pixels unlike the tile, the first at " << first;
     }
 }
 
