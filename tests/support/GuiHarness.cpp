@@ -278,6 +278,16 @@ void SavePng(TBitmap* Bitmap, const std::string& Path)
     WritePng(Bitmap, Path);
 }
 
+String ScreenshotFolder()
+{
+    String folder = Application->ExePath();
+    for (int up = 0; up < 2; ++up)
+        folder.erase(folder.find_last_of('\\', folder.size() - 2) + 1);
+    folder += "screenshots\\";
+    CreateDirectoryW(StrToWide(folder).c_str(), nullptr);
+    return folder;
+}
+
 void SaveScreenshot(const RECT& Area, const std::string& Path)
 {
     TBitmap bitmap(RectWidth(Area), RectHeight(Area));
