@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "../controls/ControlsHarness.h"
+#include "../support/Goldens.h"
 #include "framework/ComboBox.h"
 #include "framework/StrUtils.h"
 #include "skin/windows/qComboBox.h"
@@ -74,25 +75,7 @@ POINT ScreenPoint(TWinControl* Control, int X, int Y)
     return p;
 }
 
-std::uint64_t PixelHash(TBitmap& B, TRect R)
-{
-    std::uint64_t h = 1469598103934665603ull;
-    for (int y = R.top; y < R.bottom; ++y)
-        for (int x = R.left; x < R.right; ++x) {
-            h ^= paint_probe::PixelAt(B, x, y);
-            h *= 1099511628211ull;
-        }
-    return h;
-}
-
-int DifferentPixels(TBitmap& A, TBitmap& B, TRect R)
-{
-    int n = 0;
-    for (int y = R.top; y < R.bottom; ++y)
-        for (int x = R.left; x < R.right; ++x)
-            n += paint_probe::PixelAt(A, x, y) != paint_probe::PixelAt(B, x, y);
-    return n;
-}
+using pixels::DifferentPixels;
 
 std::vector<String> Ids(int Count)
 {
@@ -381,8 +364,6 @@ TEST_P(SkinnedComboBox, OwnerDrawnBoxShowsItsItemAlsoReadOnly)
     }
 }
 
-std::string GoldenPath(const std::string& Skin) { return std::string(SKIN_GOLDEN_DIR) + "/" + Skin + ".txt"; }
-
 // The face in its states: faces without text by a hash of their pixels,
 // texts by the count of pixels they change.
 TEST_P(SkinnedComboBox, FacesMatchTheirGoldens)
@@ -390,12 +371,12 @@ TEST_P(SkinnedComboBox, FacesMatchTheirGoldens)
     std::vector<std::pair<std::string, std::string>> values;
     auto face = [&](const std::string& Name, TBitmap& B) {
         std::ostringstream out;
-        out << std::hex << PixelHash(B, Rect(0, 0, B.Width(), B.Height()));
+        out << std::hex << pixels::ColourHash(B, Rect(0, 0, B.Width(), B.Height()));
         values.emplace_back(Name, out.str());
     };
     auto ink = [&](const std::string& Name, TBitmap& With, TBitmap& Without) {
-        values.emplace_back(Name, "ink:" + std::to_string(DifferentPixels(With, Without,
-                                                                          Rect(0, 0, With.Width(), With.Height()))));
+        values.emplace_back(Name, skintest::InkValue(DifferentPixels(With, Without,
+                                                                     Rect(0, 0, With.Width(), With.Height()))));
     };
     TqComboBox* blank = Combo(20, 20, csDropDownList, Ids(3), -1);
     TqComboBox* text = Combo(20, 50, csDropDownList, Ids(3), 1);
@@ -424,29 +405,7 @@ TEST_P(SkinnedComboBox, FacesMatchTheirGoldens)
     Settle();
     SaveScreenshot(Parent.get(), ScreenshotPath(std::string("combobox-") + GetParam() + ".png"));
 
-    const char* mode = std::getenv("SKIN_GOLDENS");
-    if (mode != nullptr && std::string(mode) == "update") {
-        std::ofstream out(GoldenPath(GetParam()));
-        for (auto& v : values)
-            out << v.first << ' ' << v.second << '\n';
-        GTEST_SKIP() << "goldens written";
-    }
-    std::map<std::string, std::string> goldens;
-    std::ifstream in(GoldenPath(GetParam()));
-    for (std::string name, value; in >> name >> value;)
-        goldens[name] = value;
-    ASSERT_EQ(values.size(), goldens.size()) << GoldenPath(GetParam());
-    for (auto& v : values) {
-        const auto found = goldens.find(v.first);
-        ASSERT_NE(goldens.end(), found) << v.first;
-        if (v.second.rfind("ink:", 0) != 0) {
-            EXPECT_EQ(found->second, v.second) << v.first;
-        } else {
-            const int golden = std::stoi(found->second.substr(4));
-            EXPECT_GT(golden, 20) << v.first;
-            EXPECT_NEAR(golden, std::stoi(v.second.substr(4)), golden / 5 + 2) << v.first;
-        }
-    }
+    skintest::ExpectGoldenValues(values, std::string(GetParam()) + ".txt", 20);
     // The states differ from each other.
     std::map<std::string, std::string> faces(values.begin(), values.end());
     EXPECT_NE(faces["normal"], faces["hot"]);
