@@ -11,6 +11,7 @@
 
 #include "../controls/ControlsHarness.h"
 #include "../support/Goldens.h"
+#include "tests/support/RealInput.h"
 #include "framework/ComboBox.h"
 #include "framework/StrUtils.h"
 #include "skin/windows/qComboBox.h"
@@ -23,49 +24,27 @@ namespace {
 
 // ---- real input ----
 
-void MouseTo(POINT Screen)
-{
-    SetCursorPos(Screen.x, Screen.y);
-    INPUT move{};
-    move.type = INPUT_MOUSE;
-    move.mi.dx = Screen.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
-    move.mi.dy = Screen.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
-    move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SendInput(1, &move, sizeof(move));
-}
-void MouseInput(DWORD Flags, DWORD Data = 0)
-{
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = Flags;
-    input.mi.mouseData = Data;
-    SendInput(1, &input, sizeof(input));
-}
+using gui::KeyInput;
+using gui::LeftButton;
+using gui::MoveMouseTo;
+
 void Click(POINT Screen)
 {
-    MouseTo(Screen);
-    MouseInput(MOUSEEVENTF_LEFTDOWN);
-    MouseInput(MOUSEEVENTF_LEFTUP);
-}
-void KeyInput(Word Key, bool Up)
-{
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = Key;
-    input.ki.dwFlags = Up ? KEYEVENTF_KEYUP : 0;
-    SendInput(1, &input, sizeof(input));
+    MoveMouseTo(Screen);
+    LeftButton(true);
+    LeftButton(false);
 }
 void Key(Word Key)
 {
-    KeyInput(Key, false);
     KeyInput(Key, true);
+    KeyInput(Key, false);
 }
 void AltKey(Word Key)
 {
-    KeyInput(VK_MENU, false);
-    KeyInput(Key, false);
-    KeyInput(Key, true);
     KeyInput(VK_MENU, true);
+    KeyInput(Key, true);
+    KeyInput(Key, false);
+    KeyInput(VK_MENU, false);
 }
 // A screen point of a control.
 POINT ScreenPoint(TWinControl* Control, int X, int Y)
@@ -214,8 +193,8 @@ TEST_P(SkinnedComboBox, ReadOnlyIgnoresClicksKeysAndTheWheel)
                 box->SetParent(nullptr);
                 continue;
             }
-            MouseTo(ScreenPoint(box, 20, 10));
-            MouseInput(MOUSEEVENTF_WHEEL, static_cast<DWORD>(-WHEEL_DELTA));
+            MoveMouseTo(ScreenPoint(box, 20, 10));
+            gui::WheelInput(-WHEEL_DELTA);
             if (readOnly) {
                 ASSERT_TRUE(gui::PumpUntil([&] { return comboSpy.Count(WM_MOUSEWHEEL) >= 1; },
                                            5000));

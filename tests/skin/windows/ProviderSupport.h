@@ -13,6 +13,7 @@
 
 #include "../../support/GuiHarness.h"
 #include "../../support/Pixels.h"
+#include "../../support/RealInput.h"
 #include "../../support/SkinnedWindows.h"
 #include "../support/Goldens.h"
 #include "../support/PngFile.h"
@@ -88,21 +89,12 @@ inline void MouseAt(HWND Wnd, POINT P)
 {
     RECT r{};
     GetWindowRect(Wnd, &r);
-    SetCursorPos(r.left + P.x, r.top + P.y);
-    INPUT move{};
-    move.type = INPUT_MOUSE;
-    move.mi.dx = (r.left + P.x) * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
-    move.mi.dy = (r.top + P.y) * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
-    move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SendInput(1, &move, sizeof(move));
+    gui::MoveMouseTo(POINT{r.left + P.x, r.top + P.y});
     gui::PumpFor(30);
 }
 inline void MouseButton(bool Down)
 {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = Down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
-    SendInput(1, &input, sizeof(input));
+    gui::LeftButton(Down);
     gui::PumpFor(40);
 }
 inline void ClickAt(HWND Wnd, POINT P)
