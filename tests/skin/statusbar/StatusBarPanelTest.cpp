@@ -99,18 +99,8 @@ protected:
     std::vector<std::unique_ptr<TControl>> Controls;
 };
 
-struct TPicture {
-    std::string Name;
-    std::unique_ptr<TBitmap> Image;
-    std::unique_ptr<TBitmap> Base;   // the same without text; none: hashed
-};
-
-std::string ValueOf(TPicture& P)
-{
-    if (!P.Base)
-        return skintest::HashValue(*P.Image);
-    return skintest::InkValue(DifferentPixels(*P.Image, *P.Base));
-}
+// A picture and, for its text, the same without the text.
+using TPicture = skintest::TGoldenPicture;
 
 TEST_P(SkinnedBarAndPanel, PicturesMatchTheirGoldens)
 {
@@ -137,10 +127,7 @@ TEST_P(SkinnedBarAndPanel, PicturesMatchTheirGoldens)
     Settle();
     SaveScreenshot(Parent.get(), ScreenshotPath(std::string("statusbar-panel-") + GetParam() + ".png"));
 
-    std::vector<std::pair<std::string, std::string>> values;
-    for (auto& p : pictures)
-        values.emplace_back(p.Name, ValueOf(p));
-    skintest::ExpectGoldenValues(values, std::string(GetParam()) + ".txt", 30);
+    skintest::ExpectGoldenPictures(pictures, std::string(GetParam()) + ".txt", 30);
 }
 
 TEST_P(SkinnedBarAndPanel, BarDrawsItsPanelsFromTheSkin)

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -135,6 +136,23 @@ inline void ExpectGoldenValues(const std::vector<std::pair<std::string, std::str
             EXPECT_NEAR(golden, std::stoi(value.substr(4)), golden / 5 + 2) << name;
         }
     }
+}
+
+// A picture of a golden list: hashed, or with Base (the same picture
+// without its text, of the same size) counted by the ink of its text.
+struct TGoldenPicture {
+    std::string Name;
+    std::unique_ptr<TBitmap> Image;
+    std::unique_ptr<TBitmap> Base;
+};
+
+// ExpectGoldenValues over the pictures' values.
+inline void ExpectGoldenPictures(const std::vector<TGoldenPicture>& Pictures, const std::string& File, int MinInk)
+{
+    std::vector<std::pair<std::string, std::string>> values;
+    for (const TGoldenPicture& p : Pictures)
+        values.emplace_back(p.Name, p.Base ? InkValue(pixels::DifferentPixels(*p.Image, *p.Base)) : HashValue(*p.Image));
+    ExpectGoldenValues(values, File, MinInk);
 }
 
 }   // namespace skintest

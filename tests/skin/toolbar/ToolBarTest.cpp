@@ -489,18 +489,8 @@ TEST_P(SkinnedToolBar, ADisabledButtonTakesItsDisabledKind)
     EXPECT_TRUE(Near(centre, static_cast<TColor>(((centre & 0xFF) * 0x010101)), 1)) << std::hex << centre;
 }
 
-struct TPicture {
-    std::string Name;
-    std::unique_ptr<TBitmap> Image;
-    std::unique_ptr<TBitmap> Base;   // the same without text; none: hashed
-};
-
-std::string ValueOf(TPicture& P)
-{
-    if (!P.Base)
-        return skintest::HashValue(*P.Image);
-    return skintest::InkValue(DifferentPixels(*P.Image, *P.Base, Rect(0, 0, P.Image->Width(), P.Image->Height())));
-}
+// A picture and, for its text, the same without the text.
+using TPicture = skintest::TGoldenPicture;
 
 TEST_P(SkinnedToolBar, PicturesMatchTheirGoldens)
 {
@@ -545,10 +535,7 @@ TEST_P(SkinnedToolBar, PicturesMatchTheirGoldens)
     Settle();
     SaveScreenshot(Parent.get(), ScreenshotPath(std::string("toolbar-") + GetParam() + ".png"));
 
-    std::vector<std::pair<std::string, std::string>> values;
-    for (auto& p : pictures)
-        values.emplace_back(p.Name, ValueOf(p));
-    skintest::ExpectGoldenValues(values, std::string(GetParam()) + ".txt", 30);
+    skintest::ExpectGoldenPictures(pictures, std::string(GetParam()) + ".txt", 30);
 }
 
 TEST_P(SkinnedToolBar, SkinChangesRepaintAndRepaintsLeaveTheGdiCountFlat)
