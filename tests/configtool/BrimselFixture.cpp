@@ -49,59 +49,6 @@ std::vector<std::string> Utf8s(std::initializer_list<const char*> Texts)
     return texts;
 }
 
-std::string ReadBytes(const String& Path)
-{
-    std::string bytes;
-    HANDLE file = CreateFileW(StrToWide(Path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return bytes;
-    char buffer[4096];
-    DWORD got = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0)
-        bytes.append(buffer, got);
-    CloseHandle(file);
-    return bytes;
-}
-
-void WriteBytes(const String& Path, const std::string& Bytes)
-{
-    HANDLE file = CreateFileW(StrToWide(Path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE) << "cannot write " << gui::Utf8(Path);
-    DWORD written = 0;
-    WriteFile(file, Bytes.data(), static_cast<DWORD>(Bytes.size()), &written, nullptr);
-    CloseHandle(file);
-    ASSERT_EQ(written, Bytes.size()) << gui::Utf8(Path);
-}
-
-bool PathExists(const String& Path)
-{
-    return GetFileAttributesW(StrToWide(Path).c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-// build/win/tests/ -> build/screenshots/
-String ScreenshotFolder()
-{
-    String folder = Application->ExePath();
-    for (int up = 0; up < 2; ++up)
-        folder.erase(folder.find_last_of('\\', folder.size() - 2) + 1);
-    folder += "screenshots\\";
-    CreateDirectoryW(StrToWide(folder).c_str(), nullptr);
-    return folder;
-}
-
-void RemovePath(const String& Path)
-{
-    const WideString wide = StrToWide(Path);
-    const DWORD attributes = GetFileAttributesW(wide.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES)
-        return;
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-        RemoveDirectoryW(wide.c_str());
-    else
-        DeleteFileW(wide.c_str());
-}
-
 String PortsText(TFmKX40* Main)
 {
     static const char* const names[7] = {"A", "B", "C", "D", "E", "F", "H"};
@@ -132,37 +79,10 @@ void TypeInto(TComboBox* Box, const String& Text)
     gui::Settle();
 }
 
-namespace {
-
-std::map<UINT_PTR, std::function<void()>>& PendingActions()
-{
-    static std::map<UINT_PTR, std::function<void()>> actions;
-    return actions;
-}
-
-void CALLBACK RunPendingAction(HWND, UINT, UINT_PTR Id, DWORD)
-{
-    KillTimer(nullptr, Id);
-    auto found = PendingActions().find(Id);
-    if (found == PendingActions().end())
-        return;
-    const std::function<void()> action = std::move(found->second);
-    PendingActions().erase(found);
-    action();
-}
-
-} // namespace
-
-void After(unsigned Ms, std::function<void()> Action)
-{
-    const UINT_PTR id = SetTimer(nullptr, 0, Ms, RunPendingAction);
-    PendingActions()[id] = std::move(Action);
-}
-
 void BrimselTest::SetUp()
 {
     ASSERT_TRUE(Device.Started()) << Device.StartError();
-    Boxes = std::make_unique<gui::MessageBoxAnswers>();
+    TProgramTest::SetUp();
     // The device's answers reach the program through Wine on a machine that
     // may be loaded many times over: the serial commands get room to wait
     // for them (the program's own waits are the commands' polls alone).
@@ -174,19 +94,8 @@ void BrimselTest::SetUp()
 void BrimselTest::TearDown()
 {
     DestroyWindows();
-    // Timers of a test that failed early must not run in the next one.
-    for (auto& [id, action] : PendingActions())
-        KillTimer(nullptr, id);
-    PendingActions().clear();
-    RemovePath(SettingsPath());
-    // A close of the main window posted a quit message: take it here, so
-    // that the next test starts with a running application.
-    gui::Settle();
-    Application->ResetTerminated();
-    Boxes.reset();
+    TProgramTest::TearDown();
 }
-
-String BrimselTest::SettingsPath() const { return Application->ExePath() + "Configure.ini"; }
 
 std::string BrimselTest::SettingsText(const char* MainLink, const char* TestLink, const std::string& Extra) const
 {
@@ -200,9 +109,7 @@ std::string BrimselTest::SettingsText(const char* MainLink, const char* TestLink
 
 void BrimselTest::StartWindows(const std::string* Text)
 {
-    RemovePath(SettingsPath());
-    if (Text != nullptr)
-        WriteBytes(SettingsPath(), *Text);
+    WriteSettings(Text);
     // As the program starts: the main window (the main form), then the
     // hidden test window, which reads the settings into both.
     Application->CreateForm(Main);
@@ -229,15 +136,6 @@ void BrimselTest::Restart(const char* MainLink)
     StartWindows(&text);
     ASSERT_TRUE(Device.CtlOk("reset"));
     TakeBoxes();
-}
-
-std::vector<std::string> BrimselTest::TakeBoxes()
-{
-    std::vector<std::string> texts;
-    for (const auto& box : Boxes->Boxes)
-        texts.push_back(gui::Utf8(box.Text));
-    Boxes->Boxes.clear();
-    return texts;
 }
 
 std::vector<std::string> BrimselTest::FrameLines()

@@ -14,6 +14,7 @@
 #include "configtool/UKx40Set.h"
 #include "tests/device/ByteText.h"
 #include "tests/support/GuiHarness.h"
+#include "tests/support/ProgramFixture.h"
 #include "tests/support/SimDevice.h"
 
 namespace brimsel_test {
@@ -35,12 +36,12 @@ std::string Compact(const std::string& HexText);
 std::vector<std::string> Utf8s(std::initializer_list<const char*> Texts);
 
 // Whole files by Windows path (Z:\... reaches the Unix file system).
-std::string ReadBytes(const String& Path);
-void WriteBytes(const String& Path, const std::string& Bytes);
-bool PathExists(const String& Path);
-void RemovePath(const String& Path);
+using programtest::PathExists;
+using programtest::ReadBytes;
+using programtest::RemovePath;
+using programtest::WriteBytes;
 // The build tree's screenshots folder (made when missing), ending in a backslash.
-String ScreenshotFolder();
+using gui::ScreenshotFolder;
 
 // What the main window shows for the seven ports and the three switches, one
 // line per port: "A 9600 无校验(-) 20" (parity state - unchecked, x
@@ -54,9 +55,9 @@ void TypeInto(TComboBox* Box, const String& Text);
 
 // A one-shot thread timer: runs Action from the message loop after Ms,
 // also inside the waits of a running command (they handle messages).
-void After(unsigned Ms, std::function<void()> Action);
+using programtest::After;
 
-class BrimselTest : public ::testing::Test {
+class BrimselTest : public programtest::TProgramTest {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -73,7 +74,6 @@ protected:
     // Fresh windows (the main window on "串口" or "网口") and a device in
     // its start-up state.
     void Restart(const char* MainLink = "串口");
-    String SettingsPath() const;
     // For serial commands that the device leaves unanswered (or answers
     // wrongly): each of them waits out its whole room, so they get a room
     // only a few times the program's own instead of the large one that
@@ -81,8 +81,6 @@ protected:
     // 1 ms lasts several), so the wait grows with the load by itself.
     static void ExpectUnansweredCommands();
 
-    // The texts of the message boxes shown so far (UTF-8), then forgets them.
-    std::vector<std::string> TakeBoxes();
     // Frames the device received, "LINK STATUS HEX" (connections and other
     // notes left out), oldest first.
     std::vector<std::string> Frames();
@@ -98,7 +96,6 @@ protected:
     SimDevice Device{"", DeviceCom};
     TFmKX40* Main = nullptr;
     TFmSim* TestWnd = nullptr;
-    std::unique_ptr<gui::MessageBoxAnswers> Boxes;
 };
 
 } // namespace brimsel_test

@@ -15,6 +15,7 @@
 #include <winternl.h>
 
 #include "framework/Bitmap.h"
+#include "tests/support/Pixels.h"
 // Only for its guard against message boxes that no test answers, which
 // every test program that includes it installs (its functions are not
 // linked into the graphics tests).
@@ -23,11 +24,7 @@
 namespace paint_probe {
 
 // The colour of pixel (X, Y) as a TColor, read through ScanLine.
-inline TColor PixelAt(TBitmap& B, int X, int Y)
-{
-    const Byte* p = B.ScanLine(Y) + X * B.BytesPerPixel();
-    return RGBToColor(p[2], p[1], p[0]);
-}
+using pixels::PixelAt;
 
 // Fills the whole bitmap with one colour through its canvas.
 inline void Clear(TBitmap& B, TColor Color)

@@ -11,46 +11,6 @@
 
 namespace vantrel_test {
 
-const char* NameOf(Transport T) { return T == Transport::Serial ? "serial" : "tcp"; }
-
-std::string ReadBytes(const String& Path)
-{
-    std::string bytes;
-    HANDLE file = CreateFileW(StrToWide(Path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return bytes;
-    char buffer[4096];
-    DWORD got = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0)
-        bytes.append(buffer, got);
-    CloseHandle(file);
-    return bytes;
-}
-
-void WriteBytes(const String& Path, const std::string& Bytes)
-{
-    HANDLE file = CreateFileW(StrToWide(Path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE) << "cannot write " << gui::Utf8(Path);
-    DWORD written = 0;
-    WriteFile(file, Bytes.data(), static_cast<DWORD>(Bytes.size()), &written, nullptr);
-    CloseHandle(file);
-    ASSERT_EQ(written, Bytes.size()) << gui::Utf8(Path);
-}
-
-void RemovePath(const String& Path)
-{
-    const WideString wide = StrToWide(Path);
-    SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
-    const DWORD attributes = GetFileAttributesW(wide.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES)
-        return;
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-        vantrel::DeleteFolderTree(Path);
-    else
-        DeleteFileW(wide.c_str());
-}
-
 String SkinsFolder()
 {
     String path = "Z:" + String(SKIN_OUTPUT_DIR);
@@ -60,70 +20,10 @@ String SkinsFolder()
     return path;
 }
 
-String Record(std::size_t Length, int Seed)
-{
-    String r(Length, '\0');
-    for (std::size_t i = 2; i < Length; ++i)
-        r[i] = static_cast<char>((i * 7 + static_cast<std::size_t>(Seed) * 31) & 0xFF);
-    if (Length >= 1)
-        r[0] = static_cast<char>(Length & 0xFF);
-    if (Length >= 2)
-        r[1] = static_cast<char>((Length >> 8) & 0xFF);
-    return r;
-}
-
-std::string HexOf(const String& Bytes)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    std::string text;
-    for (unsigned char c : Bytes) {
-        text.push_back(digits[c >> 4]);
-        text.push_back(digits[c & 15]);
-    }
-    return text;
-}
-
-std::string RequestHex(Transport T, const std::string& HeadHex)
-{
-    if (T == Transport::Serial)
-        return HeadHex + "AC";
-    unsigned sum = 0;
-    for (std::size_t i = 0; i + 1 < HeadHex.size(); i += 2)
-        sum += static_cast<unsigned>(std::stoul(HeadHex.substr(i, 2), nullptr, 16));
-    return HeadHex + HexOf(String(1, static_cast<char>(~sum & 0xFF)));
-}
-
-namespace {
-
-std::map<UINT_PTR, std::function<void()>>& PendingActions()
-{
-    static std::map<UINT_PTR, std::function<void()>> actions;
-    return actions;
-}
-
-void CALLBACK RunPendingAction(HWND, UINT, UINT_PTR Id, DWORD)
-{
-    KillTimer(nullptr, Id);
-    auto found = PendingActions().find(Id);
-    if (found == PendingActions().end())
-        return;
-    const std::function<void()> action = std::move(found->second);
-    PendingActions().erase(found);
-    action();
-}
-
-} // namespace
-
-void After(unsigned Ms, std::function<void()> Action)
-{
-    const UINT_PTR id = SetTimer(nullptr, 0, Ms, RunPendingAction);
-    PendingActions()[id] = std::move(Action);
-}
-
 void VantrelTest::SetUp()
 {
     ASSERT_TRUE(Device.Started()) << Device.StartError();
-    Boxes = std::make_unique<gui::MessageBoxAnswers>();
+    TProgramTest::SetUp();
     // The program's state shared with the device link starts afresh, as in
     // a new run.
     vantrel::RawSendToggles.fill(0);
@@ -140,16 +40,8 @@ void VantrelTest::SetUp()
 void VantrelTest::TearDown()
 {
     DestroyWindows();
-    for (auto& [id, action] : PendingActions())
-        KillTimer(nullptr, id);
-    PendingActions().clear();
-    RemovePath(SettingsPath());
-    gui::Settle();
-    Application->ResetTerminated();
-    Boxes.reset();
+    TProgramTest::TearDown();
 }
-
-String VantrelTest::SettingsPath() const { return Application->ExePath() + "Configure.ini"; }
 
 std::string VantrelTest::SettingsText(const char* ComSel, const std::string& Extra) const
 {
@@ -159,9 +51,7 @@ std::string VantrelTest::SettingsText(const char* ComSel, const std::string& Ext
 
 void VantrelTest::StartWindows(const std::string* Text)
 {
-    RemovePath(SettingsPath());
-    if (Text != nullptr)
-        WriteBytes(SettingsPath(), *Text);
+    WriteSettings(Text);
     // As the program starts: the main window, the about box, the name
     // dialog, the code editor.
     Application->CreateForm(Main);
@@ -249,27 +139,7 @@ std::vector<std::string> VantrelTest::FramesStarting(const std::string& Prefix)
     return frames;
 }
 
-std::vector<std::string> VantrelTest::TxLog()
-{
-    std::vector<std::string> lines;
-    std::istringstream in(Device.Ctl("txlog"));
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("- ", 0) == 0) {
-            const auto at = line.find(' ', 2);
-            lines.push_back(at == std::string::npos ? line : line.substr(at + 1));
-        }
-    return lines;
-}
-
-std::vector<std::string> VantrelTest::TakeBoxes()
-{
-    std::vector<std::string> texts;
-    for (const auto& box : Boxes->Boxes)
-        texts.push_back(gui::Utf8(box.Text));
-    Boxes->Boxes.clear();
-    return texts;
-}
+std::vector<std::string> VantrelTest::TxLog() { return channelrecords::TxLog(Device); }
 
 bool VantrelTest::SlotChecked(int Channel, int Slot)
 {

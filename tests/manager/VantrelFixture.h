@@ -15,30 +15,29 @@
 #include "manager/UEditName.h"
 #include "manager/URedEdit.h"
 #include "tests/device/ByteText.h"
+#include "tests/device/channel/ChannelRecords.h"
 #include "tests/support/GuiHarness.h"
+#include "tests/support/ProgramFixture.h"
 #include "tests/support/SimDevice.h"
 
 namespace vantrel_test {
 
 using vantrel::TFmMain;
 
-enum class Transport { Serial, Tcp };
-const char* NameOf(Transport T);
+using channelrecords::NameOf;
+using channelrecords::Transport;
 
 // Whole files by Windows path.
-std::string ReadBytes(const String& Path);
-void WriteBytes(const String& Path, const std::string& Bytes);
-void RemovePath(const String& Path);
+using programtest::ReadBytes;
+using programtest::RemovePath;
+using programtest::WriteBytes;
 
-// A code record of Length bytes: its own 16-bit length, then a pattern
-// that depends on Seed.
-String Record(std::size_t Length, int Seed);
+// Code records and requests as the tests write them.
+using channelrecords::HexOf;
+using channelrecords::Record;
+using channelrecords::RequestHex;
 // The kit's output folder of this build tree, as Wine reaches it (drive Z:).
 String SkinsFolder();
-std::string HexOf(const String& Bytes);
-// The request as the transport sends it: the end byte AC on the serial
-// port, the check byte over TCP.
-std::string RequestHex(Transport T, const std::string& HeadHex);
 
 // The room the tests add to each serial try's wait for the device's answer
 // (see TStmLoad::SetExtraReplyWaitMs).
@@ -46,9 +45,9 @@ constexpr Cardinal ReplyRoomMs = 4000;
 
 // A one-shot thread timer: runs Action from the message loop after Ms, also
 // inside the waits of a running operation.
-void After(unsigned Ms, std::function<void()> Action);
+using programtest::After;
 
-class VantrelTest : public ::testing::Test {
+class VantrelTest : public programtest::TProgramTest {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -60,8 +59,6 @@ protected:
     // Writes Configure.ini (none when Text is null) and creates the forms.
     void StartWindows(const std::string* Text);
     void DestroyWindows();
-    String SettingsPath() const;
-
     // The transport controls set for the device.
     void UseSerial();
     void UseTcp();
@@ -76,7 +73,6 @@ protected:
     std::vector<std::string> AnsweredFrames();
     std::vector<std::string> FramesStarting(const std::string& Prefix);
     std::vector<std::string> TxLog();
-    std::vector<std::string> TakeBoxes();
 
     // The check box state and the number colour of a slot's number cell.
     bool SlotChecked(int Channel, int Slot);
@@ -87,7 +83,6 @@ protected:
     vantrel::TFmAbout* About = nullptr;
     vantrel::TFmEditName* EditName = nullptr;
     vantrel::TForm1* CodeEditor = nullptr;
-    std::unique_ptr<gui::MessageBoxAnswers> Boxes;
 };
 
 } // namespace vantrel_test

@@ -6,6 +6,7 @@
 #include "framework/Codepage.h"
 #include "framework/Ticks.h"
 #include "framework/WinControl.h"
+#include "tests/support/Pixels.h"
 
 namespace gui {
 
@@ -157,9 +158,7 @@ std::unique_ptr<TBitmap> CaptureControl(TControl* Control)
 
 COLORREF PixelAt(TBitmap* Bitmap, int X, int Y)
 {
-    const Byte* row = Bitmap->ScanLine(Y);
-    const Byte* p = row + X * Bitmap->BytesPerPixel();
-    return RGB(p[2], p[1], p[0]);
+    return static_cast<COLORREF>(pixels::PixelAt(*Bitmap, X, Y));
 }
 
 int CountPixelsNot(TBitmap* Bitmap, const TRect& R, COLORREF Background)
@@ -276,6 +275,16 @@ void SaveScreenshot(HWND Wnd, const std::string& Path)
 void SavePng(TBitmap* Bitmap, const std::string& Path)
 {
     WritePng(Bitmap, Path);
+}
+
+String ScreenshotFolder()
+{
+    String folder = Application->ExePath();
+    for (int up = 0; up < 2; ++up)
+        folder.erase(folder.find_last_of('\\', folder.size() - 2) + 1);
+    folder += "screenshots\\";
+    CreateDirectoryW(StrToWide(folder).c_str(), nullptr);
+    return folder;
 }
 
 std::unique_ptr<TBitmap> CaptureScreen(const RECT& Area)

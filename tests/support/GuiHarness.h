@@ -82,6 +82,9 @@ void SaveScreenshot(TCustomForm* Form, const std::string& Path);
 void SaveScreenshot(const RECT& Area, const std::string& Path);
 // A bitmap as a PNG file.
 void SavePng(TBitmap* Bitmap, const std::string& Path);
+// The build tree's screenshots folder as a Windows path ending in a
+// backslash (build/win/tests/ -> build/screenshots/), made when missing.
+String ScreenshotFolder();
 
 // 936 text as UTF-8, for the messages of failing checks.
 std::string Utf8(const String& Text);

@@ -28,6 +28,17 @@ inline void LeftButton(bool Down)
     SendInput(1, &input, sizeof(input));
 }
 
+// Turns the mouse wheel where the mouse is by Delta (WHEEL_DELTA a notch,
+// negative towards the user).
+inline void WheelInput(int Delta)
+{
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = MOUSEEVENTF_WHEEL;
+    input.mi.mouseData = static_cast<DWORD>(Delta);
+    SendInput(1, &input, sizeof(input));
+}
+
 // Presses or releases a key.
 inline void KeyInput(WORD VirtualKey, bool Down)
 {

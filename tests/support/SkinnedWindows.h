@@ -214,15 +214,7 @@ inline std::string SkinListText(const TShownSystemMenu& Shown)
 
 // build/win/tests/ -> build/screenshots/ (made when missing), where the
 // screenshot tests put their pictures.
-inline String ScreenshotFolder()
-{
-    String folder = Application->ExePath();
-    for (int up = 0; up < 2; ++up)
-        folder.erase(folder.find_last_of('\\', folder.size() - 2) + 1);
-    folder += "screenshots\\";
-    CreateDirectoryW(StrToWide(folder).c_str(), nullptr);
-    return folder;
-}
+using gui::ScreenshotFolder;
 
 // The visible top-level windows of this thread of the class, topmost first.
 inline std::vector<HWND> ThreadWindowsOfClass(const wchar_t* Class)

@@ -6,8 +6,6 @@
 
 namespace channeltest {
 
-const char* NameOf(Transport T) { return T == Transport::Serial ? "serial" : "tcp"; }
-
 TTestHost::TTestHost() : FMainThread(GetCurrentThreadId())
 {
     vantrel::SetChannelHost(this);
@@ -89,55 +87,6 @@ std::vector<std::string> AnsweredFrames(SimDevice& Sim)
         if (e.Status == "ok" || e.Status == "warn")
             frames.push_back(e.Hex);
     return frames;
-}
-
-std::vector<std::string> TxLog(SimDevice& Sim)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(Sim.Ctl("txlog"));
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("- ", 0) == 0) {
-            // "- T LINK TEXT": keep LINK TEXT.
-            const auto at = line.find(' ', 2);
-            lines.push_back(at == std::string::npos ? line : line.substr(at + 1));
-        }
-    return lines;
-}
-
-String Record(std::size_t Length, int Seed)
-{
-    String r(Length, '\0');
-    for (std::size_t i = 2; i < Length; ++i)
-        r[i] = static_cast<char>((i * 7 + static_cast<std::size_t>(Seed) * 31) & 0xFF);
-    if (Length >= 1)
-        r[0] = static_cast<char>(Length & 0xFF);
-    if (Length >= 2)
-        r[1] = static_cast<char>((Length >> 8) & 0xFF);
-    return r;
-}
-
-std::string HexOf(const String& Bytes)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    std::string text;
-    for (unsigned char c : Bytes) {
-        text.push_back(digits[c >> 4]);
-        text.push_back(digits[c & 15]);
-    }
-    return text;
-}
-
-std::string RequestHex(Transport T, const std::string& HeadHex)
-{
-    if (T == Transport::Serial)
-        return HeadHex + "AC";
-    unsigned sum = 0;
-    for (std::size_t i = 0; i + 1 < HeadHex.size(); i += 2)
-        sum += static_cast<unsigned>(std::stoul(HeadHex.substr(i, 2), nullptr, 16));
-    static const char digits[] = "0123456789ABCDEF";
-    const unsigned check = ~sum & 0xFF;
-    return HeadHex + digits[check >> 4] + digits[check & 15];
 }
 
 ChannelFixture::ChannelFixture(const std::string& SimOptions) : Sim(SimOptions)

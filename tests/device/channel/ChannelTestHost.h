@@ -10,14 +10,15 @@
 
 #include "device/channel/UNetTask.h"
 #include "device/channel/UStmLoad.h"
+#include "tests/device/channel/ChannelRecords.h"
 #include "tests/support/SimDevice.h"
 
 namespace channeltest {
 
 using vantrel::TChannelRecords;
 
-enum class Transport { Serial, Tcp };
-const char* NameOf(Transport T);
+using channelrecords::NameOf;
+using channelrecords::Transport;
 
 class TTestHost : public vantrel::TChannelHost {
 public:
@@ -82,16 +83,12 @@ struct TSimLogEntry {
 std::vector<TSimLogEntry> SimLog(SimDevice& Sim);
 // The frames of the log entries whose status is ok or warn (answered), as hex.
 std::vector<std::string> AnsweredFrames(SimDevice& Sim);
-std::vector<std::string> TxLog(SimDevice& Sim);
+using channelrecords::TxLog;
 
-// A code record of Length bytes: its own 16-bit length, then a pattern
-// that depends on Seed.
-String Record(std::size_t Length, int Seed);
-// Spaceless upper-case hexadecimal, as the simulator writes it.
-std::string HexOf(const String& Bytes);
-
-// The serial device's frame trailer (AC) or the TCP frame's check byte.
-std::string RequestHex(Transport T, const std::string& HeadHex);
+// Code records and requests as the tests write them.
+using channelrecords::HexOf;
+using channelrecords::Record;
+using channelrecords::RequestHex;
 
 // The room the tests add to each serial try's wait for its reply (see
 // TStmLoad::SetExtraReplyWaitMs): the simulator's answers reach the worker

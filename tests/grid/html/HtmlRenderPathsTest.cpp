@@ -16,6 +16,7 @@ namespace {
 
 using paint_probe::Clear;
 using paint_probe::PixelAt;
+using pixels::CountColor;
 
 constexpr TColor Back = clWhite;
 
@@ -32,15 +33,6 @@ TRect InkBox(TBitmap& B)
                 Box.bottom = std::max<int>(Box.bottom, Y + 1);
             }
     return Box;
-}
-
-int CountColor(TBitmap& B, const TRect& R, TColor Color)
-{
-    int N = 0;
-    for (int Y = R.top; Y < R.bottom; ++Y)
-        for (int X = R.left; X < R.right; ++X)
-            N += PixelAt(B, X, Y) == Color;
-    return N;
 }
 
 struct Surface {

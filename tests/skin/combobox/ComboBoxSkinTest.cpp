@@ -10,6 +10,8 @@
 #include <sstream>
 
 #include "../controls/ControlsHarness.h"
+#include "../support/Goldens.h"
+#include "tests/support/RealInput.h"
 #include "framework/ComboBox.h"
 #include "framework/StrUtils.h"
 #include "skin/windows/qComboBox.h"
@@ -22,49 +24,27 @@ namespace {
 
 // ---- real input ----
 
-void MouseTo(POINT Screen)
-{
-    SetCursorPos(Screen.x, Screen.y);
-    INPUT move{};
-    move.type = INPUT_MOUSE;
-    move.mi.dx = Screen.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
-    move.mi.dy = Screen.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
-    move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SendInput(1, &move, sizeof(move));
-}
-void MouseInput(DWORD Flags, DWORD Data = 0)
-{
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = Flags;
-    input.mi.mouseData = Data;
-    SendInput(1, &input, sizeof(input));
-}
+using gui::KeyInput;
+using gui::LeftButton;
+using gui::MoveMouseTo;
+
 void Click(POINT Screen)
 {
-    MouseTo(Screen);
-    MouseInput(MOUSEEVENTF_LEFTDOWN);
-    MouseInput(MOUSEEVENTF_LEFTUP);
-}
-void KeyInput(Word Key, bool Up)
-{
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = Key;
-    input.ki.dwFlags = Up ? KEYEVENTF_KEYUP : 0;
-    SendInput(1, &input, sizeof(input));
+    MoveMouseTo(Screen);
+    LeftButton(true);
+    LeftButton(false);
 }
 void Key(Word Key)
 {
-    KeyInput(Key, false);
     KeyInput(Key, true);
+    KeyInput(Key, false);
 }
 void AltKey(Word Key)
 {
-    KeyInput(VK_MENU, false);
-    KeyInput(Key, false);
-    KeyInput(Key, true);
     KeyInput(VK_MENU, true);
+    KeyInput(Key, true);
+    KeyInput(Key, false);
+    KeyInput(VK_MENU, false);
 }
 // A screen point of a control.
 POINT ScreenPoint(TWinControl* Control, int X, int Y)
@@ -74,25 +54,7 @@ POINT ScreenPoint(TWinControl* Control, int X, int Y)
     return p;
 }
 
-std::uint64_t PixelHash(TBitmap& B, TRect R)
-{
-    std::uint64_t h = 1469598103934665603ull;
-    for (int y = R.top; y < R.bottom; ++y)
-        for (int x = R.left; x < R.right; ++x) {
-            h ^= paint_probe::PixelAt(B, x, y);
-            h *= 1099511628211ull;
-        }
-    return h;
-}
-
-int DifferentPixels(TBitmap& A, TBitmap& B, TRect R)
-{
-    int n = 0;
-    for (int y = R.top; y < R.bottom; ++y)
-        for (int x = R.left; x < R.right; ++x)
-            n += paint_probe::PixelAt(A, x, y) != paint_probe::PixelAt(B, x, y);
-    return n;
-}
+using pixels::DifferentPixels;
 
 std::vector<String> Ids(int Count)
 {
@@ -231,8 +193,8 @@ TEST_P(SkinnedComboBox, ReadOnlyIgnoresClicksKeysAndTheWheel)
                 box->SetParent(nullptr);
                 continue;
             }
-            MouseTo(ScreenPoint(box, 20, 10));
-            MouseInput(MOUSEEVENTF_WHEEL, static_cast<DWORD>(-WHEEL_DELTA));
+            MoveMouseTo(ScreenPoint(box, 20, 10));
+            gui::WheelInput(-WHEEL_DELTA);
             if (readOnly) {
                 ASSERT_TRUE(gui::PumpUntil([&] { return comboSpy.Count(WM_MOUSEWHEEL) >= 1; },
                                            5000));
@@ -381,8 +343,6 @@ TEST_P(SkinnedComboBox, OwnerDrawnBoxShowsItsItemAlsoReadOnly)
     }
 }
 
-std::string GoldenPath(const std::string& Skin) { return std::string(SKIN_GOLDEN_DIR) + "/" + Skin + ".txt"; }
-
 // The face in its states: faces without text by a hash of their pixels,
 // texts by the count of pixels they change.
 TEST_P(SkinnedComboBox, FacesMatchTheirGoldens)
@@ -390,12 +350,12 @@ TEST_P(SkinnedComboBox, FacesMatchTheirGoldens)
     std::vector<std::pair<std::string, std::string>> values;
     auto face = [&](const std::string& Name, TBitmap& B) {
         std::ostringstream out;
-        out << std::hex << PixelHash(B, Rect(0, 0, B.Width(), B.Height()));
+        out << std::hex << pixels::ColourHash(B, Rect(0, 0, B.Width(), B.Height()));
         values.emplace_back(Name, out.str());
     };
     auto ink = [&](const std::string& Name, TBitmap& With, TBitmap& Without) {
-        values.emplace_back(Name, "ink:" + std::to_string(DifferentPixels(With, Without,
-                                                                          Rect(0, 0, With.Width(), With.Height()))));
+        values.emplace_back(Name, skintest::InkValue(DifferentPixels(With, Without,
+                                                                     Rect(0, 0, With.Width(), With.Height()))));
     };
     TqComboBox* blank = Combo(20, 20, csDropDownList, Ids(3), -1);
     TqComboBox* text = Combo(20, 50, csDropDownList, Ids(3), 1);
@@ -424,29 +384,7 @@ TEST_P(SkinnedComboBox, FacesMatchTheirGoldens)
     Settle();
     SaveScreenshot(Parent.get(), ScreenshotPath(std::string("combobox-") + GetParam() + ".png"));
 
-    const char* mode = std::getenv("SKIN_GOLDENS");
-    if (mode != nullptr && std::string(mode) == "update") {
-        std::ofstream out(GoldenPath(GetParam()));
-        for (auto& v : values)
-            out << v.first << ' ' << v.second << '\n';
-        GTEST_SKIP() << "goldens written";
-    }
-    std::map<std::string, std::string> goldens;
-    std::ifstream in(GoldenPath(GetParam()));
-    for (std::string name, value; in >> name >> value;)
-        goldens[name] = value;
-    ASSERT_EQ(values.size(), goldens.size()) << GoldenPath(GetParam());
-    for (auto& v : values) {
-        const auto found = goldens.find(v.first);
-        ASSERT_NE(goldens.end(), found) << v.first;
-        if (v.second.rfind("ink:", 0) != 0) {
-            EXPECT_EQ(found->second, v.second) << v.first;
-        } else {
-            const int golden = std::stoi(found->second.substr(4));
-            EXPECT_GT(golden, 20) << v.first;
-            EXPECT_NEAR(golden, std::stoi(v.second.substr(4)), golden / 5 + 2) << v.first;
-        }
-    }
+    skintest::ExpectGoldenValues(values, std::string(GetParam()) + ".txt", 20);
     // The states differ from each other.
     std::map<std::string, std::string> faces(values.begin(), values.end());
     EXPECT_NE(faces["normal"], faces["hot"]);

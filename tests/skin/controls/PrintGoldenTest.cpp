@@ -11,6 +11,7 @@
 #include <map>
 #include <sstream>
 
+#include "../support/Goldens.h"
 #include "ControlsHarness.h"
 #include "skin/windows/zqBtnWnd.h"
 #include "skin/windows/zqCheckBoxWnd.h"
@@ -28,19 +29,6 @@ using namespace skincontrols;
 
 namespace {
 
-std::uint64_t PixelHash(TBitmap& B)
-{
-    std::uint64_t h = 1469598103934665603ull;
-    for (int y = 0; y < B.Height(); ++y) {
-        const Byte* row = B.ScanLine(y);
-        for (int i = 0; i < B.Width() * B.BytesPerPixel(); ++i) {
-            h ^= row[i];
-            h *= 1099511628211ull;
-        }
-    }
-    return h;
-}
-
 // One picture: a member in one state.
 struct TShot {
     std::string Name;
@@ -48,16 +36,6 @@ struct TShot {
     const TShot* Base = nullptr;   // the same picture without text; none: hash the pixels
 };
 
-std::string GoldenPath(const String& Skin) { return std::string(SKIN_GOLDEN_DIR) + "/" + Skin + ".txt"; }
-
-std::map<std::string, std::string> ReadGoldens(const String& Skin)
-{
-    std::map<std::string, std::string> goldens;
-    std::ifstream in(GoldenPath(Skin));
-    for (std::string name, value; in >> name >> value;)
-        goldens[name] = value;
-    return goldens;
-}
 
 class PrintGolden : public TSkinnedParentTestOf<::testing::TestWithParam<String>> {
 protected:
@@ -187,44 +165,19 @@ protected:
 // The golden value of a picture: its pixel hash, or for text its ink count.
 std::string ValueOf(const TShot& Shot)
 {
-    if (Shot.Base == nullptr) {
-        std::ostringstream out;
-        out << std::hex << PixelHash(*Shot.Image);
-        return out.str();
-    }
-    int ink = 0;
-    for (int y = 0; y < Shot.Image->Height(); ++y)
-        for (int x = 0; x < Shot.Image->Width(); ++x)
-            ink += paint_probe::PixelAt(*Shot.Image, x, y) != paint_probe::PixelAt(*Shot.Base->Image, x, y);
-    return "ink:" + std::to_string(ink);
+    if (Shot.Base == nullptr)
+        return skintest::HashValue(*Shot.Image);
+    return skintest::InkValue(pixels::DifferentPixels(*Shot.Image, *Shot.Base->Image));
 }
 
 TEST_P(PrintGolden, EveryMemberInEachStateMatchesItsGolden)
 {
     ShootAll();
     SaveSheet();
-    const bool update = std::getenv("SKIN_GOLDENS") != nullptr && std::string(std::getenv("SKIN_GOLDENS")) == "update";
-    if (update) {
-        std::ofstream out(GoldenPath(GetParam()));
-        for (const auto& s : Shots)
-            out << s->Name << ' ' << ValueOf(*s) << '\n';
-        GTEST_SKIP() << "goldens written";
-    }
-    const auto goldens = ReadGoldens(GetParam());
-    ASSERT_EQ(Shots.size(), goldens.size()) << GoldenPath(GetParam());
-    for (const auto& s : Shots) {
-        const auto found = goldens.find(s->Name);
-        ASSERT_NE(goldens.end(), found) << s->Name;
-        const std::string value = ValueOf(*s);
-        if (s->Base == nullptr) {
-            EXPECT_EQ(found->second, value) << s->Name << " (picture in build/screenshots)";
-        } else {
-            const int golden = std::stoi(found->second.substr(4));
-            const int actual = std::stoi(value.substr(4));
-            EXPECT_GT(golden, 30) << s->Name;
-            EXPECT_NEAR(golden, actual, golden / 5 + 2) << s->Name;
-        }
-    }
+    std::vector<std::pair<std::string, std::string>> values;
+    for (const auto& s : Shots)
+        values.emplace_back(s->Name, ValueOf(*s));
+    skintest::ExpectGoldenValues(values, GetParam() + ".txt", 30);
 }
 
 INSTANTIATE_TEST_SUITE_P(Skins, PrintGolden, ::testing::Values("Basalt", "Clearwater", "Terracotta"));

@@ -98,14 +98,14 @@ TEST(DialogFrame, FramesOfEachKindActiveAndInactiveMatchTheGoldens)
                 ASSERT_FALSE(w->SkinData->BGChanged) << "the frame is painted";
                 const std::string file = std::string(skin) + "-" + k.Name + (active ? "-active" : "-inactive") + ".png";
                 auto picture = FrameWithoutText(w);
-                ExpectGolden(*picture, file);
+                ExpectGolden(*picture, file, "provider-");
                 auto screen = ScreenOf(dlg);
                 skintest::SavePng(*screen, ScreenshotDir() + "/dialog-" + file);
                 // The caption in the title section's font colour of the activity.
                 const TqGeneralData& title =
                     manager->Skin().Sections[static_cast<std::size_t>(manager->FindSectionIndex("FORMTITLE"))];
                 const TColor font = active ? title.HotFontColor : title.FontColor;
-                EXPECT_GT(CountColor(w->SkinData->CacheBmp.get(), TextRect(w), ColorToRGB(font)), 20);
+                EXPECT_GT(CountColor(*w->SkinData->CacheBmp, TextRect(w), ColorToRGB(font)), 20);
             }
             DestroyWindow(other);
             Close(dlg);
@@ -619,9 +619,9 @@ TEST(DialogFrame, LongCaptionLeavesTheIconRoomFree)
     const TRect text = TextRect(w);
     const int free = GetSystemMetrics(SM_CXSMICON) - 4;
     TBitmap* cache = w->SkinData->CacheBmp.get();
-    EXPECT_GT(CountColor(cache, {text.left, text.top, text.right - free, text.bottom}, ColorToRGB(title.HotFontColor)),
+    EXPECT_GT(CountColor(*cache, {text.left, text.top, text.right - free, text.bottom}, ColorToRGB(title.HotFontColor)),
               20);
-    EXPECT_EQ(0, CountColor(cache, {text.right - free, text.top, text.right, text.bottom},
+    EXPECT_EQ(0, CountColor(*cache, {text.right - free, text.top, text.right, text.bottom},
                             ColorToRGB(title.HotFontColor)));
     Close(dlg);
     FreeProviderList();

@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "../../support/GuiHarness.h"
+#include "../support/Goldens.h"
 #include "MenuTestSupport.h"
 #include "framework/Application.h"
 #include "framework/Bitmap.h"
@@ -34,6 +35,7 @@ using menutest::Designs;
 using menutest::ScreenshotDir;
 using menutest::ShippedMenuManager;
 using menutest::WinPath;
+using pixels::CountColor;
 
 // A form owned by the application with a popup menu and a menu bar.
 struct TMenuForm {
@@ -217,44 +219,14 @@ std::unique_ptr<TBitmap> ItemSheet(TqSkinManager& M, const String& Caption)
     return sheet;
 }
 
-bool SameBitmaps(TBitmap& A, TBitmap& B)
-{
-    if (A.Width() != B.Width() || A.Height() != B.Height())
-        return false;
-    for (int y = 0; y < A.Height(); ++y)
-        for (int x = 0; x < A.Width(); ++x)
-            if (GetPixel(A.Canvas()->Handle(), x, y) != GetPixel(B.Canvas()->Handle(), x, y))
-                return false;
-    return true;
-}
-
-int CountColor(TBitmap& B, const TRect& R, TColor Color)
-{
-    int n = 0;
-    for (int y = R.top; y < R.bottom; ++y)
-        for (int x = R.left; x < R.right; ++x)
-            n += GetPixel(B.Canvas()->Handle(), x, y) == static_cast<COLORREF>(Color & 0xFFFFFF);
-    return n;
-}
-
 TEST(MenuPainter, ItemPicturesAgainstGoldens)
 {
-    const bool update = std::getenv("SKIN_GOLDENS") != nullptr && std::string(std::getenv("SKIN_GOLDENS")) == "update";
     for (const char* name : Designs) {
         SCOPED_TRACE(name);
         auto m = ShippedMenuManager(name);
         ASSERT_TRUE(m->SkinData().Loaded);
         auto sheet = ItemSheet(*m, "");
-        const std::string golden = std::string(SKIN_GOLDEN_DIR) + "/" + name + "-items.bmp";
-        if (update)
-            sheet->SaveToFile(WinPath(golden));
-        ASSERT_TRUE(fs::exists(golden)) << "no golden " << golden;
-        TBitmap expected;
-        expected.LoadFromFile(WinPath(golden));
-        if (!SameBitmaps(*sheet, expected)) {
-            sheet->SaveToFile(WinPath(ScreenshotDir() + "/menu-" + name + "-items-actual.bmp"));
-            ADD_FAILURE() << "item pictures differ from " << golden;
-        }
+        skintest::ExpectBmpGolden(*sheet, std::string(name) + "-items.bmp", "menu-");
         // Rows differ from each other where the state shows: hot background,
         // check glyphs, the disabled blend.
         auto row = [&](int I) {
@@ -265,7 +237,7 @@ TEST(MenuPainter, ItemPicturesAgainstGoldens)
         auto normal = row(0);
         for (int i = 1; i < static_cast<int>(std::size(ItemStates)); ++i) {
             auto other = row(i);
-            EXPECT_FALSE(SameBitmaps(*normal, *other)) << ItemStates[i].Name << " looks like normal";
+            EXPECT_FALSE(pixels::SameColours(*normal, *other)) << ItemStates[i].Name << " looks like normal";
         }
         // Text: the caption in MENUITEM's font colour (hot colour when selected).
         auto text = ItemSheet(*m, "Open the file");

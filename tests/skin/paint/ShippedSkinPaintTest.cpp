@@ -18,6 +18,7 @@
 #include <iterator>
 
 #include "../../support/TempDir.h"
+#include "../support/Goldens.h"
 #include "../support/PngFile.h"
 #include "tests/support/Contrast.h"
 #include "framework/Application.h"
@@ -27,40 +28,14 @@
 namespace {
 
 namespace fs = std::filesystem;
-using skintest::LoadPngRows;
-using skintest::RawRows;
 using skintest::SavePng;
+using skintest::ScreenshotDir;
+using skintest::ShippedSkins;
+using skintest::WinPath;
 
 constexpr int CellW = 96;
 constexpr int CellH = 40;
 constexpr int Gap = 4;
-
-std::vector<std::string> ShippedSkins()
-{
-    std::ifstream list(std::string(SKIN_OUTPUT_DIR) + "/skins.txt");
-    std::vector<std::string> names;
-    for (std::string line; std::getline(list, line);)
-        if (!line.empty())
-            names.push_back(line);
-    return names;
-}
-
-String WinPath(const std::string& UnixPath)
-{
-    String path = "Z:" + UnixPath;
-    for (char& c : path)
-        if (c == '/')
-            c = '\\';
-    return path;
-}
-
-// build/win/tests -> build/screenshots (as the Unix path Wine reaches at Z:).
-std::string ScreenshotFolder()
-{
-    const std::string out = std::string(SKIN_OUTPUT_DIR) + "/../../screenshots";
-    fs::create_directories(out);
-    return out;
-}
 
 // ---- painting ----
 
@@ -117,7 +92,6 @@ std::unique_ptr<TBitmap> Sheet(TqSkinManager& M, int Transparency)
 
 TEST(ShippedSkinPaint, SheetsMatchTheGoldens)
 {
-    const bool update = std::getenv("SKIN_GOLDENS") && std::string(std::getenv("SKIN_GOLDENS")) == "update";
     const auto skins = ShippedSkins();
     ASSERT_FALSE(skins.empty());
     for (const std::string& name : skins) {
@@ -126,27 +100,8 @@ TEST(ShippedSkinPaint, SheetsMatchTheGoldens)
         for (int t : {0, 50, 100}) {
             auto sheet = Sheet(*m, t);
             const std::string file = name + "-t" + std::to_string(t) + ".png";
-            SavePng(*sheet, ScreenshotFolder() + "/skinpaint-" + file);
-            const std::string golden = std::string(SKIN_GOLDEN_DIR) + "/" + file;
-            if (update) {
-                fs::create_directories(SKIN_GOLDEN_DIR);
-                SavePng(*sheet, golden);
-                continue;
-            }
-            int gw = 0;
-            int gh = 0;
-            const std::string want = LoadPngRows(golden, gw, gh);
-            ASSERT_FALSE(want.empty()) << "no golden " << golden;
-            const std::string got = RawRows(*sheet);
-            std::size_t differ = 0;
-            if (gw == sheet->Width() && gh == sheet->Height())
-                for (std::size_t i = 0; i < got.size(); ++i)
-                    differ += got[i] != want[i];
-            if (gw != sheet->Width() || gh != sheet->Height() || differ != 0)
-                SavePng(*sheet, ScreenshotFolder() + "/skinpaint-" + name + "-t" + std::to_string(t) + "-actual.png");
-            EXPECT_EQ(gw, sheet->Width()) << file;
-            EXPECT_EQ(gh, sheet->Height()) << file;
-            EXPECT_EQ(0u, differ) << file << ": bytes that differ from the golden";
+            SavePng(*sheet, ScreenshotDir() + "/skinpaint-" + file);
+            skintest::ExpectGolden(*sheet, file, "skinpaint-");
         }
     }
 }
@@ -193,7 +148,7 @@ TEST(ShippedSkinPaint, SectionTextInItsColours)
                 ink += RGBToColor(p[2], p[1], p[0]) == font;
             }
         EXPECT_GT(ink, 40) << name;
-        SavePng(*cell, ScreenshotFolder() + "/skinpaint-" + name + "-text.png");
+        SavePng(*cell, ScreenshotDir() + "/skinpaint-" + name + "-text.png");
     }
 }
 
@@ -229,7 +184,7 @@ TEST(ShippedSkinPaint, DisabledSectionTextReads)
             EXPECT_GE(gui::ContrastRatio(ink, back), 3.0) << std::hex << ink << " on " << back;
             EXPECT_LT(gui::ContrastRatio(ink, back), gui::ContrastRatio(font, back)) << "not faded";
             if (std::string(sectionName) == "GROUPBOX")
-                SavePng(*cell, ScreenshotFolder() + "/skinpaint-" + name + "-disabled.png");
+                SavePng(*cell, ScreenshotDir() + "/skinpaint-" + name + "-disabled.png");
         }
     }
 }
@@ -281,7 +236,7 @@ TEST(SkinRecolour, HueAndSaturationOfShippedSkins)
                 ASSERT_EQ(0, std::memcmp(p0.ScanLine(y), p1.ScanLine(y), static_cast<std::size_t>(p0.Width()) * 3));
         }
         // The gallery: the recoloured skin at its own transparency.
-        SavePng(*Sheet(*m, -1), ScreenshotFolder() + "/skinpaint-" + name + "-hue120.png");
+        SavePng(*Sheet(*m, -1), ScreenshotDir() + "/skinpaint-" + name + "-hue120.png");
 
         // Back to 0: exactly the skin as its source holds it.
         m->SetHueOffset(0);

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "../controls/ControlsHarness.h"
+#include "../support/Goldens.h"
 #include "framework/Label.h"
 #include "framework/Panel.h"
 #include "framework/StatusBar.h"
@@ -25,29 +26,7 @@ using gui::CaptureControl;
 
 namespace {
 
-std::uint64_t PixelHash(TBitmap& B)
-{
-    std::uint64_t h = 1469598103934665603ull;
-    for (int y = 0; y < B.Height(); ++y) {
-        const Byte* row = B.ScanLine(y);
-        for (int i = 0; i < B.Width() * B.BytesPerPixel(); ++i) {
-            h ^= row[i];
-            h *= 1099511628211ull;
-        }
-    }
-    return h;
-}
-
-int DifferentPixels(TBitmap& A, TBitmap& B, TRect R = Rect(0, 0, -1, -1))
-{
-    if (R.right < 0)
-        R = Rect(0, 0, A.Width(), A.Height());
-    int n = 0;
-    for (int y = R.top; y < R.bottom; ++y)
-        for (int x = R.left; x < R.right; ++x)
-            n += paint_probe::PixelAt(A, x, y) != paint_probe::PixelAt(B, x, y);
-    return n;
-}
+using pixels::DifferentPixels;
 
 // The control's picture through WM_PRINT.
 std::unique_ptr<TBitmap> PrintControl(TWinControl* Control) { return Print(Control->Handle()); }
@@ -120,23 +99,8 @@ protected:
     std::vector<std::unique_ptr<TControl>> Controls;
 };
 
-struct TPicture {
-    std::string Name;
-    std::unique_ptr<TBitmap> Image;
-    std::unique_ptr<TBitmap> Base;   // the same without text; none: hashed
-};
-
-std::string GoldenPath(const std::string& Skin) { return std::string(SKIN_GOLDEN_DIR) + "/" + Skin + ".txt"; }
-
-std::string ValueOf(TPicture& P)
-{
-    if (!P.Base) {
-        std::ostringstream out;
-        out << std::hex << PixelHash(*P.Image);
-        return out.str();
-    }
-    return "ink:" + std::to_string(DifferentPixels(*P.Image, *P.Base));
-}
+// A picture and, for its text, the same without the text.
+using TPicture = skintest::TGoldenPicture;
 
 TEST_P(SkinnedBarAndPanel, PicturesMatchTheirGoldens)
 {
@@ -163,30 +127,7 @@ TEST_P(SkinnedBarAndPanel, PicturesMatchTheirGoldens)
     Settle();
     SaveScreenshot(Parent.get(), ScreenshotPath(std::string("statusbar-panel-") + GetParam() + ".png"));
 
-    const char* mode = std::getenv("SKIN_GOLDENS");
-    if (mode != nullptr && std::string(mode) == "update") {
-        std::ofstream out(GoldenPath(GetParam()));
-        for (auto& p : pictures)
-            out << p.Name << ' ' << ValueOf(p) << '\n';
-        GTEST_SKIP() << "goldens written";
-    }
-    std::map<std::string, std::string> goldens;
-    std::ifstream in(GoldenPath(GetParam()));
-    for (std::string name, value; in >> name >> value;)
-        goldens[name] = value;
-    ASSERT_EQ(pictures.size(), goldens.size()) << GoldenPath(GetParam());
-    for (auto& p : pictures) {
-        const auto found = goldens.find(p.Name);
-        ASSERT_NE(goldens.end(), found) << p.Name;
-        const std::string value = ValueOf(p);
-        if (!p.Base) {
-            EXPECT_EQ(found->second, value) << p.Name;
-        } else {
-            const int golden = std::stoi(found->second.substr(4));
-            EXPECT_GT(golden, 30) << p.Name;
-            EXPECT_NEAR(golden, std::stoi(value.substr(4)), golden / 5 + 2) << p.Name;
-        }
-    }
+    skintest::ExpectGoldenPictures(pictures, std::string(GetParam()) + ".txt", 30);
 }
 
 TEST_P(SkinnedBarAndPanel, BarDrawsItsPanelsFromTheSkin)

@@ -11,6 +11,7 @@
 
 #include <windowsx.h>
 
+#include "../../support/RealInput.h"
 #include "../support/PngFile.h"
 #include "ProviderSupport.h"
 #include "framework/WindowHooks.h"
@@ -56,13 +57,7 @@ bool Inside(const RECT& R, POINT P)
 
 void MouseTo(POINT Screen)
 {
-    SetCursorPos(Screen.x, Screen.y);
-    INPUT move{};
-    move.type = INPUT_MOUSE;
-    move.mi.dx = Screen.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
-    move.mi.dy = Screen.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
-    move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SendInput(1, &move, sizeof(move));
+    gui::MoveMouseTo(Screen);
     // Until the move has been taken from the queue (bounded: a point the
     // mouse already was at may bring no message).
     gui::PumpUntil(

@@ -80,7 +80,7 @@ TEST(FramePaint, FramesOfEveryStyleActiveAndInactiveMatchTheGoldens)
                 const std::string file =
                     std::string(skin) + "-" + c.Name + (active ? "-active" : "-inactive") + ".png";
                 auto picture = WithoutText(p);
-                ExpectGolden(*picture, file);
+                ExpectGolden(*picture, file, "provider-");
                 EXPECT_EQ(0, ScreenDiffersFromCache(p));
                 gui::SaveScreenshot(f.Wnd(), WinPath(ScreenshotDir() + "/provider-" + file));
                 const TRect text = TextRect(p);
@@ -91,7 +91,7 @@ TEST(FramePaint, FramesOfEveryStyleActiveAndInactiveMatchTheGoldens)
                 const TqGeneralData& title =
                     manager->Skin().Sections[static_cast<std::size_t>(manager->FindSectionIndex("FORMTITLE"))];
                 const TColor font = active ? title.HotFontColor : title.FontColor;
-                EXPECT_GT(CountColor(p->SkinData()->CacheBmp.get(), text, ColorToRGB(font)), 20)
+                EXPECT_GT(CountColor(*p->SkinData()->CacheBmp, text, ColorToRGB(font)), 20)
                     << "caption pixels in " << std::hex << font;
             }
         }

@@ -191,7 +191,7 @@ TEST(MenuLine, TheMenuLineShowsTheItemsOverTheSkinAndTheClientSitsBelowIt)
         ASSERT_FALSE(p->SkinData()->BGChanged);
 
         auto picture = WithoutTexts(f);
-        ExpectGolden(*picture, std::string("menuline-") + skin + ".png");
+        ExpectGolden(*picture, std::string("menuline-") + skin + ".png", "provider-");
         EXPECT_EQ(0, ScreenDiffersFromCache(p)) << "the screen's frame and menu line are the cache's";
         gui::SaveScreenshot(f.Wnd(), WinPath(ScreenshotDir() + "/provider-menuline-" + skin + ".png"));
         // Each item's caption in the menu line's font colour (pixels nearer
@@ -218,7 +218,7 @@ TEST(MenuLine, ABarThatWrapsGivesTwoMenuRows)
     EXPECT_LE(band, 2 * p->MenuItemHeight() + 4);
     EXPECT_EQ(0, ScreenDiffersFromCache(p));
     auto picture = WithoutTexts(f);
-    ExpectGolden(*picture, "menuline-two-rows-Clearwater.png");
+    ExpectGolden(*picture, "menuline-two-rows-Clearwater.png", "provider-");
     gui::SaveScreenshot(f.Wnd(), WinPath(ScreenshotDir() + "/provider-menuline-two-rows.png"));
     // Wider, the bar takes one row again, and so does the menu line.
     f.Form->SetBounds(120, 100, 700, 260);
@@ -296,8 +296,8 @@ TEST(MenuLine, ClickingABarItemOpensItsPopupSkinnedByThePainter)
         // platform's box in menu colours is not drawn over it.
         const TColor font = Section(manager.get(), "MENUITEM").FontColor;
         const TRect a{arrow.left, arrow.top, arrow.right, arrow.bottom};
-        EXPECT_GT(CountColor(shot.get(), a, ColorToRGB(font)), 3) << "the painter's arrow";
-        EXPECT_EQ(0, CountColor(shot.get(), a, GetSysColor(COLOR_MENU))) << "no platform arrow box";
+        EXPECT_GT(CountColor(*shot, a, ColorToRGB(font)), 3) << "the painter's arrow";
+        EXPECT_EQ(0, CountColor(*shot, a, GetSysColor(COLOR_MENU))) << "no platform arrow box";
     }
 }
 
@@ -323,7 +323,7 @@ TEST(MenuLine, RemovingTheSkinGivesTheNativeMenuBarBack)
     auto screen = ScreenOf(f.Wnd());
     const RECT last = f.ItemRect(3);
     const TRect beside{last.right + 4, last.top + 2, f.Form->Width() - 12, last.bottom - 2};
-    EXPECT_GT(CountColor(screen.get(), beside, GetSysColor(COLOR_MENU)), RectWidth(beside) * RectHeight(beside) / 2);
+    EXPECT_GT(CountColor(*screen, beside, GetSysColor(COLOR_MENU)), RectWidth(beside) * RectHeight(beside) / 2);
     gui::SaveScreenshot(f.Wnd(), WinPath(ScreenshotDir() + "/provider-menuline-removed.png"));
     // And back again.
     manager->SetActive(true);

@@ -12,7 +12,10 @@
 #include <windows.h>
 
 #include "../../support/GuiHarness.h"
+#include "../../support/Pixels.h"
+#include "../../support/RealInput.h"
 #include "../../support/SkinnedWindows.h"
+#include "../support/Goldens.h"
 #include "../support/PngFile.h"
 #include "../support/ShippedSkins.h"
 #include "framework/Application.h"
@@ -86,21 +89,12 @@ inline void MouseAt(HWND Wnd, POINT P)
 {
     RECT r{};
     GetWindowRect(Wnd, &r);
-    SetCursorPos(r.left + P.x, r.top + P.y);
-    INPUT move{};
-    move.type = INPUT_MOUSE;
-    move.mi.dx = (r.left + P.x) * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
-    move.mi.dy = (r.top + P.y) * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
-    move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SendInput(1, &move, sizeof(move));
+    gui::MoveMouseTo(POINT{r.left + P.x, r.top + P.y});
     gui::PumpFor(30);
 }
 inline void MouseButton(bool Down)
 {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = Down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
-    SendInput(1, &input, sizeof(input));
+    gui::LeftButton(Down);
     gui::PumpFor(40);
 }
 inline void ClickAt(HWND Wnd, POINT P)
@@ -111,39 +105,11 @@ inline void ClickAt(HWND Wnd, POINT P)
 }
 
 // Pixels of R in B of exactly Color.
-inline int CountColor(TBitmap* B, TRect R, COLORREF Color)
-{
-    int n = 0;
-    for (int y = R.top; y < R.bottom; ++y)
-        for (int x = R.left; x < R.right; ++x)
-            n += PixelOf(B, x, y) == Color;
-    return n;
-}
+using pixels::CountColor;
 
-// Compares Picture with the golden File; false with a message when it differs.
-inline void ExpectGolden(TBitmap& Picture, const std::string& File)
-{
-    const std::string golden = std::string(SKIN_GOLDEN_DIR) + "/" + File;
-    if (std::getenv("SKIN_GOLDENS") && std::string(std::getenv("SKIN_GOLDENS")) == "update") {
-        CreateDirectoryW((L"Z:" + std::wstring(golden.begin(), golden.begin() + golden.rfind('/'))).c_str(), nullptr);
-        skintest::SavePng(Picture, golden);
-        return;
-    }
-    int w = 0;
-    int h = 0;
-    const std::string want = skintest::LoadPngRows(golden, w, h);
-    ASSERT_FALSE(want.empty()) << "no golden " << golden;
-    const std::string got = skintest::RawRows(Picture);
-    std::size_t differ = 0;
-    if (w == Picture.Width() && h == Picture.Height())
-        for (std::size_t i = 0; i < got.size(); ++i)
-            differ += got[i] != want[i];
-    if (w != Picture.Width() || h != Picture.Height() || differ != 0)
-        skintest::SavePng(Picture, ScreenshotDir() + "/provider-" + File.substr(0, File.size() - 4) + "-actual.png");
-    EXPECT_EQ(w, Picture.Width()) << File;
-    EXPECT_EQ(h, Picture.Height()) << File;
-    EXPECT_EQ(0u, differ) << File << ": bytes that differ from the golden";
-}
+// Pictures against their golden PNG files (a differing one is written to
+// the screenshots as provider-NAME-actual.png).
+using skintest::ExpectGolden;
 
 // Pixels of the non-client area where the screen differs from the cache,
 // leaving out the region's holes (which Wine shows black).

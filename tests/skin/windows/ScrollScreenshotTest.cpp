@@ -10,6 +10,7 @@
 
 #include "../../graphics/PaintProbe.h"
 #include "../../support/GuiHarness.h"
+#include "../support/Goldens.h"
 #include "SubclassSupport.h"
 #include "framework/Form.h"
 #include "skin/engine/qSkinPaint.h"
@@ -108,16 +109,6 @@ void SetTracking(HWND Wnd, const BarState& S)
     ScrollTracking.PressedPart = ScrollTracking.PressedDrawPart = S.PressedPart;
 }
 
-bool SameBitmaps(TBitmap& A, TBitmap& B)
-{
-    if (A.Width() != B.Width() || A.Height() != B.Height())
-        return false;
-    for (int y = 0; y < A.Height(); ++y)
-        if (std::memcmp(A.ScanLine(y), B.ScanLine(y), static_cast<std::size_t>(A.Width()) * 3) != 0)
-            return false;
-    return true;
-}
-
 }   // namespace
 
 // Each state of a vertical bar, painted off-screen the way WM_PRINT of the
@@ -126,7 +117,6 @@ bool SameBitmaps(TBitmap& A, TBitmap& B)
 // Goldens are written again only on purpose: SKIN_GOLDENS=update.
 TEST(ScrollPrint, EachStateUnderEachDesignAgainstGoldens)
 {
-    const bool update = std::getenv("SKIN_GOLDENS") && std::string(std::getenv("SKIN_GOLDENS")) == "update";
     for (const String& name : ShippedSkins()) {
         SCOPED_TRACE(StrToUtf8(name));
         auto manager = ShippedManager(name);
@@ -158,20 +148,7 @@ TEST(ScrollPrint, EachStateUnderEachDesignAgainstGoldens)
             x += bw;
         }
         memo.reset();
-        const std::string golden = std::string(SKIN_GOLDEN_DIR) + "/scrollbar-" + StrToUtf8(name) + ".bmp";
-        if (update) {
-            std::filesystem::create_directories(SKIN_GOLDEN_DIR);
-            sheet->SaveToFile(WinPath(golden));
-            continue;
-        }
-        ASSERT_TRUE(std::filesystem::exists(golden)) << golden;
-        TBitmap expected;
-        expected.LoadFromFile(WinPath(golden));
-        expected.SetPixelFormat(TPixelFormat::pf24bit);
-        if (!SameBitmaps(expected, *sheet)) {
-            sheet->SaveToFile(WinPath(ScreenshotDir() + "/scrollbar-" + StrToUtf8(name) + "-actual.bmp"));
-            ADD_FAILURE() << "the bar differs from " << golden;
-        }
+        skintest::ExpectBmpGolden(*sheet, "scrollbar-" + StrToUtf8(name) + ".bmp", "");
     }
 }
 

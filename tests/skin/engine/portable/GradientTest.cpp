@@ -2,15 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "skin/engine/qGradient.h"
+#include "tests/support/Pixels.h"
 
 namespace {
 
-// The pixel at X, Y of a 24-bit bitmap as a colour (red in the low byte).
-TColor PixelAt(TBitmap& Bmp, int X, int Y)
-{
-    const Byte* p = Bmp.ScanLine(Y) + X * 3;
-    return RGBToColor(p[2], p[1], p[0]);
-}
+using pixels::PixelAt;
 
 }   // namespace
 
