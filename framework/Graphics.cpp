@@ -33,36 +33,6 @@ TColor MixColors(TColor C1, TColor C2, double Fraction)
     return out;
 }
 
-namespace {
-
-// Relative luminance of an RGB colour (sRGB channels made linear).
-double Luminance(TColor C)
-{
-    const auto linear = [](int Channel) {
-        const double c = Channel / 255.0;
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(C & 0xFF) + 0.7152 * linear((C >> 8) & 0xFF) + 0.0722 * linear((C >> 16) & 0xFF);
-}
-
-double Contrast(TColor A, TColor B)
-{
-    const double a = Luminance(A), b = Luminance(B);
-    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
-}
-
-} // namespace
-
-TColor DisabledTextColor(TColor Font, TColor Back)
-{
-    for (int tenths = 4; tenths < 10; ++tenths) {
-        const TColor mixed = MixColors(Font, Back, tenths / 10.0);
-        if (Contrast(mixed, Back) >= 3.0)
-            return mixed;
-    }
-    return Font;
-}
-
 TSharedGdiObject ShareGdiObject(HGDIOBJ Object, const char* What)
 {
     if (Object == nullptr)

@@ -130,12 +130,6 @@ COLORREF ColorToRGB(TColor Color);
 // Per channel (C1 - C2) * Fraction + C2, rounded; C1's high byte kept.
 TColor MixColors(TColor C1, TColor C2, double Fraction);
 
-// The colour disabled text is drawn in on Back: 40 % of Font over 60 % of
-// Back, or more of Font (in tenths) where that would read below 3:1 against
-// Back (on light backgrounds 40 % never reaches it); Font itself when no mix
-// does. Both are RGB colours. The skin kit checks the skins with the same rule.
-TColor DisabledTextColor(TColor Font, TColor Back);
-
 // ---------------------------------------------------------------------------
 // Shared GDI objects.
 

@@ -115,7 +115,7 @@ void DrawControlText(TCanvas* Canvas, const String& Text, bool Enabled, bool Hot
         Canvas->DrawTextRect(Text, r, Flags | More);
     };
     if (!Enabled) {
-        draw(s ? DisabledTextColor(static_cast<TColor>(ColorToRGB(s->FontColor)), static_cast<TColor>(ColorToRGB(s->Color)))
+        draw(s ? MixColors(static_cast<TColor>(ColorToRGB(s->FontColor)), static_cast<TColor>(ColorToRGB(s->Color)), 0.4)
                : clSkinTransparent,
              0, 0, 0);
     } else if (s) {

@@ -125,8 +125,8 @@ void TqCustomLabel::DrawLabelText(TRect& R, UINT Flags)
         background = ExchangeColor;
         ExchangeColor = clSkinTransparent;
     }
-    canvas->Font()->SetColor(DisabledTextColor(static_cast<TColor>(ColorToRGB(Font()->Color())),
-                                               static_cast<TColor>(ColorToRGB(background))));
+    canvas->Font()->SetColor(MixColors(static_cast<TColor>(ColorToRGB(Font()->Color())),
+                                       static_cast<TColor>(ColorToRGB(background)), 0.4));
     canvas->DrawTextRect(text, R, Flags);
 }
 

@@ -519,8 +519,7 @@ void DrawSectionText(TCanvas* Canvas, const String& Text, bool Enabled, TqSkinMa
         Canvas->DrawTextRect(Text, r, Flags);
     };
     if (!Enabled) {
-        draw(DisabledTextColor(static_cast<TColor>(ColorToRGB(s.FontColor)), static_cast<TColor>(ColorToRGB(s.Color))),
-             0, 0);
+        draw(MixColors(static_cast<TColor>(ColorToRGB(s.FontColor)), static_cast<TColor>(ColorToRGB(s.Color)), 0.4), 0, 0);
         return;
     }
     const TColor contours[4] = {Hot ? s.HotTCLeft : s.TCLeft, Hot ? s.HotTCTop : s.TCTop,

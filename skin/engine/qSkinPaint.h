@@ -97,4 +97,4 @@ std::unique_ptr<TBitmap> NewBitmap24(int Width, int Height);
 std::unique_ptr<TBitmap> NewBitmap32(int Width, int Height);
 std::unique_ptr<TBitmap> NewBitmap24Like(TBitmap* Bmp);
 constexpr TColor StripHighByte(TColor Value) { return Value & 0x00FFFFFF; }
-// MixColors and DisabledTextColor are the framework's (framework/Graphics.h).
+// MixColors is the framework's (framework/Graphics.h).

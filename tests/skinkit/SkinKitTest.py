@@ -298,10 +298,6 @@ REFUSED = [
     ('transparent section on the form under it',
      BASE + 'section NOTEBAR\n  COLOR = 0\n  TRANSPARENCY = 100\n  FONTCOLOR = 16777215\n',
      'in NOTEBAR, FONTCOLOR #FFFFFF on #E9DCC6'),
-    ('disabled text on a band of its gradient',
-     BASE + 'section NOTEBAR\n  COLOR = 16777215\n  GRADIENTPERCENT = 100\n'
-     '  GRADIENTDATA = 16777215;7829367;100;0;0\n  FONTCOLOR = 0\n',
-     'in NOTEBAR, disabled FONTCOLOR #808080 on #777777'),
     ('effect labels in their own white (TCLEFT -1)',
      replaced(BASE, '  TCLEFT              = $text\n', '  TCLEFT              = -1\n'),
      'TCLEFT #FFFFFF on #E9DCC6'),
@@ -385,20 +381,6 @@ class Refusals(unittest.TestCase):
         for name, text in TAKEN:
             with self.subTest(name):
                 self.assertEqual(len(list(Design(text, 'case').skins())), 2)
-
-    def test_the_disabled_text_colour(self):
-        # 40 % of the text over the background, more where that reads below
-        # 3:1, the text itself where no mix does.
-        import contrast as kit
-        for font, back, want in ((0xFFFFFF, 0x000000, 0x666666),   # 40 %: 3.66:1
-                                 (0x000000, 0xFFFFFF, 0x808080),   # 40 % 2.85:1, 50 % 3.95:1
-                                 (0x1E2A3B, 0xE9DCC6, 0x6F7173),
-                                 (0xAAAAAA, 0xFFFFFF, 0xAAAAAA)):  # 2.32:1 itself
-            with self.subTest(font='%06X' % font, back='%06X' % back):
-                got = kit.disabled(font, back)
-                self.assertEqual('%06X' % got, '%06X' % want)
-                if got != font:
-                    self.assertGreaterEqual(contrast(got, back), 3.0)
 
     def test_a_refusal_writes_nothing(self):
         with tempfile.TemporaryDirectory() as out:
@@ -534,23 +516,6 @@ class ShippedSkins(unittest.TestCase):
                     self.assertIn(back, keys)
                     found = contrast(int(keys[text]), int(keys[back]))
                     self.assertGreaterEqual(found, least, '%.2f:1' % found)
-
-    def test_disabled_texts_are_legible_in_every_skin(self):
-        # The sections whose texts the windows draw disabled, each on the
-        # colour under it (a transparent section's text on the form).
-        import contrast as kit
-        for name in self.names:
-            options = self.options(name)
-            for section in ('FORMTITLE', 'BUTTON', 'CHECKBOX', 'GROUPBOX', 'EDIT', 'COMBOBOX', 'PANEL',
-                            'STATUSBAR', 'COLHEADER'):
-                keys = options[section]
-                font = int(keys.get('FONTCOLOR', options.get(keys.get('PARENTCLASS'), {}).get('FONTCOLOR', -1)))
-                own = int(keys.get('COLOR', options['FORM']['COLOR']))
-                back = int(options['FORM']['COLOR']) if keys.get('TRANSPARENCY') == '100' else own
-                with self.subTest(skin=name, section=section):
-                    self.assertNotEqual(font, -1)
-                    found = contrast(kit.disabled(font, own), back)
-                    self.assertGreaterEqual(found, 3.0, '%.2f:1' % found)
 
     def test_every_text_is_legible_on_every_band_of_its_gradient(self):
         for name in self.names:

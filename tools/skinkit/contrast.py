@@ -3,7 +3,9 @@ gives against every colour that text is drawn on.
 
 The contrast of two colours is (L1 + 0.05) / (L2 + 0.05), L1 the lighter one's
 relative luminance (sRGB channels made linear, weighted 0.2126, 0.7152,
-0.0722). Normal text needs 4.5; hot (also selected) and disabled text 3.
+0.0722). Normal text needs 4.5; hot (also selected) text 3. Disabled text is
+not checked: the engine draws it as 40 % of the font colour over the
+background, faint on purpose.
 
 Where the windows draw a section's text:
 - FONTCOLOR on the section's colour and on every band of its shown gradient,
@@ -13,8 +15,6 @@ Where the windows draw a section's text:
   the colour of its parent window (SHOWS_THROUGH), not on its own colour.
 - The edits, combo boxes' edits, grids and lists take the EDIT section's
   HOTFONTCOLOR as their normal text colour, drawn on its COLOR.
-- Disabled text is the font colour mixed into the colour it is drawn on
-  (`disabled`, the same rule as the skin engine's).
 - Values missing in a section come from its PARENTCLASS, as the reader takes
   them.
 - The about box's effect labels: GLOBALINFO's TCLEFT on the window colour,
@@ -23,7 +23,7 @@ Where the windows draw a section's text:
   shadow when it is -1, under none when it is 0.
 """
 
-NORMAL, HOT, DISABLED = 4.5, 3.0, 3.0
+NORMAL, HOT = 4.5, 3.0
 # A colour value that means "no colour" to the section reader.
 NO_COLOUR = (-1, 0xFF00FF)
 # The about box's effect labels when the skin gives no label colour: each
@@ -37,9 +37,6 @@ SHOWS_THROUGH = {'TOOLBUTTON': 'TOOLBAR'}
 SHOWS_THROUGH_DEFAULT = 'FORM'
 # Sections whose controls write HOTFONTCOLOR as their normal text on COLOR.
 HOT_AS_NORMAL = ('EDIT',)
-# Sections whose texts are never drawn disabled as text: a disabled menu item
-# is its picture blended into the menu.
-NOT_DISABLED = ('MAINMENU', 'MENULINE', 'MENUITEM', 'EXTRALINE')
 
 
 def channel(c):
@@ -57,27 +54,6 @@ def ratio(a, b):
     la, lb = luminance(a), luminance(b)
     hi, lo = max(la, lb), min(la, lb)
     return (hi + 0.05) / (lo + 0.05)
-
-
-def mix(a, b, fraction):
-    """Each channel (a - b) * fraction + b, rounded to the nearest (halves to
-    even), as the engine's MixColors."""
-    out = 0
-    for shift in (0, 8, 16):
-        x, y = (a >> shift) & 255, (b >> shift) & 255
-        out |= min(255, max(0, int(round((x - y) * fraction + y)))) << shift
-    return out
-
-
-def disabled(font, back):
-    """The colour disabled text is drawn in: 40 % of the font colour over the
-    background, or more of the font colour (in tenths) where that would be
-    below 3:1; the font colour itself when no mix reaches it."""
-    for tenth in range(4, 10):
-        c = mix(font, back, tenth / 10.0)
-        if ratio(c, back) >= DISABLED:
-            return c
-    return font
 
 
 def _number(text):
@@ -160,13 +136,6 @@ def pairs(sections):
             if hot and name in HOT_AS_NORMAL:
                 for back in _backgrounds(sections, name, False) + backs:
                     out.append((name, key, text, back, NORMAL))
-            if not hot and name not in NOT_DISABLED:
-                # Disabled text mixes the font colour into the section's
-                # colour and lies on what the section shows.
-                own = _colour(_lookup(sections, name, 'COLOR'))
-                for back in backs:
-                    out.append((name, 'disabled ' + key, disabled(text, own if own is not None else back),
-                                back, DISABLED))
             # A section's text shadow lies under its text.
             enabled = (_lookup(sections, name, 'SHADOWENABLED') or '').upper() == 'TRUE'
             shadow = _colour(_lookup(sections, name, 'SHADOWCOLOR') or '')

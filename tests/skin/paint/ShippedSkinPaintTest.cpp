@@ -152,10 +152,49 @@ TEST(ShippedSkinPaint, SectionTextInItsColours)
     }
 }
 
-// Disabled text of the sections the windows draw disabled: once, in the
-// font colour faded into the section's colour (DisabledTextColor), reading
-// at 3:1 or better on that colour in every shipped skin.
-TEST(ShippedSkinPaint, DisabledSectionTextReads)
+// 40 % of Font over 60 % of Back, per channel, worked out here apart from
+// the engine's MixColors.
+TColor FortyPercentOf(TColor Font, TColor Back)
+{
+    int out = 0;
+    for (int shift : {0, 8, 16})
+        out |= static_cast<int>(0.4 * ((Font >> shift) & 0xFF) + 0.6 * ((Back >> shift) & 0xFF) + 0.5) << shift;
+    return out;
+}
+
+bool WithinOnePerChannel(TColor A, TColor B)
+{
+    for (int shift : {0, 8, 16})
+        if (std::abs(static_cast<int>((A >> shift) & 0xFF) - static_cast<int>((B >> shift) & 0xFF)) > 1)
+            return false;
+    return true;
+}
+
+// Text drawn on a plain Back as read back from Bmp: the ink (the pixel
+// farthest from Back) and how many pixels lie within one per channel of Want.
+struct TInkReading {
+    TColor Ink;
+    int NearWant = 0;
+};
+
+TInkReading ReadInk(TBitmap& Bmp, TColor Back, TColor Want)
+{
+    TInkReading out{Back};
+    for (int y = 0; y < Bmp.Height(); ++y)
+        for (int x = 0; x < Bmp.Width(); ++x) {
+            const Byte* p = Bmp.ScanLine(y) + 3 * x;
+            const TColor c = RGBToColor(p[2], p[1], p[0]);
+            if (gui::ContrastRatio(c, Back) > gui::ContrastRatio(out.Ink, Back))
+                out.Ink = c;
+            out.NearWant += WithinOnePerChannel(c, Want);
+        }
+    return out;
+}
+
+// Disabled text of the sections the windows draw disabled, in every shipped
+// skin: once, in 40 % of the font colour over 60 % of the section's colour,
+// faint by design (no contrast asked of it).
+TEST(ShippedSkinPaint, DisabledSectionTextIsFortyPercentOfItsFont)
 {
     for (const std::string& name : ShippedSkins()) {
         auto m = LoadShipped(name);
@@ -170,19 +209,10 @@ TEST(ShippedSkinPaint, DisabledSectionTextReads)
             FillDCRect(cell->Canvas()->Handle(), Rect(0, 0, 120, 30), back);
             DrawSectionText(cell->Canvas(), "Skinned text", false, m.get(), false, section,
                             DT_CENTER | DT_VCENTER | DT_SINGLELINE, Rect(0, 0, 120, 30));
-            // The ink: the pixel farthest from the section's colour.
-            TColor ink = back;
-            for (int y = 0; y < 30; ++y)
-                for (int x = 0; x < 120; ++x) {
-                    const Byte* p = cell->ScanLine(y) + 3 * x;
-                    const TColor c = RGBToColor(p[2], p[1], p[0]);
-                    if (gui::ContrastRatio(c, back) > gui::ContrastRatio(ink, back))
-                        ink = c;
-                }
-            const TColor font = static_cast<TColor>(ColorToRGB(s.FontColor));
-            EXPECT_EQ(DisabledTextColor(font, back) & 0xFFFFFF, ink) << std::hex << ink;
-            EXPECT_GE(gui::ContrastRatio(ink, back), 3.0) << std::hex << ink << " on " << back;
-            EXPECT_LT(gui::ContrastRatio(ink, back), gui::ContrastRatio(font, back)) << "not faded";
+            const TColor want = FortyPercentOf(static_cast<TColor>(ColorToRGB(s.FontColor)), back);
+            const TInkReading read = ReadInk(*cell, back, want);
+            EXPECT_TRUE(WithinOnePerChannel(want, read.Ink)) << std::hex << "ink " << read.Ink << ", 40 % " << want;
+            EXPECT_GT(read.NearWant, 40);
             if (std::string(sectionName) == "GROUPBOX")
                 SavePng(*cell, ScreenshotDir() + "/skinpaint-" + name + "-disabled.png");
         }
@@ -326,6 +356,16 @@ TEST(ControlPaint, ControlSectionAndText)
             ink += RGBToColor(p[2], p[1], p[0]) == font;
         }
     EXPECT_GT(ink, 20);
+    // Disabled: once, in 40 % of the font colour over the section's colour.
+    const TColor back = static_cast<TColor>(ColorToRGB(m->Skin().Sections[data.SkinIndex].Color));
+    const TColor want = FortyPercentOf(font, back);
+    auto grey = NewBitmap24(80, 30);
+    FillDCRect(grey->Canvas()->Handle(), Rect(0, 0, 80, 30), back);
+    DrawControlText(grey->Canvas(), "Skinned", false, false, &data, DT_CENTER | DT_VCENTER | DT_SINGLELINE,
+                    Rect(0, 0, 80, 30));
+    const TInkReading read = ReadInk(*grey, back, want);
+    EXPECT_TRUE(WithinOnePerChannel(want, read.Ink)) << std::hex << "ink " << read.Ink << ", 40 % " << want;
+    EXPECT_GT(read.NearWant, 20);
     // A control without a parent repaints its corners over no parent: the
     // frame's corner pixels come back after the cache was cleared.
     TintRect(cache, Rect(0, 0, 79, 29), 0, clFuchsia);
