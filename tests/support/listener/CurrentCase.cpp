@@ -2,7 +2,9 @@
 // (when it is set), so that the wrapper that ran the program can say which
 // case hung when it ends the program for its time limit: the brief output
 // the tests run with shows no case as it starts. Linked into every test
-// program; it registers itself before main.
+// program; it registers itself before main, and says there that the program
+// has started: an empty file after the program ended tells the wrapper that
+// its code never ran.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,7 +15,10 @@ namespace {
 
 class CurrentCaseFile : public testing::EmptyTestEventListener {
 public:
-    explicit CurrentCaseFile(std::string Path) : FPath(std::move(Path)) {}
+    explicit CurrentCaseFile(std::string Path) : FPath(std::move(Path))
+    {
+        Write("none (the program has started; no case has begun)");
+    }
 
     void OnTestStart(const testing::TestInfo& Info) override
     {
