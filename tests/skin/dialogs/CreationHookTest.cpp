@@ -489,9 +489,8 @@ TEST(CreationHook, ChildrenMadeAfterTheDialogWasSkinnedAreWrappedAsTheyAreCreate
     RegisterClassW(&wc);
     HWND dlg = MakeDialog(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, false);
     SetActiveWindow(dlg);
-    gui::PumpFor(40);
+    ASSERT_TRUE(gui::PumpUntil([&] { return FindDialogProvider(dlg) != nullptr; })) << "the dialog was not skinned";
     TzqProvider* provider = FindDialogProvider(dlg);
-    ASSERT_NE(nullptr, provider);
     ASSERT_NE(nullptr, provider->DialogWrapper);
 
     // Made now, in a dialog on screen: each is given its subclass by the
