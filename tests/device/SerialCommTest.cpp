@@ -136,6 +136,9 @@ TEST_F(SerialCommTest, WritesAreQueuedOnlyOnAnOpenPortAndEmptyIsSignalledOnce)
     ASSERT_TRUE(Send(comm, GetParams));
     ASSERT_TRUE(Send(comm, GetParams));
     ASSERT_TRUE(PumpUntil([&] { return got.All().size() >= 3 * 22; }, 10000)) << "three replies";
+    // The notices come from the writer's thread: the first is waited for,
+    // then a while is left for any more to arrive.
+    EXPECT_TRUE(PumpUntil([&] { return got.emptyEvents >= 1; }, 10000)) << "no notice after the three blocks";
     PumpFor(300);
     const int notices = got.emptyEvents;
     EXPECT_GE(notices, 1);

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """cmake/wine-run with stand-ins for wine and wineserver (shell scripts on
 PATH that run the "program" as a script): when a program that could make no
-window is run again, what its output keeps of Wine's diagnostics, and how a
-program that wrote nothing of its own is reported. Each case reads the
+window or wrote nothing is run again, what its output keeps of Wine's
+diagnostics, and how a program that wrote nothing of its own is explained. Each case reads the
 wrapper's output, exit code and list of programs that passed on a rerun."""
 import os
 import stat
@@ -69,7 +69,7 @@ class WineRunTest(unittest.TestCase):
             rerun_names = f.read().split()
         return done.returncode, done.stdout + done.stderr, count(program_count), count(probe_count), rerun_names
 
-    def test_a_program_that_made_no_window_runs_again_only_when_the_probe_cannot_make_one(self):
+    def test_a_program_that_made_no_window_or_wrote_nothing_runs_again_only_when_the_probe_cannot_make_one(self):
         # name, program's runs, probe's runs, exit code, program runs, texts in the output, texts not in it, rerun list
         cases = [
             ("the probe makes a window: the failure is the program's",
@@ -81,6 +81,12 @@ class WineRunTest(unittest.TestCase):
             ("the rerun fails too",
              [(f"{NO_WINDOW}\\n", 1)], [("", 1)],
              1, 2, ["runs once more"], ["PASSED ONLY ON A RERUN"], []),
+            ("wrote nothing, and the probe cannot make a window: rerun, marked as such",
+             [("", 1), ("all passed\\n", 0)], [("", 1), ("", 0)],
+             0, 2, ["wrote nothing", "runs once more", "all passed", "PASSED ONLY ON A RERUN"], [], ["prog"]),
+            ("wrote nothing, but the probe makes a window: the failure is the program's",
+             [("", 1), ("all passed\\n", 0)], [("", 0)],
+             1, 1, ["wrote nothing", "Wine works, the failure is the program's"], ["runs once more", "all passed"], []),
             ("another failure is never run again",
              [("FAILED other\\n", 1), ("all passed\\n", 0)], [("", 1)],
              1, 1, ["FAILED other"], ["runs once more", "all passed"], []),
@@ -101,7 +107,8 @@ class WineRunTest(unittest.TestCase):
         assertion = "wineserver: file.c:123: do_something: Assertion `fd != -1` failed.\\n"
         # name, output, exit code, texts in the output, texts not in it
         cases = [
-            ("only Wine's lines, failed", dump, 3, ["ended with code 3 and wrote nothing"], ["File fd=5", "fixme"]),
+            ("only Wine's lines, failed", dump, 3,
+             ["ended with code 3 and wrote nothing", "the last lines of", "    0024:fixme:heap:stub"], []),
             ("nothing at all, failed", "", 2, ["ended with code 2 and wrote nothing"], []),
             ("only Wine's lines, passed", dump, 0, [], ["wrote nothing", "File fd=5"]),
             ("an assertion of Wine's server", dump + assertion, 1, ["Assertion", "file.c:123"],
@@ -116,6 +123,35 @@ class WineRunTest(unittest.TestCase):
                     self.assertIn(part, out, f"{name}: {out}")
                 for part in absent:
                     self.assertNotIn(part, out, f"{name}: {out}")
+
+    def test_a_program_that_wrote_nothing_is_explained(self):
+        # The test programs write the case file before main; a program that
+        # never got there leaves it empty.
+        started = ("p=$(printf %s \"${TEST_CASE_FILE#Z:}\" | tr '\\\\' /); "
+                   'printf %s "none (the program has started; no case has begun)" >"$p"; ')
+        # name, the program's script, exit code, texts in the output
+        cases = [
+            ("code 1 before the program's code ran", "exit 1",
+             1, ["ended with code 1 and wrote nothing", "exit code 1: the program returned 1, or was ended with code 1",
+                 "own code never ran", "Wine did not start it"]),
+            ("code 1 after the program started", started + "exit 1",
+             1, ["own code ran; its last case: none (the program has started"]),
+            ("a DLL not found", "exit 53", 53, ["0xC0000135"]),
+            ("a signal", "kill -KILL $$", 137, ["ended by signal KILL"]),
+        ]
+        for name, script, code, present in cases:
+            with self.subTest(name), tempfile.TemporaryDirectory() as tmp:
+                program = os.path.join(tmp, "silent.exe")
+                write_script(program, script + "\n")
+                env = stand_in_env(tmp)
+                with open(env["WINEPREFIX"] + ".wineserver.log", "w") as f:
+                    f.write("wineserver: the last line of the server's log\n")
+                done = subprocess.run(["bash", WINE_RUN, program], env=env, capture_output=True, text=True,
+                                      timeout=60)
+                out = done.stdout + done.stderr
+                self.assertEqual(code, done.returncode, f"{name}: {out}")
+                for text in present + ["the last lines of", "    wineserver: the last line of the server's log"]:
+                    self.assertIn(text, out, f"{name}: {out}")
 
     def test_a_program_past_its_limit_is_ended_and_its_case_named(self):
         # The program names its case in the file the wrapper gives (by its

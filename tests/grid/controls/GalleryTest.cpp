@@ -2,6 +2,9 @@
 // beside the test program (gallery-controls.png) and checked for content.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 #include "framework/Label.h"
 #include "grid/interaction/ProDateTimePicker.h"
 #include "grid/interaction/PsgCombo.h"
@@ -112,15 +115,22 @@ TEST_F(Gallery, EveryControlInItsStates)
 
     Form->Show();
     comboHot->SetFocus();
-    gui::Settle();
-    gui::PumpFor(200);
+    // Each control has drawn itself once its painting has been handled,
+    // however long a loaded machine takes to get there.
+    const std::initializer_list<TControl*> drawn{spin, edit, combo, uniEdit, picker};
+    std::unique_ptr<TBitmap> shot;
+    const auto inked = [&shot](TControl* c) {
+        return gui::CountPixelsNot(shot.get(), c->BoundsRect(), ColorToRGB(clBtnFace)) > 50;
+    };
+    gui::PumpUntil([&] {
+        gui::Settle();
+        shot = gui::Capture(Form->Handle());
+        return std::all_of(drawn.begin(), drawn.end(), inked);
+    }, 10000);
     const std::string path = Application->ExePath() + "gallery-controls.png";
     gui::SaveScreenshot(Form, path);
-    auto shot = gui::Capture(Form->Handle());
-    for (TControl* c : std::initializer_list<TControl*>{spin, edit, combo, uniEdit, picker}) {
-        const TRect r = c->BoundsRect();
-        EXPECT_GT(gui::CountPixelsNot(shot.get(), r, ColorToRGB(clBtnFace)), 50) << c->ClassName();
-    }
+    for (TControl* c : drawn)
+        EXPECT_TRUE(inked(c)) << c->ClassName() << " drew nothing";
 
     // Without the visual-styles library the XP looks fall back to classic
     // drawing.

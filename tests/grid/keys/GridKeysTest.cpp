@@ -582,12 +582,25 @@ TEST(GridKeys, BlinkingTextFollowsTheTimer)
         const COLORREF Back = gui::PixelAt(Shot.get(), R.right - 2, R.bottom - 3);
         return gui::CountPixelsNot(Shot.get(), TRect{R.left + 1, R.top + 1, R.right - 1, R.bottom - 1}, Back);
     };
-    ASSERT_TRUE(gui::PumpUntil([&F] { return !F.G->BlinkPhase(); }, 10000));
-    gui::Settle();
-    const int Hidden = Ink();
-    ASSERT_TRUE(gui::PumpUntil([&F] { return F.G->BlinkPhase(); }, 10000));
-    gui::Settle();
-    const int Shown = Ink();
+    // The cell's ink in a phase: read once the painting of that phase has
+    // been handled, and kept only when no tick changed the phase meanwhile
+    // (on a loaded machine several ticks may wait at once).
+    const auto InkIn = [&F, &Ink](bool Phase) {
+        int N = -1;
+        const bool Read = gui::PumpEachUntil([&] {
+            if (F.G->BlinkPhase() != Phase)
+                return false;
+            gui::Settle();
+            if (F.G->BlinkPhase() != Phase)
+                return false;
+            N = Ink();
+            return true;
+        }, 10000);
+        EXPECT_TRUE(Read) << "the text never stayed " << (Phase ? "shown" : "hidden") << " long enough to be read";
+        return N;
+    };
+    const int Hidden = InkIn(false);
+    const int Shown = InkIn(true);
     gui::SaveScreenshot(F.Form, "Z:\\tmp\\h22k-blink.png");
     EXPECT_GT(F.G->TimerTicks(), Ticks);
     EXPECT_GT(Shown, 20);
@@ -604,7 +617,11 @@ TEST(GridKeys, HoveringMakesTheCellUnderTheMouseCurrent)
     const TRect Fixed = F.G->CellRect(3, 0);
     const TPoint OnFixed = F.G->ClientToScreen(TPoint{(Fixed.left + Fixed.right) / 2, (Fixed.top + Fixed.bottom) / 2});
     SetCursorPos(OnFixed.x, OnFixed.y);
-    gui::PumpFor(1200);
+    // The grid looks at the cursor at each tick of its timer: two ticks
+    // after the move it has seen the fixed cell, however late they come.
+    const int Ticks = F.G->TimerTicks();
+    ASSERT_TRUE(gui::PumpUntil([&F, Ticks] { return F.G->TimerTicks() >= Ticks + 2; }, 10000))
+        << "the grid's timer never ran with the cursor over the fixed cell";
     EXPECT_EQ(F.G->Col(), 1) << "over a fixed cell nothing happens";
     EXPECT_EQ(F.G->Row(), 1);
     const TRect Cell = F.G->CellRect(3, 4);

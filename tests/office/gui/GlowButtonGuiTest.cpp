@@ -442,11 +442,16 @@ TEST_F(GlowButtons, DisabledLook)
         B->SetShowDisabled(Show);
         B->SetEnabled(false);
         ShowForm();
+        // The plain look without ShowDisabled: no hover, and no fade still
+        // running when the picture is taken.
+        ASSERT_TRUE(gui::PumpEachUntil([&] { return !B->Fading(); }, 10000)) << "a fade never ended";
+        ASSERT_FALSE(B->MouseInside());
+        ASSERT_EQ(B->HotStep(), 0);
         B->Repaint();
         gui::Settle();
+        ASSERT_EQ(B->DrawState(), 1) << "the last paint was not of the disabled button";
         auto Shot = gui::CaptureControl(B);
         EXPECT_EQ(gui::PixelAt(Shot.get(), 50, 8), Show ? RGB(0xF2, 0xF2, 0xF2) : RGB(255, 255, 255));
-        EXPECT_EQ(B->DrawState(), 1);
         delete B;
     }
 }

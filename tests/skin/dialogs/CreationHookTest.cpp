@@ -440,8 +440,7 @@ TEST(CreationHook, WindowsHandledOnceAndASecondDialogOnlyWithAToolBar)
     THooked hooked("Clearwater");
     HWND first = MakeDialog(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, false);
     SetActiveWindow(first);
-    gui::PumpFor(40);
-    ASSERT_NE(nullptr, FindDialogProvider(first));
+    ASSERT_TRUE(gui::PumpUntil([&] { return FindDialogProvider(first) != nullptr; })) << "the first dialog is not skinned";
     const std::size_t listed = ProviderList->size();
     EXPECT_FALSE(SkinDialogWindow(first)) << "a window is handled once";
     EXPECT_EQ(listed, ProviderList->size());
@@ -464,22 +463,18 @@ TEST(CreationHook, WindowsHandledOnceAndASecondDialogOnlyWithAToolBar)
     SetActiveWindow(plain);
     gui::PumpFor(20);
     SetActiveWindow(withBar);
-    gui::PumpFor(40);
-    EXPECT_NE(nullptr, FindDialogProvider(withBar));
+    EXPECT_TRUE(gui::PumpUntil([&] { return FindDialogProvider(withBar) != nullptr; })) << "not skinned when activated again";
     DestroyWindow(withBar);
     DestroyWindow(plain);
 
     // Once the first is closed, the next dialog is skinned again.
     DestroyWindow(first);
-    gui::PumpFor(60);
-    EXPECT_EQ(0, CountVisibleDialogs());
+    EXPECT_TRUE(gui::PumpUntil([] { return CountVisibleDialogs() == 0; }));
     HWND next = MakeDialog(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, false);
     SetActiveWindow(next);
-    gui::PumpFor(40);
-    EXPECT_NE(nullptr, FindDialogProvider(next));
+    EXPECT_TRUE(gui::PumpUntil([&] { return FindDialogProvider(next) != nullptr; })) << "the next dialog is not skinned";
     DestroyWindow(next);
-    gui::PumpFor(60);
-    EXPECT_EQ(0, LiveProviders());
+    EXPECT_TRUE(gui::PumpUntil([] { return LiveProviders() == 0; })) << LiveProviders() << " providers left";
 }
 
 TEST(CreationHook, ChildrenMadeAfterTheDialogWasSkinnedAreWrappedAsTheyAreCreated)
@@ -494,9 +489,8 @@ TEST(CreationHook, ChildrenMadeAfterTheDialogWasSkinnedAreWrappedAsTheyAreCreate
     RegisterClassW(&wc);
     HWND dlg = MakeDialog(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, false);
     SetActiveWindow(dlg);
-    gui::PumpFor(40);
+    ASSERT_TRUE(gui::PumpUntil([&] { return FindDialogProvider(dlg) != nullptr; })) << "the dialog was not skinned";
     TzqProvider* provider = FindDialogProvider(dlg);
-    ASSERT_NE(nullptr, provider);
     ASSERT_NE(nullptr, provider->DialogWrapper);
 
     // Made now, in a dialog on screen: each is given its subclass by the

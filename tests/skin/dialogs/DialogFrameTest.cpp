@@ -93,7 +93,10 @@ TEST(DialogFrame, FramesOfEachKindActiveAndInactiveMatchTheGoldens)
             for (bool active : {true, false}) {
                 SCOPED_TRACE(std::string(skin) + " " + k.Name + (active ? " active" : " inactive"));
                 SetActiveWindow(active ? dlg : other);
-                gui::PumpFor(60);
+                // The activation reaches the dialog through the window system
+                // and its frame is painted then: waited for, not given a fixed
+                // time.
+                gui::PumpUntil([&] { return w->Active == active && !w->SkinData->BGChanged; });
                 ASSERT_EQ(active, w->Active);
                 ASSERT_FALSE(w->SkinData->BGChanged) << "the frame is painted";
                 const std::string file = std::string(skin) + "-" + k.Name + (active ? "-active" : "-inactive") + ".png";
@@ -430,12 +433,12 @@ TEST(DialogFrame, NewTextAndIconRepaintTheSkinnedFrame)
     SetWindowTextW(dlg, L"A much longer caption for the skinned dialog");
     gui::PumpFor(40);
     EXPECT_EQ("A much longer caption for the skinned dialog", w->CaptionText);
-    EXPECT_EQ(0, screenIsCache());
+    EXPECT_TRUE(gui::PumpUntil([&] { return screenIsCache() == 0; })) << "the screen's title differs from the cache";
     const HICON icon = LoadIconW(nullptr, IDI_INFORMATION);
     SendMessageW(dlg, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
     gui::PumpFor(40);
     EXPECT_EQ(icon, w->WindowIcon);
-    EXPECT_EQ(0, screenIsCache());
+    EXPECT_TRUE(gui::PumpUntil([&] { return screenIsCache() == 0; })) << "the screen's title differs from the cache";
     Close(dlg);
     FreeProviderList();
 }

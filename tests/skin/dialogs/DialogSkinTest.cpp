@@ -278,8 +278,7 @@ TEST(DialogSkin, MessageBoxThroughTheHookIsSkinnedAndMovedThenNativeAgain)
     // A dialog skinned by the hook gets the system's frame back with the skin.
     HWND dlg = MakeDialog(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
     SetActiveWindow(dlg);
-    gui::PumpFor(60);
-    ASSERT_NE(nullptr, FindDialogProvider(dlg));
+    ASSERT_TRUE(gui::PumpUntil([&] { return FindDialogProvider(dlg) != nullptr; })) << "the dialog was not skinned";
     EXPECT_EQ(0, GetWindowLongPtrW(dlg, GWL_STYLE) & WS_SYSMENU);
     manager->SetActive(false);
     gui::PumpFor(60);

@@ -417,7 +417,7 @@ TEST(MdiForm, AMaximisedChildShowsItsIconAndThreeButtonsInTheMenuLine)
         ASSERT_NE(second, nullptr);
         EXPECT_FALSE(second->SkinData()->BGChanged);
         EXPECT_FALSE(TMdiForms::ProviderOf(a)->SkinData()->BGChanged);
-        EXPECT_EQ(0, ScreenDiffersFromCache(second)) << "the second child's frame on the screen";
+        EXPECT_TRUE(gui::PumpUntil([&] { return ScreenDiffersFromCache(second) == 0; })) << "the second child's frame on the screen";
 
         SendMessageW(a->Handle(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(a->Handle()), 0);
         gui::PumpFor(40);
@@ -449,7 +449,7 @@ TEST(MdiForm, AMaximisedChildShowsItsIconAndThreeButtonsInTheMenuLine)
         EXPECT_EQ(0, iconDiffer) << "the child's icon first in the menu line";
         // The first menu item follows the icon's place.
         EXPECT_GE(f.BarItemRect(1).left, p->FW() + p->MenuItemHeight() - 2);
-        EXPECT_EQ(0, ScreenDiffersFromCache(p)) << "the screen shows the cache, not the platform's bar";
+        EXPECT_TRUE(gui::PumpUntil([&] { return ScreenDiffersFromCache(p) == 0; })) << "the screen shows the cache, not the platform's bar";
 
         // Hit tests: each button's code, the menu line elsewhere is not one.
         EXPECT_EQ(tbcMdiMinimize, f.HitAt(f.Centre(tbcMdiMinimize)));
@@ -470,7 +470,7 @@ TEST(MdiForm, AMaximisedChildShowsItsIconAndThreeButtonsInTheMenuLine)
         EXPECT_EQ(MaximizedChildProvider, nullptr);
         ExpectChildIcon(p, iconDiffer);
         EXPECT_GT(iconDiffer, 0) << "no icon after restoring";
-        EXPECT_EQ(0, ScreenDiffersFromCache(p));
+        EXPECT_TRUE(gui::PumpUntil([&] { return ScreenDiffersFromCache(p) == 0; }));
         // The buttons were the skin's masks over the menu line: minimise
         // and close their own, restore the small "normal" one; enabled on
         // the active MDI form.
@@ -512,7 +512,7 @@ TEST(MdiForm, WithoutAMenuLineSectionTheMaximisedChildStillShowsItsIconAndButton
         ExpectChildIcon(p, iconDiffer);
         EXPECT_EQ(0, iconDiffer) << "the child's icon first in the menu line";
         gui::SaveScreenshot(f.Wnd(), WinPath(ScreenshotDir() + "/mdi-no-menu-line-" + skin + ".png"));
-        EXPECT_EQ(0, ScreenDiffersFromCache(p));
+        EXPECT_TRUE(gui::PumpUntil([&] { return ScreenDiffersFromCache(p) == 0; }));
         std::unique_ptr<TBitmap> shown[3];
         int i = 0;
         for (int code : {tbcMdiMinimize, tbcMdiRestore, tbcMdiClose}) {
@@ -579,7 +579,7 @@ TEST(MdiForm, TheMdiAreaSectionFillsTheClientWindowWithItsBorder)
         EXPECT_EQ(0, BytesDiffer(framed, *CachePiece(p, area))) << "the cache at the client window's place";
         auto screen = skintest::WindowOnScreen(client);
         EXPECT_EQ(0, BytesDiffer(framed, *screen)) << "the client window on the screen";
-        EXPECT_EQ(0, ScreenDiffersFromCache(p)) << "the frame around it";
+        EXPECT_TRUE(gui::PumpUntil([&] { return ScreenDiffersFromCache(p) == 0; })) << "the frame around it";
     }
 }
 
@@ -607,7 +607,7 @@ TEST(MdiForm, ClickingTheChildButtonsMinimisesRestoresAndClosesTheChild)
         f.ClickButton(tbcMdiRestore);
         EXPECT_TRUE(gui::PumpUntil([&] { return !IsZoomed(a->Handle()) && !IsIconic(a->Handle()); })) << "restore";
         EXPECT_FALSE(p->MdiButtonsShown());
-        EXPECT_EQ(0, ScreenDiffersFromCache(TMdiForms::ProviderOf(a)));
+        EXPECT_TRUE(gui::PumpUntil([&] { return ScreenDiffersFromCache(TMdiForms::ProviderOf(a)) == 0; }));
 
         f.MaximizeByClick(a);
         ASSERT_TRUE(p->MdiButtonsShown());
@@ -677,7 +677,7 @@ TEST(MdiForm, TheChildsMenuIsMergedIntoTheMenuLineByGroupIndex)
                         ink += distance(PixelOf(cache, x, y), font) < distance(PixelOf(cache, x, y), back);
                 EXPECT_GT(ink, 10) << "caption of " << items[i]->Caption;
             }
-            EXPECT_EQ(0, ScreenDiffersFromCache(p));
+            EXPECT_TRUE(gui::PumpUntil([&] { return ScreenDiffersFromCache(p) == 0; }));
         }
         // A child without a menu: the MDI form's own items again.
         f.NewChild("Plain", false, 40, 40);
@@ -704,7 +704,7 @@ TEST(MdiForm, ANewChildMadeWhileAnotherIsMaximisedEndsMaximised)
         EXPECT_FALSE(PendingMaximize);
         EXPECT_TRUE(p->MdiButtonsShown());
         gui::PumpFor(60);
-        EXPECT_EQ(0, ScreenDiffersFromCache(p));
+        EXPECT_TRUE(gui::PumpUntil([&] { return ScreenDiffersFromCache(p) == 0; }));
     }
 }
 
@@ -772,7 +772,7 @@ TEST(MdiForm, ClosingAMaximisedChildRepaintsTheMdiFormWithoutARegionChange)
         int iconDiffer = 0;
         ExpectChildIcon(p, iconDiffer);
         EXPECT_GT(iconDiffer, 0);
-        EXPECT_EQ(0, ScreenDiffersFromCache(p));
+        EXPECT_TRUE(gui::PumpUntil([&] { return ScreenDiffersFromCache(p) == 0; }));
     }
 }
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 
 #include "ProviderSupport.h"
 #include "skin/engine/qControlTree.h"
@@ -57,8 +58,10 @@ void Activate(TSkinnedForm& F, TForm& Other, bool Active)
         Other.Show();
         SetActiveWindow(Other.Handle());
     }
-    gui::PumpFor(60);
-    ASSERT_EQ(Active, F.Provider->FormActive());
+    // The activation reaches the form through the window system: waited for,
+    // not given a fixed time.
+    ASSERT_TRUE(gui::PumpUntil([&] { return F.Provider->FormActive() == Active; }))
+        << "the form never became " << (Active ? "active" : "inactive");
 }
 
 }   // namespace
@@ -81,7 +84,7 @@ TEST(FramePaint, FramesOfEveryStyleActiveAndInactiveMatchTheGoldens)
                     std::string(skin) + "-" + c.Name + (active ? "-active" : "-inactive") + ".png";
                 auto picture = WithoutText(p);
                 ExpectGolden(*picture, file, "provider-");
-                EXPECT_EQ(0, ScreenDiffersFromCache(p));
+                EXPECT_TRUE(gui::PumpUntil([&] { return ScreenDiffersFromCache(p) == 0; }));
                 gui::SaveScreenshot(f.Wnd(), WinPath(ScreenshotDir() + "/provider-" + file));
                 const TRect text = TextRect(p);
                 if (p->CH() == 0)
@@ -114,10 +117,13 @@ TEST(FramePaint, ACaptionChangeRepaintsTheSkinnedFrame)
     };
     const std::string before = captionPixels();
     f.Form->SetCaption("A much longer caption for the skinned frame");
-    gui::PumpFor(60);
+    gui::PumpUntil([&] { return !f.Provider->SkinData()->BGChanged && before != captionPixels(); });
     EXPECT_FALSE(f.Provider->SkinData()->BGChanged);
     EXPECT_TRUE(before != captionPixels()) << "the new caption is in the frame";
-    EXPECT_EQ(0, ScreenDiffersFromCache(f.Provider));
+    // The screen shows it once Wine has passed the window's picture on to
+    // the X server, which a loaded machine may do late.
+    EXPECT_TRUE(gui::PumpUntil([&] { return ScreenDiffersFromCache(f.Provider) == 0; }))
+        << ScreenDiffersFromCache(f.Provider) << " pixels of the frame on the screen differ from the cache";
     EXPECT_EQ(0, GetWindowLongPtrW(f.Wnd(), GWL_STYLE) & WS_SYSMENU) << "no platform caption buttons";
 }
 
@@ -167,11 +173,15 @@ TEST(FramePaint, TheFormsOwnPaintingBecomesPartOfTheCache)
     };
     auto* provider = new TqSkinProvider(form.get());
     form->Show();
-    gui::PumpFor(60);
     const int x = provider->ClientOffsetX() + 20;
     const int y = provider->ClientOffsetY() + 20;
+    gui::PumpUntil([&] { return PixelOf(provider->SkinData()->CacheBmp.get(), x, y) == 0x0000FFu; });
     EXPECT_EQ(0x0000FFu, PixelOf(provider->SkinData()->CacheBmp.get(), x, y)) << "at client coordinates";
-    auto screen = ScreenOf(form->Handle());
+    std::unique_ptr<TBitmap> screen;
+    gui::PumpUntil([&] {
+        screen = ScreenOf(form->Handle());
+        return PixelOf(screen.get(), x, y) == 0x0000FFu;
+    });
     EXPECT_EQ(0x0000FFu, PixelOf(screen.get(), x, y));
     EXPECT_NE(0x0000FFu, PixelOf(screen.get(), x + 20, y + 20));
 }

@@ -192,7 +192,7 @@ TEST(MenuLine, TheMenuLineShowsTheItemsOverTheSkinAndTheClientSitsBelowIt)
 
         auto picture = WithoutTexts(f);
         ExpectGolden(*picture, std::string("menuline-") + skin + ".png", "provider-");
-        EXPECT_EQ(0, ScreenDiffersFromCache(p)) << "the screen's frame and menu line are the cache's";
+        EXPECT_TRUE(gui::PumpUntil([&] { return ScreenDiffersFromCache(p) == 0; })) << "the screen's frame and menu line are the cache's";
         gui::SaveScreenshot(f.Wnd(), WinPath(ScreenshotDir() + "/provider-menuline-" + skin + ".png"));
         // Each item's caption in the menu line's font colour (pixels nearer
         // to it than to the item's background; the glyphs are smoothed).
@@ -216,7 +216,7 @@ TEST(MenuLine, ABarThatWrapsGivesTwoMenuRows)
     const int band = f.ClientTop() - p->FH() - p->CH();
     EXPECT_GE(band, 2 * p->MenuItemHeight());
     EXPECT_LE(band, 2 * p->MenuItemHeight() + 4);
-    EXPECT_EQ(0, ScreenDiffersFromCache(p));
+    EXPECT_TRUE(gui::PumpUntil([&] { return ScreenDiffersFromCache(p) == 0; }));
     auto picture = WithoutTexts(f);
     ExpectGolden(*picture, "menuline-two-rows-Clearwater.png", "provider-");
     gui::SaveScreenshot(f.Wnd(), WinPath(ScreenshotDir() + "/provider-menuline-two-rows.png"));
@@ -225,7 +225,7 @@ TEST(MenuLine, ABarThatWrapsGivesTwoMenuRows)
     gui::PumpFor(80);
     ASSERT_EQ(1, f.BarRows());
     EXPECT_EQ(1, p->MenuRowCount());
-    EXPECT_EQ(0, ScreenDiffersFromCache(p));
+    EXPECT_TRUE(gui::PumpUntil([&] { return ScreenDiffersFromCache(p) == 0; }));
 }
 
 TEST(MenuLine, ClickingABarItemOpensItsPopupSkinnedByThePainter)
@@ -319,11 +319,15 @@ TEST(MenuLine, RemovingTheSkinGivesTheNativeMenuBarBack)
     // The platform paints its bar: its background in the menu colour beside
     // the last item.
     RedrawWindow(f.Wnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
-    gui::PumpFor(40);
-    auto screen = ScreenOf(f.Wnd());
     const RECT last = f.ItemRect(3);
     const TRect beside{last.right + 4, last.top + 2, f.Form->Width() - 12, last.bottom - 2};
-    EXPECT_GT(CountColor(*screen, beside, GetSysColor(COLOR_MENU)), RectWidth(beside) * RectHeight(beside) / 2);
+    const auto menuColoured = [&] {
+        return CountColor(*ScreenOf(f.Wnd()), beside, GetSysColor(COLOR_MENU));
+    };
+    // On the screen once Wine has passed the window's picture on to the X
+    // server, which a loaded machine may do late.
+    gui::PumpUntil([&] { return menuColoured() > RectWidth(beside) * RectHeight(beside) / 2; });
+    EXPECT_GT(menuColoured(), RectWidth(beside) * RectHeight(beside) / 2);
     gui::SaveScreenshot(f.Wnd(), WinPath(ScreenshotDir() + "/provider-menuline-removed.png"));
     // And back again.
     manager->SetActive(true);
@@ -331,7 +335,7 @@ TEST(MenuLine, RemovingTheSkinGivesTheNativeMenuBarBack)
     EXPECT_TRUE(painter->Active());
     EXPECT_TRUE(f.BarOwnerDrawn());
     EXPECT_TRUE(painter->IsHooked(f.TopItems[0]));
-    EXPECT_EQ(0, ScreenDiffersFromCache(f.Provider));
+    EXPECT_TRUE(gui::PumpUntil([&] { return ScreenDiffersFromCache(f.Provider) == 0; }));
 }
 
 TEST(MenuLine, TheManagersPainterExistsFromConstructionAndFollowsTheSkin)
@@ -351,7 +355,7 @@ TEST(MenuLine, TheManagersPainterExistsFromConstructionAndFollowsTheSkin)
     gui::PumpFor(60);
     EXPECT_TRUE(painter->Active());
     EXPECT_TRUE(painter->IsHooked(f.TopItems[0]));
-    EXPECT_EQ(0, ScreenDiffersFromCache(f.Provider));
+    EXPECT_TRUE(gui::PumpUntil([&] { return ScreenDiffersFromCache(f.Provider) == 0; }));
     manager->SetActive(false);
     EXPECT_FALSE(painter->Active());
     manager->SetActive(true);

@@ -76,14 +76,17 @@ TEST(ProviderLife, ASkinChangeRepaintsAndARemovalGivesBackTheNativeFrame)
     const int y = f.Provider->FH() + f.Provider->CH() / 2;
     const COLORREF basalt = TitleColour(f, y);
     manager->SetSkinName("Terracotta");
-    gui::PumpFor(60);
+    // The screen shows the new frame once Wine has passed the window's
+    // picture on to the X server, which a loaded machine may do late.
+    EXPECT_TRUE(gui::PumpUntil([&] { return TitleColour(f, y) == PixelOf(f.Provider->SkinData()->CacheBmp.get(), 100, y); }))
+        << "the screen never showed the new cache";
     const COLORREF terracotta = TitleColour(f, y);
     EXPECT_NE(basalt, terracotta);
     EXPECT_EQ(terracotta, PixelOf(f.Provider->SkinData()->CacheBmp.get(), 100, y)) << "the screen shows the new cache";
     EXPECT_TRUE(HasRegion(f.Wnd()));
 
     manager->SetActive(false);
-    gui::PumpFor(60);
+    EXPECT_TRUE(gui::PumpUntil([&] { return TitleColour(f, y) != terracotta; })) << "the screen kept the skinned frame";
     EXPECT_FALSE(f.Provider->SkinData()->IsSkinned());
     EXPECT_NE(0, GetWindowLongPtrW(f.Wnd(), GWL_STYLE) & WS_SYSMENU) << "the platform's caption buttons";
     EXPECT_FALSE(HasRegion(f.Wnd()));
@@ -102,8 +105,7 @@ TEST(ProviderLife, ASkinChangeRepaintsAndARemovalGivesBackTheNativeFrame)
     }());
 
     manager->SetActive(true);
-    gui::PumpFor(60);
-    EXPECT_EQ(terracotta, TitleColour(f, y)) << "skinned again";
+    EXPECT_TRUE(gui::PumpUntil([&] { return TitleColour(f, y) == terracotta; })) << "skinned again";
     EXPECT_EQ(0, GetWindowLongPtrW(f.Wnd(), GWL_STYLE) & WS_SYSMENU);
 }
 

@@ -4,6 +4,9 @@
 // marked text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "framework/Form.h"
 #include "grid/core/GridDrawing.h"
 #include "grid/core/ProObj.h"
@@ -230,7 +233,12 @@ TEST_F(SupportWindows, GridButtonsClickedWithTheMouse)
     // Move the cursor away so that no button is hot, then read the faces.
     const TPoint away = Form->ClientToScreen(Point(300, 200));
     SetCursorPos(away.x, away.y);
-    gui::PumpFor(100);
+    // The last click left the cursor over the check button: it is hot until
+    // the move away reaches it, however long a loaded machine takes.
+    const auto hot = [](TProGridButton* b) { return b->Hot(); };
+    ASSERT_TRUE(gui::PumpUntil([&] {
+        return !hot(check) && !hot(disabled) && std::none_of(std::begin(group), std::end(group), hot);
+    }, 10000)) << "a button stayed hot after the cursor left it";
     for (auto* b : group)
         b->Invalidate();
     check->Invalidate();
