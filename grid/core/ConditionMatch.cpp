@@ -62,79 +62,54 @@ String ReadOperand(const String& Term, std::size_t Index)
     return Operand;
 }
 
-// What an operand reads as, a number or a date (a date is no number). A
-// filter compares one operand with every row: the last reading is kept per
-// thread with the formats it was read in, and read again only when the
-// operand or the formats differ.
-struct TOperandReading {
-    bool Valid = false;
-    String Operand;
-    char DecimalSeparator = 0;
-    char ThousandSeparator = 0;
-    char DateSeparator = 0;
-    String ShortDateFormat;
-    bool IsNumber = false;
-    double Number = 0;
-    bool IsDate = false;
-    TDateTime Date = 0;
-};
+using TComparison = TCompiledCondition::TComparison;
+using TTextReading = TCompiledCondition::TTextReading;
+using TTerm = TCompiledCondition::TTerm;
 
-const TOperandReading& ReadOperandValue(const String& Operand, const TGridLocaleFormats& F)
+// The comparison after the first Op of Term; a "=" right after Op allows
+// equality.
+TComparison ReadComparison(const String& Term, char Op, const TGridLocaleFormats& F)
 {
-    thread_local TOperandReading R;
-    if (R.Valid && R.Operand == Operand && R.DecimalSeparator == F.DecimalSeparator &&
-        R.ThousandSeparator == F.ThousandSeparator && R.DateSeparator == F.DateSeparator &&
-        R.ShortDateFormat == F.ShortDateFormat)
-        return R;
-    R.Valid = false;
-    R.IsNumber = TryReadNumber(NormalizeNumberText(Operand, F), R.Number);
-    R.IsDate = ParseShortDate(Operand, R.Date, F);
-    if (R.IsDate)
-        R.IsNumber = false;
-    R.Operand = Operand;
-    R.DecimalSeparator = F.DecimalSeparator;
-    R.ThousandSeparator = F.ThousandSeparator;
-    R.DateSeparator = F.DateSeparator;
-    R.ShortDateFormat = F.ShortDateFormat;
-    R.Valid = true;
-    return R;
+    TComparison C;
+    std::size_t Index = Term.find(Op) + 1;
+    C.OrEqual = Index < Term.size() && Term[Index] == '=';
+    if (C.OrEqual)
+        ++Index;
+    C.Operand = ReadOperand(Term, Index);
+    C.IsNumber = TryReadNumber(NormalizeNumberText(C.Operand, F), C.Number);
+    C.IsDate = ParseShortDate(C.Operand, C.Date, F);
+    if (C.IsDate)
+        C.IsNumber = false;
+    return C;
 }
 
-// Text against the operand after the first Op of Term: Sign is +1 for
-// greater, -1 for less; a "=" right after Op allows equality. Numbers when
-// both read as numbers (a date is no number), else dates when both read as
-// dates, else the first 255 bytes as texts.
-bool CompareWithOperand(const String& Term, char Op, int Sign, const String& Text)
+void ReadText(const String& Text, const TGridLocaleFormats& F, TTextReading& R)
 {
-    std::size_t Index = Term.find(Op) + 1;
-    const bool OrEqual = Index < Term.size() && Term[Index] == '=';
-    if (OrEqual)
-        ++Index;
-    const String Operand = ReadOperand(Term, Index);
+    if (R.Read)
+        return;
+    R.IsNumber = TryReadNumber(NormalizeNumberText(Text, F), R.Number);
+    R.IsDate = ParseShortDate(Text, R.Date, F);
+    if (R.IsDate)
+        R.IsNumber = false;
+    R.Read = true;
+}
 
-    // The formats are read once for the text and the operand.
-    const TGridLocaleFormats F = GridLocaleFormats();
-    double TextNumber = 0;
-    bool TextIsNumber = TryReadNumber(NormalizeNumberText(Text, F), TextNumber);
-    TDateTime TextDate = 0;
-    const bool TextIsDate = ParseShortDate(Text, TextDate, F);
-    if (TextIsDate)
-        TextIsNumber = false;
-    const TOperandReading& Reading = ReadOperandValue(Operand, F);
-    const bool OperandIsNumber = Reading.IsNumber;
-    const double OperandNumber = Reading.Number;
-    const bool OperandIsDate = Reading.IsDate;
-    const TDateTime OperandDate = Reading.Date;
-
+// Text against a comparison: Sign is +1 for greater, -1 for less. Numbers
+// when both read as numbers, else dates when both read as dates, else the
+// first 255 bytes as texts.
+bool Compare(const TComparison& C, int Sign, const String& Text, const TGridLocaleFormats& F,
+             TTextReading& Reading)
+{
+    ReadText(Text, F, Reading);
     int Order = 0;
-    if (TextIsNumber && OperandIsNumber)
-        Order = TextNumber < OperandNumber ? -1 : (TextNumber > OperandNumber ? 1 : 0);
-    else if (TextIsDate && OperandIsDate)
-        Order = TextDate < OperandDate ? -1 : (TextDate > OperandDate ? 1 : 0);
+    if (Reading.IsNumber && C.IsNumber)
+        Order = Reading.Number < C.Number ? -1 : (Reading.Number > C.Number ? 1 : 0);
+    else if (Reading.IsDate && C.IsDate)
+        Order = Reading.Date < C.Date ? -1 : (Reading.Date > C.Date ? 1 : 0);
     else
-        Order = Text.substr(0, MaxOperandLength).compare(Operand);
+        Order = std::string_view(Text).substr(0, MaxOperandLength).compare(C.Operand);
     Order = Order < 0 ? -1 : (Order > 0 ? 1 : 0);
-    return Order == Sign || (OrEqual && Order == 0);
+    return Order == Sign || (C.OrEqual && Order == 0);
 }
 
 // The wildcard match of a pattern against a text. A "*" tries the rest of
@@ -239,6 +214,54 @@ void Combine(bool& Result, char Pending, bool Value)
     }
 }
 
+// A term as its match needs it: the comparisons' operands read, the
+// characters that decide how they combine looked up.
+TTerm ReadTerm(const String& Pattern, const TGridLocaleFormats& F)
+{
+    TTerm T;
+    T.Pattern = Pattern;
+    T.HasGreater = Contains(Pattern, '>');
+    T.HasLess = Contains(Pattern, '<');
+    T.Negation = Contains(Pattern, '!');
+    T.Caret = Contains(Pattern, '^');
+    T.Amp = Contains(Pattern, '&');
+    if (T.HasGreater)
+        T.Greater = ReadComparison(Pattern, '>', F);
+    if (T.HasLess)
+        T.Less = ReadComparison(Pattern, '<', F);
+    return T;
+}
+
+// The comparisons and the wildcard match of one term.
+bool MatchReadTerm(const TTerm& T, const String& Text, const TGridLocaleFormats& F, TTextReading& Reading)
+{
+    const bool Greater = T.HasGreater ? Compare(T.Greater, 1, Text, F, Reading) : true;
+    const bool Less = T.HasLess ? Compare(T.Less, -1, Text, F, Reading) : true;
+    // A negation makes both parts count, with their results still true.
+    const bool GreaterPresent = T.HasGreater || T.Negation;
+    const bool LessPresent = T.HasLess || T.Negation;
+
+    if (T.Caret && (GreaterPresent || LessPresent))
+        return Greater || Less;
+    if (T.Amp && GreaterPresent && LessPresent)
+        return Greater && Less;
+    if (T.HasGreater && Greater)
+        return true;
+    if (T.HasLess && Less)
+        return true;
+    return TWildcardMatch(T.Pattern, Text).Run();
+}
+
+// A condition as the matching walks it: without blanks outside quotes and
+// without a leading "=".
+String CleanCondition(const String& Condition)
+{
+    String c = RemoveBlanksOutsideQuotes(Trim(Condition));
+    if (!c.empty() && c[0] == '=')
+        c.erase(0, 1);
+    return c;
+}
+
 } // namespace
 
 String RemoveBlanksOutsideQuotes(const String& S)
@@ -288,28 +311,9 @@ Integer ClosingParenPos(const String& S)
 
 bool MatchPattern(const String& Term, const String& Text)
 {
-    const bool HasGreater = Contains(Term, '>');
-    const bool HasLess = Contains(Term, '<');
-    bool Greater = true;
-    bool Less = true;
-    if (HasGreater)
-        Greater = CompareWithOperand(Term, '>', 1, Text);
-    if (HasLess)
-        Less = CompareWithOperand(Term, '<', -1, Text);
-    // A negation makes both parts count, with their results still true.
-    const bool Negation = Contains(Term, '!');
-    const bool GreaterPresent = HasGreater || Negation;
-    const bool LessPresent = HasLess || Negation;
-
-    if (Contains(Term, '^') && (GreaterPresent || LessPresent))
-        return Greater || Less;
-    if (Contains(Term, '&') && GreaterPresent && LessPresent)
-        return Greater && Less;
-    if (HasGreater && Greater)
-        return true;
-    if (HasLess && Less)
-        return true;
-    return TWildcardMatch(Term, Text).Run();
+    const TGridLocaleFormats F = GridLocaleFormats();
+    TTextReading Reading;
+    return MatchReadTerm(ReadTerm(Term, F), Text, F, Reading);
 }
 
 bool MatchTerm(const String& Term, const String& Text, bool CaseSensitive)
@@ -321,9 +325,7 @@ bool MatchTerm(const String& Term, const String& Text, bool CaseSensitive)
 
 bool MatchCondition(const String& Condition, const String& Text, bool CaseSensitive)
 {
-    String c = RemoveBlanksOutsideQuotes(Trim(Condition));
-    if (!c.empty() && c[0] == '=')
-        c.erase(0, 1);
+    String c = CleanCondition(Condition);
 
     bool Result = true;
     char Pending = '\0';
@@ -346,4 +348,71 @@ bool MatchCondition(const String& Condition, const String& Text, bool CaseSensit
     }
     Combine(Result, Pending, MatchTerm(c, Text, CaseSensitive));
     return Result;
+}
+
+// ---------------------------------------------------------------------------
+// The compiled condition: the same walk as MatchCondition's, done once.
+
+TCompiledCondition::TCompiledCondition(const String& Condition, bool CaseSensitive, const TGridLocaleFormats& Formats)
+    : FCaseSensitive(CaseSensitive), FFormats(Formats)
+{
+    Compile(Condition);
+}
+
+int TCompiledCondition::Compile(const String& Condition)
+{
+    const int Group = static_cast<int>(FGroups.size());
+    FGroups.emplace_back();
+    String c = CleanCondition(Condition);
+    char Pending = '\0';
+    Integer Pos = 0;
+    auto AddTerm = [&](const String& Term) {
+        FTerms.push_back(ReadTerm(FCaseSensitive ? Term : UpperCase(Term), FFormats));
+        return static_cast<int>(FTerms.size()) - 1;
+    };
+    for (char Found = FindOperatorOutsideQuotes("&(;^|", c, Pos); Found != '\0';
+         Found = FindOperatorOutsideQuotes("&(;^|", c, Pos)) {
+        TStep Step;
+        Step.Pending = Pending;
+        if (c[0] == '(') {
+            const Integer Close = ClosingParenPos(c);
+            const std::size_t End = Close > 0 ? static_cast<std::size_t>(Close) - 1 : c.size();
+            Step.Group = Compile(c.substr(1, End - 1));
+            c.erase(0, End + 1);
+        } else {
+            Step.Term = AddTerm(c.substr(0, static_cast<std::size_t>(Pos) - 1));
+            c.erase(0, static_cast<std::size_t>(Pos));
+        }
+        FGroups[static_cast<std::size_t>(Group)].push_back(Step);
+        Pending = Found;
+    }
+    TStep Last;
+    Last.Pending = Pending;
+    Last.Term = AddTerm(c);
+    FGroups[static_cast<std::size_t>(Group)].push_back(Last);
+    return Group;
+}
+
+bool TCompiledCondition::MatchGroup(int Group, const String& Subject, TTextReading& Reading) const
+{
+    bool Result = true;
+    for (const TStep& Step : FGroups[static_cast<std::size_t>(Group)]) {
+        // After a group comes the empty term before the next operator: it
+        // changes nothing.
+        if (Step.Pending == '(')
+            continue;
+        const bool Value = Step.Group >= 0
+            ? MatchGroup(Step.Group, Subject, Reading)
+            : MatchReadTerm(FTerms[static_cast<std::size_t>(Step.Term)], Subject, FFormats, Reading);
+        Combine(Result, Step.Pending, Value);
+    }
+    return Result;
+}
+
+bool TCompiledCondition::Match(const String& Text) const
+{
+    TTextReading Reading;
+    if (FCaseSensitive)
+        return MatchGroup(0, Text, Reading);
+    return MatchGroup(0, UpperCase(Text), Reading);
 }

@@ -11,10 +11,67 @@
 // characters, "?" one character, "\" quotes the next character, "!" negates,
 // a double quote is ignored, any other character matches itself.
 
+#include <vector>
+
 #include "framework/Types.h"
+#include "grid/core/GridDateUtils.h"
+#include "grid/core/GridLocaleFormats.h"
 
 // The cell text Text against the whole Condition.
 bool MatchCondition(const String& Condition, const String& Text, bool CaseSensitive);
+// A condition read once, for testing many texts against it: the same result
+// as MatchCondition for every text, with the expression split, its terms
+// upper-cased (without CaseSensitive) and its operands read as numbers and
+// dates in Formats when it is made, not for every text.
+class TCompiledCondition {
+public:
+    TCompiledCondition(const String& Condition, bool CaseSensitive, const TGridLocaleFormats& Formats);
+    bool Match(const String& Text) const;
+
+    // A comparison's operand and what it reads as (a date is no number).
+    struct TComparison {
+        bool OrEqual = false;
+        String Operand;
+        bool IsNumber = false;
+        double Number = 0;
+        bool IsDate = false;
+        TDateTime Date = 0;
+    };
+    // What the compared text reads as, read at its first comparison.
+    struct TTextReading {
+        bool Read = false;
+        bool IsNumber = false;
+        double Number = 0;
+        bool IsDate = false;
+        TDateTime Date = 0;
+    };
+    struct TTerm {
+        String Pattern;
+        bool HasGreater = false;
+        bool HasLess = false;
+        bool Negation = false;
+        bool Caret = false;
+        bool Amp = false;
+        TComparison Greater;
+        TComparison Less;
+    };
+
+private:
+    // A term or a group, joined to what stands before it by Pending.
+    struct TStep {
+        char Pending = '\0';
+        int Term = -1;
+        int Group = -1;
+    };
+    int Compile(const String& Condition);
+    bool MatchGroup(int Group, const String& Subject, TTextReading& Reading) const;
+
+    bool FCaseSensitive;
+    TGridLocaleFormats FFormats;
+    std::vector<TTerm> FTerms;
+    std::vector<std::vector<TStep>> FGroups;  // the first is the whole condition
+};
+
 // One term against Text: without CaseSensitive both are upper-cased first.
 bool MatchTerm(const String& Term, const String& Text, bool CaseSensitive);
 // The comparisons and the wildcard match of one term. An empty pattern

@@ -23,6 +23,7 @@
 #include "grid/core/ProObj.h"
 #include "visuals/ComponentStyle.h"
 
+class TCompiledCondition;
 class TNavigation;
 class TMouseActions;
 class TSearchFooter;
@@ -1673,6 +1674,8 @@ private:
     int FSortSign = 1;
     bool FFilterActive = false;
     int FFilterFixedRows = 0;
+    // While ApplyFilter runs: its conditions, read once for all rows.
+    const std::vector<TCompiledCondition>* FFilterConditions = nullptr;
     int FGroupColumn = -1;
     int FGroupColumnWidth = 0;
     String FGroupHeaderText;

@@ -85,7 +85,10 @@ bool TProStringGrid::MatchFilterRow(int ARow)
         }
         bool Match = false;
         try {
-            Match = MatchCondition(F->Condition, Text, F->CaseSensitive);
+            if (FFilterConditions && static_cast<std::size_t>(I) < FFilterConditions->size())
+                Match = (*FFilterConditions)[static_cast<std::size_t>(I)].Match(Text);
+            else
+                Match = TCompiledCondition(F->Condition, F->CaseSensitive, GridLocaleFormats()).Match(Text);
         } catch (const std::exception&) {
             Match = false;
         }
@@ -141,6 +144,23 @@ void TProStringGrid::ApplyFilter()
     };
     Real = DisplayToRealRow(First);
     const TLocaleFormatsHeld Formats;
+    // Each condition is read once for all rows; one that cannot be read
+    // (out of memory) is read again for each row, failing it as before.
+    std::vector<TCompiledCondition> Conditions;
+    try {
+        const TGridLocaleFormats F = GridLocaleFormats();
+        Conditions.reserve(static_cast<std::size_t>(FFilter->Count()));
+        for (int I = 0; I < FFilter->Count(); ++I)
+            Conditions.emplace_back(FFilter->Items(I)->Condition, FFilter->Items(I)->CaseSensitive, F);
+    } catch (const std::exception&) {
+        Conditions.clear();
+    }
+    struct TConditionsInUse {
+        const std::vector<TCompiledCondition>*& Slot;
+        ~TConditionsInUse() { Slot = nullptr; }
+    } InUse{FFilterConditions};
+    if (static_cast<int>(Conditions.size()) == FFilter->Count())
+        FFilterConditions = &Conditions;
     short Percent = 0;
     for (int R = First; R <= Last; ++R) {
         SkipHidden();

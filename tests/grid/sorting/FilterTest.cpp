@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "grid/core/ConditionMatch.h"
 #include "tests/grid/sorting/SortingHelpers.h"
 #include "tests/grid/utils/LocaleScope.h"
 
@@ -60,6 +61,45 @@ TEST(GridFilter, ConditionsJoinAsTheirOperationsSay)
         EXPECT_EQ(ColumnOf(*G, 0, 1), C.Shown) << C.Name;
         G->SetFilterActive(false);
         EXPECT_EQ(RowsOf(*G), Before) << C.Name;
+    }
+}
+
+// The filter reads each condition once for all rows: the rows it leaves
+// are exactly those whose text passes the condition read for that text
+// alone, for numbers, dates, texts, empty cells and operands that read as
+// nothing, in locales of other separators and date orders.
+TEST(GridFilter, RowsLeftAreThoseWhoseTextPassesTheCondition)
+{
+    const std::vector<String> Texts = {"", "0", "-5", "7", "1,5", "1.5", "1.500,25", "12", "25", "1e3",
+                                       "31/12/2008", "01/01/2009", "01.02.2009", "2009/1/1", "32/13/2009",
+                                       "apple", "Banana", "banana", "cherry pie", "AX", "bx", "a&b", " 9 "};
+    const char* const Conditions[] = {">0",         "<=7",    ">1,5",    ">1.5",   ">10&<20",     "<0|>20",
+                                      ">31/12/2008", "<01.02.2009", ">2009/1/1", ">banana", "<=\"cherry pie\"",
+                                      "b*",         "*a*|*9*", "(a*|b*)&*x", "!*e*", "",       ">",
+                                      ">\"\"",      "<abc&",  "a(b)",    "(("};
+    const LCID Locales[] = {LocaleEnglishUS, LocaleEnglishUK, LocaleGerman, LocaleChinesePRC};
+    TTextTable Data;
+    for (const String& T : Texts)
+        Data.push_back({T});
+    for (LCID Locale : Locales) {
+        TLocaleScope Scope(Locale);
+        for (const char* Condition : Conditions) {
+            for (bool CaseSensitive : {true, false}) {
+                std::vector<String> Expected;
+                for (const String& T : Texts)
+                    if (MatchCondition(Condition, T, CaseSensitive))
+                        Expected.push_back(T);
+                auto G = GridOf(Data, 1);
+                TFilterData* F = G->Filter()->Add();
+                F->Column = 0;
+                F->Condition = Condition;
+                F->CaseSensitive = CaseSensitive;
+                G->SetFilterActive(true);
+                EXPECT_EQ(ColumnOf(*G, 0, 1), Expected)
+                    << "condition [" << Condition << "]" << (CaseSensitive ? " case-sensitive" : "")
+                    << ", locale " << std::hex << Locale;
+            }
+        }
     }
 }
 

@@ -21,6 +21,11 @@ void ExpectMatches(const TMatchCase* Cases, std::size_t Count)
         EXPECT_EQ(MatchCondition(c.Condition, c.Text, c.CaseSensitive), c.Match)
             << "condition [" << c.Condition << "] on text [" << c.Text << "]"
             << (c.CaseSensitive ? " case-sensitive" : "") << ", locale " << std::hex << c.Locale;
+        // The condition read once answers the same.
+        const TCompiledCondition Compiled(c.Condition, c.CaseSensitive, GridLocaleFormats());
+        EXPECT_EQ(Compiled.Match(c.Text), c.Match)
+            << "compiled condition [" << c.Condition << "] on text [" << c.Text << "]"
+            << (c.CaseSensitive ? " case-sensitive" : "") << ", locale " << std::hex << c.Locale;
     }
 }
 
@@ -134,6 +139,40 @@ TEST(ConditionMatch, SoundBehaviour)
     const String Wide("|\\\0A", 4);
     EXPECT_TRUE(MatchCondition(String("*\\\0A", 4), Wide, true));
     EXPECT_FALSE(MatchCondition(String("*\\\0B", 4), Wide, true));
+}
+
+// A condition read once gives, for every text, what reading it for each
+// text gives: every condition against every text, in locales with other
+// separators and date orders, both ways of case.
+TEST(ConditionMatch, ReadOnceAnswersAsReadForEachText)
+{
+    const char* const Conditions[] = {
+        ">0", ">=0", "<0", "<=-5", ">1,5", ">1.5", "<1e3", ">10&<20", "<10|>20", "<5^>10", "!>3",
+        ">31/12/2008", "<=01.02.2009", ">2009/1/1", ">=1/2/2009", "<\"2009/01/01\"",
+        ">M", "<=m", ">\"New York\"", "<\"a&b\"", "A*", "a*|*9", "(A*|B*)&*X", "*X&(A*|B*)",
+        "((a*)|(*b))&!*c", "(A*|B*", "a(b)", "=5", "= 5", "\"a b\"", "!", "", "   ", "?",
+        "*", "!*", "A\\", "\\*", ">", "<", ">=", ">\"\"", ">x&", "&", "|", ";;", "^^", ")(",
+        ">abc;<ABC", "*1*^*2*",
+    };
+    const char* const Texts[] = {
+        "", " ", "0", "-0", "5", "-5", "1,5", "1.5", "1.500,25", "1,500.25", "1e3", "2e3", "12", "15", "25",
+        "31/12/2008", "01/01/2009", "01.02.2009", "2009/1/1", "1/2/2009", "32/13/2009", "2009/01/01",
+        "M", "m", "N", "n", "New Zealand", "New Jersey", "a&a", "abc", "ABC", "AX", "BX", "ax", "b9", "a b",
+        "ab", "abc", "A\\", "*", "x", "12abc", "\"5\"", " 7 ",
+    };
+    const LCID Locales[] = {LocaleEnglishUS, LocaleEnglishUK, LocaleGerman, LocaleChinesePRC};
+    for (LCID Locale : Locales) {
+        TLocaleScope Scope(Locale);
+        for (const char* Condition : Conditions) {
+            for (bool CaseSensitive : {true, false}) {
+                const TCompiledCondition Compiled(Condition, CaseSensitive, GridLocaleFormats());
+                for (const char* Text : Texts)
+                    EXPECT_EQ(Compiled.Match(Text), MatchCondition(Condition, Text, CaseSensitive))
+                        << "condition [" << Condition << "] on text [" << Text << "]"
+                        << (CaseSensitive ? " case-sensitive" : "") << ", locale " << std::hex << Locale;
+            }
+        }
+    }
 }
 
 TEST(ConditionMatch, PatternRulesForOneTerm)
