@@ -111,10 +111,16 @@ int wmain()
         FillRect(cacheDC, &all, brush);
         GdiFlush();
     });
+    // The aims of the pixel operations follow from the memory each one
+    // moves against the plain operation beside it. A plain fill writes the
+    // same bytes once, as FillRect does: at most twice its time (a row of
+    // 3-byte pixels against GDI's own fill loop).
     const double fill = MsPerRound(20, [&] { TintRect(cache.get(), Rect(0, 0, Width - 1, Height - 1), 0, clSilver); });
-    Row("plain fill 1280x1024", fill, "FillRect", fillRect, 20);
+    Row("plain fill 1280x1024", fill, "FillRect", fillRect, 2);
+    // A tint reads every byte and writes it back (twice a fill's memory
+    // traffic) with one multiply and shift a channel: at most three times.
     const double tint = MsPerRound(20, [&] { TintRect(cache.get(), Rect(0, 0, Width - 1, Height - 1), 50, clNavy); });
-    Row("50 % tint 1280x1024", tint, "FillRect", fillRect, 20);
+    Row("50 % tint 1280x1024", tint, "FillRect", fillRect, 3);
     DeleteObject(brush);
 
     auto a = NewBitmap24(Width, Height);
@@ -127,6 +133,8 @@ int wmain()
         std::memcpy(to.data(), from.data(), bytes);
         from[bytes / 2] = to[bytes / 3];   // keeps the copy from being dropped
     });
-    Row("BlendRect 1280x1024", blend, "memcpy", copy, 20);
+    // A blend reads two pictures and writes one (one and a half times a
+    // copy's memory traffic) with a multiply a byte: at most three times.
+    Row("BlendRect 1280x1024", blend, "memcpy", copy, 3);
     return 0;
 }

@@ -166,26 +166,36 @@ inline void ReportSkinSwitch(const char* Program, TCustomForm* Main, TqSkinManag
     skintest::TWindowMessageCounter counter;
     Manager->SetSkinName(Skins[10 % Skins.size()]);
     PaintPending(wnd);
-    int paints = 0, hidden = 0, prints = 0, most = 0, twice = 0, painted = 0;
+    int paints = 0, hidden = 0, prints = 0, most = 0, twice = 0, painted = 0, ncPaints = 0, appeared = 0, ncMost = 0;
     std::map<std::wstring, int> repainted;   // class names of the windows painted more than once
+    std::map<std::wstring, int> ncRepainted;   // the same for frames: WM_NCPAINT in all
     for (const auto& [window, c] : counter.Counts) {
         paints += c.Paint;
         hidden += c.PaintHidden;
         prints += c.Print;
+        ncPaints += c.NcPaint;
+        ncMost = std::max(ncMost, c.NcPaint);
+        appeared += c.Appeared;
         most = std::max(most, c.Paint + c.Print);
         twice += c.Paint + c.Print > 1;
         painted += c.Paint > 0;
-        if (c.Paint + c.Print > 1) {
-            wchar_t name[64] = {};
-            GetClassNameW(window, name, 64);
+        wchar_t name[64] = {};
+        GetClassNameW(window, name, 64);
+        if (c.Paint + c.Print > 1)
             ++repainted[name];
-        }
+        if (c.NcPaint > 1)
+            ncRepainted[name] += c.NcPaint;
     }
-    std::printf("%s: one switch: %zu visible windows, %d painted; WM_PAINT %d (%d while hidden), WM_PRINT %d (%.2f paints a window), "
-                "most on one window %d, %d windows painted more than once (aim: each window at most once%s)\n",
-                Program, counter.Counts.size(), painted, paints, hidden, prints,
+    std::printf("%s: one switch: %zu windows (%d of them shown during the switch), %d painted; WM_PAINT %d (%d while "
+                "hidden), WM_PRINT %d (%.2f paints a window), most on one window %d, %d windows painted more than once "
+                "(aim: each window at most once%s)\n",
+                Program, counter.Counts.size(), appeared, painted, paints, hidden, prints,
                 counter.Counts.empty() ? 0.0 : double(paints + prints) / double(counter.Counts.size()), most, twice,
                 AboveAim(most > 1));
+    std::printf("%s:   WM_NCPAINT %d, most on one window %d (aim: each window at most once%s)\n", Program, ncPaints,
+                ncMost, AboveAim(ncMost > 1));
+    for (const auto& [name, n] : ncRepainted)
+        std::printf("%s:   frames painted more than once: %d WM_NCPAINT to %ls windows\n", Program, n, name.c_str());
     for (const auto& [name, n] : repainted)
         std::printf("%s:   painted more than once: %d %ls\n", Program, n, name.c_str());
 }
@@ -231,16 +241,6 @@ inline BOOL CALLBACK FindPaintedBox(HWND Wnd, LPARAM Found)
         return TRUE;
     *reinterpret_cast<HWND*>(Found) = Wnd;
     return FALSE;
-}
-
-// Answers the message box once it is up and painted: a thread timer, which
-// the box's own loop runs.
-inline void CALLBACK AnswerPaintedBox(HWND, UINT, UINT_PTR, DWORD)
-{
-    HWND box = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), FindPaintedBox, reinterpret_cast<LPARAM>(&box));
-    if (box != nullptr)
-        PostMessageW(box, WM_COMMAND, IDOK, 0);
 }
 
 // Measure run with the skin on and then with Manager off, the main window
@@ -311,13 +311,126 @@ inline void ReportModal(const char* Program, const char* What, TCustomForm* Main
                 Program, What, skinned, plain, ratio, Aim, AboveAim(ratio > Aim));
 }
 
+// Closes the visible dialog windows of this thread.
+inline void CALLBACK AnswerShownBox(HWND, UINT, UINT_PTR, DWORD)
+{
+    struct TWalk {
+        static BOOL CALLBACK Close(HWND Wnd, LPARAM)
+        {
+            wchar_t name[16] = {};
+            GetClassNameW(Wnd, name, 16);
+            if (lstrcmpW(name, L"#32770") == 0 && IsWindowVisible(Wnd))
+                PostMessageW(Wnd, WM_COMMAND, IDOK, 0);
+            return TRUE;
+        }
+    };
+    EnumThreadWindows(GetCurrentThreadId(), TWalk::Close, 0);
+}
+
+// The times of a message box: opened (from the call until the box is up
+// and painted) and closed (from then until the call returns).
+struct TBoxMs {
+    double Open = 0, Close = 0;
+};
+
+// Watches the message boxes of this thread while alive: a box is linked
+// when it is activated, after the other creation hooks of the thread (the
+// skin's) have had it, and answered at the end of its first WM_PAINT, its
+// controls' paints waiting then done first. (A thread timer would answer
+// late: Wine lets it fire no sooner than about 10 ms, which would add the
+// same wait to both sides of the ratio.) The hook sees only creation and
+// activation, not each message.
+class TBoxAnswerer {
+public:
+    TBoxAnswerer()
+    {
+        Current() = this;
+        FHook = SetWindowsHookExW(WH_CBT, Activated, nullptr, GetCurrentThreadId());
+    }
+    ~TBoxAnswerer()
+    {
+        if (FHook != nullptr)
+            UnhookWindowsHookEx(FHook);
+        Current() = nullptr;
+    }
+    TBoxAnswerer(const TBoxAnswerer&) = delete;
+    TBoxAnswerer& operator=(const TBoxAnswerer&) = delete;
+    double Up = 0;   // when the last box was up and painted; 0 before
+
+private:
+    static TBoxAnswerer*& Current()
+    {
+        static TBoxAnswerer* current = nullptr;
+        return current;
+    }
+    static LRESULT CALLBACK Activated(int Code, WPARAM W, LPARAM L)
+    {
+        const LRESULT result = CallNextHookEx(nullptr, Code, W, L);
+        TBoxAnswerer* self = Current();
+        const auto wnd = reinterpret_cast<HWND>(W);
+        wchar_t name[16] = {};
+        if (Code == HCBT_ACTIVATE && self != nullptr && GetClassNameW(wnd, name, 16) > 0 &&
+            lstrcmpW(name, L"#32770") == 0)
+            self->FLink = HookWndProc(wnd, [self, wnd](TMessage& M, const TCallPrevious& Previous) {
+                Previous(M);
+                if (M.Msg != WM_PAINT || self->Up != 0)
+                    return;
+                RedrawWindow(wnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+                GdiFlush();
+                self->Up = Seconds();
+                PostMessageW(wnd, WM_COMMAND, IDOK, 0);
+            });
+        return result;
+    }
+    HHOOK FHook = nullptr;
+    TWindowHook FLink;   // on the box of the moment
+};
+
+// A message box of Owner opened, painted and closed: medians of each part.
+inline TBoxMs MessageBoxMs(const char* Program, TCustomForm* Owner)
+{
+    TBoxAnswerer answerer;
+    // Should the box never paint, it is closed after 5 s all the same and
+    // the run fails.
+    const UINT_PTR timer = SetTimer(nullptr, 0, 5000, AnswerShownBox);
+    std::vector<double> open, close;
+    for (int i = 0; i < 9; ++i) {
+        answerer.Up = 0;
+        const double start = Seconds();
+        SystemMessageBox(Owner->Handle(), L"\x8BBE\x7F6E\x5B8C\x6210", StrToWide(Program), MB_OK | MB_ICONINFORMATION);
+        Drain();
+        const double end = Seconds();
+        if (answerer.Up == 0) {
+            KillTimer(nullptr, timer);
+            throw Exception(String(Program) + ": the message box closed without having painted");
+        }
+        open.push_back((answerer.Up - start) * 1000.0);
+        close.push_back((end - answerer.Up) * 1000.0);
+    }
+    KillTimer(nullptr, timer);
+    std::sort(open.begin(), open.end());
+    std::sort(close.begin(), close.end());
+    return {open[open.size() / 2], close[close.size() / 2]};
+}
+
 // A message box opened and closed with the skin on against the same with
-// Manager off.
+// Manager off, the opening and the closing each on its own.
 inline void ReportMessageBox(const char* Program, TCustomForm* Main, TqSkinManager* Manager)
 {
-    ReportModal(Program, "message box", Main, Manager, AnswerPaintedBox, [&] {
-        SystemMessageBox(Main->Handle(), L"\x8BBE\x7F6E\x5B8C\x6210", StrToWide(Program), MB_OK | MB_ICONINFORMATION);
-    }, 1.5);
+    PaintPending(Main->Handle());
+    const TBoxMs skinned = MessageBoxMs(Program, Main);
+    Manager->SetActive(false);
+    PaintPending(Main->Handle());
+    const TBoxMs plain = MessageBoxMs(Program, Main);
+    Manager->SetActive(true);
+    PaintPending(Main->Handle());
+    const double ratio = (skinned.Open + skinned.Close) / (plain.Open + plain.Close);
+    std::printf("%s: message box opened and closed skinned %6.1f ms, unskinned %6.1f ms, ratio %5.2f (aim <= 1.5%s)\n",
+                Program, skinned.Open + skinned.Close, plain.Open + plain.Close, ratio, AboveAim(ratio > 1.5));
+    std::printf("%s:   opened skinned %6.1f ms, unskinned %6.1f ms, ratio %5.2f (aim <= 1.5%s); closed skinned %6.1f ms, "
+                "unskinned %6.1f ms, ratio %5.2f (aim <= 1.5%s)\n",
+                Program, skinned.Open, plain.Open, skinned.Open / plain.Open, AboveAim(skinned.Open / plain.Open > 1.5),
+                skinned.Close, plain.Close, skinned.Close / plain.Close, AboveAim(skinned.Close / plain.Close > 1.5));
 }
 
 // One full repaint of Main with every control drawn from the skin against

@@ -139,8 +139,7 @@ void ShowFrames(TCustomForm* Form, int Time, TBitmap& Image)
             }
         }
     }
-    // The last picture: the form itself, or the screen as it was when no
-    // frame lies between them.
+    // The last picture is always the form itself.
     BitBlt(windowDC.DC(), 0, 0, Image.Width(), Image.Height(), Image.Canvas()->Handle(), 0, 0, SRCCOPY);
     if (hooks.Frame)
         hooks.Frame(-1);
@@ -254,7 +253,10 @@ void RepaintUnderCover(TCustomForm* Form, const std::function<void()>& Repaint)
         return;
     }
     try {
-        ShowFrames(Form, 0, *ScreenCapture);
+        // The cover shows the screen as it was: the form's old look.
+        if (const TWindowDC cover(TheOutputWindow->Handle()); cover.DC() != nullptr)
+            BitBlt(cover.DC(), 0, 0, ScreenCapture->Width(), ScreenCapture->Height(),
+                   ScreenCapture->Canvas()->Handle(), 0, 0, SRCCOPY);
         Repaint();
         SetWindowPos(TheOutputWindow->Handle(), nullptr, 0, 0, 0, 0,
                      SWP_NOCOPYBITS | SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOMOVE | SWP_NOSIZE |
@@ -276,20 +278,10 @@ void AnimateFormShow(TCustomForm* Form, int Time)
     if (TheOutputWindow == nullptr)
         return;
     try {
-        if (FadeShowsFrames(Time) || !ScreenCapture) {
-            TBitmap image(Form->Width(), Form->Height(), TPixelFormat::pf24bit);
-            PaintControlTree(&image, Form);
-            TakeFormRegion(Form, TheOutputWindow);
-            ShowFrames(Form, Time, image);
-        } else {
-            // No frame between the two pictures: the covering window shows
-            // the screen as it was (the form in its old look) until the form
-            // shows itself, and the form is not printed into a picture only
-            // to be shown once. The covering window stays even so: the form
-            // thawed and repainted without it showed a docked form where it
-            // was drawn before the change, over the new frame.
-            ShowFrames(Form, Time, *ScreenCapture);
-        }
+        TBitmap image(Form->Width(), Form->Height(), TPixelFormat::pf24bit);
+        PaintControlTree(&image, Form);
+        TakeFormRegion(Form, TheOutputWindow);
+        ShowFrames(Form, Time, image);
         if ((GetWindowLongPtrW(Form->Handle(), GWL_EXSTYLE) & WS_EX_LAYERED) == 0)
             SetWindowPos(TheOutputWindow->Handle(), nullptr, 0, 0, 0, 0,
                          SWP_NOCOPYBITS | SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOMOVE | SWP_NOSIZE |

@@ -58,38 +58,50 @@ public:
     TWindowLinks(const std::vector<HWND>& Windows, TSeen Before, TSeen After = nullptr)
         : FBefore(std::move(Before)), FAfter(std::move(After))
     {
-        for (HWND wnd : Windows) {
-            try {
-                FLinks.push_back(HookWndProc(wnd, [this, wnd](TMessage& M, const TCallPrevious& Previous) {
-                    if (FBefore)
-                        FBefore(wnd, M);
-                    Previous(M);
-                    if (FAfter)
-                        FAfter(wnd, M);
-                }));
-            } catch (const Exception&) {
-                // A window of another thread: not watched.
-            }
-        }
+        for (HWND wnd : Windows)
+            Add(wnd);
     }
     TWindowLinks(const TWindowLinks&) = delete;
     TWindowLinks& operator=(const TWindowLinks&) = delete;
+
+    // Links one more window.
+    void Add(HWND Wnd)
+    {
+        try {
+            FLinks.push_back(HookWndProc(Wnd, [this, Wnd](TMessage& M, const TCallPrevious& Previous) {
+                if (FBefore)
+                    FBefore(Wnd, M);
+                Previous(M);
+                if (FAfter)
+                    FAfter(Wnd, M);
+            }));
+        } catch (const Exception&) {
+            // A window of another thread: not watched.
+        }
+    }
 
 private:
     TSeen FBefore, FAfter;
     std::vector<TWindowHook> FLinks;
 };
 
-// Messages counted for each visible window of this thread while it is alive.
+// Messages counted for each visible window of this thread while it is
+// alive, and for each window of the thread that shows meanwhile (linked
+// when it is shown, with its visible children: a window that the skin takes
+// over after that may paint without passing its paint on to the link).
+// Seeing windows show takes a hook on every message sent in the thread:
+// never while timing.
 class TWindowMessageCounter {
 public:
     struct TCounts {
         int Paint = 0;
         int PaintHidden = 0;   // of them, while the window did not show (a frozen form)
+        int NcPaint = 0;       // WM_NCPAINT
         int Print = 0;         // WM_PRINT and WM_PRINTCLIENT
         int Skin = 0;          // skin command messages
         int BgChanging = 0;    // of them, "is your background changing"
         std::map<int, int> BySubCommand;   // skin command messages by sub-command
+        bool Appeared = false;   // shown while the counter was alive
     };
 
     TWindowMessageCounter()
@@ -97,16 +109,62 @@ public:
     {
         for (HWND wnd : FWindows)
             Counts[wnd];
+        Current() = this;
+        FShowHook = SetWindowsHookExW(WH_CALLWNDPROC, SeeShown, nullptr, GetCurrentThreadId());
     }
+    ~TWindowMessageCounter()
+    {
+        if (FShowHook != nullptr)
+            UnhookWindowsHookEx(FShowHook);
+        Current() = nullptr;
+    }
+    TWindowMessageCounter(const TWindowMessageCounter&) = delete;
+    TWindowMessageCounter& operator=(const TWindowMessageCounter&) = delete;
     std::map<HWND, TCounts> Counts;
 
 private:
+    static TWindowMessageCounter*& Current()
+    {
+        static TWindowMessageCounter* current = nullptr;
+        return current;
+    }
+    static LRESULT CALLBACK SeeShown(int Code, WPARAM W, LPARAM L)
+    {
+        const auto* sent = reinterpret_cast<const CWPSTRUCT*>(L);
+        if (Code == HC_ACTION && Current() != nullptr &&
+            ((sent->message == WM_SHOWWINDOW && sent->wParam != 0) ||
+             (sent->message == WM_WINDOWPOSCHANGED &&
+              (reinterpret_cast<const WINDOWPOS*>(sent->lParam)->flags & SWP_SHOWWINDOW) != 0)))
+            Current()->Appear(sent->hwnd);
+        return CallNextHookEx(nullptr, Code, W, L);
+    }
+    void Appear(HWND Wnd)
+    {
+        if (Counts.count(Wnd) == 0) {
+            Counts[Wnd].Appeared = true;
+            FLinks.Add(Wnd);
+        }
+        struct TWalk {
+            static BOOL CALLBACK Child(HWND Child, LPARAM Self)
+            {
+                auto* self = reinterpret_cast<TWindowMessageCounter*>(Self);
+                if (IsWindowVisible(Child) && self->Counts.count(Child) == 0) {
+                    self->Counts[Child].Appeared = true;
+                    self->FLinks.Add(Child);
+                }
+                return TRUE;
+            }
+        };
+        EnumChildWindows(Wnd, TWalk::Child, reinterpret_cast<LPARAM>(this));
+    }
     void Count(HWND Wnd, const TMessage& M)
     {
         TCounts& c = Counts[Wnd];
         if (M.Msg == WM_PAINT) {
             ++c.Paint;
             c.PaintHidden += !IsWindowVisible(Wnd);
+        } else if (M.Msg == WM_NCPAINT) {
+            ++c.NcPaint;
         } else if (M.Msg == WM_PRINT || M.Msg == WM_PRINTCLIENT) {
             ++c.Print;
         } else if (M.Msg == SM_ZORVIKCMD) {
@@ -117,6 +175,7 @@ private:
     }
     std::vector<HWND> FWindows;
     TWindowLinks FLinks;
+    HHOOK FShowHook = nullptr;
 };
 
 // The class name of a window, for a message naming it.

@@ -59,17 +59,46 @@ bool Thawed(TForm* Form)
 
 }   // namespace
 
-TEST(FormFade, ShortTimesShowTheFormAtOnce)
+TEST(FormFade, ShortTimesShowTheFormAtOnceInItsOutline)
 {
-    auto form = ShownForm();
-    for (int time : {0, 7}) {
+    // A maroon form about to be shown over whatever lies behind it, with a
+    // rounded outline: a fade with no frame between the two pictures copies
+    // the form's own picture once, in the form's outline, not what lies
+    // behind it.
+    for (int time : {0, 7, 16}) {
         SCOPED_TRACE(time);
+        TSpyForm form(Application, true);
+        form.SetColor(clMaroon);
+        form.Provider->Region = [&form] {
+            return CreateRoundRectRgn(0, 0, form.Width() + 1, form.Height() + 1, 60, 60);
+        };
+        form.HandleNeeded();
         TFadeRecorder recorder;
-        AnimateFormShow(form.get(), time);
-        EXPECT_EQ(std::vector<int>{-1}, recorder.Levels);
-        EXPECT_TRUE(recorder.Sleeps.empty());
+        COLORREF last = CLR_INVALID;
+        bool cornerCut = false;
+        bool middleIn = false;
+        recorder.OnFrame = [&](int Level) {
+            if (Level != -1 || OutputWindow() == nullptr)
+                return;
+            const HWND out = OutputWindow()->Handle();
+            HDC dc = GetWindowDC(out);
+            last = GetPixel(dc, 120, 80);
+            ReleaseDC(out, dc);
+            HRGN region = CreateRectRgn(0, 0, 0, 0);
+            if (GetWindowRgn(out, region) != ERROR) {
+                cornerCut = PtInRegion(region, 1, 1) == FALSE;
+                middleIn = PtInRegion(region, 120, 80) != FALSE;
+            }
+            DeleteObject(region);
+        };
+        AnimateFormShow(&form, time);
+        EXPECT_EQ(ColorToRGB(clMaroon), last) << "the last picture is the form";
+        EXPECT_TRUE(cornerCut) << "the output window takes the form's outline";
+        EXPECT_TRUE(middleIn);
+        EXPECT_EQ(time > 7 ? 4u : 1u, recorder.Levels.size());   // 16 ms: 3 frames and the form
+        EXPECT_EQ(-1, recorder.Levels.back());
+        EXPECT_EQ(time > 7 ? 2u : 0u, recorder.Sleeps.size());
         EXPECT_EQ(nullptr, OutputWindow());
-        EXPECT_TRUE(Thawed(form.get()));
     }
 }
 
@@ -118,40 +147,38 @@ TEST(FormFade, AFailedCaptureShowsTheFormAtOnce)
     EXPECT_EQ(nullptr, OutputWindow());
 }
 
-TEST(FormFade, TheCoveringWindowsLastPictureIsTheOldLookWithoutFramesAndTheFormWithThem)
+TEST(FormFade, ARepaintUnderCoverShowsTheOldLookUntilTheNewOneIsComplete)
 {
     // A shown teal form, frozen and turned maroon underneath (as a skin
-    // change does): a fade that shows no frame keeps the teal the screen
-    // showed until the form shows itself, without printing the form; a fade
-    // with frames ends on the maroon form.
-    struct TCase {
-        int Time;
-        COLORREF Last;   // the covering window's last picture
-    };
-    const COLORREF teal = ColorToRGB(clTeal);
-    const COLORREF maroon = ColorToRGB(clMaroon);
-    for (const TCase& c : {TCase{0, teal}, TCase{7, teal}, TCase{16, maroon}}) {
-        SCOPED_TRACE(c.Time);
-        auto form = ShownForm();
-        TFadeRecorder recorder;
-        COLORREF last = CLR_INVALID;
-        recorder.OnFrame = [&](int Level) {
-            if (Level != -1 || OutputWindow() == nullptr)
-                return;
-            HDC dc = GetWindowDC(OutputWindow()->Handle());
-            last = GetPixel(dc, 150, 100);
-            ReleaseDC(OutputWindow()->Handle(), dc);
+    // change does): while it thaws and repaints, the screen shows the teal
+    // of its old look over it; afterwards the maroon form itself.
+    auto form = ShownForm();
+    SendMessageW(form->Handle(), WM_SETREDRAW, 0, 0);
+    form->SetColor(clMaroon);
+    COLORREF seen = CLR_INVALID;
+    bool covered = false;
+    RepaintUnderCover(form.get(), [&] {
+        const auto thaw = [&] {
+            SendMessageW(form->Handle(), WM_SETREDRAW, 1, 0);
+            RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         };
-        SendMessageW(form->Handle(), WM_SETREDRAW, 0, 0);
-        form->SetColor(clMaroon);
-        AnimateFormShow(form.get(), c.Time);
-        EXPECT_EQ(c.Last, last);
-        EXPECT_EQ(nullptr, OutputWindow());
-        EXPECT_TRUE(Thawed(form.get()));
-        gui::Settle();
-        auto shot = gui::Capture(form->Handle());
-        EXPECT_EQ(maroon, gui::PixelAt(shot.get(), 150, 100)) << "the form in its new look afterwards";
-    }
+        covered = OutputWindow() != nullptr && IsWindowVisible(OutputWindow()->Handle());
+        if (!covered) {
+            thaw();
+            return;
+        }
+        HDC dc = GetWindowDC(OutputWindow()->Handle());
+        seen = GetPixel(dc, 150, 100);
+        ReleaseDC(OutputWindow()->Handle(), dc);
+        thaw();
+    });
+    EXPECT_TRUE(covered);
+    EXPECT_EQ(ColorToRGB(clTeal), seen) << "the old look while the form repaints";
+    EXPECT_EQ(nullptr, OutputWindow());
+    EXPECT_TRUE(Thawed(form.get()));
+    gui::Settle();
+    auto shot = gui::Capture(form->Handle());
+    EXPECT_EQ(ColorToRGB(clMaroon), gui::PixelAt(shot.get(), 150, 100)) << "the form in its new look afterwards";
 }
 
 TEST(FormFade, ARealFadeOnTheScreen)

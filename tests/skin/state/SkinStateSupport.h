@@ -4,6 +4,7 @@
 // it sees, a form provider stand-in that answers for a form, and a manager
 // with a packed skin built from options text.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,12 +62,13 @@ public:
     TqCommonData* HolderData() const override { return Data.get(); }
     void StateManagerChanged() override { ++ManagerChanges; }
     void UpdateFormRegion() override { ++RegionUpdates; }
-    HRGN CreateFormRegion() override { return nullptr; }
+    HRGN CreateFormRegion() override { return Region ? Region() : nullptr; }
 
     TCustomForm* Form;
     std::unique_ptr<TqCommonData> Data;
     int ManagerChanges = 0;
     int RegionUpdates = 0;
+    std::function<HRGN()> Region;   // the form's outline; none when empty
 };
 
 // A form that records the skin sub-commands and WM_SETREDRAW it gets; with
