@@ -39,6 +39,12 @@ TEST_F(BrimselTest, ChoosingEachStoredSkinRepaintsBothWindows)
     EXPECT_TRUE(TakeBoxes().empty());
 }
 
+TEST_F(BrimselTest, AFullRepaintGivesTheSamePictureEveryTimeInEachStoredSkin)
+{
+    ExpectFullRepaintsRepeatable(Main, Main->qSkinManager1, {"Basalt", "Clearwater", "Meadow", "Terracotta", "Heather"});
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
 TEST_F(BrimselTest, SwitchingTheManagerOffBringsTheSystemLookBackAndOnTheSkin)
 {
     ExpectActiveSwitchesTheSkin(Main, Main->qSkinManager1, Main->EtServerHost);

@@ -621,6 +621,42 @@ inline void ExpectEachSkinRepaints(TCustomForm* Main, TqSkinManager* Manager, co
     }
 }
 
+// Each skin of Skins chosen in turn: Form painted whole (frame, client and
+// every child) several times over gives the same picture every time. A
+// difference names the first pixel and the window class that shows it.
+inline void ExpectFullRepaintsRepeatable(TCustomForm* Form, TqSkinManager* Manager,
+                                         const std::vector<std::string>& Skins)
+{
+    for (const std::string& skin : Skins) {
+        SCOPED_TRACE(skin);
+        Manager->SetSkinName(skin.c_str());
+        ASSERT_EQ(skin, Manager->SkinName());
+        ASSERT_NE(nullptr, Raised(Form));
+        const auto first = gui::CaptureFrame(Form->Handle());
+        for (int repaint = 2; repaint <= 4; ++repaint) {
+            Raised(Form);
+            const auto again = gui::CaptureFrame(Form->Handle());
+            ASSERT_EQ(first->Width(), again->Width());
+            ASSERT_EQ(first->Height(), again->Height());
+            int differ = 0;
+            std::string where;
+            for (int y = 0; y < first->Height(); ++y)
+                for (int x = 0; x < first->Width(); ++x) {
+                    if (gui::PixelAt(first.get(), x, y) == gui::PixelAt(again.get(), x, y))
+                        continue;
+                    if (differ++ == 0) {
+                        RECT window{};
+                        GetWindowRect(Form->Handle(), &window);
+                        char name[64] = {};
+                        GetClassNameA(WindowFromPoint(POINT{window.left + x, window.top + y}), name, 64);
+                        where = " first at (" + std::to_string(x) + ", " + std::to_string(y) + ") in a " + name;
+                    }
+                }
+            EXPECT_EQ(0, differ) << "pixels unlike the first full paint after paint " << repaint << where;
+        }
+    }
+}
+
 // Active false: no hook, no region, Control unskinned, the system's frame;
 // Active true: all of it back, the frame as it was.
 inline void ExpectActiveSwitchesTheSkin(TCustomForm* Main, TqSkinManager* Manager, TWinControl* Control)
