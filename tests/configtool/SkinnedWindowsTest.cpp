@@ -45,6 +45,13 @@ TEST_F(BrimselTest, AFullRepaintGivesTheSamePictureEveryTimeInEachStoredSkin)
     EXPECT_TRUE(TakeBoxes().empty());
 }
 
+TEST_F(BrimselTest, AnActivationChangeLeavesTheMainWindowAsAFullRepaintPaintsItInEachStoredSkin)
+{
+    ExpectActivationChangesPaintAsAFullRepaint(Main, Main->qSkinManager1, TestWnd,
+                                               {"Basalt", "Clearwater", "Meadow", "Terracotta", "Heather"});
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
 TEST_F(BrimselTest, SwitchingTheManagerOffBringsTheSystemLookBackAndOnTheSkin)
 {
     ExpectActiveSwitchesTheSkin(Main, Main->qSkinManager1, Main->EtServerHost);

@@ -61,6 +61,12 @@ TEST_F(VantrelTest, AFullRepaintGivesTheSamePictureEveryTimeInEachStoredSkin)
     EXPECT_TRUE(TakeBoxes().empty());
 }
 
+TEST_F(VantrelTest, AnActivationChangeLeavesTheMainWindowAsAFullRepaintPaintsItInEachStoredSkin)
+{
+    ExpectActivationChangesPaintAsAFullRepaint(Main, Main->qSkinManager1, About, {"Basalt", "Clearwater"});
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
 TEST_F(VantrelTest, SwitchingTheManagerOffBringsTheSystemLookBackAndOnTheSkin)
 {
     ExpectActiveSwitchesTheSkin(Main, Main->qSkinManager1, Main->EtServerHost);
