@@ -169,6 +169,7 @@ void SkinRemoved(TqCommonData& Data, TqSkinManager* Manager)
     Data.Updating = true;
     if (Data.CacheBmp)
         Data.CacheBmp->SetSize(0, 0);
+    Data.CornersOnCache = -1;
     if (IsEditControl(Data.OwnerControl))
         TakeSystemColors(Data);
 }
@@ -400,6 +401,7 @@ bool TqCommonData::ParentBgChanging(TWinControl* Parent) const
 
 void TqCommonData::PrepareCacheBitmap()
 {
+    CornersOnCache = -1;
     if (!CacheBmp)
         CacheBmp = std::make_unique<TBitmap>(0, 0, TPixelFormat::pf24bit);
     if (CacheBmp->PixelFormat() != TPixelFormat::pf24bit)

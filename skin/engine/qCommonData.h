@@ -86,6 +86,11 @@ public:
     TControl* OwnerControl = nullptr;
     TObject* OwnerObject = nullptr;
     std::unique_ptr<TBitmap> CacheBmp;
+    // The state whose border corners were painted over the cache since it
+    // was last prepared (-1: none). The corners' half-transparent pixels
+    // blend with what is under them, so painting them twice over the same
+    // cache would darken them with every paint.
+    int CornersOnCache = -1;
     int ControlKind = 0;
     bool FocusedFlag = false;
     bool MouseAbove = false;
@@ -101,6 +106,7 @@ public:
     void BeginUpdate();
     void EndUpdate();
     bool IsUpdating() const;
+    // Makes the cache the owner's size; what it held is to be painted anew.
     void PrepareCacheBitmap();
     void Invalidate();
     // Called by the owner after its properties are read.

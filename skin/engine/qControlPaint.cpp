@@ -224,5 +224,10 @@ void PaintCorners(TqCommonData* Data, int N, unsigned Corners)
 
 void PaintAllCorners(TqCommonData* Data, int N)
 {
+    // Once per prepared cache and state: a paint that reuses the cache finds
+    // its corners already there.
+    if (!Data || Data->CornersOnCache == N)
+        return;
     PaintCorners(Data, N, pcTopLeft | pcBottomLeft | pcTopRight | pcBottomRight);
+    Data->CornersOnCache = N;
 }

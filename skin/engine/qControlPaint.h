@@ -24,4 +24,5 @@ enum : unsigned { pcTopLeft = 1, pcBottomLeft = 2, pcTopRight = 4, pcBottomRight
 // The chosen corners of the control's cache painted again from state N's
 // frame of its BORDERSMASK, their transparent pixels showing the parent.
 void PaintCorners(TqCommonData* Data, int N, unsigned Corners);
+// All four, once per prepared cache and state.
 void PaintAllCorners(TqCommonData* Data, int N);

@@ -323,6 +323,14 @@ private:
     void FrameChanged() { FSkinData->BGChanged = true; }
     void FrameStale();
     void SendNcPaint();
+    // Keeps the frame cache as it is before an activation changes the
+    // form's state. ClientLookChange then gives the pixels of the client
+    // part of the cache that came out different for the new state, as a
+    // region in client coordinates (the caller owns it; nullptr when none
+    // differ), or sets Whole when the caches cannot be compared (nothing
+    // kept, the cache still to be rebuilt, another size); it lets the copy go.
+    void KeepLookBeforeActivation();
+    HRGN ClientLookChange(bool& Whole);
     void ApplyGlobalColor();
     void ClearSysMenuStyle();
     void RestoreSysMenuStyle();
@@ -397,6 +405,7 @@ private:
     std::unique_ptr<TBitmap> FTitleButtonBg;
     std::unique_ptr<TBitmap> FTitleAreaCopy;
     std::unique_ptr<TBitmap> FMenuLineBmp;
+    std::unique_ptr<TBitmap> FLookBeforeActivation;
 
     bool FFormActive = true;
     // Minimize, maximize, close, help.

@@ -663,8 +663,10 @@ void TqProviderMessages::NcActivate(TMessage& M)
     const bool active = M.WParam != 0;
     const HWND wnd = P.FormWnd();
     if (P.FormVisible()) {
-        if (active != P.FFormActive)
+        if (active != P.FFormActive) {
+            P.KeepLookBeforeActivation();
             P.FrameChanged();
+        }
         // Redraw is switched off only on a window that shows: switched on
         // again, a hidden window (an MDI child is activated before it is
         // shown) would be marked visible without ever being painted.
@@ -717,8 +719,19 @@ void TqProviderMessages::Activated(bool Active)
     MenuOwnerDrawOnce();
     if (!P.FAdapter)
         P.CreateAdapter();
-    if (P.FormVisible() && !P.FShowAnimation)
-        RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    // The client and the controls are painted again where the new state
+    // gave the client part of the form's picture another look (often only
+    // the inner edge of the frame, or nothing): a message box or a dialog
+    // opened over the form would otherwise repaint all of it twice.
+    bool whole = false;
+    const HRGN changed = P.ClientLookChange(whole);
+    if (P.IsMdiChild() || P.IsMdiParent())
+        whole = true;
+    if (P.FormVisible() && !P.FShowAnimation && (whole || changed != nullptr))
+        RedrawWindow(wnd, nullptr, whole ? nullptr : changed,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    if (changed != nullptr)
+        DeleteObject(changed);
 }
 
 bool TqProviderMessages::FramePaintable()

@@ -2,6 +2,8 @@
 // (one image of the whole window built from the skin), its copy to the
 // window on WM_NCPAINT and WM_PRINT, and the client background.
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "framework/Codepage.h"
 #include "skin/engine/qControlPaint.h"
@@ -244,6 +246,70 @@ void TqSkinProvider::PaintFormFrame()
     FFramePaintedOnce = true;
     data->BGChanged = false;
     data->Updating = false;
+}
+
+void TqSkinProvider::KeepLookBeforeActivation()
+{
+    FLookBeforeActivation.reset();
+    TBitmap* cache = FSkinData->CacheBmp.get();
+    // Only a cache that is up to date is worth comparing with.
+    if (!FFramePaintedOnce || FSkinData->BGChanged || cache == nullptr || cache->Empty())
+        return;
+    FLookBeforeActivation = NewBitmap24Like(cache);
+    BitBlt(FLookBeforeActivation->Canvas()->Handle(), 0, 0, cache->Width(), cache->Height(),
+           cache->Canvas()->Handle(), 0, 0, SRCCOPY);
+}
+
+HRGN TqSkinProvider::ClientLookChange(bool& Whole)
+{
+    const std::unique_ptr<TBitmap> before = std::move(FLookBeforeActivation);
+    TBitmap* cache = FSkinData->CacheBmp.get();
+    Whole = !before || FSkinData->BGChanged || cache == nullptr || before->Width() != cache->Width() ||
+            before->Height() != cache->Height();
+    if (Whole)
+        return nullptr;
+    const int dx = ClientOffsetX(), dy = ClientOffsetY();
+    const int left = std::clamp(dx, 0, cache->Width());
+    const int right = std::clamp(dx + FForm->ClientWidth(), left, cache->Width());
+    const int top = std::clamp(dy, 0, cache->Height());
+    const int bottom = std::clamp(dy + FForm->ClientHeight(), top, cache->Height());
+    // The runs of differing pixels, row by row (a frame's inner edge makes a
+    // thin ring of them: a few thousand rectangles at the most).
+    constexpr std::size_t MostRuns = 8192;
+    std::vector<RECT> runs;
+    for (int y = top; y < bottom && runs.size() <= MostRuns; ++y) {
+        const Byte* a = before->ScanLine(y);
+        const Byte* b = cache->ScanLine(y);
+        if (std::memcmp(a + left * 3, b + left * 3, static_cast<std::size_t>(right - left) * 3) == 0)
+            continue;
+        for (int x = left; x < right;) {
+            if (std::memcmp(a + x * 3, b + x * 3, 3) == 0) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < right && std::memcmp(a + x * 3, b + x * 3, 3) != 0)
+                ++x;
+            runs.push_back(RECT{start - dx, y - dy, x - dx, y - dy + 1});
+        }
+    }
+    if (runs.empty())
+        return nullptr;
+    if (runs.size() > MostRuns) {
+        Whole = true;
+        return nullptr;
+    }
+    std::vector<Byte> data(sizeof(RGNDATAHEADER) + runs.size() * sizeof(RECT));
+    auto* header = reinterpret_cast<RGNDATAHEADER*>(data.data());
+    header->dwSize = sizeof(RGNDATAHEADER);
+    header->iType = RDH_RECTANGLES;
+    header->nCount = static_cast<DWORD>(runs.size());
+    header->nRgnSize = static_cast<DWORD>(runs.size() * sizeof(RECT));
+    header->rcBound = RECT{left - dx, top - dy, right - dx, bottom - dy};
+    std::memcpy(data.data() + sizeof(RGNDATAHEADER), runs.data(), runs.size() * sizeof(RECT));
+    HRGN region = ExtCreateRegion(nullptr, static_cast<DWORD>(data.size()), reinterpret_cast<RGNDATA*>(data.data()));
+    Whole = region == nullptr;
+    return region;
 }
 
 void TqSkinProvider::PaintCaptionText(TRect R)

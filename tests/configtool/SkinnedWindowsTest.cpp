@@ -46,6 +46,19 @@ TEST_F(BrimselTest, EachSwitchShowsOnlyTheOldOrTheNewLook)
     EXPECT_TRUE(TakeBoxes().empty());
 }
 
+TEST_F(BrimselTest, AFullRepaintGivesTheSamePictureEveryTimeInEachStoredSkin)
+{
+    ExpectFullRepaintsRepeatable(Main, Main->qSkinManager1, {"Basalt", "Clearwater", "Meadow", "Terracotta", "Heather"});
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
+TEST_F(BrimselTest, AnActivationChangeLeavesTheMainWindowAsAFullRepaintPaintsItInEachStoredSkin)
+{
+    ExpectActivationChangesPaintAsAFullRepaint(Main, Main->qSkinManager1, TestWnd,
+                                               {"Basalt", "Clearwater", "Meadow", "Terracotta", "Heather"});
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
 TEST_F(BrimselTest, SwitchingTheManagerOffBringsTheSystemLookBackAndOnTheSkin)
 {
     ExpectActiveSwitchesTheSkin(Main, Main->qSkinManager1, Main->EtServerHost);

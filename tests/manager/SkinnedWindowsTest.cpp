@@ -66,6 +66,19 @@ TEST_F(VantrelTest, TheTablesPopupMenuAndTheSystemMenuAreDrawnFromTheSkin)
     EXPECT_TRUE(TakeBoxes().empty());
 }
 
+// The window's drop-downs have half-transparent skinned corners.
+TEST_F(VantrelTest, AFullRepaintGivesTheSamePictureEveryTimeInEachStoredSkin)
+{
+    ExpectFullRepaintsRepeatable(Main, Main->qSkinManager1, {"Basalt", "Clearwater"});
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
+TEST_F(VantrelTest, AnActivationChangeLeavesTheMainWindowAsAFullRepaintPaintsItInEachStoredSkin)
+{
+    ExpectActivationChangesPaintAsAFullRepaint(Main, Main->qSkinManager1, About, {"Basalt", "Clearwater"});
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
 TEST_F(VantrelTest, SwitchingTheManagerOffBringsTheSystemLookBackAndOnTheSkin)
 {
     ExpectActiveSwitchesTheSkin(Main, Main->qSkinManager1, Main->EtServerHost);
@@ -73,3 +86,4 @@ TEST_F(VantrelTest, SwitchingTheManagerOffBringsTheSystemLookBackAndOnTheSkin)
 
 }   // namespace
 }   // namespace vantrel_test
+

@@ -602,6 +602,103 @@ inline void ExpectEachSkinRepaints(TCustomForm* Main, TqSkinManager* Manager, co
     }
 }
 
+// How two pictures of Form's whole window differ: "" when they are equal,
+// else the number of differing pixels, the first of them and the class of
+// the window that shows it.
+inline std::string PixelChanges(TCustomForm* Form, TBitmap* Before, TBitmap* After)
+{
+    if (Before->Width() != After->Width() || Before->Height() != After->Height())
+        return "another size";
+    int differ = 0;
+    std::string where;
+    for (int y = 0; y < Before->Height(); ++y)
+        for (int x = 0; x < Before->Width(); ++x) {
+            if (gui::PixelAt(Before, x, y) == gui::PixelAt(After, x, y))
+                continue;
+            if (differ++ == 0) {
+                RECT window{};
+                GetWindowRect(Form->Handle(), &window);
+                char name[64] = {};
+                GetClassNameA(WindowFromPoint(POINT{window.left + x, window.top + y}), name, 64);
+                where = " first at (" + std::to_string(x) + ", " + std::to_string(y) + ") in a " + name;
+            }
+        }
+    return differ == 0 ? std::string() : std::to_string(differ) + " pixels differ," + where;
+}
+
+// Form's whole window (frame, client and every child) painted anew, as the
+// screen then shows it.
+inline std::unique_ptr<TBitmap> FullyRepainted(TCustomForm* Form)
+{
+    RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN |
+                                                       RDW_UPDATENOW);
+    gui::Settle();
+    return gui::CaptureFrame(Form->Handle());
+}
+
+// Each skin of Skins chosen in turn: Form painted whole several times over
+// gives the same picture every time.
+inline void ExpectFullRepaintsRepeatable(TCustomForm* Form, TqSkinManager* Manager,
+                                         const std::vector<std::string>& Skins)
+{
+    for (const std::string& skin : Skins) {
+        SCOPED_TRACE(skin);
+        Manager->SetSkinName(skin.c_str());
+        ASSERT_EQ(skin, Manager->SkinName());
+        ASSERT_NE(nullptr, Raised(Form));
+        const auto first = gui::CaptureFrame(Form->Handle());
+        for (int repaint = 2; repaint <= 4; ++repaint)
+            EXPECT_EQ("", PixelChanges(Form, first.get(), FullyRepainted(Form).get()))
+                << "unlike the first full paint after paint " << repaint;
+    }
+}
+
+// Each skin of Skins chosen in turn, Main losing the activation and its
+// input to Other as to a modal box (disabled, Other shown beside it), then
+// getting both back as the box closes: in each state Main shows what a
+// full repaint of it in that state shows, and the inactive look is another.
+inline void ExpectActivationChangesPaintAsAFullRepaint(TCustomForm* Main, TqSkinManager* Manager,
+                                                       TCustomForm* Other, const std::vector<std::string>& Skins)
+{
+    const HWND wnd = Main->Handle();
+    for (const std::string& skin : Skins) {
+        SCOPED_TRACE(skin);
+        Manager->SetSkinName(skin.c_str());
+        ASSERT_EQ(skin, Manager->SkinName());
+        ASSERT_NE(nullptr, Raised(Main));
+        SetActiveWindow(wnd);
+        gui::Settle();
+        ASSERT_EQ(wnd, GetActiveWindow());
+        const auto active = FullyRepainted(Main);
+        // Beside the main window, so that nothing of it is uncovered later.
+        RECT r{};
+        GetWindowRect(wnd, &r);
+        Other->SetBounds(r.right + 4, r.top, Other->Width(), Other->Height());
+        EnableWindow(wnd, FALSE);
+        Other->Show();
+        SetActiveWindow(Other->Handle());
+        gui::Settle();
+        ASSERT_NE(wnd, GetActiveWindow());
+        {
+            SCOPED_TRACE("while the box is up");
+            const auto shown = gui::CaptureFrame(wnd);
+            EXPECT_EQ("", PixelChanges(Main, FullyRepainted(Main).get(), shown.get()));
+            EXPECT_NE("", PixelChanges(Main, active.get(), shown.get())) << "the inactive look is another";
+        }
+        EnableWindow(wnd, TRUE);
+        Other->Hide();
+        SetActiveWindow(wnd);
+        gui::Settle();
+        ASSERT_EQ(wnd, GetActiveWindow());
+        {
+            SCOPED_TRACE("after the box closed");
+            const auto shown = gui::CaptureFrame(wnd);
+            EXPECT_EQ("", PixelChanges(Main, FullyRepainted(Main).get(), shown.get()));
+            EXPECT_EQ("", PixelChanges(Main, active.get(), shown.get())) << "the active look as before";
+        }
+    }
+}
+
 // Active false: no hook, no region, Control unskinned, the system's frame;
 // Active true: all of it back, the frame as it was.
 inline void ExpectActiveSwitchesTheSkin(TCustomForm* Main, TqSkinManager* Manager, TWinControl* Control)
