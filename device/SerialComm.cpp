@@ -1,5 +1,6 @@
 #include "device/SerialComm.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <initializer_list>
@@ -9,6 +10,7 @@
 #include "framework/Exception.h"
 #include "framework/StrUtils.h"
 #include "framework/SysError.h"
+#include "framework/Ticks.h"
 
 namespace {
 
@@ -311,8 +313,11 @@ bool TReadThread::HandleCommEvent(DWORD Mask)
 class TWriteThread : public TCommThread {
 public:
     TWriteThread(HANDLE Port, HANDLE CloseEvent, HWND Window, std::shared_ptr<TCommFailure> Failure,
-                 std::shared_ptr<std::atomic<bool>> SendEmpty)
-        : TCommThread(Port, CloseEvent, Window, std::move(Failure)), FSendEmpty(std::move(SendEmpty)) {}
+                 std::shared_ptr<std::atomic<bool>> SendEmpty, std::shared_ptr<std::atomic<long>> UnsentBytes)
+        : TCommThread(Port, CloseEvent, Window, std::move(Failure)), FSendEmpty(std::move(SendEmpty)),
+          FUnsentBytes(std::move(UnsentBytes))
+    {
+    }
 
 protected:
     void Execute() override;
@@ -323,6 +328,7 @@ private:
     void DropQueuedBlocks();
 
     std::shared_ptr<std::atomic<bool>> FSendEmpty;   // shared with the component
+    std::shared_ptr<std::atomic<long>> FUnsentBytes;  // shared with the component
     TOverlappedEvent FWrite;
 };
 
@@ -367,8 +373,10 @@ void TWriteThread::Run()
             continue;
         }
         if (CloseRequested()) {
-            if (msg.hwnd == nullptr && msg.message == PWM_COMMWRITE)
+            if (msg.hwnd == nullptr && msg.message == PWM_COMMWRITE) {
+                *FUnsentBytes -= static_cast<long>(msg.wParam);
                 LocalFree(reinterpret_cast<HLOCAL>(msg.lParam));
+            }
             return;
         }
         if (msg.hwnd != nullptr) {
@@ -380,6 +388,7 @@ void TWriteThread::Run()
             continue;
         auto* block = reinterpret_cast<Byte*>(msg.lParam);
         const bool written = WriteBlock(block, static_cast<DWORD>(msg.wParam));
+        *FUnsentBytes -= static_cast<long>(msg.wParam);
         LocalFree(block);
         if (!written)
             return;
@@ -422,8 +431,10 @@ void TWriteThread::DropQueuedBlocks()
 {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, PWM_COMMWRITE, PWM_COMMWRITE, PM_REMOVE))
-        if (msg.hwnd == nullptr)
+        if (msg.hwnd == nullptr) {
+            *FUnsentBytes -= static_cast<long>(msg.wParam);
             LocalFree(reinterpret_cast<HLOCAL>(msg.lParam));
+        }
 }
 
 TComm::TComm(TComponent* AOwner) : TComponent(AOwner)
@@ -512,7 +523,8 @@ void TComm::OpenPort()
 
     std::unique_ptr<TWriteThread> writer;
     try {
-        writer = std::make_unique<TWriteThread>(FHandle, FCloseEvent, WindowHandle(), FFailure, FSendEmpty);
+        writer = std::make_unique<TWriteThread>(FHandle, FCloseEvent, WindowHandle(), FFailure, FSendEmpty,
+                                                FUnsentBytes);
     } catch (const Exception&) {
         StopReader();
         CloseHandles();
@@ -539,9 +551,54 @@ void TComm::ClosePort()
 {
     if (FHandle == nullptr)
         return;
+    DrainOutput();
     StopReader();
     StopWriter();
     CloseHandles();
+}
+
+// Milliseconds that Bytes take on the line at the port's settings: a start
+// bit, the data bits, a parity bit when there is one and the stop bits.
+DWORD TComm::WireTimeMs(long Bytes) const
+{
+    if (Bytes <= 0)
+        return 0;
+    const int bits = 1 + (static_cast<int>(FByteSize) + 5) + (Parity == TParity::None ? 0 : 1) +
+                     (FStopBits == TStopBits::_1 ? 1 : 2);
+    const unsigned long long baud = FBaudRate == 0 ? 110 : FBaudRate;
+    return static_cast<DWORD>((static_cast<unsigned long long>(Bytes) * bits * 1000 + baud - 1) / baud);
+}
+
+// Closing stops the writer and purges the output queue: a frame written just
+// before would be cut off, or never sent. So the close first lets the writer
+// hand over what it was given and the driver's queue run empty, within the
+// wire time of those bytes plus a slack, and then waits for the wire time of
+// the last bytes it was given (the transmitter's own buffer, which the
+// driver's count leaves out, or a reader at the far end of the line).
+void TComm::DrainOutput()
+{
+    if (!FWriteThread || FWriteThread->Finished())
+        return;
+    const Cardinal start = GetTickCount32();
+    const long unsent = *FUnsentBytes;
+    const DWORD bound = WireTimeMs(unsent) + DrainSlackMs;
+    while (*FUnsentBytes > 0 && !FWriteThread->Finished()) {
+        if (GetTickCount32() - start >= bound)
+            return;
+        Sleep(1);
+    }
+    long lastQueued = unsent;
+    for (;;) {
+        DWORD errors = 0;
+        COMSTAT status{};
+        if (!ClearCommError(FHandle, &errors, &status) || status.cbOutQue == 0)
+            break;
+        lastQueued = std::max(lastQueued, static_cast<long>(status.cbOutQue));
+        if (GetTickCount32() - start >= bound + WireTimeMs(lastQueued))
+            return;
+        Sleep(1);
+    }
+    Sleep(WireTimeMs(lastQueued));
 }
 
 void TComm::CloseHandles()
@@ -585,7 +642,9 @@ bool TComm::WritePortData(const void* Buffer, Word Length)
     if (block == nullptr)
         return false;
     std::memcpy(block, Buffer, Length);
+    *FUnsentBytes += Length;
     if (!PostThreadMessageW(FWriteThread->ThreadID(), PWM_COMMWRITE, Length, reinterpret_cast<LPARAM>(block))) {
+        *FUnsentBytes -= Length;
         LocalFree(block);
         return false;
     }

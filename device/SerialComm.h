@@ -146,6 +146,9 @@ public:
     TSendDataEmptyEvent OnSendDataEmpty;
 
     static constexpr DWORD ThreadStopWaitMs = 10000;
+    // Slack beyond the wire time that a close waits for queued output to
+    // leave (a starved writer thread on a busy machine).
+    static constexpr DWORD DrainSlackMs = 3000;
 
 protected:
     void PortWindowProc(TMessage& Msg);
@@ -164,6 +167,8 @@ private:
     void StopReader();
     void StopWriter();
     void CloseHandles();
+    void DrainOutput();
+    DWORD WireTimeMs(long Bytes) const;
 
     std::unique_ptr<TThread> FReadThread;    // none while closed
     std::unique_ptr<TThread> FWriteThread;   // none while closed
@@ -172,6 +177,9 @@ private:
     std::unique_ptr<THiddenWindow> FWindow;
     // True when no written block is pending; written by the main thread and the writer.
     std::shared_ptr<std::atomic<bool>> FSendEmpty = std::make_shared<std::atomic<bool>>(true);
+    // Bytes handed to WritePortData that the writer has not yet passed to
+    // the system; shared with the writer thread, which counts them down.
+    std::shared_ptr<std::atomic<long>> FUnsentBytes = std::make_shared<std::atomic<long>>(0);
     // Shared with the threads, which may outlive the component when abandoned.
     std::shared_ptr<TCommFailure> FFailure = std::make_shared<TCommFailure>();
 

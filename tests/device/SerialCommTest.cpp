@@ -311,6 +311,53 @@ DWORD HandlesOfThisProcess()
     return n;
 }
 
+// A frame written just before the port is closed goes out whole, at the
+// settings it was written with, also to a device that reads it slowly (the
+// simulator paced at 1200 baud) and when the port is reopened at once with
+// other settings, as a baud-rate probe does.
+TEST_F(SerialCommTest, AFrameWrittenJustBeforeCloseArrivesWholeAtItsOwnSettings)
+{
+    ASSERT_TRUE(sim.CtlOk("link 1200 N"));
+    ASSERT_TRUE(sim.CtlOk("pace on"));
+    ASSERT_TRUE(sim.CtlOk("log clear"));
+    comm.SetBaudRate(1200);
+    const int rounds = 6;
+    for (int i = 0; i < rounds; ++i) {
+        comm.Parity = TParity::None;
+        comm.OpenPort();
+        ASSERT_TRUE(Send(comm, GetParams)) << "round " << i;
+        comm.ClosePort();
+        comm.Parity = TParity::Odd;
+        comm.OpenPort();
+        comm.ClosePort();
+    }
+    comm.Parity = TParity::None;
+    // Each frame is logged as read; a paced read of the last takes ~60 ms.
+    std::string log;
+    PumpUntil(
+        [&] {
+            log = sim.Ctl("log");
+            std::size_t n = 0;
+            for (std::size_t at = log.find("CA20FE280130BE"); at != std::string::npos;
+                 at = log.find("CA20FE280130BE", at + 1))
+                ++n;
+            return n >= static_cast<std::size_t>(rounds);
+        },
+        10000);
+    std::size_t whole = 0;
+    std::size_t at = 0;
+    while ((at = log.find("CA20FE280130BE", at)) != std::string::npos) {
+        const std::size_t lineEnd = log.find('\n', at);
+        const std::string line = log.substr(log.rfind('\n', at) + 1, lineEnd - log.rfind('\n', at) - 1);
+        EXPECT_EQ(line.find("garbled"), std::string::npos) << line;
+        if (line.find("garbled") == std::string::npos)
+            ++whole;
+        at += 1;
+    }
+    EXPECT_EQ(whole, static_cast<std::size_t>(rounds)) << "frames that arrived whole at 1200 8N1:\n" << log;
+    EXPECT_EQ(TComm::AbandonedThreads(), 0);
+}
+
 TEST_F(SerialCommTest, CloseWhileDataArrivesAndReopenManyTimesLeaksNothing)
 {
     comm.OpenPort();

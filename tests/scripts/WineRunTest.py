@@ -54,7 +54,7 @@ class WineRunTest(unittest.TestCase):
         probe, probe_count = staged("probe", probe_runs)
         reruns = os.path.join(tmp, "reruns")
         open(reruns, "w").close()
-        env = dict(stand_in_env(tmp), WINE_PROBE=probe, WINE_RERUN_LIST=reruns)
+        env = dict(stand_in_env(tmp), WINE_PROBE=probe, WINE_RERUN_LIST=reruns, WINE_RECOVER_PAUSE="0")
         if recover:
             env["WINE_RUN_RECOVER"] = "1"
         done = subprocess.run(["bash", WINE_RUN, program], env=env, capture_output=True, text=True, timeout=120)
@@ -79,8 +79,16 @@ class WineRunTest(unittest.TestCase):
              [(f"{NO_WINDOW}\\nFAILED case\\n", 1), ("all passed\\n", 0)], [("", 1), ("", 0)],
              0, 2, ["FAILED case", "runs once more", "all passed", "PASSED ONLY ON A RERUN"], [], ["prog"]),
             ("the rerun fails too",
-             [(f"{NO_WINDOW}\\n", 1)], [("", 1)],
+             [(f"{NO_WINDOW}\\n", 1)], [("", 1), ("", 0)],
              1, 2, ["runs once more"], ["PASSED ONLY ON A RERUN"], []),
+            ("the new server's desktop is slow too: the probe is tried again before the rerun",
+             [(f"{NO_WINDOW}\\nFAILED case\\n", 1), ("all passed\\n", 0)], [("", 1), ("", 1), ("", 1), ("", 0)],
+             0, 2, ["after the server's start 2", "the probe made a window", "PASSED ONLY ON A RERUN"],
+             ["after the server's start 3", "still cannot"], ["prog"]),
+            ("no window after every start of the server: no rerun",
+             [(f"{NO_WINDOW}\\nFAILED case\\n", 1), ("all passed\\n", 0)], [("", 1)],
+             1, 1, ["FAILED case", "after the server's start 3", "still cannot make a window"],
+             ["runs once more", "all passed"], []),
             ("wrote nothing, and the probe cannot make a window: rerun, marked as such",
              [("", 1), ("all passed\\n", 0)], [("", 1), ("", 0)],
              0, 2, ["wrote nothing", "runs once more", "all passed", "PASSED ONLY ON A RERUN"], [], ["prog"]),
