@@ -198,7 +198,7 @@ std::string BrimselTest::SettingsText(const char* MainLink, const char* TestLink
     return link("Dowload", MainLink) + link("SimForm", TestLink) + Extra;
 }
 
-void BrimselTest::StartWindows(const std::string* Text)
+void BrimselTest::StartWindows(const std::string* Text, const std::function<void()>& BeforeShow)
 {
     RemovePath(SettingsPath());
     if (Text != nullptr)
@@ -207,6 +207,8 @@ void BrimselTest::StartWindows(const std::string* Text)
     // hidden test window, which reads the settings into both.
     Application->CreateForm(Main);
     Application->CreateForm(TestWnd);
+    if (BeforeShow)
+        BeforeShow();
     Main->Show();
     gui::Settle();
 }
