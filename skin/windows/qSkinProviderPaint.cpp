@@ -321,9 +321,10 @@ void TqSkinProvider::PaintCaptionText(TRect R)
     canvas->Font()->SetStyle(canvas->Font()->Style() + TFontStyles{TFontStyle::fsBold});
     canvas->Font()->SetHeight(CaptionFontHeight());
     const String caption = FForm->Caption();
-    const WideString text = StrToWide(caption);
-    SIZE extent{};
-    GetTextExtentPoint32W(canvas->Handle(), text.c_str(), static_cast<int>(text.size()), &extent);
+    // Measured through the canvas, which selects the caption font first: the
+    // bare DC still holds whatever font it had (the system font on a new
+    // cache), and the caption would start a pixel off from every later paint.
+    const TSize extent = canvas->TextExtent(caption);
     R.top += (RectHeight(R) - extent.cy) / 2;
     R.bottom = R.top + extent.cy;
     DrawSectionText(canvas, caption, FForm->Enabled(), Manager(), FFormActive, TitleSectionIndex(),

@@ -107,13 +107,15 @@ std::string BrimselTest::SettingsText(const char* MainLink, const char* TestLink
     return link("Dowload", MainLink) + link("SimForm", TestLink) + Extra;
 }
 
-void BrimselTest::StartWindows(const std::string* Text)
+void BrimselTest::StartWindows(const std::string* Text, const std::function<void()>& BeforeShow)
 {
     WriteSettings(Text);
     // As the program starts: the main window (the main form), then the
     // hidden test window, which reads the settings into both.
     Application->CreateForm(Main);
     Application->CreateForm(TestWnd);
+    if (BeforeShow)
+        BeforeShow();
     Main->Show();
     gui::Settle();
 }

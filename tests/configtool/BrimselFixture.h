@@ -67,9 +67,10 @@ protected:
     // port ("串口" or "网口" for each window). Extra lines are appended.
     std::string SettingsText(const char* MainLink = "串口", const char* TestLink = "串口",
                              const std::string& Extra = "") const;
-    // Writes Configure.ini (none when Text is null) and creates the windows
-    // the way the program does.
-    void StartWindows(const std::string* Text);
+    // Writes Configure.ini (none when Text is null), creates the windows the
+    // way the program does and shows the main window; BeforeShow runs once
+    // they exist, before anything shows.
+    void StartWindows(const std::string* Text, const std::function<void()>& BeforeShow = nullptr);
     void DestroyWindows();
     // Fresh windows (the main window on "串口" or "网口") and a device in
     // its start-up state.

@@ -20,6 +20,15 @@ TEST_F(BrimselTest, StartsSkinned)
     EXPECT_TRUE(TakeBoxes().empty());
 }
 
+TEST_F(BrimselTest, TheFirstFramesAtStartAreAlreadySkinned)
+{
+    DestroyWindows();
+    const std::string text = SettingsText();
+    ExpectStartShowsOnlyTheSkinnedLook([&](const std::function<void()>& BeforeShow) { StartWindows(&text, BeforeShow); },
+                                       [&]() -> TCustomForm* { return Main; });
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
 TEST_F(BrimselTest, TheSystemMenuListsTheStoredSkinsWithTheCurrentOneChecked)
 {
     ExpectSkinList(Main, "Basalt Clearwater Heather(checked) Meadow Terracotta ");

@@ -20,6 +20,15 @@ TEST_F(VantrelTest, StartsSkinned)
     EXPECT_TRUE(TakeBoxes().empty());
 }
 
+TEST_F(VantrelTest, TheFirstFramesAtStartAreAlreadySkinned)
+{
+    DestroyWindows();
+    const std::string text = SettingsText();
+    ExpectStartShowsOnlyTheSkinnedLook([&](const std::function<void()>& BeforeShow) { StartWindows(&text, BeforeShow); },
+                                       [&]() -> TCustomForm* { return Main; });
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
 TEST_F(VantrelTest, TheSystemMenuListsTheStoredSkinsWithTheCurrentOneChecked)
 {
     ExpectSkinList(Main, "Basalt Clearwater(checked) ");

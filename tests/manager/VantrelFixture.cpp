@@ -49,7 +49,7 @@ std::string VantrelTest::SettingsText(const char* ComSel, const std::string& Ext
            "\r\nCom=Com1\r\nBand=38400\r\nComSel=" + ComSel + "\r\nID=FE\r\n" + Extra;
 }
 
-void VantrelTest::StartWindows(const std::string* Text)
+void VantrelTest::StartWindows(const std::string* Text, const std::function<void()>& BeforeShow)
 {
     WriteSettings(Text);
     // As the program starts: the main window, the about box, the name
@@ -58,6 +58,8 @@ void VantrelTest::StartWindows(const std::string* Text)
     Application->CreateForm(About);
     Application->CreateForm(EditName);
     Application->CreateForm(CodeEditor);
+    if (BeforeShow)
+        BeforeShow();
     Main->Show();
     gui::Settle();
 }

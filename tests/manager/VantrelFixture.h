@@ -56,8 +56,10 @@ protected:
     // device's port, serial "Com1" at 38400 (the device's own COM name is
     // typed in by UseSerial), ComSel as given. Extra lines are appended.
     std::string SettingsText(const char* ComSel = "True", const std::string& Extra = "") const;
-    // Writes Configure.ini (none when Text is null) and creates the forms.
-    void StartWindows(const std::string* Text);
+    // Writes Configure.ini (none when Text is null), creates the windows the
+    // way the program does and shows the main window; BeforeShow runs once
+    // they exist, before anything shows.
+    void StartWindows(const std::string* Text, const std::function<void()>& BeforeShow = nullptr);
     void DestroyWindows();
     // The transport controls set for the device.
     void UseSerial();

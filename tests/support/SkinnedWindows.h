@@ -841,4 +841,118 @@ inline void ExpectEachSwitchShowsOnlyTheOldOrTheNewLook(TCustomForm* Main, TqSki
     }
 }
 
+// The screen while a program's main window first shows: a picture of the
+// whole screen before the window shows, and one after each message to the
+// main window that paints or shows it (a picture equal to the one before it
+// is not kept).
+class TStartWatch {
+public:
+    explicit TStartWatch(TCustomForm* Main)
+        : Behind(WindowOnScreen(GetDesktopWindow())), FLast(Behind.get()),
+          FLink(HookWndProc(Main->Handle(), [this, Main](TMessage& M, const TCallPrevious& Previous) {
+              Previous(M);
+              switch (M.Msg) {
+              case WM_PAINT:
+              case WM_NCPAINT:
+              case WM_ERASEBKGND:
+              case WM_SHOWWINDOW:
+              case WM_WINDOWPOSCHANGED:
+              case WM_NCACTIVATE:
+              case WM_SETREDRAW: Take(Main->Handle(), M.Msg); break;
+              default: break;
+              }
+          }))
+    {
+    }
+    std::unique_ptr<TBitmap> Behind;   // the screen before the window showed
+    std::vector<TScreenWatch::TSeen> Seen;
+
+private:
+    void Take(HWND Wnd, UINT Msg)
+    {
+        if (!IsWindowVisible(Wnd))
+            return;
+        GdiFlush();
+        auto now = WindowOnScreen(GetDesktopWindow());
+        if (PixelsDiffering(*now, *FLast).Pixels == 0)
+            return;
+        FLast = now.get();
+        char what[48];
+        wsprintfA(what, "message 0x%04X", Msg);
+        Seen.push_back({what, std::move(now)});
+    }
+    TBitmap* FLast;
+    TWindowHook FLink;
+};
+
+// Once the program that Watch saw start is idle: every picture the screen
+// showed of Main while it came up shows, in each pixel of the window, what
+// the window shows now or what lay there before the window showed: never
+// the system's frame, a black client or a control in the system's look.
+// The holes of the window's region and the control with the focus (its
+// caret, focus frame and selection come and go; a drop-down list whole)
+// are left out.
+inline void ExpectStartShowedOnlyTheSkinnedLook(TStartWatch& Watch, TCustomForm* Main)
+{
+    const HWND wnd = Main->Handle();
+    gui::PumpFor(200);
+    ASSERT_NE(nullptr, FormProviderOf(Main)) << "the main window is not skinned";
+    ASSERT_TRUE(IsWindowVisible(wnd));
+    const auto idle = WindowOnScreen(GetDesktopWindow());
+    RECT w{};
+    GetWindowRect(wnd, &w);
+    HRGN inside = WindowRegionCopy(wnd);
+    if (inside == nullptr)
+        inside = CreateRectRgn(0, 0, w.right - w.left, w.bottom - w.top);
+    if (HWND focus = GetFocus(); focus != nullptr && IsChild(wnd, focus)) {
+        // A drop-down list's edit holds the focus, and the whole drop-down
+        // shows its selection as the focus arrives.
+        for (HWND up = GetParent(focus); up != nullptr && up != wnd && IsChild(wnd, up); up = GetParent(up))
+            if (WindowClassName(up).find("Combo") != std::string::npos)
+                focus = up;
+        RECT f{};
+        GetWindowRect(focus, &f);
+        HRGN focused = CreateRectRgn(f.left - w.left, f.top - w.top, f.right - w.left, f.bottom - w.top);
+        CombineRgn(inside, inside, focused, RGN_DIFF);
+        DeleteObject(focused);
+    }
+    const std::string program = WindowClassName(wnd);
+    EXPECT_FALSE(Watch.Seen.empty()) << "no picture was taken while the window showed";
+    for (std::size_t i = 0; i < Watch.Seen.size(); ++i) {
+        TBitmap& picture = *Watch.Seen[i].Picture;
+        long wrong = 0;
+        POINT first{-1, -1};
+        for (int y = std::max(0L, w.top); y < std::min<long>(w.bottom, picture.Height()); ++y)
+            for (int x = std::max(0L, w.left); x < std::min<long>(w.right, picture.Width()); ++x) {
+                const COLORREF seen = gui::PixelAt(&picture, x, y);
+                if (seen == gui::PixelAt(idle.get(), x, y) || seen == gui::PixelAt(Watch.Behind.get(), x, y) ||
+                    !PtInRegion(inside, x - w.left, y - w.top))
+                    continue;
+                if (wrong++ == 0)
+                    first = {x - w.left, y - w.top};
+            }
+        EXPECT_EQ(0, wrong) << "picture " << i << ", after " << Watch.Seen[i].After << ": " << wrong
+                            << " pixels of the window (the first at " << first.x << ", " << first.y
+                            << ") are neither its finished look nor what lay behind it";
+        if (wrong != 0) {
+            const std::string file = std::string(ScreenshotFolder()) + "failed-start-" + program + "-";
+            gui::SavePng(&picture, file + std::to_string(i) + ".png");
+            gui::SavePng(idle.get(), file + "idle.png");
+        }
+    }
+    DeleteObject(inside);
+}
+
+// Starts a program by Start, which runs its argument once the windows exist
+// and before the main window shows, and checks the frames of that start as
+// ExpectStartShowedOnlyTheSkinnedLook does. MainOf gives the main window.
+inline void ExpectStartShowsOnlyTheSkinnedLook(const std::function<void(const std::function<void()>&)>& Start,
+                                               const std::function<TCustomForm*()>& MainOf)
+{
+    std::unique_ptr<TStartWatch> watch;
+    Start([&] { watch = std::make_unique<TStartWatch>(MainOf()); });
+    ASSERT_NE(nullptr, watch) << "the program showed its window without letting the watch in";
+    ExpectStartShowedOnlyTheSkinnedLook(*watch, MainOf());
+}
+
 }   // namespace skintest
