@@ -85,15 +85,55 @@ String PicturePath(const TqSkinSource& Source, const String& Name)
 }
 
 // A picture file's bytes; one larger than a packed entry may be is refused
-// before it is read.
-bool ReadFileBytes(const String& FileName, String& Bytes)
+// before it is read, and the files one load reads may not hold more than
+// MaxFolderPictureBytes together.
+bool ReadFileBytes(const TqSkinSource& Source, const String& FileName, String& Bytes)
 {
     if (!FileExists(FileName))
         return false;
     TMemoryStream stream;
     LoadBoundedFile(FileName, MaxPackedEntrySize, "a picture file", stream);
+    if (Source.Budget != nullptr) {
+        if (stream.Size() > Source.Budget->FileBytesLeft)
+            throw EReadError("Stream read error: the picture files are larger than " +
+                             MebibytesText(MaxFolderPictureBytes) + " together");
+        Source.Budget->FileBytesLeft -= stream.Size();
+    }
     Bytes.assign(static_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size()));
     return true;
+}
+
+// The key a folder skin's picture is shared under: its path below the skin
+// folder with "." and empty parts left out, ".." taken back, the dots and
+// spaces Windows ignores at a part's end dropped, upper-cased (the file
+// system does not tell case). So ".\Z.BMP", "z.bmp" and "A\..\Z.BMP" are
+// one picture, read and decoded once.
+String FolderPictureKey(const String& Name)
+{
+    std::vector<String> parts;
+    String part;
+    const auto take = [&] {
+        while (!part.empty() && (part.back() == '.' || part.back() == ' ') && part != "." && part != "..")
+            part.pop_back();
+        if (part == "..") {
+            if (!parts.empty())
+                parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(UpperCase(part));
+        }
+        part.clear();
+    };
+    for (const char c : Name) {
+        if (c == '\\' || c == '/')
+            take();
+        else
+            part.push_back(c);
+    }
+    take();
+    String key = "\\";
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        key += (i == 0 ? "" : "\\") + parts[i];
+    return key;
 }
 
 Int64* PixelsLeft(const TqSkinSource& Source)
@@ -114,10 +154,12 @@ std::unique_ptr<TBitmap> BitmapOf(const TqSkinSource& Source, const String& Byte
 // remembered as well, so that each name is looked up once per load.
 std::shared_ptr<TBitmap> SharedBitmap(const TqSkinSource& Source, const String& Name)
 {
-    // Kept under the name as it is looked for: a "!" entry's name is
-    // looked for as written, a whole-bitmap entry's upper-cased, and a
-    // picture one of them does not find must not come from the other.
-    const String& key = Name;
+    // A packed entry is kept under the name as it is looked for: a "!"
+    // entry's name is looked for as written, a whole-bitmap entry's
+    // upper-cased, and a picture one of them does not find must not come
+    // from the other. A folder skin's file is kept under its path however
+    // it is spelled.
+    const String key = Source.Packed != nullptr ? Name : FolderPictureKey(Name);
     if (Source.Budget != nullptr) {
         const auto found = Source.Budget->Bitmaps.find(key);
         if (found != Source.Budget->Bitmaps.end())
@@ -325,7 +367,7 @@ void ReadCommonMasks(const TqSkinSource& Source, TqSkinModel& Model)
                 continue;
             }
             String bytes;
-            if (!Contains(UpperCase(v), ".BMP") || !ReadFileBytes(PicturePath(Source, v), bytes))
+            if (!Contains(UpperCase(v), ".BMP") || !ReadFileBytes(Source, PicturePath(Source, v), bytes))
                 continue;
             TqMaskData m = NewEntry(Source, UpperCase(section), UpperCase(key));
             m.Bmp = BitmapOf(Source, bytes);
@@ -452,7 +494,7 @@ bool FindSkinPicture(const TqSkinSource& Source, const String& Name, String& Byt
         Bytes.assign(static_cast<const char*>(item->Data->Memory()), static_cast<std::size_t>(item->Data->Size()));
         return true;
     }
-    return ReadFileBytes(PicturePath(Source, Name), Bytes);
+    return ReadFileBytes(Source, PicturePath(Source, Name), Bytes);
 }
 
 void ReadSkinMasks(const TqSkinSource& Source, TqSkinModel& Model)
@@ -489,7 +531,8 @@ void ReadSkinPatterns(const TqSkinSource& Source, TqSkinModel& Model)
                 const String v = UpperCase(ini.ReadString(section, key, "-"));
                 if (IsJpegName(v))
                     AddJpeg(Source, Model, section, key,
-                            SharedJpeg(Source, v, [&](String& Bytes) { return FindSkinPicture(Source, v, Bytes); }),
+                            SharedJpeg(Source, Source.Packed != nullptr ? v : FolderPictureKey(v),
+                                       [&](String& Bytes) { return FindSkinPicture(Source, v, Bytes); }),
                             false);
             }
     } else if (Source.Stored != nullptr) {
@@ -508,7 +551,7 @@ void ReadSkinPatterns(const TqSkinSource& Source, TqSkinModel& Model)
             if (IsJpegName(v))
                 AddJpeg(Source, Model, section, key,
                         SharedJpeg(Source, "\n" + UpperCase(path),
-                                   [&](String& Bytes) { return ReadFileBytes(path, Bytes); }),
+                                   [&](String& Bytes) { return ReadFileBytes(Source, path, Bytes); }),
                         true);
         }
 }
