@@ -79,6 +79,7 @@ void ReadSkinPatterns(const TqSkinSource& Source, TqSkinModel& Model);
 void ReadSkinSections(const TqSkinSource& Source, TqSkinModel& Model);
 
 // A picture file or entry's bytes: the unpacked entry whose upper-cased name
-// equals Name, or the file Name (relative to SkinPath unless it holds ":").
-// False when there is none.
+// equals Name, or the file Name in SkinPath. Only a plain relative name
+// inside the folder is looked for (no drive, root, network path, ".." or
+// device name); False for any other and when there is none.
 bool FindSkinPicture(const TqSkinSource& Source, const String& Name, String& Bytes);

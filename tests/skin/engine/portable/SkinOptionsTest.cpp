@@ -520,6 +520,56 @@ TEST(SkinOptions, FolderPicturesAreReadOnceAndWithinTheByteAllowance)
     }
 }
 
+// Only a plain relative name inside the skin folder is opened as a picture
+// file: a drive or absolute path, a root, a network path, a ".." part (also
+// spelled as Windows reads it) or a device name is left out as a missing
+// picture, though a file may be there.
+TEST(SkinOptions, PictureNamesOutsideTheSkinFolderAreNotOpened)
+{
+    TSkinFolder folder;
+    const std::string bmp = skintest::MakeBmp(30, 20);
+    std::filesystem::create_directories(std::filesystem::path(folder.Path() + "SKIN/SUB"));
+    folder.Add("OUT.BMP", bmp);
+    folder.Add("SKIN/Z.BMP", bmp);
+    folder.Add("SKIN/SUB/Z.BMP", bmp);
+    folder.Add("SKIN/CONSOLE.BMP", bmp);
+    const String skin = folder.Path() + "SKIN" + TSkinFolder::Separator();
+    const struct {
+        const char* Case;
+        String Name;
+        bool Opened;
+    } cases[] = {
+        {"a name in the folder", "Z.BMP", true},
+        {"a name in a folder below", "SUB" + TSkinFolder::Separator() + "Z.BMP", true},
+        {"a name that only begins like a device", "CONSOLE.BMP", true},
+        {"the whole path of a file in the folder", skin + "Z.BMP", false},
+        {"a drive", "C:Z.BMP", false},
+        {"a stream", "Z.BMP:S", false},
+        {"a root", "\\Z.BMP", false},
+        {"a network path", "\\\\SERVER\\SHARE\\Z.BMP", false},
+        {"a root, forward", "/Z.BMP", false},
+        {"the folder above", "../OUT.BMP", false},
+        {"the folder above, backslash", "..\\OUT.BMP", false},
+        {"down and up past the folder", "SUB/../../OUT.BMP", false},
+        {"the folder above with a trailing space", ".. /OUT.BMP", false},
+        {"a device", "CON.BMP", false},
+        {"a device with spaces", "NUL .BMP", false},
+        {"a port", "SUB/COM1.BMP", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        TMemIniFile ini("[S]\nA=" + c.Name + "\n");
+        TqSkinSource source;
+        source.Options = &ini;
+        source.SkinPath = skin;
+        TqSkinModel m;
+        ReadSkin(source, m);
+        EXPECT_EQ(c.Opened ? 1u : 0u, m.Masks.size());
+        String bytes;
+        EXPECT_EQ(c.Opened, FindSkinPicture(source, c.Name, bytes));
+    }
+}
+
 // A JPEG picture named by many entries, as patterns (large) or textures
 // (small), is decoded once per load: the patterns share it, and its pixels
 // are taken from the allowance once; an allowance that holds it once is
