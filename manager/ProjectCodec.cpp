@@ -64,18 +64,18 @@ void EncodeRecords(String& Out, std::size_t Head, const TSlotRecords& Codes)
 // leading length as the length of the bytes after it keeps the next record's
 // first two bytes with each record it read from a file, and writes them back
 // when it saves; records it read from the device since carry no such bytes.
-// So a file it saves may have the two bytes before every record after the
-// first or before some of them only; such a file holds the same records, and
-// is read as if those two bytes were not there (the entry's offset says
-// where the record starts: after the two bytes, or right after the record
-// before). One damaged length byte can make such a gap out of a record's
-// last two bytes, or hide one in the record before it, so the layout is
-// taken only when the reading cannot be a damaged plain file or a damaged
-// file of this layout:
-// - at least two records follow such a copy (one damaged byte makes one);
-// - no record that follows the one before it directly ends with two bytes
-//   equal to the next record's length (a copy that a damaged length would
-//   have taken into the record).
+// So a file it saves has the two bytes before every record after the first
+// when it read all of them from a file; such a file holds the same records,
+// and is read as if those two bytes were not there (the entry's offset says
+// where the record starts, after the two bytes). One damaged length byte can
+// make such a gap out of a record's last two bytes, or hide one in the
+// record before it, so the layout is taken only when the reading cannot be a
+// damaged plain file or a damaged file of this layout:
+// - every record after the first follows such a copy (a file with copies
+//   before some records only is refused: one damaged length can move a copy
+//   into or out of a record, and refusing loses nothing where a wrong code
+//   would be opened);
+// - at least two records follow a copy (one damaged byte makes one).
 bool DecodeRecordsAs(bool CopiedLengths, const String& In, std::size_t Head, std::size_t Limit, TSlotRecords& Codes,
                      const char* EndError, String& Error)
 {
@@ -100,8 +100,8 @@ bool DecodeRecordsAs(bool CopiedLengths, const String& In, std::size_t Head, std
         } else if (!direct) {
             Error = "a record does not lie where its entry says, right after the record before it";
             return false;
-        } else if (CopiedLengths && entry > Head && at + 2 <= Limit && U16(In, at - 2) == U16(In, at)) {
-            Error = "a record ends with a copy of the next record's length but is not followed by it";
+        } else if (CopiedLengths && entry > Head) {
+            Error = "a record after the first does not follow a copy of its length";
             return false;
         }
         if (at + MinRecordBytes > Limit) {

@@ -19,8 +19,8 @@
 // gap read is two bytes before a record (not the first) that repeat its
 // leading length: a writer that held each record with the next record's
 // first two bytes leaves them there, before every record after the first.
-// That layout is read only from a file where every record after the first,
-// and at least two records, have them: a single such gap is what one
+// That layout is read only from a file where every record after the first
+// has them, two records at least: a single such gap is what one
 // damaged length byte makes, and is refused.
 // The decoders check everything before they touch the caller's channel: a
 // rejected file leaves it as it was.

@@ -78,22 +78,107 @@ Integer StrictColumns(const String& S, std::size_t Start, std::size_t Length)
     return StrictInt(Columns(S, Start, Length));
 }
 
-// A picture file's path: relative to the skin folder unless it holds ":".
+// Whether Name, one part of a picture's path, is a name Windows opens as a
+// device wherever it lies (CON, NUL, COM1 ..., also with an extension or
+// trailing dots and spaces).
+bool IsDeviceName(String Name)
+{
+    const std::size_t dot = Name.find('.');
+    if (dot != String::npos)
+        Name.erase(dot);
+    while (!Name.empty() && Name.back() == ' ')
+        Name.pop_back();
+    Name = UpperCase(Name);
+    for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$", "CLOCK$"})
+        if (Name == device)
+            return true;
+    return Name.size() == 4 && (Name.compare(0, 3, "COM") == 0 || Name.compare(0, 3, "LPT") == 0) && Name[3] >= '0' &&
+           Name[3] <= '9';
+}
+
+// A picture file's path in the skin folder; empty (no such picture) unless
+// Name is a plain relative name inside it: no drive or stream (":"), no
+// leading separator (a root or a network path), no ".." part, no device.
 String PicturePath(const TqSkinSource& Source, const String& Name)
 {
-    return Contains(Name, ":") ? Name : Source.SkinPath + Name;
+    if (Name.empty() || Contains(Name, ":") || Name[0] == '\\' || Name[0] == '/')
+        return String();
+    std::size_t start = 0;
+    while (start <= Name.size()) {
+        std::size_t end = Name.find_first_of("\\/", start);
+        if (end == String::npos)
+            end = Name.size();
+        const String part = Name.substr(start, end - start);
+        // Windows drops a part's trailing dots and spaces: ". ." or ".. "
+        // is ".." to it.
+        if (part != "." && part.find_first_not_of(". ") == String::npos && !part.empty())
+            return String();
+        if (IsDeviceName(part))
+            return String();
+        start = end + 1;
+    }
+    return Source.SkinPath + Name;
 }
 
 // A picture file's bytes; one larger than a packed entry may be is refused
-// before it is read.
-bool ReadFileBytes(const String& FileName, String& Bytes)
+// before it is read, and the files one load reads may not hold more than
+// MaxFolderPictureBytes together.
+bool ReadFileBytes(const TqSkinSource& Source, const String& FileName, String& Bytes)
 {
-    if (!FileExists(FileName))
+    if (FileName.empty() || !FileExists(FileName))
         return false;
     TMemoryStream stream;
     LoadBoundedFile(FileName, MaxPackedEntrySize, "a picture file", stream);
+    if (Source.Budget != nullptr) {
+        if (stream.Size() > Source.Budget->FileBytesLeft)
+            throw EReadError("Stream read error: the picture files are larger than " +
+                             MebibytesText(MaxFolderPictureBytes) + " together");
+        Source.Budget->FileBytesLeft -= stream.Size();
+    }
     Bytes.assign(static_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size()));
     return true;
+}
+
+// The key a folder skin's picture is shared under: its path below the skin
+// folder with "." and empty parts left out, ".." taken back, the dots and
+// spaces Windows ignores at a part's end dropped, upper-cased (the file
+// system does not tell case). So ".\Z.BMP", "z.bmp" and "A\..\Z.BMP" are
+// one picture, read and decoded once.
+String FolderPictureKey(const String& Name)
+{
+    std::vector<String> parts;
+    String part;
+    const auto take = [&] {
+        while (!part.empty() && (part.back() == '.' || part.back() == ' ') && part != "." && part != "..")
+            part.pop_back();
+        if (part == "..") {
+            if (!parts.empty())
+                parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(UpperCase(part));
+        }
+        part.clear();
+    };
+    for (const char c : Name) {
+        if (c == '\\' || c == '/')
+            take();
+        else
+            part.push_back(c);
+    }
+    take();
+    String key = "\\";
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        key += (i == 0 ? "" : "\\") + parts[i];
+    return key;
+}
+
+// The key a picture is shared under in one load; empty for a folder skin's
+// name that names no file in the folder (such a picture is not there).
+String PictureKey(const TqSkinSource& Source, const String& Name)
+{
+    if (Source.Packed != nullptr)
+        return Name;
+    return PicturePath(Source, Name).empty() ? String() : FolderPictureKey(Name);
 }
 
 Int64* PixelsLeft(const TqSkinSource& Source)
@@ -114,10 +199,14 @@ std::unique_ptr<TBitmap> BitmapOf(const TqSkinSource& Source, const String& Byte
 // remembered as well, so that each name is looked up once per load.
 std::shared_ptr<TBitmap> SharedBitmap(const TqSkinSource& Source, const String& Name)
 {
-    // Kept under the name as it is looked for: a "!" entry's name is
-    // looked for as written, a whole-bitmap entry's upper-cased, and a
-    // picture one of them does not find must not come from the other.
-    const String& key = Name;
+    // A packed entry is kept under the name as it is looked for: a "!"
+    // entry's name is looked for as written, a whole-bitmap entry's
+    // upper-cased, and a picture one of them does not find must not come
+    // from the other. A folder skin's file is kept under its path however
+    // it is spelled.
+    const String key = PictureKey(Source, Name);
+    if (key.empty())
+        return nullptr;
     if (Source.Budget != nullptr) {
         const auto found = Source.Budget->Bitmaps.find(key);
         if (found != Source.Budget->Bitmaps.end())
@@ -325,7 +414,7 @@ void ReadCommonMasks(const TqSkinSource& Source, TqSkinModel& Model)
                 continue;
             }
             String bytes;
-            if (!Contains(UpperCase(v), ".BMP") || !ReadFileBytes(PicturePath(Source, v), bytes))
+            if (!Contains(UpperCase(v), ".BMP") || !ReadFileBytes(Source, PicturePath(Source, v), bytes))
                 continue;
             TqMaskData m = NewEntry(Source, UpperCase(section), UpperCase(key));
             m.Bmp = BitmapOf(Source, bytes);
@@ -338,10 +427,12 @@ void ReadCommonMasks(const TqSkinSource& Source, TqSkinModel& Model)
 // The JPEG picture that Find (false: there is none) gives the bytes of,
 // decoded once per load under Key (where it came from and its name) and
 // shared by every entry that names it; nullptr when there is none, which
-// is remembered too.
+// is remembered too, or when Key is empty (a name that names no file).
 template <class TFind>
 std::shared_ptr<TJPEGImage> SharedJpeg(const TqSkinSource& Source, const String& Key, TFind Find)
 {
+    if (Key.empty())
+        return nullptr;
     if (Source.Budget != nullptr) {
         const auto found = Source.Budget->Jpegs.find(Key);
         if (found != Source.Budget->Jpegs.end())
@@ -452,7 +543,7 @@ bool FindSkinPicture(const TqSkinSource& Source, const String& Name, String& Byt
         Bytes.assign(static_cast<const char*>(item->Data->Memory()), static_cast<std::size_t>(item->Data->Size()));
         return true;
     }
-    return ReadFileBytes(PicturePath(Source, Name), Bytes);
+    return ReadFileBytes(Source, PicturePath(Source, Name), Bytes);
 }
 
 void ReadSkinMasks(const TqSkinSource& Source, TqSkinModel& Model)
@@ -489,7 +580,8 @@ void ReadSkinPatterns(const TqSkinSource& Source, TqSkinModel& Model)
                 const String v = UpperCase(ini.ReadString(section, key, "-"));
                 if (IsJpegName(v))
                     AddJpeg(Source, Model, section, key,
-                            SharedJpeg(Source, v, [&](String& Bytes) { return FindSkinPicture(Source, v, Bytes); }),
+                            SharedJpeg(Source, PictureKey(Source, v),
+                                       [&](String& Bytes) { return FindSkinPicture(Source, v, Bytes); }),
                             false);
             }
     } else if (Source.Stored != nullptr) {
@@ -508,7 +600,7 @@ void ReadSkinPatterns(const TqSkinSource& Source, TqSkinModel& Model)
             if (IsJpegName(v))
                 AddJpeg(Source, Model, section, key,
                         SharedJpeg(Source, "\n" + UpperCase(path),
-                                   [&](String& Bytes) { return ReadFileBytes(path, Bytes); }),
+                                   [&](String& Bytes) { return ReadFileBytes(Source, path, Bytes); }),
                         true);
         }
 }

@@ -23,10 +23,17 @@ class TqSkinManager;
 
 // What one load may take besides each entry's and picture's own caps: the
 // pixels of all the pictures it decodes, checked before each is decoded;
-// and the picture files it has decoded, by name, so that each is decoded
-// once and shared by every image entry or pattern that names it.
+// the bytes it reads from picture files; and the pictures it has decoded,
+// so that each is decoded once and shared by every image entry or pattern
+// that names it (a picture file under its path in the skin folder, however
+// it is spelled).
+// The bytes one load may read from a folder skin's picture files together,
+// as much as a packed skin's entries may hold.
+constexpr Int64 MaxFolderPictureBytes = Int64(64) << 20;
+
 struct TqLoadBudget {
     Int64 PixelsLeft = MaxLoadPixels;
+    Int64 FileBytesLeft = MaxFolderPictureBytes;
     std::map<String, std::shared_ptr<TBitmap>> Bitmaps;
     std::map<String, std::shared_ptr<TJPEGImage>> Jpegs;
 };
@@ -72,6 +79,7 @@ void ReadSkinPatterns(const TqSkinSource& Source, TqSkinModel& Model);
 void ReadSkinSections(const TqSkinSource& Source, TqSkinModel& Model);
 
 // A picture file or entry's bytes: the unpacked entry whose upper-cased name
-// equals Name, or the file Name (relative to SkinPath unless it holds ":").
-// False when there is none.
+// equals Name, or the file Name in SkinPath. Only a plain relative name
+// inside the folder is looked for (no drive, root, network path, ".." or
+// device name); False for any other and when there is none.
 bool FindSkinPicture(const TqSkinSource& Source, const String& Name, String& Bytes);

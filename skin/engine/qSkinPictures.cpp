@@ -91,13 +91,10 @@ void DecodeBmp(const Byte* Data, std::size_t Size, TBitmap& Bmp, Int64* PixelsLe
     const bool bitFields = compression == 3;
     if (compression != 0 && !(bitFields && (bits == 16 || bits == 32)))
         NotABitmap();
-    if (width < 0)
+    // A picture without pixels is refused too: it would cost a load nothing
+    // from its pixel allowance however often it was read.
+    if (width <= 0 || height == 0)
         NotABitmap();
-    if (width == 0 || height == 0) {   // a well-formed picture without pixels
-        Bmp.Assign(nullptr);
-        Bmp.SetPixelFormat(TPixelFormat::pf24bit);
-        return;
-    }
     CheckPictureSize(width, height);
     if (!TakePixels(PixelsLeft, width * height))
         throw EInvalidGraphic(OverAllowance);

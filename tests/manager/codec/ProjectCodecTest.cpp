@@ -238,10 +238,21 @@ TSlotRecords FourRecords()
     return codes;
 }
 
-// Such a file (a copy of the next record's length between records, before
-// all of them or some) opens with the records as first written, also past
-// 64 KiB, when at least two records follow a copy. The two bytes anywhere
-// else, not a copy, or before one record only, are refused.
+// The reviewer-style probe: slots 1, 2, 3, 4 and 40, slot 2 ending with the
+// next record's length (7), slots 1 and 2 as the device gave them.
+TSlotRecords FiveWithANextLengthAtAnEnd()
+{
+    TSlotRecords codes = FourRecords();
+    codes[2] = Bytes({5, 0, 0x54, 7, 0});
+    codes[4] = Record(9, 4);
+    return codes;
+}
+
+// Such a file (a copy of the next record's length before every record after
+// the first) opens with the records as first written, also past 64 KiB,
+// when at least two records follow a copy. The two bytes anywhere else, not
+// a copy, before one record only or before some records only (one damaged
+// length byte can make a mixed file read as another), are refused.
 TEST(ProjectCodec, RecordsAfterACopyOfTheirLengthOpenAsWritten)
 {
     TSlotRecords small;
@@ -259,9 +270,7 @@ TEST(ProjectCodec, RecordsAfterACopyOfTheirLengthOpenAsWritten)
     } opened[] = {
         {"a copy before every record after the first", small, Resaved(small)},
         {"a full channel with a copy before every record", full, Resaved(full)},
-        {"copies before the second and fourth records", four, Resaved(four, {2})},
-        {"copies before the third and fourth records", four, Resaved(four, {1})},
-        {"a full channel, every third record from the device", full, Resaved(full, everyThird)},
+        {"four records with a copy before every record", four, Resaved(four)},
     };
     for (const auto& c : opened) {
         TSlotRecords codes;
@@ -284,6 +293,12 @@ TEST(ProjectCodec, RecordsAfterACopyOfTheirLengthOpenAsWritten)
     // after it into itself; two copies are left.
     String copyTaken = Resaved(four);
     copyTaken[18] = 8;
+    // Slot 2's length (at 28) made 3: its last two bytes then read as a copy
+    // of slot 3's length, and two copies follow later records.
+    const String probe = Resaved(FiveWithANextLengthAtAnEnd(), {1, 2});
+    ASSERT_EQ(ByteAt(probe, 28), 5);
+    String probeDamaged = probe;
+    probeDamaged[28] = 3;
     const struct {
         const char* Case;
         String File;
@@ -294,7 +309,12 @@ TEST(ProjectCodec, RecordsAfterACopyOfTheirLengthOpenAsWritten)
                    {"a copied length before the second record only", Resaved(small, {2})},
                    {"a copied length before the fourth record only", Resaved(four, {1, 2})},
                    {"a record without a copy after it ends with the next length", Resaved(endsWithNext, {2})},
-                   {"the first length made 8, taking a copy in", copyTaken}};
+                   {"the first length made 8, taking a copy in", copyTaken},
+                   {"copies before the second and fourth records", Resaved(four, {2})},
+                   {"copies before the third and fourth records", Resaved(four, {1})},
+                   {"a full channel, every third record from the device", Resaved(full, everyThird)},
+                   {"copies before the last two of five records", probe},
+                   {"copies before the last two, a length made 3 before a record's end", probeDamaged}};
     for (const auto& c : refused) {
         TSlotRecords codes;
         codes[77] = Record(9, 77);
@@ -305,25 +325,20 @@ TEST(ProjectCodec, RecordsAfterACopyOfTheirLengthOpenAsWritten)
     }
 }
 
-// A file with copies before three of its four records after the first:
-// every value of every byte of its table length, record offsets and record
-// lengths is refused or opens as written (a record's contents and a slot
-// number are not damage the format can see).
-TEST(ProjectCodec, ADamagedFileWithCopiesBeforeSomeRecordsNeverOpensWithOtherCodes)
+// Every value of every byte of File's table length, record offsets and the
+// lengths of the records they place: refused (the channel kept), or opened
+// with the records as written when the file as written opens.
+void CheckEveryDamagedByte(const char* Case, const String& File, const TSlotRecords& Written, bool Opens)
 {
-    TSlotRecords five = FourRecords();
-    five[4] = Record(9, 4);
-    const String file = Resaved(five, {3});
     TSlotRecords codes;
     String error;
-    ASSERT_TRUE(vantrel::DecodeCodeFile(file, codes, error)) << error;
-    ASSERT_EQ(codes, five);
-    // The table length, each entry's offset and the length of the record
-    // it places.
-    const std::size_t tableEnd = 2 + (ByteAt(file, 0) | (ByteAt(file, 1) << 8));
+    ASSERT_EQ(vantrel::DecodeCodeFile(File, codes, error), Opens) << Case << ": " << error;
+    if (Opens)
+        ASSERT_EQ(codes, Written) << Case;
+    const std::size_t tableEnd = 2 + (ByteAt(File, 0) | (ByteAt(File, 1) << 8));
     std::vector<std::size_t> places{0, 1};
     for (std::size_t entry = 2; entry < tableEnd; entry += 4) {
-        const std::size_t record = ByteAt(file, entry + 2) | (ByteAt(file, entry + 3) << 8);
+        const std::size_t record = ByteAt(File, entry + 2) | (ByteAt(File, entry + 3) << 8);
         for (std::size_t at : {entry + 2, entry + 3, record, record + 1})
             places.push_back(at);
     }
@@ -331,16 +346,42 @@ TEST(ProjectCodec, ADamagedFileWithCopiesBeforeSomeRecordsNeverOpensWithOtherCod
     sentinel[77] = Record(9, 77);
     for (std::size_t at : places)
         for (int value = 0; value < 256; ++value) {
-            if (value == ByteAt(file, at))
+            if (value == ByteAt(File, at))
                 continue;
-            String damaged = file;
+            String damaged = File;
             damaged[at] = static_cast<char>(value);
             codes = sentinel;
             if (vantrel::DecodeCodeFile(damaged, codes, error))
-                EXPECT_EQ(codes, five) << "byte " << at << " made " << value;
+                EXPECT_TRUE(Opens && codes == Written) << Case << ": byte " << at << " made " << value;
             else
-                EXPECT_EQ(codes, sentinel) << "byte " << at << " made " << value;
+                EXPECT_EQ(codes, sentinel) << Case << ": byte " << at << " made " << value;
         }
+}
+
+// Files that open: copies before every record after the first, that with a
+// record ending with the next record's length, and the plain file of the
+// same, and the mixed file of the probe (refused as written). Every value of
+// every byte of the table length, record offsets and record lengths is
+// refused or opens as written (a record's contents and a slot number are not
+// damage the format can see).
+TEST(ProjectCodec, ADamagedFileWithCopiedLengthsNeverOpensWithOtherCodes)
+{
+    TSlotRecords five = FourRecords();
+    five[4] = Record(9, 4);
+    const TSlotRecords probe = FiveWithANextLengthAtAnEnd();
+    const struct {
+        const char* Case;
+        const TSlotRecords& Written;
+        String File;
+        bool Opens;
+    } files[] = {
+        {"copies before every record", five, Resaved(five), true},
+        {"copies before every record, one ending with the next length", probe, Resaved(probe), true},
+        {"plain, one record ending with the next length", probe, vantrel::EncodeCodeFile(probe), true},
+        {"copies before the last two records only", probe, Resaved(probe, {1, 2}), false},
+    };
+    for (const auto& f : files)
+        CheckEveryDamagedByte(f.Case, f.File, f.Written, f.Opens);
 }
 
 // A record whose last two bytes equal the next record's length: one damaged

@@ -453,6 +453,123 @@ TEST(SkinOptions, PicturesAreDecodedOnceAndWithinTheAllowance)
     }
 }
 
+// A folder skin's picture file named in many spellings ("Z.BMP", ".\Z.BMP",
+// "Z.BMP.", ".//Z.BMP" ...) is read and decoded once; the bytes of all
+// picture files one load reads are held to an allowance; a picture of width
+// or height 0 is a picture error.
+TEST(SkinOptions, FolderPicturesAreReadOnceAndWithinTheByteAllowance)
+{
+    TSkinFolder folder;
+    const std::string z = skintest::MakeBmp(30, 20);
+    folder.Add("Z.BMP", z);
+    folder.Add("Y.BMP", skintest::MakeBmp(30, 20));
+    std::string options = "[S]\nE0=!Z.BMP!3!1!0\n";
+    const char* spellings[] = {".\\Z.BMP", ".\\.\\Z.BMP", "./Z.BMP", ".//Z.BMP", "Z.BMP.", "Z.BMP ", "Z.BMP.."};
+    int n = 1;
+    for (int repeat = 0; repeat < 25; ++repeat)
+        for (const char* spelling : spellings)
+            options += "E" + std::to_string(n++) + "=!" + spelling + "!3!1!0\n";
+    TMemIniFile ini(options);
+    TqLoadBudget budget;
+    TqSkinSource source;
+    source.Options = &ini;
+    source.SkinPath = folder.Path();
+    source.Budget = &budget;
+    TqSkinModel m;
+    ReadSkin(source, m);
+    ASSERT_EQ(static_cast<std::size_t>(n), m.Masks.size());
+    for (const TqMaskData& k : m.Masks)
+        EXPECT_EQ(m.Masks[0].Bmp.get(), k.Bmp.get()) << k.PropertyName;
+    EXPECT_EQ(MaxFolderPictureBytes - static_cast<Int64>(z.size()), budget.FileBytesLeft);
+
+    const Int64 two = 2 * static_cast<Int64>(z.size());
+    const struct {
+        const char* Case;
+        const char* Options;
+        Int64 Allowance;
+        const char* Refusal;   // nullptr: loads
+    } cases[] = {
+        {"both files within the allowance", "[S]\nA=!Z.BMP!3!1!0\nB=!Y.BMP!3!1!0\nC=.\\Z.BMP\n", two, nullptr},
+        {"one byte short", "[S]\nA=!Z.BMP!3!1!0\nB=!Y.BMP!3!1!0\n", two - 1, "EReadError"},
+        {"a picture 0 pixels wide", "[S]\nA=!W0.BMP!3!1!0\n", MaxFolderPictureBytes, "EInvalidGraphic"},
+        {"a picture 0 pixels high", "[S]\nA=!H0.BMP!3!1!0\n", MaxFolderPictureBytes, "EInvalidGraphic"},
+    };
+    std::string w0 = z;
+    w0.replace(18, 4, std::string(4, '\0'));
+    folder.Add("W0.BMP", w0);
+    std::string h0 = z;
+    h0.replace(22, 4, std::string(4, '\0'));
+    folder.Add("H0.BMP", h0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        TMemIniFile text(c.Options);
+        TqLoadBudget small;
+        small.FileBytesLeft = c.Allowance;
+        source.Options = &text;
+        source.Budget = &small;
+        TqSkinModel model;
+        std::string raised = "nothing";
+        try {
+            ReadSkin(source, model);
+        } catch (const EReadError&) {
+            raised = "EReadError";
+        } catch (const EInvalidGraphic&) {
+            raised = "EInvalidGraphic";
+        }
+        EXPECT_EQ(c.Refusal != nullptr ? c.Refusal : "nothing", raised);
+    }
+}
+
+// Only a plain relative name inside the skin folder is opened as a picture
+// file: a drive or absolute path, a root, a network path, a ".." part (also
+// spelled as Windows reads it) or a device name is left out as a missing
+// picture, though a file may be there.
+TEST(SkinOptions, PictureNamesOutsideTheSkinFolderAreNotOpened)
+{
+    TSkinFolder folder;
+    const std::string bmp = skintest::MakeBmp(30, 20);
+    std::filesystem::create_directories(std::filesystem::path(folder.Path() + "SKIN/SUB"));
+    folder.Add("OUT.BMP", bmp);
+    folder.Add("SKIN/Z.BMP", bmp);
+    folder.Add("SKIN/SUB/Z.BMP", bmp);
+    folder.Add("SKIN/CONSOLE.BMP", bmp);
+    const String skin = folder.Path() + "SKIN" + TSkinFolder::Separator();
+    const struct {
+        const char* Case;
+        String Name;
+        bool Opened;
+    } cases[] = {
+        {"a name in the folder", "Z.BMP", true},
+        {"a name in a folder below", "SUB" + TSkinFolder::Separator() + "Z.BMP", true},
+        {"a name that only begins like a device", "CONSOLE.BMP", true},
+        {"the whole path of a file in the folder", skin + "Z.BMP", false},
+        {"a drive", "C:Z.BMP", false},
+        {"a stream", "Z.BMP:S", false},
+        {"a root", "\\Z.BMP", false},
+        {"a network path", "\\\\SERVER\\SHARE\\Z.BMP", false},
+        {"a root, forward", "/Z.BMP", false},
+        {"the folder above", "../OUT.BMP", false},
+        {"the folder above, backslash", "..\\OUT.BMP", false},
+        {"down and up past the folder", "SUB/../../OUT.BMP", false},
+        {"the folder above with a trailing space", ".. /OUT.BMP", false},
+        {"a device", "CON.BMP", false},
+        {"a device with spaces", "NUL .BMP", false},
+        {"a port", "SUB/COM1.BMP", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        TMemIniFile ini("[S]\nA=" + c.Name + "\n");
+        TqSkinSource source;
+        source.Options = &ini;
+        source.SkinPath = skin;
+        TqSkinModel m;
+        ReadSkin(source, m);
+        EXPECT_EQ(c.Opened ? 1u : 0u, m.Masks.size());
+        String bytes;
+        EXPECT_EQ(c.Opened, FindSkinPicture(source, c.Name, bytes));
+    }
+}
+
 // A JPEG picture named by many entries, as patterns (large) or textures
 // (small), is decoded once per load: the patterns share it, and its pixels
 // are taken from the allowance once; an allowance that holds it once is

@@ -62,8 +62,8 @@ TEST(SkinPictures, NoPixels)
     std::string bytes = BitFieldBmp(32, 0xFF0000, 0xFF00, 0xFF, 0);
     bytes.replace(18, 4, std::string(4, '\0'));   // width 0
     int width = -1;
-    Decode(bytes, width);
-    EXPECT_EQ(0, width);
+    // Refused: it would cost a load nothing from its allowance.
+    EXPECT_THROW(Decode(bytes, width), EInvalidGraphic);
     TBitmap bmp;
     EXPECT_THROW(DecodeJpeg(reinterpret_cast<const Byte*>(bytes.data()), bytes.size(), bmp), EInvalidGraphic);
 }
