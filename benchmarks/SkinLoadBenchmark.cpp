@@ -141,7 +141,7 @@ double ReaderChainMs(int N, int Rounds)
         TqSkinModel model;
         ReadSkin(source, model);
         String missing;
-        model.CanDrawFrame(missing);
+        model.CanDrawFrame(missing, true, true);
         model.CacheCommonIndexes();
         best = std::min(best, (Seconds() - start) * 1000);
     }
