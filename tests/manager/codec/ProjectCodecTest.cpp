@@ -333,8 +333,9 @@ void CheckEveryDamagedByte(const char* Case, const String& File, const TSlotReco
     TSlotRecords codes;
     String error;
     ASSERT_EQ(vantrel::DecodeCodeFile(File, codes, error), Opens) << Case << ": " << error;
-    if (Opens)
+    if (Opens) {
         ASSERT_EQ(codes, Written) << Case;
+    }
     const std::size_t tableEnd = 2 + (ByteAt(File, 0) | (ByteAt(File, 1) << 8));
     std::vector<std::size_t> places{0, 1};
     for (std::size_t entry = 2; entry < tableEnd; entry += 4) {
