@@ -324,14 +324,21 @@ inline void ExpectUsableAndClosable(TCustomForm* Main, TqSkinManager* M, const T
     ExpectClosedBy(Way, Main, TakeBoxes);
 }
 
+// Where a paint error is looked for: the main window repainted whole, or
+// its title menu opened (a right click on the caption) and repainted while
+// open, its items drawn by the skin's menu painter.
+enum class TPaintedIn { MainWindow, TitleMenu };
+
 // A skin whose painting of section Section fails (BeforeSectionPaint
 // raising): after a start (Restart, which answers the new main form), one
 // message per loaded skin, naming it (First at start, Second after the
-// program's manager switched to it), shown after the paint however often every window repaints; then
-// closing the main form by Way ends the program.
+// program's manager switched to it), shown after the paint however often
+// the windows of Where repaint; then closing the main form by Way ends the
+// program.
 inline void ExpectPaintErrorReportedOncePerSkin(const String& Section, TClose Way,
                                                 const std::function<TCustomForm*()>& Restart, const std::string& First, const std::string& Second,
-                                                const std::function<std::vector<std::string>()>& TakeBoxes)
+                                                const std::function<std::vector<std::string>()>& TakeBoxes,
+                                                TPaintedIn Where = TPaintedIn::MainWindow)
 {
     struct TCleanUp {
         ~TCleanUp() { BeforeSectionPaint = nullptr; }
@@ -341,12 +348,33 @@ inline void ExpectPaintErrorReportedOncePerSkin(const String& Section, TClose Wa
             throw Exception("The section cannot be painted");
     };
     TCustomForm* main = Restart();
-    const auto repaint = [&] {
+    const auto repaintMain = [&] {
         for (int i = 0; i < 20; ++i) {
             RedrawWindow(main->Handle(), nullptr, nullptr,
                          RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
             gui::Settle();
         }
+    };
+    const auto repaintTitleMenu = [&] {
+        TqSkinProvider* p = skintest::Raised(main);
+        ASSERT_NE(nullptr, p) << "the main form is skinned";
+        const auto menus = [] { return skintest::ThreadWindowsOfClass(L"#32768"); };
+        EXPECT_TRUE(skintest::WhileOpen([&] { skintest::OpenSystemMenu(p, skintest::TMenuWay::CaptionRightClick); },
+                                        [&] { return menus().size() == 1; },
+                                        [&] {
+                                            for (int i = 0; i < 20; ++i)
+                                                RedrawWindow(menus().front(), nullptr, nullptr,
+                                                             RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+                                        },
+                                        [] { EndMenu(); }))
+            << "the title menu opened";
+    };
+    const auto repaint = [&] {
+        if (Where == TPaintedIn::TitleMenu)
+            repaintTitleMenu();
+        else
+            repaintMain();
+        gui::Settle();
         return TakeBoxes();
     };
     const auto expectOneNaming = [](const std::vector<std::string>& Boxes, const std::string& Skin) {
