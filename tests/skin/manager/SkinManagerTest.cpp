@@ -15,6 +15,7 @@
 #include "framework/Form.h"
 #include "skin/engine/qConst.h"
 #include "skin/engine/qSkinManager.h"
+#include "skin/engine/qSkinMessageGuard.h"
 #include "skin/engine/qSysUtils.h"
 
 namespace {
@@ -676,6 +677,42 @@ TEST(SkinManager, AColourSettingOverASkinThatTurnedBadReportsOnceAndKeepsTheSkin
             EXPECT_EQ(0, m->FindSectionIndex("OWN"));
             EXPECT_TRUE(m->SkinData().Loaded);
         }
+}
+
+// A skin error of a window (the guard around the skin's handling) is
+// reported once per load, also before the first skin was read: a manager
+// that has loaded nothing yet reports its first error, once, and after a
+// load the next error is reported again, naming the skin.
+TEST(SkinManager, AnErrorBeforeTheFirstLoadIsReportedOnceToo)
+{
+    testfs::TempDir dir("skinmanagerfirsterror");
+    auto m = NewManager();
+    std::vector<String> boxes;
+    Application->MessageBoxHook = [&](const String& Text, const String&, UINT) {
+        boxes.push_back(Text);
+        return IDOK;
+    };
+    const auto fail = [&] {
+        EXPECT_FALSE(GuardSkinCallback(m.get(), [] { throw Exception("The window cannot be skinned"); }));
+        Application->ProcessMessages();   // a posted report is shown from the message loop
+    };
+    fail();
+    fail();
+    EXPECT_EQ(1u, boxes.size()) << "before the first load: " << ::testing::PrintToString(boxes);
+    if (!boxes.empty()) {
+        EXPECT_NE(String::npos, boxes[0].find("The window cannot be skinned")) << boxes[0];
+    }
+
+    testfs::WriteBytes(dir / "B.zvk", FramePack("[OWN]\r\n"));
+    m->SetSkinDirectory(testfs::PathStr(dir.Path()));
+    m->SetSkinName("B");
+    EXPECT_EQ(0, m->FindSectionIndex("OWN"));
+    boxes.clear();
+    fail();
+    fail();
+    Application->MessageBoxHook = nullptr;
+    ASSERT_EQ(1u, boxes.size()) << "after the load: " << ::testing::PrintToString(boxes);
+    EXPECT_NE(String::npos, boxes[0].find("Skin: " + testfs::PathStr(dir.Path()) + "\\B.zvk")) << boxes[0];
 }
 
 TEST(SkinManager, ListAvailableSkins)
