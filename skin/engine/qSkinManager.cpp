@@ -355,10 +355,11 @@ void TqSkinManager::ReadAgain()
     if (!FSkinData.Loaded)
         return;
     // A read that fails keeps the loaded skin; its error is reported as a
-    // skin's error is, once for the skin. A packed file that lost its magic
-    // since is reported so too, instead of by the reader's warning box at
-    // every setting.
-    if (FPackedSource && FileExists(PackedFileName()) && !HasPackMagic(PackedFileName())) {
+    // skin's error is, once for the skin. A packed file without the magic
+    // (one that replaced the packed skin, or was put beside a folder skin,
+    // which the read below would take first) is reported so too, instead of
+    // by the reader's warning box at every setting.
+    if (FileExists(PackedFileName()) && !HasPackMagic(PackedFileName())) {
         SkinErrorOnce("Loaded data is not packed ZorvikSkin file\r\n\r\nSkin: " + PackedFileName());
         return;
     }

@@ -639,9 +639,11 @@ TEST(SkinManager, AFailedChangeAtRunTimeStillEndsWithItsAfterEvent)
     }
 }
 
-// A colour setting reads the skin again: when its file has turned bad since,
-// the setter raises nothing, the loaded skin stays, and the failure is
-// reported once for the skin, from the message loop, however often set.
+// A colour setting reads the skin again: when its file has turned bad since
+// (a packed skin's file replaced, or a file of the skin's name put beside a
+// folder skin, which a read takes first), the setter raises nothing, the
+// loaded skin stays, and the failure is reported once for the skin, from
+// the message loop, however often set.
 TEST(SkinManager, AColourSettingOverASkinThatTurnedBadReportsOnceAndKeepsTheSkin)
 {
     testfs::TempDir dir("skinmanagercolour");
@@ -654,29 +656,40 @@ TEST(SkinManager, AColourSettingOverASkinThatTurnedBadReportsOnceAndKeepsTheSkin
         {"damaged", skintest::PackEntries({{"Options.dat", "[X]\n", 40}}), "Skin: "},
     };
     for (const auto& c : cases)
-        for (const bool hue : {true, false}) {
-            SCOPED_TRACE(std::string(c.Case) + (hue ? ", HueOffset" : ", Saturation"));
-            testfs::WriteBytes(dir / "B.zvk", FramePack("[OWN]\r\n"));
-            auto m = NewManager();
-            m->SetSkinDirectory(testfs::PathStr(dir.Path()));
-            m->SetSkinName("B");
-            ASSERT_EQ(0, m->FindSectionIndex("OWN"));
-            testfs::WriteBytes(dir / "B.zvk", c.Bytes);
-            std::vector<String> boxes;
-            Application->MessageBoxHook = [&](const String& Text, const String&, UINT) {
-                boxes.push_back(Text);
-                return IDOK;
-            };
-            EXPECT_NO_THROW(hue ? m->SetHueOffset(40) : m->SetSaturation(-30));
-            EXPECT_NO_THROW(hue ? m->SetHueOffset(80) : m->SetSaturation(-60));
-            Application->ProcessMessages();   // a posted report is shown from the message loop
-            Application->MessageBoxHook = nullptr;
-            ASSERT_EQ(1u, boxes.size()) << ::testing::PrintToString(boxes);
-            EXPECT_NE(String::npos, boxes[0].find("Skin: " + testfs::PathStr(dir.Path()) + "\\B.zvk")) << boxes[0];
-            EXPECT_NE(String::npos, boxes[0].find(c.Report)) << boxes[0];
-            EXPECT_EQ(0, m->FindSectionIndex("OWN"));
-            EXPECT_TRUE(m->SkinData().Loaded);
-        }
+        for (const bool folder : {false, true})
+            for (const bool hue : {true, false}) {
+                SCOPED_TRACE(std::string(c.Case) + (folder ? ", loaded from a folder" : ", loaded packed") +
+                             (hue ? ", HueOffset" : ", Saturation"));
+                std::error_code ignored;
+                std::filesystem::remove_all(dir / "B", ignored);
+                std::filesystem::remove(dir / "B.zvk", ignored);
+                if (folder) {
+                    std::filesystem::create_directories(dir / "B");
+                    testfs::WriteBytes(dir / "B" / "Options.dat", "[OWN]\r\n" + std::string(skintest::FrameSkinLines));
+                    testfs::WriteBytes(dir / "B" / "MASTER.BMP", skintest::FrameMasterBmp());
+                } else {
+                    testfs::WriteBytes(dir / "B.zvk", FramePack("[OWN]\r\n"));
+                }
+                auto m = NewManager();
+                m->SetSkinDirectory(testfs::PathStr(dir.Path()));
+                m->SetSkinName("B");
+                ASSERT_EQ(0, m->FindSectionIndex("OWN"));
+                testfs::WriteBytes(dir / "B.zvk", c.Bytes);
+                std::vector<String> boxes;
+                Application->MessageBoxHook = [&](const String& Text, const String&, UINT) {
+                    boxes.push_back(Text);
+                    return IDOK;
+                };
+                EXPECT_NO_THROW(hue ? m->SetHueOffset(40) : m->SetSaturation(-30));
+                EXPECT_NO_THROW(hue ? m->SetHueOffset(80) : m->SetSaturation(-60));
+                Application->ProcessMessages();   // a posted report is shown from the message loop
+                Application->MessageBoxHook = nullptr;
+                ASSERT_EQ(1u, boxes.size()) << ::testing::PrintToString(boxes);
+                EXPECT_NE(String::npos, boxes[0].find("Skin: " + testfs::PathStr(dir.Path()) + "\\B.zvk")) << boxes[0];
+                EXPECT_NE(String::npos, boxes[0].find(c.Report)) << boxes[0];
+                EXPECT_EQ(0, m->FindSectionIndex("OWN"));
+                EXPECT_TRUE(m->SkinData().Loaded);
+            }
 }
 
 // A skin error of a window (the guard around the skin's handling) is
