@@ -261,6 +261,8 @@ inline void CloseBy(TClose Way, HWND Wnd)
     }
     POINT at{};
     ASSERT_TRUE(gui::CloseButtonPoint(Wnd, at)) << "a close button";
+    const gui::CloseButtonLook look = gui::LookAtCloseButton(Wnd, at);
+    ASSERT_TRUE(look.Visible()) << "no close button shows where the hit test finds one: " << look.Describe();
     gui::MoveMouseTo(at);
     gui::Settle();
     gui::LeftButton(true);
