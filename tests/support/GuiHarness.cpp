@@ -318,8 +318,13 @@ CloseButtonLook LookAtCloseButton(HWND Wnd, POINT At)
         ++r.bottom;
     RECT w{};
     GetWindowRect(Wnd, &w);
-    const int from = w.left + RectWidth(w) / 3;
-    if (from >= r.left)
+    // Only what the screen shows of it: the window's part on the screen
+    // (a screen read that reaches past the screen gives no pixels at all).
+    const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    IntersectRect(&r, &r, &w);
+    IntersectRect(&r, &r, &screen);
+    const int from = std::max<int>(w.left + RectWidth(w) / 3, 0);
+    if (IsRectEmpty(&r) || from >= r.left)
         return look;
     const std::unique_ptr<TBitmap> rows = CaptureScreen(RECT{from, r.top, r.right, r.bottom});
     const int bare = r.left - from;   // the row's pixels left of the button
