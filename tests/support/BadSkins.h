@@ -444,6 +444,22 @@ inline void ExpectTheProgramClosesAfterBadSkins(const String& Folder, const Stri
     }
 }
 
+// Hides the test program's own visible top-level windows, so that they
+// take no part in what the screen shows.
+inline void HideOwnWindows()
+{
+    EnumWindows(
+        [](HWND Wnd, LPARAM) -> BOOL {
+            DWORD pid = 0;
+            GetWindowThreadProcessId(Wnd, &pid);
+            if (pid == GetCurrentProcessId() && IsWindowVisible(Wnd))
+                ShowWindow(Wnd, SW_HIDE);
+            return TRUE;
+        },
+        0);
+    gui::Settle();
+}
+
 // Pixels that differ between the same rows of two screen pictures (rows
 // From to To of each, over the narrower width); a size that differs counts
 // as every pixel.
@@ -477,18 +493,8 @@ inline void ExpectOneTitleBarUnderAWindowManager(const String& Folder, const Str
     const std::string name = M->SkinName();
     const std::string packed = StoredPacked(M, name);
     TSkinFolderCleanUp cleanUp;
-    // The test program's own windows leave the screen: only the program's
-    // window is to change it.
-    EnumWindows(
-        [](HWND Wnd, LPARAM) -> BOOL {
-            DWORD pid = 0;
-            GetWindowThreadProcessId(Wnd, &pid);
-            if (pid == GetCurrentProcessId() && IsWindowVisible(Wnd))
-                ShowWindow(Wnd, SW_HIDE);
-            return TRUE;
-        },
-        0);
-    gui::Settle();
+    // Only the program's window is to change the screen.
+    HideOwnWindows();
     const TBadSkin stored{"the stored skin", {}, "", true};
     const std::vector<TBadSkin> table = Table(name, packed);
     const TBadSkin& text = table.front();
