@@ -305,14 +305,13 @@ void TqSkinManager::ReadInto(TqSkinSource& Source, const String& SkinPath, bool 
     Source.SkinPath = SkinPath;
     Source.CommonSections = &FCommonSections;
     ReadSkin(Source, *model);
-    // The close button that matters is the one of the form holding the
-    // manager (the program's window, whose dialogs share its border
-    // style); a manager without a form asks for both.
-    const TForm* form = dynamic_cast<const TForm*>(Owner());
-    const bool small = form != nullptr && form->BorderStyle() != bsSingle && form->BorderStyle() != bsSizeable;
-    const bool big = form == nullptr || !small;
+    // Every frame a program shows needs its close button: the big set's
+    // (forms of bsSingle and bsSizeable, resizable system dialogs such as
+    // the file dialogs) and the small set's (other forms, fixed system
+    // dialogs such as the message boxes), each after the fall-back to the
+    // other set (TitleButtonsFrom).
     String missing;
-    if (MustDrawFrame && !model->CanDrawFrame(missing, big, form == nullptr || small))
+    if (MustDrawFrame && !model->CanDrawFrame(missing, true, true))
         throw Exception("The skin cannot draw a window's frame: it lacks " + missing);
     ::ApplyHueOffset(*model, FHueOffset);
     ::ApplySaturation(*model, FSaturation);
@@ -356,10 +355,11 @@ void TqSkinManager::ReadAgain()
     if (!FSkinData.Loaded)
         return;
     // A read that fails keeps the loaded skin; its error is reported as a
-    // skin's error is, once for the skin. A packed file that lost its magic
-    // since is reported so too, instead of by the reader's warning box at
-    // every setting.
-    if (FPackedSource && FileExists(PackedFileName()) && !HasPackMagic(PackedFileName())) {
+    // skin's error is, once for the skin. A packed file without the magic
+    // (one that replaced the packed skin, or was put beside a folder skin,
+    // which the read below would take first) is reported so too, instead of
+    // by the reader's warning box at every setting.
+    if (FileExists(PackedFileName()) && !HasPackMagic(PackedFileName())) {
         SkinErrorOnce("Loaded data is not packed ZorvikSkin file\r\n\r\nSkin: " + PackedFileName());
         return;
     }

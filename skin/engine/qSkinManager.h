@@ -15,6 +15,8 @@
 // that name (else the first) is used instead. A skin from the skin
 // directory that cannot draw a form's frame fails as a damaged one does.
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 
 #include "framework/Component.h"
@@ -202,10 +204,12 @@ private:
     HWND FHoveredWindow = nullptr;
     bool FHookInstalled = false;
     int FMainWindowHookId = 0;
-    // Counts the skins read (ReadInto); the one whose error was reported.
-    unsigned FLoadNumber = 0;
+    // Counts the skins read (ReadInto); the one whose error was reported,
+    // at first none: a number no load takes, so that an error before the
+    // first load (load number 0) is reported too.
+    std::uint64_t FLoadNumber = 0;
     int FStoredTried = -1;   // the stored skin the last choice read, -1 for none
-    unsigned FReportedLoad = 0;
+    std::uint64_t FReportedLoad = std::numeric_limits<std::uint64_t>::max();
     String FSkinErrorText;
     std::unique_ptr<TzqAnimEffects> FAnimEffects;
     bool FSkinnedPopups = true;

@@ -1,6 +1,7 @@
 #include "skin/engine/qSkinModel.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "framework/StrUtils.h"
 
@@ -292,22 +293,45 @@ bool TqSkinModel::IsDrawableMask(int Index) const
            m.R.bottom > m.R.top && m.R.right <= MasterBitmap->Width() && m.R.bottom <= MasterBitmap->Height();
 }
 
-TqSkinModel::TitleButtonSet TqSkinModel::TitleButtonsFrom(bool SmallButtons) const
+bool TqSkinModel::IsUsableCloseButton(int Index) const
+{
+    if (!IsDrawableMask(Index))
+        return false;
+    const TqMaskData& m = Masks[static_cast<std::size_t>(Index)];
+    const int width = (m.Bmp ? m.Bmp->Width() : RectWidth(m.R)) / std::max<int>(m.ImageCount, 1);
+    const int height = m.Bmp ? m.Bmp->Height() / 2 : RectHeight(m.R) / (std::max<int>(m.MaskType, 0) + 1);
+    return width >= MinButtonSide && height >= MinButtonSide;
+}
+
+TqSkinModel::TitleButtonSet TqSkinModel::TitleButtonsFrom(bool SmallButtons, int FormSection) const
 {
     const int global = FindSectionIndex("GLOBALINFO");
     if (!IsValidSkinIndex(global))
         return TitleButtonSet::None;
-    if (FindMaskIndex(global, "GLOBALINFO", "BICONCLOSE") < 0)
-        return TitleButtonSet::FormBig;
-    if (SmallButtons && FindMaskIndex(global, "GLOBALINFO", "SICONCLOSE") >= 0)
-        return TitleButtonSet::GlobalSmall;
-    return TitleButtonSet::GlobalBig;
+    const int bigClose = FindMaskIndex(global, "GLOBALINFO", "BICONCLOSE");
+    const int smallClose = FindMaskIndex(global, "GLOBALINFO", "SICONCLOSE");
+    const TitleButtonSet big = bigClose >= 0 ? TitleButtonSet::GlobalBig : TitleButtonSet::FormBig;
+    const auto closeOf = [&](TitleButtonSet Set) {
+        if (Set == TitleButtonSet::GlobalSmall)
+            return smallClose;
+        if (Set == TitleButtonSet::GlobalBig)
+            return bigClose;
+        return FindMaskIndex(FormSection >= 0 ? FormSection : FindSectionIndex("FORM"), "FORM", "BICONCLOSE");
+    };
+    TitleButtonSet chosen = big;
+    TitleButtonSet other = smallClose >= 0 ? TitleButtonSet::GlobalSmall : TitleButtonSet::None;
+    if (SmallButtons && bigClose >= 0 && smallClose >= 0)
+        std::swap(chosen, other);
+    if (other != TitleButtonSet::None && !IsUsableCloseButton(closeOf(chosen)) &&
+        IsUsableCloseButton(closeOf(other)))
+        return other;
+    return chosen;
 }
 
 int TqSkinModel::CloseButtonMask(int FormSection, bool SmallButtons) const
 {
     const int global = FindSectionIndex("GLOBALINFO");
-    switch (TitleButtonsFrom(SmallButtons)) {
+    switch (TitleButtonsFrom(SmallButtons, FormSection)) {
     case TitleButtonSet::FormBig: return FindMaskIndex(FormSection, "FORM", "BICONCLOSE");
     case TitleButtonSet::GlobalBig: return FindMaskIndex(global, "GLOBALINFO", "BICONCLOSE");
     case TitleButtonSet::GlobalSmall: return FindMaskIndex(global, "GLOBALINFO", "SICONCLOSE");
@@ -338,11 +362,7 @@ bool TqSkinModel::CanDrawFrame(String& Missing, bool Big, bool Small) const
             return false;
         }
         // A button a user can hit: one state frame of at least MinButtonSide.
-        // Measured as the title buttons measure it.
-        const TqMaskData& m = Masks[static_cast<std::size_t>(button)];
-        const int width = (m.Bmp ? m.Bmp->Width() : RectWidth(m.R)) / std::max<int>(m.ImageCount, 1);
-        const int height = m.Bmp ? m.Bmp->Height() / 2 : RectHeight(m.R) / (std::max<int>(m.MaskType, 0) + 1);
-        if (width < MinButtonSide || height < MinButtonSide) {
+        if (!IsUsableCloseButton(button)) {
             Missing = "a close button large enough to be clicked";
             return false;
         }

@@ -102,23 +102,30 @@ public:
     // (BICONCLOSE, BICONMIN, ...) for the big buttons, or its small set
     // (SICONCLOSE, ...) for the small ones when it has SICONCLOSE; FORM's big
     // set when GLOBALINFO has no BICONCLOSE; none without a GLOBALINFO
-    // section. SmallButtons: the form's border style is neither bsSingle nor
-    // bsSizeable.
+    // section. When the close button of that set cannot be used
+    // (IsUsableCloseButton) and the other set's can, the other set: the big
+    // set stands in for the small one and GLOBALINFO's small set for the big
+    // one, so that a skin with one usable close button gives every frame a
+    // close button. SmallButtons: the form's border style is neither
+    // bsSingle nor bsSizeable (a system dialog: it cannot be resized).
+    // FormSection: the form's own section, whose chain FORM's masks are
+    // looked up along (-1: FORM).
     enum class TitleButtonSet { None, FormBig, GlobalBig, GlobalSmall };
-    TitleButtonSet TitleButtonsFrom(bool SmallButtons) const;
-    // The mask of the close button such a form draws, -1 for none; FORM's
-    // masks are looked up along the chain of FormSection.
+    TitleButtonSet TitleButtonsFrom(bool SmallButtons, int FormSection = -1) const;
+    // The mask of the close button such a form draws, -1 for none.
     int CloseButtonMask(int FormSection, bool SmallButtons) const;
 
     // Whether the skin can draw a form's frame and its close button: a FORM
     // section, a frame (BORDERSMASK along the chain of FORM, or of the
     // title section FORMTITLE, which paints the title bar over the frame)
     // and, for the big title buttons (Big) and the small ones (Small) as
-    // asked, a close button (CloseButtonMask) whose pictures are there, a
-    // rectangle of the master bitmap lying inside a master bitmap that is
-    // not empty, and the button's state frames at least MinButtonSide on
-    // each side. Missing names the first part that is not, when false.
+    // asked, a usable close button (CloseButtonMask, IsUsableCloseButton).
+    // Missing names the first part that is not, when false.
     bool CanDrawFrame(String& Missing, bool Big, bool Small) const;
+    // Whether the close button of mask Index can be drawn and hit: its
+    // pictures are there (IsDrawableMask) and its state frames are at least
+    // MinButtonSide on each side, measured as the title buttons measure them.
+    bool IsUsableCloseButton(int Index) const;
     static constexpr int MinButtonSide = 6;
     // Whether entry Index can be drawn: its own bitmap is not empty, or its
     // rectangle is not empty and lies inside the master bitmap.

@@ -12,6 +12,7 @@
 #include "framework/WindowHooks.h"
 #include "skin/engine/qPixelOps.h"
 #include "skin/engine/qSkinManager.h"
+#include "skin/engine/qSkinMessageGuard.h"
 #include "skin/engine/qSkinPaint.h"
 
 std::unique_ptr<TBitmap> MenuBackground;
@@ -206,17 +207,21 @@ bool MenuItemInFirstColumn(const TMenuItem* Item)
 }
 
 // Handlers are functors so that the painter can tell its own from the
-// application's (std::function::target).
+// application's (std::function::target). They run inside the menu's own
+// drawing (WM_DRAWITEM, WM_MEASUREITEM for each item): a skin error is
+// reported once per loaded skin, and the item keeps what was drawn.
 struct TqSkinableMenus::TDrawHandler {
     TqSkinableMenus* Painter;
     bool MainMenu;
     void operator()(TObject* Sender, TCanvas* ACanvas, const TRect& ARect, TOwnerDrawState State) const
     {
         auto* item = static_cast<TMenuItem*>(Sender);
-        if (MainMenu)
-            Painter->DrawMainMenuItem(item, ACanvas, ARect, State);
-        else
-            Painter->DrawSkinMenuItem(item, ACanvas, ARect, State);
+        GuardSkinCallback(Painter->FOwner, [&] {
+            if (MainMenu)
+                Painter->DrawMainMenuItem(item, ACanvas, ARect, State);
+            else
+                Painter->DrawSkinMenuItem(item, ACanvas, ARect, State);
+        });
     }
 };
 
@@ -226,10 +231,12 @@ struct TqSkinableMenus::TMeasureHandler {
     void operator()(TObject* Sender, TCanvas* ACanvas, int& Width, int& Height) const
     {
         auto* item = static_cast<TMenuItem*>(Sender);
-        if (MainMenu)
-            Painter->MeasureMainMenuItem(item, ACanvas, Width, Height);
-        else
-            Painter->MeasureSkinMenuItem(item, ACanvas, Width, Height);
+        GuardSkinCallback(Painter->FOwner, [&] {
+            if (MainMenu)
+                Painter->MeasureMainMenuItem(item, ACanvas, Width, Height);
+            else
+                Painter->MeasureSkinMenuItem(item, ACanvas, Width, Height);
+        });
     }
 };
 

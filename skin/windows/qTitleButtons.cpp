@@ -85,7 +85,7 @@ void TqSkinProvider::LoadTitleButtonMasks()
     const TFormBorderStyle style = FForm->BorderStyle();
     const bool small = style != bsSingle && style != bsSizeable;
     using TSet = TqSkinModel::TitleButtonSet;
-    const TSet set = manager->Skin().TitleButtonsFrom(small);
+    const TSet set = manager->Skin().TitleButtonsFrom(small, FSkinData->SkinIndex);
     if (set == TSet::None)
         return;
     const auto fill = [&](auto Lookup, const char* Close, const char* Min, const char* Max, const char* Help) {

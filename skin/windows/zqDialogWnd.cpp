@@ -316,7 +316,7 @@ void TzqDialogWnd::LoadTitleButtonIndexes()
         return;
     // The skin's one choice of button set, as forms make it.
     using TSet = TqSkinModel::TitleButtonSet;
-    switch (m->Skin().TitleButtonsFrom(FrameKind != fkSizing)) {
+    switch (m->Skin().TitleButtonsFrom(FrameKind != fkSizing, SectionIndex())) {
     case TSet::None: return;
     case TSet::FormBig:
         Minimize.ImageIndex = OwnMask("BICONMIN");

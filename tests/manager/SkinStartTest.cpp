@@ -134,27 +134,36 @@ TEST_F(VantrelSkinTest, AltF4InAnyChildControlEndsTheSkinnedProgram)
 
 // A skin whose painting of one section fails (the edits', the form's own,
 // or a control's that paints itself: the panel, the tool bar's buttons,
-// the status bar, the combo box): one message per loaded skin, shown after the paint and naming the
-// skin, however often the windows repaint; the window then still closes.
+// the status bar, the combo box; the items of the open title menu): one
+// message per loaded skin, shown after the paint and naming the skin,
+// however often the windows repaint; the window then still closes.
 TEST_F(VantrelSkinTest, APaintErrorIsReportedOncePerSkinAndTheWindowStillCloses)
 {
+    using badskins::TClose;
+    using badskins::TPaintedIn;
     const struct {
         const char* Section;
-        badskins::TClose Way;
-    } cases[] = {{"EDIT", badskins::TClose::CloseButton}, {"EDIT", badskins::TClose::AltF4},
-                 {"FORM", badskins::TClose::AltF4},       {"PANEL_LOW", badskins::TClose::CloseButton},
-                 {"TOOLBUTTON", badskins::TClose::AltF4}, {"STATUSBAR", badskins::TClose::CloseButton},
-                 {"COMBOBOX", badskins::TClose::AltF4}};
+        TClose Way;
+        TPaintedIn Where;
+    } cases[] = {{"EDIT", TClose::CloseButton, TPaintedIn::MainWindow},
+                 {"EDIT", TClose::AltF4, TPaintedIn::MainWindow},
+                 {"FORM", TClose::AltF4, TPaintedIn::MainWindow},
+                 {"PANEL_LOW", TClose::CloseButton, TPaintedIn::MainWindow},
+                 {"TOOLBUTTON", TClose::AltF4, TPaintedIn::MainWindow},
+                 {"STATUSBAR", TClose::CloseButton, TPaintedIn::MainWindow},
+                 {"COMBOBOX", TClose::AltF4, TPaintedIn::MainWindow},
+                 {"MENUITEM", TClose::CloseButton, TPaintedIn::TitleMenu}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.Section) + " failing, closed by " + badskins::NameOf(c.Way));
+        SCOPED_TRACE(std::string(c.Section) + " failing" +
+                     (c.Where == TPaintedIn::TitleMenu ? " in the open title menu" : "") + ", closed by " +
+                     badskins::NameOf(c.Way));
         badskins::ExpectPaintErrorReportedOncePerSkin(
             c.Section, c.Way,
             [this]() -> TCustomForm* {
                 Restart();
                 return Main;
             },
-            "Clearwater", "Basalt",
-            [this] { return TakeBoxes(); });
+            "Clearwater", "Basalt", [this] { return TakeBoxes(); }, c.Where);
     }
 }
 

@@ -330,5 +330,54 @@ TEST_F(VantrelUnderAWindowManager, ShowsTheSkinsTitleBarAloneAndClosesAfterAStor
     badskins::ExpectOneTitleBarUnderAWindowManager(dir, "Vantrel.exe", L"Vantrel", Main->qSkinManager1);
 }
 
+// Under a window manager the prefix leaves every frame to the program
+// (Wine's X11 driver not decorating): a window that keeps the system's
+// caption, as the program's windows do whenever no skin takes them, shows
+// the frame Wine paints for it, and the window manager adds none. The
+// screen at the window equals the window's own picture in its frame rows,
+// and the rows above the window stay as they were.
+TEST_F(VantrelUnderAWindowManager, AWindowWithTheSystemsCaptionShowsItsOwnFrameAlone)
+{
+    badskins::HideOwnWindows();
+    const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    const std::unique_ptr<TBitmap> before = gui::CaptureScreen(screen);
+    WNDCLASSW cls{};
+    cls.lpfnWndProc = DefWindowProcW;
+    cls.hInstance = GetModuleHandleW(nullptr);
+    cls.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    cls.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    cls.lpszClassName = L"SystemCaptionProbe";
+    RegisterClassW(&cls);   // fails harmlessly when registered before
+    const HWND wnd = CreateWindowExW(0, cls.lpszClassName, L"System caption", WS_OVERLAPPEDWINDOW, 200, 200, 420, 300,
+                                     nullptr, nullptr, cls.hInstance, nullptr);
+    ASSERT_NE(nullptr, wnd);
+    struct TDestroy {
+        HWND Wnd;
+        ~TDestroy() { DestroyWindow(Wnd); }
+    } destroy{wnd};
+    ShowWindow(wnd, SW_SHOWNORMAL);
+    SetForegroundWindow(wnd);
+    UpdateWindow(wnd);
+    gui::PumpFor(1500);   // the window manager maps and places it
+    ASSERT_EQ(static_cast<LONG_PTR>(WS_CAPTION), GetWindowLongPtrW(wnd, GWL_STYLE) & WS_CAPTION)
+        << "the window keeps the system's caption";
+    RECT w{};
+    GetWindowRect(wnd, &w);
+    ASSERT_GE(w.top, programrun::TitleLook::Above) << "room above the window";
+    const std::unique_ptr<TBitmap> own = gui::CaptureFrame(wnd);
+    const std::unique_ptr<TBitmap> shown = gui::CaptureScreen(w);
+    const int frameRows = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME);
+    EXPECT_EQ(0, badskins::DifferingPixels(own.get(), shown.get(), 0, frameRows))
+        << "the screen does not show the frame Wine paints (a window manager's frame instead?)";
+    TBitmap above(RectWidth(w), programrun::TitleLook::Above);
+    BitBlt(above.Canvas()->Handle(), 0, 0, above.Width(), above.Height(), before->Canvas()->Handle(), w.left,
+           w.top - programrun::TitleLook::Above, SRCCOPY);
+    const std::unique_ptr<TBitmap> now =
+        gui::CaptureScreen(RECT{w.left, w.top - programrun::TitleLook::Above, w.right, w.top});
+    GdiFlush();
+    EXPECT_EQ(0, badskins::DifferingPixels(&above, now.get(), 0, programrun::TitleLook::Above))
+        << "pixels above the window changed (a window manager's title bar?)";
+}
+
 } // namespace
 } // namespace vantrel_test

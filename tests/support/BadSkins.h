@@ -261,6 +261,8 @@ inline void CloseBy(TClose Way, HWND Wnd)
     }
     POINT at{};
     ASSERT_TRUE(gui::CloseButtonPoint(Wnd, at)) << "a close button";
+    const gui::CloseButtonLook look = gui::LookAtCloseButton(Wnd, at);
+    ASSERT_TRUE(look.Visible()) << "no close button shows where the hit test finds one: " << look.Describe();
     gui::MoveMouseTo(at);
     gui::Settle();
     gui::LeftButton(true);
@@ -324,14 +326,21 @@ inline void ExpectUsableAndClosable(TCustomForm* Main, TqSkinManager* M, const T
     ExpectClosedBy(Way, Main, TakeBoxes);
 }
 
+// Where a paint error is looked for: the main window repainted whole, or
+// its title menu opened (a right click on the caption) and repainted while
+// open, its items drawn by the skin's menu painter.
+enum class TPaintedIn { MainWindow, TitleMenu };
+
 // A skin whose painting of section Section fails (BeforeSectionPaint
 // raising): after a start (Restart, which answers the new main form), one
 // message per loaded skin, naming it (First at start, Second after the
-// program's manager switched to it), shown after the paint however often every window repaints; then
-// closing the main form by Way ends the program.
+// program's manager switched to it), shown after the paint however often
+// the windows of Where repaint; then closing the main form by Way ends the
+// program.
 inline void ExpectPaintErrorReportedOncePerSkin(const String& Section, TClose Way,
                                                 const std::function<TCustomForm*()>& Restart, const std::string& First, const std::string& Second,
-                                                const std::function<std::vector<std::string>()>& TakeBoxes)
+                                                const std::function<std::vector<std::string>()>& TakeBoxes,
+                                                TPaintedIn Where = TPaintedIn::MainWindow)
 {
     struct TCleanUp {
         ~TCleanUp() { BeforeSectionPaint = nullptr; }
@@ -341,12 +350,33 @@ inline void ExpectPaintErrorReportedOncePerSkin(const String& Section, TClose Wa
             throw Exception("The section cannot be painted");
     };
     TCustomForm* main = Restart();
-    const auto repaint = [&] {
+    const auto repaintMain = [&] {
         for (int i = 0; i < 20; ++i) {
             RedrawWindow(main->Handle(), nullptr, nullptr,
                          RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
             gui::Settle();
         }
+    };
+    const auto repaintTitleMenu = [&] {
+        TqSkinProvider* p = skintest::Raised(main);
+        ASSERT_NE(nullptr, p) << "the main form is skinned";
+        const auto menus = [] { return skintest::ThreadWindowsOfClass(L"#32768"); };
+        EXPECT_TRUE(skintest::WhileOpen([&] { skintest::OpenSystemMenu(p, skintest::TMenuWay::CaptionRightClick); },
+                                        [&] { return menus().size() == 1; },
+                                        [&] {
+                                            for (int i = 0; i < 20; ++i)
+                                                RedrawWindow(menus().front(), nullptr, nullptr,
+                                                             RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+                                        },
+                                        [] { EndMenu(); }))
+            << "the title menu opened";
+    };
+    const auto repaint = [&] {
+        if (Where == TPaintedIn::TitleMenu)
+            repaintTitleMenu();
+        else
+            repaintMain();
+        gui::Settle();
         return TakeBoxes();
     };
     const auto expectOneNaming = [](const std::vector<std::string>& Boxes, const std::string& Skin) {
@@ -414,6 +444,22 @@ inline void ExpectTheProgramClosesAfterBadSkins(const String& Folder, const Stri
     }
 }
 
+// Hides the test program's own visible top-level windows, so that they
+// take no part in what the screen shows.
+inline void HideOwnWindows()
+{
+    EnumWindows(
+        [](HWND Wnd, LPARAM) -> BOOL {
+            DWORD pid = 0;
+            GetWindowThreadProcessId(Wnd, &pid);
+            if (pid == GetCurrentProcessId() && IsWindowVisible(Wnd))
+                ShowWindow(Wnd, SW_HIDE);
+            return TRUE;
+        },
+        0);
+    gui::Settle();
+}
+
 // Pixels that differ between the same rows of two screen pictures (rows
 // From to To of each, over the narrower width); a size that differs counts
 // as every pixel.
@@ -447,18 +493,8 @@ inline void ExpectOneTitleBarUnderAWindowManager(const String& Folder, const Str
     const std::string name = M->SkinName();
     const std::string packed = StoredPacked(M, name);
     TSkinFolderCleanUp cleanUp;
-    // The test program's own windows leave the screen: only the program's
-    // window is to change it.
-    EnumWindows(
-        [](HWND Wnd, LPARAM) -> BOOL {
-            DWORD pid = 0;
-            GetWindowThreadProcessId(Wnd, &pid);
-            if (pid == GetCurrentProcessId() && IsWindowVisible(Wnd))
-                ShowWindow(Wnd, SW_HIDE);
-            return TRUE;
-        },
-        0);
-    gui::Settle();
+    // Only the program's window is to change the screen.
+    HideOwnWindows();
     const TBadSkin stored{"the stored skin", {}, "", true};
     const std::vector<TBadSkin> table = Table(name, packed);
     const TBadSkin& text = table.front();

@@ -1,6 +1,8 @@
 #include "tests/support/GuiHarness.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <fstream>
 
 #include "framework/Codepage.h"
@@ -295,6 +297,72 @@ std::unique_ptr<TBitmap> CaptureScreen(const RECT& Area)
     ReleaseDC(nullptr, screen);
     GdiFlush();
     return bitmap;
+}
+
+CloseButtonLook LookAtCloseButton(HWND Wnd, POINT At)
+{
+    const auto isClose = [Wnd](int X, int Y) {
+        return SendMessageW(Wnd, WM_NCHITTEST, 0, MAKELPARAM(X, Y)) == HTCLOSE;
+    };
+    CloseButtonLook look;
+    RECT& r = look.Rect;
+    r = RECT{At.x, At.y, At.x + 1, At.y + 1};
+    while (r.left > At.x - 64 && isClose(r.left - 1, At.y))
+        --r.left;
+    while (r.right < At.x + 64 && isClose(r.right, At.y))
+        ++r.right;
+    const int middle = (r.left + r.right) / 2;
+    while (r.top > At.y - 64 && isClose(middle, r.top - 1))
+        --r.top;
+    while (r.bottom < At.y + 64 && isClose(middle, r.bottom))
+        ++r.bottom;
+    RECT w{};
+    GetWindowRect(Wnd, &w);
+    // Only what the screen shows of it: the window's part on the screen
+    // (a screen read that reaches past the screen gives no pixels at all).
+    const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    IntersectRect(&r, &r, &w);
+    IntersectRect(&r, &r, &screen);
+    const int from = std::max<int>(w.left + RectWidth(w) / 3, 0);
+    if (IsRectEmpty(&r) || from >= r.left)
+        return look;
+    const std::unique_ptr<TBitmap> rows = CaptureScreen(RECT{from, r.top, r.right, r.bottom});
+    const int bare = r.left - from;   // the row's pixels left of the button
+    std::vector<int> channel[3];
+    for (int y = 0; y < rows->Height(); ++y) {
+        int middleColour[3];
+        for (int c = 0; c < 3; ++c) {
+            channel[c].clear();
+            for (int x = 0; x < bare; ++x)
+                channel[c].push_back(static_cast<int>((PixelAt(rows.get(), x, y) >> (8 * c)) & 0xFF));
+            std::nth_element(channel[c].begin(), channel[c].begin() + bare / 2, channel[c].end());
+            middleColour[c] = channel[c][static_cast<std::size_t>(bare / 2)];
+        }
+        for (int x = bare; x < rows->Width(); ++x) {
+            const COLORREF p = PixelAt(rows.get(), x, y);
+            int difference = 0;
+            for (int c = 0; c < 3; ++c)
+                difference += std::abs(static_cast<int>((p >> (8 * c)) & 0xFF) - middleColour[c]);
+            if (difference > 48)
+                ++look.Pixels;
+        }
+    }
+    return look;
+}
+
+bool CloseButtonLook::Visible() const
+{
+    // A glyph covers a good part of its button: at least a tenth of it, and
+    // more than a texture's few odd pixels.
+    const int area = RectWidth(Rect) * RectHeight(Rect);
+    return Pixels >= 12 && Pixels * 10 >= area;
+}
+
+std::string CloseButtonLook::Describe() const
+{
+    return "a close button of " + std::to_string(RectWidth(Rect)) + "x" + std::to_string(RectHeight(Rect)) +
+           " pixels at (" + std::to_string(Rect.left) + ", " + std::to_string(Rect.top) + ") with " +
+           std::to_string(Pixels) + " pixels unlike the bare title bar";
 }
 
 void SaveScreenshot(const RECT& Area, const std::string& Path)

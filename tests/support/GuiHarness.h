@@ -72,6 +72,22 @@ int CountPixelsNot(TBitmap* Bitmap, const TRect& R, COLORREF Background);
 // of any process.
 std::unique_ptr<TBitmap> CaptureScreen(const RECT& Area);
 
+// The close button of a window (any process's) as the screen shows it
+// around At, a point where the window's hit test answers HTCLOSE: Rect, the
+// screen rectangle that answers so; Pixels, how many of its pixels are
+// clearly unlike the bare title bar on their row (the middle colour of the
+// row from a third of the window's width to the button, where the title
+// bar shows mostly itself). A frame without a visible close button shows
+// the bare title bar there: few or none such pixels; a drawn close button
+// shows its glyph. Visible: enough such pixels for a glyph a user sees.
+struct CloseButtonLook {
+    RECT Rect{};
+    int Pixels = 0;
+    bool Visible() const;
+    std::string Describe() const;
+};
+CloseButtonLook LookAtCloseButton(HWND Wnd, POINT At);
+
 // Writes a PNG of the window as it is on the screen (frame included),
 // taken with BitBlt from the screen DC. The PNG is written by the test
 // itself (stored deflate blocks), so no image tool is needed in the Wine

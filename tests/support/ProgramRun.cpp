@@ -138,6 +138,11 @@ bool Close(HWND Main, DWORD ProcessId, CloseBy How, DWORD BoundMs)
         POINT at{};
         if (!gui::CloseButtonPoint(Main, at) || GetAncestor(WindowFromPoint(at), GA_ROOT) != Main)
             return false;
+        // A close button the user sees there, not only one the hit test knows.
+        const gui::CloseButtonLook look = gui::LookAtCloseButton(Main, at);
+        std::printf("%s\n", look.Describe().c_str());
+        if (!look.Visible())
+            return false;
         // The program sees the mouse arrive before the button goes down.
         gui::MoveMouseTo(at);
         Sleep(200);
@@ -416,7 +421,7 @@ std::string ProgramEnd::Describe() const
     if (!OthersShown)
         text += ", its other windows never opened";
     if (!CloseFound)
-        text += ", no close button to click";
+        text += ", no close button to click (none answers the hit test, or none shows there)";
     if (CrashDialog)
         text += ", with Wine's crash dialog";
     return text + boxes;

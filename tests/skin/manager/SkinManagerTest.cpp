@@ -15,6 +15,7 @@
 #include "framework/Form.h"
 #include "skin/engine/qConst.h"
 #include "skin/engine/qSkinManager.h"
+#include "skin/engine/qSkinMessageGuard.h"
 #include "skin/engine/qSysUtils.h"
 
 namespace {
@@ -451,76 +452,98 @@ TEST(SkinManager, ASkinThatCannotDrawAFrameFailsToLoad)
 }
 
 // The frame rule asks what the title buttons draw: a frame through FORM's
-// or FORMTITLE's border mask, and the close button of the set the form's
-// border style takes (GLOBALINFO's big one for bsSingle and bsSizeable, its
-// small one for bsDialog when it has SICONCLOSE, FORM's when GLOBALINFO has
-// no BICONCLOSE). The manager's form decides the style; a manager without a
-// form asks for both sets.
+// or FORMTITLE's border mask, and a usable close button for the big set's
+// frames (bsSingle and bsSizeable forms, resizable system dialogs) and for
+// the small set's (other forms, fixed system dialogs), whatever form holds
+// the manager. Each takes its own set (GLOBALINFO's big one, its small one
+// when it has SICONCLOSE, FORM's when GLOBALINFO has no BICONCLOSE), or the
+// other set when its own close button cannot be drawn or hit.
 TEST(SkinManager, TheFrameRuleAsksForWhatTheTitleButtonsDraw)
 {
     testfs::TempDir dir("skinmanagerrule");
+    using TSet = TqSkinModel::TitleButtonSet;
     const std::string master = "[GLOBALINFO]\r\nMASTERBITMAP=MASTER.BMP\r\n";
     const std::string formFrame = "[FORM]\r\nBORDERSMASK=#(0,16,48,64)(1,1)\r\n";
     const std::string button = "=#(0,0,48,16)(3,1)\r\n";
     const std::string outside = "=#(0,0,48,65)(3,1)\r\n";   // past the master bitmap's bottom
-    enum TOwner { NoForm, Dialog, Sizeable };
+    const std::string tiny = "=#(0,0,15,16)(3,1)\r\n";      // states 5 pixels wide
     const struct {
         const char* Case;
         std::string Options;
-        TOwner Owner;
         bool Loads;
+        TSet Big, Small;   // the sets drawn, when it loads
     } cases[] = {
         {"the frame through FORMTITLE's mask only",
          master + "BICONCLOSE" + button + "[FORM]\r\nCOLOR=0\r\n[FORMTITLE]\r\nBORDERSMASK=#(0,16,48,64)(1,1)\r\n",
-         NoForm, true},
+         true, TSet::GlobalBig, TSet::GlobalBig},
         {"no frame mask in FORM or FORMTITLE",
-         master + "BICONCLOSE" + button + "[FORM]\r\nCOLOR=0\r\n[FORMTITLE]\r\nCOLOR=0\r\n", NoForm, false},
-        {"a bsDialog form's close through SICONCLOSE only",
-         master + "BICONCLOSE" + outside + "SICONCLOSE" + button + formFrame, Dialog, true},
-        {"the same skin for a bsSizeable form", master + "BICONCLOSE" + outside + "SICONCLOSE" + button + formFrame,
-         Sizeable, false},
-        {"the same skin without a form", master + "BICONCLOSE" + outside + "SICONCLOSE" + button + formFrame, NoForm,
-         false},
-        {"a bsDialog form's SICONCLOSE outside the picture",
-         master + "BICONCLOSE" + button + "SICONCLOSE" + outside + formFrame, Dialog, false},
-        {"the same skin for a bsSizeable form", master + "BICONCLOSE" + button + "SICONCLOSE" + outside + formFrame,
-         Sizeable, true},
-        {"a bsDialog form without SICONCLOSE takes BICONCLOSE", master + "BICONCLOSE" + button + formFrame, Dialog,
-         true},
-        {"SICONCLOSE without GLOBALINFO's BICONCLOSE (FORM's buttons are drawn)",
-         master + "SICONCLOSE" + button + formFrame, Dialog, false},
-        {"FORM's BICONCLOSE when GLOBALINFO has none", master + formFrame + "BICONCLOSE" + button, NoForm, true},
-        {"a bsDialog form's SICONCLOSE too small to be clicked",
-         master + "BICONCLOSE" + button + "SICONCLOSE=#(0,0,15,16)(3,1)\r\n" + formFrame, Dialog, false},
+         master + "BICONCLOSE" + button + "[FORM]\r\nCOLOR=0\r\n[FORMTITLE]\r\nCOLOR=0\r\n", false,
+         TSet::None, TSet::None},
+        {"both close buttons usable: each set for its frames",
+         master + "BICONCLOSE" + button + "SICONCLOSE" + button + formFrame, true, TSet::GlobalBig, TSet::GlobalSmall},
+        {"BICONCLOSE outside the picture: SICONCLOSE for every frame",
+         master + "BICONCLOSE" + outside + "SICONCLOSE" + button + formFrame, true, TSet::GlobalSmall,
+         TSet::GlobalSmall},
+        {"BICONCLOSE too small to be clicked: SICONCLOSE for every frame",
+         master + "BICONCLOSE" + tiny + "SICONCLOSE" + button + formFrame, true, TSet::GlobalSmall, TSet::GlobalSmall},
+        {"SICONCLOSE outside the picture: BICONCLOSE for every frame",
+         master + "BICONCLOSE" + button + "SICONCLOSE" + outside + formFrame, true, TSet::GlobalBig, TSet::GlobalBig},
+        {"SICONCLOSE too small to be clicked: BICONCLOSE for every frame",
+         master + "BICONCLOSE" + button + "SICONCLOSE" + tiny + formFrame, true, TSet::GlobalBig, TSet::GlobalBig},
+        {"no SICONCLOSE: BICONCLOSE for every frame", master + "BICONCLOSE" + button + formFrame, true,
+         TSet::GlobalBig, TSet::GlobalBig},
+        {"FORM's BICONCLOSE when GLOBALINFO has none", master + formFrame + "BICONCLOSE" + button, true, TSet::FormBig,
+         TSet::FormBig},
+        {"SICONCLOSE, and no BICONCLOSE in GLOBALINFO or FORM: SICONCLOSE for every frame",
+         master + "SICONCLOSE" + button + formFrame, true, TSet::GlobalSmall, TSet::GlobalSmall},
+        {"FORM's BICONCLOSE outside the picture: SICONCLOSE for every frame",
+         master + "SICONCLOSE" + button + formFrame + "BICONCLOSE" + outside, true, TSet::GlobalSmall,
+         TSet::GlobalSmall},
+        {"BICONCLOSE outside the picture, SICONCLOSE too small",
+         master + "BICONCLOSE" + outside + "SICONCLOSE" + tiny + formFrame, false, TSet::None, TSet::None},
+        {"FORM's BICONCLOSE too small, no SICONCLOSE", master + formFrame + "BICONCLOSE" + tiny, false, TSet::None,
+         TSet::None},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Case);
-        testfs::WriteBytes(dir / "B.zvk", skintest::PackEntries({{"Options.dat", "[OWN]\r\n" + c.Options},
-                                                                 {"MASTER.BMP", skintest::FrameMasterBmp()}}));
-        std::unique_ptr<TForm> form;
-        std::unique_ptr<TqSkinManager> own;
-        TqSkinManager* m = nullptr;
-        if (c.Owner == NoForm) {
-            own = NewManager();
-            m = own.get();
-        } else {
-            form = std::make_unique<TForm>(nullptr);
-            form->SetBorderStyle(c.Owner == Dialog ? bsDialog : bsSizeable);
-            m = new TqSkinManager(form.get());
+    enum TOwner { NoForm, Dialog, Sizeable };
+    for (const auto& c : cases)
+        for (const TOwner owner : {NoForm, Dialog, Sizeable}) {
+            SCOPED_TRACE(std::string(c.Case) +
+                         (owner == NoForm ? ", no form" : owner == Dialog ? ", a bsDialog form" : ", a bsSizeable form"));
+            testfs::WriteBytes(dir / "B.zvk", skintest::PackEntries({{"Options.dat", "[OWN]\r\n" + c.Options},
+                                                                     {"MASTER.BMP", skintest::FrameMasterBmp()}}));
+            std::unique_ptr<TForm> form;
+            std::unique_ptr<TqSkinManager> own;
+            TqSkinManager* m = nullptr;
+            if (owner == NoForm) {
+                own = NewManager();
+                m = own.get();
+            } else {
+                form = std::make_unique<TForm>(nullptr);
+                form->SetBorderStyle(owner == Dialog ? bsDialog : bsSizeable);
+                m = new TqSkinManager(form.get());
+            }
+            m->SetSkinDirectory(testfs::PathStr(dir.Path()));
+            AddStored(*m, "A", "SA");
+            m->SetSkinName("A");
+            bool loaded = true;
+            try {
+                m->SetSkinName("B");
+            } catch (const Exception& e) {
+                loaded = false;
+                EXPECT_NE(String::npos, e.Message.find("The skin cannot draw a window's frame")) << e.Message;
+            }
+            EXPECT_EQ(c.Loads, loaded);
+            EXPECT_EQ(c.Loads ? 0 : -1, m->FindSectionIndex("OWN"));
+            if (!loaded)
+                continue;
+            const TqSkinModel& skin = m->Skin();
+            const int formSection = skin.FindSectionIndex("FORM");
+            EXPECT_EQ(c.Big, skin.TitleButtonsFrom(false, formSection)) << "the big set's frames";
+            EXPECT_EQ(c.Small, skin.TitleButtonsFrom(true, formSection)) << "the small set's frames";
+            for (const bool small : {false, true})
+                EXPECT_TRUE(skin.IsUsableCloseButton(skin.CloseButtonMask(formSection, small)))
+                    << (small ? "the small set's frames" : "the big set's frames") << " have a close button";
         }
-        m->SetSkinDirectory(testfs::PathStr(dir.Path()));
-        AddStored(*m, "A", "SA");
-        m->SetSkinName("A");
-        bool loaded = true;
-        try {
-            m->SetSkinName("B");
-        } catch (const Exception& e) {
-            loaded = false;
-            EXPECT_NE(String::npos, e.Message.find("The skin cannot draw a window's frame")) << e.Message;
-        }
-        EXPECT_EQ(c.Loads, loaded);
-        EXPECT_EQ(c.Loads ? 0 : -1, m->FindSectionIndex("OWN"));
-    }
 }
 
 // At start, a skin that fails is replaced by the stored skin of its name,
@@ -616,9 +639,11 @@ TEST(SkinManager, AFailedChangeAtRunTimeStillEndsWithItsAfterEvent)
     }
 }
 
-// A colour setting reads the skin again: when its file has turned bad since,
-// the setter raises nothing, the loaded skin stays, and the failure is
-// reported once for the skin, from the message loop, however often set.
+// A colour setting reads the skin again: when its file has turned bad since
+// (a packed skin's file replaced, or a file of the skin's name put beside a
+// folder skin, which a read takes first), the setter raises nothing, the
+// loaded skin stays, and the failure is reported once for the skin, from
+// the message loop, however often set.
 TEST(SkinManager, AColourSettingOverASkinThatTurnedBadReportsOnceAndKeepsTheSkin)
 {
     testfs::TempDir dir("skinmanagercolour");
@@ -631,29 +656,76 @@ TEST(SkinManager, AColourSettingOverASkinThatTurnedBadReportsOnceAndKeepsTheSkin
         {"damaged", skintest::PackEntries({{"Options.dat", "[X]\n", 40}}), "Skin: "},
     };
     for (const auto& c : cases)
-        for (const bool hue : {true, false}) {
-            SCOPED_TRACE(std::string(c.Case) + (hue ? ", HueOffset" : ", Saturation"));
-            testfs::WriteBytes(dir / "B.zvk", FramePack("[OWN]\r\n"));
-            auto m = NewManager();
-            m->SetSkinDirectory(testfs::PathStr(dir.Path()));
-            m->SetSkinName("B");
-            ASSERT_EQ(0, m->FindSectionIndex("OWN"));
-            testfs::WriteBytes(dir / "B.zvk", c.Bytes);
-            std::vector<String> boxes;
-            Application->MessageBoxHook = [&](const String& Text, const String&, UINT) {
-                boxes.push_back(Text);
-                return IDOK;
-            };
-            EXPECT_NO_THROW(hue ? m->SetHueOffset(40) : m->SetSaturation(-30));
-            EXPECT_NO_THROW(hue ? m->SetHueOffset(80) : m->SetSaturation(-60));
-            Application->ProcessMessages();   // a posted report is shown from the message loop
-            Application->MessageBoxHook = nullptr;
-            ASSERT_EQ(1u, boxes.size()) << ::testing::PrintToString(boxes);
-            EXPECT_NE(String::npos, boxes[0].find("Skin: " + testfs::PathStr(dir.Path()) + "\\B.zvk")) << boxes[0];
-            EXPECT_NE(String::npos, boxes[0].find(c.Report)) << boxes[0];
-            EXPECT_EQ(0, m->FindSectionIndex("OWN"));
-            EXPECT_TRUE(m->SkinData().Loaded);
-        }
+        for (const bool folder : {false, true})
+            for (const bool hue : {true, false}) {
+                SCOPED_TRACE(std::string(c.Case) + (folder ? ", loaded from a folder" : ", loaded packed") +
+                             (hue ? ", HueOffset" : ", Saturation"));
+                std::error_code ignored;
+                std::filesystem::remove_all(dir / "B", ignored);
+                std::filesystem::remove(dir / "B.zvk", ignored);
+                if (folder) {
+                    std::filesystem::create_directories(dir / "B");
+                    testfs::WriteBytes(dir / "B" / "Options.dat", "[OWN]\r\n" + std::string(skintest::FrameSkinLines));
+                    testfs::WriteBytes(dir / "B" / "MASTER.BMP", skintest::FrameMasterBmp());
+                } else {
+                    testfs::WriteBytes(dir / "B.zvk", FramePack("[OWN]\r\n"));
+                }
+                auto m = NewManager();
+                m->SetSkinDirectory(testfs::PathStr(dir.Path()));
+                m->SetSkinName("B");
+                ASSERT_EQ(0, m->FindSectionIndex("OWN"));
+                testfs::WriteBytes(dir / "B.zvk", c.Bytes);
+                std::vector<String> boxes;
+                Application->MessageBoxHook = [&](const String& Text, const String&, UINT) {
+                    boxes.push_back(Text);
+                    return IDOK;
+                };
+                EXPECT_NO_THROW(hue ? m->SetHueOffset(40) : m->SetSaturation(-30));
+                EXPECT_NO_THROW(hue ? m->SetHueOffset(80) : m->SetSaturation(-60));
+                Application->ProcessMessages();   // a posted report is shown from the message loop
+                Application->MessageBoxHook = nullptr;
+                ASSERT_EQ(1u, boxes.size()) << ::testing::PrintToString(boxes);
+                EXPECT_NE(String::npos, boxes[0].find("Skin: " + testfs::PathStr(dir.Path()) + "\\B.zvk")) << boxes[0];
+                EXPECT_NE(String::npos, boxes[0].find(c.Report)) << boxes[0];
+                EXPECT_EQ(0, m->FindSectionIndex("OWN"));
+                EXPECT_TRUE(m->SkinData().Loaded);
+            }
+}
+
+// A skin error of a window (the guard around the skin's handling) is
+// reported once per load, also before the first skin was read: a manager
+// that has loaded nothing yet reports its first error, once, and after a
+// load the next error is reported again, naming the skin.
+TEST(SkinManager, AnErrorBeforeTheFirstLoadIsReportedOnceToo)
+{
+    testfs::TempDir dir("skinmanagerfirsterror");
+    auto m = NewManager();
+    std::vector<String> boxes;
+    Application->MessageBoxHook = [&](const String& Text, const String&, UINT) {
+        boxes.push_back(Text);
+        return IDOK;
+    };
+    const auto fail = [&] {
+        EXPECT_FALSE(GuardSkinCallback(m.get(), [] { throw Exception("The window cannot be skinned"); }));
+        Application->ProcessMessages();   // a posted report is shown from the message loop
+    };
+    fail();
+    fail();
+    EXPECT_EQ(1u, boxes.size()) << "before the first load: " << ::testing::PrintToString(boxes);
+    if (!boxes.empty()) {
+        EXPECT_NE(String::npos, boxes[0].find("The window cannot be skinned")) << boxes[0];
+    }
+
+    testfs::WriteBytes(dir / "B.zvk", FramePack("[OWN]\r\n"));
+    m->SetSkinDirectory(testfs::PathStr(dir.Path()));
+    m->SetSkinName("B");
+    EXPECT_EQ(0, m->FindSectionIndex("OWN"));
+    boxes.clear();
+    fail();
+    fail();
+    Application->MessageBoxHook = nullptr;
+    ASSERT_EQ(1u, boxes.size()) << "after the load: " << ::testing::PrintToString(boxes);
+    EXPECT_NE(String::npos, boxes[0].find("Skin: " + testfs::PathStr(dir.Path()) + "\\B.zvk")) << boxes[0];
 }
 
 TEST(SkinManager, ListAvailableSkins)
