@@ -209,6 +209,16 @@ TPoint ClientSize(HWND Wnd)
     return TPoint{r.right, r.bottom};
 }
 
+// The client area's top-left corner in window coordinates.
+TPoint ClientOrigin(HWND Wnd)
+{
+    RECT window{};
+    GetWindowRect(Wnd, &window);
+    POINT origin{0, 0};
+    ClientToScreen(Wnd, &origin);
+    return TPoint{origin.x - window.left, origin.y - window.top};
+}
+
 }   // namespace
 
 int TzqDialogWnd::TitleHeight() const
@@ -229,12 +239,12 @@ int TzqDialogWnd::ClientLeftOffset() const
 
 int TzqDialogWnd::ClientTopOffset() const
 {
-    const int frame = H - ClientSize(WndHandle).y - BarRoom(HorzBar);
-    // Without a caption the frame is as thick above the client as below it
-    // (a popup's own border, which the frame kind does not count).
+    // Without a caption the window's own border, which the frame kind does
+    // not count, and a menu bar lie above the client: where the client
+    // starts is read from the window itself.
     if (CaptionHeight() == 0)
-        return frame / 2;
-    return frame - BorderHeight();
+        return ClientOrigin(WndHandle).y;
+    return H - ClientSize(WndHandle).y - BarRoom(HorzBar) - BorderHeight();
 }
 
 int TzqDialogWnd::ButtonWidth(const TzqDialogButton& B) const
@@ -614,14 +624,23 @@ void TzqDialogWnd::PaintFrame()
         const int top = ClientTopOffset();
         const int right = W - client.x - BarRoom(VertBar) - left;
         const int bottom = H - client.y - BarRoom(HorzBar) - top;
-        if (top > 0)
-            BitBlt(dc, 0, 0, W, top, src, 0, 0, SRCCOPY);
+        // A menu bar lies between the top edge (as thick as the side ones)
+        // and the client: the system draws it, then the edges come over
+        // the system's border.
+        int edge = top;
+        if (GetMenu(WndHandle) != nullptr) {
+            edge = std::min(top, left);
+            TMessage paint{WM_NCPAINT, 1, 0, 0};
+            CallPrevWndProc(paint);
+        }
+        if (edge > 0)
+            BitBlt(dc, 0, 0, W, edge, src, 0, 0, SRCCOPY);
         if (left > 0)
-            BitBlt(dc, 0, top, left, chh - top, src, 0, top, SRCCOPY);
+            BitBlt(dc, 0, edge, left, chh - edge, src, 0, edge, SRCCOPY);
         if (bottom > 0)
             BitBlt(dc, left, H - bottom, W - left, bottom, src, left, H - bottom, SRCCOPY);
         if (right > 0)
-            BitBlt(dc, cw - right, top, right, chh - top, src, cw - right, top, SRCCOPY);
+            BitBlt(dc, cw - right, edge, right, chh - edge, src, cw - right, edge, SRCCOPY);
     } else {
         const int bw = BorderWidth();
         const int bh = BorderHeight();

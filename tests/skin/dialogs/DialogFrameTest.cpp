@@ -120,24 +120,47 @@ TEST(DialogFrame, FramesOfEachKindActiveAndInactiveMatchTheGoldens)
 // A popup without a full caption (frame kind 2) shows exactly its frame
 // cache: the system's border, however thick the style makes it, painted from
 // the cache edge by edge, and the client from the cache at the client's own
-// place in the window.
+// place in the window, below a menu bar when it has one; the menu bar is the
+// system's, whole.
 TEST(DialogFrame, APopupWithoutCaptionShowsItsCacheOnItsBorderAndClient)
 {
     const struct {
         DWORD Style;
+        bool Menu;
         const char* Name;
     } styles[] = {
-        {WS_POPUP, "no border"},
-        {WS_POPUP | WS_BORDER, "thin border"},
-        {WS_POPUP | WS_DLGFRAME, "dialog frame"},
-        {WS_POPUP | WS_THICKFRAME, "sizing frame"},
-        {WS_POPUP | WS_BORDER | WS_THICKFRAME, "thin border and sizing frame"},
+        {WS_POPUP, false, "no border"},
+        {WS_POPUP | WS_BORDER, false, "thin border"},
+        {WS_POPUP | WS_DLGFRAME, false, "dialog frame"},
+        {WS_POPUP | WS_THICKFRAME, false, "sizing frame"},
+        {WS_POPUP | WS_BORDER | WS_THICKFRAME, false, "thin border and sizing frame"},
+        {WS_POPUP | WS_BORDER, true, "thin border and a menu bar"},
+        {WS_POPUP | WS_DLGFRAME, true, "dialog frame and a menu bar"},
+        {WS_POPUP | WS_THICKFRAME, true, "sizing frame and a menu bar"},
     };
     for (const char* skin : skintest::Designs) {
         auto manager = ShippedManager(skin);
         for (const auto& style : styles) {
             SCOPED_TRACE(std::string(skin) + ", " + style.Name);
+            const auto withMenu = [&](HWND Dlg) {
+                if (!style.Menu)
+                    return;
+                HMENU bar = CreateMenu();
+                AppendMenuW(bar, MF_STRING, 1, L"File");
+                AppendMenuW(bar, MF_STRING, 2, L"Edit");
+                SetMenu(Dlg, bar);
+                gui::PumpFor(30);
+            };
+            // The menu bar as the system draws it on the same window unskinned.
+            std::unique_ptr<TBitmap> plain;
+            if (style.Menu) {
+                HWND twin = MakeDialog(style.Style, false);
+                withMenu(twin);
+                plain = ScreenOf(twin);
+                Close(twin);
+            }
             HWND dlg = MakeDialog(style.Style, false);
+            withMenu(dlg);
             TzqDialogWnd* w = Skin(dlg)->DialogWrapper.get();
             ASSERT_NE(nullptr, w);
             ASSERT_EQ(fkNone, w->FrameKind);
@@ -152,15 +175,27 @@ TEST(DialogFrame, APopupWithoutCaptionShowsItsCacheOnItsBorderAndClient)
             const HDC cache = w->SkinData->CacheBmp->Canvas()->Handle();
             ASSERT_EQ(screen->Width(), w->SkinData->CacheBmp->Width());
             ASSERT_EQ(screen->Height(), w->SkinData->CacheBmp->Height());
+            if (plain) {
+                ASSERT_EQ(screen->Width(), plain->Width());
+                ASSERT_EQ(screen->Height(), plain->Height());
+            }
+            // The menu bar lies between the top edge (as thick as the side
+            // edges) and the client, across the client's width.
+            const RECT menuBar{client.left, client.left, client.right, style.Menu ? client.top : client.left};
             int frameOff = 0;
             int clientOff = 0;
+            int menuOff = 0;
             POINT firstFrame{-1, -1};
             POINT firstClient{-1, -1};
             for (int y = 0; y < screen->Height(); ++y)
                 for (int x = 0; x < screen->Width(); ++x) {
+                    const POINT p{x, y};
+                    if (PtInRect(&menuBar, p)) {
+                        menuOff += gui::PixelAt(screen.get(), x, y) != gui::PixelAt(plain.get(), x, y);
+                        continue;
+                    }
                     if (GetPixel(shown, x, y) == GetPixel(cache, x, y))
                         continue;
-                    const POINT p{x, y};
                     const bool inClient = PtInRect(&client, p) != 0;
                     POINT& first = inClient ? firstClient : firstFrame;
                     ++(inClient ? clientOff : frameOff);
@@ -168,10 +203,14 @@ TEST(DialogFrame, APopupWithoutCaptionShowsItsCacheOnItsBorderAndClient)
                         first = p;
                 }
             skintest::SavePng(*screen, ScreenshotDir() + "/dialog-kind2-" + skin + "-" +
-                                           std::to_string(style.Style >> 16) + ".png");
+                                           std::to_string(style.Style >> 16) + (style.Menu ? "-menu" : "") + ".png");
             EXPECT_EQ(0, frameOff) << "frame pixels unlike the cache, first at " << firstFrame.x << "," << firstFrame.y;
             EXPECT_EQ(0, clientOff) << "client pixels unlike the cache, first at " << firstClient.x << ","
                                     << firstClient.y << " (client at " << client.left << "," << client.top << ")";
+            if (style.Menu) {
+                EXPECT_GT(menuBar.bottom - menuBar.top, 10) << "no room for the menu bar";
+                EXPECT_EQ(0, menuOff) << "menu bar pixels unlike the system's menu bar";
+            }
             Close(dlg);
         }
     }
