@@ -340,7 +340,15 @@ TEST_F(VantrelUnderAWindowManager, AWindowWithTheSystemsCaptionShowsItsOwnFrameA
 {
     badskins::HideOwnWindows();
     const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    const std::unique_ptr<TBitmap> before = gui::CaptureScreen(screen);
+    // The screen before the window shows, once it has settled: the earlier
+    // cases' windows can still be going away on a loaded machine.
+    std::unique_ptr<TBitmap> before = gui::CaptureScreen(screen);
+    ASSERT_TRUE(gui::PumpUntil([&] {
+        std::unique_ptr<TBitmap> again = gui::CaptureScreen(screen);
+        const bool settled = badskins::DifferingPixels(before.get(), again.get(), 0, RectHeight(screen)) == 0;
+        before = std::move(again);
+        return settled;
+    })) << "the screen did not settle before the window showed";
     WNDCLASSW cls{};
     cls.lpfnWndProc = DefWindowProcW;
     cls.hInstance = GetModuleHandleW(nullptr);
@@ -362,13 +370,19 @@ TEST_F(VantrelUnderAWindowManager, AWindowWithTheSystemsCaptionShowsItsOwnFrameA
     ASSERT_EQ(static_cast<LONG_PTR>(WS_CAPTION), GetWindowLongPtrW(wnd, GWL_STYLE) & WS_CAPTION)
         << "the window keeps the system's caption";
     RECT w{};
-    GetWindowRect(wnd, &w);
-    ASSERT_GE(w.top, programrun::TitleLook::Above) << "room above the window";
-    const std::unique_ptr<TBitmap> own = gui::CaptureFrame(wnd);
-    const std::unique_ptr<TBitmap> shown = gui::CaptureScreen(w);
     const int frameRows = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME);
-    EXPECT_EQ(0, badskins::DifferingPixels(own.get(), shown.get(), 0, frameRows))
-        << "the screen does not show the frame Wine paints (a window manager's frame instead?)";
+    int differing = -1;
+    // Wine hands the window's picture to the X server late on a loaded
+    // machine: wait, within a bound, for the screen to show the frame.
+    gui::PumpUntil([&] {
+        GetWindowRect(wnd, &w);
+        const std::unique_ptr<TBitmap> own = gui::CaptureFrame(wnd);
+        const std::unique_ptr<TBitmap> shown = gui::CaptureScreen(w);
+        differing = badskins::DifferingPixels(own.get(), shown.get(), 0, frameRows);
+        return differing == 0;
+    });
+    ASSERT_GE(w.top, programrun::TitleLook::Above) << "room above the window";
+    EXPECT_EQ(0, differing) << "the screen does not show the frame Wine paints (a window manager's frame instead?)";
     TBitmap above(RectWidth(w), programrun::TitleLook::Above);
     BitBlt(above.Canvas()->Handle(), 0, 0, above.Width(), above.Height(), before->Canvas()->Handle(), w.left,
            w.top - programrun::TitleLook::Above, SRCCOPY);
