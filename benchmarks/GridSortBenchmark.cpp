@@ -13,10 +13,13 @@
 //   under 500 ms on, under 400 ms off), with the memory the filter holds
 //   (aim: none) and takes at its peak (aim: no more than the storage of the
 //   rows it moves).
+// The 1,000,000-row times are the shortest of three runs, each on a grid
+// filled anew, with the first run printed beside them.
 // With an argument it runs one part alone, for a profiler or for main's and
 // a branch's binaries alternated: "filter" fills the 1,000,000 rows and
-// filters them on and off; "fill" only fills them (its cost, taken from the
-// first, leaves the filter's).
+// filters them on and off once; "fill" only fills them (its cost, taken
+// from the first, leaves the filter's); "sort" fills and sorts them five
+// times, printing each sort's time.
 #include <windows.h>
 
 #include <algorithm>
@@ -227,57 +230,104 @@ void SortFigures()
     }
 }
 
+// The 1,000,000-row times are about the code: on a shared machine one run
+// of the same code swings by two to three times, also within one process
+// and in steps that allocate nothing (the quick sort itself). Each is the
+// shortest of Runs runs, each on a grid filled anew, and the first run is
+// printed beside it.
+constexpr int Runs = 3;
+
 void SortMillion(const std::vector<TRowData>& Data)
 {
-    const double Grid = GridSortByColumn(Data, 0, THandler::None);
-    const double Base = ByNumber(PlainRows(Data));
-    std::printf("%-46s grid %8.1f ms   plain program %8.1f ms   (aim: under 300 ms)%s\n",
-                "sort 1,000,000 rows by an integer column", Grid * 1000.0, Base * 1000.0,
+    double First = 0;
+    double Grid = 0;
+    for (int I = 0; I < Runs; ++I) {
+        const double T = GridSortByColumn(Data, 0, THandler::None);
+        First = I == 0 ? T : First;
+        Grid = I == 0 ? T : std::min(Grid, T);
+    }
+    const TPlainRows Plain = PlainRows(Data);
+    const double Base = Best([&] { return ByNumber(Plain); });
+    std::printf("%-46s grid %8.1f ms   plain program %8.1f ms   (aim: under 300 ms; shortest of %d runs, first "
+                "run %.1f ms)%s\n",
+                "sort 1,000,000 rows by an integer column", Grid * 1000.0, Base * 1000.0, Runs, First * 1000.0,
                 Grid < 0.3 ? "" : "  ABOVE AIM");
 }
 
-void FilterMillion(const std::vector<TRowData>& Data, bool FillOnly)
+struct TFilterRun {
+    double On = 0;
+    double Off = 0;
+    int Hidden = 0;
+    long long OnHeld = 0;
+    long long OnPeak = 0;
+    long long OffPeak = 0;
+    double Moved = 0;
+};
+
+// One run: a grid filled anew, filtered by ">0" and the filter taken off.
+TFilterRun FilterRun(const std::vector<TRowData>& Data, bool FillOnly)
 {
+    TFilterRun Run;
     const long long Empty = HeapBytes();
     TProStringGrid Grid(nullptr);
     Fill(Grid, Data);
     const long long Filled = HeapBytes();
     if (FillOnly)
-        return;
+        return Run;
     TFilterData* F = Grid.Filter()->Add();
     F->Column = 0;
     F->Condition = ">0";
     ResetHeapPeak();
     double T0 = Seconds();
     Grid.SetFilterActive(true);
-    const double TOn = Seconds() - T0;
-    const long long OnHeld = HeapBytes() - Filled;
-    const long long OnPeak = HeapPeakBytes() - Filled;
-    const int Hidden = Grid.HiddenRowCount();
+    Run.On = Seconds() - T0;
+    Run.OnHeld = HeapBytes() - Filled;
+    Run.OnPeak = HeapPeakBytes() - Filled;
+    Run.Hidden = Grid.HiddenRowCount();
     ResetHeapPeak();
     const long long BeforeOff = HeapBytes();
     T0 = Seconds();
     Grid.SetFilterActive(false);
-    const double TOff = Seconds() - T0;
-    const long long OffPeak = HeapPeakBytes() - BeforeOff;
+    Run.Off = Seconds() - T0;
+    Run.OffPeak = HeapPeakBytes() - BeforeOff;
     // The storage of the rows the filter moves out: their share of the grid.
-    const double Moved = static_cast<double>(Filled - Empty) * Hidden / static_cast<double>(Data.size());
+    Run.Moved = static_cast<double>(Filled - Empty) * Run.Hidden / static_cast<double>(Data.size());
+    return Run;
+}
+
+void FilterMillion(const std::vector<TRowData>& Data, bool FillOnly, int Count)
+{
+    std::vector<TFilterRun> All;
+    for (int I = 0; I < Count; ++I)
+        All.push_back(FilterRun(Data, FillOnly));
+    if (FillOnly)
+        return;
+    // Memory is the first run's (every run holds the same); times the
+    // shortest of the runs.
+    const TFilterRun& R = All.front();
+    double On = R.On;
+    double Off = R.Off;
+    for (const TFilterRun& A : All) {
+        On = std::min(On, A.On);
+        Off = std::min(Off, A.Off);
+    }
     std::vector<const TRowData*> Shown;
-    T0 = Seconds();
-    for (const auto& R : Data)
-        if (R.Number > 0)
-            Shown.push_back(&R);
+    const double T0 = Seconds();
+    for (const auto& D : Data)
+        if (D.Number > 0)
+            Shown.push_back(&D);
     const double TPlain = Seconds() - T0;
-    std::printf("%-46s grid %8.1f ms   (aim: under 500 ms; %d rows hidden; plain loop %.1f ms)%s\n",
-                "filter 1,000,000 rows by \">0\"", TOn * 1000.0, Hidden, TPlain * 1000.0,
-                TOn < 0.5 ? "" : "  ABOVE AIM");
-    std::printf("%-46s grid %8.1f ms   (aim: under 400 ms)%s\n", "filter off again", TOff * 1000.0,
-                TOff < 0.4 ? "" : "  ABOVE AIM");
-    std::printf("%-46s held %+7.1f MiB (aim: <= 0)%s\n", "  filter memory held", OnHeld / MiB,
-                OnHeld <= 0 ? "" : "  ABOVE AIM");
+    std::printf("%-46s grid %8.1f ms   (aim: under 500 ms; shortest of %d runs, first run %.1f ms; %d rows hidden; "
+                "plain loop %.1f ms)%s\n",
+                "filter 1,000,000 rows by \">0\"", On * 1000.0, Count, R.On * 1000.0, R.Hidden, TPlain * 1000.0,
+                On < 0.5 ? "" : "  ABOVE AIM");
+    std::printf("%-46s grid %8.1f ms   (aim: under 400 ms; shortest of %d runs, first run %.1f ms)%s\n",
+                "filter off again", Off * 1000.0, Count, R.Off * 1000.0, Off < 0.4 ? "" : "  ABOVE AIM");
+    std::printf("%-46s held %+7.1f MiB (aim: <= 0)%s\n", "  filter memory held", R.OnHeld / MiB,
+                R.OnHeld <= 0 ? "" : "  ABOVE AIM");
     std::printf("%-46s peak %+7.1f MiB on, %+7.1f MiB off (aim: <= the moved rows' storage, %.1f MiB)%s\n",
-                "  filter memory peak", OnPeak / MiB, OffPeak / MiB, Moved / MiB,
-                static_cast<double>(std::max(OnPeak, OffPeak)) <= Moved ? "" : "  ABOVE AIM");
+                "  filter memory peak", R.OnPeak / MiB, R.OffPeak / MiB, R.Moved / MiB,
+                static_cast<double>(std::max(R.OnPeak, R.OffPeak)) <= R.Moved ? "" : "  ABOVE AIM");
 }
 
 } // namespace
@@ -286,12 +336,18 @@ int main(int argc, char** argv)
 {
     const String Part = argc > 1 ? argv[1] : "";
     if (Part == "filter" || Part == "fill") {
-        FilterMillion(MakeRows(1000000), Part == "fill");
+        FilterMillion(MakeRows(1000000), Part == "fill", 1);
+        return 0;
+    }
+    if (Part == "sort") {
+        const std::vector<TRowData> Data = MakeRows(1000000);
+        for (int I = 0; I < 5; ++I)
+            std::printf("sort 1M %.1f ms\n", GridSortByColumn(Data, 0, THandler::None) * 1000.0);
         return 0;
     }
     SortFigures();
     const std::vector<TRowData> Data = MakeRows(1000000);
     SortMillion(Data);
-    FilterMillion(Data, false);
+    FilterMillion(Data, false, Runs);
     return 0;
 }

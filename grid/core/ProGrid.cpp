@@ -162,6 +162,12 @@ void TGridFlagList::InsertZeros(int Index, int N)
     FItems.insert(FItems.begin() + Index, static_cast<std::size_t>(N), 0);
 }
 
+void TGridFlagList::Reserve(int N)
+{
+    if (N > 0)
+        FItems.reserve(FItems.size() + static_cast<std::size_t>(N));
+}
+
 void TGridFlagList::DeleteAt(int Index, int N)
 {
     if (Index < 0 || Index >= Count() || N <= 0)

@@ -155,6 +155,8 @@ public:
     void InsertZeros(int Index, int Count);
     // Deletes Count entries at Index (as many as exist).
     void DeleteAt(int Index, int Count);
+    // Room for Count more entries, so that inserting them cannot fail.
+    void Reserve(int Count);
     void Clear() { FItems.clear(); }
     std::vector<int>& Items() { return FItems; }
 

@@ -593,6 +593,11 @@ void TProStringGrid::UnHideRows(int First, int Last)
         Unpacked.push_back((*It)->Items.UnpackCells());
     std::vector<int> Written;
     Written.reserve(static_cast<std::size_t>(std::max(AllColCount(), 0)));
+    // Where each row comes back, and room for the modified marks of the
+    // rows shown back, are had first as well.
+    std::vector<int> At(static_cast<std::size_t>(End - Begin));
+    if (FShowModified->Enabled)
+        FModifiedRowFlags.Reserve(static_cast<int>(End - Begin));
     std::vector<std::unique_ptr<TGridItem>> Items(std::make_move_iterator(Begin), std::make_move_iterator(End));
     FHiddenRows.erase(Begin, End);
 
@@ -602,7 +607,6 @@ void TProStringGrid::UnHideRows(int First, int Last)
     // from the bottom: the shown rows below each run move down by the rows
     // put back above them, each once, as the filter's show-all does.
     const int N = static_cast<int>(Items.size());
-    std::vector<int> At(Items.size());
     for (std::size_t K = 0; K < Items.size(); ++K)
         At[K] = Items[K]->Idx - HiddenBelow(Items[K]->Idx);
     // A merge across the place a run comes back to is split, as inserting

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "grid/core/GridDateUtils.h"
@@ -756,23 +757,26 @@ struct TTwoKeyedRow {
     int Row;
 };
 
-// QuickSortPositions over keyed rows, ascending, with the numbers alone
-// deciding, spelled out as comparisons of two numbers: Compare(A, B) == 1
-// is A > B, and equal numbers (SkipEqual) are never exchanged.
-void QuickSortKeyedNumbers(std::vector<TKeyedRow>& Keyed, int Lo, int Hi)
+// QuickSortPositions over rows carrying numbers, ascending, with the
+// numbers alone deciding, spelled out as comparisons of two numbers:
+// Compare(A, B) == 1 is A > B, and equal numbers (SkipEqual) are never
+// exchanged. TNumbers says how an entry's number compares with the pivot's:
+// Bounds(Pivot) gives what Below and Above compare an entry with, Differ
+// whether two entries' numbers differ.
+template <class TNumbers, class TEntry>
+void QuickSortNumbers(TEntry* K, int Lo, int Hi)
 {
-    TKeyedRow* K = Keyed.data();
     while (Lo < Hi) {
-        const double Pivot = K[(Lo + Hi) / 2].Key;
+        const auto Bounds = TNumbers::Bounds(K[(Lo + Hi) / 2]);
         int I = Lo;
         int J = Hi;
         do {
-            while (Pivot > K[I].Key && I < Hi)
+            while (TNumbers::Below(K[I], Bounds) && I < Hi)
                 ++I;
-            while (K[J].Key > Pivot && J > Lo)
+            while (TNumbers::Above(K[J], Bounds) && J > Lo)
                 --J;
             if (I <= J) {
-                if (I != J && K[I].Key != K[J].Key)
+                if (I != J && TNumbers::Differ(K[I], K[J]))
                     std::swap(K[I], K[J]);
                 ++I;
                 --J;
@@ -780,14 +784,60 @@ void QuickSortKeyedNumbers(std::vector<TKeyedRow>& Keyed, int Lo, int Hi)
         } while (I <= J);
         if (J - Lo < Hi - I) {
             if (Lo < J)
-                QuickSortKeyedNumbers(Keyed, Lo, J);
+                QuickSortNumbers<TNumbers>(K, Lo, J);
             Lo = I;
         } else {
             if (I < Hi)
-                QuickSortKeyedNumbers(Keyed, I, Hi);
+                QuickSortNumbers<TNumbers>(K, I, Hi);
             Hi = J;
         }
     }
+}
+
+// Keyed rows: the pivot's number is both bounds.
+struct TKeyedNumbers {
+    static double Bounds(const TKeyedRow& Pivot) { return Pivot.Key; }
+    static bool Below(const TKeyedRow& E, double Pivot) { return Pivot > E.Key; }
+    static bool Above(const TKeyedRow& E, double Pivot) { return E.Key > Pivot; }
+    static bool Differ(const TKeyedRow& A, const TKeyedRow& B) { return A.Key != B.Key; }
+};
+
+// Whole numbers that fit 32 bits, each packed with its row into one 64-bit
+// entry (the number times 2^32 plus the row): the same sort over half the
+// memory. An entry's number is below the pivot's exactly when the entry is
+// below the pivot's number times 2^32, and above it exactly when the entry
+// is above that plus 2^32 - 1.
+struct TPackedNumbers {
+    static constexpr std::int64_t RowBits = 0xFFFFFFFF;
+    static std::pair<std::int64_t, std::int64_t> Bounds(std::int64_t Pivot)
+    {
+        return {Pivot & ~RowBits, (Pivot & ~RowBits) | RowBits};
+    }
+    static bool Below(std::int64_t E, const std::pair<std::int64_t, std::int64_t>& B) { return B.first > E; }
+    static bool Above(std::int64_t E, const std::pair<std::int64_t, std::int64_t>& B) { return E > B.second; }
+    static bool Differ(std::int64_t A, std::int64_t B) { return ((A ^ B) & ~RowBits) != 0; }
+};
+
+// Puts Perm (rows Lo.. in order) into the order the sort of keyed rows
+// gives for the numbers Num (negated when Negate), through packed entries;
+// false, with Perm untouched, when a number is not whole or does not fit
+// 32 bits.
+bool SortWholeNumbers(const std::vector<double>& Num, bool Negate, std::vector<int>& Perm)
+{
+    std::vector<std::int64_t> Packed(Perm.size());
+    for (std::size_t P = 0; P < Perm.size(); ++P) {
+        const double Key = Negate ? -Num[P] : Num[P];
+        if (!(Key >= -2147483648.0 && Key <= 2147483647.0))
+            return false;
+        const auto Whole = static_cast<std::int32_t>(Key);
+        if (static_cast<double>(Whole) != Key)
+            return false;
+        Packed[P] = static_cast<std::int64_t>(Whole) * (std::int64_t{1} << 32) + static_cast<std::uint32_t>(Perm[P]);
+    }
+    QuickSortNumbers<TPackedNumbers>(Packed.data(), 0, static_cast<int>(Packed.size()) - 1);
+    for (std::size_t P = 0; P < Perm.size(); ++P)
+        Perm[P] = static_cast<int>(static_cast<std::uint32_t>(Packed[P]));
+    return true;
 }
 
 } // namespace
@@ -901,10 +951,35 @@ bool TProStringGrid::PrepareFastSortColumn(int ACol, int Lo, int Hi, TFastSortCo
         AnyEmpty = AnyEmpty || T.empty();
     };
     const bool Stored = !PropertiesCreated && !(ACol == 0 && FMouseActions->HotmailRowSelect());
+    // A text of 1 to 15 digits after an optional minus is a whole number to
+    // each style read here: the automatic style takes it for an integer (no
+    // separator is a digit or a minus), no affix is cut from it, and it
+    // reads as its digits say. Such texts, a whole column of them in the
+    // common case, are read where they are stored.
+    const bool WholeInPlace = (Automatic || Numeric) && Format.Prefix.empty() && Format.Suffix.empty()
+                              && !IsDigitOrMinus(Ctx.Formats.ThousandSeparator)
+                              && !IsDigitOrMinus(Ctx.Formats.DecimalSeparator);
+    auto ReadWhole = [&](int R, std::string_view Text) {
+        const std::size_t Sign = !Text.empty() && Text[0] == '-' ? 1 : 0;
+        if (Text.size() == Sign || Text.size() - Sign > 15)
+            return false;
+        long long V = 0;
+        for (std::size_t D = Sign; D < Text.size(); ++D) {
+            if (!IsDigitChar(Text[D]))
+                return false;
+            V = V * 10 + (Text[D] - '0');
+        }
+        if (Out.Num.empty())
+            Out.Num.assign(N, 0.0);
+        const auto I = static_cast<std::size_t>(R - Lo);
+        Out.Num[I] = Sign ? -static_cast<double>(V) : static_cast<double>(V);
+        Out.Flags[I] = TFastSortColumn::fNumeric | TFastSortColumn::fNumOk;
+        return true;
+    };
     if (Stored) {
         String T;
         VisitColumnTexts(ACol, Lo, Hi, [&](int R, std::string_view Text) {
-            if (Usable) {
+            if (Usable && !(WholeInPlace && ReadWhole(R, Text))) {
                 T.assign(Text.data(), Text.size());
                 Read(R, T, false);
             }
@@ -1110,7 +1185,10 @@ void TProStringGrid::QuickSortRows(int ACol, int Lo, int Hi)
                     return Res;
             }
         };
-        if (First && First->NumbersOnly) {
+        const bool NumbersDecide = First && First->NumbersOnly && (!Full || ACol > LastCol - 1);
+        if (NumbersDecide && SortWholeNumbers(First->Num, FSortSign < 0, Perm)) {
+            // Sorted: whole numbers, as packed entries.
+        } else if (First && First->NumbersOnly) {
             // A column of numbers alone: the same comparison, spelled out
             // so that it costs no more than comparing two doubles.
             std::vector<TKeyedRow> Keyed(Perm.size());
@@ -1122,7 +1200,7 @@ void TProStringGrid::QuickSortRows(int ACol, int Lo, int Hi)
                 if (FSortSign < 0)
                     for (TKeyedRow& K : Keyed)
                         K.Key = -K.Key;
-                QuickSortKeyedNumbers(Keyed, 0, Hi - Lo);
+                QuickSortNumbers<TKeyedNumbers>(Keyed.data(), 0, Hi - Lo);
             } else {
                 auto CompareNumbers = [&Compare](const TKeyedRow& A, const TKeyedRow& B) {
                     const int Res = Sign(A.Key, B.Key);

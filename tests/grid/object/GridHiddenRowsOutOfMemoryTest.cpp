@@ -116,6 +116,71 @@ TEST(GridHiddenRowsOutOfMemory, AFailedAllocationLeavesTheGridAsItWas)
     }
 }
 
+// Showing a run of hidden rows with the modified marks on, an allocation
+// failing at each step in turn: every mark stays with its row (a row's
+// text in column 0 names it), and the grid is as it was or as the step
+// leaves it. The rows all fit the row table's chunks as they are; the
+// marks have no room to spare.
+TEST(GridHiddenRowsOutOfMemory, AFailedShowKeepsTheModifiedMarksWithTheirRows)
+{
+    const struct {
+        const char* Name;
+        int First;
+        int Last;
+    } Cases[] = {
+        {"one row", 40, 40},
+        {"a run of rows", 5, 9},
+        {"the run at the top", 0, 3},
+    };
+    auto Marks = [](TProStringGrid& G) {
+        std::vector<std::string> M;
+        for (int R = 0; R < G.RowCount(); ++R)
+            M.push_back(G.Cells(0, R) + (G.IsRowModified(R) ? " modified" : ""));
+        return M;
+    };
+    auto Prepare = [](TFilledGrid& T, int First, int Last) {
+        T.G->ShowModified()->Enabled = true;
+        T.G->HideRows(First, Last);
+        for (int R = 0; R < T.G->RowCount(); R += 3)
+            T.G->SetRowModified(R, true);
+        // No spare room in the marks: the rows shown back need more.
+        T.G->ModifiedRowFlags().Items().shrink_to_fit();
+    };
+    for (const auto& C : Cases) {
+        std::vector<std::string> Whole;
+        std::vector<std::string> WholeMarks;
+        {
+            TFilledGrid T;
+            Prepare(T, C.First, C.Last);
+            T.G->UnHideRows(C.First, C.Last);
+            Whole = T.State();
+            WholeMarks = Marks(*T.G);
+        }
+        bool Done = false;
+        for (long long Failing = 0; Failing < 20000 && !Done; ++Failing) {
+            TFilledGrid T;
+            Prepare(T, C.First, C.Last);
+            const std::vector<std::string> Before = T.State();
+            const std::vector<std::string> BeforeMarks = Marks(*T.G);
+            FailAllocation(Failing);
+            try {
+                T.G->UnHideRows(C.First, C.Last);
+            } catch (const std::bad_alloc&) {
+            }
+            const bool Failed = AllocationFailed();
+            FailAllocation(-1);
+            Done = !Failed;
+            if (T.State() == Whole) {
+                ASSERT_EQ(Marks(*T.G), WholeMarks) << C.Name << ", allocation " << Failing << " failing";
+            } else {
+                ASSERT_EQ(T.State(), Before) << C.Name << ", allocation " << Failing << " failing";
+                ASSERT_EQ(Marks(*T.G), BeforeMarks) << C.Name << ", allocation " << Failing << " failing";
+            }
+        }
+        EXPECT_TRUE(Done) << C.Name << ": still allocating after 20,000 allocations";
+    }
+}
+
 // Writing one cell of a hidden row touches that cell: a text or object of
 // the size the cell had is written in place (no allocation at all), any
 // other change makes one new block for the row (a second allocation fails

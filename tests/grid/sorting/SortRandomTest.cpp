@@ -223,6 +223,69 @@ TEST(GridSortRandom, ReadAheadKeysAgreeWithCellComparisonsOnMixedTexts)
     }
 }
 
+// Columns of whole numbers (the common case, read and sorted by a shorter
+// path) give the very grid that the comparison of every pair of cells
+// gives, ties and both directions included: each case's column of numbers
+// with many ties, sorted with the rest of the row as a tie-breaker or not,
+// against the same grid with a display-text hook that leaves the texts
+// alone (which turns the read-ahead off). Cases mix in numbers that leave
+// the shorter path: beyond 32 bits, with a fraction, with 16 digits, signs,
+// leading zeros, a lone minus, blanks, affixes the format hook cuts off.
+TEST(GridSortRandom, WholeNumberColumnsAgreeWithCellComparisons)
+{
+    struct TCase {
+        const char* Name;
+        std::vector<String> Extra;   // texts mixed among the small numbers
+        bool Affix;                  // the format hook names a prefix "#" and a suffix "0"
+    };
+    const std::vector<TCase> Cases = {
+        {"small numbers only", {}, false},
+        {"32-bit ends", {"2147483647", "-2147483648", "-2147483647", "0", "-0", "007", "-007"}, false},
+        {"beyond 32 bits", {"2147483648", "-2147483649", "123456789012345"}, false},
+        {"a fraction", {"2.5", "-0.5"}, false},
+        {"16 digits", {"1234567890123456", "-0000000000000001"}, false},
+        {"signs and a lone minus", {"+4", "-", "--3", "3-"}, false},
+        {"blanks", {"", " 5", "5 "}, false},
+        {"affixes cut off", {"#12", "#-3", "120", "50", "-30"}, true},
+    };
+    std::mt19937 Rng(9090);
+    for (const TCase& Case : Cases)
+        for (int Round = 0; Round < 24; ++Round) {
+            const int N = 1 + std::uniform_int_distribution<int>(0, 150)(Rng);
+            std::uniform_int_distribution<int> Small(-9, 9);
+            TTextTable Data;
+            for (int R = 0; R < N; ++R) {
+                String Number = std::to_string(Small(Rng));
+                if (!Case.Extra.empty() && Round % 2 == 1 && R % 5 == 0)
+                    Number = Case.Extra[static_cast<std::size_t>(R / 5) % Case.Extra.size()];
+                // The number column first or last: a full sort by the last
+                // column is decided by the numbers alone too.
+                if (Round % 4 >= 2)
+                    Data.push_back({std::to_string(Small(Rng)), std::to_string(R), Number});
+                else
+                    Data.push_back({Number, std::to_string(Small(Rng)), std::to_string(R)});
+            }
+            const int Fixed = Round % 3 == 0 ? 1 : 0;
+            auto Fast = GridOf(Data, Fixed);
+            auto Reference = GridOf(Data, Fixed);
+            Reference->OnGetDisplText = [](TObject*, int, int, String&) {};
+            for (auto* G : {Fast.get(), Reference.get()}) {
+                TSortSettings* S = G->SortSettings();
+                S->Column = Round % 4 >= 2 ? 2 : 0;
+                S->Full = Round % 8 < 4 ? Round % 2 == 0 : true;
+                S->Direction = (Round / 8) % 2 == 1 ? sdDescending : sdAscending;
+                if (Case.Affix)
+                    G->OnGetFormat = [](TObject*, int, TSortStyle& Style, String& Prefix, String& Suffix) {
+                        Style = ssNumeric;
+                        Prefix = "#";
+                        Suffix = "0";
+                    };
+                G->SortRows();
+            }
+            ASSERT_EQ(RowsOf(*Fast), RowsOf(*Reference)) << Case.Name << ", round " << Round;
+        }
+}
+
 TEST(GridSortRandom, FilterOnAndOffGivesBackEveryRow)
 {
     std::mt19937 Rng(77);
