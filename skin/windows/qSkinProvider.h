@@ -323,14 +323,19 @@ private:
     void FrameChanged() { FSkinData->BGChanged = true; }
     void FrameStale();
     void SendNcPaint();
-    // Keeps the frame cache as it is before an activation changes the
-    // form's state. ClientLookChange then gives the pixels of the client
-    // part of the cache that came out different for the new state, as a
+    // Keeps the frame cache as it is before an activation or a new size
+    // changes the form's look. ClientLookChange then gives the pixels of
+    // the client part of the rebuilt cache that came out different, and the
+    // client area that the old cache did not have (a form grown), as a
     // region in client coordinates (the caller owns it; nullptr when none
     // differ), or sets Whole when the caches cannot be compared (nothing
-    // kept, the cache still to be rebuilt, another size); it lets the copy go.
-    void KeepLookBeforeActivation();
+    // kept, the cache still to be rebuilt, the client moved within the
+    // window); it lets the copy go.
+    void KeepLookBeforeChange();
     HRGN ClientLookChange(bool& Whole);
+    // The client rectangle in the frame cache's coordinates, as the window
+    // has it now.
+    TRect CacheClientRect() const;
     void ApplyGlobalColor();
     void ClearSysMenuStyle();
     void RestoreSysMenuStyle();
@@ -405,7 +410,15 @@ private:
     std::unique_ptr<TBitmap> FTitleButtonBg;
     std::unique_ptr<TBitmap> FTitleAreaCopy;
     std::unique_ptr<TBitmap> FMenuLineBmp;
-    std::unique_ptr<TBitmap> FLookBeforeActivation;
+    std::unique_ptr<TBitmap> FLookBefore;
+    // Where the client lay in the frame cache when it was last built, and
+    // its size then; and the same for the copy kept in FLookBefore.
+    TRect FCacheClient{};
+    TRect FLookBeforeClient{};
+    // A change of the window's place is under way (the form's WM_SIZE comes
+    // inside it), and the form got a new size in it.
+    bool FSizeInPosChange = false;
+    bool FSizedInPosChange = false;
 
     bool FFormActive = true;
     // Minimize, maximize, close, help.

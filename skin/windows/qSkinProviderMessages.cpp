@@ -4,6 +4,10 @@
 // procedure (what lies below the provider's link).
 #include <windowsx.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "framework/Application.h"
 #include "skin/engine/qAnimEffects.h"
 #include "skin/engine/qControlTree.h"
@@ -40,6 +44,11 @@ private:
     void SetText(TMessage& M);
     void Paint(TMessage& M);
     void PosChanged(TMessage& M);
+    // Paints what a new size changed: the frame, and of the client what the
+    // new frame picture changed or the form gained, and the child windows
+    // that are not in the Places they had before (everything when Places
+    // is nullptr).
+    void RepaintAfterSize(const std::vector<std::pair<HWND, RECT>>* Places);
     void NcHitTest(TMessage& M);
     void NcPaint(TMessage& M);
     void Print(TMessage& M);
@@ -479,6 +488,36 @@ void TqProviderMessages::Create(TMessage& M)
     }
 }
 
+namespace {
+
+// The places of Wnd's child windows in its client area.
+std::vector<std::pair<HWND, RECT>> ChildPlaces(HWND Wnd)
+{
+    std::vector<std::pair<HWND, RECT>> places;
+    for (HWND child = GetWindow(Wnd, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        RECT r{};
+        GetWindowRect(child, &r);
+        MapWindowPoints(nullptr, Wnd, reinterpret_cast<POINT*>(&r), 2);
+        places.emplace_back(child, r);
+    }
+    return places;
+}
+
+// Marks for a whole repaint, frame and children included, each child window
+// of Wnd that is not where Before had it: a control that moved or changed
+// size paints its own frame and the skin's background anew (the system
+// would repaint only what its new place uncovered).
+void InvalidateMovedChildren(HWND Wnd, const std::vector<std::pair<HWND, RECT>>& Before)
+{
+    for (const auto& [child, now] : ChildPlaces(Wnd)) {
+        const auto was = std::find_if(Before.begin(), Before.end(), [&](const auto& B) { return B.first == child; });
+        if (was == Before.end() || !EqualRect(&was->second, &now))
+            RedrawWindow(child, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    }
+}
+
+}   // namespace
+
 void TqProviderMessages::Size(TMessage& M)
 {
     P.FrameChanged();
@@ -486,18 +525,53 @@ void TqProviderMessages::Size(TMessage& M)
     P.CallPrevious(M);
     if (!P.FormVisible())
         return;
+    // Inside a change of the window's place the form takes its new bounds
+    // and lays out its controls only after this message: the repaint waits
+    // for that (PosChanged).
+    if (P.FSizeInPosChange) {
+        P.FSizedInPosChange = true;
+        return;
+    }
+    RepaintAfterSize(nullptr);
+}
+
+void TqProviderMessages::RepaintAfterSize(const std::vector<std::pair<HWND, RECT>>* Places)
+{
     if (TqSkinProvider* parent = Parent(); parent != nullptr && P.IsMdiChild() && P.Maximized()) {
         parent->FrameChanged();
         parent->SendNcPaint();
     }
     const TqSkinManager* manager = P.Manager();
     const TqGeneralData& s = manager->Skin().Sections[static_cast<std::size_t>(P.FSkinData->SkinIndex)];
+    bool whole = Places == nullptr || s.GradientPercent > 0 || P.IsMdiChild() || P.IsMdiParent() || P.Iconic() ||
+                 P.FShowAnimation;
     if (s.GradientPercent > 0) {
         for (int i = 0; i < P.FForm->ControlCount(); ++i)
             if (TControl* child = P.FForm->Controls(i); !child->IsDestroying())
                 SendControlCommand(child, scmParentBgChanged, 0, 1);
     }
-    RedrawWindow(P.FormWnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+    // The frame is rebuilt for the new size and painted at once; the client
+    // and the controls are painted again only where the client part of the
+    // picture changed (a frame's inner edge that moved, a grip) or was
+    // gained, and the child windows that the new size moved or resized are
+    // painted whole; the system itself repaints what they uncovered.
+    HRGN changed = nullptr;
+    if (!whole) {
+        P.SendNcPaint();
+        changed = P.ClientLookChange(whole);
+    } else if (const HRGN unused = P.ClientLookChange(whole)) {
+        DeleteObject(unused);
+    }
+    if (whole) {
+        RedrawWindow(P.FormWnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+    } else {
+        InvalidateMovedChildren(P.FormWnd(), *Places);
+        if (changed != nullptr)
+            RedrawWindow(P.FormWnd(), nullptr, changed, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        RedrawWindow(P.FormWnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    }
+    if (changed != nullptr)
+        DeleteObject(changed);
 }
 
 void TqProviderMessages::Activate(TMessage& M)
@@ -568,7 +642,31 @@ void TqProviderMessages::Paint(TMessage& M)
 
 void TqProviderMessages::PosChanged(TMessage& M)
 {
+    // A new size: the frame cache as it was and the places of the child
+    // windows are kept, to repaint only what the new size changed once the
+    // form has its new bounds and its controls are laid out.
+    const auto* pos = M.Msg == WM_WINDOWPOSCHANGED ? reinterpret_cast<const WINDOWPOS*>(M.LParam) : nullptr;
+    const bool sizing = pos != nullptr && (pos->flags & SWP_NOSIZE) == 0 && !P.FSizeInPosChange &&
+                        !P.FRegionApplying && !SkinChanging && P.FormVisible() && !P.FormCreating();
+    std::vector<std::pair<HWND, RECT>> places;
+    if (sizing) {
+        P.KeepLookBeforeChange();
+        places = ChildPlaces(P.FormWnd());
+        P.FSizeInPosChange = true;
+        P.FSizedInPosChange = false;
+    }
     P.CallPrevious(M);
+    if (sizing) {
+        P.FSizeInPosChange = false;
+        if (P.FSizedInPosChange && P.FormVisible()) {
+            P.FSizedInPosChange = false;
+            RepaintAfterSize(&places);
+            return;
+        }
+        bool whole = false;
+        if (const HRGN unused = P.ClientLookChange(whole))
+            DeleteObject(unused);
+    }
     if (P.FRegionApplying || SkinChanging)
         return;
     const TBitmap* cache = P.FSkinData->CacheBmp.get();
@@ -664,7 +762,7 @@ void TqProviderMessages::NcActivate(TMessage& M)
     const HWND wnd = P.FormWnd();
     if (P.FormVisible()) {
         if (active != P.FFormActive) {
-            P.KeepLookBeforeActivation();
+            P.KeepLookBeforeChange();
             P.FrameChanged();
         }
         // Redraw is switched off only on a window that shows: switched on

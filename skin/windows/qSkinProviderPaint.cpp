@@ -190,6 +190,7 @@ void TqSkinProvider::PaintFormFrame()
                FTitleAreaCopy->Canvas()->Handle(), 0, 0, SRCCOPY);
         RepaintTitle(MakeCacheInfo(cache, 0, 0), TRect{0, 0, FTitleAreaCopy->Width(), FTitleAreaCopy->Height()});
         FFramePaintedOnce = true;
+        FCacheClient = CacheClientRect();
         data->BGChanged = false;
         data->Updating = false;
         return;
@@ -244,39 +245,55 @@ void TqSkinProvider::PaintFormFrame()
         RestoreDC(dc, saved);
     }
     FFramePaintedOnce = true;
+    FCacheClient = CacheClientRect();
     data->BGChanged = false;
     data->Updating = false;
 }
 
-void TqSkinProvider::KeepLookBeforeActivation()
+TRect TqSkinProvider::CacheClientRect() const
 {
-    FLookBeforeActivation.reset();
+    const int dx = ClientOffsetX(), dy = ClientOffsetY();
+    return TRect{dx, dy, dx + FForm->ClientWidth(), dy + FForm->ClientHeight()};
+}
+
+void TqSkinProvider::KeepLookBeforeChange()
+{
+    FLookBefore.reset();
     TBitmap* cache = FSkinData->CacheBmp.get();
     // Only a cache that is up to date is worth comparing with.
     if (!FFramePaintedOnce || FSkinData->BGChanged || cache == nullptr || cache->Empty())
         return;
-    FLookBeforeActivation = NewBitmap24Like(cache);
-    BitBlt(FLookBeforeActivation->Canvas()->Handle(), 0, 0, cache->Width(), cache->Height(),
-           cache->Canvas()->Handle(), 0, 0, SRCCOPY);
+    FLookBefore = NewBitmap24Like(cache);
+    BitBlt(FLookBefore->Canvas()->Handle(), 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0,
+           SRCCOPY);
+    FLookBeforeClient = FCacheClient;
 }
 
 HRGN TqSkinProvider::ClientLookChange(bool& Whole)
 {
-    const std::unique_ptr<TBitmap> before = std::move(FLookBeforeActivation);
+    const std::unique_ptr<TBitmap> before = std::move(FLookBefore);
     TBitmap* cache = FSkinData->CacheBmp.get();
-    Whole = !before || FSkinData->BGChanged || cache == nullptr || before->Width() != cache->Width() ||
-            before->Height() != cache->Height();
+    const TRect was = FLookBeforeClient;
+    const TRect now = FCacheClient;
+    Whole = !before || FSkinData->BGChanged || cache == nullptr || was.left != now.left || was.top != now.top;
     if (Whole)
         return nullptr;
-    const int dx = ClientOffsetX(), dy = ClientOffsetY();
-    const int left = std::clamp(dx, 0, cache->Width());
-    const int right = std::clamp(dx + FForm->ClientWidth(), left, cache->Width());
-    const int top = std::clamp(dy, 0, cache->Height());
-    const int bottom = std::clamp(dy + FForm->ClientHeight(), top, cache->Height());
+    const int dx = now.left, dy = now.top;
+    // The client both caches hold (the cache's own edges bound it too), and
+    // what the form has gained beside and below it.
+    const int left = std::clamp(dx, 0, std::min(cache->Width(), before->Width()));
+    const int right = std::clamp<int>(std::min(now.right, was.right), left, std::min(cache->Width(), before->Width()));
+    const int top = std::clamp(dy, 0, std::min(cache->Height(), before->Height()));
+    const int bottom =
+        std::clamp<int>(std::min(now.bottom, was.bottom), top, std::min(cache->Height(), before->Height()));
+    std::vector<RECT> runs;
+    if (now.right > right)
+        runs.push_back(RECT{right - dx, 0, now.right - dx, now.bottom - dy});
+    if (now.bottom > bottom)
+        runs.push_back(RECT{0, bottom - dy, right - dx, now.bottom - dy});
     // The runs of differing pixels, row by row (a frame's inner edge makes a
     // thin ring of them: a few thousand rectangles at the most).
     constexpr std::size_t MostRuns = 8192;
-    std::vector<RECT> runs;
     for (int y = top; y < bottom && runs.size() <= MostRuns; ++y) {
         const Byte* a = before->ScanLine(y);
         const Byte* b = cache->ScanLine(y);
@@ -305,7 +322,7 @@ HRGN TqSkinProvider::ClientLookChange(bool& Whole)
     header->iType = RDH_RECTANGLES;
     header->nCount = static_cast<DWORD>(runs.size());
     header->nRgnSize = static_cast<DWORD>(runs.size() * sizeof(RECT));
-    header->rcBound = RECT{left - dx, top - dy, right - dx, bottom - dy};
+    header->rcBound = RECT{0, 0, now.right - dx, now.bottom - dy};
     std::memcpy(data.data() + sizeof(RGNDATAHEADER), runs.data(), runs.size() * sizeof(RECT));
     HRGN region = ExtCreateRegion(nullptr, static_cast<DWORD>(data.size()), reinterpret_cast<RGNDATA*>(data.data()));
     Whole = region == nullptr;

@@ -68,6 +68,12 @@ TEST_F(BrimselTest, AnActivationChangeLeavesTheMainWindowAsAFullRepaintPaintsItI
     EXPECT_TRUE(TakeBoxes().empty());
 }
 
+TEST_F(BrimselTest, ResizeStepsLeaveTheMainWindowAsAFullRepaintPaintsItInEachStoredSkin)
+{
+    ExpectResizeStepsPaintAsAFullRepaint(Main, Main->qSkinManager1, {"Basalt", "Clearwater", "Meadow", "Terracotta", "Heather"});
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
 TEST_F(BrimselTest, SwitchingTheManagerOffBringsTheSystemLookBackAndOnTheSkin)
 {
     ExpectActiveSwitchesTheSkin(Main, Main->qSkinManager1, Main->EtServerHost);

@@ -699,6 +699,48 @@ inline void ExpectActivationChangesPaintAsAFullRepaint(TCustomForm* Main, TqSkin
     }
 }
 
+// Each skin of Skins chosen in turn, Main resized in steps (grown and
+// shrunk by the few pixels of a drag step, in width, height or both): after
+// each step Main shows what a full repaint of it at that size shows. It
+// ends at the size it had.
+inline void ExpectResizeStepsPaintAsAFullRepaint(TCustomForm* Main, TqSkinManager* Manager,
+                                                 const std::vector<std::string>& Skins)
+{
+    const HWND wnd = Main->Handle();
+    struct TStep {
+        int Width, Height;
+    };
+    static const TStep Steps[] = {{4, 4}, {4, 4}, {-4, -4}, {-4, -4}, {13, 0}, {0, 9}, {-13, -9}, {-6, 3}, {6, -3}};
+    for (const std::string& skin : Skins) {
+        SCOPED_TRACE(skin);
+        Manager->SetSkinName(skin.c_str());
+        ASSERT_EQ(skin, Manager->SkinName());
+        ASSERT_NE(nullptr, Raised(Main));
+        RECT start{};
+        GetWindowRect(wnd, &start);
+        int width = start.right - start.left, height = start.bottom - start.top;
+        for (const TStep& step : Steps) {
+            width += step.Width;
+            height += step.Height;
+            SCOPED_TRACE("step to " + std::to_string(width) + " x " + std::to_string(height));
+            SetWindowPos(wnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            gui::Settle();
+            const auto shown = gui::CaptureFrame(wnd);
+            const auto repainted = FullyRepainted(Main);
+            const std::string changes = PixelChanges(Main, repainted.get(), shown.get());
+            EXPECT_EQ("", changes);
+            if (!changes.empty()) {
+                const std::string file = ScreenshotFolder() + "failed-resize-" + WindowClassName(wnd) + "-" + skin +
+                                         "-" + std::to_string(width) + "x" + std::to_string(height);
+                gui::SavePng(shown.get(), file + ".png");
+                gui::SavePng(repainted.get(), file + "-repainted.png");
+            }
+        }
+        EXPECT_EQ(start.right - start.left, width);
+        EXPECT_EQ(start.bottom - start.top, height);
+    }
+}
+
 // Active false: no hook, no region, Control unskinned, the system's frame;
 // Active true: all of it back, the frame as it was.
 inline void ExpectActiveSwitchesTheSkin(TCustomForm* Main, TqSkinManager* Manager, TWinControl* Control)
