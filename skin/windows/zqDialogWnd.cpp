@@ -587,9 +587,26 @@ void TzqDialogWnd::ApplyRegion()
         DeleteObject(region);
         return;
     }
-    // The window owns the region from here on.
-    if (!SetWindowRgn(WndHandle, region, TRUE))
+    // What the window covered before and no longer does: its old region,
+    // else its whole rectangle, less the new region.
+    HRGN uncovered = CreateRectRgn(0, 0, W, H);
+    if (HRGN old = CreateRectRgn(0, 0, 0, 0); old != nullptr) {
+        if (GetWindowRgn(WndHandle, old) != ERROR)
+            CombineRgn(uncovered, uncovered, old, RGN_AND);
+        DeleteObject(old);
+    }
+    CombineRgn(uncovered, uncovered, region, RGN_DIFF);
+    // The window owns the region from here on. It is set without the
+    // system's redraw, which would repaint the whole dialog and every
+    // child a second time: the frame is copied from the cache right after
+    // this (the only caller is the frame's paint), the client keeps its
+    // pixels, and only the windows below the new holes are told to paint.
+    if (!SetWindowRgn(WndHandle, region, FALSE)) {
         DeleteObject(region);
+    } else if (OffsetRgn(uncovered, WindowRect.left, WindowRect.top) != NULLREGION) {
+        RedrawWindow(nullptr, nullptr, uncovered, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    }
+    DeleteObject(uncovered);
 }
 
 void TzqDialogWnd::PaintFrame()

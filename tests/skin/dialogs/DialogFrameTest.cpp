@@ -482,6 +482,59 @@ TEST(DialogFrame, NewTextAndIconRepaintTheSkinnedFrame)
     FreeProviderList();
 }
 
+TEST(DialogFrame, TheRegionGoesInWithOneFramePaintAndUncoversTheWindowBelow)
+{
+    // The first skinned frame paint sets the region. The system's redraw of
+    // a new region would paint the whole dialog and its children a second
+    // time; a window below cut corners must still be told to paint there,
+    // else it would keep the dialog's pixels. Basalt cuts no corner,
+    // Clearwater does.
+    int cutCorners = 0;
+    for (const String& skin : skintest::ShippedSkins()) {
+        SCOPED_TRACE(skin);
+        auto manager = ShippedManager(skin);
+        // A plain window under the whole dialog (which is at (100, 80)).
+        HWND below = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 60, 40, 700, 500,
+                                     nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        HWND dlg = MakeDialog(DialogStyle);
+        TzqProvider* provider = NewListedProvider(nullptr);
+        EXPECT_TRUE(provider->InitDialog(dlg));
+        TzqDialogWnd* w = provider->DialogWrapper.get();
+        int frames = 0;
+        TWindowHook spy = HookWndProc(dlg, [&](TMessage& M, const TCallPrevious& Previous) {
+            frames += M.Msg == WM_NCPAINT;
+            Previous(M);
+        });
+        UpdateWindow(below);
+        ValidateRect(below, nullptr);
+        RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_UPDATENOW);
+        EXPECT_EQ(1, frames) << "frame paints while the region went in";
+        HRGN region = CreateRectRgn(0, 0, 0, 0);
+        EXPECT_NE(ERROR, GetWindowRgn(dlg, region)) << "no region";
+        HRGN waiting = CreateRectRgn(0, 0, 0, 0);
+        GetUpdateRgn(below, waiting, FALSE);
+        const RECT dr = WindowRectOf(dlg);
+        for (const TRect& hole : w != nullptr ? w->CornerRects : TAOR{}) {
+            if (hole.right <= hole.left || hole.bottom <= hole.top)
+                continue;
+            ++cutCorners;
+            EXPECT_FALSE(PtInRegion(region, hole.left, hole.top)) << "corner at " << hole.left << "," << hole.top;
+            // The corner's pixel in the window below waits to be painted.
+            POINT at{dr.left + hole.left, dr.top + hole.top};
+            ScreenToClient(below, &at);
+            EXPECT_TRUE(PtInRegion(waiting, at.x, at.y))
+                << "the window below the corner at " << hole.left << "," << hole.top << " was not told to paint";
+        }
+        DeleteObject(waiting);
+        DeleteObject(region);
+        spy.Remove();
+        Close(dlg);
+        DestroyWindow(below);
+        FreeProviderList();
+    }
+    EXPECT_GT(cutCorners, 0) << "no stored skin cuts a corner of the dialog";
+}
+
 TEST(DialogFrame, AnIdleSkinnedDialogPaintsNothing)
 {
     // The region is applied with a redraw, and a new region moves the
