@@ -286,6 +286,25 @@ void TzqCtrlAdapter::SendToItems(TMessage& Message)
     }
 }
 
+void TzqCtrlAdapter::FinishItemUpdates()
+{
+    TWinControl* form = Provider != nullptr ? Provider->Form() : nullptr;
+    for (std::size_t i = 0; i < Items.size(); ++i) {
+        TzqAdapterItem* item = Items[i].get();
+        if (!item->Subclass || item->Subclass->Detached || item->Control == nullptr ||
+            item->Control->Parent() == nullptr)
+            continue;
+        TWinControl* parent = item->Control->Parent();
+        if (parent != form && ControlHandlesCommand(parent, scmIsBgChanging))
+            continue;
+        try {
+            SendSkinCommand(item->Subclass->WndHandle, scmFinishUpdate, 0);
+        } catch (const Exception&) {
+            // One control's failure does not keep the message from the others.
+        }
+    }
+}
+
 void TzqCtrlAdapter::ControlRemoved(TComponent* Control)
 {
     for (int i = Count() - 1; i >= 0; --i) {
