@@ -1,6 +1,7 @@
 #include "skin/engine/qCommonData.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "framework/Application.h"
 #include "framework/Edit.h"
@@ -678,10 +679,61 @@ void ExcludeRect(HDC DC, const TRect& R)
     ExcludeClipRect(DC, R.left, R.top, R.right, R.bottom);
 }
 
+// The rectangles of DC's visible and clip regions inside R (logical
+// coordinates of DC), or nothing when DC has no visible region of its own
+// (a memory DC) or maps other than by origins.
+std::vector<RECT> VisibleParts(HDC DC, const TRect& R)
+{
+    std::vector<RECT> parts;
+    if (GetMapMode(DC) != MM_TEXT)
+        return parts;
+    HRGN visible = CreateRectRgn(0, 0, 0, 0);
+    HRGN clip = CreateRectRgn(0, 0, 0, 0);
+    POINT origin{};
+    if (GetRandomRgn(DC, visible, SYSRGN) == 1 && GetDCOrgEx(DC, &origin)) {
+        OffsetRgn(visible, -origin.x, -origin.y);
+        if (GetClipRgn(DC, clip) == 1)
+            CombineRgn(visible, visible, clip, RGN_AND);
+        POINT corners[2] = {{R.left, R.top}, {R.right, R.bottom}};
+        LPtoDP(DC, corners, 2);
+        HRGN wanted = CreateRectRgn(corners[0].x, corners[0].y, corners[1].x, corners[1].y);
+        CombineRgn(visible, visible, wanted, RGN_AND);
+        DeleteObject(wanted);
+        const DWORD size = GetRegionData(visible, 0, nullptr);
+        std::vector<BYTE> bytes(size);
+        auto* data = reinterpret_cast<RGNDATA*>(bytes.data());
+        if (size >= sizeof(RGNDATAHEADER) && GetRegionData(visible, size, data) == size) {
+            const auto* rects = reinterpret_cast<const RECT*>(data->Buffer);
+            const LONG shiftX = R.left - corners[0].x;
+            const LONG shiftY = R.top - corners[0].y;
+            for (DWORD i = 0; i < data->rdh.nCount; ++i)
+                parts.push_back(RECT{rects[i].left + shiftX, rects[i].top + shiftY, rects[i].right + shiftX,
+                                     rects[i].bottom + shiftY});
+            if (parts.empty())
+                parts.push_back(RECT{0, 0, 0, 0});   // nothing of R shows
+        }
+    }
+    DeleteObject(clip);
+    DeleteObject(visible);
+    return parts;
+}
+
 void BlitCache(TqCommonData* Data, const TRect& SrcRect, HDC DC, const TRect& ClipRect)
 {
-    BitBlt(DC, ClipRect.left, ClipRect.top, RectWidth(ClipRect), RectHeight(ClipRect),
-           Data->CacheBmp->Canvas()->Handle(), SrcRect.left, SrcRect.top, SRCCOPY);
+    HDC source = Data->CacheBmp->Canvas()->Handle();
+    // The system turns the whole source rectangle into the screen's pixel
+    // format before it clips: on a window's DC only the parts that show
+    // (its children and the excluded rectangles left out) are copied.
+    const std::vector<RECT> parts = VisibleParts(DC, ClipRect);
+    if (parts.empty()) {
+        BitBlt(DC, ClipRect.left, ClipRect.top, RectWidth(ClipRect), RectHeight(ClipRect), source, SrcRect.left,
+               SrcRect.top, SRCCOPY);
+        return;
+    }
+    for (const RECT& r : parts)
+        if (r.right > r.left && r.bottom > r.top)
+            BitBlt(DC, r.left, r.top, r.right - r.left, r.bottom - r.top, source,
+                   SrcRect.left + (r.left - ClipRect.left), SrcRect.top + (r.top - ClipRect.top), SRCCOPY);
 }
 
 bool IsButtonWindow(HWND Wnd)

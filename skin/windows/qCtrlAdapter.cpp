@@ -3,6 +3,8 @@
 #include "skin/windows/qCtrlAdapter.h"
 
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "framework/Button.h"
 #include "framework/CheckBox.h"
@@ -280,6 +282,35 @@ void TzqCtrlAdapter::SendToItems(TMessage& Message)
             continue;
         try {
             SendMessageW(item->Subclass->WndHandle, Message.Msg, Message.WParam, Message.LParam);
+        } catch (const Exception&) {
+            // One control's failure does not keep the message from the others.
+        }
+    }
+}
+
+void TzqCtrlAdapter::FinishItemUpdates()
+{
+    TWinControl* form = Provider != nullptr ? Provider->Form() : nullptr;
+    // Each container is asked once: its items share the answer.
+    std::vector<std::pair<TWinControl*, bool>> changing;
+    const auto parentChanging = [&](TWinControl* Parent) {
+        for (const auto& [known, answer] : changing)
+            if (known == Parent)
+                return answer;
+        const bool answer = ControlHandlesCommand(Parent, scmIsBgChanging);
+        changing.emplace_back(Parent, answer);
+        return answer;
+    };
+    for (std::size_t i = 0; i < Items.size(); ++i) {
+        TzqAdapterItem* item = Items[i].get();
+        if (!item->Subclass || item->Subclass->Detached || item->Control == nullptr ||
+            item->Control->Parent() == nullptr)
+            continue;
+        TWinControl* parent = item->Control->Parent();
+        if (parent != form && parentChanging(parent))
+            continue;
+        try {
+            SendSkinCommand(item->Subclass->WndHandle, scmFinishUpdate, 0);
         } catch (const Exception&) {
             // One control's failure does not keep the message from the others.
         }

@@ -71,6 +71,12 @@ public:
     // Sends Message to the window of every item whose subclass is attached
     // and whose control has a parent; a receiver's exception is ignored.
     void SendToItems(TMessage& Message);
+    // Tells each item whose background is ready that its wait is over
+    // (scmFinishUpdate), after the form's own paint: an item inside a
+    // container whose background is still changing is left to that
+    // container, which finishes its children when it paints, so that no
+    // item paints before the background it is drawn over.
+    void FinishItemUpdates();
     // Control is going away: its item (with the subclass) is freed, and a
     // label is forgotten.
     void ControlRemoved(TComponent* Control);

@@ -516,10 +516,8 @@ void TqSkinProvider::PaintClientBackground(HDC DC, bool RepaintControls)
     PaintGraphicControls(DC, FForm, TPoint{0, 0});
     if (RepaintControls) {
         RepaintChildControls(FForm);
-        if (FAdapter) {
-            TMessage finish{SM_ZORVIKCMD, SkinCommandWParam(scmFinishUpdate), 0, 0};
-            FAdapter->SendToItems(finish);
-        }
+        if (FAdapter)
+            FAdapter->FinishItemUpdates();
     }
     FGraphicControlsStale = false;
 }

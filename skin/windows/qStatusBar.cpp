@@ -76,10 +76,10 @@ bool TqStatusBar::SkinCommand(TMessage& Message)
             return false;
         BroadcastToChildControls(this, Message);
         CommonControlMessage(Message, data);
-        if (HandleAllocated()) {
+        // The bar has no frame of its own to draw (see WM_NCPAINT): the
+        // client is repainted, and nothing while its form is frozen.
+        if (HandleAllocated())
             Repaint();
-            SendMessageW(Handle(), WM_NCPAINT, 0, 0);
-        }
         return true;
     case scmSkinRemoved:
         if (!own)
@@ -94,10 +94,8 @@ bool TqStatusBar::SkinCommand(TMessage& Message)
         if (!data->IsUpdating())
             return false;
         data->Updating = false;
-        if (HandleAllocated()) {
+        if (HandleAllocated())
             Repaint();
-            SendMessageW(Handle(), WM_NCPAINT, 0, 0);
-        }
         return true;
     case scmIsSkinned:
         Message.LParam = 1;

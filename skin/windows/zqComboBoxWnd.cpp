@@ -109,6 +109,20 @@ void TzqComboBoxWnd::BuildSimpleCache()
     SkinData->BGChanged = false;
 }
 
+bool TzqComboBoxWnd::CacheStale()
+{
+    TCacheInfo parent;
+    SkinData->GetParentCacheByHandle(WndHandle, parent);
+    TCacheKey now;
+    now.Active = SkinData->IsActive();
+    now.Size = TPoint{WindowSize.x, WindowSize.y};
+    now.ParentBmp = parent.Ready ? parent.Bmp : nullptr;
+    now.ParentOffset = TPoint{parent.X, parent.Y};
+    const bool stale = !(now == FCacheKey);
+    FCacheKey = now;
+    return stale;
+}
+
 void TzqComboBoxWnd::PaintShownText()
 {
     TBitmap* cache = SkinData->CacheBmp.get();
@@ -151,7 +165,9 @@ void TzqComboBoxWnd::Paint(TMessage& Message)
         TBitmap* cache = SkinData->CacheBmp.get();
         CopyBorderStrips(dc, 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, ComboFrame);
     } else {
-        SkinData->BGChanged = true;
+        // Rebuilt when its state, size or background changed or it was told
+        // to (BGChanged): a repaint otherwise copies the cache as it is.
+        SkinData->BGChanged = CacheStale() || SkinData->BGChanged;
         SendSkinCommand(WndHandle, scmRebuildCache, 0);
         if (TBitmap* cache = SkinData->CacheBmp.get(); cache != nullptr && !cache->Empty()) {
             CopyBorderStrips(dc, 0, 0, WindowSize.x, WindowSize.y, cache->Canvas()->Handle(), 0, 0, ComboFrame);

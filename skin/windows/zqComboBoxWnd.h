@@ -38,5 +38,22 @@ private:
     void CopyCacheBitmap(HDC DC);
     void ListColors(TMessage& Message);
 
+    // Whether the cache was built for another state, size or background
+    // than the present ones (nothing else it shows changes between paints).
+    bool CacheStale();
+
     TzqBrushCache FListBrushes;
+    struct TCacheKey {
+        int Active = -1;
+        TPoint Size{-1, -1};
+        TBitmap* ParentBmp = nullptr;
+        TPoint ParentOffset{0, 0};
+        bool operator==(const TCacheKey& Other) const
+        {
+            return Active == Other.Active && Size.x == Other.Size.x && Size.y == Other.Size.y &&
+                   ParentBmp == Other.ParentBmp && ParentOffset.x == Other.ParentOffset.x &&
+                   ParentOffset.y == Other.ParentOffset.y;
+        }
+    };
+    TCacheKey FCacheKey;
 };

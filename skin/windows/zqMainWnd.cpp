@@ -194,11 +194,10 @@ LRESULT TzqMainWnd::CallPrevWndProc(HWND, UINT Msg, WPARAM WParam, LPARAM& LPara
 void TzqMainWnd::RepaintFromNewCache()
 {
     SkinData->BGChanged = true;
-    // A window holding others paints now even where it does not show: its
-    // paint builds the background its children take theirs from and ends
-    // their wait for it, which they would otherwise each end with a paint
-    // of their own.
-    if (IsWindowVisible(WndHandle) || GetWindow(WndHandle, GW_CHILD) != nullptr)
+    // A window that does not show (a form frozen for a skin change) keeps
+    // its paint waiting: it is painted once when it shows again, before its
+    // children, and its paint then ends their wait for its background.
+    if (IsWindowVisible(WndHandle))
         SendMessageW(WndHandle, WM_PAINT, 0, 0);
     else
         InvalidateRect(WndHandle, nullptr, FALSE);

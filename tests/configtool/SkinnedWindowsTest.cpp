@@ -48,6 +48,13 @@ TEST_F(BrimselTest, ChoosingEachStoredSkinRepaintsBothWindows)
     EXPECT_TRUE(TakeBoxes().empty());
 }
 
+TEST_F(BrimselTest, EachSwitchPaintsEachWindowAtMostOnce)
+{
+    ExpectEachSwitchPaintsEachWindowAtMostOnce(Main, Main->qSkinManager1,
+                                               {"Basalt", "Clearwater", "Meadow", "Terracotta", "Heather"});
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
 TEST_F(BrimselTest, EachSwitchShowsOnlyTheOldOrTheNewLook)
 {
     ExpectEachSwitchShowsOnlyTheOldOrTheNewLook(Main, Main->qSkinManager1,

@@ -792,7 +792,8 @@ inline std::vector<std::string> SwitchOrder(TqSkinManager* Manager, const std::v
 
 // A switch to each of Skins paints each visible window of the program at
 // most once (WM_PAINT and WM_PRINT counted per window, the paints left
-// waiting after the switch included), and paints Main.
+// waiting after the switch included), its frame at most once (WM_NCPAINT),
+// and paints Main.
 inline void ExpectEachSwitchPaintsEachWindowAtMostOnce(TCustomForm* Main, TqSkinManager* Manager,
                                                        const std::vector<std::string>& Skins)
 {
@@ -804,9 +805,12 @@ inline void ExpectEachSwitchPaintsEachWindowAtMostOnce(TCustomForm* Main, TqSkin
         gui::Settle();
         ASSERT_EQ(skin, StrToUtf8(Manager->SkinName()));
         EXPECT_EQ(1, counter.Counts[Main->Handle()].Paint) << "the main window";
-        for (const auto& [wnd, c] : counter.Counts)
+        for (const auto& [wnd, c] : counter.Counts) {
             EXPECT_LE(c.Paint + c.Print, 1) << "a " << WindowClassName(wnd) << " window painted " << c.Paint
                                             << " times and printed " << c.Print << " times";
+            EXPECT_LE(c.NcPaint, 1) << "a " << WindowClassName(wnd) << " window's frame painted " << c.NcPaint
+                                    << " times";
+        }
     }
 }
 

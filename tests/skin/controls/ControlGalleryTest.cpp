@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "ControlsHarness.h"
+#include "tests/support/Pixels.h"
 #include "skin/windows/zqBtnWnd.h"
 #include "skin/windows/zqComboBoxWnd.h"
 #include "skin/windows/zqEditWnd.h"
@@ -178,6 +179,59 @@ TEST_P(ControlGallery, EveryMemberIsDrawnFromTheSkinAndNativeAgainAfterwards)
             }
         EXPECT_EQ(0, differ) << "native again at " << r.left << "," << r.top;
     }
+}
+
+// A skinned combo box window keeps its picture from one paint to the next
+// only while nothing it shows changed: moved over another part of its
+// parent's background, or resized, it repaints as a rebuild of its picture
+// paints it (a table of moves and sizes, each compared with a rebuild).
+TEST_P(ControlGallery, AComboBoxRepaintedAfterAMoveOrAResizeShowsWhatARebuildShows)
+{
+    auto manager = ShippedManager(GetParam());
+    ASSERT_TRUE(manager->SkinData().Loaded);
+    TCacheParent parent(nullptr, 640, 300);
+    {
+        // A background that differs from column to column.
+        HDC dc = parent.Data->CacheBmp->Canvas()->Handle();
+        for (int x = 0; x < 640; x += 2) {
+            const RECT r{x, 0, x + 2, 300};
+            HBRUSH brush = CreateSolidBrush(RGB(x % 256, (x * 3) % 256, 255 - x % 256));
+            FillRect(dc, &r, brush);
+            DeleteObject(brush);
+        }
+    }
+    parent.Show();
+    HWND combo = MakeChild(parent.Handle(), L"COMBOBOX", L"", CBS_DROPDOWNLIST | WS_VSCROLL, 20, 20, 200, 160);
+    SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"COM1"));
+    SendMessageW(combo, CB_SETCURSEL, 0, 0);
+    {
+        TzqMainWndPtr<TzqComboBoxWnd> skinned(
+            TzqMainWnd::Create<TzqComboBoxWnd>(combo, true, "COMBOBOX", manager.get(), nullptr));
+        const auto painted = [&] {
+            RedrawWindow(combo, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+            Settle();
+            return Capture(combo);
+        };
+        painted();
+        const struct {
+            const char* Name;
+            int X, Y, W;
+        } cases[] = {
+            {"moved right", 173, 20, 200}, {"moved down", 173, 61, 200}, {"wider", 173, 61, 260},
+            {"narrower", 173, 61, 150},    {"unchanged", 173, 61, 150},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.Name);
+            SetWindowPos(combo, nullptr, c.X, c.Y, c.W, 160, SWP_NOZORDER | SWP_NOACTIVATE);
+            const auto kept = painted();
+            skinned->SkinData->BGChanged = true;
+            const auto rebuilt = painted();
+            ASSERT_EQ(rebuilt->Width(), kept->Width());
+            ASSERT_EQ(rebuilt->Height(), kept->Height());
+            EXPECT_EQ(0, pixels::DifferentPixels(*kept, *rebuilt)) << "pixels unlike a rebuild of the picture";
+        }
+    }
+    DestroyWindow(combo);
 }
 
 INSTANTIATE_TEST_SUITE_P(Skins, ControlGallery, ::testing::Values("Basalt", "Clearwater", "Terracotta"));
