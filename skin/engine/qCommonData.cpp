@@ -192,7 +192,7 @@ void Refresh(TqCommonData& Data)
 TqSkinManager* OwnManagerOf(const TMessage& Message, const TqCommonData& Data)
 {
     TqSkinManager* own = Data.GetSkinManager();
-    return own != nullptr && reinterpret_cast<TqSkinManager*>(Message.LParam) == own ? own : nullptr;
+    return own != nullptr && FromOwnManager(Message, own) ? own : nullptr;
 }
 
 void SizeChanged(TqCommonData& Data)
@@ -579,10 +579,7 @@ bool CommonSkinMessage(TMessage& Message, TqCommonData* Data)
     case scmGetCache:
         ExchangeCache = Data->CacheBmp ? MakeCacheInfo(Data->CacheBmp.get(), 0, 0) : TCacheInfo{};
         return false;
-    case scmIsSkinned:
-        Message.LParam = 1;
-        Message.Result = 1;
-        return true;
+    case scmIsSkinned: return AnswerAsSkinned(Message);
     case scmSetUpdating: Data->Updating = LOWORD(Message.WParam) == 1; return false;
     case scmSetParentBgFlag: Data->ParentBgForced = LOWORD(Message.WParam) == 1; return false;
     case scmIsBgChanging:
@@ -608,9 +605,7 @@ bool CommonSkinMessage(TMessage& Message, TqCommonData* Data)
     case scmSetPaintingChild: Data->PaintingChild = reinterpret_cast<TControl*>(Message.LParam); return false;
     case scmSetBgChanged: Data->BGChanged = true; return false;
     case scmSetHalfVisible: Data->HalfVisible = true; return false;
-    case scmGetApplication:
-        Message.Result = reinterpret_cast<LRESULT>(Application);
-        return true;
+    case scmGetApplication: return AnswerAsSkinned(Message);
     case scmIsBgTextured:
         AnswerIsBgTextured(Message, *Data);
         return true;
@@ -623,6 +618,56 @@ bool CommonSkinMessage(TMessage& Message, TqCommonData* Data)
         return true;
     default:
         return false;
+    }
+}
+
+bool AnswerAsSkinned(TMessage& Message)
+{
+    switch (SkinSubCommand(Message.WParam)) {
+    case scmIsSkinned:
+        Message.LParam = 1;
+        Message.Result = 1;
+        return true;
+    case scmGetApplication: Message.Result = reinterpret_cast<LRESULT>(Application); return true;
+    default: return false;
+    }
+}
+
+bool FromOwnManager(const TMessage& Message, const TqSkinManager* Manager)
+{
+    return reinterpret_cast<const TqSkinManager*>(Message.LParam) == Manager;
+}
+
+bool CommonSkinMessage(TMessage& Message, TqCommonData* Data, TqSkinCommandHooks& Hooks)
+{
+    if (Message.Msg != SM_ZORVIKCMD || Data == nullptr)
+        return false;
+    if (AnswerAsSkinned(Message))
+        return true;
+    const int sub = SkinSubCommand(Message.WParam);
+    switch (sub) {
+    case scmSkinLoaded:
+    case scmSkinRemoved:
+    case scmRefresh:
+        if (!FromOwnManager(Message, Data->GetSkinManager())) {
+            Hooks.OtherManagersChange(Message);
+            return true;
+        }
+        CommonSkinMessage(Message, Data);
+        if (sub == scmSkinLoaded)
+            Hooks.SkinLoaded(Message);
+        else if (sub == scmSkinRemoved)
+            Hooks.SkinRemoved(Message);
+        else
+            Hooks.SkinRefreshed(Message);
+        return true;
+    case scmFinishUpdate:
+        if (Hooks.UpdatePending(*Data)) {
+            Data->Updating = false;
+            Hooks.FinishUpdate();
+        }
+        return true;
+    default: return false;
     }
 }
 

@@ -151,6 +151,43 @@ bool IsEditControl(const TControl* Control);
 
 // The common handler of the skin command message: true when it answered.
 bool CommonSkinMessage(TMessage& Message, TqCommonData* Data);
+
+// The answers every skinned window gives alike, whatever its kind and
+// state: sub-command 7 (skinned: 1 in the lParam field and as the result)
+// and 60 (the application object). True when Message was one of them.
+bool AnswerAsSkinned(TMessage& Message);
+// Whether a skin change (sub-commands 1, 2, 3) comes from Manager, the
+// receiver's own: a change by another manager leaves the receiver as it is.
+bool FromOwnManager(const TMessage& Message, const TqSkinManager* Manager);
+
+// What a skinned control adds to the skin command beyond its skin state's
+// common handling. Every hook is optional.
+class TqSkinCommandHooks {
+public:
+    // Sub-commands 1, 2 and 3 from the control's own manager, called after
+    // the skin state has taken them.
+    virtual void SkinLoaded(TMessage& Message) { (void)Message; }
+    virtual void SkinRemoved(TMessage& Message) { (void)Message; }
+    virtual void SkinRefreshed(TMessage& Message) { (void)Message; }
+    // 1, 2 or 3 from another manager: the control stays as it is, but a
+    // container hands it on to its children, whose manager may be that one.
+    virtual void OtherManagersChange(TMessage& Message) { (void)Message; }
+    // Sub-command 6: whether an update is pending (the state's updating
+    // answer by default) and, when it is, the repaint that ends it, called
+    // with Updating already cleared.
+    virtual bool UpdatePending(const TqCommonData& Data) { return Data.IsUpdating(); }
+    virtual void FinishUpdate() {}
+
+protected:
+    ~TqSkinCommandHooks() = default;
+};
+
+// The skin command to a skinned control with skin state Data: the answers
+// every skinned window gives (7, 60), the own-manager check and the state's
+// handling of a skin change (1, 2, 3) and the end of a pending update (6),
+// each followed by the control's hook. True when Message was one of these
+// (it is not passed on then); any other sub-command is left to the control.
+bool CommonSkinMessage(TMessage& Message, TqCommonData* Data, TqSkinCommandHooks& Hooks);
 // The common handler of the ordinary messages; the answer for Message.Result.
 LRESULT CommonControlMessage(TMessage& Message, TqCommonData* Data);
 

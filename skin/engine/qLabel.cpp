@@ -2,6 +2,7 @@
 #include "skin/engine/qLabel.h"
 
 #include "framework/WinControl.h"
+#include "skin/engine/qCommonData.h"
 #include "skin/engine/qConst.h"
 #include "skin/engine/qControlTree.h"
 #include "skin/engine/qSkinManager.h"
@@ -136,7 +137,7 @@ void TqCustomLabel::WndProc(TMessage& Message)
         return;
     TCustomLabel::WndProc(Message);
     if (Message.Msg == SM_ZORVIKCMD && SkinSubCommand(Message.WParam) == scmSkinRemoved &&
-        reinterpret_cast<TqSkinManager*>(Message.LParam) == TqSkinManager::DefaultManager()) {
+        FromOwnManager(Message, TqSkinManager::DefaultManager())) {
         SkinRemoved();
     }
 }

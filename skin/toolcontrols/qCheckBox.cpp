@@ -406,34 +406,7 @@ void TqCheckBox::FadeHandedBack(TqFadeTimer* Timer)
 
 bool TqCheckBox::SkinCommand(TMessage& Message)
 {
-    TqCommonData* data = FSkinData.get();
     switch (SkinSubCommand(Message.WParam)) {
-    case scmSkinLoaded:
-        StopOwnFade();
-        CommonControlMessage(Message, data);
-        return true;
-    case scmSkinRemoved:
-        StopOwnFade();
-        CommonControlMessage(Message, data);
-        if (HandleAllocated()) {
-            // The native box shows the object's state again.
-            TMessage check{BM_SETCHECK, ButtonCheck(State()), 0, 0};
-            DefaultHandler(check);
-            if (SetWindowThemeEntry != nullptr)
-                SetWindowThemeEntry(Handle(), nullptr, nullptr);
-            Invalidate();
-        }
-        return true;
-    case scmRefresh:
-        StopOwnFade();
-        CommonControlMessage(Message, data);
-        AdjustSize();
-        RepaintSkin();
-        return true;
-    case scmIsSkinned:
-        Message.LParam = 1;
-        Message.Result = 1;
-        return true;
     case scmStopFade:
         // A timer's own hand-back, or anyone's stop (the skin manager's
         // carries the manager).
@@ -443,13 +416,49 @@ bool TqCheckBox::SkinCommand(TMessage& Message)
             StopOwnFade();
         return true;
     case scmRebuildCache:
-        if (data->IsSkinned())
+        if (FSkinData->IsSkinned())
             PrepareCache();
         return false;
-    case scmGetApplication: Message.Result = reinterpret_cast<LRESULT>(Application); return true;
     default: return false;
     }
 }
+
+void TqCheckBox::SkinLoaded(TMessage& Message)
+{
+    (void)Message;
+    StopOwnFade();
+}
+
+void TqCheckBox::SkinRemoved(TMessage& Message)
+{
+    (void)Message;
+    StopOwnFade();
+    if (!HandleAllocated())
+        return;
+    // The native box shows the object's state again.
+    TMessage check{BM_SETCHECK, ButtonCheck(State()), 0, 0};
+    DefaultHandler(check);
+    if (SetWindowThemeEntry != nullptr)
+        SetWindowThemeEntry(Handle(), nullptr, nullptr);
+    Invalidate();
+}
+
+void TqCheckBox::SkinRefreshed(TMessage& Message)
+{
+    (void)Message;
+    StopOwnFade();
+    AdjustSize();
+    RepaintSkin();
+}
+
+// A box half outside its parent's visible area repaints at the end of any
+// update, its own pending or not.
+bool TqCheckBox::UpdatePending(const TqCommonData& Data)
+{
+    return ControlIsReady(this) && Data.IsSkinned() && (Data.IsUpdating() || Data.HalfVisible);
+}
+
+void TqCheckBox::FinishUpdate() { RepaintSkin(); }
 
 bool TqCheckBox::SkinnedInput(TMessage& Message)
 {
@@ -535,7 +544,7 @@ void TqCheckBox::SkinWndProc(TMessage& Message)
         InheritedWndProc(Message);
         return;
     }
-    if (Message.Msg == SM_ZORVIKCMD && SkinCommand(Message))
+    if (Message.Msg == SM_ZORVIKCMD && (CommonSkinMessage(Message, FSkinData.get(), *this) || SkinCommand(Message)))
         return;
     if (Message.Msg == WM_DESTROY || (Message.Msg == CM_VISIBLECHANGED && !Visible()))
         StopOwnFade();
@@ -557,12 +566,7 @@ void TqCheckBox::SkinnedMessage(TMessage& Message)
     TqCommonData* data = FSkinData.get();
     const bool input = EffectivelyEnabled() && !IsDesigning();
     switch (Message.Msg) {
-    case SM_ZORVIKCMD:
-        if (SkinSubCommand(Message.WParam) == scmFinishUpdate && (data->IsUpdating() || data->HalfVisible)) {
-            data->Updating = false;
-            RepaintSkin();
-        }
-        return;
+    case SM_ZORVIKCMD: return;
     case WM_UPDATEUISTATE:
         if (VisualStylesInUse() && SetWindowThemeEntry != nullptr)
             SetWindowThemeEntry(Handle(), L" ", L" ");

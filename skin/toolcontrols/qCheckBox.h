@@ -17,7 +17,7 @@
 #include "skin/engine/qMaskData.h"
 #include "skin/toolcontrols/qFadeTimer.h"
 
-class TqCheckBox : public TCustomCheckBox {
+class TqCheckBox : public TCustomCheckBox, private TqSkinCommandHooks {
 public:
     explicit TqCheckBox(TComponent* AOwner);
     ~TqCheckBox() override;
@@ -73,8 +73,15 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
-    // Sub-commands answered before anything else; true when handled.
+    // The check box's own sub-commands (its fade, its face); true when
+    // handled. The common ones go through the skin state's handler first.
     bool SkinCommand(TMessage& Message);
+    // What a skin change and the end of an update do to the check box.
+    void SkinLoaded(TMessage& Message) override;
+    void SkinRemoved(TMessage& Message) override;
+    void SkinRefreshed(TMessage& Message) override;
+    bool UpdatePending(const TqCommonData& Data) override;
+    void FinishUpdate() override;
     // The skinned control's mouse, focus and key messages; true when handled.
     bool SkinnedInput(TMessage& Message);
     void SkinnedMessage(TMessage& Message);

@@ -147,56 +147,41 @@ TRect TqCustomComboBox::EditArea() const
 
 // ---- messages ----
 
-bool TqCustomComboBox::SkinCommand(TMessage& Message)
+void TqCustomComboBox::SkinLoaded(TMessage& Message)
 {
-    TqCommonData* data = FSkinData.get();
-    const bool own = reinterpret_cast<TqSkinManager*>(Message.LParam) == data->SkinManager();
-    switch (SkinSubCommand(Message.WParam)) {
-    case scmSkinLoaded:
-        if (!own)
-            return false;
-        CommonControlMessage(Message, data);
-        if (FListSubclass && FListSubclass->HookInstalled()) {
-            TMessage copy = Message;
-            FListSubclass->SubclassWndProc(copy);
-        }
-        return true;
-    case scmSkinRemoved:
-        if (!own)
-            return false;
-        CommonControlMessage(Message, data);
-        if (!data->CustomColor())
-            SetColor(clWindow);
-        if (!data->CustomFont())
-            Font()->SetColor(clWindowText);
-        ForgetList();
-        // The window class draws the box again from a fresh window.
-        if (HandleAllocated())
-            RecreateWnd();
-        return true;
-    case scmRefresh:
-        if (!own)
-            return false;
-        CommonControlMessage(Message, data);
-        if (Skinned())
-            TakeSectionColors();
-        if (HandleAllocated())
-            Repaint();
-        return true;
-    case scmFinishUpdate:
-        if (!data->IsUpdating())
-            return false;
-        data->Updating = false;
-        if (HandleAllocated())
-            Repaint();
-        return true;
-    case scmIsSkinned:
-        Message.LParam = 1;
-        Message.Result = 1;
-        return true;
-    case scmGetApplication: Message.Result = reinterpret_cast<LRESULT>(Application); return true;
-    default: return false;
+    if (FListSubclass && FListSubclass->HookInstalled()) {
+        TMessage copy = Message;
+        FListSubclass->SubclassWndProc(copy);
     }
+}
+
+void TqCustomComboBox::SkinRemoved(TMessage& Message)
+{
+    (void)Message;
+    TqCommonData* data = FSkinData.get();
+    if (!data->CustomColor())
+        SetColor(clWindow);
+    if (!data->CustomFont())
+        Font()->SetColor(clWindowText);
+    ForgetList();
+    // The window class draws the box again from a fresh window.
+    if (HandleAllocated())
+        RecreateWnd();
+}
+
+void TqCustomComboBox::SkinRefreshed(TMessage& Message)
+{
+    (void)Message;
+    if (Skinned())
+        TakeSectionColors();
+    if (HandleAllocated())
+        Repaint();
+}
+
+void TqCustomComboBox::FinishUpdate()
+{
+    if (HandleAllocated())
+        Repaint();
 }
 
 bool TqCustomComboBox::ReadOnlyDrops(const TMessage& Message) const
@@ -257,7 +242,7 @@ void TqCustomComboBox::SkinWndProc(TMessage& Message)
         return;
     }
     const UINT msg = Message.Msg;
-    if (msg == SM_ZORVIKCMD && SkinCommand(Message)) {
+    if (msg == SM_ZORVIKCMD && CommonSkinMessage(Message, FSkinData.get(), *this)) {
         LabelFollows(msg);
         return;
     }

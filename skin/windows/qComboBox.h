@@ -16,7 +16,7 @@
 #include "skin/windows/zqMainWnd.h"
 
 
-class TqCustomComboBox : public TCustomComboBox {
+class TqCustomComboBox : public TCustomComboBox, private TqSkinCommandHooks {
 public:
     explicit TqCustomComboBox(TComponent* AOwner);
     ~TqCustomComboBox() override;
@@ -72,8 +72,12 @@ private:
     static constexpr int FaceFrame = 3;
 
     bool Skinned() const;
-    // Whether the skin command was answered here.
-    bool SkinCommand(TMessage& Message);
+    // What a skin change and the end of an update do to the box; the
+    // common answers of the skin command are the skin state's.
+    void SkinLoaded(TMessage& Message) override;
+    void SkinRemoved(TMessage& Message) override;
+    void SkinRefreshed(TMessage& Message) override;
+    void FinishUpdate() override;
     // Whether a read-only box drops Message.
     bool ReadOnlyDrops(const TMessage& Message) const;
     // Whether a read-only box's mouse handling answered Message.

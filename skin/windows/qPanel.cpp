@@ -44,40 +44,32 @@ void TqPanel::Paint()
         OnPaint(this, Canvas());
 }
 
-bool TqPanel::SkinCommand(TMessage& Message)
+void TqPanel::SkinLoaded(TMessage& Message) { BroadcastToChildControls(this, Message); }
+
+void TqPanel::SkinRemoved(TMessage& Message)
 {
-    TqCommonData* data = FSkinData.get();
-    const bool own = reinterpret_cast<TqSkinManager*>(Message.LParam) == data->SkinManager();
-    switch (SkinSubCommand(Message.WParam)) {
-    case scmSkinLoaded:
-        BroadcastToChildControls(this, Message);
-        if (own)
-            CommonControlMessage(Message, data);
-        return true;
-    case scmSkinRemoved:
-        if (own) {
-            CommonControlMessage(Message, data);
-            Invalidate();
-        }
-        BroadcastToChildControls(this, Message);
-        return true;
-    case scmRefresh:
-        if (own) {
-            CommonControlMessage(Message, data);
-            BroadcastToChildControls(this, Message);
-            if (HandleAllocated())
-                Repaint();
-        } else {
-            BroadcastToChildControls(this, Message);
-        }
-        return true;
-    case scmIsSkinned:
-        Message.LParam = 1;
-        Message.Result = 1;
-        return true;
-    case scmGetApplication: Message.Result = reinterpret_cast<LRESULT>(Application); return true;
-    default: return false;
-    }
+    Invalidate();
+    BroadcastToChildControls(this, Message);
+}
+
+void TqPanel::SkinRefreshed(TMessage& Message)
+{
+    BroadcastToChildControls(this, Message);
+    if (HandleAllocated())
+        Repaint();
+}
+
+// The children may be another manager's.
+void TqPanel::OtherManagersChange(TMessage& Message) { BroadcastToChildControls(this, Message); }
+
+bool TqPanel::UpdatePending(const TqCommonData& Data)
+{
+    return ControlIsReady(this) && Data.IsSkinned() && Data.IsUpdating();
+}
+
+void TqPanel::FinishUpdate()
+{
+    RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
 // The skin's handling of every message runs guarded: an error of its own
@@ -96,7 +88,7 @@ void TqPanel::InheritedWndProc(TMessage& Message)
 
 void TqPanel::SkinWndProc(TMessage& Message)
 {
-    if (Message.Msg == SM_ZORVIKCMD && FSkinData && SkinCommand(Message))
+    if (Message.Msg == SM_ZORVIKCMD && CommonSkinMessage(Message, FSkinData.get(), *this))
         return;
     if (FSkinData && ControlIsReady(this) && FSkinData->IsSkinned())
         SkinnedMessage(Message);
@@ -109,25 +101,14 @@ void TqPanel::SkinnedMessage(TMessage& Message)
     TqCommonData* data = FSkinData.get();
     switch (Message.Msg) {
     case SM_ZORVIKCMD:
-        switch (SkinSubCommand(Message.WParam)) {
-        case scmFinishUpdate:
-            if (data->IsUpdating()) {
-                data->Updating = false;
-                RedrawWindow(Handle(), nullptr, nullptr,
-                             RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-            }
-            return;
-        case scmSetParentBgFlag:
+        if (SkinSubCommand(Message.WParam) == scmSetParentBgFlag) {
             CommonControlMessage(Message, data);
             if (data->ParentBgForced)
                 PrepareCache();
             return;
-        case scmIsBgChanging:
-            Message.LParam = data->BGChanged || data->IsUpdating() ? 1 : 0;
-            Message.Result = Message.LParam;
-            return;
-        default: CommonSkinMessage(Message, data); return;
         }
+        CommonSkinMessage(Message, data);
+        return;
     case WM_SETFOCUS:
     case WM_KILLFOCUS: InheritedWndProc(Message); return;
     case WM_PAINT:

@@ -15,7 +15,7 @@
 // Paints over a control on Canvas.
 using TPaintEvent = std::function<void(TObject* Sender, TCanvas* Canvas)>;
 
-class TqPanel : public TPanel {
+class TqPanel : public TPanel, private TqSkinCommandHooks {
 public:
     explicit TqPanel(TComponent* AOwner);
     ~TqPanel() override;
@@ -39,8 +39,14 @@ protected:
     void InheritedWndProc(TMessage& Message);
 
 private:
-    // Whether the skin command was answered here (never passed on then).
-    bool SkinCommand(TMessage& Message);
+    // What a skin change and the end of an update do to the panel and its
+    // children; the common answers of the skin command are the skin state's.
+    void SkinLoaded(TMessage& Message) override;
+    void SkinRemoved(TMessage& Message) override;
+    void SkinRefreshed(TMessage& Message) override;
+    void OtherManagersChange(TMessage& Message) override;
+    bool UpdatePending(const TqCommonData& Data) override;
+    void FinishUpdate() override;
     void SkinnedMessage(TMessage& Message);
     void UnskinnedMessage(TMessage& Message);
     void PaintMessage(TMessage& Message);

@@ -75,7 +75,7 @@ private:
     // Whether M's lParam is the provider's manager.
     bool OwnManager(const TMessage& M) const
     {
-        return P.Manager() != nullptr && reinterpret_cast<TqSkinManager*>(M.LParam) == P.Manager();
+        return P.Manager() != nullptr && FromOwnManager(M, P.Manager());
     }
     void ToChildren(TMessage& M) { BroadcastToChildControls(P.FForm, M); }
     TPoint WindowOrigin() const;
@@ -130,13 +130,10 @@ void TqSkinProvider::ProviderWndProc(TMessage& Message)
 
 bool TqProviderMessages::Stage1(TMessage& M)
 {
+    if (AnswerAsSkinned(M))
+        return true;
     switch (SkinSubCommand(M.WParam)) {
     case scmSkinRemoved: SkinRemoved(M); return true;
-    case scmIsSkinned:
-        M.LParam = 1;
-        M.Result = 1;
-        return true;
-    case scmGetApplication: M.Result = reinterpret_cast<LRESULT>(Application); return true;
     case scmSkinLoaded:
         if (!P.FormGoing() && OwnManager(M) && !P.FSystemMenu)
             P.InitSkin();

@@ -65,45 +65,31 @@ void TqStatusBar::CreateWnd()
     }
 }
 
-bool TqStatusBar::SkinCommand(TMessage& Message)
+void TqStatusBar::SkinLoaded(TMessage& Message)
 {
-    TqCommonData* data = FSkinData.get();
-    const bool own = reinterpret_cast<TqSkinManager*>(Message.LParam) == data->SkinManager();
-    switch (SkinSubCommand(Message.WParam)) {
-    case scmSkinLoaded:
-    case scmRefresh:
-        if (!own)
-            return false;
-        BroadcastToChildControls(this, Message);
-        CommonControlMessage(Message, data);
-        // The bar has no frame of its own to draw (see WM_NCPAINT): the
-        // client is repainted, and nothing while its form is frozen.
-        if (HandleAllocated())
-            Repaint();
-        return true;
-    case scmSkinRemoved:
-        if (!own)
-            return false;
-        CommonControlMessage(Message, data);
-        // The window class paints itself again from a fresh window.
-        if (HandleAllocated())
-            RecreateWnd();
-        BroadcastToChildControls(this, Message);
-        return true;
-    case scmFinishUpdate:
-        if (!data->IsUpdating())
-            return false;
-        data->Updating = false;
-        if (HandleAllocated())
-            Repaint();
-        return true;
-    case scmIsSkinned:
-        Message.LParam = 1;
-        Message.Result = 1;
-        return true;
-    case scmGetApplication: Message.Result = reinterpret_cast<LRESULT>(Application); return true;
-    default: return false;
-    }
+    BroadcastToChildControls(this, Message);
+    RepaintWhole();
+}
+
+void TqStatusBar::SkinRemoved(TMessage& Message)
+{
+    // The window class paints itself again from a fresh window.
+    if (HandleAllocated())
+        RecreateWnd();
+    BroadcastToChildControls(this, Message);
+}
+
+// A refresh shows the skin as a newly loaded one does.
+void TqStatusBar::SkinRefreshed(TMessage& Message) { SkinLoaded(Message); }
+
+void TqStatusBar::FinishUpdate() { RepaintWhole(); }
+
+// The bar has no frame of its own to draw (see WM_NCPAINT): the client is
+// repainted, and nothing while its form is frozen.
+void TqStatusBar::RepaintWhole()
+{
+    if (HandleAllocated())
+        Repaint();
 }
 
 // The skin's handling of every message runs guarded: an error of its own
@@ -122,7 +108,7 @@ void TqStatusBar::InheritedWndProc(TMessage& Message)
 
 void TqStatusBar::SkinWndProc(TMessage& Message)
 {
-    if (Message.Msg == SM_ZORVIKCMD && FSkinData && SkinCommand(Message))
+    if (Message.Msg == SM_ZORVIKCMD && CommonSkinMessage(Message, FSkinData.get(), *this))
         return;
     if (!FSkinData || !ControlIsReady(this) || !FSkinData->IsSkinned(false)) {
         InheritedWndProc(Message);

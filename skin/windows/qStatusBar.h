@@ -12,7 +12,7 @@
 #include "framework/StatusBar.h"
 #include "skin/engine/qCommonData.h"
 
-class TqStatusBar : public TStatusBar {
+class TqStatusBar : public TStatusBar, private TqSkinCommandHooks {
 public:
     explicit TqStatusBar(TComponent* AOwner);
     ~TqStatusBar() override;
@@ -38,8 +38,14 @@ protected:
     void InheritedWndProc(TMessage& Message);
 
 private:
-    // Whether the skin command was answered here.
-    bool SkinCommand(TMessage& Message);
+    // What a skin change and the end of an update do to the bar; the
+    // common answers of the skin command are the skin state's.
+    void SkinLoaded(TMessage& Message) override;
+    void SkinRemoved(TMessage& Message) override;
+    void SkinRefreshed(TMessage& Message) override;
+    void FinishUpdate() override;
+    // The bar's picture again, client and frame.
+    void RepaintWhole();
     // The framework's handling, then what follows it for a skinned bar.
     void CommonPath(TMessage& Message);
     void PrepareCache();

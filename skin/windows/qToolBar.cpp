@@ -152,45 +152,28 @@ void TqToolBar::HookInsertedMenus()
             menus->HookMenuItems(popup, true);
 }
 
-bool TqToolBar::SkinCommand(TMessage& Message)
+void TqToolBar::SkinLoaded(TMessage& Message) { BroadcastToChildControls(this, Message); }
+
+void TqToolBar::SkinRemoved(TMessage& Message) { ShowSkinChange(Message); }
+
+void TqToolBar::SkinRefreshed(TMessage& Message) { ShowSkinChange(Message); }
+
+void TqToolBar::ShowSkinChange(TMessage& Message)
 {
-    TqCommonData* data = FSkinData.get();
-    const bool own = reinterpret_cast<TqSkinManager*>(Message.LParam) == data->SkinManager();
-    switch (SkinSubCommand(Message.WParam)) {
-    case scmSkinLoaded:
-        if (!own)
-            return false;
-        BroadcastToChildControls(this, Message);
-        CommonControlMessage(Message, data);
-        return true;
-    case scmSkinRemoved:
-    case scmRefresh:
-        if (!own)
-            return false;
-        FDroppedButton = nullptr;
-        CommonControlMessage(Message, data);
-        BroadcastToChildControls(this, Message);
-        InstallHandlers();
-        if (HandleAllocated()) {
-            // The window erases and redraws all of itself, the background
-            // included, skinned or not.
-            RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
-        }
-        return true;
-    case scmFinishUpdate:
-        if (!data->IsUpdating())
-            return false;
-        data->Updating = false;
-        if (HandleAllocated())
-            Repaint();
-        return true;
-    case scmIsSkinned:
-        Message.LParam = 1;
-        Message.Result = 1;
-        return true;
-    case scmGetApplication: Message.Result = reinterpret_cast<LRESULT>(Application); return true;
-    default: return false;
+    FDroppedButton = nullptr;
+    BroadcastToChildControls(this, Message);
+    InstallHandlers();
+    if (HandleAllocated()) {
+        // The window erases and redraws all of itself, the background
+        // included, skinned or not.
+        RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
     }
+}
+
+void TqToolBar::FinishUpdate()
+{
+    if (HandleAllocated())
+        Repaint();
 }
 
 // The skin's handling of every message runs guarded: an error of its own
@@ -209,7 +192,7 @@ void TqToolBar::InheritedWndProc(TMessage& Message)
 
 void TqToolBar::SkinWndProc(TMessage& Message)
 {
-    if (Message.Msg == SM_ZORVIKCMD && FSkinData && SkinCommand(Message))
+    if (Message.Msg == SM_ZORVIKCMD && CommonSkinMessage(Message, FSkinData.get(), *this))
         return;
     if (Message.Msg == HookMenusMessage()) {
         HookInsertedMenus();

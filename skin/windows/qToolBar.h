@@ -14,7 +14,7 @@
 #include "framework/ToolBar.h"
 #include "skin/engine/qCommonData.h"
 
-class TqToolBar : public TToolBar {
+class TqToolBar : public TToolBar, private TqSkinCommandHooks {
 public:
     explicit TqToolBar(TComponent* AOwner);
     ~TqToolBar() override;
@@ -34,8 +34,14 @@ protected:
     void InheritedWndProc(TMessage& Message);
 
 private:
-    // Whether the skin command was answered here.
-    bool SkinCommand(TMessage& Message);
+    // What a skin change and the end of an update do to the bar; the
+    // common answers of the skin command are the skin state's.
+    void SkinLoaded(TMessage& Message) override;
+    void SkinRemoved(TMessage& Message) override;
+    void SkinRefreshed(TMessage& Message) override;
+    void FinishUpdate() override;
+    // A skin taken away or refreshed: buttons, children and the whole bar anew.
+    void ShowSkinChange(TMessage& Message);
     // The framework's handling, then hot tracking and the drop-down close.
     void CommonPath(TMessage& Message);
     void WMNCPaint(TMessage& Message);

@@ -186,10 +186,9 @@ void TzqDialogWnd::SubclassWndProc(TMessage& Message)
 
 bool TzqDialogWnd::SkinCommandOfDialog(TMessage& Message)
 {
-    const bool own = reinterpret_cast<TqSkinManager*>(Message.LParam) == Manager;
     switch (SkinSubCommand(Message.WParam)) {
     case scmSkinLoaded:
-        if (own) {
+        if (FromOwnManager(Message, Manager)) {
             SkinData->UpdateIndexes();
             LoadTitleButtonIndexes();
             SkinData->BGChanged = true;

@@ -14,11 +14,6 @@ constexpr UINT CN_KEYUP_ = CN_BASE + WM_KEYUP;
 // A message of an old framework version that skinned windows swallow.
 constexpr UINT SwallowedMessage = 0x2100;
 
-bool OwnManager(const TzqMainWnd& Wnd, const TMessage& Message)
-{
-    return reinterpret_cast<TqSkinManager*>(Message.LParam) == Wnd.Manager;
-}
-
 const TqGeneralData* SectionData(const TqCommonData* Data)
 {
     TqSkinManager* manager = Data != nullptr ? Data->SkinManager() : nullptr;
@@ -41,7 +36,7 @@ void TzqBaseWnd::SubclassWndProc(TMessage& Message)
     case SM_ZORVIKCMD:
         switch (SkinSubCommand(Message.WParam)) {
         case scmRefresh:
-            if (OwnManager(*this, Message)) {
+            if (FromOwnManager(Message, Manager)) {
                 ScrollLayer(Message);
                 if (IsWindowVisible(WndHandle))
                     SendMessageW(WndHandle, WM_NCPAINT, 0, 0);
@@ -221,7 +216,7 @@ bool TzqEditWnd::HandleSkinCommand(TMessage& Message)
 {
     switch (SkinSubCommand(Message.WParam)) {
     case scmSkinRemoved:
-        if (OwnManager(*this, Message)) {
+        if (FromOwnManager(Message, Manager)) {
             Inherited(Message);
             SetWindowPos(WndHandle, nullptr, 0, 0, 0, 0,
                          SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
@@ -229,15 +224,11 @@ bool TzqEditWnd::HandleSkinCommand(TMessage& Message)
         }
         return false;
     case scmRefresh:
-        if (OwnManager(*this, Message))
+        if (FromOwnManager(Message, Manager))
             ApplySkinColors();
         return false;
     case scmFinishUpdate:
-        if (SkinData->IsUpdating()) {
-            SkinData->Updating = false;
-            RedrawWindow(WndHandle, nullptr, nullptr,
-                         RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
-        }
+        FinishPendingUpdate(RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
         return false;
     case scmRebuildCache:
         RebuildWindowCache(SkinData, WndHandle, InDialog);

@@ -173,7 +173,7 @@ void TzqGridWnd::SubclassWndProc(TMessage& Message)
     default: break;
     }
     const bool removed = Message.Msg == SM_ZORVIKCMD && SkinSubCommand(Message.WParam) == scmSkinRemoved &&
-                         reinterpret_cast<TqSkinManager*>(Message.LParam) == Manager;
+                         FromOwnManager(Message, Manager);
     TzqEditWnd::SubclassWndProc(Message);
     if (Message.Msg == WM_PAINT)
         RefreshScrollBars(this, true);
@@ -186,7 +186,7 @@ void TzqGridWnd::SubclassWndProc(TMessage& Message)
 void TzqGridEhWnd::SubclassWndProc(TMessage& Message)
 {
     const bool removed = Message.Msg == SM_ZORVIKCMD && SkinSubCommand(Message.WParam) == scmSkinRemoved &&
-                         reinterpret_cast<TqSkinManager*>(Message.LParam) == Manager && BarsSkinned();
+                         FromOwnManager(Message, Manager) && BarsSkinned();
     TzqGridWnd::SubclassWndProc(Message);
     if (removed && SkinData->OwnerControl != nullptr)
         SkinData->OwnerControl->Perform(CM_RECREATEWND, 0, 0);

@@ -250,7 +250,7 @@ void TzqListViewWnd::SubclassWndProc(TMessage& Message)
     switch (Message.Msg) {
     case SM_ZORVIKCMD:
         if (SkinSubCommand(Message.WParam) == scmRefresh &&
-            reinterpret_cast<TqSkinManager*>(Message.LParam) == Manager) {
+            FromOwnManager(Message, Manager)) {
             TzqEditWnd::SubclassWndProc(Message);
             if (HeaderWnd != nullptr)
                 RedrawWindow(HeaderWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);

@@ -282,7 +282,9 @@ void TzqMainWnd::NoteHover()
 
 bool TzqMainWnd::SkinCommand(TMessage& Message)
 {
-    const bool own = reinterpret_cast<TqSkinManager*>(Message.LParam) == Manager;
+    if (AnswerAsSkinned(Message))
+        return true;
+    const bool own = FromOwnManager(Message, Manager);
     switch (SkinSubCommand(Message.WParam)) {
     case scmSkinLoaded:
         if (own) {
@@ -307,14 +309,7 @@ bool TzqMainWnd::SkinCommand(TMessage& Message)
         ExchangeCache.Ready = SkinData->CacheBmp != nullptr && !SkinData->CacheBmp->Empty();
         return true;
     case scmFinishUpdate:
-        if (SkinData->IsUpdating()) {
-            SkinData->Updating = false;
-            RedrawWindow(WndHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
-        }
-        return true;
-    case scmIsSkinned:
-        Message.LParam = 1;
-        Message.Result = 1;
+        FinishPendingUpdate(RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
         return true;
     case scmIsBgChanging:
         Message.LParam = SkinData->BGChanged || SkinData->IsUpdating() ? 1 : 0;
@@ -328,12 +323,17 @@ bool TzqMainWnd::SkinCommand(TMessage& Message)
     case scmRebuildCache:
         RebuildWindowCache(SkinData, WndHandle, false);
         return false;
-    case scmGetApplication:
-        Message.Result = reinterpret_cast<LRESULT>(Application);
-        return true;
     default:
         return false;
     }
+}
+
+void TzqMainWnd::FinishPendingUpdate(UINT RedrawFlags)
+{
+    if (!SkinData->IsUpdating())
+        return;
+    SkinData->Updating = false;
+    RedrawWindow(WndHandle, nullptr, nullptr, RedrawFlags);
 }
 
 // ---- geometry, cache and corners ----

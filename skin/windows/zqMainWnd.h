@@ -148,6 +148,9 @@ protected:
     // The base's answers to the skin command message (true: answered, not
     // passed on).
     bool SkinCommand(TMessage& Message);
+    // Sub-command 6: a pending update ends and the window is redrawn with
+    // RedrawFlags; nothing when none is pending.
+    void FinishPendingUpdate(UINT RedrawFlags);
     // WM_MOUSEMOVE: the default manager learns which window is hovered.
     void NoteHover();
     // Manager while it exists.

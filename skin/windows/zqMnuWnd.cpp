@@ -101,11 +101,9 @@ void TzqMnuWnd::FreeWhenIdle()
 void TzqMnuWnd::SkinCommandOfMenu(TMessage& Message)
 {
     Message.Result = 0;
+    if (AnswerAsSkinned(Message))
+        return;
     switch (SkinSubCommand(Message.WParam)) {
-    case scmIsSkinned:
-        Message.LParam = 1;
-        Message.Result = 1;
-        break;
     case scmSetUpdating:
         // Asked by the menu painter: is the border painted already?
         Message.LParam = BorderPainted;
@@ -114,9 +112,6 @@ void TzqMnuWnd::SkinCommandOfMenu(TMessage& Message)
     case scmMenuBorderDone:
         if (IsWindowVisible(WndHandle))
             BorderPainted = 1;
-        break;
-    case scmGetApplication:
-        Message.Result = reinterpret_cast<LRESULT>(Application);
         break;
     default:
         break;   // skin changes leave an open popup as it is

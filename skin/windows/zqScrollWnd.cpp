@@ -1041,7 +1041,9 @@ void TzqScrollWnd::SubclassWndProc(TMessage& Message)
     if ((msg == WM_SHOWWINDOW && Message.WParam == 0) || (msg == WM_ENABLE && Message.WParam == 0))
         ReleaseTracking(WndHandle, this);
     if (msg == SM_ZORVIKCMD) {
-        const bool own = reinterpret_cast<TqSkinManager*>(Message.LParam) == Manager;
+        if (AnswerAsSkinned(Message))
+            return;
+        const bool own = FromOwnManager(Message, Manager);
         switch (SkinSubCommand(Message.WParam)) {
         case scmSkinLoaded:
             if (own)
@@ -1062,22 +1064,8 @@ void TzqScrollWnd::SubclassWndProc(TMessage& Message)
             ExchangeCache.Ready = SkinData->CacheBmp != nullptr;
             break;
         case scmFinishUpdate:
-            if (SkinData->IsUpdating()) {
-                SkinData->Updating = false;
-                RedrawWindow(WndHandle, nullptr, nullptr,
-                             RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
-            }
+            FinishPendingUpdate(RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
             break;
-        case scmIsSkinned:
-            Message.LParam = 1;
-            Message.Result = 1;
-            return;
-        case scmGetApplication: {
-            TMessage m = Message;
-            TzqMainWnd::SkinCommand(m);
-            Message.Result = m.Result;
-            return;
-        }
         default:
             break;
         }
