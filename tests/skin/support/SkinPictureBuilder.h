@@ -22,8 +22,8 @@ inline void PutInt16(std::string& Out, int Value)
 // from pixel to pixel, as (R, G, B).
 inline std::uint32_t TestPixel(int X, int Y) { return ((X * 7) & 0xFF) | (((Y * 13) & 0xFF) << 8) | (((X + Y) & 0xFF) << 16); }
 
-// A 24-bit bottom-up BMP of TestPixel colours.
-inline std::string MakeBmp(int Width, int Height)
+// A 24-bit bottom-up BMP of Pixel's colours (TestPixel by default).
+inline std::string MakeBmp(int Width, int Height, std::uint32_t (*Pixel)(int X, int Y) = TestPixel)
 {
     const int rowBytes = (Width * 3 + 3) / 4 * 4;
     std::string out = "BM";
@@ -40,7 +40,7 @@ inline std::string MakeBmp(int Width, int Height)
     for (int y = Height - 1; y >= 0; --y) {
         std::string row;
         for (int x = 0; x < Width; ++x) {
-            const std::uint32_t c = TestPixel(x, y);
+            const std::uint32_t c = Pixel(x, y);
             row += static_cast<char>((c >> 16) & 0xFF);
             row += static_cast<char>((c >> 8) & 0xFF);
             row += static_cast<char>(c & 0xFF);
