@@ -117,9 +117,14 @@ public:
     // asked, a close button (CloseButtonMask) whose pictures are there, a
     // rectangle of the master bitmap lying inside a master bitmap that is
     // not empty, and the button's state frames at least MinButtonSide on
-    // each side. Missing names the first part that is not, when false.
+    // each side and at most MaxButtonWidth x MaxButtonHeight (what a title
+    // bar holds). Missing names the first part that is not, when false.
     bool CanDrawFrame(String& Missing, bool Big, bool Small) const;
     static constexpr int MinButtonSide = 6;
+    static constexpr int MaxButtonWidth = 64;
+    static constexpr int MaxButtonHeight = 32;
+    // The size part of that rule for the close button's mask Button.
+    bool CloseButtonFits(int Button, String& Missing) const;
     // Whether entry Index can be drawn: its own bitmap is not empty, or its
     // rectangle is not empty and lies inside the master bitmap.
     bool IsDrawableMask(int Index) const;

@@ -492,11 +492,19 @@ TEST(SkinManager, TheFrameRuleAsksForWhatTheTitleButtonsDraw)
         {"FORM's BICONCLOSE when GLOBALINFO has none", master + formFrame + "BICONCLOSE" + button, NoForm, true},
         {"a bsDialog form's SICONCLOSE too small to be clicked",
          master + "BICONCLOSE" + button + "SICONCLOSE=#(0,0,15,16)(3,1)\r\n" + formFrame, Dialog, false},
+        {"a close button taller than a title bar", master + "BICONCLOSE=#(0,0,48,64)(3,0)\r\n" + formFrame, NoForm,
+         false},
+        {"a close button as tall as the tallest title bar", master + "BICONCLOSE=#(0,0,48,64)(3,1)\r\n" + formFrame,
+         NoForm, true},
+        {"a close button wider than a title bar holds", master + "BICONCLOSE=#(0,0,195,16)(3,1)\r\n" + formFrame,
+         NoForm, false},
+        {"a close button as wide as a title bar holds", master + "BICONCLOSE=#(0,0,192,16)(3,1)\r\n" + formFrame,
+         NoForm, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Case);
         testfs::WriteBytes(dir / "B.zvk", skintest::PackEntries({{"Options.dat", "[OWN]\r\n" + c.Options},
-                                                                 {"MASTER.BMP", skintest::FrameMasterBmp()}}));
+                                                                 {"MASTER.BMP", skintest::MakeBmp(200, 64)}}));
         std::unique_ptr<TForm> form;
         std::unique_ptr<TqSkinManager> own;
         TqSkinManager* m = nullptr;
