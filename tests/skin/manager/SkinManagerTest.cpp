@@ -500,6 +500,8 @@ TEST(SkinManager, TheFrameRuleAsksForWhatTheTitleButtonsDraw)
          NoForm, false},
         {"a close button as wide as a title bar holds", master + "BICONCLOSE=#(0,0,192,16)(3,1)\r\n" + formFrame,
          NoForm, true},
+        {"a fixed entry's close button of count 0 (one state frame)",
+         master + "BICONCLOSE=@0000,0000,0048,0016,0,1\r\n" + formFrame, NoForm, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Case);
