@@ -29,7 +29,7 @@ void ParseGradientData(const String& Text, TqGradArray& Bands)
         TqGradient band;
         band.Color1 = StrToInt(fields[b]);
         band.Color2 = StrToInt(fields[b + 1]);
-        band.Percent = std::min(StrToInt(fields[b + 2]), 100);
+        band.Percent = std::clamp(StrToInt(fields[b + 2]), 0, 100);   // a share of the width
         band.Mode = StrToInt(fields[b + 3]);
         Bands.push_back(band);
     }

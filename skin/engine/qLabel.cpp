@@ -6,6 +6,7 @@
 #include "skin/engine/qConst.h"
 #include "skin/engine/qControlTree.h"
 #include "skin/engine/qSkinManager.h"
+#include "skin/engine/qSkinMessageGuard.h"
 #include "skin/engine/qSkinPaint.h"
 
 namespace {
@@ -82,7 +83,9 @@ void TqCustomLabel::Paint()
         if (current != Font())
             Font()->Assign(current);
     }
-    PaintSection();
+    // The section is the skin's: an error painting it is reported once for
+    // the loaded skin, and the label's text is drawn all the same.
+    GuardSkinCallback(TqSkinManager::DefaultManager(), [this] { PaintSection(); });
     TCustomLabel::Paint();
 }
 

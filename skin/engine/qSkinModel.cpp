@@ -295,12 +295,8 @@ bool TqSkinModel::IsDrawableMask(int Index) const
 
 bool TqSkinModel::IsUsableCloseButton(int Index) const
 {
-    if (!IsDrawableMask(Index))
-        return false;
-    const TqMaskData& m = Masks[static_cast<std::size_t>(Index)];
-    const int width = (m.Bmp ? m.Bmp->Width() : RectWidth(m.R)) / std::max<int>(m.ImageCount, 1);
-    const int height = m.Bmp ? m.Bmp->Height() / 2 : RectHeight(m.R) / (std::max<int>(m.MaskType, 0) + 1);
-    return width >= MinButtonSide && height >= MinButtonSide;
+    String unused;
+    return IsDrawableMask(Index) && CloseButtonFits(Index, unused);
 }
 
 TqSkinModel::TitleButtonSet TqSkinModel::TitleButtonsFrom(bool SmallButtons, int FormSection) const
@@ -361,11 +357,27 @@ bool TqSkinModel::CanDrawFrame(String& Missing, bool Big, bool Small) const
             Missing = small ? "the picture of a dialog's close button" : "the picture of the close button";
             return false;
         }
-        // A button a user can hit: one state frame of at least MinButtonSide.
-        if (!IsUsableCloseButton(button)) {
-            Missing = "a close button large enough to be clicked";
+        if (!CloseButtonFits(button, Missing))
             return false;
-        }
+    }
+    return true;
+}
+
+bool TqSkinModel::CloseButtonFits(int Button, String& Missing) const
+{
+    // Measured as the title buttons measure it.
+    const TqMaskData& m = Masks[static_cast<std::size_t>(Button)];
+    const int width = (m.Bmp ? m.Bmp->Width() : RectWidth(m.R)) / std::max<int>(m.ImageCount, 1);
+    const int height = m.Bmp ? m.Bmp->Height() / 2 : RectHeight(m.R) / (std::max<int>(m.MaskType, 0) + 1);
+    if (width < MinButtonSide || height < MinButtonSide) {
+        Missing = "a close button large enough to be clicked";
+        return false;
+    }
+    // Larger than a title bar holds, it would reach into the client and
+    // take its clicks, or push the other buttons off the title.
+    if (width > MaxButtonWidth || height > MaxButtonHeight) {
+        Missing = "a close button that fits in the title bar";
+        return false;
     }
     return true;
 }

@@ -119,14 +119,21 @@ public:
     // section, a frame (BORDERSMASK along the chain of FORM, or of the
     // title section FORMTITLE, which paints the title bar over the frame)
     // and, for the big title buttons (Big) and the small ones (Small) as
-    // asked, a usable close button (CloseButtonMask, IsUsableCloseButton).
-    // Missing names the first part that is not, when false.
+    // asked, a close button (CloseButtonMask) whose pictures are there, a
+    // rectangle of the master bitmap lying inside a master bitmap that is
+    // not empty, and the button's state frames at least MinButtonSide on
+    // each side and at most MaxButtonWidth x MaxButtonHeight (what a title
+    // bar holds). Missing names the first part that is not, when false.
     bool CanDrawFrame(String& Missing, bool Big, bool Small) const;
     // Whether the close button of mask Index can be drawn and hit: its
-    // pictures are there (IsDrawableMask) and its state frames are at least
-    // MinButtonSide on each side, measured as the title buttons measure them.
+    // pictures are there (IsDrawableMask) and its state frames fit the size
+    // rule (CloseButtonFits), measured as the title buttons measure them.
     bool IsUsableCloseButton(int Index) const;
     static constexpr int MinButtonSide = 6;
+    static constexpr int MaxButtonWidth = 64;
+    static constexpr int MaxButtonHeight = 32;
+    // The size part of that rule for the close button's mask Button.
+    bool CloseButtonFits(int Button, String& Missing) const;
     // Whether entry Index can be drawn: its own bitmap is not empty, or its
     // rectangle is not empty and lies inside the master bitmap.
     bool IsDrawableMask(int Index) const;

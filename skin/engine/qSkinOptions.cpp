@@ -51,7 +51,9 @@ TRect UsableRect(Integer Left, Integer Top, Integer Right, Integer Bottom)
 
 // Brings an image entry's numbers into range once its rectangle is known:
 // the rectangle inside 0..MaxPictureSide and not inverted, the border widths to sizes, at
-// most one state frame per pixel column and one row per pixel row.
+// least one state frame in the master bitmap (a count of 0 or less reads as
+// one, as every measure takes it, so that what is measured is also drawn)
+// and at most one per pixel column, and one row per pixel row.
 void ClampEntry(TqMaskData& M)
 {
     M.R = UsableRect(M.R.left, M.R.top, M.R.right, M.R.bottom);
@@ -59,7 +61,9 @@ void ClampEntry(TqMaskData& M)
         *side = static_cast<std::int16_t>(Pixels(*side));
     const int columns = std::max<int>(RectWidth(M.R), 1);
     const int rows = std::max<int>(RectHeight(M.R), 1);
-    M.ImageCount = static_cast<std::int16_t>(std::clamp<int>(M.ImageCount, 0, columns));
+    // A picture of its own with no count stays so: its frames are counted
+    // from the picture (three states) where it is drawn.
+    M.ImageCount = static_cast<std::int16_t>(std::clamp<int>(M.ImageCount, M.Bmp ? 0 : 1, columns));
     M.MaskType = static_cast<std::int16_t>(std::clamp<int>(M.MaskType, 0, rows - 1));
 }
 

@@ -166,6 +166,7 @@ struct TJpegError {
     jpeg_error_mgr Manager;
     std::jmp_buf Jump;
     char Text[JMSG_LENGTH_MAX];
+    bool TooManyScans;
 };
 
 void JpegErrorExit(j_common_ptr Info)
@@ -184,6 +185,18 @@ void JpegEmitMessage(j_common_ptr Info, int Level)
 {
     if (Level < 0)
         JpegErrorExit(Info);
+}
+
+// Called by the decoder as it reads a multi-scan picture's data, before
+// each part of a scan: ends the decoding at the scan past MaxJpegScans.
+void JpegProgress(j_common_ptr Info)
+{
+    const auto* decoder = reinterpret_cast<j_decompress_ptr>(Info);
+    if (decoder->input_scan_number <= MaxJpegScans)
+        return;
+    auto* error = reinterpret_cast<TJpegError*>(Info->err);
+    error->TooManyScans = true;
+    std::longjmp(error->Jump, 1);
 }
 
 // The bytes the decoder keeps for the coefficients of a picture read in
@@ -218,7 +231,7 @@ bool ScansComplete(const jpeg_decompress_struct& Info)
 
 // Decodes into Bmp; false with Error's text set when libjpeg gave up. No
 // object with a destructor lives in this frame, so the jump back is safe.
-enum class TJpegRefusal { None, TooLarge, OverAllowance, TooMuchMemory, Incomplete };
+enum class TJpegRefusal { None, TooLarge, OverAllowance, TooMuchMemory, TooManyScans, Incomplete };
 
 bool DecodeJpegInto(const Byte* Data, std::size_t Size, TBitmap& Bmp, TJpegError& Error, TJpegRefusal& Refusal,
                     Int64* PixelsLeft)
@@ -229,11 +242,16 @@ bool DecodeJpegInto(const Byte* Data, std::size_t Size, TBitmap& Bmp, TJpegError
     Error.Manager.error_exit = JpegErrorExit;
     Error.Manager.output_message = JpegOutputMessage;
     Error.Manager.emit_message = JpegEmitMessage;
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = JpegProgress;
     if (setjmp(Error.Jump) != 0) {
         jpeg_destroy_decompress(&info);
+        if (Error.TooManyScans)
+            Refusal = TJpegRefusal::TooManyScans;
         return false;
     }
     jpeg_create_decompress(&info);
+    info.progress = &progress;
     // Whatever the header says, the decoder's own arrays stay within this.
     info.mem->max_memory_to_use = static_cast<long>(MaxJpegCoefficientBytes + (Int64(4) << 20));
     jpeg_mem_src(&info, const_cast<unsigned char*>(Data), static_cast<unsigned long>(Size));
@@ -296,6 +314,8 @@ void DecodeJpeg(const Byte* Data, std::size_t Size, TBitmap& Bmp, Int64* PixelsL
             throw EInvalidGraphic(OverAllowance);
         case TJpegRefusal::TooMuchMemory:
             throw EInvalidGraphic("JPEG picture needs more memory to decode than a skin picture may take");
+        case TJpegRefusal::TooManyScans:
+            throw EInvalidGraphic("JPEG picture has more scans than a picture needs");
         case TJpegRefusal::Incomplete:
             throw EInvalidGraphic("JPEG picture is incomplete");
         case TJpegRefusal::None:

@@ -19,6 +19,10 @@ constexpr Int64 MaxLoadPixels = Int64(24) << 20;
 // from its header, before the decoder allocates; the decoder is held to a
 // little more than this, for its own tables and rows.
 constexpr Int64 MaxJpegCoefficientBytes = Int64(16) << 20;
+// The scans a JPEG picture may have. Encoders write one, or about ten for a
+// progressive colour picture; each scan may be decoded over every block of
+// the picture, so the scans bound the decoding time.
+constexpr int MaxJpegScans = 100;
 
 // A BMP file (uncompressed, 1, 4, 8, 16, 24 or 32 bits per pixel, rows
 // bottom-up or top-down; 16- and 32-bit pixels in their standard layouts or
@@ -35,7 +39,8 @@ void DecodeBmp(const Byte* Data, std::size_t Size, TBitmap& Bmp, Int64* PixelsLe
 // marker inside the coded data, a corrupt code), a progressive picture
 // whose scans leave coefficients without data, or a row not produced. A
 // multi-scan picture whose coefficients exceed MaxJpegCoefficientBytes is
-// refused before it is decoded. PixelsLeft as for DecodeBmp.
+// refused before it is decoded, and one of more than MaxJpegScans scans as
+// soon as the decoder meets the scan past them. PixelsLeft as for DecodeBmp.
 void DecodeJpeg(const Byte* Data, std::size_t Size, TBitmap& Bmp, Int64* PixelsLeft = nullptr);
 
 // A JPEG picture held decoded: the skin's large background patterns.

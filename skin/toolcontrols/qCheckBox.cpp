@@ -388,6 +388,18 @@ void TqCheckBox::StopOwnFade()
     StopFade(FFadeTimer, FSkinData.get());
 }
 
+// A failed fade step is the skin's error: reported once for the loaded
+// skin, naming it, from the message loop (every later hover or focus
+// change fails the same way).
+void TqCheckBox::ReportFadeError(const String& Text)
+{
+    TqSkinManager* manager = FSkinData ? FSkinData->SkinManager() : nullptr;
+    if (manager == nullptr)
+        manager = TqSkinManager::DefaultManager();
+    if (manager != nullptr)
+        manager->SkinErrorOnce(Text);
+}
+
 void TqCheckBox::FadeHandedBack(TqFadeTimer* Timer)
 {
     // Only the timer that asked, and only while it is still idle: a fade
@@ -399,7 +411,7 @@ void TqCheckBox::FadeHandedBack(TqFadeTimer* Timer)
     // The last frame is the new look one step darker; show it exactly.
     RepaintSkin();
     if (!failure.empty())
-        ShowErrorBox(failure);
+        ReportFadeError(failure);
 }
 
 // ---- messages --------------------------------------------------------------------
@@ -511,7 +523,7 @@ void TqCheckBox::FocusGained(TMessage& Message)
         FFadeTimer->FadeStep();
     } catch (const Exception& e) {
         StopOwnFade();
-        ShowErrorBox(e.Message);
+        ReportFadeError(e.Message);
     }
 }
 

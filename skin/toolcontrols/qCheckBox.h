@@ -98,6 +98,7 @@ private:
     void TakeFocus();
     void Fade(TzqAnimatEvent Event, bool Halve);
     void StopOwnFade();
+    void ReportFadeError(const String& Text);
     void RepaintSkin();
     void PaintMessage(TMessage& Message);
     void PaintToDC(HDC DC);

@@ -219,6 +219,13 @@ public:
 
     // Region.
     void PrepareFormRegion();
+    // The holes kept to the frame's outer corners: at most MaxCornerHole
+    // pixels from each side, within the title's rows at the top and the
+    // bottom border's rows at the bottom, and within the side borders in
+    // the rows of the title buttons, so that no picture can cut away the
+    // client, the icon or the title buttons.
+    void KeepHolesInCorners();
+    static constexpr int MaxCornerHole = 16;
     HRGN CreateFormRegion(int X, int Y);
     void UpdateFormRegion(bool Redraw);
 

@@ -133,7 +133,9 @@ int TqSkinProvider::ButtonWidth(int MaskIndex) const
         return DefaultButtonSide;
     const TqMaskData& mask = manager->Skin().Masks[static_cast<std::size_t>(MaskIndex)];
     const int width = mask.Bmp ? mask.Bmp->Width() : RectWidth(mask.R);
-    return width / std::max<int>(mask.ImageCount, 1);
+    // No wider than a title bar holds (the frame rule refuses a wider close
+    // button; the others are kept to the same width).
+    return std::min(width / std::max<int>(mask.ImageCount, 1), TqSkinModel::MaxButtonWidth);
 }
 
 int TqSkinProvider::ButtonHeight() const
@@ -143,7 +145,8 @@ int TqSkinProvider::ButtonHeight() const
     if (manager == nullptr || !manager->IsValidMaskIndex(close))
         return DefaultButtonSide;
     const TqMaskData& mask = manager->Skin().Masks[static_cast<std::size_t>(close)];
-    return mask.Bmp ? mask.Bmp->Height() / 2 : RectHeight(mask.R) / (mask.MaskType + 1);
+    return std::min(mask.Bmp ? mask.Bmp->Height() / 2 : RectHeight(mask.R) / (mask.MaskType + 1),
+                    TqSkinModel::MaxButtonHeight);
 }
 
 int TqSkinProvider::UserButtonWidth(const TqTitleButton* Button) const
@@ -325,9 +328,12 @@ int TqSkinProvider::HitTest(TMessage& Message)
     RECT window{};
     GetWindowRect(wnd, &window);
     const TPoint p{GET_X_LPARAM(Message.LParam) - window.left, GET_Y_LPARAM(Message.LParam) - window.top};
-    const int rowTop = (CH() - ButtonHeight() + FH()) / 2;
+    // The buttons' row, never past the title bar: a button picture taller
+    // than the title takes no clicks from the client below it.
+    const int rowTop = std::max((CH() - ButtonHeight() + FH()) / 2, 0);
+    const int rowBottom = std::min(rowTop + ButtonHeight(), TitleHeight() - 1);
     TqSystemMenu* menu = FSystemMenu.get();
-    if (menu != nullptr && p.y >= rowTop && p.y <= rowTop + ButtonHeight()) {
+    if (menu != nullptr && p.y >= rowTop && p.y <= rowBottom) {
         if (p.x >= FW() && p.x <= FW() + TitleIconWidth()) {
             SetHotButton(HTSYSMENU, true);
             return HTSYSMENU;

@@ -9,6 +9,7 @@
 #include "framework/Codepage.h"
 #include "skin/engine/qControlTree.h"
 #include "skin/engine/qSkinManager.h"
+#include "skin/engine/qSkinMessageGuard.h"
 #include "skin/engine/qSkinPaint.h"
 
 namespace {
@@ -174,50 +175,66 @@ void TzqListViewWnd::PaintHeader(HDC DC)
 
 void TzqListViewWnd::HeaderProc(TMessage& Message, const TCallPrevious& Previous)
 {
-    try {
-        if (!BarsSkinned() || !ReportView()) {
-            Previous(Message);
-            return;
-        }
-        const bool buttons = HasHeaderButtons(HeaderWnd);
-        switch (Message.Msg) {
-        case WM_PAINT: {
-            PAINTSTRUCT ps{};
-            HDC dc = Message.WParam != 0 ? reinterpret_cast<HDC>(Message.WParam) : BeginPaint(HeaderWnd, &ps);
-            PaintHeader(dc);
-            if (Message.WParam == 0)
-                EndPaint(HeaderWnd, &ps);
-            Message.Result = 0;
-            return;
-        }
-        case WM_ERASEBKGND: Message.Result = 1; return;
-        case WM_WINDOWPOSCHANGING:
-            if (IsWindowVisible(WndHandle))
-                SendMessageW(WndHandle, WM_NCPAINT, 1, 0);
-            break;
-        case WM_NCDESTROY: {
-            HWND header = HeaderWnd;
-            Previous(Message);
-            if (header == HeaderWnd)
-                HeaderWnd = nullptr;
-            return;
-        }
-        case WM_LBUTTONUP:
-            if (buttons)
-                DownColumn = -1;
-            break;
-        default: break;
-        }
-        Previous(Message);
-        if (Message.Msg == WM_LBUTTONDOWN && buttons) {
-            HDHITTESTINFO hit{};
-            hit.pt = POINT{static_cast<short>(LOWORD(Message.LParam)), static_cast<short>(HIWORD(Message.LParam))};
-            const int item = static_cast<int>(SendMessageW(HeaderWnd, HDM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
-            DownColumn = (hit.flags & (HHT_ONDIVIDER | HHT_ONDIVOPEN)) != 0 ? -1 : item;
-            InvalidateRect(HeaderWnd, nullptr, FALSE);
-        }
-    } catch (...) {
-        Application->HandleException(nullptr);
+    // The skin's handling of the header under the skin message guard: an
+    // error of its own (a failing paint) is reported once for the loaded
+    // skin and the header is validated, instead of a box per message.
+    GuardSkinMessage(LiveManager(), HeaderWnd, Message, [&] { HeaderMessage(Message, Previous); },
+                     [&] { Previous(Message); });
+}
+
+void TzqListViewWnd::HeaderMessage(TMessage& Message, const TCallPrevious& Previous)
+{
+    const auto below = [&] { PassBelow([&] { Previous(Message); }); };
+    if (!BarsSkinned() || !ReportView()) {
+        below();
+        return;
+    }
+    const bool buttons = HasHeaderButtons(HeaderWnd);
+    switch (Message.Msg) {
+    case WM_PAINT: {
+        PAINTSTRUCT ps{};
+        const bool own = Message.WParam == 0;
+        HDC dc = own ? BeginPaint(HeaderWnd, &ps) : reinterpret_cast<HDC>(Message.WParam);
+        // Ended however the painting ends.
+        struct TEndPaint {
+            HWND Wnd;
+            PAINTSTRUCT* Paint;
+            bool Own;
+            ~TEndPaint()
+            {
+                if (Own)
+                    EndPaint(Wnd, Paint);
+            }
+        } end{HeaderWnd, &ps, own};
+        PaintHeader(dc);
+        Message.Result = 0;
+        return;
+    }
+    case WM_ERASEBKGND: Message.Result = 1; return;
+    case WM_WINDOWPOSCHANGING:
+        if (IsWindowVisible(WndHandle))
+            SendMessageW(WndHandle, WM_NCPAINT, 1, 0);
+        break;
+    case WM_NCDESTROY: {
+        HWND header = HeaderWnd;
+        below();
+        if (header == HeaderWnd)
+            HeaderWnd = nullptr;
+        return;
+    }
+    case WM_LBUTTONUP:
+        if (buttons)
+            DownColumn = -1;
+        break;
+    default: break;
+    }
+    below();
+    if (Message.Msg == WM_LBUTTONDOWN && buttons) {
+        HDHITTESTINFO hit{};
+        hit.pt = POINT{static_cast<short>(LOWORD(Message.LParam)), static_cast<short>(HIWORD(Message.LParam))};
+        const int item = static_cast<int>(SendMessageW(HeaderWnd, HDM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+        DownColumn = (hit.flags & (HHT_ONDIVIDER | HHT_ONDIVOPEN)) != 0 ? -1 : item;
+        InvalidateRect(HeaderWnd, nullptr, FALSE);
     }
 }
 

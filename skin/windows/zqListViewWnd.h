@@ -29,6 +29,8 @@ private:
     void HookHeader(HWND Header);
     void UnhookHeader();
     void HeaderProc(TMessage& Message, const TCallPrevious& Previous);
+    // The skin's own handling of a header message, run under the guard.
+    void HeaderMessage(TMessage& Message, const TCallPrevious& Previous);
     void PaintHeader(HDC DC);
     void PaintHeaderItem(HDC DC, int Index, TRect R, bool WithText);
     void ThumbScroll(TMessage& Message);

@@ -112,12 +112,19 @@ inline bool IsNumber(const std::string& S)
     return true;
 }
 
+// How Extremes writes GLOBALINFO's title-button masks.
+enum class TButtonEntries {
+    Counts,   // a rectangle entry: the mask's own rectangle, every count at Value
+    Rects,    // a rectangle entry: every coordinate and count at Value
+    Fixed,    // the fixed-column entry it is, its count and type columns at Value (one digit)
+};
+
 // Options with every number of GLOBALINFO and FORM set to Value, FORM given
 // every number key it may hold, and each title-button mask of GLOBALINFO
-// made a rectangle entry: its own rectangle with every count at Value
-// (Rects false), or every coordinate at Value (Rects true).
-inline std::string Extremes(const std::string& Options, const std::string& Value, bool Rects)
+// written as Buttons says.
+inline std::string Extremes(const std::string& Options, const std::string& Value, TButtonEntries Buttons)
 {
+    const bool Rects = Buttons == TButtonEntries::Rects;
     std::vector<TLine> lines = Lines(Options);
     std::vector<TLine> out;
     for (const TLine& l : lines) {
@@ -130,6 +137,10 @@ inline std::string Extremes(const std::string& Options, const std::string& Value
                                 (key.rfind("BICON", 0) == 0 || key.rfind("SICON", 0) == 0 || key == "TITLEBUTTON");
             if (IsNumber(value)) {
                 line.Text = key + "=" + Value;
+            } else if (button && value.size() >= 24 && value[0] == '@' && Buttons == TButtonEntries::Fixed) {
+                line.Text = key + "=" + value;
+                line.Text[key.size() + 1 + 21] = Value.at(0);
+                line.Text[key.size() + 1 + 23] = Value.at(0);
             } else if (button && value.size() >= 20 && value[0] == '@') {
                 const auto col = [&](std::size_t At) { return std::to_string(std::stoi(value.substr(At, 4))); };
                 line.Text = key + "=#(" +
@@ -197,12 +208,16 @@ inline std::vector<TBadSkin> Table(const std::string& Name, const std::string& P
 
     for (const char* value : {"0", "-1", "2147483647", "-2147483648"}) {
         // The largest count leaves the close button one pixel wide: refused.
-        table.push_back({std::string("every number at ") + value, {{zvk, repacked(Extremes(options, value, false))}},
-                         zvk, std::string(value) != "2147483647"});
+        table.push_back({std::string("every number at ") + value,
+                         {{zvk, repacked(Extremes(options, value, TButtonEntries::Counts))}}, zvk,
+                         std::string(value) != "2147483647"});
         // Title buttons without a picture: the close button cannot be drawn.
         table.push_back({std::string("every number and button rectangle at ") + value,
-                         {{zvk, repacked(Extremes(options, value, true))}}, zvk, false});
+                         {{zvk, repacked(Extremes(options, value, TButtonEntries::Rects))}}, zvk, false});
     }
+    // The title buttons' own fixed entries with no state frame: read as one.
+    table.push_back({"every number at 0, the title buttons' fixed entries of count 0",
+                     {{zvk, repacked(Extremes(options, "0", TButtonEntries::Fixed))}}, zvk, true});
     return table;
 }
 

@@ -3,6 +3,8 @@
 #include <commctrl.h>
 
 #include "ControlsHarness.h"
+#include "framework/StrUtils.h"
+#include "skin/engine/qSkinPaint.h"
 #include "skin/windows/zqListViewWnd.h"
 #include "skin/windows/zqTreeViewWnd.h"
 
@@ -81,6 +83,35 @@ TEST_F(ListTree, HeaderClickMarksTheColumnButADividerClickDoesNot)
     SendMessageW(header, WM_LBUTTONUP, 0, MAKELPARAM(cases[0].X, y));
     ReleaseCapture();
     EXPECT_NE(paint_probe::PixelAt(*normal, first.left + 2, 2), paint_probe::PixelAt(*pressed, first.left + 2, 2));
+}
+
+// An error painting the header is the skin's: one box for the loaded skin,
+// naming it, however often the header repaints, and the header is left
+// validated (no paint comes again by itself).
+TEST_F(ListTree, AnErrorPaintingTheHeaderIsReportedOnce)
+{
+    HWND list = ReportList(3);
+    auto* object = Skin<TzqListViewWnd>(list, "EDIT", true);
+    HWND header = object->HeaderWnd;
+    ASSERT_NE(nullptr, header);
+    Settle();
+    struct TCleanUp {
+        ~TCleanUp() { BeforeSectionPaint = nullptr; }
+    } cleanUp;
+    BeforeSectionPaint = [](const String& Name) {
+        const String name = UpperCase(Name);
+        if (name == "COLHEADER" || name == "BUTTON")
+            throw Exception("The section cannot be painted");
+    };
+    gui::MessageBoxAnswers answers;
+    for (int i = 0; i < 20; ++i) {
+        RedrawWindow(header, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        Settle();
+        EXPECT_FALSE(GetUpdateRect(header, nullptr, FALSE)) << i;
+    }
+    ASSERT_EQ(1u, answers.Boxes.size());
+    EXPECT_NE(String::npos, answers.Boxes[0].Text.find("The section cannot be painted")) << answers.Boxes[0].Text;
+    EXPECT_NE(String::npos, answers.Boxes[0].Text.find("Skin: ")) << answers.Boxes[0].Text;
 }
 
 TEST_F(ListTree, VerticalThumbScrollsByRowsHorizontalByPixels)

@@ -265,7 +265,7 @@ TEST(SkinFuzz, GradientTexts)
                 TqGradient g{Between(r, 0, 0xFFFFFF), Between(r, 0, 0xFFFFFF), Between(r, -5, 300), Between(r, 0, 3)};
                 text += std::to_string(g.Color1) + ";" + std::to_string(g.Color2) + ";;" + std::to_string(g.Percent) + ";" +
                         std::to_string(g.Mode) + ";0;";
-                g.Percent = std::min(g.Percent, 100);
+                g.Percent = std::clamp(g.Percent, 0, 100);
                 expected.push_back(g);
             }
             ParseGradientData(text, bands);

@@ -104,7 +104,7 @@ TGenerated Generate(TRandom& R)
                     e.WL = e.WR = RectWidth(e.R) / (std::max(e.ImageCount, 1) * 3);
                     e.WT = e.WB = RectHeight(e.R) / ((e.MaskType + 1) * 3);
                 }
-                e.ImageCount = std::min(e.ImageCount, std::max(RectWidth(e.R), 1));
+                e.ImageCount = std::clamp(e.ImageCount, 1, std::max(RectWidth(e.R), 1));   // at least one frame
                 e.MaskType = std::min(e.MaskType, std::max(RectHeight(e.R), 1) - 1);
             } else {
                 e.Own = true;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "../controls/ControlsHarness.h"
+#include "framework/StrUtils.h"
 #include "skin/engine/qLabel.h"
 #include "skin/engine/qSkinPaint.h"
 #include "tests/support/Contrast.h"
@@ -141,6 +142,39 @@ TEST_F(SkinnedLabel, ASkinSectionIsPaintedBehindTheTextButNeverTheFirst)
 
     label->SetSkinSection(Manager->Skin().Sections[0].ClassName);
     EXPECT_TRUE(paint_probe::SamePixels(*bare, *PaintLabel(label, background)));
+}
+
+// An error painting the label's section is the skin's: one box for the
+// loaded skin, naming it, however often the label repaints, and the text is
+// still drawn.
+TEST_F(SkinnedLabel, AnErrorPaintingItsSectionIsReportedOnceAndTheTextStillDrawn)
+{
+    struct TCleanUp {
+        ~TCleanUp() { BeforeSectionPaint = nullptr; }
+    } cleanUp;
+    BeforeSectionPaint = [](const String& Name) {
+        if (UpperCase(Name) == "PANEL")
+            throw Exception("The section cannot be painted");
+    };
+    gui::MessageBoxAnswers answers;
+    // A size of its own, so that no section picture painted before is
+    // reused instead of painting.
+    TqLabel* label = Label("On a section", 0);
+    label->SetAutoSize(false);
+    label->SetBounds(10, 10, 137, 29);
+    label->SetSkinSection("PANEL");
+    const TColor background = 0x00FF00FF;
+    for (int i = 0; i < 20; ++i) {
+        RedrawWindow(Parent->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        PaintLabel(label, background);
+        Settle();
+    }
+    ASSERT_EQ(1u, answers.Boxes.size());
+    EXPECT_NE(String::npos, answers.Boxes[0].Text.find("The section cannot be painted")) << answers.Boxes[0].Text;
+    EXPECT_NE(String::npos, answers.Boxes[0].Text.find("Skin: ")) << answers.Boxes[0].Text;
+    auto painted = PaintLabel(label, background);
+    EXPECT_GT(paint_probe::InkCount(*painted, background), 0) << "the text";
+    EXPECT_EQ(1u, answers.Boxes.size());
 }
 
 }   // namespace

@@ -503,6 +503,19 @@ TEST(SkinManager, TheFrameRuleAsksForWhatTheTitleButtonsDraw)
          master + "BICONCLOSE" + outside + "SICONCLOSE" + tiny + formFrame, false, TSet::None, TSet::None},
         {"FORM's BICONCLOSE too small, no SICONCLOSE", master + formFrame + "BICONCLOSE" + tiny, false, TSet::None,
          TSet::None},
+        {"a close button taller than a title bar", master + "BICONCLOSE=#(0,0,48,64)(3,0)\r\n" + formFrame, false,
+         TSet::None, TSet::None},
+        {"BICONCLOSE taller than a title bar: SICONCLOSE for every frame",
+         master + "BICONCLOSE=#(0,0,48,64)(3,0)\r\nSICONCLOSE" + button + formFrame, true, TSet::GlobalSmall,
+         TSet::GlobalSmall},
+        {"a close button as tall as the tallest title bar", master + "BICONCLOSE=#(0,0,48,64)(3,1)\r\n" + formFrame,
+         true, TSet::GlobalBig, TSet::GlobalBig},
+        {"a close button wider than a title bar holds", master + "BICONCLOSE=#(0,0,195,16)(3,1)\r\n" + formFrame,
+         false, TSet::None, TSet::None},
+        {"a close button as wide as a title bar holds", master + "BICONCLOSE=#(0,0,192,16)(3,1)\r\n" + formFrame,
+         true, TSet::GlobalBig, TSet::GlobalBig},
+        {"a fixed entry's close button of count 0 (one state frame)",
+         master + "BICONCLOSE=@0000,0000,0048,0016,0,1\r\n" + formFrame, true, TSet::GlobalBig, TSet::GlobalBig},
     };
     enum TOwner { NoForm, Dialog, Sizeable };
     for (const auto& c : cases)
@@ -510,7 +523,7 @@ TEST(SkinManager, TheFrameRuleAsksForWhatTheTitleButtonsDraw)
             SCOPED_TRACE(std::string(c.Case) +
                          (owner == NoForm ? ", no form" : owner == Dialog ? ", a bsDialog form" : ", a bsSizeable form"));
             testfs::WriteBytes(dir / "B.zvk", skintest::PackEntries({{"Options.dat", "[OWN]\r\n" + c.Options},
-                                                                     {"MASTER.BMP", skintest::FrameMasterBmp()}}));
+                                                                     {"MASTER.BMP", skintest::MakeBmp(200, 64)}}));
             std::unique_ptr<TForm> form;
             std::unique_ptr<TqSkinManager> own;
             TqSkinManager* m = nullptr;

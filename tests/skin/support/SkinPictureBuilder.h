@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <jpeglib.h>
 
@@ -22,8 +23,8 @@ inline void PutInt16(std::string& Out, int Value)
 // from pixel to pixel, as (R, G, B).
 inline std::uint32_t TestPixel(int X, int Y) { return ((X * 7) & 0xFF) | (((Y * 13) & 0xFF) << 8) | (((X + Y) & 0xFF) << 16); }
 
-// A 24-bit bottom-up BMP of TestPixel colours.
-inline std::string MakeBmp(int Width, int Height)
+// A 24-bit bottom-up BMP of Pixel's colours (TestPixel by default).
+inline std::string MakeBmp(int Width, int Height, std::uint32_t (*Pixel)(int X, int Y) = TestPixel)
 {
     const int rowBytes = (Width * 3 + 3) / 4 * 4;
     std::string out = "BM";
@@ -40,7 +41,7 @@ inline std::string MakeBmp(int Width, int Height)
     for (int y = Height - 1; y >= 0; --y) {
         std::string row;
         for (int x = 0; x < Width; ++x) {
-            const std::uint32_t c = TestPixel(x, y);
+            const std::uint32_t c = Pixel(x, y);
             row += static_cast<char>((c >> 16) & 0xFF);
             row += static_cast<char>((c >> 8) & 0xFF);
             row += static_cast<char>(c & 0xFF);
@@ -56,6 +57,7 @@ enum class TJpegLayout {
     Baseline,      // one interleaved scan
     Progressive,   // the encoder's own progressive scans
     DcOnly,        // progressive, a single scan of the DC coefficients and nothing more
+    WholeScans,    // progressive, a DC scan, then each component's AC coefficients in one scan at full precision
 };
 
 // A colour JPEG of a plain grey picture.
@@ -74,15 +76,21 @@ inline std::string MakeJpeg(int Width, int Height, int Quality = 90, TJpegLayout
     c.in_color_space = JCS_RGB;
     jpeg_set_defaults(&c);
     jpeg_set_quality(&c, Quality, TRUE);
-    jpeg_scan_info dcOnly{};
+    jpeg_scan_info scans[4]{};
     if (Layout == TJpegLayout::Progressive) {
         jpeg_simple_progression(&c);
-    } else if (Layout == TJpegLayout::DcOnly) {
-        dcOnly.comps_in_scan = 3;
+    } else if (Layout == TJpegLayout::DcOnly || Layout == TJpegLayout::WholeScans) {
+        scans[0].comps_in_scan = 3;
         for (int i = 0; i < 3; ++i)
-            dcOnly.component_index[i] = i;
-        c.scan_info = &dcOnly;
-        c.num_scans = 1;
+            scans[0].component_index[i] = i;
+        for (int i = 1; i < 4; ++i) {
+            scans[i].comps_in_scan = 1;
+            scans[i].component_index[0] = i - 1;
+            scans[i].Ss = 1;
+            scans[i].Se = 63;
+        }
+        c.scan_info = scans;
+        c.num_scans = Layout == TJpegLayout::DcOnly ? 1 : 4;
     }
     jpeg_start_compress(&c, TRUE);
     std::string row(static_cast<std::size_t>(Width) * 3, '\x80');
@@ -95,6 +103,34 @@ inline std::string MakeJpeg(int Width, int Height, int Quality = 90, TJpegLayout
     jpeg_destroy_compress(&c);
     std::free(buffer);
     return out;
+}
+
+// Jpeg (a WholeScans picture) with its last scan, and the tables written
+// before it, repeated Times more times before the end marker: a scan that
+// may come again (full precision), each time over the whole picture.
+inline std::string RepeatLastScan(const std::string& Jpeg, int Times)
+{
+    std::vector<std::size_t> sos;
+    for (std::size_t at = Jpeg.find("\xFF\xDA"); at != std::string::npos; at = Jpeg.find("\xFF\xDA", at + 2))
+        sos.push_back(at);
+    const std::size_t eoi = Jpeg.rfind("\xFF\xD9");
+    if (sos.size() < 2 || eoi == std::string::npos)
+        return Jpeg;
+    // The previous scan's coded data ends at its first marker (0xFF followed
+    // by neither a stuffed 0 nor a restart marker).
+    const std::size_t before = sos[sos.size() - 2];
+    std::size_t start = before + 2 + (std::size_t(static_cast<unsigned char>(Jpeg[before + 2])) << 8 |
+                                      static_cast<unsigned char>(Jpeg[before + 3]));
+    for (; start + 1 < eoi; ++start) {
+        const auto next = static_cast<unsigned char>(Jpeg[start + 1]);
+        if (static_cast<unsigned char>(Jpeg[start]) == 0xFF && next != 0 && (next < 0xD0 || next > 0xD7))
+            break;
+    }
+    const std::string scan = Jpeg.substr(start, eoi - start);
+    std::string out = Jpeg.substr(0, eoi);
+    for (int i = 0; i < Times; ++i)
+        out += scan;
+    return out + Jpeg.substr(eoi);
 }
 
 // The options lines a skin needs to draw a form's frame and close button:

@@ -919,6 +919,8 @@ TEST_F(CheckBoxSkin, ABoxFreedDuringAFadeTakesItsTimerAlong)
     }
 }
 
+// The error is the skin's: one box for the loaded skin, naming it, however
+// many hovers fail the same way.
 TEST_F(CheckBoxSkin, AFailingFadeStepStopsItsFadeAndShowsOneBox)
 {
     gui::MessageBoxAnswers answers;
@@ -932,8 +934,21 @@ TEST_F(CheckBoxSkin, AFailingFadeStepStopsItsFadeAndShowsOneBox)
     Settle();
     EXPECT_EQ(1u, answers.Boxes.size());
     EXPECT_EQ(1u, spy.Frames.size());
-    EXPECT_EQ("frame failed", answers.Boxes.front().Text);
+    ASSERT_FALSE(answers.Boxes.empty());
+    EXPECT_EQ(0u, answers.Boxes.front().Text.find("frame failed")) << answers.Boxes.front().Text;
+    EXPECT_NE(String::npos, answers.Boxes.front().Text.find("Skin: ")) << answers.Boxes.front().Text;
     ShowsCache(box);
+    for (int hover = 2; hover <= 4; ++hover) {
+        SCOPED_TRACE(hover);
+        Leave(box);
+        Settle();
+        const std::size_t frames = spy.Frames.size();
+        Enter(box);
+        ASSERT_TRUE(Wait([&] { return spy.Frames.size() > frames; }));
+        Settle();
+        EXPECT_EQ(nullptr, box->FadeTimer());
+        EXPECT_EQ(1u, answers.Boxes.size());
+    }
 }
 
 TEST_F(CheckBoxSkin, ASkinChangeDuringAHoverRepaints)

@@ -139,3 +139,72 @@ TEST(FormRegion, NoRegionWithoutAFrameOrAfterTheSkinIsRemoved)
     gui::PumpFor(40);
     EXPECT_EQ(nullptr, WindowRegion(f.Wnd()));
 }
+
+// A frame picture whose every pixel is transparent cuts only the frame's
+// outer corners: the client, the icon and the title buttons stay in the
+// region, are found at their points and take their clicks; the close button
+// closes. Through FORM's border mask and through FORMTITLE's.
+TEST(FormRegion, AWhollyTransparentFramePictureCutsOnlyTheCorners)
+{
+    const std::string head = "[GLOBALINFO]\r\nMASTERBITMAP=MASTER.BMP\r\nBICONCLOSE=#(0,0,48,16)(3,1)\r\n";
+    const std::string mask = "BORDERSMASK=#(0,0,800,600)(1,0)\r\n";
+    const struct {
+        const char* Case;
+        std::string Options;
+    } cases[] = {
+        {"FORM's border mask", head + "[FORM]\r\n" + mask},
+        {"FORMTITLE's border mask", head + "[FORM]\r\nCOLOR=0\r\n[FORMTITLE]\r\n" + mask},
+    };
+    const std::string master = skintest::MakeBmp(800, 600, [](int, int) { return std::uint32_t(0xFF00FF); });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        testfs::TempDir dir("formregionclear");
+        auto manager = FolderSkinManager(dir, c.Options, master);
+        ASSERT_TRUE(manager->Active());
+        TSkinnedForm f(bsSizeable);
+        int closes = 0;
+        f.Form->OnClose = [&](TObject*, TCloseAction& Action) {
+            ++closes;
+            Action = caHide;
+        };
+        HRGN region = WindowRegion(f.Wnd());
+        ASSERT_NE(nullptr, region);
+        const int w = f.Form->Width();
+        const int h = f.Form->Height();
+        const int corner = TqSkinProvider::MaxCornerHole;
+        for (const TRect& hole : f.Provider->RegionRects())
+            EXPECT_TRUE((hole.right <= corner || hole.left >= w - corner) &&
+                        (hole.bottom <= f.Provider->TitleHeight() || hole.top >= h - f.Provider->FH()))
+                << hole.left << "," << hole.top << "-" << hole.right << "," << hole.bottom;
+        // Every pixel of the client, of the icon and of the buttons is kept.
+        RECT client{};
+        GetClientRect(f.Wnd(), &client);
+        MapWindowPoints(f.Wnd(), nullptr, reinterpret_cast<POINT*>(&client), 2);
+        RECT window{};
+        GetWindowRect(f.Wnd(), &window);
+        OffsetRect(&client, -window.left, -window.top);
+        HRGN kept = CreateRectRgn(0, 0, 0, 0);
+        const auto keeps = [&](const RECT& R) {
+            HRGN part = CreateRectRgnIndirect(&R);
+            const bool whole = CombineRgn(kept, part, region, RGN_DIFF) == NULLREGION;
+            DeleteObject(part);
+            return whole;
+        };
+        EXPECT_TRUE(keeps(client)) << "the client";
+        for (const int code : {HTCLOSE, HTMAXBUTTON, HTMINBUTTON}) {
+            const TRect b = f.Provider->ButtonRecord(code)->Rect;
+            EXPECT_TRUE(keeps(RECT{b.left, b.top, b.right, b.bottom})) << "button " << code;
+        }
+        const TRect icon = f.Provider->TitleIconRect();
+        EXPECT_TRUE(keeps(RECT{icon.left, icon.top, icon.right, icon.bottom})) << "the icon";
+        DeleteObject(kept);
+        DeleteObject(region);
+        const POINT close = f.ButtonCentre(HTCLOSE);
+        EXPECT_EQ(f.Wnd(), WindowFromPoint(POINT{window.left + close.x, window.top + close.y}));
+        EXPECT_EQ(f.Wnd(), WindowFromPoint(POINT{window.left + w / 2, window.top + h / 2}));
+        EXPECT_EQ(HTCLOSE, f.HitAt(close.x, close.y));
+        ClickAt(f.Wnd(), close);
+        EXPECT_EQ(1, closes);
+        EXPECT_FALSE(IsWindowVisible(f.Wnd()));
+    }
+}

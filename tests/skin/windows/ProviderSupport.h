@@ -18,6 +18,8 @@
 #include "../support/Goldens.h"
 #include "../support/PngFile.h"
 #include "../support/ShippedSkins.h"
+#include "../support/SkinPictureBuilder.h"
+#include "../../support/TempDir.h"
 #include "framework/Application.h"
 #include "framework/Form.h"
 #include "skin/engine/qSkinManager.h"
@@ -34,6 +36,20 @@ using skintest::ShippedManager;
 using skintest::ShippedMenuManager;
 using skintest::SkinsFolder;
 using skintest::WinPath;
+
+// A manager of a folder skin "S" made in Dir: Options as its Options.dat and
+// Master as its MASTER.BMP (which Options names).
+inline std::unique_ptr<TqSkinManager> FolderSkinManager(const testfs::TempDir& Dir, const std::string& Options,
+                                                        const std::string& Master)
+{
+    std::filesystem::create_directories(Dir / "S");
+    testfs::WriteBytes(Dir / "S" / "Options.dat", Options);
+    testfs::WriteBytes(Dir / "S" / "MASTER.BMP", Master);
+    auto manager = std::make_unique<TqSkinManager>(nullptr);
+    manager->SetSkinDirectory(testfs::PathStr(Dir.Path()));
+    manager->SetSkinName("S");
+    return manager;
+}
 
 // A form of the framework with a provider, shown at (X, Y) and active.
 struct TSkinnedForm {

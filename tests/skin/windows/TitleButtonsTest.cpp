@@ -71,6 +71,43 @@ TEST(TitleButtons, HitCodesOfTheTitleBar)
     }
 }
 
+// Button pictures larger than the title bar: a close button taller than
+// the title answers only within the title's rows (a click below it is the
+// client's), and so does the icon; a maximise button wider than a title bar
+// holds is kept to the widest a title holds, leaving the caption.
+TEST(TitleButtons, OversizedButtonPicturesStayInTheTitleBar)
+{
+    testfs::TempDir dir("titlebuttonsoversized");
+    auto manager = FolderSkinManager(dir,
+                                     "[GLOBALINFO]\r\nMASTERBITMAP=MASTER.BMP\r\n"
+                                     "BICONCLOSE=#(0,0,48,64)(3,1)\r\nBICONMAX=#(0,100,800,116)(1,1)\r\n"
+                                     "[FORM]\r\nBORDERSMASK=#(0,16,48,64)(1,1)\r\n",
+                                     skintest::MakeBmp(800, 200));
+    ASSERT_TRUE(manager->Active());
+    TSkinnedForm f(bsSizeable, biSystemMenu | biMaximize);
+    int closes = 0;
+    f.Form->OnClose = [&](TObject*, TCloseAction& Action) {
+        ++closes;
+        Action = caHide;
+    };
+    TqSkinProvider* p = f.Provider;
+    const int title = p->TitleHeight();
+    const POINT close = f.ButtonCentre(HTCLOSE);
+    ASSERT_LT(close.y, title);
+    EXPECT_EQ(HTCLOSE, f.HitAt(close.x, close.y));
+    for (const int y : {title, title + 2, title + 8}) {
+        SCOPED_TRACE(y);
+        EXPECT_EQ(HTCLIENT, f.HitAt(close.x, y));
+        EXPECT_EQ(HTCLIENT, f.HitAt(p->FW() + 1, y));
+    }
+    EXPECT_LE(RectWidth(p->ButtonRecord(HTMAXBUTTON)->Rect), TqSkinModel::MaxButtonWidth);
+    EXPECT_EQ(HTCAPTION, f.HitAt(p->FW() + p->TitleIconWidth() + 40, close.y));
+    ClickAt(f.Wnd(), POINT{close.x, title + 4});
+    EXPECT_EQ(0, closes) << "a click in the client below the close button";
+    ClickAt(f.Wnd(), close);
+    EXPECT_EQ(1, closes);
+}
+
 TEST(TitleButtons, TheGripIsASizingCornerOnlyWhenAsked)
 {
     auto manager = ShippedManager("Basalt");

@@ -23,7 +23,8 @@ TEST(SkinGradient, Parse)
         {"1;2;3;0", {}},                             // four fields: none
         {"1;2;150;0;9", {{1, 2, 100, 0}}},           // percent above 100
         {";;1;;2;3;0;;0;", {{1, 2, 3, 0}}},          // empty fields do not count
-        {"$FF;0x10;-5;2;0", {{255, 16, -5, 2}}},
+        {"$FF;0x10;-5;2;0", {{255, 16, 0, 2}}},                       // percent below 0
+        {"1;2;-2147483648;1;0;3;4;2147483647;1;0", {{1, 2, 0, 1}, {3, 4, 100, 1}}},   // the extremes
         {"", {}},
     };
     for (const Case& c : cases) {
@@ -38,6 +39,14 @@ TEST(SkinGradient, Parse)
             EXPECT_EQ(c.Bands[i][3], bands[i].Mode);
         }
     }
+    // The extremes paint as 0 and 100 percent: the first band takes no
+    // column, the second the whole width.
+    TBitmap wide(40, 2, TPixelFormat::pf24bit);
+    TqGradArray extremes;
+    ParseGradientData("255;255;-2147483648;1;0;65280;65280;2147483647;1;0", extremes);
+    PaintGradient(&wide, Rect(0, 0, 40, 2), extremes, 0);
+    EXPECT_EQ(clLime, PixelAt(wide, 0, 1));
+    EXPECT_EQ(clLime, PixelAt(wide, 39, 0));
     TqGradArray bands;
     EXPECT_THROW(ParseGradientData("1;x;3;0;0", bands), EConvertError);
     EXPECT_THROW(ParseGradientData("1;99999999999;3;0;0", bands), EConvertError);

@@ -354,6 +354,9 @@ TEST(SkinOptions, ExtremeNumbersAreReadIntoUsableRanges)
         "[GLOBALINFO]\nBICONCLOSE=#(0,0,30,10)($,1)\n",
         "[GLOBALINFO]\nBICONCLOSE=#(0,0,30,10)(3,$)\n",
         "[GLOBALINFO]\nBICONCLOSE=#(0,0,30,10)(3,1,$)\n",
+        // The fixed-column entries hold one digit of a count: 0 among them.
+        "[GLOBALINFO]\nBICONCLOSE=@0000,0000,0048,0016,0,1\n",
+        "[GLOBALINFO]\nBICONCLOSE=^0000^0000^0048^0016^0000^0000^0000^0000^0^1^0^0\n",
         "[GLOBALINFO]\nBICONMIN=!OWN.BMP!$!1!0\n",
         "[GLOBALINFO]\nBICONMIN=!OWN.BMP!3!$!0\n",
         "[GLOBALINFO]\nBICONMIN=!OWN.BMP!3!1!0!$!$!$!$\n",
@@ -396,6 +399,11 @@ TEST(SkinOptions, ExtremeNumbersAreReadIntoUsableRanges)
                 for (const int v : {int(k.WL), int(k.WT), int(k.WR), int(k.WB), int(k.BorderWidth)})
                     EXPECT_TRUE(v >= 0 && v <= 4096) << k.PropertyName << ": " << v;
                 EXPECT_LE(k.ImageCount, std::max(RectWidth(k.R), 1)) << k.PropertyName;
+                // At least one state frame: the painters draw nothing of a
+                // picture of none, while every measure counts one.
+                if (!k.Bmp) {
+                    EXPECT_GE(k.ImageCount, 1) << k.PropertyName;
+                }
                 EXPECT_LT(k.MaskType, std::max(RectHeight(k.R), 1)) << k.PropertyName;
                 int w = 0, hgt = 0;
                 m.GetMaskFrameSize(i, w, hgt);

@@ -88,7 +88,9 @@ TEST(SkinPictures, JpegCutAfterItsFirstRows)
 // decoder's warnings about the data are errors, a progressive picture must
 // bring every coefficient, and a picture read in several scans whose
 // coefficients alone would take more than the decoder may hold is refused
-// from its header. Whole pictures of each layout decode.
+// from its header, and one of more scans than a picture may have (each
+// scan read over the whole picture) at the first scan too many. Whole
+// pictures of each layout decode.
 TEST(SkinPictures, DamagedAndCostlyJpegs)
 {
     using skintest::MakeJpeg;
@@ -96,6 +98,7 @@ TEST(SkinPictures, DamagedAndCostlyJpegs)
     const std::string whole = MakeJpeg(64, 256);
     const std::string progressive = MakeJpeg(64, 256, 90, TJpegLayout::Progressive);
     const std::string eoi("\xFF\xD9", 2);
+    const std::string wholeScans = MakeJpeg(64, 256, 90, TJpegLayout::WholeScans);
     // A progressive picture whose frame claims Width x Height.
     const auto claiming = [&](int Width, int Height) {
         std::string jpeg = MakeJpeg(16, 16, 90, TJpegLayout::Progressive);
@@ -126,6 +129,11 @@ TEST(SkinPictures, DamagedAndCostlyJpegs)
         {"progressive, claiming 4096x4096", claiming(4096, 4096), 0, "memory"},
         {"progressive, claiming 16384x4096", claiming(16384, 4096), 0, "memory"},
         {"progressive, claiming 1024x1024: within what the decoder may hold", claiming(1024, 1024), 0, "JPEG error"},
+        {"progressive, its last scan again as many times as a picture may have scans",
+         skintest::RepeatLastScan(wholeScans, MaxJpegScans - 4), 256, ""},
+        {"progressive, its last scan again once more", skintest::RepeatLastScan(wholeScans, MaxJpegScans - 3), 0,
+         "scans"},
+        {"progressive, its last scan again 5,000 times", skintest::RepeatLastScan(wholeScans, 5000), 0, "scans"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Case);
