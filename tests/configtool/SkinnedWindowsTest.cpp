@@ -68,6 +68,13 @@ TEST_F(BrimselTest, AnActivationChangeLeavesTheMainWindowAsAFullRepaintPaintsItI
     EXPECT_TRUE(TakeBoxes().empty());
 }
 
+TEST_F(BrimselTest, TheTitleReadsOnItsBandActiveAndInactiveInEachStoredSkin)
+{
+    ExpectTitleReadsInEachSkin(Main, Main->qSkinManager1, TestWnd,
+                               {"Basalt", "Clearwater", "Meadow", "Terracotta", "Heather"});
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
 TEST_F(BrimselTest, SwitchingTheManagerOffBringsTheSystemLookBackAndOnTheSkin)
 {
     ExpectActiveSwitchesTheSkin(Main, Main->qSkinManager1, Main->EtServerHost);

@@ -88,6 +88,12 @@ TEST_F(VantrelTest, AnActivationChangeLeavesTheMainWindowAsAFullRepaintPaintsItI
     EXPECT_TRUE(TakeBoxes().empty());
 }
 
+TEST_F(VantrelTest, TheTitleReadsOnItsBandActiveAndInactiveInEachStoredSkin)
+{
+    ExpectTitleReadsInEachSkin(Main, Main->qSkinManager1, About, {"Basalt", "Clearwater"});
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
 TEST_F(VantrelTest, SwitchingTheManagerOffBringsTheSystemLookBackAndOnTheSkin)
 {
     ExpectActiveSwitchesTheSkin(Main, Main->qSkinManager1, Main->EtServerHost);
