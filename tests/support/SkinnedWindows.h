@@ -725,9 +725,10 @@ inline gui::TTextReading ReadTitle(TqSkinProvider* Provider, TBitmap& Shown)
 
 // Each skin of Skins chosen in turn: Main's title, active and then inactive
 // (Other shown beside it and activated), reads at 4.5:1 on the title band
-// around its strokes: the title is the resting text of a window.
+// around its strokes: the title is the resting text of a window. The active
+// window is saved as Shots + "-SKIN.png".
 inline void ExpectTitleReadsInEachSkin(TCustomForm* Main, TqSkinManager* Manager, TCustomForm* Other,
-                                       const std::vector<std::string>& Skins)
+                                       const std::vector<std::string>& Skins, const std::string& Shots)
 {
     const HWND wnd = Main->Handle();
     ASSERT_FALSE(Main->Caption().empty());
@@ -741,6 +742,7 @@ inline void ExpectTitleReadsInEachSkin(TCustomForm* Main, TqSkinManager* Manager
         gui::Settle();
         ASSERT_EQ(wnd, GetActiveWindow());
         const gui::TTextReading active = ReadTitle(p, *FullyRepainted(Main));
+        gui::SaveScreenshot(Main, Shots + "-" + skin + ".png");
         RECT r{};
         GetWindowRect(wnd, &r);
         Other->SetBounds(r.right + 4, r.top, Other->Width(), Other->Height());
