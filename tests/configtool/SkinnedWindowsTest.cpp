@@ -7,6 +7,7 @@
 #include "tests/configtool/BrimselFixture.h"
 
 #include "skin/windows/zqShellFolder.h"
+#include "framework/Application.h"
 #include "tests/support/SkinnedWindows.h"
 
 namespace brimsel_test {
@@ -78,6 +79,14 @@ TEST_F(BrimselTest, AnActivationChangeLeavesTheMainWindowAsAFullRepaintPaintsItI
 TEST_F(BrimselTest, ResizeStepsLeaveTheMainWindowAsAFullRepaintPaintsItInEachStoredSkin)
 {
     ExpectResizeStepsPaintAsAFullRepaint(Main, Main->qSkinManager1, {"Basalt", "Clearwater", "Meadow", "Terracotta", "Heather"});
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
+TEST_F(BrimselTest, TheTitleReadsOnItsBandActiveAndInactiveInEachStoredSkin)
+{
+    ExpectTitleReadsInEachSkin(Main, Main->qSkinManager1, TestWnd,
+                               {"Basalt", "Clearwater", "Meadow", "Terracotta", "Heather"},
+                               Application->ExePath() + "brimsel-title");
     EXPECT_TRUE(TakeBoxes().empty());
 }
 

@@ -7,6 +7,7 @@
 // look back.
 #include "tests/manager/VantrelFixture.h"
 
+#include "framework/Application.h"
 #include "tests/support/SkinnedWindows.h"
 
 namespace vantrel_test {
@@ -91,6 +92,13 @@ TEST_F(VantrelTest, AnActivationChangeLeavesTheMainWindowAsAFullRepaintPaintsItI
 TEST_F(VantrelTest, ResizeStepsLeaveTheMainWindowAsAFullRepaintPaintsItInEachStoredSkin)
 {
     ExpectResizeStepsPaintAsAFullRepaint(Main, Main->qSkinManager1, {"Basalt", "Clearwater"});
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
+TEST_F(VantrelTest, TheTitleReadsOnItsBandActiveAndInactiveInEachStoredSkin)
+{
+    ExpectTitleReadsInEachSkin(Main, Main->qSkinManager1, About, {"Basalt", "Clearwater"},
+                               Application->ExePath() + "vantrel-title");
     EXPECT_TRUE(TakeBoxes().empty());
 }
 

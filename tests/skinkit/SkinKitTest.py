@@ -175,14 +175,16 @@ def contrast(a, b):
 
 # Texts the windows draw, on what, and the least contrast each needs: normal
 # text 4.5:1, hot and selected text 3:1. The effect labels of the about box
-# draw GLOBALINFO's TCLEFT on the window colour over their shadow.
+# draw GLOBALINFO's TCLEFT on the window colour over their shadow. The active
+# window's title (FORMTITLE's hot text) is the resting text of the window in
+# use: normal text.
 LEGIBLE = [
     ('GLOBALINFO', 'TCLEFT', 'COLOR', 4.5),
     ('GLOBALINFO', 'TCLEFT', 'SHADOW1COLOR', 4.5),
     ('GLOBALINFO', 'FONTCOLOR', 'COLOR', 4.5),
     ('FORM', 'FONTCOLOR', 'COLOR', 4.5),
     ('FORMTITLE', 'FONTCOLOR', 'COLOR', 4.5),
-    ('FORMTITLE', 'HOTFONTCOLOR', 'HOTCOLOR', 3.0),
+    ('FORMTITLE', 'HOTFONTCOLOR', 'HOTCOLOR', 4.5),
     ('MAINMENU', 'FONTCOLOR', 'COLOR', 4.5),
     ('MENUITEM', 'FONTCOLOR', 'COLOR', 4.5),
     ('MENUITEM', 'HOTFONTCOLOR', 'HOTCOLOR', 3.0),
@@ -279,6 +281,15 @@ REFUSED = [
      BASE + 'section NOTEBAR\n  HOTCOLOR = $title_b\n  HOTGRADIENTPERCENT = 100\n'
      '  HOTGRADIENTDATA = $title_b;$light;100;0;0\n  HOTFONTCOLOR = $title_text\n',
      'HOTFONTCOLOR #FFF6E9 on #FFF8EC'),
+    ('active title on a colour at 3.3:1 (a hot text would pass)',
+     replaced(BASE, '  title_a         = #A35E38', '  title_a         = #C77446'),
+     'in FORMTITLE, HOTFONTCOLOR #FFF6E9 on #C77446 has a contrast of 3.26:1, below 4.5:1'),
+    ('text on a row between two passing ends of its gradient',
+     # Black on red (5.25:1) to blue-green (4.9:1) passes at both ends but
+     # reads 2.8:1 on the rows between.
+     BASE + 'section NOTEBAR\n  COLOR = 255\n  GRADIENTPERCENT = 100\n'
+     '  GRADIENTDATA = 255;12615680;100;0;0\n  FONTCOLOR = 0\n',
+     'in NOTEBAR, FONTCOLOR #000000 on #'),
     ('text on its own shadow',
      BASE + 'section NOTEBAR\n  COLOR = $face\n  FONTCOLOR = $text\n  SHADOWENABLED = TRUE\n'
      '  SHADOWCOLOR = $frame\n',
@@ -521,7 +532,7 @@ class ShippedSkins(unittest.TestCase):
         for name in self.names:
             options = self.options(name)
             for section, keys in options.items():
-                for prefix, least in (('', 4.5), ('HOT', 3.0)):
+                for prefix, least in (('', 4.5), ('HOT', 4.5 if section == 'FORMTITLE' else 3.0)):
                     if prefix + 'FONTCOLOR' not in keys or int(keys.get(prefix + 'GRADIENTPERCENT', '0')) == 0:
                         continue
                     fields = [f for f in keys[prefix + 'GRADIENTDATA'].split(';') if f.strip()]

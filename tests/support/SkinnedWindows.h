@@ -20,6 +20,7 @@
 #include "framework/Form.h"
 #include "tests/support/GuiHarness.h"
 #include "tests/support/SkinSwitchWatch.h"
+#include "tests/support/TextReading.h"
 #include "skin/engine/qCommonData.h"
 #include "skin/engine/qSkinManager.h"
 #include "skin/engine/qControlTree.h"
@@ -695,6 +696,68 @@ inline void ExpectActivationChangesPaintAsAFullRepaint(TCustomForm* Main, TqSkin
             const auto shown = gui::CaptureFrame(wnd);
             EXPECT_EQ("", PixelChanges(Main, FullyRepainted(Main).get(), shown.get()));
             EXPECT_EQ("", PixelChanges(Main, active.get(), shown.get())) << "the active look as before";
+        }
+    }
+}
+
+// How the title of Provider's form reads in Shown (its whole window as the screen shows it):
+// within the title band between the icon and the title buttons, the band
+// under the text is, row by row, the row's most frequent colour (the title
+// gradient runs down the band, the text covers little of a row); the text's
+// ink, its strokes and what surrounds them are read as for any text.
+inline gui::TTextReading ReadTitle(TqSkinProvider* Provider, TBitmap& Shown)
+{
+    const TRect R{Provider->TitleIconRect().right, Provider->FH(),
+                  Provider->FormWidth() - Provider->FW() - Provider->ButtonsWidth(), Provider->TitleHeight()};
+    TBitmap band(Shown.Width(), Shown.Height());
+    for (int y = R.top; y < R.bottom; ++y) {
+        std::map<COLORREF, int> counts;
+        for (int x = R.left; x < R.right; ++x)
+            ++counts[gui::PixelAt(&Shown, x, y)];
+        const COLORREF mode = std::max_element(counts.begin(), counts.end(), [](const auto& A, const auto& B) {
+                                  return A.second < B.second;
+                              })->first;
+        for (int x = R.left; x < R.right; ++x)
+            band.Canvas()->SetPixels(x, y, static_cast<TColor>(mode));
+    }
+    return gui::ReadText(Shown, band, Shown, R);
+}
+
+// Each skin of Skins chosen in turn: Main's title, active and then inactive
+// (Other shown beside it and activated), reads at 4.5:1 on the title band
+// around its strokes: the title is the resting text of a window. The active
+// window is saved as Shots + "-SKIN.png".
+inline void ExpectTitleReadsInEachSkin(TCustomForm* Main, TqSkinManager* Manager, TCustomForm* Other,
+                                       const std::vector<std::string>& Skins, const std::string& Shots)
+{
+    const HWND wnd = Main->Handle();
+    ASSERT_FALSE(Main->Caption().empty());
+    for (const std::string& skin : Skins) {
+        SCOPED_TRACE(skin);
+        Manager->SetSkinName(skin.c_str());
+        ASSERT_EQ(skin, Manager->SkinName());
+        TqSkinProvider* p = Raised(Main);
+        ASSERT_NE(nullptr, p);
+        SetActiveWindow(wnd);
+        gui::Settle();
+        ASSERT_EQ(wnd, GetActiveWindow());
+        const gui::TTextReading active = ReadTitle(p, *FullyRepainted(Main));
+        gui::SaveScreenshot(Main, Shots + "-" + skin + ".png");
+        RECT r{};
+        GetWindowRect(wnd, &r);
+        Other->SetBounds(r.right + 4, r.top, Other->Width(), Other->Height());
+        Other->Show();
+        SetActiveWindow(Other->Handle());
+        gui::Settle();
+        ASSERT_NE(wnd, GetActiveWindow());
+        const gui::TTextReading inactive = ReadTitle(p, *FullyRepainted(Main));
+        Other->Hide();
+        SetActiveWindow(wnd);
+        gui::Settle();
+        for (const auto& [state, text] : {std::pair{"active", active}, std::pair{"inactive", inactive}}) {
+            SCOPED_TRACE(state);
+            EXPECT_GT(text.Strokes, 20) << "no title text found";
+            EXPECT_GE(text.OnShown, 4.5) << "ink " << std::hex << text.Ink;
         }
     }
 }

@@ -8,9 +8,13 @@ not checked: the engine draws it as 40 % of the font colour over the
 background, faint on purpose.
 
 Where the windows draw a section's text:
-- FONTCOLOR on the section's colour and on every band of its shown gradient,
-  HOTFONTCOLOR likewise on the hot colour and bands; the text shadow, where
-  the section has one on, lies under the text.
+- FONTCOLOR on the section's colour and on every colour of its shown
+  gradient (each band's two colours and the rows between them, which the
+  engine draws channel by channel in a straight line), HOTFONTCOLOR likewise
+  on the hot colour and gradient; the text shadow, where the section has one
+  on, lies under the text.
+- The title of the active window (FORMTITLE's hot text) is the resting text
+  of every window in use: normal text, 4.5:1, like the inactive title.
 - A section that shows what lies under it (TRANSPARENCY 100) draws its text on
   the colour of its parent window (SHOWS_THROUGH), not on its own colour.
 - The edits, combo boxes' edits, grids and lists take the EDIT section's
@@ -37,6 +41,13 @@ SHOWS_THROUGH = {'TOOLBUTTON': 'TOOLBAR'}
 SHOWS_THROUGH_DEFAULT = 'FORM'
 # Sections whose controls write HOTFONTCOLOR as their normal text on COLOR.
 HOT_AS_NORMAL = ('EDIT',)
+# Sections whose hot state is the state they rest in, its text normal text:
+# the title band of the active window.
+HOT_IS_RESTING = ('FORMTITLE',)
+# Rows between a band's two colours that are checked besides its ends: the
+# engine steps each channel in a straight line, and a row between two
+# passing ends can still be fainter where the channels move apart.
+BAND_STEPS = 32
 
 
 def channel(c):
@@ -113,11 +124,28 @@ def _backgrounds(sections, name, hot):
     if percent and data:
         fields = [f.strip() for f in data.split(';') if f.strip()]
         for i in range(0, len(fields) - 4, 5):
-            for f in fields[i:i + 2]:
-                c = _colour(f)
-                if c is not None and c not in out:
+            a, b = _colour(fields[i]), _colour(fields[i + 1])
+            for c in _band(a, b):
+                if c not in out:
                     out.append(c)
     return out
+
+
+def _band(a, b):
+    """Every colour of a gradient band from colour a to colour b: its two
+    ends, then the rows between them, each channel stepped in a straight line
+    and rounded as the engine draws them."""
+    ends = [c for c in (a, b) if c is not None]
+    if len(ends) < 2:
+        return ends
+    rows = []
+    for step in range(1, BAND_STEPS):
+        number = 0
+        for shift in (0, 8, 16):
+            x, y = (a >> shift) & 255, (b >> shift) & 255
+            number |= int(round(x + (y - x) * step / BAND_STEPS)) << shift
+        rows.append(number)
+    return ends + rows
 
 
 def pairs(sections):
@@ -131,8 +159,9 @@ def pairs(sections):
             if text is None:
                 continue
             backs = _backgrounds(sections, name, hot)
+            least = HOT if hot and name not in HOT_IS_RESTING else NORMAL
             for back in backs:
-                out.append((name, key, text, back, HOT if hot else NORMAL))
+                out.append((name, key, text, back, least))
             if hot and name in HOT_AS_NORMAL:
                 for back in _backgrounds(sections, name, False) + backs:
                     out.append((name, key, text, back, NORMAL))
@@ -140,7 +169,7 @@ def pairs(sections):
             enabled = (_lookup(sections, name, 'SHADOWENABLED') or '').upper() == 'TRUE'
             shadow = _colour(_lookup(sections, name, 'SHADOWCOLOR') or '')
             if enabled and shadow is not None:
-                out.append((name, key, text, shadow, HOT if hot else NORMAL))
+                out.append((name, key, text, shadow, least))
     info = sections.get('GLOBALINFO')
     if info is not None:
         out.extend(_label_pairs(info))
