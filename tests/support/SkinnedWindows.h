@@ -90,6 +90,16 @@ inline int ScreenDiffersFromCache(TqSkinProvider* P)
     return differ;
 }
 
+// ScreenDiffersFromCache once the screen has caught up: Wine hands a
+// window's new picture to the display late on a loaded machine, so the
+// screen is read again, within a bound, until it shows the cache.
+inline int ScreenDiffersFromCacheOnceShown(TqSkinProvider* P)
+{
+    int differ = 0;
+    gui::PumpUntil([&] { return (differ = ScreenDiffersFromCache(P)) == 0; });
+    return differ;
+}
+
 // Pixels of the non-client area (outside the provider's client rectangle;
 // the whole window for a form without a frame) that differ between two
 // pictures of the window; all of them when the pictures differ in size.
@@ -555,7 +565,7 @@ inline void ExpectStartedSkinned(TCustomForm* Main, TqSkinManager* Manager,
     EXPECT_TRUE(p->SkinData()->IsSkinned());
     EXPECT_TRUE(AnswersSkinned(Main->Handle()));
     EXPECT_TRUE(HasWindowRegion(Main->Handle())) << "the skin's corners";
-    EXPECT_EQ(0, ScreenDiffersFromCache(p)) << "frame, caption and buttons as the skin paints them";
+    EXPECT_EQ(0, ScreenDiffersFromCacheOnceShown(p)) << "frame, caption and buttons as the skin paints them";
     EXPECT_GE(p->ButtonRecord(HTCLOSE)->MaskIndex, 0) << "the close button from the skin";
     ASSERT_NE(nullptr, p->Adapter());
     for (TWinControl* control : Controls)
@@ -595,7 +605,7 @@ inline void ExpectEachSkinRepaints(TCustomForm* Main, TqSkinManager* Manager, co
             const std::string name = skin + " " + StrToUtf8(Forms[i]->Name());
             TqSkinProvider* p = Raised(Forms[i]);
             ASSERT_NE(nullptr, p) << name;
-            EXPECT_EQ(0, ScreenDiffersFromCache(p)) << name;
+            EXPECT_EQ(0, ScreenDiffersFromCacheOnceShown(p)) << name;
             auto now = WindowOnScreen(Forms[i]->Handle());
             EXPECT_GT(CountFrameChanges(before[i].get(), now.get(), p), 0) << name;
             before[i] = std::move(now);
@@ -828,7 +838,7 @@ inline void ExpectActiveSwitchesTheSkin(TCustomForm* Main, TqSkinManager* Manage
     EXPECT_TRUE(Manager->CreationHookInstalled());
     EXPECT_TRUE(HasWindowRegion(Main->Handle()));
     EXPECT_TRUE(AnswersSkinned(Control->Handle()));
-    EXPECT_EQ(0, ScreenDiffersFromCache(p));
+    EXPECT_EQ(0, ScreenDiffersFromCacheOnceShown(p));
     // The skinned frame is back: it differs from the first skinned picture
     // at most in the caption text's shading, far less than the system's.
     const auto again = WindowOnScreen(Main->Handle());
