@@ -289,12 +289,16 @@ bool TqSkinManager::LoadAStoredSkin(const String& Name, int Tried)
 void TqSkinManager::ChooseAndLoad()
 {
     TFlagRaised changing(SkinChanging);
+    // A name chosen at run time while a skin is shown (from the skin list,
+    // whose file may have gone since) must name a skin: another one is
+    // never put in its place without a word.
+    const bool nameMustExist = FSkinData.Loaded && !IsLoading();
     FSkinData.Loaded = false;
     if (FileExists(PackedFileName())) {
         LoadPackedSkin();
         return;
     }
-    LoadFolderOrStoredSkin();
+    LoadFolderOrStoredSkin(nameMustExist);
 }
 
 void TqSkinManager::ReadInto(TqSkinSource& Source, const String& SkinPath, bool MustDrawFrame)
@@ -368,7 +372,7 @@ void TqSkinManager::ReadAgain()
         if (FileExists(PackedFileName()))
             LoadPackedSkin();
         else
-            LoadFolderOrStoredSkin();
+            LoadFolderOrStoredSkin(true);
     } catch (const ESkinWarned&) {
         return;
     } catch (const Exception& e) {
@@ -402,7 +406,7 @@ void TqSkinManager::LoadPackedSkin()
     FPackedSource = true;
 }
 
-void TqSkinManager::LoadFolderOrStoredSkin()
+void TqSkinManager::LoadFolderOrStoredSkin(bool NameMustExist)
 {
     if (!FActive)
         return;
@@ -424,6 +428,8 @@ void TqSkinManager::LoadFolderOrStoredSkin()
         return;
     }
     int index = FInternalSkins.IndexOfName(FSkinName);
+    if (index < 0 && NameMustExist)
+        throw Exception("The skin cannot be found\r\n\r\nSkin: " + AddTrailingSeparator(dir) + FSkinName);
     if (index < 0) {
         if (FInternalSkins.Count() == 0) {
             FActive = false;
@@ -623,8 +629,9 @@ void TqSkinManager::ListAvailableSkins(TStrings* List, Byte Mode, String& First)
                 if (folder && (Mode == 0 || Mode == 2) && FileExists(dir + "\\" + name + "\\" + OptionsFileName))
                     listed = name;
                 const std::size_t dot = name.rfind('.');
+                // The whole name without only its extension: "a.b.zvk" is the skin "a.b".
                 if (!folder && (Mode == 1 || Mode == 2) && dot != String::npos && name.substr(dot) == ".zvk")
-                    listed = name.substr(0, name.find('.'));
+                    listed = name.substr(0, dot);
                 if (listed.empty())
                     continue;
                 names.Add(listed);

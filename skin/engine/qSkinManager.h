@@ -121,7 +121,7 @@ public:
     void ApplyLoadedSkin();
     void RemoveSkinFromForms();
     void RepaintSkinnedForms();
-    void LoadFolderOrStoredSkin();
+    void LoadFolderOrStoredSkin(bool NameMustExist);
     void LoadPackedSkin();
 
     // Hover tracking: the window under the mouse. The previous one gets

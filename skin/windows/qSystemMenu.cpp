@@ -197,11 +197,15 @@ void AddSkinListSubmenu(TqSystemMenu* Menu)
             continue;
         const int i = parent->Count();
         auto* item = new TMenuItem(Menu);
-        item->Caption = skins.Strings(k);
+        // An "&" of the name is doubled, so that the menu shows it as it
+        // stands instead of taking it for an accelerator mark.
+        const String& name = skins.Strings(k);
+        for (char c : name)
+            item->Caption += c == '&' ? String("&&") : String(1, c);
         item->OnClick = [](TObject* Sender) { SkinMenuItemClick(Sender); };
         item->SetName(String(SkinItemName) + std::to_string(i));
         item->RadioItem = true;
-        item->Checked = item->Caption == manager->SkinName();
+        item->Checked = name == manager->SkinName();
         if (i > 0 && i % SkinsPerColumn == 0)
             item->Break = TMenuBreak::mbBreak;
         parent->Add(item);
@@ -217,9 +221,15 @@ void SkinMenuItemClick(TObject* Item)
     TqSkinManager* manager = menu->Provider()->SkinData()->GetSkinManager();
     if (manager == nullptr)
         return;
+    // The caption read back as the menu shows it: "&&" is an "&" of the
+    // name, a single "&" an accelerator mark.
+    const String& caption = item->Caption;
     String name;
-    for (char c : item->Caption)
-        if (c != '&')
-            name += c;
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] != '&')
+            name += caption[i];
+        else if (i + 1 < caption.size() && caption[i + 1] == '&')
+            name += caption[++i];
+    }
     manager->SetSkinName(name);
 }

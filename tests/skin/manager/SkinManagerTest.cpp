@@ -193,21 +193,35 @@ TEST(SkinManager, StoredSkinsByName)
     EXPECT_EQ(0, m->FindSectionIndex("SB"));
     EXPECT_EQ(1, before);
 
-    struct Case {
-        const char* Asked;
-        const char* Chosen;
-        const char* Section;
-    };
-    for (const Case& c : {Case{"C", "A", "SA"}, Case{"b", "A", "SA"}, Case{"B", "B", "SB"}}) {
-        SCOPED_TRACE(c.Asked);
-        m->SetSkinName(c.Asked);
-        EXPECT_EQ(c.Chosen, m->SkinName());
-        EXPECT_EQ(0, m->FindSectionIndex(c.Section));
+    m->SetSkinName("A");
+    EXPECT_EQ("A", m->SkinName());
+    EXPECT_EQ(0, m->FindSectionIndex("SA"));
+    EXPECT_EQ("", m->SkinData().SkinPath);
+    // While a skin is shown, a name no skin has (names compare exactly) is
+    // an error naming it, and the shown skin stays: no other skin is put in
+    // its place unasked.
+    for (const char* asked : {"C", "a"}) {
+        SCOPED_TRACE(asked);
+        try {
+            m->SetSkinName(asked);
+            ADD_FAILURE() << "no error";
+        } catch (const Exception& e) {
+            EXPECT_NE(String::npos, e.Message.find(String("Skin: c:\\no such folder\\") + asked)) << e.Message;
+        }
+        EXPECT_EQ("A", m->SkinName());
+        EXPECT_EQ(0, m->FindSectionIndex("SA"));
         EXPECT_TRUE(m->SkinData().Loaded);
-        EXPECT_EQ("", m->SkinData().SkinPath);
     }
     EXPECT_EQ(4, before);
     EXPECT_EQ(4, after);
+
+    // With no skin shown yet the first stored skin takes an unknown name's place.
+    auto fresh = NewManager();
+    fresh->SetSkinDirectory("c:\\no such folder");
+    AddStored(*fresh, "A", "SA");
+    fresh->SetSkinName("C");
+    EXPECT_EQ("A", fresh->SkinName());
+    EXPECT_TRUE(fresh->SkinData().Loaded);
 }
 
 TEST(SkinManager, NoSkinAtAll)
@@ -752,14 +766,18 @@ TEST(SkinManager, ListAvailableSkins)
     std::filesystem::create_directories(dir / "Empty");
     std::filesystem::create_directories(dir / ".Hidden");
     testfs::WriteBytes(dir / ".Hidden" / "Options.dat", "[A]\n");
-    testfs::WriteBytes(dir / "Two.dots.zvk", "x");
+    std::filesystem::create_directories(dir / "f.g");
+    testfs::WriteBytes(dir / "f.g" / "Options.dat", "[A]\n");
+    // A file's whole name is listed without only its last extension.
+    for (const char* name : {"a.b", "R&D", "x..y", "name with spaces"})
+        testfs::WriteBytes(dir / (std::string(name) + ".zvk"), "x");
     testfs::WriteBytes(dir / "Upper.ZVK", "x");
     testfs::WriteBytes(dir / "Other.txt", "x");
 
     const std::pair<Byte, const char*> cases[] = {
-        {0, "Folder\r\nStored\r\n"},
-        {1, "Stored\r\nTwo\r\n"},
-        {2, "Folder\r\nStored\r\nTwo\r\n"},
+        {0, "f.g\r\nFolder\r\nStored\r\n"},
+        {1, "a.b\r\nname with spaces\r\nR&D\r\nStored\r\nx..y\r\n"},
+        {2, "a.b\r\nf.g\r\nFolder\r\nname with spaces\r\nR&D\r\nStored\r\nx..y\r\n"},
     };
     for (const auto& [mode, expected] : cases) {
         TStringList list;

@@ -249,3 +249,90 @@ TEST(SystemMenu, FortyFiveSkinsMakeColumnsOfTwentyTwentyAndFive)
         EXPECT_EQ(i == 0, shown.Skins[i].Checked) << shown.Skins[i].Caption;
     }
 }
+
+TEST(SystemMenu, EachListedSkinShowsItsWholeNameAndChoosingItLoadsThatSkin)
+{
+    // Packed skins whose names hold dots, an "&" and spaces, and a folder
+    // skin with a dot: each shows its whole name (an "&" doubled in the
+    // Win32 caption, so that the menu draws it as it stands) and loads itself.
+    testfs::TempDir dir("skinnames");
+    const std::string kit = std::string(SKIN_OUTPUT_DIR) + "/";
+    struct Case {
+        const char* Name;
+        const char* Caption;
+        bool Folder;
+    };
+    const Case cases[] = {
+        {"a.b", "a.b", false},
+        {"R&D", "R&&D", false},
+        {"x..y", "x..y", false},
+        {"name with spaces", "name with spaces", false},
+        {"f.g", "f.g", true},
+    };
+    std::filesystem::copy_file(WinPath(kit + "Basalt.zvk"), dir / "Basalt.zvk");
+    for (const Case& c : cases) {
+        if (c.Folder)
+            std::filesystem::copy(WinPath(kit + "Clearwater"), dir / c.Name, std::filesystem::copy_options::recursive);
+        else
+            std::filesystem::copy_file(WinPath(kit + "Clearwater.zvk"), dir / (std::string(c.Name) + ".zvk"));
+    }
+    auto manager = std::make_unique<TqSkinManager>(nullptr);
+    manager->SetSkinDirectory(testfs::PathStr(dir.Path()) + "\\");
+    manager->SetSkinName("Basalt");
+    TSkinnedForm f(bsSizeable);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        manager->SetSkinName("Basalt");
+        TShownMenu shown;
+        {
+            auto answers = ShownMenuRecorder(shown, c.Caption);
+            RightClickCaption(f);
+            gui::PumpFor(60);
+        }
+        EXPECT_EQ("a.b Basalt f.g name with spaces R&&D x..y ", Describe(shown.Skins));
+        EXPECT_EQ(c.Name, manager->SkinName());
+        EXPECT_TRUE(manager->SkinData().Loaded);
+        EXPECT_EQ(!c.Folder, manager->PackedSource());
+        // The list made again checks the chosen skin alone.
+        TShownMenu again;
+        auto answers = ShownMenuRecorder(again);
+        RightClickCaption(f);
+        for (const gui::MenuEntry& e : again.Skins)
+            EXPECT_EQ(e.Caption == c.Caption, e.Checked) << e.Caption;
+    }
+}
+
+TEST(SystemMenu, ASkinWhoseFileWentAfterTheListWasShownIsReportedOnceAndTheSkinStays)
+{
+    testfs::TempDir dir("skingone");
+    const std::string kit = std::string(SKIN_OUTPUT_DIR) + "/";
+    std::filesystem::copy_file(WinPath(kit + "Basalt.zvk"), dir / "Basalt.zvk");
+    std::filesystem::copy_file(WinPath(kit + "Clearwater.zvk"), dir / "gone.skin.zvk");
+    auto manager = std::make_unique<TqSkinManager>(nullptr);
+    manager->SetSkinDirectory(testfs::PathStr(dir.Path()) + "\\");
+    manager->SetSkinName("Basalt");
+    TSkinnedForm f(bsSizeable);
+    std::vector<String> boxes;
+    Application->MessageBoxHook = [&](const String& Text, const String&, UINT) {
+        boxes.push_back(Text);
+        return IDOK;
+    };
+    {
+        // The file is removed while the list is open; then it is chosen.
+        gui::PopupMenuAnswers answers([&](TPopupMenu*, HMENU Menu, int, int) -> UINT {
+            std::filesystem::remove(dir / "gone.skin.zvk");
+            for (const gui::MenuEntry& e : gui::MenuEntries(GetSubMenu(Menu, 0)))
+                if (e.Caption == "gone.skin")
+                    return e.Command;
+            return 0;
+        });
+        RightClickCaption(f);
+        gui::PumpFor(60);
+    }
+    Application->MessageBoxHook = nullptr;
+    ASSERT_EQ(1u, boxes.size()) << ::testing::PrintToString(boxes);
+    EXPECT_NE(String::npos, boxes[0].find("Skin: " + testfs::PathStr(dir.Path()) + "\\gone.skin")) << boxes[0];
+    EXPECT_EQ("Basalt", manager->SkinName());
+    EXPECT_TRUE(manager->SkinData().Loaded);
+    EXPECT_TRUE(f.Provider->SkinData()->IsSkinned());
+}
