@@ -5,7 +5,8 @@
 // the hit tests of a maximised and a sizing dialog, the recognised dialog
 // kinds of the child table, late children, the background's brush and
 // colour, GDI objects staying flat, the system menu owned by the dialog, and
-// a popup without a caption showing its cache on its border and client.
+// a popup without a caption showing its cache on its border and client,
+// and title button pictures larger than a title bar kept to the title.
 //
 // Goldens are written again only on purpose: SKIN_GOLDENS=update.
 #include <gtest/gtest.h>
@@ -315,6 +316,38 @@ TEST(DialogFrame, HitTestsOfASizingAndAMaximisedDialog)
     SendMessageW(dlg, WM_SYSCOMMAND, SC_RESTORE, 0);
     gui::PumpFor(60);
     EXPECT_FALSE(IsZoomed(dlg));
+    Close(dlg);
+    FreeProviderList();
+}
+
+// The forms' oversized title buttons over a sizing dialog: the close
+// button taller than the caption answers only within the title's rows (the
+// client below it, where a file dialog has its tool bar, is the client's),
+// so does the icon, and the 800-wide maximise button is kept to the widest
+// a title holds, leaving the caption a caption.
+TEST(DialogFrame, OversizedButtonPicturesStayInTheTitleBar)
+{
+    testfs::TempDir dir("dialogbuttonsoversized");
+    auto manager = OversizedButtonsSkinManager(dir);
+    ASSERT_TRUE(manager->Active());
+    HWND dlg = MakeDialog(SizingStyle);
+    TzqDialogWnd* w = Skin(dlg)->DialogWrapper.get();
+    const int title = w->CaptionHeight() + w->BorderHeight();
+    const POINT close = Centre(w->Close.Rect);
+    ASSERT_LT(close.y, title);
+    EXPECT_EQ(HTCLOSE, HitAt(dlg, close.x, close.y));
+    for (const int y : {title, title + 2, title + 8}) {
+        SCOPED_TRACE(y);
+        EXPECT_EQ(HTCLIENT, HitAt(dlg, close.x, y));
+        EXPECT_EQ(HTCLIENT, HitAt(dlg, w->BorderWidth() + 2, y));
+    }
+    EXPECT_LE(RectWidth(w->Maximize.Rect), TqSkinModel::MaxButtonWidth);
+    EXPECT_EQ(HTCAPTION, HitAt(dlg, w->BorderWidth() + GetSystemMetrics(SM_CXSMICON) + 40, close.y));
+    ClickAt(dlg, POINT{close.x, title + 4});
+    gui::PumpFor(60);
+    EXPECT_TRUE(IsWindow(dlg)) << "a click in the client below the close button closed the dialog";
+    ClickAt(dlg, close);
+    EXPECT_TRUE(gui::PumpUntil([&] { return !IsWindow(dlg); }, 2000)) << "the close button did not close";
     Close(dlg);
     FreeProviderList();
 }

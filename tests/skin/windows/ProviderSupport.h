@@ -51,6 +51,18 @@ inline std::unique_ptr<TqSkinManager> FolderSkinManager(const testfs::TempDir& D
     return manager;
 }
 
+// A folder skin whose title buttons are larger than a title bar: a close
+// button of 16 x 32 pixels (taller than any title) and a maximise button
+// 800 pixels wide.
+inline std::unique_ptr<TqSkinManager> OversizedButtonsSkinManager(const testfs::TempDir& Dir)
+{
+    return FolderSkinManager(Dir,
+                             "[GLOBALINFO]\r\nMASTERBITMAP=MASTER.BMP\r\n"
+                             "BICONCLOSE=#(0,0,48,64)(3,1)\r\nBICONMAX=#(0,100,800,116)(1,1)\r\n"
+                             "[FORM]\r\nBORDERSMASK=#(0,16,48,64)(1,1)\r\n",
+                             skintest::MakeBmp(800, 200));
+}
+
 // A form of the framework with a provider, shown at (X, Y) and active.
 struct TSkinnedForm {
     explicit TSkinnedForm(TFormBorderStyle Style, TBorderIcons Icons = biSystemMenu | biMinimize | biMaximize,
