@@ -571,6 +571,14 @@ void TzqDialogWnd::ApplyRegion()
         if (m->IsValidMaskIndex(mask))
             AddMaskCornerRects(CornerRects, W, m->Skin().Masks[static_cast<std::size_t>(mask)], false, 0);
     }
+    // The holes kept to the frame's corners, clear of the icon and the
+    // title buttons: a frame picture transparent all over cannot empty the
+    // region and take the close button away.
+    const int titleRows = CaptionHeight() + BorderHeight();
+    const int buttonsTop = std::min(std::max<int>(Close.Rect.top, 0), BorderHeight());
+    const int buttonsBottom = std::max<int>(Close.Rect.bottom, titleRows);
+    ::KeepHolesInCorners(CornerRects, TCornerHoleBounds{W, H, titleRows, BorderHeight(), buttonsTop, buttonsBottom,
+                                                        BorderWidth()});
     RegionDirty = false;
     if (DialogRegionBusy || FrameKind == fkNone || SendMessageW(WndHandle, 0xBC4D, 0x41A2, 0) == 0x41A2)
         return;

@@ -6,7 +6,8 @@
 // kinds of the child table, late children, the background's brush and
 // colour, GDI objects staying flat, the system menu owned by the dialog, and
 // a popup without a caption showing its cache on its border and client,
-// and title button pictures larger than a title bar kept to the title.
+// title button pictures larger than a title bar kept to the title, and a
+// frame picture transparent all over cutting only the frame's corners.
 //
 // Goldens are written again only on purpose: SKIN_GOLDENS=update.
 #include <gtest/gtest.h>
@@ -350,6 +351,64 @@ TEST(DialogFrame, OversizedButtonPicturesStayInTheTitleBar)
     EXPECT_TRUE(gui::PumpUntil([&] { return !IsWindow(dlg); }, 2000)) << "the close button did not close";
     Close(dlg);
     FreeProviderList();
+}
+
+// The forms' probe of a frame picture transparent all over (through FORM's
+// border mask and through FORMTITLE's) over a message-box-like dialog and a
+// sizing one: the holes stay in the frame's outer corners, the client and
+// the close button stay in the region, the close button is found at its
+// point and closes.
+TEST(DialogFrame, AWhollyTransparentFramePictureCutsOnlyTheCorners)
+{
+    const struct {
+        const char* Case;
+        bool ThroughTitle;
+        DWORD Style;
+    } cases[] = {
+        {"FORM's border mask, fixed dialog", false, DialogStyle},
+        {"FORMTITLE's border mask, fixed dialog", true, DialogStyle},
+        {"FORM's border mask, sizing dialog", false, SizingStyle},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        testfs::TempDir dir("dialogregionclear");
+        auto manager = TransparentFrameSkinManager(dir, c.ThroughTitle);
+        ASSERT_TRUE(manager->Active());
+        HWND dlg = MakeDialog(c.Style);
+        TzqDialogWnd* w = Skin(dlg)->DialogWrapper.get();
+        const int corner = MaxCornerHole;
+        const int title = w->CaptionHeight() + w->BorderHeight();
+        for (const TRect& hole : w->CornerRects)
+            EXPECT_TRUE((hole.right <= corner || hole.left >= w->W - corner) &&
+                        (hole.bottom <= title || hole.top >= w->H - w->BorderHeight()))
+                << hole.left << "," << hole.top << "-" << hole.right << "," << hole.bottom;
+        HRGN region = CreateRectRgn(0, 0, 0, 0);
+        const int kind = GetWindowRgn(dlg, region);
+        EXPECT_NE(NULLREGION, kind) << "an empty region";
+        const auto keeps = [&](const TRect& R) {
+            if (kind == ERROR)
+                return true;   // no region of its own: the whole window
+            HRGN part = CreateRectRgn(R.left, R.top, R.right, R.bottom);
+            HRGN left = CreateRectRgn(0, 0, 0, 0);
+            const bool whole = CombineRgn(left, part, region, RGN_DIFF) == NULLREGION;
+            DeleteObject(left);
+            DeleteObject(part);
+            return whole;
+        };
+        const int top = w->ClientTopOffset();
+        const int side = w->ClientLeftOffset();
+        EXPECT_TRUE(keeps(TRect{side, top, w->W - side, w->H - w->BorderHeight()})) << "the client";
+        EXPECT_TRUE(keeps(w->Close.Rect)) << "the close button";
+        DeleteObject(region);
+        const RECT r = WindowRectOf(dlg);
+        const POINT close = Centre(w->Close.Rect);
+        EXPECT_EQ(dlg, WindowFromPoint(POINT{r.left + close.x, r.top + close.y}));
+        EXPECT_EQ(HTCLOSE, HitAt(dlg, close.x, close.y));
+        ClickAt(dlg, close);
+        EXPECT_TRUE(gui::PumpUntil([&] { return !IsWindow(dlg); }, 2000)) << "the close button did not close";
+        Close(dlg);
+        FreeProviderList();
+    }
 }
 
 TEST(DialogFrame, RecognisedKindsAndChildTable)
