@@ -93,10 +93,33 @@ inline int ScreenDiffersFromCache(TqSkinProvider* P)
 // ScreenDiffersFromCache once the screen has caught up: Wine hands a
 // window's new picture to the display late on a loaded machine, so the
 // screen is read again, within a bound, until it shows the cache.
-inline int ScreenDiffersFromCacheOnceShown(TqSkinProvider* P)
+// When they still differ, the screen's picture, the cache and their
+// difference (differing pixels red over a faded screen) are saved in the
+// screenshot folder as failed-cache-<Name>-screen/-cache/-difference.png.
+inline int ScreenDiffersFromCacheOnceShown(TqSkinProvider* P, const std::string& Name = "frame")
 {
     int differ = 0;
     gui::PumpUntil([&] { return (differ = ScreenDiffersFromCache(P)) == 0; });
+    if (differ == 0)
+        return differ;
+    auto screen = WindowOnScreen(P->Form()->Handle());
+    TBitmap* cache = P->SkinData()->CacheBmp.get();
+    const std::string file = ScreenshotFolder() + "failed-cache-" + Name;
+    gui::SavePng(screen.get(), file + "-screen.png");
+    if (!cache)
+        return differ;
+    gui::SavePng(cache, file + "-cache.png");
+    auto difference = std::make_unique<TBitmap>(screen->Width(), screen->Height(), TPixelFormat::pf24bit);
+    for (int y = 0; y < screen->Height(); ++y)
+        for (int x = 0; x < screen->Width(); ++x) {
+            const COLORREF s = PixelOf(screen.get(), x, y);
+            const bool inCache = x < cache->Width() && y < cache->Height();
+            const bool same = inCache && PixelOf(cache, x, y) == s;
+            SetPixel(difference->Canvas()->Handle(), x, y,
+                     same ? RGB(128 + GetRValue(s) / 2, 128 + GetGValue(s) / 2, 128 + GetBValue(s) / 2)
+                          : RGB(255, 0, 0));
+        }
+    gui::SavePng(difference.get(), file + "-difference.png");
     return differ;
 }
 
@@ -605,7 +628,7 @@ inline void ExpectEachSkinRepaints(TCustomForm* Main, TqSkinManager* Manager, co
             const std::string name = skin + " " + StrToUtf8(Forms[i]->Name());
             TqSkinProvider* p = Raised(Forms[i]);
             ASSERT_NE(nullptr, p) << name;
-            EXPECT_EQ(0, ScreenDiffersFromCacheOnceShown(p)) << name;
+            EXPECT_EQ(0, ScreenDiffersFromCacheOnceShown(p, name)) << name;
             auto now = WindowOnScreen(Forms[i]->Handle());
             EXPECT_GT(CountFrameChanges(before[i].get(), now.get(), p), 0) << name;
             before[i] = std::move(now);
