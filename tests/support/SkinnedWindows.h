@@ -104,7 +104,7 @@ inline int ScreenDiffersFromCacheOnceShown(TqSkinProvider* P, const std::string&
         return differ;
     auto screen = WindowOnScreen(P->Form()->Handle());
     TBitmap* cache = P->SkinData()->CacheBmp.get();
-    const std::string file = ScreenshotFolder() + "failed-cache-" + Name;
+    const std::string file = gui::ScreenshotFolder() + "failed-cache-" + Name;
     gui::SavePng(screen.get(), file + "-screen.png");
     if (!cache)
         return differ;
