@@ -109,16 +109,26 @@ inline int ScreenDiffersFromCacheOnceShown(TqSkinProvider* P, const std::string&
     if (!cache)
         return differ;
     gui::SavePng(cache, file + "-cache.png");
+    // Only the compared part (the frame, without the client and the
+    // region's holes) is marked.
+    RECT client{};
+    GetClientRect(P->Form()->Handle(), &client);
+    OffsetRect(&client, P->ClientOffsetX(), P->ClientOffsetY());
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    const bool hasRegion = GetWindowRgn(P->Form()->Handle(), region) != ERROR;
     auto difference = std::make_unique<TBitmap>(screen->Width(), screen->Height(), TPixelFormat::pf24bit);
     for (int y = 0; y < screen->Height(); ++y)
         for (int x = 0; x < screen->Width(); ++x) {
             const COLORREF s = PixelOf(screen.get(), x, y);
+            const POINT p{x, y};
+            const bool compared = !PtInRect(&client, p) && !(hasRegion && !PtInRegion(region, x, y));
             const bool inCache = x < cache->Width() && y < cache->Height();
-            const bool same = inCache && PixelOf(cache, x, y) == s;
+            const bool same = !compared || (inCache && PixelOf(cache, x, y) == s);
             SetPixel(difference->Canvas()->Handle(), x, y,
                      same ? RGB(128 + GetRValue(s) / 2, 128 + GetGValue(s) / 2, 128 + GetBValue(s) / 2)
                           : RGB(255, 0, 0));
         }
+    DeleteObject(region);
     gui::SavePng(difference.get(), file + "-difference.png");
     return differ;
 }
