@@ -93,10 +93,43 @@ inline int ScreenDiffersFromCache(TqSkinProvider* P)
 // ScreenDiffersFromCache once the screen has caught up: Wine hands a
 // window's new picture to the display late on a loaded machine, so the
 // screen is read again, within a bound, until it shows the cache.
-inline int ScreenDiffersFromCacheOnceShown(TqSkinProvider* P)
+// When they still differ, the screen's picture, the cache and their
+// difference (differing pixels red over a faded screen) are saved in the
+// screenshot folder as failed-cache-<Name>-screen/-cache/-difference.png.
+inline int ScreenDiffersFromCacheOnceShown(TqSkinProvider* P, const std::string& Name = "frame")
 {
     int differ = 0;
     gui::PumpUntil([&] { return (differ = ScreenDiffersFromCache(P)) == 0; });
+    if (differ == 0)
+        return differ;
+    auto screen = WindowOnScreen(P->Form()->Handle());
+    TBitmap* cache = P->SkinData()->CacheBmp.get();
+    const std::string file = gui::ScreenshotFolder() + "failed-cache-" + Name;
+    gui::SavePng(screen.get(), file + "-screen.png");
+    if (!cache)
+        return differ;
+    gui::SavePng(cache, file + "-cache.png");
+    // Only the compared part (the frame, without the client and the
+    // region's holes) is marked.
+    RECT client{};
+    GetClientRect(P->Form()->Handle(), &client);
+    OffsetRect(&client, P->ClientOffsetX(), P->ClientOffsetY());
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    const bool hasRegion = GetWindowRgn(P->Form()->Handle(), region) != ERROR;
+    auto difference = std::make_unique<TBitmap>(screen->Width(), screen->Height(), TPixelFormat::pf24bit);
+    for (int y = 0; y < screen->Height(); ++y)
+        for (int x = 0; x < screen->Width(); ++x) {
+            const COLORREF s = PixelOf(screen.get(), x, y);
+            const POINT p{x, y};
+            const bool compared = !PtInRect(&client, p) && !(hasRegion && !PtInRegion(region, x, y));
+            const bool inCache = x < cache->Width() && y < cache->Height();
+            const bool same = !compared || (inCache && PixelOf(cache, x, y) == s);
+            SetPixel(difference->Canvas()->Handle(), x, y,
+                     same ? RGB(128 + GetRValue(s) / 2, 128 + GetGValue(s) / 2, 128 + GetBValue(s) / 2)
+                          : RGB(255, 0, 0));
+        }
+    DeleteObject(region);
+    gui::SavePng(difference.get(), file + "-difference.png");
     return differ;
 }
 
@@ -605,7 +638,7 @@ inline void ExpectEachSkinRepaints(TCustomForm* Main, TqSkinManager* Manager, co
             const std::string name = skin + " " + StrToUtf8(Forms[i]->Name());
             TqSkinProvider* p = Raised(Forms[i]);
             ASSERT_NE(nullptr, p) << name;
-            EXPECT_EQ(0, ScreenDiffersFromCacheOnceShown(p)) << name;
+            EXPECT_EQ(0, ScreenDiffersFromCacheOnceShown(p, name)) << name;
             auto now = WindowOnScreen(Forms[i]->Handle());
             EXPECT_GT(CountFrameChanges(before[i].get(), now.get(), p), 0) << name;
             before[i] = std::move(now);
