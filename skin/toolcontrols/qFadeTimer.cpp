@@ -9,6 +9,7 @@
 #include "skin/engine/qAnimEffects.h"
 #include "skin/engine/qPixelOps.h"
 #include "skin/engine/qSkinManager.h"
+#include "skin/engine/qSkinMessages.h"
 
 namespace {
 
@@ -341,4 +342,9 @@ TSize GetFontTextExtent(HFONT Font, const String& Text)
     SelectObject(dc, old);
     ReleaseDC(nullptr, dc);
     return size;
+}
+
+void ShowErrorBox(const String& Text)
+{
+    SkinMessageDlg(Text, mtError, mbOK);
 }

@@ -78,7 +78,11 @@ TEST(TitleButtons, HitCodesOfTheTitleBar)
 TEST(TitleButtons, OversizedButtonPicturesStayInTheTitleBar)
 {
     testfs::TempDir dir("titlebuttonsoversized");
-    auto manager = OversizedButtonsSkinManager(dir);
+    auto manager = FolderSkinManager(dir,
+                                     "[GLOBALINFO]\r\nMASTERBITMAP=MASTER.BMP\r\n"
+                                     "BICONCLOSE=#(0,0,48,64)(3,1)\r\nBICONMAX=#(0,100,800,116)(1,1)\r\n"
+                                     "[FORM]\r\nBORDERSMASK=#(0,16,48,64)(1,1)\r\n",
+                                     skintest::MakeBmp(800, 200));
     ASSERT_TRUE(manager->Active());
     TSkinnedForm f(bsSizeable, biSystemMenu | biMaximize);
     int closes = 0;
