@@ -138,8 +138,15 @@ bool Close(HWND Main, DWORD ProcessId, CloseBy How, DWORD BoundMs)
         POINT at{};
         if (!gui::CloseButtonPoint(Main, at) || GetAncestor(WindowFromPoint(at), GA_ROOT) != Main)
             return false;
-        // A close button the user sees there, not only one the hit test knows.
-        const gui::CloseButtonLook look = gui::LookAtCloseButton(Main, at);
+        // A close button the user sees there, not only one the hit test
+        // knows: on a loaded machine the program repaints its frame after it
+        // is brought to the top some time later, so the screen is read again
+        // for a while before the button counts as not shown.
+        gui::CloseButtonLook look = gui::LookAtCloseButton(Main, at);
+        for (DWORD waited = 0; !look.Visible() && waited < 10000; waited += 100) {
+            Sleep(100);
+            look = gui::LookAtCloseButton(Main, at);
+        }
         std::printf("%s\n", look.Describe().c_str());
         if (!look.Visible())
             return false;
