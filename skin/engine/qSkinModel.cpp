@@ -365,10 +365,10 @@ bool TqSkinModel::CanDrawFrame(String& Missing, bool Big, bool Small) const
 
 bool TqSkinModel::CloseButtonFits(int Button, String& Missing) const
 {
-    // Measured as the title buttons measure it.
+    // Measured as the title buttons measure it, before their bounds.
     const TqMaskData& m = Masks[static_cast<std::size_t>(Button)];
-    const int width = (m.Bmp ? m.Bmp->Width() : RectWidth(m.R)) / std::max<int>(m.ImageCount, 1);
-    const int height = m.Bmp ? m.Bmp->Height() / 2 : RectHeight(m.R) / (std::max<int>(m.MaskType, 0) + 1);
+    const int width = ButtonFrameWidth(m);
+    const int height = ButtonFrameHeight(m);
     if (width < MinButtonSide || height < MinButtonSide) {
         Missing = "a close button large enough to be clicked";
         return false;
@@ -380,6 +380,32 @@ bool TqSkinModel::CloseButtonFits(int Button, String& Missing) const
         return false;
     }
     return true;
+}
+
+int TqSkinModel::ButtonFrameWidth(const TqMaskData& Mask)
+{
+    return (Mask.Bmp ? Mask.Bmp->Width() : RectWidth(Mask.R)) / std::max<int>(Mask.ImageCount, 1);
+}
+
+int TqSkinModel::ButtonFrameHeight(const TqMaskData& Mask)
+{
+    return Mask.Bmp ? Mask.Bmp->Height() / 2 : RectHeight(Mask.R) / (std::max<int>(Mask.MaskType, 0) + 1);
+}
+
+int TqSkinModel::TitleButtonWidth(const TqMaskData& Mask)
+{
+    return std::min(ButtonFrameWidth(Mask), MaxButtonWidth);
+}
+
+int TqSkinModel::TitleButtonHeight(const TqMaskData& Mask)
+{
+    return std::min(ButtonFrameHeight(Mask), MaxButtonHeight);
+}
+
+TqSkinModel::ButtonRow TqSkinModel::TitleButtonRow(int RowTop, int ButtonHeight, int TitleHeight)
+{
+    const int top = std::max(RowTop, 0);
+    return ButtonRow{top, std::min(top + ButtonHeight, TitleHeight - 1)};
 }
 
 TColor TqSkinModel::GetGlobalColor() const

@@ -134,6 +134,25 @@ public:
     static constexpr int MaxButtonHeight = 32;
     // The size part of that rule for the close button's mask Button.
     bool CloseButtonFits(int Button, String& Missing) const;
+    // One state frame of a title button's mask as its picture holds it: the
+    // width over its image count, the height over its two (or MaskType + 1)
+    // rows.
+    static int ButtonFrameWidth(const TqMaskData& Mask);
+    static int ButtonFrameHeight(const TqMaskData& Mask);
+    // The size a title button is drawn and hit at: its frame kept to what a
+    // title bar holds (MaxButtonWidth x MaxButtonHeight), so that no button
+    // picture, close button or not, reaches into the client.
+    static int TitleButtonWidth(const TqMaskData& Mask);
+    static int TitleButtonHeight(const TqMaskData& Mask);
+    // The rows, from the window's top, in which the title buttons take
+    // clicks: from RowTop (the buttons' top, not above the window) for
+    // ButtonHeight rows, never past the last of the TitleHeight title rows.
+    struct ButtonRow {
+        int Top;
+        int Bottom;
+        bool Holds(int Y) const { return Y >= Top && Y <= Bottom; }
+    };
+    static ButtonRow TitleButtonRow(int RowTop, int ButtonHeight, int TitleHeight);
     // Whether entry Index can be drawn: its own bitmap is not empty, or its
     // rectangle is not empty and lies inside the master bitmap.
     bool IsDrawableMask(int Index) const;

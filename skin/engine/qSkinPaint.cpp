@@ -463,6 +463,35 @@ bool WindowHasRegion(HWND Wnd, HRGN Region)
     return same;
 }
 
+void KeepHolesInCorners(TAOR& Holes, const TCornerHoleBounds& Bounds)
+{
+    const int w = Bounds.Width;
+    const int h = Bounds.Height;
+    const int side = std::min(MaxCornerHole, w / 2);
+    const int top = std::min(MaxCornerHole, Bounds.TitleRows);
+    const int bottom = std::min(MaxCornerHole, Bounds.BottomRows);
+    TAOR kept;
+    const auto keep = [&](const TRect& Hole, int Left, int Right) {
+        const int left = std::max<int>(Hole.left, Left);
+        const int right = std::min<int>(Hole.right, Right);
+        if (left < right)
+            kept.push_back(Rect(left, Hole.top, right, Hole.bottom));
+    };
+    for (const TRect& hole : Holes) {
+        const int y = hole.top;
+        int reach = 0;
+        if (y >= 0 && y < top)
+            reach = y >= Bounds.ButtonsTop && y < Bounds.ButtonsBottom ? std::min(side, Bounds.ButtonsReach) : side;
+        else if (y >= h - bottom && y < h)
+            reach = side;
+        if (reach <= 0)
+            continue;
+        keep(hole, 0, reach);
+        keep(hole, std::max(w - reach, reach), w);
+    }
+    Holes = std::move(kept);
+}
+
 void AddMaskCornerRects(TAOR& Rects, int W, const TqMaskData& Mask, bool Bottom, int RowOffset)
 {
     if (!Mask.Manager)

@@ -61,6 +61,24 @@ void TileGraphic(TCanvas* Canvas, TRect R, TBitmap* Graphic);
 // frame, as one-pixel-high rectangles for a window W wide (Bottom: the last
 // WB rows, else the first WT), at y = RowOffset + row.
 void AddMaskCornerRects(TAOR& Rects, int W, const TqMaskData& Mask, bool Bottom, int RowOffset);
+// The rows and sides a window's region holes may take: holes (one row of
+// one run each, as AddMaskCornerRects gives them) are kept to at most
+// MaxCornerHole pixels from each side, within the first TitleRows rows at
+// the top and the last BottomRows rows at the bottom, and within
+// ButtonsReach pixels of each side in the rows ButtonsTop..ButtonsBottom - 1
+// (the title buttons and the icon), so that no picture can cut away the
+// client, the icon or the title buttons of a Width x Height window.
+struct TCornerHoleBounds {
+    int Width = 0;
+    int Height = 0;
+    int TitleRows = 0;
+    int BottomRows = 0;
+    int ButtonsTop = 0;
+    int ButtonsBottom = 0;
+    int ButtonsReach = 0;
+};
+constexpr int MaxCornerHole = 16;
+void KeepHolesInCorners(TAOR& Holes, const TCornerHoleBounds& Bounds);
 // Whether the window's region (SetWindowRgn) equals Region already: setting
 // an equal one again changes the frame and repaints the whole window for
 // nothing.

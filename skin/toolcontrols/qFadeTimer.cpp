@@ -9,7 +9,6 @@
 #include "skin/engine/qAnimEffects.h"
 #include "skin/engine/qPixelOps.h"
 #include "skin/engine/qSkinManager.h"
-#include "skin/engine/qSkinMessages.h"
 
 namespace {
 
@@ -342,9 +341,4 @@ TSize GetFontTextExtent(HFONT Font, const String& Text)
     SelectObject(dc, old);
     ReleaseDC(nullptr, dc);
     return size;
-}
-
-void ShowErrorBox(const String& Text)
-{
-    SkinMessageDlg(Text, mtError, mbOK);
 }

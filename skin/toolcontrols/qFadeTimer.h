@@ -100,5 +100,3 @@ void BlendBitmapStep(TBitmap* D, TBitmap* S, int Level);
 void CopyTransparentRect(TRect DstRect, TRect SrcRect, TBitmap* D, bool UseParent, const TCacheInfo& CI, TBitmap* S);
 // The size of Text in Font on the screen; 0 x 0 when it cannot be measured.
 TSize GetFontTextExtent(HFONT Font, const String& Text);
-// The skin library's error box with an OK button.
-void ShowErrorBox(const String& Text);

@@ -24,6 +24,7 @@
 #include "skin/engine/qCommonData.h"
 #include "skin/engine/qConst.h"
 #include "skin/engine/qSkinMessageGuard.h"
+#include "skin/engine/qSkinPaint.h"
 #include "skin/windows/zqScrollWnd.h"
 
 class TqMDIForm;
@@ -219,13 +220,11 @@ public:
 
     // Region.
     void PrepareFormRegion();
-    // The holes kept to the frame's outer corners: at most MaxCornerHole
-    // pixels from each side, within the title's rows at the top and the
-    // bottom border's rows at the bottom, and within the side borders in
-    // the rows of the title buttons, so that no picture can cut away the
-    // client, the icon or the title buttons.
+    // The holes kept to the frame's outer corners (::KeepHolesInCorners
+    // with the title's rows, the bottom border's rows and the side borders
+    // in the rows of the title buttons and the icon).
     void KeepHolesInCorners();
-    static constexpr int MaxCornerHole = 16;
+    static constexpr int MaxCornerHole = ::MaxCornerHole;
     HRGN CreateFormRegion(int X, int Y);
     void UpdateFormRegion(bool Redraw);
 

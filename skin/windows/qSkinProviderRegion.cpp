@@ -38,11 +38,6 @@ void TqSkinProvider::PrepareFormRegion()
 
 void TqSkinProvider::KeepHolesInCorners()
 {
-    const int w = FormWidth();
-    const int h = FForm->Height();
-    const int side = std::min(MaxCornerHole, w / 2);
-    const int top = std::min(MaxCornerHole, TitleHeight());
-    const int bottom = std::min(MaxCornerHole, FH());
     // The rows of the title buttons and the icon, as the buttons place them
     // (a small button row sits two pixels lower).
     int buttonsTop = std::max((CH() - ButtonHeight() + FH()) / 2, 0);
@@ -51,27 +46,9 @@ void TqSkinProvider::KeepHolesInCorners()
         buttonsTop = std::min<int>(buttonsTop, icon.top);
         buttonsBottom = std::max<int>(buttonsBottom, icon.bottom);
     }
-    TAOR kept;
-    const auto keep = [&](const TRect& Hole, int Left, int Right) {
-        const int left = std::max<int>(Hole.left, Left);
-        const int right = std::min<int>(Hole.right, Right);
-        if (left < right)
-            kept.push_back(Rect(left, Hole.top, right, Hole.bottom));
-    };
-    // Each hole is one row of one run.
-    for (const TRect& hole : FRegionRects) {
-        const int y = hole.top;
-        int reach = 0;
-        if (y >= 0 && y < top)
-            reach = y >= buttonsTop && y < buttonsBottom ? std::min(side, FW()) : side;
-        else if (y >= h - bottom && y < h)
-            reach = side;
-        if (reach <= 0)
-            continue;
-        keep(hole, 0, reach);
-        keep(hole, std::max(w - reach, reach), w);
-    }
-    FRegionRects = std::move(kept);
+    ::KeepHolesInCorners(FRegionRects,
+                         TCornerHoleBounds{FormWidth(), FForm->Height(), TitleHeight(), FH(), buttonsTop, buttonsBottom,
+                                           FW()});
 }
 
 HRGN TqSkinProvider::CreateFormRegion(int X, int Y)

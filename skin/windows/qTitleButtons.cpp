@@ -131,11 +131,9 @@ int TqSkinProvider::ButtonWidth(int MaskIndex) const
     TqSkinManager* manager = Manager();
     if (manager == nullptr || !manager->IsValidMaskIndex(MaskIndex))
         return DefaultButtonSide;
-    const TqMaskData& mask = manager->Skin().Masks[static_cast<std::size_t>(MaskIndex)];
-    const int width = mask.Bmp ? mask.Bmp->Width() : RectWidth(mask.R);
     // No wider than a title bar holds (the frame rule refuses a wider close
     // button; the others are kept to the same width).
-    return std::min(width / std::max<int>(mask.ImageCount, 1), TqSkinModel::MaxButtonWidth);
+    return TqSkinModel::TitleButtonWidth(manager->Skin().Masks[static_cast<std::size_t>(MaskIndex)]);
 }
 
 int TqSkinProvider::ButtonHeight() const
@@ -144,9 +142,7 @@ int TqSkinProvider::ButtonHeight() const
     const int close = FButtons[ButtonClose].MaskIndex;
     if (manager == nullptr || !manager->IsValidMaskIndex(close))
         return DefaultButtonSide;
-    const TqMaskData& mask = manager->Skin().Masks[static_cast<std::size_t>(close)];
-    return std::min(mask.Bmp ? mask.Bmp->Height() / 2 : RectHeight(mask.R) / (mask.MaskType + 1),
-                    TqSkinModel::MaxButtonHeight);
+    return TqSkinModel::TitleButtonHeight(manager->Skin().Masks[static_cast<std::size_t>(close)]);
 }
 
 int TqSkinProvider::UserButtonWidth(const TqTitleButton* Button) const
@@ -330,10 +326,10 @@ int TqSkinProvider::HitTest(TMessage& Message)
     const TPoint p{GET_X_LPARAM(Message.LParam) - window.left, GET_Y_LPARAM(Message.LParam) - window.top};
     // The buttons' row, never past the title bar: a button picture taller
     // than the title takes no clicks from the client below it.
-    const int rowTop = std::max((CH() - ButtonHeight() + FH()) / 2, 0);
-    const int rowBottom = std::min(rowTop + ButtonHeight(), TitleHeight() - 1);
+    const TqSkinModel::ButtonRow row =
+        TqSkinModel::TitleButtonRow((CH() - ButtonHeight() + FH()) / 2, ButtonHeight(), TitleHeight());
     TqSystemMenu* menu = FSystemMenu.get();
-    if (menu != nullptr && p.y >= rowTop && p.y <= rowBottom) {
+    if (menu != nullptr && row.Holds(p.y)) {
         if (p.x >= FW() && p.x <= FW() + TitleIconWidth()) {
             SetHotButton(HTSYSMENU, true);
             return HTSYSMENU;

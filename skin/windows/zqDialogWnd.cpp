@@ -252,9 +252,8 @@ int TzqDialogWnd::ButtonWidth(const TzqDialogButton& B) const
     TqSkinManager* m = LiveManager();
     if (!m || !m->IsValidMaskIndex(B.ImageIndex))
         return InvalidButtonSide;
-    const TqMaskData& mask = m->Skin().Masks[static_cast<std::size_t>(B.ImageIndex)];
-    const int width = mask.Bmp ? mask.Bmp->Width() : RectWidth(mask.R);
-    return width / std::max<int>(mask.ImageCount, 1);
+    // Kept to what a title bar holds, as the forms' title buttons are.
+    return TqSkinModel::TitleButtonWidth(m->Skin().Masks[static_cast<std::size_t>(B.ImageIndex)]);
 }
 
 int TzqDialogWnd::ButtonHeight(const TzqDialogButton& B) const
@@ -262,8 +261,7 @@ int TzqDialogWnd::ButtonHeight(const TzqDialogButton& B) const
     TqSkinManager* m = LiveManager();
     if (!m || !m->IsValidMaskIndex(B.ImageIndex))
         return InvalidButtonSide;
-    const TqMaskData& mask = m->Skin().Masks[static_cast<std::size_t>(B.ImageIndex)];
-    return mask.Bmp ? mask.Bmp->Height() / 2 : RectHeight(mask.R) / (mask.MaskType + 1);
+    return TqSkinModel::TitleButtonHeight(m->Skin().Masks[static_cast<std::size_t>(B.ImageIndex)]);
 }
 
 int TzqDialogWnd::ButtonsWidth() const
@@ -573,6 +571,14 @@ void TzqDialogWnd::ApplyRegion()
         if (m->IsValidMaskIndex(mask))
             AddMaskCornerRects(CornerRects, W, m->Skin().Masks[static_cast<std::size_t>(mask)], false, 0);
     }
+    // The holes kept to the frame's corners, clear of the icon and the
+    // title buttons: a frame picture transparent all over cannot empty the
+    // region and take the close button away.
+    const int titleRows = CaptionHeight() + BorderHeight();
+    const int buttonsTop = std::min(std::max<int>(Close.Rect.top, 0), BorderHeight());
+    const int buttonsBottom = std::max<int>(Close.Rect.bottom, titleRows);
+    ::KeepHolesInCorners(CornerRects, TCornerHoleBounds{W, H, titleRows, BorderHeight(), buttonsTop, buttonsBottom,
+                                                        BorderWidth()});
     RegionDirty = false;
     if (DialogRegionBusy || FrameKind == fkNone || SendMessageW(WndHandle, 0xBC4D, 0x41A2, 0) == 0x41A2)
         return;
@@ -713,9 +719,12 @@ LRESULT TzqDialogWnd::HitTest(int X, int Y, LRESULT Default)
     const int bw = BorderWidth();
     const int bh = BorderHeight();
     const int ch = CaptionHeight();
-    const int top = (ch + bh - ButtonHeight(Close)) / 2;
-    // A dialog without a caption has no button row.
-    const bool inRow = ch != 0 && y >= top && y <= top + ButtonHeight(Close);
+    // The buttons' row, never past the title (border and caption rows): a
+    // button picture taller than the caption takes no clicks from the
+    // client below it. A dialog without a caption has no button row.
+    const TqSkinModel::ButtonRow row =
+        TqSkinModel::TitleButtonRow((ch + bh - ButtonHeight(Close)) / 2, ButtonHeight(Close), ch + bh);
+    const bool inRow = ch != 0 && row.Holds(y);
     if (inRow && x >= bw && x <= bw + Metric(SM_CXSMICON)) {
         HotButton = HTSYSMENU;
         return HTSYSMENU;

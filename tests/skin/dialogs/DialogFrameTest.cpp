@@ -5,7 +5,9 @@
 // the hit tests of a maximised and a sizing dialog, the recognised dialog
 // kinds of the child table, late children, the background's brush and
 // colour, GDI objects staying flat, the system menu owned by the dialog, and
-// a popup without a caption showing its cache on its border and client.
+// a popup without a caption showing its cache on its border and client,
+// title button pictures larger than a title bar kept to the title, and a
+// frame picture transparent all over cutting only the frame's corners.
 //
 // Goldens are written again only on purpose: SKIN_GOLDENS=update.
 #include <gtest/gtest.h>
@@ -317,6 +319,96 @@ TEST(DialogFrame, HitTestsOfASizingAndAMaximisedDialog)
     EXPECT_FALSE(IsZoomed(dlg));
     Close(dlg);
     FreeProviderList();
+}
+
+// The forms' oversized title buttons over a sizing dialog: the close
+// button taller than the caption answers only within the title's rows (the
+// client below it, where a file dialog has its tool bar, is the client's),
+// so does the icon, and the 800-wide maximise button is kept to the widest
+// a title holds, leaving the caption a caption.
+TEST(DialogFrame, OversizedButtonPicturesStayInTheTitleBar)
+{
+    testfs::TempDir dir("dialogbuttonsoversized");
+    auto manager = OversizedButtonsSkinManager(dir);
+    ASSERT_TRUE(manager->Active());
+    HWND dlg = MakeDialog(SizingStyle);
+    TzqDialogWnd* w = Skin(dlg)->DialogWrapper.get();
+    const int title = w->CaptionHeight() + w->BorderHeight();
+    const POINT close = Centre(w->Close.Rect);
+    ASSERT_LT(close.y, title);
+    EXPECT_EQ(HTCLOSE, HitAt(dlg, close.x, close.y));
+    for (const int y : {title, title + 2, title + 8}) {
+        SCOPED_TRACE(y);
+        EXPECT_EQ(HTCLIENT, HitAt(dlg, close.x, y));
+        EXPECT_EQ(HTCLIENT, HitAt(dlg, w->BorderWidth() + 2, y));
+    }
+    EXPECT_LE(RectWidth(w->Maximize.Rect), TqSkinModel::MaxButtonWidth);
+    EXPECT_EQ(HTCAPTION, HitAt(dlg, w->BorderWidth() + GetSystemMetrics(SM_CXSMICON) + 40, close.y));
+    ClickAt(dlg, POINT{close.x, title + 4});
+    gui::PumpFor(60);
+    EXPECT_TRUE(IsWindow(dlg)) << "a click in the client below the close button closed the dialog";
+    ClickAt(dlg, close);
+    EXPECT_TRUE(gui::PumpUntil([&] { return !IsWindow(dlg); }, 2000)) << "the close button did not close";
+    Close(dlg);
+    FreeProviderList();
+}
+
+// The forms' probe of a frame picture transparent all over (through FORM's
+// border mask and through FORMTITLE's) over a message-box-like dialog and a
+// sizing one: the holes stay in the frame's outer corners, the client and
+// the close button stay in the region, the close button is found at its
+// point and closes.
+TEST(DialogFrame, AWhollyTransparentFramePictureCutsOnlyTheCorners)
+{
+    const struct {
+        const char* Case;
+        bool ThroughTitle;
+        DWORD Style;
+    } cases[] = {
+        {"FORM's border mask, fixed dialog", false, DialogStyle},
+        {"FORMTITLE's border mask, fixed dialog", true, DialogStyle},
+        {"FORM's border mask, sizing dialog", false, SizingStyle},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        testfs::TempDir dir("dialogregionclear");
+        auto manager = TransparentFrameSkinManager(dir, c.ThroughTitle);
+        ASSERT_TRUE(manager->Active());
+        HWND dlg = MakeDialog(c.Style);
+        TzqDialogWnd* w = Skin(dlg)->DialogWrapper.get();
+        const int corner = MaxCornerHole;
+        const int title = w->CaptionHeight() + w->BorderHeight();
+        for (const TRect& hole : w->CornerRects)
+            EXPECT_TRUE((hole.right <= corner || hole.left >= w->W - corner) &&
+                        (hole.bottom <= title || hole.top >= w->H - w->BorderHeight()))
+                << hole.left << "," << hole.top << "-" << hole.right << "," << hole.bottom;
+        HRGN region = CreateRectRgn(0, 0, 0, 0);
+        const int kind = GetWindowRgn(dlg, region);
+        EXPECT_NE(NULLREGION, kind) << "an empty region";
+        const auto keeps = [&](const TRect& R) {
+            if (kind == ERROR)
+                return true;   // no region of its own: the whole window
+            HRGN part = CreateRectRgn(R.left, R.top, R.right, R.bottom);
+            HRGN left = CreateRectRgn(0, 0, 0, 0);
+            const bool whole = CombineRgn(left, part, region, RGN_DIFF) == NULLREGION;
+            DeleteObject(left);
+            DeleteObject(part);
+            return whole;
+        };
+        const int top = w->ClientTopOffset();
+        const int side = w->ClientLeftOffset();
+        EXPECT_TRUE(keeps(TRect{side, top, w->W - side, w->H - w->BorderHeight()})) << "the client";
+        EXPECT_TRUE(keeps(w->Close.Rect)) << "the close button";
+        DeleteObject(region);
+        const RECT r = WindowRectOf(dlg);
+        const POINT close = Centre(w->Close.Rect);
+        EXPECT_EQ(dlg, WindowFromPoint(POINT{r.left + close.x, r.top + close.y}));
+        EXPECT_EQ(HTCLOSE, HitAt(dlg, close.x, close.y));
+        ClickAt(dlg, close);
+        EXPECT_TRUE(gui::PumpUntil([&] { return !IsWindow(dlg); }, 2000)) << "the close button did not close";
+        Close(dlg);
+        FreeProviderList();
+    }
 }
 
 TEST(DialogFrame, RecognisedKindsAndChildTable)

@@ -146,20 +146,17 @@ TEST(FormRegion, NoRegionWithoutAFrameOrAfterTheSkinIsRemoved)
 // closes. Through FORM's border mask and through FORMTITLE's.
 TEST(FormRegion, AWhollyTransparentFramePictureCutsOnlyTheCorners)
 {
-    const std::string head = "[GLOBALINFO]\r\nMASTERBITMAP=MASTER.BMP\r\nBICONCLOSE=#(0,0,48,16)(3,1)\r\n";
-    const std::string mask = "BORDERSMASK=#(0,0,800,600)(1,0)\r\n";
     const struct {
         const char* Case;
-        std::string Options;
+        bool ThroughTitle;
     } cases[] = {
-        {"FORM's border mask", head + "[FORM]\r\n" + mask},
-        {"FORMTITLE's border mask", head + "[FORM]\r\nCOLOR=0\r\n[FORMTITLE]\r\n" + mask},
+        {"FORM's border mask", false},
+        {"FORMTITLE's border mask", true},
     };
-    const std::string master = skintest::MakeBmp(800, 600, [](int, int) { return std::uint32_t(0xFF00FF); });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Case);
         testfs::TempDir dir("formregionclear");
-        auto manager = FolderSkinManager(dir, c.Options, master);
+        auto manager = TransparentFrameSkinManager(dir, c.ThroughTitle);
         ASSERT_TRUE(manager->Active());
         TSkinnedForm f(bsSizeable);
         int closes = 0;

@@ -51,6 +51,31 @@ inline std::unique_ptr<TqSkinManager> FolderSkinManager(const testfs::TempDir& D
     return manager;
 }
 
+// A folder skin whose title buttons are larger than a title bar: a close
+// button of 16 x 32 pixels (taller than any title) and a maximise button
+// 800 pixels wide.
+inline std::unique_ptr<TqSkinManager> OversizedButtonsSkinManager(const testfs::TempDir& Dir)
+{
+    return FolderSkinManager(Dir,
+                             "[GLOBALINFO]\r\nMASTERBITMAP=MASTER.BMP\r\n"
+                             "BICONCLOSE=#(0,0,48,64)(3,1)\r\nBICONMAX=#(0,100,800,116)(1,1)\r\n"
+                             "[FORM]\r\nBORDERSMASK=#(0,16,48,64)(1,1)\r\n",
+                             skintest::MakeBmp(800, 200));
+}
+
+// A folder skin whose frame picture is transparent all over (an all-fuchsia
+// master bitmap with BORDERSMASK over the whole of it), the border mask
+// given by FORM or, ThroughTitle, by FORMTITLE.
+inline std::unique_ptr<TqSkinManager> TransparentFrameSkinManager(const testfs::TempDir& Dir, bool ThroughTitle)
+{
+    const std::string head = "[GLOBALINFO]\r\nMASTERBITMAP=MASTER.BMP\r\nBICONCLOSE=#(0,0,48,16)(3,1)\r\n";
+    const std::string mask = "BORDERSMASK=#(0,0,800,600)(1,0)\r\n";
+    return FolderSkinManager(Dir,
+                             ThroughTitle ? head + "[FORM]\r\nCOLOR=0\r\n[FORMTITLE]\r\n" + mask
+                                          : head + "[FORM]\r\n" + mask,
+                             skintest::MakeBmp(800, 600, [](int, int) { return std::uint32_t(0xFF00FF); }));
+}
+
 // A form of the framework with a provider, shown at (X, Y) and active.
 struct TSkinnedForm {
     explicit TSkinnedForm(TFormBorderStyle Style, TBorderIcons Icons = biSystemMenu | biMinimize | biMaximize,

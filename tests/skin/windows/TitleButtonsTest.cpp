@@ -78,11 +78,7 @@ TEST(TitleButtons, HitCodesOfTheTitleBar)
 TEST(TitleButtons, OversizedButtonPicturesStayInTheTitleBar)
 {
     testfs::TempDir dir("titlebuttonsoversized");
-    auto manager = FolderSkinManager(dir,
-                                     "[GLOBALINFO]\r\nMASTERBITMAP=MASTER.BMP\r\n"
-                                     "BICONCLOSE=#(0,0,48,64)(3,1)\r\nBICONMAX=#(0,100,800,116)(1,1)\r\n"
-                                     "[FORM]\r\nBORDERSMASK=#(0,16,48,64)(1,1)\r\n",
-                                     skintest::MakeBmp(800, 200));
+    auto manager = OversizedButtonsSkinManager(dir);
     ASSERT_TRUE(manager->Active());
     TSkinnedForm f(bsSizeable, biSystemMenu | biMaximize);
     int closes = 0;
