@@ -35,6 +35,16 @@ public:
 
     String Path() const { return testfs::PathStr(FDir.Path()) + Separator(); }
 
+    // A source reading Ini with pictures from the folder within Budget.
+    TqSkinSource Source(TMemIniFile& Ini, TqLoadBudget* Budget) const
+    {
+        TqSkinSource source;
+        source.Options = &Ini;
+        source.SkinPath = Path();
+        source.Budget = Budget;
+        return source;
+    }
+
     static String Separator()
     {
 #ifdef _WIN32
@@ -430,10 +440,7 @@ TEST(SkinOptions, PicturesAreDecodedOnceAndWithinTheAllowance)
         options += "E" + std::to_string(i) + (i % 2 == 0 ? "=!BIG.BMP!3!1!0\n" : "=big.bmp\n");
     TMemIniFile ini(options);
     TqLoadBudget budget;
-    TqSkinSource source;
-    source.Options = &ini;
-    source.SkinPath = folder.Path();
-    source.Budget = &budget;
+    TqSkinSource source = folder.Source(ini, &budget);
     TqSkinModel m;
     ReadSkin(source, m);
     ASSERT_EQ(100u, m.Masks.size());
@@ -479,10 +486,7 @@ TEST(SkinOptions, FolderPicturesAreReadOnceAndWithinTheByteAllowance)
             options += "E" + std::to_string(n++) + "=!" + spelling + "!3!1!0\n";
     TMemIniFile ini(options);
     TqLoadBudget budget;
-    TqSkinSource source;
-    source.Options = &ini;
-    source.SkinPath = folder.Path();
-    source.Budget = &budget;
+    TqSkinSource source = folder.Source(ini, &budget);
     TqSkinModel m;
     ReadSkin(source, m);
     ASSERT_EQ(static_cast<std::size_t>(n), m.Masks.size());
