@@ -168,6 +168,23 @@ void TGridFlagList::Reserve(int N)
         FItems.reserve(FItems.size() + static_cast<std::size_t>(N));
 }
 
+void TGridFlagList::ReserveTotal(std::size_t Size) { FItems.reserve(Size); }
+
+void TGridFlagList::DeleteEach(const std::vector<int>& Indexes)
+{
+    // Each kept entry moves down by the deleted entries before it.
+    std::size_t W = 0;
+    std::size_t Next = 0;
+    for (std::size_t R = 0; R < FItems.size(); ++R) {
+        while (Next < Indexes.size() && Indexes[Next] < static_cast<int>(R))
+            ++Next;
+        if (Next < Indexes.size() && Indexes[Next] == static_cast<int>(R))
+            continue;
+        FItems[W++] = FItems[R];
+    }
+    FItems.resize(W);
+}
+
 void TGridFlagList::DeleteAt(int Index, int N)
 {
     if (Index < 0 || Index >= Count() || N <= 0)

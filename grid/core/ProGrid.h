@@ -4,7 +4,9 @@
 // (construction and lifecycle, cell types, nodes, hooks, dimensions, hidden
 // rows, row operations, selection, sorting, filtering, grouping).
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -113,6 +115,9 @@ private:
     int FCount = 0;
     // Whether FPacked is a block of its own (not inside the item).
     bool FOwnBlock = false;
+    // The hidden row's modified mark (TGridItem::Modified): kept in the
+    // bytes the cells leave spare, so that an item stays 32 bytes.
+    bool FRowMark = false;
 };
 
 // One hidden row: its real index, its height when it was hidden and its
@@ -129,6 +134,10 @@ public:
     int Idx = 0;
     int Height = 0;
     THiddenCells Items;
+    // Whether the row was marked modified when it was hidden: the mark
+    // comes back with the row.
+    bool Modified() const { return Items.FRowMark; }
+    void SetModified(bool Value) { Items.FRowMark = Value; }
 };
 
 // The per-row "modified" marks shown at column 0.
@@ -157,6 +166,47 @@ public:
     void DeleteAt(int Index, int Count);
     // Room for Count more entries, so that inserting them cannot fail.
     void Reserve(int Count);
+    // Room for Size entries in all, so that growing to that cannot fail.
+    void ReserveTotal(std::size_t Size);
+    // Deletes the entries at Indexes (ascending; those beyond the end are
+    // left out) in one pass; allocates nothing.
+    void DeleteEach(const std::vector<int>& Indexes);
+    // The entries InsertEach (N, ..., Rows) leaves: room for them first
+    // makes it allocate nothing.
+    std::size_t SizeAfterInsert(int N, int Rows) const
+    {
+        return std::max(FItems.size(), static_cast<std::size_t>(std::max(Rows, 0))) + static_cast<std::size_t>(N);
+    }
+    // Puts N entries among the present ones in one pass from the end:
+    // entry At(K) of the result takes Value(K) (At ascending in K), the
+    // present entries, which stand for Rows rows (those beyond the end
+    // being 0), fill the other places in their order. A list without
+    // entries that takes only zeros stays empty.
+    template <class TAt, class TValue>
+    void InsertEach(int N, TAt At, TValue Value, int Rows)
+    {
+        const std::size_t Old = FItems.size();
+        if (Old == 0) {
+            bool Any = false;
+            for (int K = 0; K < N && !Any; ++K)
+                Any = Value(K) != 0;
+            if (!Any)
+                return;
+        }
+        const std::size_t Size = SizeAfterInsert(N, Rows);
+        std::size_t S = Size - static_cast<std::size_t>(N);
+        FItems.resize(Size, 0);
+        int K = N - 1;
+        for (std::size_t T = Size; T-- > 0;) {
+            if (K >= 0 && static_cast<std::size_t>(At(K)) == T) {
+                FItems[T] = Value(K);
+                --K;
+            } else {
+                --S;
+                FItems[T] = S < Old ? FItems[S] : 0;
+            }
+        }
+    }
     void Clear() { FItems.clear(); }
     std::vector<int>& Items() { return FItems; }
 
@@ -1604,6 +1654,9 @@ private:
     // The item of display row DisplayRow (real row RealRow) with its cells
     // packed; the row is not changed.
     std::unique_ptr<TGridItem> MakeHiddenItem(int DisplayRow, int RealRow) const;
+    // Whether showing the hidden rows First .. Last - 1 (store positions)
+    // has modified marks to put back or move.
+    bool ShownRowsTakeMarks(std::size_t First, std::size_t Last) const;
     // Puts Cells (unpacked from Item) into the empty display row DisplayRow
     // with Item's height; Written holds room for a mark per column.
     void PutRow(const TGridItem& Item, TGridRowCells&& Cells, int DisplayRow, std::vector<int>& Written);

@@ -440,7 +440,24 @@ std::unique_ptr<TGridItem> TProStringGrid::MakeHiddenItem(int DisplayRow, int Re
     // are left out (and go with the row).
     static const TGridRowCells NoCells;
     const TGridRowCells* Cells = RowCellsOf(DisplayRow);
-    return TGridItem::Make(RealRow, RowHeights(DisplayRow), Cells ? *Cells : NoCells, AllColCount());
+    std::unique_ptr<TGridItem> Item = TGridItem::Make(RealRow, RowHeights(DisplayRow), Cells ? *Cells : NoCells,
+                                                      AllColCount());
+    // The row's modified mark goes with it (the marks are kept by display
+    // row, and move with their rows while the marks are shown).
+    Item->SetModified(FShowModified->Enabled && FModifiedRowFlags.Get(DisplayRow) == 1);
+    return Item;
+}
+
+bool TProStringGrid::ShownRowsTakeMarks(std::size_t First, std::size_t Last) const
+{
+    if (!FShowModified->Enabled)
+        return false;
+    if (FModifiedRowFlags.Count() > 0)
+        return true;
+    for (std::size_t K = First; K < Last; ++K)
+        if (FHiddenRows[K]->Modified())
+            return true;
+    return false;
 }
 
 void TProStringGrid::PutRow(const TGridItem& Item, TGridRowCells&& Cells, int DisplayRow, std::vector<int>& Written)
@@ -506,6 +523,9 @@ void TProStringGrid::HideRows(int First, int Last)
             FHiddenRows.erase(std::lower_bound(FHiddenRows.begin(), FHiddenRows.end(), R, ItemBefore));
         throw;
     }
+    // The marks of the rows below move up with them.
+    if (FShowModified->Enabled)
+        FModifiedRowFlags.DeleteAt(A, static_cast<int>(ToHide.size()));
 }
 
 void TProStringGrid::HideRowList(const std::vector<int>& Rows)
@@ -569,6 +589,8 @@ void TProStringGrid::HideRowList(const std::vector<int>& Rows)
         for (auto It = Display.rbegin(); It != Display.rend(); ++It)
             FRowSelectFlags.DeleteAt(*It, 1);
     }
+    if (FShowModified->Enabled)
+        FModifiedRowFlags.DeleteEach(Display);
     const int OldRow = Row();
     ChangeRowCount(std::max(RowCount() - static_cast<int>(Real.size()), 1));
     if (OldRow >= RowCount())
@@ -596,8 +618,10 @@ void TProStringGrid::UnHideRows(int First, int Last)
     // Where each row comes back, and room for the modified marks of the
     // rows shown back, are had first as well.
     std::vector<int> At(static_cast<std::size_t>(End - Begin));
-    if (FShowModified->Enabled)
-        FModifiedRowFlags.Reserve(static_cast<int>(End - Begin));
+    const bool Marks = ShownRowsTakeMarks(static_cast<std::size_t>(Begin - FHiddenRows.begin()),
+                                          static_cast<std::size_t>(End - FHiddenRows.begin()));
+    if (Marks)
+        FModifiedRowFlags.ReserveTotal(FModifiedRowFlags.SizeAfterInsert(static_cast<int>(End - Begin), RowCount()));
     std::vector<std::unique_ptr<TGridItem>> Items(std::make_move_iterator(Begin), std::make_move_iterator(End));
     FHiddenRows.erase(Begin, End);
 
@@ -631,14 +655,12 @@ void TProStringGrid::UnHideRows(int First, int Last)
         }
     }
     SetColWidths(ColCount() - 1, LastWidth);
-    if (FShowModified->Enabled)
-        for (std::size_t K = 0; K < Items.size(); ++K)
-            if (K == 0 || Items[K]->Idx != Items[K - 1]->Idx + 1) {
-                std::size_t E = K + 1;
-                while (E < Items.size() && Items[E]->Idx == Items[E - 1]->Idx + 1)
-                    ++E;
-                FModifiedRowFlags.InsertZeros(At[K], static_cast<int>(E - K));
-            }
+    // Each row's mark comes back at its place; the marks of the rows below
+    // move down with them.
+    if (Marks)
+        FModifiedRowFlags.InsertEach(
+            N, [&](int K) { return At[static_cast<std::size_t>(K)]; },
+            [&](int K) { return Items[static_cast<std::size_t>(K)]->Modified() ? 1 : 0; }, Old);
     if (!IsDestroying())
         CellsChanged(TRect{0, At.front(), ColCount() - 1, RowCount() - 1});
     EndUpdate();
@@ -650,6 +672,21 @@ void TProStringGrid::UnHideRowsAll()
     const int N = HiddenRowCount();
     if (N == 0)
         return;
+    // The rows' places and marks, and room for the marks, are had before
+    // any row moves (the items go as their rows come back). Every row comes
+    // back at its own real index.
+    std::vector<int> MarkAt;
+    std::vector<char> Mark;
+    const int Old = RowCount();
+    if (ShownRowsTakeMarks(0, FHiddenRows.size())) {
+        MarkAt.reserve(static_cast<std::size_t>(N));
+        Mark.reserve(static_cast<std::size_t>(N));
+        for (const auto& Hidden : FHiddenRows) {
+            MarkAt.push_back(Hidden->Idx);
+            Mark.push_back(Hidden->Modified() ? 1 : 0);
+        }
+        FModifiedRowFlags.ReserveTotal(FModifiedRowFlags.SizeAfterInsert(N, Old));
+    }
     BeginUpdate();
     int S = RowCount() - 1;
     int T = RowCount() + N - 1;
@@ -688,6 +725,10 @@ void TProStringGrid::UnHideRowsAll()
         throw;
     }
     FHiddenRows.clear();
+    if (!MarkAt.empty())
+        FModifiedRowFlags.InsertEach(
+            N, [&](int K) { return MarkAt[static_cast<std::size_t>(K)]; },
+            [&](int K) { return static_cast<int>(Mark[static_cast<std::size_t>(K)]); }, Old);
     EndUpdate();
     RowsChanged();
 }

@@ -3,7 +3,11 @@
 // merges cut by row operations, the footer row, and the cell objects that
 // go with their rows.
 
+#include <algorithm>
 #include <deque>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -112,6 +116,80 @@ TEST(GridRows, UnHideAMixedRangePutsEveryRowAtItsPlace)
 }
 
 // Sound behaviour: inserting rows while rows are hidden renumbers them.
+// The modified marks stay with their rows' content through hiding and
+// showing: marks set before the rows are hidden and marks set on the rows
+// shown meanwhile, rows hidden above, below and around a marked row, by
+// range and by list (the filter's way), shown again run by run or all at
+// once. Column 0 names each row.
+TEST(GridRows, ModifiedMarksStayWithTheirRowsThroughHidingAndShowing)
+{
+    const struct {
+        const char* Name;
+        std::vector<int> MarkedBefore;        // real rows, marked before hiding
+        void (*Hide)(TProStringGrid&);
+        std::vector<int> MarkedWhileHidden;   // real rows, marked while shown among hidden rows
+        std::vector<std::pair<int, int>> Runs;   // the hidden runs, first and last real row
+    } Cases[] = {
+        {"rows hidden above", {6}, [](TProStringGrid& G) { G.HideRows(2, 4); }, {}, {{2, 4}}},
+        {"rows hidden below", {6}, [](TProStringGrid& G) { G.HideRows(8, 10); }, {}, {{8, 10}}},
+        {"the marked row hidden with others", {6, 9}, [](TProStringGrid& G) { G.HideRows(5, 7); }, {}, {{5, 7}}},
+        {"a hidden list around marked rows", {1, 6, 11}, [](TProStringGrid& G) { G.HideRowList({0, 3, 6, 9}); }, {},
+         {{0, 0}, {3, 3}, {6, 6}, {9, 9}}},
+        {"marked while rows above are hidden", {}, [](TProStringGrid& G) { G.HideRows(2, 4); }, {6, 11},
+         {{2, 4}}},
+        {"marked while a list is hidden", {}, [](TProStringGrid& G) { G.HideRowList({1, 2, 7}); }, {0, 5, 8},
+         {{1, 2}, {7, 7}}},
+        {"marked before and while, two runs hidden", {3, 9},
+         [](TProStringGrid& G) {
+             G.HideRows(1, 2);
+             G.HideRows(8, 9);
+         },
+         {6, 10}, {{1, 2}, {8, 9}}},
+    };
+    constexpr int Rows = 12;
+    // The names of the marked rows of the grid, top to bottom.
+    auto Marked = [](const TProStringGrid& G) {
+        std::vector<String> V;
+        for (int R = 0; R < G.RowCount(); ++R)
+            if (G.IsRowModified(R))
+                V.push_back(G.Cells(0, R));
+        return V;
+    };
+    for (const auto& C : Cases) {
+        std::vector<int> All = C.MarkedBefore;
+        All.insert(All.end(), C.MarkedWhileHidden.begin(), C.MarkedWhileHidden.end());
+        std::sort(All.begin(), All.end());
+        for (const bool Each : {true, false}) {
+            const std::string Name = std::string(C.Name) + (Each ? ", shown run by run" : ", shown all at once");
+            TaggedGrid T(Rows);
+            T.G->ShowModified()->Enabled = true;
+            for (const int R : C.MarkedBefore)
+                T.G->SetRowModified(R, true);
+            C.Hide(*T.G);
+            for (const int R : C.MarkedWhileHidden) {
+                ASSERT_FALSE(T.G->IsHiddenRow(R)) << Name;
+                T.G->SetRowModified(T.G->RealToDisplayRow(R), true);
+            }
+            std::vector<String> Shown;
+            for (const int R : All)
+                if (!T.G->IsHiddenRow(R))
+                    Shown.push_back(TaggedGrid::Name(R));
+            EXPECT_EQ(Marked(*T.G), Shown) << Name << ": marks while hidden";
+            if (Each) {
+                for (const auto& [First, Last] : C.Runs)
+                    T.G->UnHideRows(First, Last);
+            } else {
+                T.G->UnHideRowsAll();
+            }
+            ASSERT_EQ(T.G->HiddenRowCount(), 0) << Name;
+            std::vector<String> Expected;
+            for (const int R : All)
+                Expected.push_back(TaggedGrid::Name(R));
+            EXPECT_EQ(Marked(*T.G), Expected) << Name << ": marks after showing";
+        }
+    }
+}
+
 TEST(GridRows, InsertWhileHiddenRenumbersHiddenRows)
 {
     TaggedGrid T(10);
