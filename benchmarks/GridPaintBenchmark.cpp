@@ -9,6 +9,7 @@
 // scroll bar too) against the same repaint.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -141,24 +142,43 @@ int Run()
     // Line by line through 10,000 rows: each line scrolls the window and
     // paints what came into view. The rate is measured over the first
     // Sample lines (each costs the same: painting costs what is visible)
-    // and the whole run projected from it.
+    // and the whole run projected from it. A neighbour's burst on a shared
+    // machine lands on one measurement and not on the other, so that a
+    // single disturbed one would decide the share: each figure is the
+    // shortest of Passes passes over the same lines (the full repaint of
+    // Passes batches).
+    constexpr int Passes = 3;
     G->SetRowCount(10000);
     FillMixed(G, 0, 10000);
     G->SetTopRow(1);
-    const double Full = WindowRepaintMs(G);
+    double Full = WindowRepaintMs(G);
+    for (int P = 1; P < Passes; ++P)
+        Full = std::min(Full, WindowRepaintMs(G));
     const int Sample = 300;
-    const double T0 = Seconds();
     int Lines = 0;
+    double T = 0;
     double Painting = 0;
-    while (Lines < Sample && G->TopRow() < G->MaxTopRow()) {
-        G->Perform(WM_VSCROLL, SB_LINEDOWN, 0);
-        const double P0 = Seconds();
-        UpdateWindow(G->Handle());
-        Painting += Seconds() - P0;
-        ++Lines;
+    for (int P = 0; P < Passes; ++P) {
+        // Back at the top, painted before the pass begins.
+        G->SetTopRow(1);
+        RedrawWindow(G->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        GdiFlush();
+        const double T0 = Seconds();
+        int PassLines = 0;
+        double PassPainting = 0;
+        while (PassLines < Sample && G->TopRow() < G->MaxTopRow()) {
+            G->Perform(WM_VSCROLL, SB_LINEDOWN, 0);
+            const double P0 = Seconds();
+            UpdateWindow(G->Handle());
+            PassPainting += Seconds() - P0;
+            ++PassLines;
+        }
+        GdiFlush();
+        const double PassT = Seconds() - T0;
+        Lines = PassLines;
+        T = P == 0 ? PassT : std::min(T, PassT);
+        Painting = P == 0 ? PassPainting : std::min(Painting, PassPainting);
     }
-    GdiFlush();
-    const double T = Seconds() - T0;
     const double Rate = Lines / T;
     const double PerLine = T * 1000.0 / Lines;
     const double PaintPerLine = Painting * 1000.0 / Lines;
@@ -166,8 +186,9 @@ int Run()
     std::printf("scroll line by line: %d lines in %.2f s, %.1f lines/s (aim >= 60)%s; through 10,000 rows (%d lines): "
                 "%.0f s\n",
                 Lines, T, Rate, Rate >= 60 ? "" : "  BELOW AIM", AllLines, AllLines * T / Lines);
-    std::printf("the new row's painting: %.2f ms; a full repaint of the window: %.2f ms; share %.2f (aim <= 0.2)%s\n",
-                PaintPerLine, Full, PaintPerLine / Full, PaintPerLine / Full <= 0.2 ? "" : "  ABOVE AIM");
+    std::printf("the new row's painting: %.2f ms; a full repaint of the window: %.2f ms; share %.2f (aim <= 0.2; "
+                "each the shortest of %d passes)%s\n",
+                PaintPerLine, Full, PaintPerLine / Full, Passes, PaintPerLine / Full <= 0.2 ? "" : "  ABOVE AIM");
     std::printf("one line scrolled (pixels shifted, scroll bar) and painted: %.2f ms; share of a full repaint %.2f\n",
                 PerLine, PerLine / Full);
     // The model alone: the same scroll without painting.

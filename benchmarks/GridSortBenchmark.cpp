@@ -7,7 +7,7 @@
 //   for the integer column, 2 x for the others), each side the shortest of
 //   three runs;
 // - the same sorts with an OnGetFormat handler set, against the sort
-//   without one (aim: 1.2 x);
+//   without one run in turns with it (aim: 1.2 x);
 // - 1,000,000 rows sorted by an integer column (aim: under 0.3 s);
 // - 1,000,000 rows filtered by ">0" and the filter taken off again (aim:
 //   under 500 ms on, under 400 ms off), with the memory the filter holds
@@ -19,12 +19,17 @@
 // a branch's binaries alternated: "filter" fills the 1,000,000 rows and
 // filters them on and off once; "fill" only fills them (its cost, taken
 // from the first, leaves the filter's); "sort" fills and sorts them five
-// times, printing each sort's time.
+// times, printing each sort's time; "integer" followed by "none",
+// "leaving" or "answering" and a count sorts 100,000 rows by the integer
+// column that many times with that handler, each on a grid filled anew,
+// printing each sort's time (two counts' instructions differ by the sorts
+// alone).
 #include <windows.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <random>
 #include <string>
@@ -221,12 +226,32 @@ void SortFigures()
                                 [](const String& A, const String& B) { return A < B; });
            }),
            2.0);
+    // A handler's sort and the sort without one take the same path and the
+    // same instructions (within 0.02 %); measured one after the other,
+    // whatever slowed one side's three runs alone decided the ratio. Each
+    // ratio takes its two sides in turns, each the shortest of its three
+    // runs.
+    auto Alternated = [](auto Without, auto With, double& Base) {
+        double Grid = 0;
+        for (int I = 0; I < 3; ++I) {
+            const double B = Without();
+            const double G = With();
+            Base = I == 0 ? B : std::min(Base, B);
+            Grid = I == 0 ? G : std::min(Grid, G);
+        }
+        return Grid;
+    };
     for (const THandler H : {THandler::Unchanged, THandler::Answering}) {
         const char* Which = H == THandler::Unchanged ? "handler leaving the style" : "handler answering the style";
         const String A = String("  integer column, ") + Which;
         const String B = String("  two columns, ") + Which;
-        Report(A.c_str(), Best([&] { return GridSortByColumn(Data, 0, H); }), "no handler   ", Number, 1.2);
-        Report(B.c_str(), Best([&] { return GridSortTwoColumns(Data, H); }), "no handler   ", Two, 1.2);
+        double Base = 0;
+        double Grid = Alternated([&] { return GridSortByColumn(Data, 0, THandler::None); },
+                                 [&] { return GridSortByColumn(Data, 0, H); }, Base);
+        Report(A.c_str(), Grid, "no handler   ", Base, 1.2);
+        Grid = Alternated([&] { return GridSortTwoColumns(Data, THandler::None); },
+                          [&] { return GridSortTwoColumns(Data, H); }, Base);
+        Report(B.c_str(), Grid, "no handler   ", Base, 1.2);
     }
 }
 
@@ -337,6 +362,16 @@ int main(int argc, char** argv)
     const String Part = argc > 1 ? argv[1] : "";
     if (Part == "filter" || Part == "fill") {
         FilterMillion(MakeRows(1000000), Part == "fill", 1);
+        return 0;
+    }
+    if (Part == "integer" && argc > 3) {
+        const String Which = argv[2];
+        const THandler H = Which == "leaving" ? THandler::Unchanged
+                           : Which == "answering" ? THandler::Answering
+                                                  : THandler::None;
+        const std::vector<TRowData> Data = MakeRows(100000);
+        for (int I = 0; I < std::atoi(argv[3]); ++I)
+            std::printf("sort 100k, handler %s: %.1f ms\n", Which.c_str(), GridSortByColumn(Data, 0, H) * 1000.0);
         return 0;
     }
     if (Part == "sort") {
