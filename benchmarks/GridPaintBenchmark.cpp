@@ -144,24 +144,23 @@ int Run()
     // Sample lines (each costs the same: painting costs what is visible)
     // and the whole run projected from it. A neighbour's burst on a shared
     // machine lands on one measurement and not on the other, so that a
-    // single disturbed one would decide the share: each figure is the
-    // shortest of Passes passes over the same lines (the full repaint of
-    // Passes batches).
+    // single disturbed one would decide the share: each pass takes a batch
+    // of full repaints and then the lines, and each figure is the shortest
+    // of Passes passes.
     constexpr int Passes = 3;
     G->SetRowCount(10000);
     FillMixed(G, 0, 10000);
-    G->SetTopRow(1);
-    double Full = WindowRepaintMs(G);
-    for (int P = 1; P < Passes; ++P)
-        Full = std::min(Full, WindowRepaintMs(G));
     const int Sample = 300;
     int Lines = 0;
+    double Full = 0;
     double T = 0;
     double Painting = 0;
     for (int P = 0; P < Passes; ++P) {
-        // Back at the top, painted before the pass begins.
+        // Back at the top, where the full repaints are measured; the
+        // lines start from the last of them.
         G->SetTopRow(1);
-        RedrawWindow(G->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        const double PassFull = WindowRepaintMs(G);
+        Full = P == 0 ? PassFull : std::min(Full, PassFull);
         GdiFlush();
         const double T0 = Seconds();
         int PassLines = 0;
