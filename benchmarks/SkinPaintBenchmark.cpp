@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "skin/engine/qSkinManager.h"
-#include "skin/engine/qPixelOps.h"
-#include "skin/engine/qSkinPaint.h"
+#include "skin/engine/paint/zqPixelOps.h"
+#include "skin/engine/paint/qSkinPaint.h"
 #include "tests/skin/support/SkinPictureBuilder.h"
 
 namespace {

@@ -41,7 +41,7 @@
 #include "manager/RunFolder.h"
 #include "manager/UGridOpt.h"
 #include "office/FlatGauge.h"
-#include "skin/engine/qLabel.h"
+#include "skin/windows/qLabel.h"
 #include "skin/engine/qSkinManager.h"
 #include "skin/windows/qComboBox.h"
 #include "skin/windows/qPanel.h"

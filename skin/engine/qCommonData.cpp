@@ -8,9 +8,10 @@
 #include "framework/Form.h"
 #include "framework/ParentChain.h"
 #include "framework/SavedDC.h"
+#include "framework/StrUtils.h"
 #include "framework/WinControl.h"
-#include "skin/engine/qControlPaint.h"
-#include "skin/engine/qControlTree.h"
+#include "skin/engine/paint/qControlPaint.h"
+#include "skin/engine/paint/qControlTree.h"
 #include "skin/engine/qSkinManager.h"
 #include "skin/engine/qSkinBroadcasts.h"
 
@@ -37,13 +38,6 @@ constexpr TKindSection KindSections[] = {
     {141, 141, "PAGECONTROL"}, {143, 143, "PAGECONTROL"},
     {151, 151, "STATUSBAR"}, {161, 161, "GAUGE"}, {165, 165, "TRACKBAR"},
 };
-
-String UpperCase(String Value)
-{
-    std::transform(Value.begin(), Value.end(), Value.begin(),
-                   [](char C) { return C >= 'a' && C <= 'z' ? static_cast<char>(C - 'a' + 'A') : C; });
-    return Value;
-}
 
 bool ObjectDestroying(const TObject* Object)
 {

@@ -1,7 +1,7 @@
 // Where a mask entry's pixels live: its own bitmap or its manager's master
 // bitmap. The host tree has no manager and keeps its own answer
 // (host/MaskSourceHost.cpp).
-#include "skin/engine/qPixelOps.h"
+#include "skin/engine/paint/zqPixelOps.h"
 #include "skin/engine/qSkinManager.h"
 
 TBitmap* MaskSourceBitmap(const TqMaskData& Mask)

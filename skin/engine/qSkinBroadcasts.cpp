@@ -7,10 +7,10 @@
 
 #include "framework/Application.h"
 #include "framework/Form.h"
-#include "skin/engine/qAnimEffects.h"
+#include "skin/engine/zqAnimEffects.h"
 #include "skin/engine/qCommonData.h"
 #include "skin/engine/qConst.h"
-#include "skin/engine/qControlTree.h"
+#include "skin/engine/paint/qControlTree.h"
 #include "skin/engine/qSkinManager.h"
 
 std::vector<TComponent*> HookedForms;

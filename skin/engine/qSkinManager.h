@@ -22,7 +22,7 @@
 #include "framework/Component.h"
 #include "framework/Messages.h"
 #include "framework/StringList.h"
-#include "skin/engine/qMenuSupport.h"
+#include "skin/engine/zqMenuSupport.h"
 #include "skin/engine/qSkinModel.h"
 #include "skin/engine/qStoredSkins.h"
 

@@ -4,7 +4,7 @@
 
 #include <unordered_map>
 
-#include "skin/engine/qSkinPaint.h"
+#include "skin/engine/paint/qSkinPaint.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "framework/Exception.h"
 #include "framework/SavedDC.h"
 #include "skin/engine/qConst.h"
-#include "skin/engine/qControlPaint.h"
-#include "skin/engine/qControlTree.h"
-#include "skin/engine/qPixelOps.h"
+#include "skin/engine/paint/qControlPaint.h"
+#include "skin/engine/paint/qControlTree.h"
+#include "skin/engine/paint/zqPixelOps.h"
 #include "skin/engine/qSkinManager.h"
 #include "skin/engine/qSkinMessageGuard.h"
 

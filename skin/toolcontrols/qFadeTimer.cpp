@@ -6,8 +6,8 @@
 #include "framework/Codepage.h"
 #include "framework/Exception.h"
 #include "framework/SavedDC.h"
-#include "skin/engine/qAnimEffects.h"
-#include "skin/engine/qPixelOps.h"
+#include "skin/engine/zqAnimEffects.h"
+#include "skin/engine/paint/zqPixelOps.h"
 #include "skin/engine/qSkinManager.h"
 
 namespace {

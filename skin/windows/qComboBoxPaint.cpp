@@ -2,8 +2,8 @@
 // button, arrow, text, disabled look), its copy to the screen by style, and
 // the drawing of items in the closed box and in the open list.
 #include "framework/Application.h"
-#include "skin/engine/qControlPaint.h"
-#include "skin/engine/qControlTree.h"
+#include "skin/engine/paint/qControlPaint.h"
+#include "skin/engine/paint/qControlTree.h"
 #include "skin/engine/qSkinManager.h"
 #include "skin/engine/qUtils.h"
 #include "skin/windows/qComboBox.h"

@@ -7,8 +7,8 @@
 
 #include <memory>
 
-#include "skin/engine/qLabel.h"
-#include "skin/engine/qTextShadow.h"
+#include "skin/windows/qLabel.h"
+#include "skin/engine/paint/qTextShadow.h"
 
 enum TqShadowMode { smNone, smCustom, smSkin1 };
 enum TqKindType { ktStandard, ktCustom, ktSkin };

@@ -5,12 +5,12 @@
 #include <commctrl.h>
 
 #include "framework/Application.h"
-#include "skin/engine/qControlTree.h"
+#include "skin/engine/paint/qControlTree.h"
 #include "skin/engine/qSkinBroadcasts.h"
 #include "skin/engine/qSkinManager.h"
 #include "skin/engine/qSkinMessageGuard.h"
-#include "skin/engine/qSkinPaint.h"
-#include "skin/windows/qCtrlAdapter.h"
+#include "skin/engine/paint/qSkinPaint.h"
+#include "skin/windows/zqCtrlAdapter.h"
 #include "skin/windows/qMDIForm.h"
 #include "skin/windows/qSkinProviderDrag.h"
 

@@ -24,7 +24,7 @@
 #include "skin/engine/qCommonData.h"
 #include "skin/engine/qConst.h"
 #include "skin/engine/qSkinMessageGuard.h"
-#include "skin/engine/qSkinPaint.h"
+#include "skin/engine/paint/qSkinPaint.h"
 #include "skin/windows/zqScrollWnd.h"
 
 class TqMDIForm;

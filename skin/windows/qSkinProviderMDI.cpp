@@ -8,7 +8,7 @@
 #include "framework/Application.h"
 #include "skin/engine/qSkinBroadcasts.h"
 #include "skin/engine/qSkinManager.h"
-#include "skin/engine/qSkinPaint.h"
+#include "skin/engine/paint/qSkinPaint.h"
 #include "skin/windows/qMDIForm.h"
 #include "skin/windows/qSkinProvider.h"
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "skin/engine/qSkinManager.h"
-#include "skin/engine/qSkinPaint.h"
+#include "skin/engine/paint/qSkinPaint.h"
 #include "skin/windows/qSkinProvider.h"
 #include "skin/windows/qSkinableMenus.h"
 

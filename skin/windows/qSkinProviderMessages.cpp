@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "framework/Application.h"
-#include "skin/engine/qAnimEffects.h"
-#include "skin/engine/qControlTree.h"
+#include "skin/engine/zqAnimEffects.h"
+#include "skin/engine/paint/qControlTree.h"
 #include "skin/engine/qSkinManager.h"
-#include "skin/engine/qSkinPaint.h"
-#include "skin/windows/qCtrlAdapter.h"
+#include "skin/engine/paint/qSkinPaint.h"
+#include "skin/windows/zqCtrlAdapter.h"
 #include "skin/windows/qMDIForm.h"
 #include "skin/windows/qSkinProvider.h"
 #include "skin/windows/qSkinProviderDrag.h"

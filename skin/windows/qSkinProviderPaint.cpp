@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "framework/Codepage.h"
-#include "skin/engine/qControlPaint.h"
-#include "skin/engine/qControlTree.h"
+#include "skin/engine/paint/qControlPaint.h"
+#include "skin/engine/paint/qControlTree.h"
 #include "skin/engine/qSkinBroadcasts.h"
 #include "skin/engine/qSkinManager.h"
-#include "skin/engine/qSkinPaint.h"
+#include "skin/engine/paint/qSkinPaint.h"
 #include "skin/engine/qSysUtils.h"
-#include "skin/windows/qCtrlAdapter.h"
+#include "skin/windows/zqCtrlAdapter.h"
 #include "skin/windows/qSkinProvider.h"
 
 namespace {

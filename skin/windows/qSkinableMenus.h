@@ -17,7 +17,7 @@
 
 #include "framework/Menus.h"
 #include "skin/engine/qConst.h"
-#include "skin/engine/qMenuSupport.h"
+#include "skin/engine/zqMenuSupport.h"
 
 class TBitmap;
 class TCanvas;

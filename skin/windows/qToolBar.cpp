@@ -11,12 +11,12 @@
 #include "framework/Menus.h"
 #include "framework/SavedDC.h"
 #include "skin/engine/qConst.h"
-#include "skin/engine/qControlPaint.h"
-#include "skin/engine/qControlTree.h"
-#include "skin/engine/qPixelOps.h"
+#include "skin/engine/paint/qControlPaint.h"
+#include "skin/engine/paint/qControlTree.h"
+#include "skin/engine/paint/zqPixelOps.h"
 #include "skin/engine/qSkinManager.h"
 #include "skin/engine/qSkinMessageGuard.h"
-#include "skin/engine/qSkinPaint.h"
+#include "skin/engine/paint/qSkinPaint.h"
 #include "skin/windows/qSkinableMenus.h"
 
 namespace {

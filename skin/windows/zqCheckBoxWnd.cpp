@@ -1,7 +1,7 @@
 #include "skin/windows/zqCheckBoxWnd.h"
 
-#include "skin/engine/qControlPaint.h"
-#include "skin/engine/qControlTree.h"
+#include "skin/engine/paint/qControlPaint.h"
+#include "skin/engine/paint/qControlTree.h"
 #include "skin/engine/qSkinManager.h"
 #include "skin/windows/zqSimpleLayout.h"
 #include "skin/windows/zqSimplePaint.h"

@@ -6,10 +6,10 @@
 
 #include "framework/Codepage.h"
 #include "skin/engine/qCommonData.h"
-#include "skin/engine/qControlPaint.h"
-#include "skin/engine/qControlTree.h"
+#include "skin/engine/paint/qControlPaint.h"
+#include "skin/engine/paint/qControlTree.h"
 #include "skin/engine/qSkinManager.h"
-#include "skin/engine/qSkinPaint.h"
+#include "skin/engine/paint/qSkinPaint.h"
 #include "skin/windows/qSkinableMenus.h"
 #include "skin/windows/zqProvider.h"
 

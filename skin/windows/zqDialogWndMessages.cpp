@@ -3,7 +3,7 @@
 #include <windowsx.h>
 
 #include "skin/engine/qCommonData.h"
-#include "skin/engine/qControlTree.h"
+#include "skin/engine/paint/qControlTree.h"
 #include "framework/Menus.h"
 #include "skin/engine/qSkinManager.h"
 #include "skin/windows/zqDialogWnd.h"

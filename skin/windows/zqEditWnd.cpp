@@ -2,9 +2,9 @@
 
 #include "framework/Control.h"
 #include "framework/ControlMessages.h"
-#include "skin/engine/qControlTree.h"
+#include "skin/engine/paint/qControlTree.h"
 #include "skin/engine/qSkinManager.h"
-#include "skin/engine/qSkinPaint.h"
+#include "skin/engine/paint/qSkinPaint.h"
 
 namespace {
 

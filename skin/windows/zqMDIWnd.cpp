@@ -1,8 +1,8 @@
 #include "skin/windows/zqMDIWnd.h"
 
 #include "framework/Form.h"
-#include "skin/engine/qControlTree.h"
-#include "skin/engine/qSkinPaint.h"
+#include "skin/engine/paint/qControlTree.h"
+#include "skin/engine/paint/qSkinPaint.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "framework/Control.h"
 #include "framework/Form.h"
 #include "skin/engine/qCommonData.h"
-#include "skin/engine/qControlPaint.h"
-#include "skin/engine/qControlTree.h"
-#include "skin/engine/qPixelOps.h"
+#include "skin/engine/paint/qControlPaint.h"
+#include "skin/engine/paint/qControlTree.h"
+#include "skin/engine/paint/zqPixelOps.h"
 #include "skin/engine/qSkinManager.h"
 #include "skin/engine/qSkinMessageGuard.h"
 

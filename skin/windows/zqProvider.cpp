@@ -10,7 +10,7 @@
 #include "framework/Form.h"
 #include "framework/MessageWindow.h"
 #include "skin/engine/qCommonData.h"
-#include "skin/engine/qControlTree.h"
+#include "skin/engine/paint/qControlTree.h"
 #include "skin/engine/qSkinMessages.h"
 #include "skin/engine/qSkinManager.h"
 #include "skin/windows/qSkinProvider.h"

@@ -6,10 +6,10 @@
 #include "framework/Control.h"
 #include "framework/ControlMessages.h"
 #include "skin/engine/qCommonData.h"
-#include "skin/engine/qControlTree.h"
-#include "skin/engine/qPixelOps.h"
+#include "skin/engine/paint/qControlTree.h"
+#include "skin/engine/paint/zqPixelOps.h"
 #include "skin/engine/qSkinManager.h"
-#include "skin/engine/qSkinPaint.h"
+#include "skin/engine/paint/qSkinPaint.h"
 
 TzqScrollTracking ScrollTracking;
 

@@ -1,8 +1,8 @@
 #include "skin/windows/zqSimplePaint.h"
 
-#include "skin/engine/qControlTree.h"
+#include "skin/engine/paint/qControlTree.h"
 #include "skin/engine/qSkinManager.h"
-#include "skin/engine/qSkinPaint.h"
+#include "skin/engine/paint/qSkinPaint.h"
 
 void CopyCacheToDC(TzqMainWnd& Wnd, HDC DC, int FromX)
 {

@@ -1,7 +1,7 @@
 #include "skin/windows/zqSizerWnd.h"
 
 #include "skin/engine/qCommonData.h"
-#include "skin/engine/qControlTree.h"
+#include "skin/engine/paint/qControlTree.h"
 #include "skin/engine/qSkinManager.h"
 #include "skin/windows/zqSimplePaint.h"
 

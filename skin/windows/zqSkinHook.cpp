@@ -11,7 +11,7 @@
 #include "framework/MessageWindow.h"
 #include "framework/Screen.h"
 #include "framework/WindowHooks.h"
-#include "skin/engine/qControlTree.h"
+#include "skin/engine/paint/qControlTree.h"
 #include "skin/engine/qSkinManager.h"
 #include "skin/windows/qSkinProvider.h"
 #include "skin/windows/qSkinableMenus.h"

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "framework/Codepage.h"
-#include "skin/engine/qControlPaint.h"
-#include "skin/engine/qControlTree.h"
+#include "skin/engine/paint/qControlPaint.h"
+#include "skin/engine/paint/qControlTree.h"
 #include "skin/engine/qSkinManager.h"
-#include "skin/engine/qSkinPaint.h"
+#include "skin/engine/paint/qSkinPaint.h"
 #include "skin/windows/zqSimpleLayout.h"
 #include "skin/windows/zqSimplePaint.h"
 

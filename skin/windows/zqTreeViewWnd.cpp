@@ -4,7 +4,7 @@
 
 #include "framework/Control.h"
 #include "skin/engine/qSkinManager.h"
-#include "skin/engine/qSkinPaint.h"
+#include "skin/engine/paint/qSkinPaint.h"
 
 void TzqTreeViewWnd::SaveOriginalColors()
 {

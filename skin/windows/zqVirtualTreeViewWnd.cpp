@@ -3,7 +3,7 @@
 #include "framework/Control.h"
 #include "skin/engine/qPropUtils.h"
 #include "skin/engine/qSkinManager.h"
-#include "skin/engine/qSkinPaint.h"
+#include "skin/engine/paint/qSkinPaint.h"
 
 namespace {
 

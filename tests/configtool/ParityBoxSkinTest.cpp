@@ -19,7 +19,7 @@
 #include "framework/Application.h"
 #include "framework/Codepage.h"
 #include "framework/WindowHooks.h"
-#include "skin/engine/qControlTree.h"
+#include "skin/engine/paint/qControlTree.h"
 #include "skin/engine/qSkinManager.h"
 #include "skin/toolcontrols/qCheckBox.h"
 #include "tests/graphics/PaintProbe.h"

@@ -6,7 +6,7 @@
 #include "framework/StrUtils.h"
 #include "framework/Stream.h"
 #include "skin/engine/qSkinManager.h"
-#include "skin/engine/qSkinPaint.h"
+#include "skin/engine/paint/qSkinPaint.h"
 #include "tests/support/BadSkins.h"
 #include "tests/support/SkinnedWindows.h"
 

@@ -6,7 +6,7 @@
 
 #include "framework/Application.h"
 #include "tests/graphics/PaintProbe.h"
-#include "skin/engine/qControlTree.h"
+#include "skin/engine/paint/qControlTree.h"
 #include "skin/engine/qSkinManager.h"
 
 namespace vantrel_test {

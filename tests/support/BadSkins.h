@@ -25,7 +25,7 @@
 #include "framework/Stream.h"
 #include "framework/StrUtils.h"
 #include "skin/engine/qSkinManager.h"
-#include "skin/engine/qSkinPaint.h"
+#include "skin/engine/paint/qSkinPaint.h"
 #include "skin/engine/zqSkinPack.h"
 #include "tests/skin/support/SkinPackBuilder.h"
 #include "tests/support/GuiHarness.h"

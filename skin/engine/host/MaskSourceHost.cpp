@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "skin/engine/qPixelOps.h"
+#include "skin/engine/paint/zqPixelOps.h"
 
 namespace {
 

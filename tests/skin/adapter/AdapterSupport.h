@@ -31,9 +31,9 @@
 #include "framework/RadioButton.h"
 #include "framework/ToolBar.h"
 #include "grid/core/ProGrid.h"
-#include "skin/engine/qControlTree.h"
+#include "skin/engine/paint/qControlTree.h"
 #include "skin/engine/qSkinManager.h"
-#include "skin/windows/qCtrlAdapter.h"
+#include "skin/windows/zqCtrlAdapter.h"
 #include "skin/windows/qSkinProvider.h"
 #include "skin/windows/zqMainWnd.h"
 

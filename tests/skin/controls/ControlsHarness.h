@@ -22,7 +22,7 @@
 #include "framework/PropertyRegistry.h"
 #include "skin/engine/qCommonData.h"
 #include "skin/engine/qSkinManager.h"
-#include "skin/engine/qSkinPaint.h"
+#include "skin/engine/paint/qSkinPaint.h"
 #include "skin/windows/zqMainWnd.h"
 #include "tests/support/GuiHarness.h"
 

@@ -10,7 +10,7 @@
 #include "framework/NewControl.h"
 #include "framework/RadioButton.h"
 #include "framework/CheckBox.h"
-#include "skin/engine/qControlTree.h"
+#include "skin/engine/paint/qControlTree.h"
 #include "skin/windows/zqBtnWnd.h"
 #include "skin/windows/zqCheckBoxWnd.h"
 #include "skin/windows/zqGroupBoxWnd.h"

@@ -19,7 +19,7 @@
 
 #include "../support/PngFile.h"
 #include "DialogSupport.h"
-#include "skin/engine/qSkinPaint.h"
+#include "skin/engine/paint/qSkinPaint.h"
 #include "skin/windows/zqStaticWnd.h"
 #include "tests/graphics/PaintProbe.h"
 

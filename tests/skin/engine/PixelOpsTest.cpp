@@ -6,8 +6,8 @@
 #include <string>
 
 #include "framework/Panel.h"
-#include "skin/engine/qPixelOps.h"
-#include "skin/engine/qSkinPaint.h"
+#include "skin/engine/paint/zqPixelOps.h"
+#include "skin/engine/paint/qSkinPaint.h"
 #include "skin/engine/qSkinRecolour.h"
 
 namespace {

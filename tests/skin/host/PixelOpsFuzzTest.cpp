@@ -13,7 +13,7 @@
 #include <sstream>
 
 #include "skin/engine/host/MaskSourceHost.h"
-#include "skin/engine/qPixelOps.h"
+#include "skin/engine/paint/zqPixelOps.h"
 
 namespace {
 

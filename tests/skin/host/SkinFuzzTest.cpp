@@ -10,7 +10,7 @@
 #include "../support/SkinPictureBuilder.h"
 #include "../support/WarningRecorder.h"
 #include "skin/engine/ZDecompressionStream.h"
-#include "skin/engine/qGradient.h"
+#include "skin/engine/paint/qGradient.h"
 #include "skin/engine/qSkinOptions.h"
 #include "skin/engine/qUtils.h"
 #include "skin/engine/zqSkinPack.h"

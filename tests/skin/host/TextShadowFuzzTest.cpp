@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "skin/engine/qTextShadow.h"
+#include "skin/engine/paint/qTextShadow.h"
 
 namespace {
 

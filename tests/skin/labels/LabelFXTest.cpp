@@ -10,7 +10,7 @@
 
 #include "../controls/ControlsHarness.h"
 #include "framework/Label.h"
-#include "skin/engine/qTextShadow.h"
+#include "skin/engine/paint/qTextShadow.h"
 #include "skin/windows/qLabelFX.h"
 
 using skincontrols::CountOfColor;

@@ -6,8 +6,8 @@
 
 #include "../controls/ControlsHarness.h"
 #include "framework/StrUtils.h"
-#include "skin/engine/qLabel.h"
-#include "skin/engine/qSkinPaint.h"
+#include "skin/windows/qLabel.h"
+#include "skin/engine/paint/qSkinPaint.h"
 #include "tests/support/Contrast.h"
 
 using namespace skincontrols;

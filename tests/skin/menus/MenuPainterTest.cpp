@@ -23,7 +23,7 @@
 #include "framework/Menus.h"
 #include "framework/Screen.h"
 #include "skin/engine/qSkinManager.h"
-#include "skin/engine/qSkinPaint.h"
+#include "skin/engine/paint/qSkinPaint.h"
 #include "skin/windows/qSkinableMenus.h"
 #include "tests/graphics/PaintProbe.h"
 

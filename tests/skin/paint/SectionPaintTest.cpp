@@ -9,7 +9,7 @@
 #include "../../support/TempDir.h"
 #include "../support/SkinPictureBuilder.h"
 #include "skin/engine/qSkinManager.h"
-#include "skin/engine/qSkinPaint.h"
+#include "skin/engine/paint/qSkinPaint.h"
 
 namespace {
 

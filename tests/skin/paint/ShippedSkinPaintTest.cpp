@@ -23,7 +23,7 @@
 #include "tests/support/Contrast.h"
 #include "framework/Application.h"
 #include "skin/engine/qSkinManager.h"
-#include "skin/engine/qSkinPaint.h"
+#include "skin/engine/paint/qSkinPaint.h"
 
 namespace {
 
@@ -318,7 +318,7 @@ TEST(SkinRecolour, TheSameValueReadsTheSkinOnce)
 } // namespace
 
 #include "framework/Panel.h"
-#include "skin/engine/qControlPaint.h"
+#include "skin/engine/paint/qControlPaint.h"
 
 namespace {
 

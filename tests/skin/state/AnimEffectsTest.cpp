@@ -2,8 +2,8 @@
 // only the default manager's settings change.
 #include <gtest/gtest.h>
 
-#include "skin/engine/qAnimEffects.h"
-#include "skin/engine/qControlTree.h"
+#include "skin/engine/zqAnimEffects.h"
+#include "skin/engine/paint/qControlTree.h"
 #include "skin/engine/qSkinManager.h"
 
 TEST(AnimEffects, DefaultsAndTheProcessWideButtonEvents)

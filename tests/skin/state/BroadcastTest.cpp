@@ -8,8 +8,8 @@
 #include "SkinStateSupport.h"
 #include "framework/Application.h"
 #include "framework/Panel.h"
-#include "skin/engine/qAnimEffects.h"
-#include "skin/engine/qControlTree.h"
+#include "skin/engine/zqAnimEffects.h"
+#include "skin/engine/paint/qControlTree.h"
 #include "skin/engine/qSkinBroadcasts.h"
 
 using namespace skinstate;

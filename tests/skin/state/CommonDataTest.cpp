@@ -11,8 +11,8 @@
 #include "framework/Edit.h"
 #include "framework/Label.h"
 #include "framework/Panel.h"
-#include "skin/engine/qControlTree.h"
-#include "skin/engine/qEditLabel.h"
+#include "skin/engine/paint/qControlTree.h"
+#include "skin/windows/qEditLabel.h"
 #include "tests/graphics/PaintProbe.h"
 
 using namespace skinstate;

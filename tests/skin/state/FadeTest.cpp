@@ -12,7 +12,7 @@
 #include "framework/Label.h"
 #include "framework/Memo.h"
 #include "framework/Panel.h"
-#include "skin/engine/qControlTree.h"
+#include "skin/engine/paint/qControlTree.h"
 #include "tests/graphics/PaintProbe.h"
 
 using namespace skinstate;

@@ -14,8 +14,8 @@
 #include <memory>
 
 #include "ProviderSupport.h"
-#include "skin/engine/qControlTree.h"
-#include "skin/engine/qSkinPaint.h"
+#include "skin/engine/paint/qControlTree.h"
+#include "skin/engine/paint/qSkinPaint.h"
 #include "tests/graphics/PaintProbe.h"
 
 using namespace providertest;

@@ -10,9 +10,9 @@
 #include "ProviderSupport.h"
 #include "office/ProOfficePager.h"
 #include "office/ProOfficePage.h"
-#include "skin/engine/qControlTree.h"
+#include "skin/engine/paint/qControlTree.h"
 #include "skin/engine/qSkinBroadcasts.h"
-#include "skin/engine/qPixelOps.h"
+#include "skin/engine/paint/zqPixelOps.h"
 
 using namespace providertest;
 

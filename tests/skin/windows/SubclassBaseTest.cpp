@@ -13,7 +13,7 @@
 #include "framework/Form.h"
 #include "framework/Memo.h"
 #include "skin/engine/qCommonData.h"
-#include "skin/engine/qControlTree.h"
+#include "skin/engine/paint/qControlTree.h"
 #include "skin/windows/zqMainWnd.h"
 
 using namespace subclasstest;

@@ -8,8 +8,8 @@
 #include "SubclassSupport.h"
 #include "framework/Form.h"
 #include "skin/engine/qCommonData.h"
-#include "skin/engine/qPixelOps.h"
-#include "skin/engine/qSkinPaint.h"
+#include "skin/engine/paint/zqPixelOps.h"
+#include "skin/engine/paint/qSkinPaint.h"
 #include "skin/windows/zqMainWnd.h"
 
 using namespace subclasstest;

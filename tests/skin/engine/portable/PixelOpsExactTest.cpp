@@ -10,9 +10,9 @@
 #include <string>
 
 #include "skin/engine/qConst.h"
-#include "skin/engine/qGradient.h"
+#include "skin/engine/paint/qGradient.h"
 #include "skin/engine/qMaskData.h"
-#include "skin/engine/qPixelOps.h"
+#include "skin/engine/paint/zqPixelOps.h"
 
 namespace {
 

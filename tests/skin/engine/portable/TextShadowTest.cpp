@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "skin/engine/qTextShadow.h"
+#include "skin/engine/paint/qTextShadow.h"
 
 namespace {
 

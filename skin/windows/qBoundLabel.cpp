@@ -3,7 +3,7 @@
 
 #include "framework/WinControl.h"
 #include "skin/engine/qCommonData.h"
-#include "skin/engine/qEditLabel.h"
+#include "skin/windows/qEditLabel.h"
 
 TqBoundLabel::TqBoundLabel(TControl* AOwner, TqCommonData* AData)
     : FControl(AOwner), FCommonData(AData), FFont(std::make_unique<TFont>())

@@ -1,4 +1,4 @@
-#include "skin/engine/qAnimEffects.h"
+#include "skin/engine/zqAnimEffects.h"
 
 #include "skin/engine/qSkinManager.h"
 

@@ -1,13 +1,13 @@
 // TqCustomLabel and TqLabel: labels in the skin's colours.
-#include "skin/engine/qLabel.h"
+#include "skin/windows/qLabel.h"
 
 #include "framework/WinControl.h"
 #include "skin/engine/qCommonData.h"
 #include "skin/engine/qConst.h"
-#include "skin/engine/qControlTree.h"
+#include "skin/engine/paint/qControlTree.h"
 #include "skin/engine/qSkinManager.h"
 #include "skin/engine/qSkinMessageGuard.h"
-#include "skin/engine/qSkinPaint.h"
+#include "skin/engine/paint/qSkinPaint.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // mask over the parent's background. GUI thread only.
 
 #include "skin/engine/qCommonData.h"
-#include "skin/engine/qSkinPaint.h"
+#include "skin/engine/paint/qSkinPaint.h"
 
 // The whole skin image of a control into R of Bmp (Offset: R's place in
 // the parent cache CI).

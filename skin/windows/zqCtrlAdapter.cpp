@@ -1,6 +1,6 @@
 // The control adapter of a form provider: which controls it takes, which
 // subclass each kind gets, and the life of its items.
-#include "skin/windows/qCtrlAdapter.h"
+#include "skin/windows/zqCtrlAdapter.h"
 
 #include <array>
 #include <utility>
@@ -17,7 +17,7 @@
 #include "framework/Panel.h"
 #include "framework/RadioButton.h"
 #include "framework/ValueListEditor.h"
-#include "skin/engine/qControlTree.h"
+#include "skin/engine/paint/qControlTree.h"
 #include "skin/engine/qPropUtils.h"
 #include "skin/engine/qSkinManager.h"
 #include "skin/windows/qSkinProvider.h"

@@ -1,9 +1,9 @@
-#include "skin/engine/qControlPaint.h"
+#include "skin/engine/paint/qControlPaint.h"
 
 #include <algorithm>
 
 #include "framework/Form.h"
-#include "skin/engine/qControlTree.h"
+#include "skin/engine/paint/qControlTree.h"
 #include "skin/engine/qSkinManager.h"
 
 namespace {

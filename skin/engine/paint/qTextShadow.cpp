@@ -1,5 +1,5 @@
 // The blur and the composition of text shadows.
-#include "skin/engine/qTextShadow.h"
+#include "skin/engine/paint/qTextShadow.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "skin/engine/qControlTree.h"
+#include "skin/engine/paint/qControlTree.h"
 
 #include <algorithm>
 #include <memory>

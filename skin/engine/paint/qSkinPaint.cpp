@@ -1,10 +1,10 @@
-#include "skin/engine/qSkinPaint.h"
+#include "skin/engine/paint/qSkinPaint.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "framework/Codepage.h"
-#include "skin/engine/qGradient.h"
+#include "skin/engine/paint/qGradient.h"
 #include "skin/engine/qSkinManager.h"
 
 std::function<void(const String& SectionName)> BeforeSectionPaint;

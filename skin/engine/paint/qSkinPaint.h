@@ -17,7 +17,7 @@
 #include "framework/Bitmap.h"
 #include "skin/engine/qConst.h"
 #include "skin/engine/qMaskData.h"
-#include "skin/engine/qPixelOps.h"
+#include "skin/engine/paint/zqPixelOps.h"
 
 class TqSkinManager;
 

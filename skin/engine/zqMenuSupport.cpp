@@ -1,4 +1,4 @@
-#include "skin/engine/qMenuSupport.h"
+#include "skin/engine/zqMenuSupport.h"
 
 TqMenuPainterMaker MenuPainterMaker = nullptr;
 

@@ -4,7 +4,7 @@
 // the control it names. Freed by whatever path, it tells its bound label,
 // which then counts as inactive.
 
-#include "skin/engine/qLabel.h"
+#include "skin/windows/qLabel.h"
 
 class TqBoundLabel;
 class TWinControl;

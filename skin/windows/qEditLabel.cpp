@@ -1,5 +1,5 @@
 // TqEditLabel: the label of a bound label.
-#include "skin/engine/qEditLabel.h"
+#include "skin/windows/qEditLabel.h"
 
 #include "skin/engine/qCommonData.h"
 
