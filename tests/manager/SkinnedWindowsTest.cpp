@@ -45,6 +45,30 @@ TEST_F(VantrelTest, ChoosingEachStoredSkinRepaintsEveryOpenWindow)
     EXPECT_TRUE(TakeBoxes().empty());
 }
 
+// The code editor is wider than the main window and lies over its left and
+// right edges when stacked above it (under Wine a change of skin may leave
+// it so): the frame is read where the main window shows.
+TEST_F(VantrelTest, TheMainWindowsFrameIsReadWhereTheCodeEditorLeavesItShowing)
+{
+    CodeEditor->Show();
+    for (const char* skin : {"Basalt", "Clearwater"}) {
+        SCOPED_TRACE(skin);
+        Main->qSkinManager1->SetSkinName(skin);
+        TqSkinProvider* p = Raised(Main);
+        ASSERT_NE(nullptr, p);
+        SetWindowPos(CodeEditor->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        gui::Settle();
+        RECT main{}, editor{}, overlap{};
+        GetWindowRect(Main->Handle(), &main);
+        GetWindowRect(CodeEditor->Handle(), &editor);
+        ASSERT_TRUE(editor.left < main.left + p->FW() && IntersectRect(&overlap, &main, &editor))
+            << "the code editor does not lie over the main window's left edge";
+        ASSERT_EQ(CodeEditor->Handle(), GetWindow(Main->Handle(), GW_HWNDPREV)) << "the code editor above";
+        EXPECT_EQ(0, ScreenDiffersFromCacheOnceShown(p, std::string(skin) + " under the code editor"));
+    }
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
 TEST_F(VantrelTest, EachSwitchPaintsEachWindowAtMostOnce)
 {
     ExpectEachSwitchPaintsEachWindowAtMostOnce(Main, Main->qSkinManager1, {"Basalt", "Clearwater"});

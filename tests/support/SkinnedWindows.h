@@ -64,30 +64,69 @@ inline COLORREF PixelOf(TBitmap* B, int X, int Y)
     return GetPixel(B->Canvas()->Handle(), X, Y);
 }
 
-// Pixels of the non-client area where the screen differs from the frame
-// cache, leaving out the region's holes (Wine shows them black). The
-// count of the whole non-client area when the provider has no cache.
+// The part of the window (window coordinates) where the screen shows its
+// frame: the non-client area without the region's holes (Wine shows them
+// black) and without what other windows above it cover (the program's
+// dialogs may lie over the form's edges). The caller deletes it. Covered
+// tells whether windows above cover some of the frame.
+inline HRGN FrameShownOnScreen(TqSkinProvider* P, bool* Covered = nullptr)
+{
+    const HWND wnd = P->Form()->Handle();
+    RECT window{};
+    GetWindowRect(wnd, &window);
+    HRGN shown = CreateRectRgn(0, 0, window.right - window.left, window.bottom - window.top);
+    HRGN part = CreateRectRgn(0, 0, 0, 0);
+    if (GetWindowRgn(wnd, part) != ERROR)
+        CombineRgn(shown, shown, part, RGN_AND);
+    RECT client{};
+    GetClientRect(wnd, &client);
+    OffsetRect(&client, P->ClientOffsetX(), P->ClientOffsetY());
+    SetRectRgn(part, client.left, client.top, client.right, client.bottom);
+    CombineRgn(shown, shown, part, RGN_DIFF);
+    HRGN frame = CreateRectRgn(0, 0, 0, 0);
+    CombineRgn(frame, shown, nullptr, RGN_COPY);
+    for (HWND above = GetWindow(wnd, GW_HWNDPREV); above != nullptr; above = GetWindow(above, GW_HWNDPREV)) {
+        RECT r{};
+        if (!IsWindowVisible(above) || !GetWindowRect(above, &r))
+            continue;
+        SetRectRgn(part, 0, 0, r.right - r.left, r.bottom - r.top);
+        HRGN own = CreateRectRgn(0, 0, 0, 0);
+        if (GetWindowRgn(above, own) != ERROR)
+            CombineRgn(part, part, own, RGN_AND);
+        DeleteObject(own);
+        OffsetRgn(part, r.left - window.left, r.top - window.top);
+        CombineRgn(shown, shown, part, RGN_DIFF);
+    }
+    if (Covered != nullptr)
+        *Covered = !EqualRgn(frame, shown);
+    DeleteObject(frame);
+    DeleteObject(part);
+    return shown;
+}
+
+// Pixels of the frame where the screen differs from the frame cache, of
+// the part of the frame the screen shows (FrameShownOnScreen); the count
+// of that part when the provider has no cache or one of another size, and
+// -1 when windows above cover all of the frame.
 inline int ScreenDiffersFromCache(TqSkinProvider* P)
 {
     const HWND wnd = P->Form()->Handle();
     auto screen = WindowOnScreen(wnd);
     TBitmap* cache = P->SkinData()->CacheBmp.get();
-    RECT client{};
-    GetClientRect(wnd, &client);
-    OffsetRect(&client, P->ClientOffsetX(), P->ClientOffsetY());
-    HRGN region = CreateRectRgn(0, 0, 0, 0);
-    const bool hasRegion = GetWindowRgn(wnd, region) != ERROR;
+    bool covered = false;
+    HRGN shown = FrameShownOnScreen(P, &covered);
     const bool sameSize = cache && cache->Width() == screen->Width() && cache->Height() == screen->Height();
+    int compared = 0;
     int differ = 0;
     for (int y = 0; y < screen->Height(); ++y)
         for (int x = 0; x < screen->Width(); ++x) {
-            const POINT p{x, y};
-            if (PtInRect(&client, p) || (hasRegion && !PtInRegion(region, x, y)))
+            if (!PtInRegion(shown, x, y))
                 continue;
+            ++compared;
             differ += !sameSize || PixelOf(screen.get(), x, y) != PixelOf(cache, x, y);
         }
-    DeleteObject(region);
-    return differ;
+    DeleteObject(shown);
+    return compared == 0 && covered ? -1 : differ;
 }
 
 // ScreenDiffersFromCache once the screen has caught up: Wine hands a
@@ -109,26 +148,19 @@ inline int ScreenDiffersFromCacheOnceShown(TqSkinProvider* P, const std::string&
     if (!cache)
         return differ;
     gui::SavePng(cache, file + "-cache.png");
-    // Only the compared part (the frame, without the client and the
-    // region's holes) is marked.
-    RECT client{};
-    GetClientRect(P->Form()->Handle(), &client);
-    OffsetRect(&client, P->ClientOffsetX(), P->ClientOffsetY());
-    HRGN region = CreateRectRgn(0, 0, 0, 0);
-    const bool hasRegion = GetWindowRgn(P->Form()->Handle(), region) != ERROR;
+    // Only the compared part (the frame the screen shows) is marked.
+    HRGN shown = FrameShownOnScreen(P);
     auto difference = std::make_unique<TBitmap>(screen->Width(), screen->Height(), TPixelFormat::pf24bit);
     for (int y = 0; y < screen->Height(); ++y)
         for (int x = 0; x < screen->Width(); ++x) {
             const COLORREF s = PixelOf(screen.get(), x, y);
-            const POINT p{x, y};
-            const bool compared = !PtInRect(&client, p) && !(hasRegion && !PtInRegion(region, x, y));
             const bool inCache = x < cache->Width() && y < cache->Height();
-            const bool same = !compared || (inCache && PixelOf(cache, x, y) == s);
+            const bool same = !PtInRegion(shown, x, y) || (inCache && PixelOf(cache, x, y) == s);
             SetPixel(difference->Canvas()->Handle(), x, y,
                      same ? RGB(128 + GetRValue(s) / 2, 128 + GetGValue(s) / 2, 128 + GetBValue(s) / 2)
                           : RGB(255, 0, 0));
         }
-    DeleteObject(region);
+    DeleteObject(shown);
     gui::SavePng(difference.get(), file + "-difference.png");
     return differ;
 }
