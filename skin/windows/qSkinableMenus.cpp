@@ -209,19 +209,23 @@ bool MenuItemInFirstColumn(const TMenuItem* Item)
 // Handlers are functors so that the painter can tell its own from the
 // application's (std::function::target). They run inside the menu's own
 // drawing (WM_DRAWITEM, WM_MEASUREITEM for each item): a skin error is
-// reported once per loaded skin, and the item keeps what was drawn.
+// reported once per loaded skin, and an item whose skinned drawing failed is
+// drawn plainly (the system's colours and its caption) instead of staying
+// blank.
 struct TqSkinableMenus::TDrawHandler {
     TqSkinableMenus* Painter;
     bool MainMenu;
     void operator()(TObject* Sender, TCanvas* ACanvas, const TRect& ARect, TOwnerDrawState State) const
     {
         auto* item = static_cast<TMenuItem*>(Sender);
-        GuardSkinCallback(Painter->FOwner, [&] {
+        const bool drawn = GuardSkinCallback(Painter->FOwner, [&] {
             if (MainMenu)
                 Painter->DrawMainMenuItem(item, ACanvas, ARect, State);
             else
                 Painter->DrawSkinMenuItem(item, ACanvas, ARect, State);
         });
+        if (!drawn)
+            DrawMenuItemPlain(item, ACanvas, ARect, State);
     }
 };
 
@@ -558,8 +562,13 @@ void TqSkinableMenus::PrepareMenuBackground(TMenuItem* FirstItem, int W, HWND Wn
     }
     FCorners.clear();
     if (const TqMaskData* mask = MaskOf(FOwner, FOwner->FindMaskIndex(section, "MAINMENU", "BORDERSMASK"))) {
+        const int bottomRows = MaskEntryBorderBottom(*mask);
         AddMaskCornerRects(FCorners, W, *mask, false, 0);
-        AddMaskCornerRects(FCorners, W, *mask, true, H - mask->WB);
+        AddMaskCornerRects(FCorners, W, *mask, true, H - bottomRows);
+        // As a form's: the holes only in the corners, so that a border
+        // picture transparent along its sides cannot cut the items away
+        // (a menu has no title buttons to keep clear).
+        KeepHolesInCorners(FCorners, TCornerHoleBounds{W, H, mask->WT, bottomRows, 0, 0, 0});
     }
     if (Wnd != nullptr)
         SkinPopupWindow(Wnd, MenuBackground.get());

@@ -13,9 +13,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <vector>
 
 #include "../../support/GuiHarness.h"
 #include "../support/Goldens.h"
+#include "../windows/ProviderSupport.h"
 #include "MenuTestSupport.h"
 #include "framework/Application.h"
 #include "framework/Bitmap.h"
@@ -706,6 +708,67 @@ TEST(MenuPainter, RealPopupWithRegionAndReleasedBackground)
         EXPECT_FALSE(MenuBackground);
         painter.SetActive(false);
     }
+}
+
+// A border picture transparent all over cuts only the popup's corners, as
+// a form's frame does: each hole within MaxCornerHole pixels of a corner,
+// the popup's sides and items kept in its region and found at their points.
+TEST(MenuPainter, AWhollyTransparentBorderPictureCutsOnlyTheCorners)
+{
+    testfs::TempDir dir("menuregionclear");
+    auto m = providertest::TransparentFrameSkinManager(dir, false, true);
+    ASSERT_TRUE(m->Active());
+    TqSkinableMenus painter(m.get());
+    TMenuForm f;
+    for (const char* caption : {"Open", "Save", "Close", "Exit"})
+        f.Add(f.Popup->Items(), caption);
+    f.Form->Show();
+    gui::Settle();
+    painter.UpdateActive();
+
+    HWND seen = nullptr;
+    RECT wr{};
+    TAOR holes;
+    int regionKind = ERROR;
+    bool sidesKept = false;
+    std::vector<POINT> notFound;
+    menutest::WithOpenPopup(f.Popup, 140, 140, [&](HWND Menu) {
+        seen = Menu;
+        if (Menu == nullptr)
+            return;
+        GetWindowRect(Menu, &wr);
+        holes = painter.Corners();
+        const int w = wr.right - wr.left;
+        const int h = wr.bottom - wr.top;
+        HRGN region = CreateRectRgn(0, 0, 0, 0);
+        regionKind = GetWindowRgn(Menu, region);
+        // Everything but the corner boxes stays in the region.
+        HRGN inner = CreateRectRgn(MaxCornerHole, 0, w - MaxCornerHole, h);
+        HRGN band = CreateRectRgn(0, MaxCornerHole, w, h - MaxCornerHole);
+        CombineRgn(inner, inner, band, RGN_OR);
+        HRGN left = CreateRectRgn(0, 0, 0, 0);
+        sidesKept = CombineRgn(left, inner, region, RGN_DIFF) == NULLREGION;
+        for (HRGN r : {region, inner, band, left})
+            DeleteObject(r);
+        for (const POINT p : {POINT{1, h / 2}, POINT{w - 2, h / 2}, POINT{w / 2, 1}, POINT{w / 2, h - 2}})
+            if (WindowFromPoint(POINT{wr.left + p.x, wr.top + p.y}) != Menu)
+                notFound.push_back(p);
+    });
+    gui::Settle();
+    painter.SetActive(false);
+
+    ASSERT_NE(seen, nullptr) << "no popup window seen";
+    EXPECT_EQ(regionKind, COMPLEXREGION) << "no region cut to the corners";
+    const int w = wr.right - wr.left;
+    const int h = wr.bottom - wr.top;
+    EXPECT_FALSE(holes.empty()) << "the transparent corners are not cut";
+    for (const TRect& hole : holes)
+        EXPECT_TRUE((hole.right <= MaxCornerHole || hole.left >= w - MaxCornerHole) &&
+                    (hole.bottom <= MaxCornerHole || hole.top >= h - MaxCornerHole))
+            << hole.left << "," << hole.top << "-" << hole.right << "," << hole.bottom << " in " << w << "x" << h;
+    EXPECT_TRUE(sidesKept) << "a hole outside the corners";
+    for (const POINT p : notFound)
+        ADD_FAILURE() << "the popup's point " << p.x << "," << p.y << " is not the popup's";
 }
 
 // The manager's own painter: one per manager, and the application window's
