@@ -450,6 +450,21 @@ void KeepMenuItemPart(const TRect& R)
     KeptParts().push_back(R);
 }
 
+void DrawMenuItemPlain(const TMenuItem* Item, TCanvas* Canvas, const TRect& R, TOwnerDrawState State)
+{
+    const bool selected = (State & odSelected) != 0;
+    Canvas->Brush()->SetStyle(TBrushStyle::bsSolid);
+    Canvas->Brush()->SetColor(selected ? clHighlight : clMenu);
+    Canvas->FillRect(R);
+    if (Item->IsLine())
+        return;
+    Canvas->Font()->SetColor(selected ? clHighlightText : ((State & odGrayed) != 0 ? clGrayText : clMenuText));
+    Canvas->Brush()->SetStyle(TBrushStyle::bsClear);
+    TRect r = R;
+    r.left += 16;
+    Canvas->DrawTextRect(Item->Caption, r, DT_SINGLELINE | DT_VCENTER | DT_EXPANDTABS);
+}
+
 bool MenuDrawItem(const DRAWITEMSTRUCT* Item)
 {
     if (Item->CtlType != ODT_MENU)
@@ -464,17 +479,7 @@ bool MenuDrawItem(const DRAWITEMSTRUCT* Item)
     if (item->OnAdvancedDrawItem) {
         item->OnAdvancedDrawItem(item, &canvas, Item->rcItem, state);
     } else {
-        // Without a handler: the system's menu colours and the caption.
-        const bool selected = (state & odSelected) != 0;
-        canvas.Brush()->SetColor(selected ? clHighlight : clMenu);
-        canvas.FillRect(Item->rcItem);
-        if (!item->IsLine()) {
-            canvas.Font()->SetColor(selected ? clHighlightText : ((state & odGrayed) != 0 ? clGrayText : clMenuText));
-            canvas.Brush()->SetStyle(TBrushStyle::bsClear);
-            TRect r = Item->rcItem;
-            r.left += 16;
-            canvas.DrawTextRect(item->Caption, r, DT_SINGLELINE | DT_VCENTER | DT_EXPANDTABS);
-        }
+        DrawMenuItemPlain(item, &canvas, Item->rcItem, state);
     }
     // After the canvas has given the context's state back: what the
     // platform draws next leaves the kept parts alone.

@@ -219,6 +219,9 @@ extern TPopupMenuHook PopupMenuHook;
 // true when the message was a menu item's (and has been answered).
 bool MenuMeasureItem(MEASUREITEMSTRUCT* Item);
 bool MenuDrawItem(const DRAWITEMSTRUCT* Item);
+// An item drawn without a handler: the system's menu colours (highlighted
+// when selected) and its caption.
+void DrawMenuItemPlain(const TMenuItem* Item, TCanvas* Canvas, const TRect& R, TOwnerDrawState State);
 // The item that Win32 item data names, nullptr when it is no live item.
 TMenuItem* MenuItemFromData(ULONG_PTR Data);
 // Called by an item's OnAdvancedDrawItem: the part R of the item (in the

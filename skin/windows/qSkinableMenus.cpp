@@ -31,6 +31,41 @@ std::unique_ptr<TBitmap> ExtraLineGlyph;
 int IconLineWidth = 0;
 bool FetchGuard = false;
 
+// What a popup's background picture is made from, when nothing else goes
+// into it (no extra line): the manager and its skin, the picture's size and
+// the icon line's width.
+struct TBackgroundKey {
+    std::weak_ptr<const bool> Life;   // the manager's, expired once it is gone
+    const TqSkinManager* Manager = nullptr;
+    std::uint64_t Load = 0;
+    Integer Hue = 0;
+    Integer Saturation = 0;
+    int W = 0;
+    int H = 0;
+    int IconLine = 0;
+    int BorderWidth = 0;
+    String IcoLineSkin;
+
+    bool Same(const TBackgroundKey& Other) const
+    {
+        return Manager != nullptr && !Life.expired() && Manager == Other.Manager && Load == Other.Load &&
+               Hue == Other.Hue && Saturation == Other.Saturation && W == Other.W && H == Other.H &&
+               IconLine == Other.IconLine && BorderWidth == Other.BorderWidth && IcoLineSkin == Other.IcoLineSkin;
+    }
+};
+
+// MenuBackground's key (Manager null: not to be kept), and the picture of
+// the last popup closed with its corners, which the next popup of the same
+// key takes instead of painting the same picture again (the title menu is
+// shown the same way each time).
+TBackgroundKey BackgroundKey;
+struct {
+    std::unique_ptr<TBitmap> Picture;
+    TBackgroundKey Key;
+    TAOR Corners;
+} Kept;
+TAOR KeptCornersOfCurrent;
+
 const char* const DefaultExtraLineCaption = "Don`t forget OnGetExtraLineData event...";
 // The private message that asks the manager to find and skin the popup
 // window of an item drawn without one.
@@ -161,13 +196,21 @@ TRect DrawSubMenuArrow(TBitmap* Bitmap, int Right, int Height, TColor Colour)
 
 void FreeMenuBackground()
 {
+    BackgroundKey = TBackgroundKey{};
+    Kept.Picture.reset();
     MenuBackground.reset();
 }
 
 void ReleaseMenuBackground()
 {
     CachedFirstItem = nullptr;
-    FreeMenuBackground();
+    if (MenuBackground && BackgroundKey.Manager != nullptr) {
+        Kept.Picture = std::move(MenuBackground);
+        Kept.Key = BackgroundKey;
+        Kept.Corners = KeptCornersOfCurrent;
+    }
+    BackgroundKey = TBackgroundKey{};
+    MenuBackground.reset();
     ExtraLineVisible = false;
     ExtraLineFetched = false;
 }
@@ -209,19 +252,23 @@ bool MenuItemInFirstColumn(const TMenuItem* Item)
 // Handlers are functors so that the painter can tell its own from the
 // application's (std::function::target). They run inside the menu's own
 // drawing (WM_DRAWITEM, WM_MEASUREITEM for each item): a skin error is
-// reported once per loaded skin, and the item keeps what was drawn.
+// reported once per loaded skin, and an item whose skinned drawing failed is
+// drawn plainly (the system's colours and its caption) instead of staying
+// blank.
 struct TqSkinableMenus::TDrawHandler {
     TqSkinableMenus* Painter;
     bool MainMenu;
     void operator()(TObject* Sender, TCanvas* ACanvas, const TRect& ARect, TOwnerDrawState State) const
     {
         auto* item = static_cast<TMenuItem*>(Sender);
-        GuardSkinCallback(Painter->FOwner, [&] {
+        const bool drawn = GuardSkinCallback(Painter->FOwner, [&] {
             if (MainMenu)
                 Painter->DrawMainMenuItem(item, ACanvas, ARect, State);
             else
                 Painter->DrawSkinMenuItem(item, ACanvas, ARect, State);
         });
+        if (!drawn)
+            DrawMenuItemPlain(item, ACanvas, ARect, State);
     }
 };
 
@@ -537,16 +584,29 @@ void TqSkinableMenus::PrepareMenuBackground(TMenuItem* FirstItem, int W, HWND Wn
     if (!ExtraLineFetched)
         FetchExtraLineData(FirstItem);
     CachedFirstItem = FirstItem;
-    MenuBackground = NewBitmap24(std::max(W, 1), std::max(H, 1));
     IconLineWidth = Margin + MenuItemGlyphSize(FirstItem).x + Spacing;
     const int section = FOwner->FindSectionIndex("MAINMENU");
+    const int sbw = section >= 0 ? GetSkinBorderWidth() : 0;
+    const TzqMenuSupport& support = *FOwner->MenuSupport();
+    const bool extraLine = support.UseExtraLine && ExtraLineVisible && FOwner->FindSectionIndex(ExtraLineSection) >= 0;
+    TBackgroundKey key{FOwner->LifeToken(), FOwner, FOwner->LoadNumber(), FOwner->HueOffset(), FOwner->Saturation(),
+                       W, H, IconLineWidth, sbw, support.IcoLineSkin};
+    BackgroundKey = TBackgroundKey{};
+    if (section >= 0 && !extraLine && ActiveExtraLineWidth() == 0 && Kept.Picture && key.Same(Kept.Key)) {
+        MenuBackground = std::move(Kept.Picture);
+        FCorners = Kept.Corners;
+        KeptCornersOfCurrent = FCorners;
+        BackgroundKey = std::move(key);
+        if (Wnd != nullptr)
+            SkinPopupWindow(Wnd, MenuBackground.get());
+        return;
+    }
+    MenuBackground = NewBitmap24(std::max(W, 1), std::max(H, 1));
     if (section < 0)
         return;
-    const int sbw = GetSkinBorderWidth();
     PaintSectionWithBorder(section, "MAINMENU", TCacheInfo{}, -1, -1, FOwner, MenuBackground.get(), {0, 0},
                            {0, 0, W, H}, 0, true);
-    const TzqMenuSupport& support = *FOwner->MenuSupport();
-    if (support.UseExtraLine && ExtraLineVisible && FOwner->FindSectionIndex(ExtraLineSection) >= 0)
+    if (extraLine)
         PaintExtraLine(H);
     const int icoSection = FOwner->FindSectionIndex(support.IcoLineSkin);
     if (icoSection >= 0 && H - 2 * sbw > 0) {
@@ -558,8 +618,18 @@ void TqSkinableMenus::PrepareMenuBackground(TMenuItem* FirstItem, int W, HWND Wn
     }
     FCorners.clear();
     if (const TqMaskData* mask = MaskOf(FOwner, FOwner->FindMaskIndex(section, "MAINMENU", "BORDERSMASK"))) {
+        const int bottomRows = MaskEntryBorderBottom(*mask);
         AddMaskCornerRects(FCorners, W, *mask, false, 0);
-        AddMaskCornerRects(FCorners, W, *mask, true, H - mask->WB);
+        AddMaskCornerRects(FCorners, W, *mask, true, H - bottomRows);
+        // As a form's: the holes only in the corners, so that a border
+        // picture transparent along its sides cannot cut the items away
+        // (a menu has no title buttons to keep clear).
+        KeepHolesInCorners(FCorners, TCornerHoleBounds{W, H, mask->WT, bottomRows, 0, 0, 0});
+    }
+    // Painted whole: kept for the next popup of the same key when this one closes.
+    if (!extraLine && ActiveExtraLineWidth() == 0) {
+        BackgroundKey = std::move(key);
+        KeptCornersOfCurrent = FCorners;
     }
     if (Wnd != nullptr)
         SkinPopupWindow(Wnd, MenuBackground.get());

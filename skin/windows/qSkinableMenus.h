@@ -10,7 +10,10 @@
 // The cached picture (MenuBackground) belongs to one popup at a time, known
 // by its first item; it is built at the first measure or draw of a popup and
 // released when another popup starts, when the popup window is destroyed and
-// at shutdown. GUI thread only.
+// at shutdown. A released picture without an extra line is kept for the
+// next popup of the same manager, skin, size and icon line, which takes it
+// instead of painting the same picture again; a skin loaded or removed
+// drops it. GUI thread only.
 
 #include <functional>
 #include <memory>

@@ -343,8 +343,46 @@ inline void ExpectUsableAndClosable(TCustomForm* Main, TqSkinManager* M, const T
 
 // Where a paint error is looked for: the main window repainted whole, or
 // its title menu opened (a right click on the caption) and repainted while
-// open, its items drawn by the skin's menu painter.
+// open, its items drawn by the skin's menu painter (plainly, when the
+// item's section fails).
 enum class TPaintedIn { MainWindow, TitleMenu };
+
+// The items of the open popup Menu (text items without a sub-menu) that do
+// not show plainly: the system's menu colour (the highlight colour when
+// selected) behind at least half of the item and a caption in other pixels.
+// Empty when all do.
+inline std::vector<std::string> ItemsNotShownPlainly(HWND Menu)
+{
+    std::vector<std::string> wrong;
+    auto* menu = reinterpret_cast<HMENU>(SendMessageW(Menu, MN_GETHMENU, 0, 0));
+    auto picture = gui::CaptureFrame(Menu);
+    RECT wr{};
+    GetWindowRect(Menu, &wr);
+    const int count = menu != nullptr ? GetMenuItemCount(menu) : 0;
+    if (count <= 0)
+        wrong.push_back("no items");
+    for (int i = 0; i < count; ++i) {
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE | MIIM_SUBMENU | MIIM_STATE;
+        RECT r{};
+        if (!GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info) ||
+            !GetMenuItemRect(Menu, menu, static_cast<UINT>(i), &r)) {
+            wrong.push_back("item " + std::to_string(i) + " not read");
+            continue;
+        }
+        if ((info.fType & MFT_SEPARATOR) != 0 || info.hSubMenu != nullptr)
+            continue;
+        const COLORREF back = GetSysColor((info.fState & MFS_HILITE) != 0 ? COLOR_HIGHLIGHT : COLOR_MENU);
+        const TRect inner = Rect(r.left - wr.left + 2, r.top - wr.top + 1, r.right - wr.left - 2, r.bottom - wr.top - 1);
+        const int area = std::max<int>(0, inner.right - inner.left) * std::max<int>(0, inner.bottom - inner.top);
+        const int text = gui::CountPixelsNot(picture.get(), inner, back);
+        if (area == 0 || text < 10 || 2 * text > area)
+            wrong.push_back("item " + std::to_string(i) + ": " + std::to_string(text) + " of " +
+                            std::to_string(area) + " pixels unlike the system's menu colour");
+    }
+    return wrong;
+}
 
 // A skin whose painting of section Section fails (BeforeSectionPaint
 // raising): after a start (Restart, which answers the new main form), one
@@ -382,6 +420,9 @@ inline void ExpectPaintErrorReportedOncePerSkin(const String& Section, TClose Wa
                                             for (int i = 0; i < 20; ++i)
                                                 RedrawWindow(menus().front(), nullptr, nullptr,
                                                              RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+                                            // Items the skin could not draw are drawn plainly, not left blank.
+                                            const std::vector<std::string> wrong = ItemsNotShownPlainly(menus().front());
+                                            EXPECT_TRUE(wrong.empty()) << ::testing::PrintToString(wrong);
                                         },
                                         [] { EndMenu(); }))
             << "the title menu opened";

@@ -160,6 +160,81 @@ long long DivideRoundingEven(long long N, long long D)
 // An included-edge rectangle (already clipped to V) filled with one colour:
 // the first row pixel by pixel, the others copied from it. A 32-bit pixel's
 // fourth byte is kept, so those rows are written pixel by pixel.
+// The tint of one byte in whole numbers: (Percent * B + (100 - Percent) * C)
+// / 100 to the nearest, halves to even, as Mul * B + Add with Mul = Percent
+// and Add = (100 - Percent) * C (a fourth byte: Mul 100, Add 0, kept). The
+// sum is at most 25,500; its quotient by 100 is a multiply and a shift
+// (exact up to 43,690), the remainder decides the rounding.
+constexpr unsigned TintDivMul = 41944;
+constexpr unsigned TintDivShift = 22;
+constexpr unsigned TintMaxSum = 25500;
+
+constexpr bool TintQuotientExact()
+{
+    for (unsigned n = 0; n <= TintMaxSum; ++n)
+        if (((n * TintDivMul) >> TintDivShift) != n / 100)
+            return false;
+    return true;
+}
+static_assert(TintQuotientExact(), "the tint's multiply and shift is not a division by 100");
+
+inline Byte TintByte(unsigned B, unsigned Mul, unsigned Add)
+{
+    const unsigned sum = Mul * B + Add;
+    const unsigned q = (sum * TintDivMul) >> TintDivShift;
+    const unsigned r = sum - 100 * q;
+    return static_cast<Byte>(q + (r + (q & 1) > 50 ? 1 : 0));
+}
+
+// The tint over the rows of R, 0 < Percent < 100: each row's bytes as one
+// run, 16 at a time. The channel of a byte repeats every Bpp bytes; 48 is a
+// multiple of 16, 3 and 4, so the factors of a 16-byte block repeat every
+// three blocks.
+void TintRows(const View& V, const TRect& R, int Percent, const Byte* Bgr)
+{
+    constexpr int Period = 48;
+    alignas(16) std::uint16_t mul[Period];
+    alignas(16) std::uint16_t add[Period];
+    for (int i = 0; i < Period; ++i) {
+        const int channel = i % V.Bpp;
+        mul[i] = static_cast<std::uint16_t>(channel < 3 ? Percent : 100);
+        add[i] = static_cast<std::uint16_t>(channel < 3 ? (100 - Percent) * Bgr[channel] : 0);
+    }
+    const int n = (R.right - R.left + 1) * V.Bpp;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i divMul = _mm_set1_epi16(static_cast<short>(TintDivMul));
+    const __m128i hundred = _mm_set1_epi16(100);
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i fifty = _mm_set1_epi16(50);
+    // Eight sums to eight rounded quotients (all values below 32,768, so the
+    // signed comparison is right).
+    const auto tint = [&](__m128i Bytes, __m128i Mul, __m128i Add) {
+        const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(Bytes, Mul), Add);
+        const __m128i q = _mm_srli_epi16(_mm_mulhi_epu16(sum, divMul), TintDivShift - 16);
+        const __m128i r = _mm_sub_epi16(sum, _mm_mullo_epi16(q, hundred));
+        const __m128i up = _mm_cmpgt_epi16(_mm_add_epi16(r, _mm_and_si128(q, one)), fifty);
+        return _mm_sub_epi16(q, up);   // up is -1 where the quotient rounds up
+    };
+#endif
+    for (int y = R.top; y <= R.bottom; ++y) {
+        Byte* row = V.At(R.left, y);
+        int b = 0;
+#if defined(__SSE2__)
+        for (int phase = 0; b + 16 <= n; b += 16, phase = phase == 32 ? 0 : phase + 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + b));
+            const auto* m = reinterpret_cast<const __m128i*>(mul + phase);
+            const auto* a = reinterpret_cast<const __m128i*>(add + phase);
+            const __m128i low = tint(_mm_unpacklo_epi8(bytes, zero), _mm_load_si128(m), _mm_load_si128(a));
+            const __m128i high = tint(_mm_unpackhi_epi8(bytes, zero), _mm_load_si128(m + 1), _mm_load_si128(a + 1));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + b), _mm_packus_epi16(low, high));
+        }
+#endif
+        for (; b < n; ++b)
+            row[b] = TintByte(row[b], mul[b % Period], add[b % Period]);
+    }
+}
+
 void FillRows(const View& V, TRect R, const Byte* Bgr)
 {
     const int count = R.right - R.left + 1;
@@ -483,8 +558,13 @@ void TintRect(TBitmap* Bmp, TRect R, int Percent, TColor Color)
         FillRows(v, R, bgr);
         return;
     }
-    // Every pixel of a channel maps through the same 256 values: one table
-    // each, computed in whole numbers, then a lookup per byte.
+    if (Percent > 0 && Percent < 100) {
+        TintRows(v, R, Percent, bgr);
+        return;
+    }
+    // A percentage outside 0..100 (a mix beyond either end, clamped): every
+    // pixel of a channel maps through the same 256 values, one table each,
+    // computed in whole numbers, then a lookup per byte.
     Byte table[3][256];
     for (int i = 0; i < 3; ++i)
         for (int p = 0; p < 256; ++p)

@@ -8,14 +8,18 @@
 // that differs is written to build/screenshots with the suffix -actual.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
+#include <vector>
 
 #include "../../support/GuiHarness.h"
 #include "../support/Goldens.h"
+#include "../windows/ProviderSupport.h"
 #include "MenuTestSupport.h"
 #include "framework/Application.h"
 #include "framework/Bitmap.h"
@@ -49,6 +53,16 @@ struct TMenuForm {
         item->Caption = Caption;
         Parent->Add(item);
         return item;
+    }
+    // The popup's items made, the form shown and its menus taken over by
+    // Painter.
+    void ShowPopup(TqSkinableMenus& Painter, std::initializer_list<const char*> Captions)
+    {
+        for (const char* caption : Captions)
+            Add(Popup->Items(), caption);
+        Form->Show();
+        gui::Settle();
+        Painter.UpdateActive();
     }
     std::unique_ptr<TForm> Form;
     TPopupMenu* Popup;
@@ -706,6 +720,122 @@ TEST(MenuPainter, RealPopupWithRegionAndReleasedBackground)
         EXPECT_FALSE(MenuBackground);
         painter.SetActive(false);
     }
+}
+
+// A popup shown again the same way (the title menu, shown afresh at each
+// right click) takes the picture kept from the last one instead of painting
+// MAINMENU again, and shows the same pixels and region; a skin loaded in
+// between makes it paint anew.
+TEST(MenuPainter, APopupShownAgainTakesTheKeptPictureUntilTheSkinChanges)
+{
+    auto m = ShippedMenuManager("Basalt");
+    TqSkinableMenus painter(m.get());
+    TMenuForm f;
+    f.ShowPopup(painter, {"Open", "Save", "-", "Close"});
+    SetCursorPos(1000, 900);   // no item under the mouse in any showing
+    int backgroundPaints = 0;
+    BeforeSectionPaint = [&](const String& Name) { backgroundPaints += Name == "MAINMENU" ? 1 : 0; };
+    struct TShown {
+        std::unique_ptr<TBitmap> Picture;
+        HRGN Region = nullptr;
+        int Paints = 0;
+    };
+    const auto show = [&] {
+        TShown shown;
+        backgroundPaints = 0;
+        menutest::WithOpenPopup(f.Popup, 140, 140, [&](HWND Menu) {
+            if (Menu == nullptr)
+                return;
+            shown.Picture = gui::CaptureFrame(Menu);
+            shown.Region = CreateRectRgn(0, 0, 0, 0);
+            GetWindowRgn(Menu, shown.Region);
+        });
+        gui::Settle();
+        shown.Paints = backgroundPaints;
+        return shown;
+    };
+    TShown first = show();
+    TShown again = show();
+    m->SetSkinName("Clearwater");
+    TShown otherSkin = show();
+    BeforeSectionPaint = nullptr;
+    painter.SetActive(false);
+
+    ASSERT_TRUE(first.Picture && again.Picture && otherSkin.Picture) << "a popup did not open";
+    EXPECT_EQ(1, first.Paints) << "the first popup's background";
+    EXPECT_EQ(0, again.Paints) << "the same popup again painted its background";
+    EXPECT_EQ(1, otherSkin.Paints) << "a new skin's popup took the old skin's picture";
+    ASSERT_EQ(first.Picture->Width(), again.Picture->Width());
+    ASSERT_EQ(first.Picture->Height(), again.Picture->Height());
+    int differ = 0;
+    for (int y = 0; y < first.Picture->Height(); ++y)
+        for (int x = 0; x < first.Picture->Width(); ++x)
+            differ += gui::PixelAt(first.Picture.get(), x, y) != gui::PixelAt(again.Picture.get(), x, y) ? 1 : 0;
+    EXPECT_EQ(0, differ) << "pixels of the popup shown again unlike the first";
+    EXPECT_TRUE(EqualRgn(first.Region, again.Region)) << "the region of the popup shown again";
+    EXPECT_GT(gui::CountPixelsNot(otherSkin.Picture.get(), gui::PixelAt(first.Picture.get(), 1, 1)), 0);
+    for (HRGN r : {first.Region, again.Region, otherSkin.Region})
+        DeleteObject(r);
+}
+
+// A border picture transparent all over cuts only the popup's corners, as
+// a form's frame does: each hole within MaxCornerHole pixels of a corner,
+// the popup's sides and items kept in its region and found at their points.
+TEST(MenuPainter, AWhollyTransparentBorderPictureCutsOnlyTheCorners)
+{
+    testfs::TempDir dir("menuregionclear");
+    auto m = providertest::TransparentFrameSkinManager(dir, false, true);
+    ASSERT_TRUE(m->Active());
+    TqSkinableMenus painter(m.get());
+    TMenuForm f;
+    f.ShowPopup(painter, {"Open", "Save", "Close", "Exit"});
+
+    HWND seen = nullptr;
+    RECT wr{};
+    TAOR holes;
+    int regionKind = ERROR;
+    bool sidesKept = false;
+    std::vector<POINT> notFound;
+    menutest::WithOpenPopup(f.Popup, 140, 140, [&](HWND Menu) {
+        seen = Menu;
+        if (Menu == nullptr)
+            return;
+        GetWindowRect(Menu, &wr);
+        holes = painter.Corners();
+        const int w = wr.right - wr.left;
+        const int h = wr.bottom - wr.top;
+        HRGN region = CreateRectRgn(0, 0, 0, 0);
+        regionKind = GetWindowRgn(Menu, region);
+        // Everything but the corner boxes stays in the region.
+        HRGN inner = CreateRectRgn(MaxCornerHole, 0, w - MaxCornerHole, h);
+        HRGN band = CreateRectRgn(0, MaxCornerHole, w, h - MaxCornerHole);
+        CombineRgn(inner, inner, band, RGN_OR);
+        HRGN left = CreateRectRgn(0, 0, 0, 0);
+        sidesKept = CombineRgn(left, inner, region, RGN_DIFF) == NULLREGION;
+        for (HRGN r : {region, inner, band, left})
+            DeleteObject(r);
+        for (const POINT p : {POINT{1, h / 2}, POINT{w - 2, h / 2}, POINT{w / 2, 1}, POINT{w / 2, h - 2}})
+            if (WindowFromPoint(POINT{wr.left + p.x, wr.top + p.y}) != Menu)
+                notFound.push_back(p);
+    });
+    gui::Settle();
+    painter.SetActive(false);
+
+    ASSERT_NE(seen, nullptr) << "no popup window seen";
+    EXPECT_EQ(regionKind, COMPLEXREGION) << "no region cut to the corners";
+    const int w = wr.right - wr.left;
+    const int h = wr.bottom - wr.top;
+    EXPECT_FALSE(holes.empty()) << "the transparent corners are not cut";
+    const auto outside = std::find_if(holes.begin(), holes.end(), [&](const TRect& Hole) {
+        return !((Hole.right <= MaxCornerHole || Hole.left >= w - MaxCornerHole) &&
+                 (Hole.bottom <= MaxCornerHole || Hole.top >= h - MaxCornerHole));
+    });
+    EXPECT_TRUE(outside == holes.end()) << "a hole outside the corner boxes, the first "
+                                        << outside->left << "," << outside->top << "-" << outside->right << ","
+                                        << outside->bottom << " in " << w << "x" << h;
+    EXPECT_TRUE(sidesKept) << "a hole outside the corners";
+    for (const POINT p : notFound)
+        ADD_FAILURE() << "the popup's point " << p.x << "," << p.y << " is not the popup's";
 }
 
 // The manager's own painter: one per manager, and the application window's

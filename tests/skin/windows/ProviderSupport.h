@@ -65,14 +65,17 @@ inline std::unique_ptr<TqSkinManager> OversizedButtonsSkinManager(const testfs::
 
 // A folder skin whose frame picture is transparent all over (an all-fuchsia
 // master bitmap with BORDERSMASK over the whole of it), the border mask
-// given by FORM or, ThroughTitle, by FORMTITLE.
-inline std::unique_ptr<TqSkinManager> TransparentFrameSkinManager(const testfs::TempDir& Dir, bool ThroughTitle)
+// given by FORM or, ThroughTitle, by FORMTITLE; WithMenu, the popup menus'
+// border (MAINMENU) is that picture too.
+inline std::unique_ptr<TqSkinManager> TransparentFrameSkinManager(const testfs::TempDir& Dir, bool ThroughTitle,
+                                                                  bool WithMenu = false)
 {
     const std::string head = "[GLOBALINFO]\r\nMASTERBITMAP=MASTER.BMP\r\nBICONCLOSE=#(0,0,48,16)(3,1)\r\n";
     const std::string mask = "BORDERSMASK=#(0,0,800,600)(1,0)\r\n";
     return FolderSkinManager(Dir,
-                             ThroughTitle ? head + "[FORM]\r\nCOLOR=0\r\n[FORMTITLE]\r\n" + mask
-                                          : head + "[FORM]\r\n" + mask,
+                             (ThroughTitle ? head + "[FORM]\r\nCOLOR=0\r\n[FORMTITLE]\r\n" + mask
+                                           : head + "[FORM]\r\n" + mask) +
+                                 (WithMenu ? "[MAINMENU]\r\n" + mask : ""),
                              skintest::MakeBmp(800, 600, [](int, int) { return std::uint32_t(0xFF00FF); }));
 }
 

@@ -106,6 +106,41 @@ TEST(PixelOpsExact, TintTouchesOnlyItsIncludedRectangle)
         }
 }
 
+// Runs of every length from one pixel to past three 16-byte blocks, from
+// each start within a block's period: the bytes a whole block does not
+// cover are tinted like the others, and nothing outside the run changes.
+TEST(PixelOpsExact, TintOfEveryRunLengthAndStartEqualsItsFormula)
+{
+    for (TPixelFormat format : {TPixelFormat::pf24bit, TPixelFormat::pf32bit})
+        for (int percent : {1, 37, 50, 99}) {
+            TBitmap b(64, 2, format);
+            const int bpp = b.BytesPerPixel();
+            const auto old = [&](int X, int Y, int I) { return static_cast<Byte>((X * bpp + I) * 37 + Y * 101 + 7); };
+            for (int left = 0; left < 16; ++left)
+                for (int width = 1; left + width <= 64; ++width) {
+                    for (int y = 0; y < 2; ++y)
+                        for (int x = 0; x < 64; ++x)
+                            for (int i = 0; i < bpp; ++i)
+                                b.ScanLine(y)[x * bpp + i] = old(x, y, i);
+                    TintRect(&b, Rect(left, 0, left + width - 1, 1), percent, RGBToColor(201, 14, 128));
+                    for (int y = 0; y < 2; ++y)
+                        for (int x = 0; x < 64; ++x)
+                            for (int i = 0; i < bpp; ++i) {
+                                const Byte colour = i == 0 ? 128 : i == 1 ? 14 : 201;
+                                const bool inside = x >= left && x < left + width && i < 3;
+                                const Byte want = inside ? RoundedChannel((percent * old(x, y, i) +
+                                                                           (100 - percent) * colour) / 100.0)
+                                                         : old(x, y, i);
+                                if (b.ScanLine(y)[x * bpp + i] != want)
+                                    FAIL() << bpp * 8 << "-bit, percent " << percent << ", run of " << width
+                                           << " from " << left << ": pixel " << x << "," << y << " byte " << i
+                                           << " is " << int(b.ScanLine(y)[x * bpp + i]) << " instead of "
+                                           << int(want);
+                            }
+                }
+        }
+}
+
 TEST(PixelOpsExact, TransparentBlendEqualsItsFormulaForEveryPairAndKeep)
 {
     // Values used in turn and again, so that a remembered value of one Keep
