@@ -383,6 +383,8 @@ void TzqDialogWnd::PrepareCache()
     TBitmap* cache = SkinData->CacheBmp.get();
     cache->SetSize(std::max(W, 1), std::max(H, 1));
     const int state = Active ? 1 : 0;
+    DrawnState = state;
+    ++FramePicturesBuilt;
     const TCacheInfo none{};
     if (m->IsValidSkinIndex(SectionIndex()))
         PaintControlSection(SkinData, none, true, false, cache, TPoint{0, 0}, Rect(0, 0, W, H), state);

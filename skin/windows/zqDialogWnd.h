@@ -66,6 +66,10 @@ public:
     DWORD SavedStyle = 0;
     DWORD SavedExStyle = 0;
     bool Active = true;
+    // The activation state the frame picture was last built for (-1 before
+    // the first), and how many times it was built.
+    int DrawnState = -1;
+    int FramePicturesBuilt = 0;
     bool RegionDirty = true;
     bool ChildrenRewrapped = false;
     TRect WindowRect{};
@@ -145,6 +149,9 @@ private:
     void Inherited(TMessage& Message);
     void Saved(TMessage& Message) { CallPrevWndProc(Message); }
     bool SkinCommandOfDialog(TMessage& Message);
+    // A WM_SIZE or WM_WINDOWPOSCHANGED that gives the window another size
+    // (or frame) than its frame picture was built for.
+    bool SizeChanged(const TMessage& Message) const;
     void ActivationMessage(TMessage& Message, bool Activate);
     void FrameMessage(TMessage& Message);
     void Paint(TMessage& Message);

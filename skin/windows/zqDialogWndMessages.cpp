@@ -2,6 +2,8 @@
 // painting, hit tests and the clicks of its own title buttons.
 #include <windowsx.h>
 
+#include <algorithm>
+
 #include "skin/engine/qCommonData.h"
 #include "skin/engine/paint/qControlTree.h"
 #include "framework/Menus.h"
@@ -53,8 +55,13 @@ void TzqDialogWnd::SubclassWndProc(TMessage& Message)
     switch (msg) {
     case WM_SIZE:
     case WM_WINDOWPOSCHANGED:
-        SkinData->BGChanged = true;
-        RegionDirty = true;
+        // The frame picture and the region follow the window's size: a
+        // move, a new place in the z-order or the region being set leave
+        // both as they are.
+        if (SizeChanged(Message)) {
+            SkinData->BGChanged = true;
+            RegionDirty = true;
+        }
         Inherited(Message);
         return;
     case WM_STYLECHANGED:
@@ -235,6 +242,24 @@ bool TzqDialogWnd::SkinCommandOfDialog(TMessage& Message)
     }
 }
 
+bool TzqDialogWnd::SizeChanged(const TMessage& Message) const
+{
+    if (Message.Msg == WM_WINDOWPOSCHANGED) {
+        const auto* pos = reinterpret_cast<const WINDOWPOS*>(Message.LParam);
+        if ((pos->flags & SWP_FRAMECHANGED) != 0)
+            return true;
+        if ((pos->flags & SWP_NOSIZE) != 0)
+            return false;
+    }
+    const TBitmap* cache = SkinData->CacheBmp.get();
+    if (cache == nullptr || DrawnState < 0)
+        return true;
+    RECT r{};
+    GetWindowRect(WndHandle, &r);
+    return cache->Width() != std::max<int>(r.right - r.left, 1) ||
+           cache->Height() != std::max<int>(r.bottom - r.top, 1);
+}
+
 void TzqDialogWnd::ActivationMessage(TMessage& Message, bool Activate)
 {
     SendMessageW(WndHandle, WM_SETREDRAW, 0, 0);
@@ -244,9 +269,15 @@ void TzqDialogWnd::ActivationMessage(TMessage& Message, bool Activate)
         if (TqSkinManager* hover = TqSkinManager::DefaultManager())
             hover->EndHoverWithin(WndHandle);
     SendMessageW(WndHandle, WM_SETREDRAW, 1, 0);
-    SkinData->BGChanged = true;
+    // A dialog is activated as it is shown, its frame picture just built
+    // for that state: the picture and the dialog with its children are
+    // drawn again only when the state they show is another.
+    const bool shown = !SkinData->BGChanged && DrawnState == (Active ? 1 : 0);
+    if (!shown)
+        SkinData->BGChanged = true;
     if (Activate) {
-        RedrawWindow(WndHandle, nullptr, nullptr, ActivationRedraw);
+        if (!shown)
+            RedrawWindow(WndHandle, nullptr, nullptr, ActivationRedraw);
         if (SystemMenu)
             SystemMenu->UpdateItems();
     } else {

@@ -12,6 +12,7 @@
 
 #include "DialogSupport.h"
 #include "../support/PngFile.h"
+#include "framework/SystemMessageBox.h"
 #include "skin/engine/qSkinMessages.h"
 #include "skin/windows/zqBtnWnd.h"
 #include "skin/windows/zqCheckBoxWnd.h"
@@ -292,6 +293,55 @@ TEST(DialogSkin, MessageBoxThroughTheHookIsSkinnedAndMovedThenNativeAgain)
     skintest::SavePng(*shot, ScreenshotDir() + "/dialog-native-again.png");
     DestroyWindow(dlg);
     TqSkinManager::CreationHookHandler = nullptr;
+}
+
+TEST(DialogSkin, AMessageBoxBuildsItsFramePictureOnceAndShowsItWhole)
+{
+    // The box is activated as it is shown, and the region it is given moves
+    // its frame: neither builds the frame picture a second time nor paints
+    // the box and its children again. What shows once the box is up is what
+    // a picture built anew and a repaint of everything show.
+    EnableDialogSkinning();
+    for (const String& skin : skintest::ShippedSkins()) {
+        SCOPED_TRACE(skin);
+        auto manager = ShippedManager(skin);
+        ASSERT_NE(nullptr, CreationHookHandle());
+        struct TSeen {
+            bool Up = false;
+            int Built = -1;
+            int Differ = -1;
+        } static seen;
+        seen = TSeen{};
+        // Read once the box shows and has nothing left to paint, then closed.
+        const UINT_PTR timer = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {
+            const HWND box = VisibleDialogOfThread();
+            if (box == nullptr || seen.Up || GetUpdateRect(box, nullptr, FALSE))
+                return;
+            seen.Up = true;
+            if (auto* w = dynamic_cast<TzqDialogWnd*>(GetSubclassObject(box))) {
+                seen.Built = w->FramePicturesBuilt;
+                GdiFlush();
+                const auto shown = ScreenOf(box);
+                w->SkinData->BGChanged = true;
+                RedrawWindow(box, nullptr, nullptr,
+                             RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+                GdiFlush();
+                seen.Differ = pixels::DifferentPixels(*shown, *ScreenOf(box));
+            }
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+        });
+        constexpr Cardinal boundMs = 20000;
+        gui::ModalBound bound(boundMs);
+        SystemMessageBox(nullptr, L"A skinned message", L"Box", MB_OK | MB_ICONINFORMATION);
+        KillTimer(nullptr, timer);
+        EXPECT_FALSE(bound.Fired()) << "the box stayed open: ended after " << boundMs << " ms";
+        ASSERT_TRUE(seen.Up) << "the box never showed with nothing left to paint";
+        EXPECT_EQ(1, seen.Built) << "frame pictures built for one box";
+        EXPECT_EQ(0, seen.Differ) << "pixels unlike a picture built anew, everything repainted";
+        gui::PumpFor(50);
+    }
+    TqSkinManager::CreationHookHandler = nullptr;
+    FreeProviderList();
 }
 
 TEST(DialogSkin, RepeatedDialogsFreeTheirProviders)
