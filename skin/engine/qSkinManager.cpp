@@ -430,7 +430,7 @@ bool TqSkinManager::LoadFolderSkin(String& Where)
 {
     String dir;
     ResolveSkinDirectory(dir);
-    Where = dir + "\\" + FSkinName;
+    Where = AddTrailingSeparator(dir) + FSkinName;
     const String folder = Where + "\\";
     if (!FileExists(folder + OptionsFileName))
         return false;
