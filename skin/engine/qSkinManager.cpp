@@ -239,13 +239,6 @@ void TqSkinManager::SetSkinName(const String& Value)
         // that can be drawn (TqCommonData::FrameFallback), and its title
         // buttons are the forms' (TitleButtonsFrom), so no window of a skin
         // that passed is left without a frame or a close button.
-        // The rule is checked on FORM's chain (and FORMTITLE's); a window
-        // that draws its frame from a section of its own (the skinned
-        // dialogs' DIALOG, a form given another section) draws FORM's frame
-        // instead when its own section is missing or gives no frame picture
-        // that can be drawn (TqCommonData::FrameFallback), and its title
-        // buttons are the forms' (TitleButtonsFrom), so no window of a skin
-        // that passed is left without a frame or a close button.
         bool failed = false;
         FStoredTried = -1;
         try {
