@@ -476,14 +476,25 @@ void TqCommonData::UpdateIndexes()
 {
     BGChanged = true;
     TqSkinManager* manager = GetSkinManager();
+    FFallbackUsed = false;
     SkinIndex = manager != nullptr ? manager->FindSectionIndex(FSkinSection) : -1;
+    if (manager != nullptr && !FrameFallback.empty() && FrameFallback != FSkinSection) {
+        const bool ownFrame =
+            SkinIndex >= 0 &&
+            manager->Skin().IsDrawableMask(manager->FindMaskIndex(SkinIndex, FSkinSection, "BORDERSMASK"));
+        const int fallback = manager->FindSectionIndex(FrameFallback);
+        if (!ownFrame && fallback >= 0) {
+            SkinIndex = fallback;
+            FFallbackUsed = true;
+        }
+    }
     if (SkinIndex < 0) {
         Texture = HotTexture = -1;
         return;
     }
-    BorderIndex = manager->FindMaskIndex(SkinIndex, FSkinSection, "BORDERSMASK");
-    Texture = manager->FindMaskIndex(SkinIndex, FSkinSection, "PATTERN");
-    HotTexture = manager->FindMaskIndex(SkinIndex, FSkinSection, "HOTPATTERN");
+    BorderIndex = manager->FindMaskIndex(SkinIndex, SkinSection(), "BORDERSMASK");
+    Texture = manager->FindMaskIndex(SkinIndex, SkinSection(), "PATTERN");
+    HotTexture = manager->FindMaskIndex(SkinIndex, SkinSection(), "HOTPATTERN");
 }
 
 void TqCommonData::NotifySectionState()
@@ -502,6 +513,7 @@ void TqCommonData::SetSkinSection(const String& Value)
     if (upper == FSkinSection)
         return;
     FSkinSection = upper;
+    FFallbackUsed = false;
     TqSkinManager* manager = GetSkinManager();
     if (manager == nullptr || manager->Skin().Sections.empty())
         SkinIndex = -1;

@@ -54,8 +54,15 @@ public:
     ~TqCommonData() override;
 
     TqStateFlag Updating = false;
-    const String& SkinSection() const { return FSkinSection; }
+    // The section painted with: the one set, or FrameFallback in its place.
+    const String& SkinSection() const { return FFallbackUsed ? FrameFallback : FSkinSection; }
     void SetSkinSection(const String& Value);
+    // For a window that draws its frame from its section (a skinned
+    // dialog): the section taken in its place when the skin lacks it or its
+    // chain gives no frame picture that can be drawn, so that the window
+    // keeps the frame the manager's frame rule checked (FORM's). Empty for
+    // none; the indexes follow at the next UpdateIndexes.
+    String FrameFallback;
     bool CustomFont() const { return FCustomFont; }
     void SetCustomFont(bool Value);
     bool CustomColor() const { return FCustomColor; }
@@ -132,6 +139,7 @@ private:
     bool ParentBgChanging(TWinControl* Parent) const;
 
     String FSkinSection;
+    bool FFallbackUsed = false;   // FrameFallback is painted with
     bool FCustomFont = false;
     bool FCustomColor = false;
     TqSkinManager* FSkinManager = nullptr;

@@ -232,6 +232,13 @@ void TqSkinManager::SetSkinName(const String& Value)
         // program start the stored skin of that name is used instead, else
         // the first stored skin that loads; when none can be read the
         // manager turns inactive and the forms keep the system's own frame.
+        // The rule is checked on FORM's chain (and FORMTITLE's); a window
+        // that draws its frame from a section of its own (the skinned
+        // dialogs' DIALOG, a form given another section) draws FORM's frame
+        // instead when its own section is missing or gives no frame picture
+        // that can be drawn (TqCommonData::FrameFallback), and its title
+        // buttons are the forms' (TitleButtonsFrom), so no window of a skin
+        // that passed is left without a frame or a close button.
         bool failed = false;
         FStoredTried = -1;
         try {
@@ -358,21 +365,40 @@ void TqSkinManager::ReadAgain()
 {
     if (!FSkinData.Loaded)
         return;
-    // A read that fails keeps the loaded skin; its error is reported as a
-    // skin's error is, once for the skin. A packed file without the magic
-    // (one that replaced the packed skin, or was put beside a folder skin,
-    // which the read below would take first) is reported so too, instead of
-    // by the reader's warning box at every setting.
-    if (FileExists(PackedFileName()) && !HasPackMagic(PackedFileName())) {
-        SkinErrorOnce("Loaded data is not packed ZorvikSkin file\r\n\r\nSkin: " + PackedFileName());
-        return;
-    }
+    // The skin in use is read again from where it was read: a stored skin
+    // that took the place of a damaged file at start is read from the
+    // stored data, not from that file. A read that fails keeps the loaded
+    // skin; its error is reported as a skin's error is, once for the skin.
+    // A packed file without the magic (one that replaced the packed skin)
+    // is reported so too, instead of by the reader's warning box at every
+    // setting.
+    String where;
     try {
         TFlagRaised changing(SkinChanging);
-        if (FileExists(PackedFileName()))
+        switch (FLoadedFrom) {
+        case TLoadedFrom::Nothing: return;
+        case TLoadedFrom::PackedFile:
+            where = PackedFileName();
+            if (!FileExists(where))
+                throw Exception("The skin cannot be found\r\n\r\nSkin: " + where);
+            if (!HasPackMagic(where))
+                throw Exception("Loaded data is not packed ZorvikSkin file\r\n\r\nSkin: " + where);
             LoadPackedSkin();
-        else
-            LoadFolderOrStoredSkin(true);
+            break;
+        case TLoadedFrom::Folder:
+            if (!LoadFolderSkin(where))
+                throw Exception("The skin cannot be found\r\n\r\nSkin: " + where);
+            break;
+        case TLoadedFrom::Stored: {
+            int index = FLoadedStored;
+            if (index >= FInternalSkins.Count() || FInternalSkins.Items(index)->Name != FSkinName)
+                index = FInternalSkins.IndexOfName(FSkinName);
+            if (index < 0)
+                throw Exception("The skin cannot be found");
+            LoadStoredSkin(index);
+            break;
+        }
+        }
     } catch (const ESkinWarned&) {
         return;
     } catch (const Exception& e) {
@@ -404,6 +430,29 @@ void TqSkinManager::LoadPackedSkin()
         ReadInto(source, dir + "\\", true);
     });
     FPackedSource = true;
+    FLoadedFrom = TLoadedFrom::PackedFile;
+}
+
+bool TqSkinManager::LoadFolderSkin(String& Where)
+{
+    String dir;
+    ResolveSkinDirectory(dir);
+    Where = AddTrailingSeparator(dir) + FSkinName;
+    const String folder = Where + "\\";
+    if (!FileExists(folder + OptionsFileName))
+        return false;
+    NamingTheSkin(Where, [&] {
+        TMemoryStream bytes;
+        LoadBoundedFile(folder + OptionsFileName, MaxOptionsSize, "the options text", bytes);
+        TMemIniFile options;
+        ReadOptionsText(StreamText(bytes), options);
+        TqSkinSource source;
+        source.Options = &options;
+        ReadInto(source, folder, true);
+    });
+    FPackedSource = false;
+    FLoadedFrom = TLoadedFrom::Folder;
+    return true;
 }
 
 void TqSkinManager::LoadFolderOrStoredSkin(bool NameMustExist)
@@ -411,25 +460,12 @@ void TqSkinManager::LoadFolderOrStoredSkin(bool NameMustExist)
     if (!FActive)
         return;
     TFlagRaised changing(SkinChanging);
-    String dir;
-    ResolveSkinDirectory(dir);
-    const String folder = dir + "\\" + FSkinName + "\\";
-    if (FileExists(folder + OptionsFileName)) {
-        NamingTheSkin(dir + "\\" + FSkinName, [&] {
-            TMemoryStream bytes;
-            LoadBoundedFile(folder + OptionsFileName, MaxOptionsSize, "the options text", bytes);
-            TMemIniFile options;
-            ReadOptionsText(StreamText(bytes), options);
-            TqSkinSource source;
-            source.Options = &options;
-            ReadInto(source, folder, true);
-        });
-        FPackedSource = false;
+    String where;
+    if (LoadFolderSkin(where))
         return;
-    }
     int index = FInternalSkins.IndexOfName(FSkinName);
     if (index < 0 && NameMustExist)
-        throw Exception("The skin cannot be found\r\n\r\nSkin: " + AddTrailingSeparator(dir) + FSkinName);
+        throw Exception("The skin cannot be found\r\n\r\nSkin: " + where);
     if (index < 0) {
         if (FInternalSkins.Count() == 0) {
             FActive = false;
@@ -468,6 +504,8 @@ void TqSkinManager::LoadStoredSkin(int Index)
     }
     ReadInto(source, String(), false);
     FPackedSource = reader != nullptr;
+    FLoadedFrom = TLoadedFrom::Stored;
+    FLoadedStored = Index;
 }
 
 void TqSkinManager::Broadcast(int SubCommand)

@@ -189,6 +189,9 @@ private:
     // Reads the loaded skin again from its source (after a colour setting
     // changed) and repaints.
     void ReadAgain();
+    // Reads the folder skin of the current name when its folder holds the
+    // options file (Where: the folder); false when it does not.
+    bool LoadFolderSkin(String& Where);
     // Puts MainWindowHook into the application window's hook chain (once,
     // at run time on the NT family) and takes it out again.
     void HookApplicationWindow();
@@ -204,6 +207,12 @@ private:
     std::unique_ptr<TqSkinModel> FModel;
     TqSkinData FSkinData;
     bool FPackedSource = false;
+    // Where the loaded skin was read from, for a colour setting's re-read:
+    // the packed file or the folder of the current name, or the stored skin
+    // at FLoadedStored (also when it took the place of a file that failed).
+    enum class TLoadedFrom { Nothing, PackedFile, Folder, Stored };
+    TLoadedFrom FLoadedFrom = TLoadedFrom::Nothing;
+    int FLoadedStored = -1;
     HWND FHoveredWindow = nullptr;
     bool FHookInstalled = false;
     int FMainWindowHookId = 0;

@@ -39,6 +39,9 @@ TqSkinProvider::TqSkinProvider(TComponent* AOwner) : TComponent(AOwner)
     FSkipRegion = false;
     FSkinData = std::make_unique<TqCommonData>(this, true);
     FSkinData->SetSkinSection("FORM");
+    // A form given a section of its own keeps FORM's frame when that
+    // section cannot draw one.
+    FSkinData->FrameFallback = "FORM";
     FSkinData->ControlKind = FormControlKind;
     FTitleIcon = std::make_unique<TqTitleIcon>();
     FTitleButtons = std::make_unique<TqTitleButtons>(this);

@@ -212,8 +212,11 @@ void MakeDialogWrapper(HWND Handle, TzqMainWndPtr<TzqDialogWnd>& Wrapper)
         UninitializeFlatSB(Handle);
         if (Wrapper && Wrapper->Detached)
             Wrapper.reset();
-        if (!Wrapper)
+        if (!Wrapper) {
             Wrapper.reset(TzqMainWnd::Create<TzqDialogWnd>(Handle, false, "DIALOG", manager, nullptr));
+            // The dialog's frame is DIALOG's; FORM's when DIALOG cannot draw one.
+            Wrapper->SkinData->FrameFallback = "FORM";
+        }
     } else {
         Wrapper.reset();
         InitializeFlatSB(Handle);

@@ -276,7 +276,17 @@ inline void CloseBy(TClose Way, HWND Wnd)
     }
     POINT at{};
     ASSERT_TRUE(gui::CloseButtonPoint(Wnd, at)) << "a close button";
-    const gui::CloseButtonLook look = gui::LookAtCloseButton(Wnd, at);
+    // A close button the user sees there, not only one the hit test knows:
+    // on a loaded machine the form repaints its frame some time after it is
+    // brought to the top, so the screen is read again, pumping messages, for
+    // a while before the button counts as not shown.
+    gui::CloseButtonLook look;
+    gui::PumpUntil(
+        [&] {
+            look = gui::LookAtCloseButton(Wnd, at);
+            return look.Visible();
+        },
+        10000);
     ASSERT_TRUE(look.Visible()) << "no close button shows where the hit test finds one: " << look.Describe();
     gui::MoveMouseTo(at);
     gui::Settle();

@@ -6,18 +6,21 @@
 // kinds of the child table, late children, the background's brush and
 // colour, GDI objects staying flat, the system menu owned by the dialog, and
 // a popup without a caption showing its cache on its border and client,
-// title button pictures larger than a title bar kept to the title, and a
-// frame picture transparent all over cutting only the frame's corners.
+// title button pictures larger than a title bar kept to the title, a
+// frame picture transparent all over cutting only the frame's corners, and
+// FORM's frame for a DIALOG section that cannot draw one.
 //
 // Goldens are written again only on purpose: SKIN_GOLDENS=update.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <commctrl.h>
 
 #include "../support/PngFile.h"
+#include "../support/SkinPictureBuilder.h"
 #include "DialogSupport.h"
 #include "skin/engine/paint/qSkinPaint.h"
 #include "skin/windows/zqStaticWnd.h"
@@ -408,6 +411,71 @@ TEST(DialogFrame, AWhollyTransparentFramePictureCutsOnlyTheCorners)
         EXPECT_TRUE(gui::PumpUntil([&] { return !IsWindow(dlg); }, 2000)) << "the close button did not close";
         Close(dlg);
         FreeProviderList();
+    }
+}
+
+// A skin whose FORM passes the frame rule but whose DIALOG section cannot
+// draw a frame, in each way a FORM can fail it: the skinned dialog draws
+// FORM's frame instead (its border bands as those of a DIALOG that inherits
+// FORM's frame), keeps its close button, and a real click on it closes the
+// dialog. A DIALOG that can draw its own frame keeps it.
+TEST(DialogFrame, ADialogSectionThatCannotDrawAFrameTakesTheFormsFrame)
+{
+    const std::string skin = skintest::FrameSkinLines;
+    const struct {
+        const char* Case;
+        std::string Dialog;   // the DIALOG section and what it leads to
+        bool Fallback;        // FORM's section painted with
+    } cases[] = {
+        {"DIALOG inheriting FORM's frame", "[DIALOG]\r\nPARENTCLASS=FORM\r\n", false},
+        {"no DIALOG section", "", true},
+        {"DIALOG without a frame picture", "[DIALOG]\r\nCOLOR=0\r\n", true},
+        {"DIALOG's frame outside the master bitmap", "[DIALOG]\r\nBORDERSMASK=#(0,16,48,65)(1,1)\r\n", true},
+        {"DIALOG's frame of no size", "[DIALOG]\r\nBORDERSMASK=#(0,16,0,16)(1,1)\r\n", true},
+        {"DIALOG's parent without a frame", "[DIALOG]\r\nPARENTCLASS=OTHER\r\n[OTHER]\r\nCOLOR=0\r\n", true},
+        {"a PARENTCLASS cycle through DIALOG", "[DIALOG]\r\nPARENTCLASS=OTHER\r\n[OTHER]\r\nPARENTCLASS=DIALOG\r\n",
+         true},
+        {"DIALOG's own close button outside the master bitmap",
+         "[DIALOG]\r\nPARENTCLASS=FORM\r\nBICONCLOSE=#(0,0,48,65)(3,1)\r\n", false},
+    };
+    // The frame's border bands of the dialog's frame picture: the sides
+    // below the title and the bottom rows.
+    const auto bands = [](TzqDialogWnd* W) {
+        std::vector<COLORREF> pixels;
+        const HDC dc = W->SkinData->CacheBmp->Canvas()->Handle();
+        const int top = W->CaptionHeight() + W->BorderHeight();
+        for (int y = top; y < W->H; ++y)
+            for (int x = 0; x < W->W; ++x)
+                if (x < W->BorderWidth() || x >= W->W - W->BorderWidth() || y >= W->H - W->BorderHeight())
+                    pixels.push_back(GetPixel(dc, x, y));
+        return pixels;
+    };
+    for (const DWORD style : {DialogStyle, SizingStyle}) {
+        std::vector<COLORREF> reference;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.Case) + (style == DialogStyle ? ", fixed dialog" : ", sizing dialog"));
+            testfs::TempDir dir("dialogownframe");
+            auto manager = FolderSkinManager(dir, skin + c.Dialog, skintest::FrameMasterBmp());
+            ASSERT_TRUE(manager->Active());
+            ASSERT_TRUE(manager->SkinData().Loaded);
+            HWND dlg = MakeDialog(style);
+            TzqDialogWnd* w = Skin(dlg)->DialogWrapper.get();
+            ASSERT_NE(nullptr, w);
+            EXPECT_EQ(c.Fallback ? "FORM" : "DIALOG", w->SkinData->SkinSection());
+            EXPECT_TRUE(manager->Skin().IsDrawableMask(w->SkinData->BorderIndex)) << "no frame picture";
+            const std::vector<COLORREF> drawn = bands(w);
+            if (reference.empty())
+                reference = drawn;   // the first case: DIALOG inheriting FORM's frame
+            else
+                EXPECT_TRUE(drawn == reference) << "the frame's bands differ from FORM's frame";
+            EXPECT_TRUE(manager->Skin().IsUsableCloseButton(w->Close.ImageIndex)) << "no close button";
+            const POINT close = Centre(w->Close.Rect);
+            EXPECT_EQ(HTCLOSE, HitAt(dlg, close.x, close.y));
+            ClickAt(dlg, close);
+            EXPECT_TRUE(gui::PumpUntil([&] { return !IsWindow(dlg); }, 2000)) << "the close button did not close";
+            Close(dlg);
+            FreeProviderList();
+        }
     }
 }
 

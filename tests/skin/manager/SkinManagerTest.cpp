@@ -7,6 +7,8 @@
 #include <commctrl.h>
 
 #include <clocale>
+#include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "../../support/TempDir.h"
@@ -666,57 +668,129 @@ TEST(SkinManager, AFailedChangeAtRunTimeStillEndsWithItsAfterEvent)
     }
 }
 
-// A colour setting reads the skin again: when its file has turned bad since
-// (a packed skin's file replaced, or a file of the skin's name put beside a
-// folder skin, which a read takes first), the setter raises nothing, the
+namespace {
+
+// The master bitmap's pixels of a loaded skin, row by row.
+std::string MasterPixels(const TqSkinManager& M)
+{
+    TBitmap* bmp = M.Skin().MasterBitmap.get();
+    std::string pixels;
+    if (bmp == nullptr)
+        return pixels;
+    for (int y = 0; y < bmp->Height(); ++y)
+        pixels.append(reinterpret_cast<const char*>(bmp->ScanLine(y)),
+                      static_cast<std::size_t>(bmp->Width() * bmp->BytesPerPixel()));
+    return pixels;
+}
+
+}   // namespace
+
+// A colour setting reads the skin in use again from where it was read: a
+// packed file, a folder, or the stored skin that took a failed file's place
+// at start. When that source has turned bad since (a packed skin's file
+// replaced, a folder skin's picture gone), the setter raises nothing, the
 // loaded skin stays, and the failure is reported once for the skin, from
-// the message loop, however often set.
-TEST(SkinManager, AColourSettingOverASkinThatTurnedBadReportsOnceAndKeepsTheSkin)
+// the message loop, however often set; a bad file beside a folder skin, or
+// the damaged file a stored skin stands in for, is not read at all. A read
+// that succeeds gives the pictures a fresh load with those settings gives.
+TEST(SkinManager, AColourSettingReadsTheSkinInUseAgainAndReportsAFailureOnce)
 {
     testfs::TempDir dir("skinmanagercolour");
+    const std::string noPack = "this is no packed skin";
+    const std::string damaged = skintest::PackEntries({{"Options.dat", "[X]\n", 40}});   // unpacks short
+    const String packedFile = testfs::PathStr(dir.Path()) + "\\B.zvk";
+    const String folder = testfs::PathStr(dir.Path()) + "\\B";
+    enum TFrom { Packed, Folder, Stored };
     const struct {
         const char* Case;
-        std::string Bytes;
-        const char* Report;
+        TFrom From;
+        std::function<void()> Spoil;   // run after the load
+        const char* Report;            // the one box's text, nullptr for none
+        String Where;                  // and the skin it names
     } cases[] = {
-        {"no packed skin", "this is no packed skin", "Loaded data is not packed ZorvikSkin file"},
-        {"damaged", skintest::PackEntries({{"Options.dat", "[X]\n", 40}}), "Skin: "},
+        {"a packed skin whose file became no packed skin", Packed,
+         [&] { testfs::WriteBytes(dir / "B.zvk", noPack); }, "Loaded data is not packed ZorvikSkin file", packedFile},
+        {"a packed skin whose file became damaged", Packed, [&] { testfs::WriteBytes(dir / "B.zvk", damaged); },
+         "Skin: ", packedFile},
+        {"a packed skin whose file went", Packed, [&] { std::filesystem::remove(dir / "B.zvk"); },
+         "The skin cannot be found", packedFile},
+        {"a folder skin whose master bitmap went", Folder, [&] { std::filesystem::remove(dir / "B" / "MASTER.BMP"); },
+         "The skin cannot draw a window's frame", folder},
+        {"a folder skin beside a file of its name that is no packed skin", Folder,
+         [&] { testfs::WriteBytes(dir / "B.zvk", noPack); }, nullptr, ""},
+        {"a folder skin beside a damaged file of its name", Folder,
+         [&] { testfs::WriteBytes(dir / "B.zvk", damaged); }, nullptr, ""},
+        {"the stored skin in place of a damaged file", Stored, [] {}, nullptr, ""},
+        {"the stored skin in place of a file that is no packed skin", Stored,
+         [&] { testfs::WriteBytes(dir / "B.zvk", noPack); }, nullptr, ""},
     };
-    for (const auto& c : cases)
-        for (const bool folder : {false, true})
-            for (const bool hue : {true, false}) {
-                SCOPED_TRACE(std::string(c.Case) + (folder ? ", loaded from a folder" : ", loaded packed") +
-                             (hue ? ", HueOffset" : ", Saturation"));
-                std::error_code ignored;
-                std::filesystem::remove_all(dir / "B", ignored);
-                std::filesystem::remove(dir / "B.zvk", ignored);
-                if (folder) {
-                    std::filesystem::create_directories(dir / "B");
-                    testfs::WriteBytes(dir / "B" / "Options.dat", "[OWN]\r\n" + std::string(skintest::FrameSkinLines));
-                    testfs::WriteBytes(dir / "B" / "MASTER.BMP", skintest::FrameMasterBmp());
-                } else {
-                    testfs::WriteBytes(dir / "B.zvk", FramePack("[OWN]\r\n"));
-                }
-                auto m = NewManager();
-                m->SetSkinDirectory(testfs::PathStr(dir.Path()));
-                m->SetSkinName("B");
-                ASSERT_EQ(0, m->FindSectionIndex("OWN"));
-                testfs::WriteBytes(dir / "B.zvk", c.Bytes);
-                std::vector<String> boxes;
-                Application->MessageBoxHook = [&](const String& Text, const String&, UINT) {
-                    boxes.push_back(Text);
-                    return IDOK;
-                };
-                EXPECT_NO_THROW(hue ? m->SetHueOffset(40) : m->SetSaturation(-30));
-                EXPECT_NO_THROW(hue ? m->SetHueOffset(80) : m->SetSaturation(-60));
-                Application->ProcessMessages();   // a posted report is shown from the message loop
-                Application->MessageBoxHook = nullptr;
-                ASSERT_EQ(1u, boxes.size()) << ::testing::PrintToString(boxes);
-                EXPECT_NE(String::npos, boxes[0].find("Skin: " + testfs::PathStr(dir.Path()) + "\\B.zvk")) << boxes[0];
-                EXPECT_NE(String::npos, boxes[0].find(c.Report)) << boxes[0];
-                EXPECT_EQ(0, m->FindSectionIndex("OWN"));
-                EXPECT_TRUE(m->SkinData().Loaded);
-            }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        std::error_code ignored;
+        std::filesystem::remove_all(dir / "B", ignored);
+        std::filesystem::remove(dir / "B.zvk", ignored);
+        if (c.From == Folder) {
+            std::filesystem::create_directories(dir / "B");
+            testfs::WriteBytes(dir / "B" / "Options.dat", "[OWN]\r\n" + std::string(skintest::FrameSkinLines));
+            testfs::WriteBytes(dir / "B" / "MASTER.BMP", skintest::FrameMasterBmp());
+        } else if (c.From == Packed) {
+            testfs::WriteBytes(dir / "B.zvk", FramePack("[OWN]\r\n"));
+        } else {
+            testfs::WriteBytes(dir / "B.zvk", damaged);
+        }
+        std::vector<String> boxes;
+        Application->MessageBoxHook = [&](const String& Text, const String&, UINT) {
+            boxes.push_back(Text);
+            return IDOK;
+        };
+        // A manager that reads this skin with both settings from the start:
+        // the pictures a re-read must give.
+        const auto freshManager = [&] {
+            auto m = NewManager();
+            m->SetSkinDirectory(testfs::PathStr(dir.Path()));
+            TqStoredSkin* stored = m->InternalSkins().Add();
+            stored->Name = "B";
+            const std::string bytes = FramePack("[OWN]\r\n");
+            stored->Data.WriteBuffer(bytes.data(), static_cast<Integer>(bytes.size()));
+            return m;
+        };
+        auto m = freshManager();
+        m->BeginLoading();
+        m->SetSkinName("B");
+        m->EndLoading();
+        ASSERT_EQ(0, m->FindSectionIndex("OWN"));
+        ASSERT_EQ(c.From == Stored ? 1u : 0u, boxes.size()) << "the load: " << ::testing::PrintToString(boxes);
+        boxes.clear();
+        const std::string plain = MasterPixels(*m);
+        c.Spoil();
+
+        EXPECT_NO_THROW(m->SetHueOffset(40));
+        const std::string hued = MasterPixels(*m);
+        EXPECT_NO_THROW(m->SetSaturation(-30));
+        EXPECT_NO_THROW(m->SetHueOffset(80));
+        Application->ProcessMessages();   // a posted report is shown from the message loop
+        Application->MessageBoxHook = nullptr;
+        EXPECT_EQ(0, m->FindSectionIndex("OWN"));
+        EXPECT_TRUE(m->SkinData().Loaded);
+        if (c.Report != nullptr) {
+            ASSERT_EQ(1u, boxes.size()) << ::testing::PrintToString(boxes);
+            EXPECT_NE(String::npos, boxes[0].find("Skin: " + c.Where)) << boxes[0];
+            EXPECT_NE(String::npos, boxes[0].find(c.Report)) << boxes[0];
+            EXPECT_TRUE(plain == MasterPixels(*m)) << "the skin kept as it was";
+            continue;
+        }
+        EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
+        EXPECT_FALSE(plain == hued) << "the hue did not change the pictures";
+        auto expected = freshManager();
+        expected->SetHueOffset(80);
+        expected->SetSaturation(-30);
+        std::filesystem::remove(dir / "B.zvk", ignored);
+        std::filesystem::remove_all(dir / "B", ignored);
+        expected->SetSkinName("B");
+        ASSERT_EQ(0, expected->FindSectionIndex("OWN"));
+        EXPECT_TRUE(MasterPixels(*expected) == MasterPixels(*m))
+            << "the pictures differ from those a load with both settings gives";
+    }
 }
 
 // A skin error of a window (the guard around the skin's handling) is
