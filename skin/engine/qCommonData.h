@@ -127,8 +127,9 @@ private:
     bool OwnerDestroying() const;
     TqStateHolder* Holder() const;
     // Whether Parent's background is changing: asked up the parent chain
-    // only when a state flag or the parent chain changed since it was last
-    // asked, else the answer kept from then (a paint asks it many times).
+    // only when a state flag it rests on or the parent chain changed since
+    // it was last asked, else the answer kept from then (a paint asks it
+    // many times).
     bool ParentBgChanging(TWinControl* Parent) const;
 
     String FSkinSection;
@@ -138,7 +139,7 @@ private:
     std::weak_ptr<const bool> FManagerLife;
     // The kept answer of ParentBgChanging and what it was given for.
     struct TParentAnswer {
-        unsigned long long FlagChanges = 0;
+        TqStateFlag::TReads Reads;
         unsigned long long ChainChanges = 0;
         const TWinControl* Parent = nullptr;
         bool Changing = false;
