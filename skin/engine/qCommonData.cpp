@@ -407,13 +407,13 @@ bool TqCommonData::ParentBgChanging(TWinControl* Parent) const
     return FParentAnswer.Changing;
 }
 
-void TqCommonData::PrepareCacheBitmap()
+void TqCommonData::PrepareCacheBitmap(TPixelFormat Format)
 {
     CornersOnCache = -1;
     if (!CacheBmp)
-        CacheBmp = std::make_unique<TBitmap>(0, 0, TPixelFormat::pf24bit);
-    if (CacheBmp->PixelFormat() != TPixelFormat::pf24bit)
-        CacheBmp->SetPixelFormat(TPixelFormat::pf24bit);
+        CacheBmp = std::make_unique<TBitmap>(0, 0, Format);
+    if (CacheBmp->PixelFormat() != Format)
+        CacheBmp->SetPixelFormat(Format);
     if (OwnerControl == nullptr)
         return;
     if (CacheBmp->Width() != OwnerControl->Width() || CacheBmp->Height() != OwnerControl->Height())

@@ -106,8 +106,9 @@ public:
     void BeginUpdate();
     void EndUpdate();
     bool IsUpdating() const;
-    // Makes the cache the owner's size; what it held is to be painted anew.
-    void PrepareCacheBitmap();
+    // Makes the cache the owner's size in Format; what it held is to be
+    // painted anew.
+    void PrepareCacheBitmap(TPixelFormat Format = TPixelFormat::pf24bit);
     void Invalidate();
     // Called by the owner after its properties are read.
     void Loaded();
