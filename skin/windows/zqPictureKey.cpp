@@ -1,6 +1,7 @@
 #include "skin/windows/zqPictureKey.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -63,11 +64,14 @@ TzqPictureInputs& TzqPictureInputs::AddParentBackground(const TzqMainWnd& Wnd, c
     Add(static_cast<std::uint64_t>(static_cast<int>(Parent.Bmp->PixelFormat())));
     if (right <= left || bottom <= top)
         return *this;
-    const int bytes = Parent.Bmp->PixelFormat() == TPixelFormat::pf32bit ? 4 : 3;
-    GdiFlush();
-    for (int y = top; y < bottom; ++y)
-        Fold(static_cast<const Byte*>(Parent.Bmp->ScanLine(y)) + left * bytes,
-             static_cast<std::size_t>(right - left) * bytes);
+    // The rows are reached from the first two: each scan line asked for
+    // flushes the drawing queued, and under Wine that pushes every window's
+    // pending pixels to the display.
+    const int bytes = Parent.Bmp->BytesPerPixel();
+    const Byte* row = Parent.Bmp->ScanLine(top);
+    const std::ptrdiff_t delta = bottom - top > 1 ? Parent.Bmp->ScanLine(top + 1) - row : 0;
+    for (int y = top; y < bottom; ++y, row += delta)
+        Fold(row + left * bytes, static_cast<std::size_t>(right - left) * bytes);
     return *this;
 }
 
