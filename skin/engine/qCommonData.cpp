@@ -383,24 +383,31 @@ bool TqCommonData::IsUpdating() const
 
 bool TqCommonData::ParentBgChanging(TWinControl* Parent) const
 {
-    // The counts are read before asking: a flag changed by the question
+    // The chain's count is read before asking: a parent set by the question
     // itself leaves the answer to be asked again next time.
-    const TParentAnswer now{TqStateFlag::Changes(), ParentChainChanges(), Parent, false};
-    if (FParentAnswer.Parent == now.Parent && FParentAnswer.FlagChanges == now.FlagChanges &&
-        FParentAnswer.ChainChanges == now.ChainChanges)
+    if (FParentAnswer.Parent == Parent && FParentAnswer.ChainChanges == ParentChainChanges() &&
+        FParentAnswer.Reads.Hold()) {
+        FParentAnswer.Reads.NoteInGathering();
         return FParentAnswer.Changing;
-    FParentAnswer = now;
-    FParentAnswer.Changing = ControlHandlesCommand(Parent, scmIsBgChanging);
+    }
+    TParentAnswer now;
+    now.Parent = Parent;
+    now.ChainChanges = ParentChainChanges();
+    {
+        const TqStateFlag::TGathering gathering(now.Reads);
+        now.Changing = ControlHandlesCommand(Parent, scmIsBgChanging);
+    }
+    FParentAnswer = std::move(now);
     return FParentAnswer.Changing;
 }
 
-void TqCommonData::PrepareCacheBitmap()
+void TqCommonData::PrepareCacheBitmap(TPixelFormat Format)
 {
     CornersOnCache = -1;
     if (!CacheBmp)
-        CacheBmp = std::make_unique<TBitmap>(0, 0, TPixelFormat::pf24bit);
-    if (CacheBmp->PixelFormat() != TPixelFormat::pf24bit)
-        CacheBmp->SetPixelFormat(TPixelFormat::pf24bit);
+        CacheBmp = std::make_unique<TBitmap>(0, 0, Format);
+    if (CacheBmp->PixelFormat() != Format)
+        CacheBmp->SetPixelFormat(Format);
     if (OwnerControl == nullptr)
         return;
     if (CacheBmp->Width() != OwnerControl->Width() || CacheBmp->Height() != OwnerControl->Height())

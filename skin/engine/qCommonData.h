@@ -113,8 +113,9 @@ public:
     void BeginUpdate();
     void EndUpdate();
     bool IsUpdating() const;
-    // Makes the cache the owner's size; what it held is to be painted anew.
-    void PrepareCacheBitmap();
+    // Makes the cache the owner's size in Format; what it held is to be
+    // painted anew.
+    void PrepareCacheBitmap(TPixelFormat Format = TPixelFormat::pf24bit);
     void Invalidate();
     // Called by the owner after its properties are read.
     void Loaded();
@@ -134,8 +135,9 @@ private:
     bool OwnerDestroying() const;
     TqStateHolder* Holder() const;
     // Whether Parent's background is changing: asked up the parent chain
-    // only when a state flag or the parent chain changed since it was last
-    // asked, else the answer kept from then (a paint asks it many times).
+    // only when a state flag it rests on or the parent chain changed since
+    // it was last asked, else the answer kept from then (a paint asks it
+    // many times).
     bool ParentBgChanging(TWinControl* Parent) const;
 
     String FSkinSection;
@@ -146,7 +148,7 @@ private:
     std::weak_ptr<const bool> FManagerLife;
     // The kept answer of ParentBgChanging and what it was given for.
     struct TParentAnswer {
-        unsigned long long FlagChanges = 0;
+        TqStateFlag::TReads Reads;
         unsigned long long ChainChanges = 0;
         const TWinControl* Parent = nullptr;
         bool Changing = false;

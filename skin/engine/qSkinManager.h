@@ -128,6 +128,9 @@ public:
     // sub-command 30, then Wnd 29.
     void SetActiveControl(HWND Wnd);
     HWND ActiveControl() const { return FHoveredWindow; }
+    // The number of skins read so far: it moves with every skin put in
+    // place, so a picture drawn from the skin can tell which skin it shows.
+    std::uint64_t LoadNumber() const { return FLoadNumber; }
     // Ends the hover of a window that is Top or lies in it (Top lost the
     // activation: the pointer's last position there no longer counts).
     void EndHoverWithin(HWND Top);

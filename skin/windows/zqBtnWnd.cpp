@@ -74,10 +74,24 @@ void TzqBtnWnd::PaintCaption()
         DrawDottedFocusRect(canvas, Rect(r.left - 1, r.top - 1, r.right + 1, r.bottom + 1));
 }
 
-void TzqBtnWnd::PrepareCache()
+TzqPictureInputs TzqBtnWnd::PictureInputs(const TCacheInfo& Parent)
 {
-    TCacheInfo parent;
-    SkinData->GetParentCacheByHandle(WndHandle, parent);
+    TzqPictureInputs inputs;
+    inputs.AddWindowLook(*this, ButtonState());
+    inputs.Add(WndStyle()).Add(static_cast<std::uint64_t>(SendMessageW(WndHandle, BM_GETSTATE, 0, 0)));
+    inputs.Add(CachedText);
+    if (SkinData->OwnerControl != nullptr)
+        inputs.AddFont(SkinData->OwnerControl->Font()->Handle(), SkinData->OwnerControl->Font()->Color());
+    else
+        inputs.AddFont(reinterpret_cast<HFONT>(SendMessageW(WndHandle, WM_GETFONT, 0, 0)), clNone);
+    AddGlyphInputs(inputs);
+    inputs.AddParentBackground(*this, Parent);
+    return inputs;
+}
+
+void TzqBtnWnd::PrepareCache(const TCacheInfo& Parent)
+{
+    const TCacheInfo& parent = Parent;
     SkinData->PrepareCacheBitmap();
     ExchangeColor = clSkinTransparent;
     if (parent.Ready && !SkinData->NeedsParentBg())
@@ -99,7 +113,13 @@ void TzqBtnWnd::PrepareCache()
 
 void TzqBtnWnd::Paint(TMessage& Message)
 {
-    PaintWindowFromCache(*this, Message, true, [this] { PrepareCache(); });
+    // The picture is kept between paints while nothing it shows changed.
+    PaintWindowFromKeptCache(*this, Message, [this] {
+        TCacheInfo parent;
+        SkinData->GetParentCacheByHandle(WndHandle, parent);
+        if (FPicture.Stale(*this, PictureInputs(parent)))
+            PrepareCache(parent);
+    });
 }
 
 void TzqBtnWnd::Repaint()
@@ -191,6 +211,13 @@ TSize TzqBitBtnWnd::GlyphSize()
     if (GetObjectW(image, sizeof info, &info) == 0)
         return TSize{0, 0};
     return TSize{info.bmWidth, info.bmHeight};
+}
+
+void TzqBitBtnWnd::AddGlyphInputs(TzqPictureInputs& Inputs)
+{
+    const TSize glyph = GlyphSize();
+    Inputs.Add(reinterpret_cast<std::uintptr_t>(Image())).Add(static_cast<std::uint64_t>(glyph.cx)).Add(
+        static_cast<std::uint64_t>(glyph.cy));
 }
 
 int TzqBitBtnWnd::CaptionWidthLimit() { return TzqBtnWnd::CaptionWidthLimit(); }

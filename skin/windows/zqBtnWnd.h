@@ -7,6 +7,7 @@
 #include "skin/engine/qCommonData.h"
 #include "skin/engine/qMaskData.h"
 #include "skin/windows/zqMainWnd.h"
+#include "skin/windows/zqPictureKey.h"
 
 class TzqBtnWnd : public TzqMainWnd {
 public:
@@ -14,8 +15,8 @@ public:
 
     // 2 pushed, 0 disabled, 1 focused, hovered or default, else 0.
     int ButtonState();
-    // Rebuilds the whole cache.
-    void PrepareCache();
+    // Rebuilds the whole cache over the parent's background Parent.
+    void PrepareCache(const TCacheInfo& Parent);
 
 protected:
     // Caption and focus frame into the cache.
@@ -24,6 +25,8 @@ protected:
     virtual void PaintGlyph() {}
     // Width and height of the glyph (width 0: none).
     virtual TSize GlyphSize() { return TSize{0, 0}; }
+    // What the glyph adds to the picture's inputs (nothing without one).
+    virtual void AddGlyphInputs(TzqPictureInputs&) {}
     virtual void DrawCaptionText(TRect R, UINT Flags);
     virtual TRect CaptionRect();
     virtual int CaptionWidthLimit();
@@ -38,12 +41,17 @@ private:
     void Inherited(TMessage& Message) { TzqMainWnd::SubclassWndProc(Message); }
     void Wrapped(TMessage& Message);
     void Repaint();
+    // Everything PrepareCache draws from.
+    TzqPictureInputs PictureInputs(const TCacheInfo& Parent);
+
+    TzqPictureKey FPicture;
 };
 
 class TzqBitBtnWnd : public TzqBtnWnd {
 protected:
     void PaintGlyph() override;
     TSize GlyphSize() override;
+    void AddGlyphInputs(TzqPictureInputs& Inputs) override;
     TRect CaptionRect() override;
     int CaptionWidthLimit() override;
 

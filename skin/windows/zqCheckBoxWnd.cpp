@@ -32,9 +32,21 @@ TRect TzqCheckBoxWnd::GlyphRect()
     return TRect{0, top, size.cx, top + size.cy};
 }
 
-void TzqCheckBoxWnd::BuildCache()
+TzqPictureInputs TzqCheckBoxWnd::PictureInputs(const TCacheInfo& Parent)
 {
-    TCacheInfo parent = ExchangeCache;
+    TzqPictureInputs inputs;
+    inputs.AddWindowLook(*this, CheckGlyphState(SendMessageW(WndHandle, BM_GETSTATE, 0, 0), IsHoveredWindow(*this)));
+    inputs.Add(WndStyle()).Add(static_cast<std::uint64_t>(SendMessageW(WndHandle, BM_GETSTATE, 0, 0)));
+    inputs.Add(CachedText);
+    inputs.AddFont(reinterpret_cast<HFONT>(SendMessageW(WndHandle, WM_GETFONT, 0, 0)),
+                   SkinData->OwnerControl != nullptr ? SkinData->OwnerControl->Font()->Color() : clNone);
+    inputs.AddParentBackground(*this, Parent);
+    return inputs;
+}
+
+void TzqCheckBoxWnd::BuildCache(const TCacheInfo& Parent)
+{
+    const TCacheInfo& parent = Parent;
     SkinData->PrepareCacheBitmap();
     TBitmap* cache = SkinData->CacheBmp.get();
     cache->SetSize(WindowSize.x, WindowSize.y);
@@ -68,10 +80,13 @@ void TzqCheckBoxWnd::Paint(TMessage& Message)
     // built its background yet) nothing is drawn, and the parent's finished
     // update repaints the window; drawn earlier, the caption would stand on
     // a background that was never filled.
-    PaintWindowFromCache(*this, Message, true, [this] {
+    // The picture is kept between paints while nothing it shows changed.
+    PaintWindowFromKeptCache(*this, Message, [this] {
         ExchangeCache.Ready = false;
         SendSkinCommand(ParentHandle, scmGetCache, 0);
-        BuildCache();
+        const TCacheInfo parent = ExchangeCache;
+        if (FPicture.Stale(*this, PictureInputs(parent)))
+            BuildCache(parent);
     });
 }
 

@@ -6,6 +6,7 @@
 #include "skin/engine/qCommonData.h"
 #include "skin/engine/qMaskData.h"
 #include "skin/windows/zqMainWnd.h"
+#include "skin/windows/zqPictureKey.h"
 
 class TzqCheckBoxWnd : public TzqMainWnd {
 public:
@@ -19,6 +20,11 @@ public:
 private:
     void Inherited(TMessage& Message) { TzqMainWnd::SubclassWndProc(Message); }
     void Paint(TMessage& Message);
-    void BuildCache();
+    // Builds the cache over the parent's background Parent.
+    void BuildCache(const TCacheInfo& Parent);
     void Repaint();
+    // Everything BuildCache draws from.
+    TzqPictureInputs PictureInputs(const TCacheInfo& Parent);
+
+    TzqPictureKey FPicture;
 };

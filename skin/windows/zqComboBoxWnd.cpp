@@ -113,14 +113,9 @@ bool TzqComboBoxWnd::CacheStale()
 {
     TCacheInfo parent;
     SkinData->GetParentCacheByHandle(WndHandle, parent);
-    TCacheKey now;
-    now.Active = SkinData->IsActive();
-    now.Size = TPoint{WindowSize.x, WindowSize.y};
-    now.ParentBmp = parent.Ready ? parent.Bmp : nullptr;
-    now.ParentOffset = TPoint{parent.X, parent.Y};
-    const bool stale = !(now == FCacheKey);
-    FCacheKey = now;
-    return stale;
+    TzqPictureInputs inputs;
+    inputs.AddWindowLook(*this, SkinData->IsActive()).AddParentBackground(*this, parent);
+    return FPicture.Stale(*this, inputs);
 }
 
 void TzqComboBoxWnd::PaintShownText()

@@ -6,6 +6,7 @@
 
 #include "skin/windows/zqEditWnd.h"
 #include "skin/windows/zqGdiCache.h"
+#include "skin/windows/zqPictureKey.h"
 
 class TzqComboBoxWnd : public TzqEditWnd {
 public:
@@ -38,22 +39,11 @@ private:
     void CopyCacheBitmap(HDC DC);
     void ListColors(TMessage& Message);
 
-    // Whether the cache was built for another state, size or background
-    // than the present ones (nothing else it shows changes between paints).
+    // Whether the cache must be built again: built for another state, size
+    // or background than the present ones (nothing else it shows changes
+    // between paints), or told to.
     bool CacheStale();
 
     TzqBrushCache FListBrushes;
-    struct TCacheKey {
-        int Active = -1;
-        TPoint Size{-1, -1};
-        TBitmap* ParentBmp = nullptr;
-        TPoint ParentOffset{0, 0};
-        bool operator==(const TCacheKey& Other) const
-        {
-            return Active == Other.Active && Size.x == Other.Size.x && Size.y == Other.Size.y &&
-                   ParentBmp == Other.ParentBmp && ParentOffset.x == Other.ParentOffset.x &&
-                   ParentOffset.y == Other.ParentOffset.y;
-        }
-    };
-    TCacheKey FCacheKey;
+    TzqPictureKey FPicture;
 };

@@ -9,6 +9,11 @@
 
 namespace {
 
+// The cache is kept in the screen's pixel format: every paint copies most of
+// it to the window, and a 24-bit picture is converted pixel by pixel on
+// each copy (most of what a skinned repaint costs beyond a plain one).
+constexpr TPixelFormat CacheFormat = TPixelFormat::pf32bit;
+
 void SelectWindowFont(TCanvas* Canvas, TqCommonData* Data, HWND Wnd)
 {
     if (Data->OwnerControl != nullptr)
@@ -21,7 +26,7 @@ void SelectWindowFont(TCanvas* Canvas, TqCommonData* Data, HWND Wnd)
 
 TRect TzqGroupBoxWnd::CaptionRect()
 {
-    SkinData->PrepareCacheBitmap();
+    SkinData->PrepareCacheBitmap(CacheFormat);
     TCanvas* canvas = SkinData->CacheBmp->Canvas();
     // Measured in the font the caption is drawn in, also before the first paint.
     SelectWindowFont(canvas, SkinData, WndHandle);
@@ -58,7 +63,7 @@ void TzqGroupBoxWnd::BuildCache()
 {
     if (!SkinData->BGChanged)
         return;
-    SkinData->PrepareCacheBitmap();
+    SkinData->PrepareCacheBitmap(CacheFormat);
     TBitmap* cache = SkinData->CacheBmp.get();
     cache->SetSize(WindowSize.x, WindowSize.y);
     SelectWindowFont(cache->Canvas(), SkinData, WndHandle);

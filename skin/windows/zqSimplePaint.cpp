@@ -24,8 +24,10 @@ TzqPaintCycle::~TzqPaintCycle()
         EndPaint(FWnd, &FPaint);
 }
 
-void PaintWindowFromCache(TzqMainWnd& Wnd, TMessage& Message, bool TestUpdating,
-                          const std::function<void()>& BuildCache, int FromX)
+namespace {
+
+void PaintFromCache(TzqMainWnd& Wnd, TMessage& Message, bool TestUpdating, bool RaiseBGChanged,
+                    const std::function<void()>& BuildCache, int FromX)
 {
     TzqPaintCycle cycle(Wnd.WndHandle, Message.WParam);
     ReadWindowGeometry(Wnd.WndHandle, &Wnd);
@@ -39,13 +41,27 @@ void PaintWindowFromCache(TzqMainWnd& Wnd, TMessage& Message, bool TestUpdating,
         const bool fetched = dc == nullptr;
         if (fetched)
             dc = GetDC(Wnd.WndHandle);
-        Wnd.SkinData->BGChanged = true;
+        if (RaiseBGChanged)
+            Wnd.SkinData->BGChanged = true;
         BuildCache();
         CopyCacheToDC(Wnd, dc, FromX);
         if (fetched)
             ReleaseDC(Wnd.WndHandle, dc);
     }
     Message.Result = 0;
+}
+
+}   // namespace
+
+void PaintWindowFromCache(TzqMainWnd& Wnd, TMessage& Message, bool TestUpdating,
+                          const std::function<void()>& BuildCache, int FromX)
+{
+    PaintFromCache(Wnd, Message, TestUpdating, true, BuildCache, FromX);
+}
+
+void PaintWindowFromKeptCache(TzqMainWnd& Wnd, TMessage& Message, const std::function<void()>& UpdateCache)
+{
+    PaintFromCache(Wnd, Message, true, false, UpdateCache, 0);
 }
 
 void WrapLookChange(TzqMainWnd& Wnd, TMessage& Message, const std::function<void(TMessage&)>& Inherited)

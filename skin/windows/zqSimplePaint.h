@@ -41,6 +41,10 @@ private:
 // to a DC fetched and released here; EndPaint. Result 0.
 void PaintWindowFromCache(TzqMainWnd& Wnd, TMessage& Message, bool TestUpdating,
                           const std::function<void()>& BuildCache, int FromX = 0);
+// The same for a window that keeps its picture between paints: BGChanged is
+// left as it is, and UpdateCache rebuilds the cache only when it is stale
+// (see TzqPictureKey).
+void PaintWindowFromKeptCache(TzqMainWnd& Wnd, TMessage& Message, const std::function<void()>& UpdateCache);
 // Copies the cache from column FromX on to the same place of DC.
 void CopyCacheToDC(TzqMainWnd& Wnd, HDC DC, int FromX = 0);
 // WM_SETREDRAW 0, Inherited, WM_SETREDRAW 1, then RepaintFromNewCache: the

@@ -142,10 +142,16 @@ bool ControlHandlesCommand(TWinControl* Control, int SubCommand)
 {
     if (Control == nullptr || Control->IsDestroying())
         return false;
-    TMessage message{SM_ZORVIKCMD, SkinCommandWParam(SubCommand), 0, 0};
+    // The lParam field starts as "no answer": a control that answered no
+    // in it (0) is not asked again through its window; one whose answer
+    // went only to a window procedure below it is.
+    constexpr LPARAM NoAnswer = 2;
+    TMessage message{SM_ZORVIKCMD, SkinCommandWParam(SubCommand), NoAnswer, 0};
     Control->WindowProc(message);
     if (message.LParam == 1)
         return true;
+    if (message.LParam == 0)
+        return false;
     return Control->HandleAllocated() && SendSkinCommand(Control->Handle(), SubCommand, 0) == 1;
 }
 

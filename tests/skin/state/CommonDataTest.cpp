@@ -237,10 +237,25 @@ TEST(CommonData, TheKeptUpdatingAnswerFollowsEveryChangeUpTheChain)
 
     // Asked again with nothing changed, the parent is not asked again.
     ASSERT_FALSE(child.Data->IsUpdating());
+    // A "no" given in the message record is not asked for again through
+    // the window.
     const int asked = Count(inner.SubCommands, scmIsBgChanging);
-    EXPECT_GT(asked, 0);
+    EXPECT_EQ(1, asked);
     EXPECT_FALSE(child.Data->IsUpdating());
     EXPECT_EQ(asked, Count(inner.SubCommands, scmIsBgChanging));
+    // Nor after flags it does not rest on changed (another control's, as
+    // its paint raises them), or flags it rests on changed and changed
+    // back (the parent's own paint raises and lowers its BGChanged).
+    updating.Data->BGChanged = true;
+    child.Data->BGChanged = true;
+    inner.Data->BGChanged = true;
+    inner.Data->BGChanged = false;
+    outer.Data->Updating = true;
+    outer.Data->Updating = false;
+    EXPECT_FALSE(child.Data->IsUpdating());
+    EXPECT_EQ(asked, Count(inner.SubCommands, scmIsBgChanging));
+    updating.Data->BGChanged = false;
+    child.Data->BGChanged = false;
 
     const struct {
         const char* Change;

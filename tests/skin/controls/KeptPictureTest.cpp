@@ -1,0 +1,134 @@
+// Skinned push buttons, check boxes and radio buttons keep their picture
+// between paints (each picture here is taken by WM_PRINT, which paints as
+// WM_PAINT does): a paint with nothing changed copies the kept picture, and
+// a change of anything the picture shows (state, size, text, font, style,
+// the parent's background, the skin) builds it again, so that the next
+// paint equals a picture built afresh.
+#include <functional>
+#include <string>
+
+#include "ControlsHarness.h"
+#include "skin/windows/zqBtnWnd.h"
+#include "skin/windows/zqCheckBoxWnd.h"
+
+using namespace skincontrols;
+
+namespace {
+
+class KeptPictures : public TSkinnedParentTest {};
+
+// A bold font of another size than the stock one the children start with.
+struct TBoldFont {
+    TBoldFont()
+        : Handle(CreateFontW(-15, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, DEFAULT_PITCH, L"Tahoma"))
+    {
+    }
+    ~TBoldFont() { DeleteObject(Handle); }
+    TBoldFont(const TBoldFont&) = delete;
+    TBoldFont& operator=(const TBoldFont&) = delete;
+    HFONT Handle;
+};
+
+}   // namespace
+
+// Painted twice with nothing changed in between, the second paint copies
+// the picture the first one built (a pixel marked in the kept picture
+// shows), for each kind.
+TEST_F(KeptPictures, APaintWithNothingChangedCopiesTheKeptPicture)
+{
+    const struct {
+        const char* Kind;
+        DWORD Style;
+        bool Check;
+    } kinds[] = {
+        {"push button", BS_PUSHBUTTON, false},
+        {"check box", BS_AUTOCHECKBOX, true},
+        {"radio button", BS_AUTORADIOBUTTON, true},
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.Kind);
+        HWND wnd = Child(L"BUTTON", L"Kept", k.Style, 20, 20, 110, 28);
+        TzqMainWnd* object = k.Check ? static_cast<TzqMainWnd*>(Skin<TzqCheckBoxWnd>(wnd, "CHECKBOX"))
+                                     : static_cast<TzqMainWnd*>(Skin<TzqBtnWnd>(wnd, "BUTTON"));
+        auto first = Print(wnd);
+        TBitmap* kept = object->SkinData->CacheBmp.get();
+        ASSERT_FALSE(kept->Empty());
+        const TColor mark = paint_probe::PixelAt(*first, 5, 5) ^ 0x00FFFFFF;
+        SetPixel(kept->Canvas()->Handle(), 5, 5, static_cast<COLORREF>(mark));
+        auto second = Print(wnd);
+        EXPECT_EQ(mark, paint_probe::PixelAt(*second, 5, 5)) << "the picture was built again";
+        Subclasses.clear();
+        DestroyWindow(wnd);
+    }
+}
+
+// One change at a time to a button, check box or radio button painted
+// before: the paint after it shows the change and equals the picture a
+// build from scratch draws of the changed control.
+TEST_F(KeptPictures, EachChangeOfWhatThePictureShowsBuildsItAgain)
+{
+    TBoldFont bold;
+    enum TKind { Button, Check, Radio };
+    const struct {
+        const char* Change;
+        TKind Kind;
+        std::function<void(HWND Wnd, TKind Kind)> Make;
+    } cases[] = {
+        {"hovered", Button, [&](HWND W, TKind) { Manager->SetActiveControl(W); }},
+        {"hovered", Check, [&](HWND W, TKind) { Manager->SetActiveControl(W); }},
+        {"pressed", Button, [](HWND W, TKind) { SendMessageW(W, BM_SETSTATE, TRUE, 0); }},
+        {"pressed", Check, [](HWND W, TKind) { SendMessageW(W, BM_SETSTATE, TRUE, 0); }},
+        {"checked", Check, [](HWND W, TKind) { SendMessageW(W, BM_SETCHECK, BST_CHECKED, 0); }},
+        {"checked", Radio, [](HWND W, TKind) { SendMessageW(W, BM_SETCHECK, BST_CHECKED, 0); }},
+        {"focused", Button, [](HWND W, TKind) { SetFocus(W); }},
+        {"focused", Check, [](HWND W, TKind) { SetFocus(W); }},
+        {"disabled", Button, [](HWND W, TKind) { EnableWindow(W, FALSE); }},
+        {"disabled", Check, [](HWND W, TKind) { EnableWindow(W, FALSE); }},
+        {"made the default button", Button,
+         [](HWND W, TKind) { SendMessageW(W, BM_SETSTYLE, BS_DEFPUSHBUTTON, FALSE); }},
+        {"given another text", Button, [](HWND W, TKind) { SetWindowTextW(W, L"Another text"); }},
+        {"given another text", Check, [](HWND W, TKind) { SetWindowTextW(W, L"Another text"); }},
+        {"given another font", Button,
+         [&](HWND W, TKind) { SendMessageW(W, WM_SETFONT, reinterpret_cast<WPARAM>(bold.Handle), FALSE); }},
+        {"given another font", Check,
+         [&](HWND W, TKind) { SendMessageW(W, WM_SETFONT, reinterpret_cast<WPARAM>(bold.Handle), FALSE); }},
+        {"made larger", Button,
+         [](HWND W, TKind) { SetWindowPos(W, nullptr, 0, 0, 130, 34, SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW); }},
+        {"made larger", Check,
+         [](HWND W, TKind) { SetWindowPos(W, nullptr, 0, 0, 130, 34, SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW); }},
+        {"over another parent background", Check,
+         [&](HWND, TKind) { paint_probe::Clear(*Parent->Data->CacheBmp, 0x00204080); }},
+        {"disabled over another parent background", Button,
+         [&](HWND W, TKind) {
+             EnableWindow(W, FALSE);
+             Print(W);
+             paint_probe::Clear(*Parent->Data->CacheBmp, 0x00204080);
+         }},
+        {"under another skin", Button, [&](HWND, TKind) { Manager->SetSkinName("Clearwater"); }},
+        {"under another skin", Check, [&](HWND, TKind) { Manager->SetSkinName("Clearwater"); }},
+    };
+    static const char* const kindNames[] = {"push button", "check box", "radio button"};
+    static const DWORD styles[] = {BS_PUSHBUTTON, BS_AUTOCHECKBOX, BS_AUTORADIOBUTTON};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(kindNames[c.Kind]) + " " + c.Change);
+        Manager->SetSkinName("Basalt");
+        paint_probe::Clear(*Parent->Data->CacheBmp, ParentCacheColor);
+        SetFocus(Parent->Handle());
+        Manager->SetActiveControl(nullptr);
+        HWND wnd = Child(L"BUTTON", L"Kept", styles[c.Kind], 20, 20, 110, 28);
+        TzqMainWnd* object = c.Kind == Button ? static_cast<TzqMainWnd*>(Skin<TzqBtnWnd>(wnd, "BUTTON"))
+                                              : static_cast<TzqMainWnd*>(Skin<TzqCheckBoxWnd>(wnd, "CHECKBOX"));
+        auto before = Print(wnd);
+        c.Make(wnd, c.Kind);
+        auto after = Print(wnd);
+        object->SkinData->BGChanged = true;
+        auto afresh = Print(wnd);
+        EXPECT_FALSE(paint_probe::SamePixels(*before, *after)) << "the change does not show";
+        EXPECT_TRUE(paint_probe::SamePixels(*afresh, *after)) << "the picture kept is not the one built afresh";
+        Manager->SetActiveControl(nullptr);
+        Subclasses.clear();
+        DestroyWindow(wnd);
+    }
+    Manager->SetSkinName("Basalt");
+}
