@@ -159,9 +159,6 @@ public:
     // Expires when the manager is freed: windows that keep a manager check
     // it, so that one whose removal missed them finds no manager.
     std::weak_ptr<const bool> LifeToken() const { return FLife; }
-    // How many skins this manager has read: a picture made from its skin
-    // is of the skin in use while this number is the same.
-    std::uint64_t LoadNumber() const { return FLoadNumber; }
 
 protected:
     void Loaded() override;
