@@ -103,6 +103,17 @@ void SetNameWhileLoading(TqSkinManager& M, const String& Name, std::vector<bool>
     Application->MessageBoxHook = nullptr;
 }
 
+// The pictures of the frame rule's table: its master bitmap, the test
+// pattern but for a corner at x 150 and up, y below 16, of only the
+// transparent colour; and pictures of only that colour but for the first
+// Shown pixels, row by row, of the first of three 16 x 8 state frames.
+std::uint32_t MasterWithAClearCorner(int X, int Y) { return X >= 150 && Y < 16 ? 0xFF00FF : skintest::TestPixel(X, Y); }
+template <int Shown>
+std::uint32_t ShowingPixels(int X, int Y)
+{
+    return X < 16 && Y * 16 + X < Shown ? skintest::TestPixel(X, Y) : 0xFF00FF;
+}
+
 }   // namespace
 
 TEST(SkinManager, DefaultManagerAndApplicationHook)
@@ -466,7 +477,8 @@ TEST(SkinManager, ASkinThatCannotDrawAFrameFailsToLoad)
 }
 
 // The frame rule asks what the title buttons draw: a frame through FORM's
-// or FORMTITLE's border mask, and a usable close button for the big set's
+// or FORMTITLE's border mask, and a usable close button (one whose normal
+// state draws at least a twentieth of its pixels) for the big set's
 // frames (bsSingle and bsSizeable forms, resizable system dialogs) and for
 // the small set's (other forms, fixed system dialogs), whatever form holds
 // the manager. Each takes its own set (GLOBALINFO's big one, its small one
@@ -481,6 +493,7 @@ TEST(SkinManager, TheFrameRuleAsksForWhatTheTitleButtonsDraw)
     const std::string button = "=#(0,0,48,16)(3,1)\r\n";
     const std::string outside = "=#(0,0,48,65)(3,1)\r\n";   // past the master bitmap's bottom
     const std::string tiny = "=#(0,0,15,16)(3,1)\r\n";      // states 5 pixels wide
+    const std::string clear = "=#(150,0,198,16)(3,1)\r\n";  // the master bitmap's transparent corner
     const struct {
         const char* Case;
         std::string Options;
@@ -530,14 +543,33 @@ TEST(SkinManager, TheFrameRuleAsksForWhatTheTitleButtonsDraw)
          true, TSet::GlobalBig, TSet::GlobalBig},
         {"a fixed entry's close button of count 0 (one state frame)",
          master + "BICONCLOSE=@0000,0000,0048,0016,0,1\r\n" + formFrame, true, TSet::GlobalBig, TSet::GlobalBig},
+        // A close button the title bar draws as (almost) nothing.
+        {"close buttons of their own picture of only the transparent colour",
+         master + "BICONCLOSE=!CLEAR.BMP!3!1!2\r\nSICONCLOSE=!CLEAR.BMP!3!1!2\r\n" + formFrame, false, TSet::None,
+         TSet::None},
+        {"a close button where the master bitmap holds only the transparent colour",
+         master + "BICONCLOSE" + clear + formFrame, false, TSet::None, TSet::None},
+        {"BICONCLOSE of only the transparent colour: SICONCLOSE for every frame",
+         master + "BICONCLOSE" + clear + "SICONCLOSE" + button + formFrame, true, TSet::GlobalSmall,
+         TSet::GlobalSmall},
+        {"SICONCLOSE of only the transparent colour: BICONCLOSE for every frame",
+         master + "BICONCLOSE" + button + "SICONCLOSE" + clear + formFrame, true, TSet::GlobalBig, TSet::GlobalBig},
+        {"a close button with 6 of its 128 pixels drawn", master + "BICONCLOSE=!SHOWS6.BMP!3!1!2\r\n" + formFrame,
+         false, TSet::None, TSet::None},
+        {"a close button with 7 of its 128 pixels drawn", master + "BICONCLOSE=!SHOWS7.BMP!3!1!2\r\n" + formFrame,
+         true, TSet::GlobalBig, TSet::GlobalBig},
     };
     enum TOwner { NoForm, Dialog, Sizeable };
     for (const auto& c : cases)
         for (const TOwner owner : {NoForm, Dialog, Sizeable}) {
             SCOPED_TRACE(std::string(c.Case) +
                          (owner == NoForm ? ", no form" : owner == Dialog ? ", a bsDialog form" : ", a bsSizeable form"));
-            testfs::WriteBytes(dir / "B.zvk", skintest::PackEntries({{"Options.dat", "[OWN]\r\n" + c.Options},
-                                                                     {"MASTER.BMP", skintest::MakeBmp(200, 64)}}));
+            testfs::WriteBytes(dir / "B.zvk",
+                               skintest::PackEntries({{"Options.dat", "[OWN]\r\n" + c.Options},
+                                                      {"MASTER.BMP", skintest::MakeBmp(200, 64, MasterWithAClearCorner)},
+                                                      {"CLEAR.BMP", skintest::MakeBmp(150, 44, ShowingPixels<0>)},
+                                                      {"SHOWS6.BMP", skintest::MakeBmp(48, 16, ShowingPixels<6>)},
+                                                      {"SHOWS7.BMP", skintest::MakeBmp(48, 16, ShowingPixels<7>)}}));
             std::unique_ptr<TForm> form;
             std::unique_ptr<TqSkinManager> own;
             TqSkinManager* m = nullptr;
