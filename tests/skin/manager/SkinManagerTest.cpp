@@ -386,8 +386,9 @@ TEST(SkinManager, WrongMagicIsWarnedOnceAndLoadsNothing)
     EXPECT_TRUE(m->SkinData().Loaded);
 }
 
-// Skins from the skin folder that could not draw a form's frame: each fails
-// as a damaged one does, with one box naming it; at start the stored skin
+// Skins from the skin folder that could not draw a form's frame, or the
+// controls' glyphs from a master bitmap: each fails as a damaged one does,
+// with one box naming it; at start the stored skin
 // of the name takes its place, and with no stored skin the manager turns
 // inactive (the forms keep the system's frame).
 TEST(SkinManager, ASkinThatCannotDrawAFrameFailsToLoad)
@@ -412,6 +413,12 @@ TEST(SkinManager, ASkinThatCannotDrawAFrameFailsToLoad)
         {"the frame outside the master bitmap",
          cut("BORDERSMASK=#(0,16,48,64)(1,1)\r\n") + "[FORM]\r\nBORDERSMASK=#(0,16,48,65)(1,1)\r\n", true},
         {"no sections at all", "", false},
+        // The frame and both close buttons pictures of their own: only the
+        // controls' glyphs would be missing.
+        {"no master bitmap, the frame and close buttons pictures of their own",
+         "[GLOBALINFO]\r\nMASTERBITMAP=\r\nBICONCLOSE=!CLOSE.BMP!3!1!2\r\nSICONCLOSE=!CLOSE.BMP!3!1!2\r\n"
+         "[FORM]\r\nBORDERSMASK=!FRAME.BMP!1!1!0\r\n",
+         false},
     };
     for (const auto& c : cases)
         for (const bool packed : {true, false}) {
@@ -420,7 +427,9 @@ TEST(SkinManager, ASkinThatCannotDrawAFrameFailsToLoad)
             std::filesystem::remove_all(dir / "B", ignored);
             std::filesystem::remove(dir / "B.zvk", ignored);
             String where = testfs::PathStr(dir.Path()) + "\\B";
-            std::vector<skintest::TPackEntry> entries{{"Options.dat", "[OWN]\r\n" + c.Options}};
+            std::vector<skintest::TPackEntry> entries{{"Options.dat", "[OWN]\r\n" + c.Options},
+                                                      {"CLOSE.BMP", skintest::MakeBmp(48, 32)},
+                                                      {"FRAME.BMP", skintest::MakeBmp(48, 96)}};
             if (c.Master)
                 entries.push_back({"MASTER.BMP", master});
             if (packed) {
@@ -474,6 +483,20 @@ TEST(SkinManager, ASkinThatCannotDrawAFrameFailsToLoad)
     m->SetSkinDirectory(testfs::PathStr(dir.Path()));
     m->SetSkinName("B");
     EXPECT_EQ(0, m->FindSectionIndex("OWN"));
+    // So does the one whose frame and close buttons are its own pictures
+    // once it has a master bitmap.
+    std::filesystem::remove(dir / "B.zvk");
+    testfs::WriteBytes(dir / "B.zvk",
+                       skintest::PackEntries({{"Options.dat", "[OWN]\r\n[GLOBALINFO]\r\nMASTERBITMAP=MASTER.BMP\r\n"
+                                                              "BICONCLOSE=!CLOSE.BMP!3!1!2\r\nSICONCLOSE=!CLOSE.BMP!3!1!2\r\n"
+                                                              "[FORM]\r\nBORDERSMASK=!FRAME.BMP!1!1!0\r\n"},
+                                              {"MASTER.BMP", master},
+                                              {"CLOSE.BMP", skintest::MakeBmp(48, 32)},
+                                              {"FRAME.BMP", skintest::MakeBmp(48, 96)}}));
+    auto own = NewManager();
+    own->SetSkinDirectory(testfs::PathStr(dir.Path()));
+    own->SetSkinName("B");
+    EXPECT_EQ(0, own->FindSectionIndex("OWN"));
 }
 
 // The frame rule asks what the title buttons draw: a frame through FORM's
