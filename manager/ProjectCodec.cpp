@@ -91,6 +91,18 @@ bool DecodeRecordsAs(bool CopiedLengths, const String& In, std::size_t Head, std
     std::size_t at = Head + tableBytes;
     std::size_t copies = 0;
     for (std::size_t entry = Head; entry < Head + tableBytes; entry += EntryBytes) {
+        // The writer numbers slots 0 to 99 in ascending order: a number out
+        // of range or not above the one before is a damaged byte, which would
+        // otherwise put a code into another slot or over an earlier one.
+        const unsigned slot = U16(In, entry);
+        if (slot >= static_cast<unsigned>(ChannelSlots)) {
+            Error = "a slot number is 100 or more";
+            return false;
+        }
+        if (entry > Head && slot <= U16(In, entry - EntryBytes)) {
+            Error = "the slot numbers of the entry table are not in ascending order";
+            return false;
+        }
         const bool direct = U16(In, entry + 2) == (at & 0xFFFF);
         const bool afterCopy = CopiedLengths && entry > Head && at + 4 <= Limit &&
                                U16(In, entry + 2) == ((at + 2) & 0xFFFF) && U16(In, at) == U16(In, at + 2);
@@ -117,7 +129,7 @@ bool DecodeRecordsAs(bool CopiedLengths, const String& In, std::size_t Head, std
             Error = "a record runs past the end of the file";
             return false;
         }
-        Codes[U16(In, entry) % ChannelSlots] = In.substr(at, length);
+        Codes[slot] = In.substr(at, length);
         at += length;
     }
     if (at != Limit) {

@@ -227,7 +227,8 @@ void TqSkinManager::SetSkinName(const String& Value)
         // A load fails when the file or folder cannot be read, is not a
         // skin, or gives a skin that cannot draw a form's frame and close
         // button (CanDrawFrame): a program must always keep a frame it can
-        // be closed by. A failed load is reported once (a wrong magic by
+        // be closed by; nor one without its master bitmap, which the
+        // controls' glyphs are drawn from. A failed load is reported once (a wrong magic by
         // its warning alone). At run time the previous skin then stays. At
         // program start the stored skin of that name is used instead, else
         // the first stored skin that loads; when none can be read the
@@ -324,6 +325,12 @@ void TqSkinManager::ReadInto(TqSkinSource& Source, const String& SkinPath, bool 
     String missing;
     if (MustDrawFrame && !model->CanDrawFrame(missing, true, true))
         throw Exception("The skin cannot draw a window's frame: it lacks " + missing);
+    // The check and radio glyphs, the combo box arrows and the group box
+    // borders come from the master bitmap alone: without it a skin whose
+    // frame and close buttons are pictures of their own would load with
+    // those controls blank.
+    if (MustDrawFrame && model->MasterBitmap->Empty())
+        throw Exception("The skin cannot draw its controls: it lacks the master bitmap");
     ::ApplyHueOffset(*model, FHueOffset);
     ::ApplySaturation(*model, FSaturation);
     model->CacheCommonIndexes();

@@ -379,7 +379,31 @@ bool TqSkinModel::CloseButtonFits(int Button, String& Missing) const
         Missing = "a close button that fits in the title bar";
         return false;
     }
+    // A button the title bar draws as nothing leaves no way to find it.
+    if (CloseButtonCover(Button) < MinCloseButtonCover) {
+        Missing = "a close button that can be seen";
+        return false;
+    }
     return true;
+}
+
+double TqSkinModel::CloseButtonCover(int Button) const
+{
+    const TqMaskData& m = Masks[static_cast<std::size_t>(Button)];
+    TBitmap* picture = m.Bmp ? m.Bmp.get() : MasterBitmap.get();
+    const int width = ButtonFrameWidth(m);
+    const int height = ButtonFrameHeight(m);
+    if (width <= 0 || height <= 0)
+        return 0;
+    const int step = picture->BytesPerPixel();
+    int shown = 0;
+    for (int y = 0; y < height; ++y) {
+        const Byte* pixel = picture->ScanLine(m.R.top + y) + static_cast<std::size_t>(m.R.left) * step;
+        for (int x = 0; x < width; ++x, pixel += step)
+            if (!(pixel[0] == 0xFF && pixel[1] == 0 && pixel[2] == 0xFF))
+                ++shown;
+    }
+    return static_cast<double>(shown) / (static_cast<double>(width) * height);
 }
 
 int TqSkinModel::ButtonFrameWidth(const TqMaskData& Mask)

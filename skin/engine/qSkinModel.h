@@ -123,7 +123,8 @@ public:
     // rectangle of the master bitmap lying inside a master bitmap that is
     // not empty, and the button's state frames at least MinButtonSide on
     // each side and at most MaxButtonWidth x MaxButtonHeight (what a title
-    // bar holds). Missing names the first part that is not, when false.
+    // bar holds), its normal state not all transparent (CloseButtonFits).
+    // Missing names the first part that is not, when false.
     bool CanDrawFrame(String& Missing, bool Big, bool Small) const;
     // Whether the close button of mask Index can be drawn and hit: its
     // pictures are there (IsDrawableMask) and its state frames fit the size
@@ -132,8 +133,15 @@ public:
     static constexpr int MinButtonSide = 6;
     static constexpr int MaxButtonWidth = 64;
     static constexpr int MaxButtonHeight = 32;
-    // The size part of that rule for the close button's mask Button.
+    // The size part of that rule for the close button's mask Button, and
+    // that its normal state shows (CloseButtonCover at least
+    // MinCloseButtonCover).
     bool CloseButtonFits(int Button, String& Missing) const;
+    // The share (0 to 1) of the pixels of the normal state frame of the
+    // drawable mask Button that are not the transparent colour $FF00FF:
+    // the title bar draws only those.
+    double CloseButtonCover(int Button) const;
+    static constexpr double MinCloseButtonCover = 0.05;
     // One state frame of a title button's mask as its picture holds it: the
     // width over its image count, the height over its two (or MaskType + 1)
     // rows.

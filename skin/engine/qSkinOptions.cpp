@@ -672,6 +672,8 @@ struct TIntKey {
 constexpr Integer Percent = 100;
 // A blur radius: each pixel of a shadow costs its square.
 constexpr Integer MaxBlur = 64;
+// A label shadow's offset either way and its blur passes.
+constexpr Integer MaxLabelShadow = 16;
 // Fading: an interval of at most a second, at most 255 steps.
 constexpr Integer MaxFadingInterval = 1000;
 constexpr Integer MaxFadingIterations = 255;
@@ -909,10 +911,14 @@ void ReadHeader(const TMemIniFile& Ini, TqSkinData& Header)
     Header.Author = Ini.ReadString(GlobalInfo, "AUTHOR", String());
     Header.Description = Ini.ReadString(GlobalInfo, "DESCRIPTION", String());
     Header.Shadow1Color = LenientInt(Ini.ReadString(GlobalInfo, "SHADOW1COLOR", "0"), 0);
+    // The effect labels' shadow: every self-sizing label grows by offset and
+    // blur passes, and each paint blurs a mask of the grown size once per
+    // pass, so both stay within a few text heights.
     Header.Shadow1Offset =
-        std::clamp(StrictInt(Ini.ReadString(GlobalInfo, "SHADOW1OFFSET", "0")), -MaxSkinPixels, MaxSkinPixels);
+        std::clamp(StrictInt(Ini.ReadString(GlobalInfo, "SHADOW1OFFSET", "0")), -MaxLabelShadow, MaxLabelShadow);
     // -1: no blur.
-    Header.Shadow1Blur = std::clamp(StrictInt(Ini.ReadString(GlobalInfo, "SHADOW1BLUR", "-1")), -1, MaxBlur);
+    Header.Shadow1Blur =
+        std::clamp(StrictInt(Ini.ReadString(GlobalInfo, "SHADOW1BLUR", "-1")), -1, MaxLabelShadow);
     Header.Shadow1Transparency =
         std::clamp(StrictInt(Ini.ReadString(GlobalInfo, "SHADOW1TRANSPARENCY", "0")), 0, Percent);
     // The space between title buttons: more would push them off the title bar.

@@ -198,14 +198,72 @@ TEST(ProjectCodec, ChannelsComeBackIntact)
     EXPECT_GT(vantrel::EncodeCodeFile(channels[0].Codes).size(), 3u * 65536) << "the full channel passes 65535 bytes";
 }
 
-TEST(ProjectCodec, SlotNumbersCountModuloAHundredAndALaterEntryWins)
+// The writer numbers the slots 0 to 99 in ascending order: an entry whose
+// number is 100 or more, or not above the one before it, is a damaged file,
+// the code file and the snapshot alike, and the channel stays as it was.
+TEST(ProjectCodec, SlotNumbersOutOfRangeOrOrderAreRefused)
 {
     const String b = Record(3, 2);
-    const String wrapped = Bytes({8, 0, 142, 0, 10, 0, 42, 0, 13, 0}) + b + Record(4, 3);
-    TSlotRecords codes;
-    String error;
-    ASSERT_TRUE(vantrel::DecodeCodeFile(wrapped, codes, error)) << error;
-    EXPECT_EQ(codes[42], Record(4, 3));
+    const String c = Record(4, 3);
+    const auto twoRecords = [&](int First, int FirstHigh, int Second, int SecondHigh) {
+        return Bytes({8, 0, First, FirstHigh, 10, 0, Second, SecondHigh, 13, 0}) + b + c;
+    };
+    TSlotRecords written;
+    written[1] = b;
+    written[2] = c;
+    TChannelImage writtenImage;
+    writtenImage.Codes = written;
+    ASSERT_EQ(twoRecords(1, 0, 2, 0), vantrel::EncodeCodeFile(written));
+    const struct {
+        const char* Case;
+        String File;
+        bool Opens;
+    } cases[] = {
+        {"as written", twoRecords(1, 0, 2, 0), true},
+        {"the second slot 99", twoRecords(1, 0, 99, 0), true},
+        {"the second slot 142", twoRecords(1, 0, 142, 0), false},
+        {"the second slot 100", twoRecords(1, 0, 100, 0), false},
+        {"the second slot's high byte 1 (258)", twoRecords(1, 0, 2, 1), false},
+        {"the first slot's high byte 1 (257)", twoRecords(1, 1, 2, 0), false},
+        {"both entries slot 1", twoRecords(1, 0, 1, 0), false},
+        {"both entries slot 2", twoRecords(2, 0, 2, 0), false},
+        {"the slots descending", twoRecords(2, 0, 1, 0), false},
+        {"the first slot 255", twoRecords(255, 0, 2, 0), false},
+        {"a single entry for slot 100", Bytes({4, 0, 100, 0, 6, 0}) + c, false},
+    };
+    for (const auto& k : cases) {
+        TSlotRecords codes;
+        codes[77] = Record(9, 77);
+        const TSlotRecords before = codes;
+        String error;
+        const bool opened = vantrel::DecodeCodeFile(k.File, codes, error);
+        EXPECT_EQ(opened, k.Opens) << k.Case << ": " << error;
+        if (opened && k.Opens) {
+            TSlotRecords expected = written;
+            if (ByteAt(k.File, 6) != 2) {
+                expected[2].clear();
+                expected[ByteAt(k.File, 6)] = c;
+            }
+            EXPECT_EQ(codes, expected) << k.Case;
+        } else if (!opened) {
+            EXPECT_FALSE(error.empty()) << k.Case;
+            EXPECT_EQ(codes, before) << k.Case;
+        }
+
+        // The snapshot of the two records with the same slot numbers (its
+        // entry table starts at byte 10).
+        if (k.File.size() == 2 + 8 + b.size() + c.size()) {
+            String snapshot = vantrel::EncodeSnapshot(writtenImage);
+            for (std::size_t at : {2, 3, 6, 7})
+                snapshot[8 + at] = k.File[at];
+            TChannelImage image;
+            image.Codes = before;
+            const bool snapshotOpened = vantrel::DecodeSnapshot(snapshot, image, error);
+            EXPECT_EQ(snapshotOpened, k.Opens) << "snapshot, " << k.Case << ": " << error;
+            if (!snapshotOpened)
+                EXPECT_EQ(image.Codes, before) << "snapshot, " << k.Case;
+        }
+    }
 }
 
 // A code file as a program saves it that held records with the next
@@ -325,9 +383,12 @@ TEST(ProjectCodec, RecordsAfterACopyOfTheirLengthOpenAsWritten)
     }
 }
 
-// Every value of every byte of File's table length, record offsets and the
-// lengths of the records they place: refused (the channel kept), or opened
-// with the records as written when the file as written opens.
+// Every value of every byte of File's table length, slot numbers, record
+// offsets and the lengths of the records they place: refused (the channel
+// kept), or opened with the records as written when the file as written
+// opens. The one damage that cannot be seen is a slot number moved to a free
+// number between its neighbours': the file then opens with that record in
+// the new slot and every other record as written.
 void CheckEveryDamagedByte(const char* Case, const String& File, const TSlotRecords& Written, bool Opens)
 {
     TSlotRecords codes;
@@ -336,46 +397,64 @@ void CheckEveryDamagedByte(const char* Case, const String& File, const TSlotReco
     if (Opens) {
         ASSERT_EQ(codes, Written) << Case;
     }
-    const std::size_t tableEnd = 2 + (ByteAt(File, 0) | (ByteAt(File, 1) << 8));
-    std::vector<std::size_t> places{0, 1};
+    const auto u16 = [](const String& In, std::size_t At) { return ByteAt(In, At) | (ByteAt(In, At + 1) << 8); };
+    const std::size_t tableEnd = 2 + u16(File, 0);
+    const std::size_t noEntry = 0;
+    struct Place {
+        std::size_t At;
+        std::size_t SlotEntry;   // the entry whose slot number the byte is part of, else noEntry
+    };
+    std::vector<Place> places{{0, noEntry}, {1, noEntry}};
     for (std::size_t entry = 2; entry < tableEnd; entry += 4) {
-        const std::size_t record = ByteAt(File, entry + 2) | (ByteAt(File, entry + 3) << 8);
+        const std::size_t record = u16(File, entry + 2);
+        for (std::size_t at : {entry, entry + 1})
+            places.push_back({at, entry});
         for (std::size_t at : {entry + 2, entry + 3, record, record + 1})
-            places.push_back(at);
+            places.push_back({at, noEntry});
     }
     TSlotRecords sentinel;
     sentinel[77] = Record(9, 77);
-    for (std::size_t at : places)
+    for (const Place& place : places)
         for (int value = 0; value < 256; ++value) {
+            const std::size_t at = place.At;
             if (value == ByteAt(File, at))
                 continue;
             String damaged = File;
             damaged[at] = static_cast<char>(value);
             codes = sentinel;
-            if (vantrel::DecodeCodeFile(damaged, codes, error))
-                EXPECT_TRUE(Opens && codes == Written) << Case << ": byte " << at << " made " << value;
-            else
+            if (!vantrel::DecodeCodeFile(damaged, codes, error)) {
                 EXPECT_EQ(codes, sentinel) << Case << ": byte " << at << " made " << value;
+                continue;
+            }
+            TSlotRecords expected = Written;
+            if (place.SlotEntry != noEntry) {
+                const std::size_t from = u16(File, place.SlotEntry);
+                const std::size_t to = u16(damaged, place.SlotEntry);
+                ASSERT_LT(to, expected.size()) << Case << ": byte " << at << " made " << value << " opened slot " << to;
+                EXPECT_TRUE(expected[to].empty()) << Case << ": byte " << at << " made " << value
+                                                  << " opened over slot " << to;
+                expected[to] = Written[from];
+                expected[from].clear();
+            }
+            EXPECT_TRUE(Opens && codes == expected) << Case << ": byte " << at << " made " << value;
         }
 }
 
-// Files that open: copies before every record after the first, that with a
-// record ending with the next record's length, and the plain file of the
-// same, and the mixed file of the probe (refused as written). Every value of
-// every byte of the table length, record offsets and record lengths is
-// refused or opens as written (a record's contents and a slot number are not
-// damage the format can see).
 TEST(ProjectCodec, ADamagedFileWithCopiedLengthsNeverOpensWithOtherCodes)
 {
     TSlotRecords five = FourRecords();
     five[4] = Record(9, 4);
     const TSlotRecords probe = FiveWithANextLengthAtAnEnd();
+    TSlotRecords two;
+    two[1] = Record(8, 1);
+    two[2] = Record(12, 2);
     const struct {
         const char* Case;
         const TSlotRecords& Written;
         String File;
         bool Opens;
     } files[] = {
+        {"plain, two records in slots 1 and 2", two, vantrel::EncodeCodeFile(two), true},
         {"copies before every record", five, Resaved(five), true},
         {"copies before every record, one ending with the next length", probe, Resaved(probe), true},
         {"plain, one record ending with the next length", probe, vantrel::EncodeCodeFile(probe), true},

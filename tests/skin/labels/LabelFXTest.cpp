@@ -8,7 +8,9 @@
 
 #include <string>
 
+#include "../../support/TempDir.h"
 #include "../controls/ControlsHarness.h"
+#include "../support/SkinPictureBuilder.h"
 #include "framework/Label.h"
 #include "skin/engine/paint/qTextShadow.h"
 #include "skin/windows/qLabelFX.h"
@@ -199,6 +201,47 @@ TEST(LabelFX, Skin1TakesTheSkinsShadowOrTheLabelsOwnWhenTheSkinHasNone)
         EXPECT_EQ(color, skin1->Shadow()->ColorInUse());
         ASSERT_EQ(custom->Width(), skin1->Width());
         EXPECT_TRUE(paint_probe::SamePixels(*PaintLabel(custom.get(), Under), *PaintLabel(skin1.get(), Under)));
+    }
+}
+
+// A skin whose label shadow claims the farthest offset and the most blur
+// passes a number can hold: the effect label takes them as read, within 16
+// each, so it grows by at most 32 and blurs a mask of its own size (a skin's
+// 4096 and 64 made each label about 4400 pixels square, blurred 64 times).
+TEST(LabelFX, AnExtremeSkinShadowKeepsTheLabelSmall)
+{
+    testfs::TempDir dir("labelshadow");
+    const struct {
+        const char* Case;
+        const char* Offset;
+        const char* Blur;
+        int Distance, Passes;   // as the label uses them
+    } cases[] = {
+        {"offset 4096, blur 64", "4096", "64", 16, 16},
+        {"offset -2147483648, blur 2147483647", "-2147483648", "2147483647", -16, 16},
+    };
+    const TSize plain = PlainSize("About");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        testfs::WriteBytes(dir / "Far.zvk",
+                           skintest::PackEntries({{"Options.dat", std::string(skintest::FrameSkinLines) +
+                                                                      "[GLOBALINFO]\r\nSHADOW1COLOR=0\r\nSHADOW1OFFSET=" +
+                                                                      c.Offset + "\r\nSHADOW1BLUR=" + c.Blur + "\r\n"},
+                                                  {"MASTER.BMP", skintest::FrameMasterBmp()}}));
+        auto manager = std::make_unique<TqSkinManager>(nullptr);
+        manager->SetSkinDirectory(testfs::PathStr(dir.Path()));
+        manager->SetSkinName("Far");
+        ASSERT_TRUE(manager->SkinData().Loaded);
+        auto skin1 = EffectLabel("About", smSkin1, clBlack, 4, 1);
+        EXPECT_LE(skin1->Width(), plain.cx + 32);
+        EXPECT_LE(skin1->Height(), plain.cy + 32);
+        const auto painted = PaintLabel(skin1.get(), Under);
+        EXPECT_LE(skin1->BlurBufferSize(), 2u * static_cast<std::size_t>((plain.cx + 34) * (plain.cy + 34)));
+        // The same as a label given those values of its own.
+        auto custom = EffectLabel("About", smCustom, clBlack, c.Passes, c.Distance);
+        ASSERT_EQ(custom->Width(), skin1->Width());
+        ASSERT_EQ(custom->Height(), skin1->Height());
+        EXPECT_TRUE(paint_probe::SamePixels(*PaintLabel(custom.get(), Under), *painted));
     }
 }
 

@@ -4,6 +4,7 @@
 // windows ask for.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <iterator>
 
 #include "../support/ShippedSkins.h"
@@ -119,5 +120,26 @@ TEST(ShippedSkins, EverySectionAndEntryTheWindowsAskFor)
         }
         for (int glyph : m.Skin().Common.CheckGlyphs)
             EXPECT_GE(glyph, 0);
+    }
+}
+
+// Every stored skin's close buttons show with room to spare under the frame
+// rule's least share of drawn pixels in the normal state.
+TEST(ShippedSkins, CloseButtonsShowWellAboveTheFrameRulesLeast)
+{
+    for (const String& name : ShippedSkins()) {
+        SCOPED_TRACE(name);
+        TqSkinManager m(nullptr);
+        m.SetSkinDirectory(SkinsFolder());
+        m.SetSkinName(name);
+        ASSERT_TRUE(m.SkinData().Loaded);
+        const TqSkinModel& skin = m.Skin();
+        for (const bool small : {false, true}) {
+            const int button = skin.CloseButtonMask(skin.FindSectionIndex("FORM"), small);
+            ASSERT_TRUE(skin.IsDrawableMask(button)) << (small ? "small" : "big");
+            const double cover = skin.CloseButtonCover(button);
+            std::printf("%s %s close button: %.3f of its pixels drawn\n", name.c_str(), small ? "small" : "big", cover);
+            EXPECT_GE(cover, 2 * TqSkinModel::MinCloseButtonCover) << (small ? "small" : "big");
+        }
     }
 }

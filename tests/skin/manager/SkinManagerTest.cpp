@@ -105,6 +105,17 @@ void SetNameWhileLoading(TqSkinManager& M, const String& Name, std::vector<bool>
     Application->MessageBoxHook = nullptr;
 }
 
+// The pictures of the frame rule's table: its master bitmap, the test
+// pattern but for a corner at x 150 and up, y below 16, of only the
+// transparent colour; and pictures of only that colour but for the first
+// Shown pixels, row by row, of the first of three 16 x 8 state frames.
+std::uint32_t MasterWithAClearCorner(int X, int Y) { return X >= 150 && Y < 16 ? 0xFF00FF : skintest::TestPixel(X, Y); }
+template <int Shown>
+std::uint32_t ShowingPixels(int X, int Y)
+{
+    return X < 16 && Y * 16 + X < Shown ? skintest::TestPixel(X, Y) : 0xFF00FF;
+}
+
 }   // namespace
 
 TEST(SkinManager, DefaultManagerAndApplicationHook)
@@ -377,8 +388,9 @@ TEST(SkinManager, WrongMagicIsWarnedOnceAndLoadsNothing)
     EXPECT_TRUE(m->SkinData().Loaded);
 }
 
-// Skins from the skin folder that could not draw a form's frame: each fails
-// as a damaged one does, with one box naming it; at start the stored skin
+// Skins from the skin folder that could not draw a form's frame, or the
+// controls' glyphs from a master bitmap: each fails as a damaged one does,
+// with one box naming it; at start the stored skin
 // of the name takes its place, and with no stored skin the manager turns
 // inactive (the forms keep the system's frame).
 TEST(SkinManager, ASkinThatCannotDrawAFrameFailsToLoad)
@@ -403,6 +415,12 @@ TEST(SkinManager, ASkinThatCannotDrawAFrameFailsToLoad)
         {"the frame outside the master bitmap",
          cut("BORDERSMASK=#(0,16,48,64)(1,1)\r\n") + "[FORM]\r\nBORDERSMASK=#(0,16,48,65)(1,1)\r\n", true},
         {"no sections at all", "", false},
+        // The frame and both close buttons pictures of their own: only the
+        // controls' glyphs would be missing.
+        {"no master bitmap, the frame and close buttons pictures of their own",
+         "[GLOBALINFO]\r\nMASTERBITMAP=\r\nBICONCLOSE=!CLOSE.BMP!3!1!2\r\nSICONCLOSE=!CLOSE.BMP!3!1!2\r\n"
+         "[FORM]\r\nBORDERSMASK=!FRAME.BMP!1!1!0\r\n",
+         false},
     };
     for (const auto& c : cases)
         for (const bool packed : {true, false}) {
@@ -411,7 +429,9 @@ TEST(SkinManager, ASkinThatCannotDrawAFrameFailsToLoad)
             std::filesystem::remove_all(dir / "B", ignored);
             std::filesystem::remove(dir / "B.zvk", ignored);
             String where = testfs::PathStr(dir.Path()) + "\\B";
-            std::vector<skintest::TPackEntry> entries{{"Options.dat", "[OWN]\r\n" + c.Options}};
+            std::vector<skintest::TPackEntry> entries{{"Options.dat", "[OWN]\r\n" + c.Options},
+                                                      {"CLOSE.BMP", skintest::MakeBmp(48, 32)},
+                                                      {"FRAME.BMP", skintest::MakeBmp(48, 96)}};
             if (c.Master)
                 entries.push_back({"MASTER.BMP", master});
             if (packed) {
@@ -465,10 +485,25 @@ TEST(SkinManager, ASkinThatCannotDrawAFrameFailsToLoad)
     m->SetSkinDirectory(testfs::PathStr(dir.Path()));
     m->SetSkinName("B");
     EXPECT_EQ(0, m->FindSectionIndex("OWN"));
+    // So does the one whose frame and close buttons are its own pictures
+    // once it has a master bitmap.
+    std::filesystem::remove(dir / "B.zvk");
+    testfs::WriteBytes(dir / "B.zvk",
+                       skintest::PackEntries({{"Options.dat", "[OWN]\r\n[GLOBALINFO]\r\nMASTERBITMAP=MASTER.BMP\r\n"
+                                                              "BICONCLOSE=!CLOSE.BMP!3!1!2\r\nSICONCLOSE=!CLOSE.BMP!3!1!2\r\n"
+                                                              "[FORM]\r\nBORDERSMASK=!FRAME.BMP!1!1!0\r\n"},
+                                              {"MASTER.BMP", master},
+                                              {"CLOSE.BMP", skintest::MakeBmp(48, 32)},
+                                              {"FRAME.BMP", skintest::MakeBmp(48, 96)}}));
+    auto own = NewManager();
+    own->SetSkinDirectory(testfs::PathStr(dir.Path()));
+    own->SetSkinName("B");
+    EXPECT_EQ(0, own->FindSectionIndex("OWN"));
 }
 
 // The frame rule asks what the title buttons draw: a frame through FORM's
-// or FORMTITLE's border mask, and a usable close button for the big set's
+// or FORMTITLE's border mask, and a usable close button (one whose normal
+// state draws at least a twentieth of its pixels) for the big set's
 // frames (bsSingle and bsSizeable forms, resizable system dialogs) and for
 // the small set's (other forms, fixed system dialogs), whatever form holds
 // the manager. Each takes its own set (GLOBALINFO's big one, its small one
@@ -483,6 +518,7 @@ TEST(SkinManager, TheFrameRuleAsksForWhatTheTitleButtonsDraw)
     const std::string button = "=#(0,0,48,16)(3,1)\r\n";
     const std::string outside = "=#(0,0,48,65)(3,1)\r\n";   // past the master bitmap's bottom
     const std::string tiny = "=#(0,0,15,16)(3,1)\r\n";      // states 5 pixels wide
+    const std::string clear = "=#(150,0,198,16)(3,1)\r\n";  // the master bitmap's transparent corner
     const struct {
         const char* Case;
         std::string Options;
@@ -532,14 +568,33 @@ TEST(SkinManager, TheFrameRuleAsksForWhatTheTitleButtonsDraw)
          true, TSet::GlobalBig, TSet::GlobalBig},
         {"a fixed entry's close button of count 0 (one state frame)",
          master + "BICONCLOSE=@0000,0000,0048,0016,0,1\r\n" + formFrame, true, TSet::GlobalBig, TSet::GlobalBig},
+        // A close button the title bar draws as (almost) nothing.
+        {"close buttons of their own picture of only the transparent colour",
+         master + "BICONCLOSE=!CLEAR.BMP!3!1!2\r\nSICONCLOSE=!CLEAR.BMP!3!1!2\r\n" + formFrame, false, TSet::None,
+         TSet::None},
+        {"a close button where the master bitmap holds only the transparent colour",
+         master + "BICONCLOSE" + clear + formFrame, false, TSet::None, TSet::None},
+        {"BICONCLOSE of only the transparent colour: SICONCLOSE for every frame",
+         master + "BICONCLOSE" + clear + "SICONCLOSE" + button + formFrame, true, TSet::GlobalSmall,
+         TSet::GlobalSmall},
+        {"SICONCLOSE of only the transparent colour: BICONCLOSE for every frame",
+         master + "BICONCLOSE" + button + "SICONCLOSE" + clear + formFrame, true, TSet::GlobalBig, TSet::GlobalBig},
+        {"a close button with 6 of its 128 pixels drawn", master + "BICONCLOSE=!SHOWS6.BMP!3!1!2\r\n" + formFrame,
+         false, TSet::None, TSet::None},
+        {"a close button with 7 of its 128 pixels drawn", master + "BICONCLOSE=!SHOWS7.BMP!3!1!2\r\n" + formFrame,
+         true, TSet::GlobalBig, TSet::GlobalBig},
     };
     enum TOwner { NoForm, Dialog, Sizeable };
     for (const auto& c : cases)
         for (const TOwner owner : {NoForm, Dialog, Sizeable}) {
             SCOPED_TRACE(std::string(c.Case) +
                          (owner == NoForm ? ", no form" : owner == Dialog ? ", a bsDialog form" : ", a bsSizeable form"));
-            testfs::WriteBytes(dir / "B.zvk", skintest::PackEntries({{"Options.dat", "[OWN]\r\n" + c.Options},
-                                                                     {"MASTER.BMP", skintest::MakeBmp(200, 64)}}));
+            testfs::WriteBytes(dir / "B.zvk",
+                               skintest::PackEntries({{"Options.dat", "[OWN]\r\n" + c.Options},
+                                                      {"MASTER.BMP", skintest::MakeBmp(200, 64, MasterWithAClearCorner)},
+                                                      {"CLEAR.BMP", skintest::MakeBmp(150, 44, ShowingPixels<0>)},
+                                                      {"SHOWS6.BMP", skintest::MakeBmp(48, 16, ShowingPixels<6>)},
+                                                      {"SHOWS7.BMP", skintest::MakeBmp(48, 16, ShowingPixels<7>)}}));
             std::unique_ptr<TForm> form;
             std::unique_ptr<TqSkinManager> own;
             TqSkinManager* m = nullptr;

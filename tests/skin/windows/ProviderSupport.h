@@ -63,20 +63,24 @@ inline std::unique_ptr<TqSkinManager> OversizedButtonsSkinManager(const testfs::
                              skintest::MakeBmp(800, 200));
 }
 
-// A folder skin whose frame picture is transparent all over (an all-fuchsia
-// master bitmap with BORDERSMASK over the whole of it), the border mask
-// given by FORM or, ThroughTitle, by FORMTITLE; WithMenu, the popup menus'
-// border (MAINMENU) is that picture too.
+// A folder skin whose frame picture is transparent all over (BORDERSMASK
+// over the fuchsia part of the master bitmap, the close button drawn
+// beside it), the border mask given by FORM or, ThroughTitle, by FORMTITLE;
+// WithMenu, the popup menus' border (MAINMENU) is that picture too.
 inline std::unique_ptr<TqSkinManager> TransparentFrameSkinManager(const testfs::TempDir& Dir, bool ThroughTitle,
                                                                   bool WithMenu = false)
 {
-    const std::string head = "[GLOBALINFO]\r\nMASTERBITMAP=MASTER.BMP\r\nBICONCLOSE=#(0,0,48,16)(3,1)\r\n";
+    // The close button beside the frame picture, drawn (a button of only
+    // the transparent colour cannot serve).
+    const std::string head = "[GLOBALINFO]\r\nMASTERBITMAP=MASTER.BMP\r\nBICONCLOSE=#(800,0,848,16)(3,1)\r\n";
     const std::string mask = "BORDERSMASK=#(0,0,800,600)(1,0)\r\n";
     return FolderSkinManager(Dir,
                              (ThroughTitle ? head + "[FORM]\r\nCOLOR=0\r\n[FORMTITLE]\r\n" + mask
                                            : head + "[FORM]\r\n" + mask) +
                                  (WithMenu ? "[MAINMENU]\r\n" + mask : ""),
-                             skintest::MakeBmp(800, 600, [](int, int) { return std::uint32_t(0xFF00FF); }));
+                             skintest::MakeBmp(848, 600, [](int X, int Y) {
+                                 return X >= 800 ? skintest::TestPixel(X, Y) : std::uint32_t(0xFF00FF);
+                             }));
 }
 
 // A form of the framework with a provider, shown at (X, Y) and active.

@@ -353,6 +353,7 @@ TEST(SkinOptions, ExtremeNumbersAreReadIntoUsableRanges)
         "[GLOBALINFO]\nBISPACE=$\n",
         "[GLOBALINFO]\nSHADOW1OFFSET=$\n",
         "[GLOBALINFO]\nSHADOW1BLUR=$\n",
+        "[GLOBALINFO]\nSHADOW1OFFSET=$\nSHADOW1BLUR=$\n",
         "[GLOBALINFO]\nSHADOW1TRANSPARENCY=$\n",
         "[FORM]\nSHADOWBLUR=$\nSHADOWOFFSET=$\nSHADOWTRANSPARENCY=$\nTRANSPARENCY=$\nGRADIENTPERCENT=$\n"
         "IMAGEPERCENT=$\nFADINGINTERVALIN=$\nFADINGINTERVALOUT=$\nFADINGITERATIONS=$\nHOTTRANSPARENCY=$\n"
@@ -385,8 +386,9 @@ TEST(SkinOptions, ExtremeNumbersAreReadIntoUsableRanges)
             folder.Read(options, m);
             const TqSkinData& h = m.Header;
             EXPECT_TRUE(h.BISpace >= 0 && h.BISpace <= 64) << h.BISpace;   // a spacing of title buttons
-            EXPECT_TRUE(h.Shadow1Offset >= -4096 && h.Shadow1Offset <= 4096) << h.Shadow1Offset;
-            EXPECT_TRUE(h.Shadow1Blur >= -1 && h.Shadow1Blur <= 64) << h.Shadow1Blur;
+            // The label shadow: a self-sizing label grows by both.
+            EXPECT_TRUE(h.Shadow1Offset >= -16 && h.Shadow1Offset <= 16) << h.Shadow1Offset;
+            EXPECT_TRUE(h.Shadow1Blur >= -1 && h.Shadow1Blur <= 16) << h.Shadow1Blur;
             EXPECT_TRUE(h.Shadow1Transparency >= 0 && h.Shadow1Transparency <= 100) << h.Shadow1Transparency;
             for (const TqGeneralData& s : m.Sections) {
                 for (const Integer v : {s.Transparency, s.GradientPercent, s.ImagePercent, s.ShadowTransparency,
@@ -425,6 +427,28 @@ TEST(SkinOptions, ExtremeNumbersAreReadIntoUsableRanges)
             }
             EXPECT_LE(strip, INT_MAX);
         }
+}
+
+// The label shadow's offset and blur passes as read: kept within 16 either
+// way (a blur of -1 is no skin shadow), cut to the nearest end beyond.
+TEST(SkinOptions, LabelShadowNumbersAreKeptLabelSized)
+{
+    TSkinFolder folder;
+    const struct {
+        const char* Value;
+        Integer Offset, Blur;
+    } cases[] = {
+        {"0", 0, 0},         {"1", 1, 1},           {"-1", -1, -1},           {"16", 16, 16},
+        {"-16", -16, -1},    {"17", 16, 16},        {"-17", -16, -1},         {"64", 16, 16},
+        {"4096", 16, 16},    {"-4096", -16, -1},    {"2147483647", 16, 16},   {"-2147483648", -16, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Value);
+        TqSkinModel m;
+        folder.Read(std::string("[GLOBALINFO]\nSHADOW1OFFSET=") + c.Value + "\nSHADOW1BLUR=" + c.Value + "\n", m);
+        EXPECT_EQ(c.Offset, m.Header.Shadow1Offset);
+        EXPECT_EQ(c.Blur, m.Header.Shadow1Blur);
+    }
 }
 
 // One picture named by 100 entries is decoded once and shared by all of
