@@ -109,7 +109,8 @@ void TWinControl::CreateWnd()
     HWND wnd = TWindowBinding::Create(this, params);
     if (wnd == nullptr)
         throw EOSError("Cannot create the window of " + ClassName() + " (error " + std::to_string(GetLastError()) + ")");
-    SendMessageW(wnd, WM_SETFONT, reinterpret_cast<WPARAM>(Font()->Handle()), FALSE);
+    FFontGiven = Font()->SharedHandle();
+    SendMessageW(wnd, WM_SETFONT, reinterpret_cast<WPARAM>(FFontGiven.get()), FALSE);
     HintToolChanged(this);
 }
 
@@ -128,6 +129,7 @@ void TWinControl::DestroyWnd()
     FText = GetText();
     DestroyWindow(FHandle);
     FHandle = nullptr;
+    FFontGiven.reset();
 }
 
 void TWinControl::DestroyHandle()
@@ -386,7 +388,13 @@ void TWinControl::SetTextBuf(const String& Value)
 void TWinControl::FontChanged()
 {
     if (FHandle != nullptr) {
-        SendMessageW(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(Font()->Handle()), TRUE);
+        // A change of the colour alone keeps the font's handle: the window
+        // is not given the font it has again (a combo box would lay itself
+        // out anew), only repainted.
+        if (Font()->SharedHandle() != FFontGiven) {
+            FFontGiven = Font()->SharedHandle();
+            SendMessageW(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(FFontGiven.get()), TRUE);
+        }
         Invalidate();
     }
     Broadcast(CM_PARENTFONTCHANGED);

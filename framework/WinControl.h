@@ -209,6 +209,10 @@ private:
     void CMDialogChar(TMessage& Message);
 
     HWND FHandle = nullptr;
+    // The font the window was last given (WM_SETFONT): kept alive while the
+    // window may use it, and compared with the font's handle to tell a new
+    // face or size from a change of the colour alone.
+    TSharedGdiObject FFontGiven;
     bool FOwnClass = false;
     // A window of a system class: the link that brings its messages here;
     // DefaultHandler hands messages to what lies below it.

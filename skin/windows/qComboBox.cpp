@@ -362,6 +362,11 @@ void TqCustomComboBox::CommonPath(TMessage& Message)
     if (!FSkinData)
         return;
     switch (msg) {
+    case CM_FONTCHANGED:
+        // A new font colour alone comes without WM_SETFONT: the picture is
+        // rebuilt at the paint the change asked for.
+        FSkinData->BGChanged = true;
+        break;
     case WM_SETFONT:
     case CM_VISIBLECHANGED:
     case CM_ENABLEDCHANGED:

@@ -3,10 +3,12 @@
 // the height of the open list.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "tests/support/GuiHarness.h"
 #include "framework/ComboBox.h"
+#include "framework/WindowHooks.h"
 
 namespace {
 
@@ -127,4 +129,38 @@ TEST_F(ComboBoxes, TheOpenListFitsItemsAddedAfterTheWindowWasMade)
     EXPECT_GT(listHeight(later), empty);
     later->Items()->Clear();
     EXPECT_EQ(listHeight(later), empty);
+}
+
+// A font change gives the window the font only when the font's handle is a
+// new one: a new colour alone keeps the window's font (a combo box given a
+// font lays itself out anew) and only repaints it.
+TEST_F(ComboBoxes, OnlyANewFaceOrSizeGivesTheWindowTheFontAgain)
+{
+    Form->Show();
+    int given = 0;
+    TWindowHook hook = HookWindowProc(Combo, [&](TMessage& M, const TCallPrevious& Previous) {
+        given += M.Msg == WM_SETFONT;
+        Previous(M);
+    });
+    const struct {
+        const char* Name;
+        std::function<void(TFont*)> Change;
+        int Given;
+    } cases[] = {
+        {"a new colour", [](TFont* F) { F->SetColor(clRed); }, 0},
+        {"a new size", [](TFont* F) { F->SetSize(F->Size() + 3); }, 1},
+        {"a new colour again", [](TFont* F) { F->SetColor(clBlue); }, 0},
+        {"bold", [](TFont* F) { F->SetStyle(TFontStyles{TFontStyle::fsBold}); }, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        given = 0;
+        ValidateRect(Combo->Handle(), nullptr);
+        c.Change(Combo->Font());
+        EXPECT_EQ(c.Given, given);
+        EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(Combo->Handle(), WM_GETFONT, 0, 0)), Combo->Font()->Handle())
+            << "the window has the font's handle";
+        EXPECT_TRUE(GetUpdateRect(Combo->Handle(), nullptr, FALSE)) << "the box is to be repainted";
+    }
+    hook.Remove();
 }

@@ -422,6 +422,28 @@ TEST_P(SkinnedComboBox, RemovalRestoresColoursAndRecreatesTheWindow)
     EXPECT_TRUE(paint_probe::SamePixels(*skinned, *CaptureControl(box)));
 }
 
+// A font colour set by the program shows at the next paint, also though
+// the box's window keeps its font (no WM_SETFONT for a colour alone).
+TEST_P(SkinnedComboBox, ANewFontColourShowsInTheText)
+{
+    TqComboBox* box = Combo(20, 20, csDropDownList, {"WWWW"}, 0);
+    const auto countPure = [](TBitmap& B, TColor C) {
+        int n = 0;
+        for (int y = 0; y < B.Height(); ++y)
+            for (int x = 0; x < B.Width(); ++x)
+                n += paint_probe::PixelAt(B, x, y) == C;
+        return n;
+    };
+    constexpr TColor red = 0x000000FF;
+    const auto before = Shot(box);
+    box->Font()->SetQuality(TFontQuality::fqNonAntialiased);
+    Settle();
+    box->Font()->SetColor(red);
+    const auto after = Shot(box);
+    EXPECT_EQ(0, countPure(*before, red));
+    EXPECT_GT(countPure(*after, red), 20) << "the text's strokes in the new colour";
+}
+
 TEST_P(SkinnedComboBox, RepaintsLeaveTheGdiObjectCountFlat)
 {
     TqComboBox* box = Combo(20, 20, csDropDownList, Ids(20), 2);
