@@ -81,6 +81,18 @@ TEST_F(VantrelTest, EachSwitchShowsOnlyTheOldOrTheNewLook)
     EXPECT_TRUE(TakeBoxes().empty());
 }
 
+// The code editor, the name dialog and the about box stacked over the main
+// window, which is active: a switch keeps that order and the activation.
+TEST_F(VantrelTest, ASwitchLeavesTheWindowsInTheirOrderAndTheActiveOneActiveInEachStoredSkin)
+{
+    for (TCustomForm* form : std::initializer_list<TCustomForm*>{About, EditName, CodeEditor})
+        form->Show();
+    gui::Settle();
+    ExpectEachSwitchKeepsTheStackingAndTheActiveWindow(Main->qSkinManager1, {CodeEditor, EditName, About, Main},
+                                                       {"Basalt", "Clearwater"});
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
 TEST_F(VantrelTest, TheTablesPopupMenuAndTheSystemMenuAreDrawnFromTheSkin)
 {
     TqSkinManager* m = Main->qSkinManager1;

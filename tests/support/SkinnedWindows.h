@@ -1025,6 +1025,76 @@ inline void ExpectEachSwitchShowsOnlyTheOldOrTheNewLook(TCustomForm* Main, TqSki
     }
 }
 
+// The shown top-level windows of this thread, top first, as the window
+// manager of the system stacks them (GW_HWNDNEXT from the top).
+inline std::vector<HWND> StackedThreadWindows()
+{
+    std::vector<HWND> order;
+    const DWORD thread = GetCurrentThreadId();
+    for (HWND w = GetTopWindow(nullptr); w != nullptr; w = GetWindow(w, GW_HWNDNEXT))
+        if (IsWindowVisible(w) && GetWindowThreadProcessId(w, nullptr) == thread)
+            order.push_back(w);
+    return order;
+}
+
+// Stacked windows as the names of their classes, top first.
+inline std::string StackingText(const std::vector<HWND>& Order)
+{
+    std::string text;
+    for (HWND w : Order)
+        text += WindowClassName(w) + " ";
+    return text;
+}
+
+// Forms (all shown; the active one last) stacked top first in that order,
+// the last of them active although under the others, as a user leaves them
+// who stacked dialogs over the main window and then went back to it without
+// raising it: a switch to each of Skins, by the manager's skin name and by
+// the active window's system menu opened with Alt+Space, leaves the windows
+// in the same order and the same window active, read when the switch is
+// done and again once the program has been idle a while.
+inline void ExpectEachSwitchKeepsTheStackingAndTheActiveWindow(TqSkinManager* Manager,
+                                                               const std::vector<TCustomForm*>& Forms,
+                                                               const std::vector<std::string>& Skins)
+{
+    ASSERT_FALSE(Forms.empty());
+    TCustomForm* active = Forms.back();
+    std::string expected;
+    for (TCustomForm* form : Forms) {
+        ASSERT_TRUE(IsWindowVisible(form->Handle())) << StrToUtf8(form->Name());
+        expected += WindowClassName(form->Handle()) + " ";
+    }
+    const std::pair<const char*, std::function<void(const std::string&)>> ways[] = {
+        {"the skin name set", [&](const std::string& Skin) { Manager->SetSkinName(Skin.c_str()); }},
+        {"the system menu by Alt+Space",
+         [&](const std::string& Skin) { UseSystemMenu(FormProviderOf(active), TMenuWay::AltSpace, Skin); }},
+    };
+    for (const auto& [way, choose] : ways) {
+        for (const std::string& skin : SwitchOrder(Manager, Skins)) {
+            SCOPED_TRACE(std::string("switch to ") + skin + " by " + way);
+            SetWindowPos(active->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+            SetForegroundWindow(active->Handle());
+            SetActiveWindow(active->Handle());
+            gui::Settle();
+            // Raised without being activated, bottom first.
+            for (auto it = Forms.rbegin() + 1; it != Forms.rend(); ++it)
+                SetWindowPos((*it)->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            gui::PumpFor(100);
+            ASSERT_EQ(active->Handle(), GetActiveWindow());
+            ASSERT_EQ(expected, StackingText(StackedThreadWindows())) << "the windows as stacked before the switch";
+            choose(skin);
+            ASSERT_EQ(skin, StrToUtf8(Manager->SkinName()));
+            gui::Settle();
+            EXPECT_EQ(expected, StackingText(StackedThreadWindows())) << "right after the switch";
+            EXPECT_EQ(active->Handle(), GetActiveWindow()) << "right after the switch";
+            // The program idle again for a while, as after a user's switch.
+            gui::PumpFor(500);
+            EXPECT_EQ(expected, StackingText(StackedThreadWindows())) << "once the switch has settled";
+            EXPECT_EQ(active->Handle(), GetActiveWindow()) << "once the switch has settled";
+        }
+    }
+}
+
 // The screen while a program's main window first shows: a picture of the
 // whole screen before the window shows, and one after each message to the
 // main window that paints or shows it (a picture equal to the one before it
