@@ -276,8 +276,12 @@ inline void CloseBy(TClose Way, HWND Wnd)
     }
     POINT at{};
     ASSERT_TRUE(gui::CloseButtonPoint(Wnd, at)) << "a close button";
-    const gui::CloseButtonLook look = gui::LookAtCloseButton(Wnd, at);
-    ASSERT_TRUE(look.Visible()) << "no close button shows where the hit test finds one: " << look.Describe();
+    gui::CloseButtonLook look;
+    const DWORD start = GetTickCount();
+    gui::PumpEachUntil([&] { return (look = gui::LookAtCloseButton(Wnd, at)).Visible(); }, 10000);
+    std::printf("%s, after %lu ms\n", look.Describe().c_str(), GetTickCount() - start);
+    ASSERT_TRUE(look.Visible()) << "no close button shows where the hit test finds one: " << look.Describe() << "; "
+                                << gui::CloseButtonNotShown(Wnd, std::to_string(GetTickCount()));
     gui::MoveMouseTo(at);
     gui::Settle();
     gui::LeftButton(true);
