@@ -801,8 +801,14 @@ void TqProviderMessages::Activated(bool Active)
     const HWND wnd = P.FormWnd();
     P.FActivatedInCreation = false;
     if (P.Framed()) {
-        if (Active != P.FFormActive)
+        // The frame picture is of the other state: marked here too, since an
+        // activation that came while the window's redraw was off (NcActivate
+        // sees it hidden) left it unmarked, and every later paint showed the
+        // old state's frame.
+        if (Active != P.FFormActive) {
             P.FMenuRows = -1;
+            P.FrameChanged();
+        }
         P.FFormActive = Active;
     }
     P.SendNcPaint();

@@ -281,13 +281,9 @@ inline void CloseBy(TClose Way, HWND Wnd)
     // brought to the top, so the screen is read again, pumping messages, for
     // a while before the button counts as not shown.
     gui::CloseButtonLook look;
-    gui::PumpUntil(
-        [&] {
-            look = gui::LookAtCloseButton(Wnd, at);
-            return look.Visible();
-        },
-        10000);
-    ASSERT_TRUE(look.Visible()) << "no close button shows where the hit test finds one: " << look.Describe();
+    gui::PumpEachUntil([&] { return (look = gui::LookAtCloseButton(Wnd, at)).Visible(); }, 10000);
+    ASSERT_TRUE(look.Visible()) << "no close button shows where the hit test finds one: " << look.Describe() << "; "
+                                << gui::CloseButtonNotShown(Wnd, std::to_string(GetTickCount()));
     gui::MoveMouseTo(at);
     gui::Settle();
     gui::LeftButton(true);

@@ -365,6 +365,62 @@ std::string CloseButtonLook::Describe() const
            std::to_string(Pixels) + " pixels unlike the bare title bar";
 }
 
+std::string CloseButtonNotShown(HWND Wnd, const std::string& Name)
+{
+    const String file = ScreenshotFolder() + "close-button-not-shown-" + Name + ".png";
+    SaveScreenshot(RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, file);
+    std::string text = "screen in " + Utf8(file) + "; windows above it:";
+    for (HWND above = GetWindow(Wnd, GW_HWNDPREV); above != nullptr; above = GetWindow(above, GW_HWNDPREV)) {
+        RECT r{};
+        if (!IsWindowVisible(above) || !GetWindowRect(above, &r))
+            continue;
+        wchar_t name[64] = {};
+        GetClassNameW(above, name, 64);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(above, &pid);
+        text += " " + Utf8(WideToStr(name)) + " of process " + std::to_string(pid) + " at (" +
+                std::to_string(r.left) + ", " + std::to_string(r.top) + ")-(" + std::to_string(r.right) + ", " +
+                std::to_string(r.bottom) + ")" + (IsWindowEnabled(above) ? "" : " disabled") + ";";
+    }
+    DWORD pid = 0;
+    const DWORD thread = GetWindowThreadProcessId(Wnd, &pid);
+    text += " the window (process " + std::to_string(pid) + ")" + (IsWindowEnabled(Wnd) ? "" : " disabled") +
+            (GetForegroundWindow() == Wnd ? ", the foreground window" : ", not the foreground window");
+    // What the window's own thread takes for its active window, and the
+    // process's other top-level windows, shown or not.
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (GetGUIThreadInfo(thread, &info)) {
+        const auto name = [](HWND W) {
+            wchar_t n[64] = {};
+            if (W != nullptr)
+                GetClassNameW(W, n, 64);
+            return W == nullptr ? std::string("none") : Utf8(WideToStr(n));
+        };
+        text += "; its thread's active window: " + (info.hwndActive == Wnd ? std::string("the window") : name(info.hwndActive)) +
+                ", flags " + std::to_string(info.flags);
+    }
+    struct Others {
+        DWORD Pid;
+        HWND Main;
+        std::string Text;
+    } others{pid, Wnd, {}};
+    EnumWindows(
+        [](HWND W, LPARAM Param) -> BOOL {
+            auto* o = reinterpret_cast<Others*>(Param);
+            DWORD p = 0;
+            GetWindowThreadProcessId(W, &p);
+            if (p != o->Pid || W == o->Main)
+                return TRUE;
+            wchar_t n[64] = {};
+            GetClassNameW(W, n, 64);
+            o->Text += " " + Utf8(WideToStr(n)) + (IsWindowVisible(W) ? " shown" : " hidden") + ";";
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&others));
+    return text + "; its process's other top-level windows:" + others.Text;
+}
+
 void SaveScreenshot(const RECT& Area, const std::string& Path)
 {
     WritePng(CaptureScreen(Area).get(), Path);

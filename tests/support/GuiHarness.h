@@ -87,6 +87,11 @@ struct CloseButtonLook {
     std::string Describe() const;
 };
 CloseButtonLook LookAtCloseButton(HWND Wnd, POINT At);
+// For a close button that does not show: the whole screen saved as
+// close-button-not-shown-<Name>.png in the screenshot folder, and a text
+// naming that file and the visible top-level windows above Wnd (class,
+// process, rectangle, whether enabled), topmost first.
+std::string CloseButtonNotShown(HWND Wnd, const std::string& Name);
 
 // Writes a PNG of the window as it is on the screen (frame included),
 // taken with BitBlt from the screen DC. The PNG is written by the test

@@ -125,8 +125,9 @@ bool RunAndWait(WideString Line, DWORD BoundMs)
 }
 
 // Ends the program as a user does (How); false when a click found no close
-// button to click.
-bool Close(HWND Main, DWORD ProcessId, CloseBy How, DWORD BoundMs)
+// button to click. While it waits for the close button to show, Between
+// runs at each step (the program's message boxes are answered there).
+bool Close(HWND Main, DWORD ProcessId, CloseBy How, DWORD BoundMs, const std::function<void()>& Between)
 {
     switch (How) {
     case CloseBy::ClickOnCloseButton: {
@@ -143,13 +144,17 @@ bool Close(HWND Main, DWORD ProcessId, CloseBy How, DWORD BoundMs)
         // is brought to the top some time later, so the screen is read again
         // for a while before the button counts as not shown.
         gui::CloseButtonLook look = gui::LookAtCloseButton(Main, at);
-        for (DWORD waited = 0; !look.Visible() && waited < 10000; waited += 100) {
+        DWORD waited = 0;
+        for (; !look.Visible() && waited < 10000; waited += 100) {
+            Between();
             Sleep(100);
             look = gui::LookAtCloseButton(Main, at);
         }
-        std::printf("%s\n", look.Describe().c_str());
-        if (!look.Visible())
+        std::printf("%s, after %lu ms\n", look.Describe().c_str(), waited);
+        if (!look.Visible()) {
+            std::printf("%s\n", gui::CloseButtonNotShown(Main, std::to_string(ProcessId)).c_str());
             return false;
+        }
         // The program sees the mouse arrive before the button goes down.
         gui::MoveMouseTo(at);
         Sleep(200);
@@ -504,7 +509,11 @@ ProgramEnd StartAndClose(const String& Folder, const String& Exe, const wchar_t*
         Inspect(main, pi.dwProcessId);
     if (end.WindowShown && end.OthersShown) {
         const DWORD start = GetTickCount();
-        end.CloseFound = Close(main, pi.dwProcessId, How, EndBoundMs);
+        const std::size_t boxes = end.Boxes.size();
+        end.CloseFound = Close(main, pi.dwProcessId, How, EndBoundMs,
+                               [&] { AnswerBoxes(pi.dwProcessId, answered, end.Boxes); });
+        if (end.Boxes.size() > boxes)
+            std::printf("a message box answered while the close button was awaited\n");
         end.Ended = waitFor([&] { return WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0; }, EndBoundMs);
         end.CloseMs = GetTickCount() - start;
         end.CrashDialog = end.CrashDialog || !NewSince(before).empty();

@@ -127,6 +127,31 @@ TEST(FramePaint, ACaptionChangeRepaintsTheSkinnedFrame)
     EXPECT_EQ(0, GetWindowLongPtrW(f.Wnd(), GWL_STYLE) & WS_SYSMENU) << "no platform caption buttons";
 }
 
+// An activation that comes while the form's redraw is off (its window
+// then counts as hidden) still gives the frame the new state's look once
+// it paints again: the cache equals one built afresh, both ways.
+TEST(FramePaint, AnActivationWhileRedrawIsOffRepaintsTheFrameInItsNewState)
+{
+    auto manager = ShippedManager("Terracotta");
+    TSkinnedForm f(bsSizeable);
+    for (const bool active : {false, true}) {
+        SCOPED_TRACE(active ? "activated" : "deactivated");
+        SendMessageW(f.Wnd(), WM_SETREDRAW, 0, 0);
+        SendMessageW(f.Wnd(), WM_NCACTIVATE, active ? 1 : 0, 0);
+        SendMessageW(f.Wnd(), WM_SETREDRAW, 1, 0);
+        RedrawWindow(f.Wnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+        const auto shown = WithoutText(f.Provider);
+        f.Provider->SkinData()->BGChanged = true;
+        SendMessageW(f.Wnd(), WM_NCPAINT, 1, 0);
+        const auto fresh = WithoutText(f.Provider);
+        int differ = 0;
+        for (int y = 0; y < fresh->Height(); ++y)
+            for (int x = 0; x < fresh->Width(); ++x)
+                differ += PixelOf(shown.get(), x, y) != PixelOf(fresh.get(), x, y);
+        EXPECT_EQ(0, differ) << "pixels of the frame still in the other state";
+    }
+}
+
 TEST(FramePaint, GdiObjectsStayFlatOverAThousandFrameRepaints)
 {
     auto manager = ShippedManager("Terracotta");
