@@ -22,6 +22,23 @@
 #    windows Wine frames would show the letters "0 1 r" instead.
 set -euo pipefail
 
+# One registry write. On a loaded machine a write now and then fails when
+# its Wine meets the prefix's server as that server is ending (it stays a
+# few seconds after its last program): the write is tried again once the
+# server has gone, and a write that fails every time says which it was and
+# what Wine answered, instead of ending the script without a word.
+reg_add() {
+  local out attempt
+  for attempt in 1 2 3; do
+    if out=$(wine reg add "$@" /f 2>&1); then
+      return 0
+    fi
+    timeout 60 wineserver -w >/dev/null 2>&1 || true
+  done
+  echo "wine-prefix.sh: wine reg add $* failed three times in $WINEPREFIX: $out" >&2
+  return 1
+}
+
 # Waits for the prefix's server to end, within a bound: now and then Wine's
 # background services (explorer, plugplay) stay after a prefix's first start
 # and the wait would never end. The server writes the registry out as it
@@ -57,12 +74,12 @@ if [ ! -f "$settings" ]; then
   cjk="WenQuanYi Micro Hei"
   for face in "MS Sans Serif" "Microsoft Sans Serif" "MS Shell Dlg" "MS Shell Dlg 2" Tahoma "Segoe UI" \
               SimSun NSimSun "Microsoft YaHei"; do
-    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /d "$cjk" /f >/dev/null 2>&1
+    reg_add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /d "$cjk"
   done
-  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
-  wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+  reg_add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N
+  reg_add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0
   if [ "${1:-}" = "--unmanaged" ]; then
-    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+    reg_add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N
   else
     # Wine's default, managed, also for a prefix made unmanaged before (a
     # copy of the tests' prefix that is to run under a window manager).

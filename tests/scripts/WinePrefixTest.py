@@ -45,8 +45,43 @@ class WinePrefixTest(unittest.TestCase):
                             self.assertEqual(value, values.get(key), f"{name}: {key} in {values}")
                         for key in absent:
                             self.assertNotIn(key, values, f"{name}: {values}")
+                # A registry write that fails now and then (Wine meeting a
+                # server that is ending) is tried again; one that always
+                # fails stops the script with a message naming it.
+                for failures, succeeds in ((1, True), (99, False)):
+                    with self.subTest(f"a write failing {failures} time(s)"), tempfile.TemporaryDirectory() as bin_dir:
+                        self._failing_wine(bin_dir, failures)
+                        for settings in os.listdir(prefix):
+                            if settings.startswith(".settings-"):
+                                os.remove(os.path.join(prefix, settings))
+                        run = subprocess.run(["bash", SCRIPT], env=dict(env, PATH=bin_dir + os.pathsep + env["PATH"]),
+                                             timeout=600, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+                        if succeeds:
+                            self.assertEqual(0, run.returncode, run.stderr)
+                            self.assertEqual("N", x11_driver_values(prefix).get("Decorated"))
+                        else:
+                            self.assertNotEqual(0, run.returncode)
+                            self.assertIn("wine reg add HKCU\\Software\\Wine\\Fonts\\Replacements", run.stderr)
+                            self.assertIn("refused on purpose", run.stderr)
             finally:
                 subprocess.run(["wineserver", "-k"], env=env, timeout=60, stderr=subprocess.DEVNULL)
+
+    @staticmethod
+    def _failing_wine(bin_dir, failures):
+        """A `wine` in bin_dir whose first `failures` registry writes fail,
+        the rest going to the real Wine."""
+        real = subprocess.run(["bash", "-c", "command -v wine"], capture_output=True, text=True, check=True).stdout.strip()
+        count = os.path.join(bin_dir, "count")
+        path = os.path.join(bin_dir, "wine")
+        with open(path, "w") as f:
+            f.write(f"""#!/bin/bash
+if [ "$1 $2" = "reg add" ]; then
+  n=$(cat {count} 2>/dev/null || echo 0); echo $((n + 1)) > {count}
+  if [ "$n" -lt {failures} ]; then echo "refused on purpose" >&2; exit 53; fi
+fi
+exec {real} "$@"
+""")
+        os.chmod(path, 0o755)
 
 
 if __name__ == "__main__":
