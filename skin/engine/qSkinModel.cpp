@@ -396,12 +396,28 @@ double TqSkinModel::CloseButtonCover(int Button) const
     if (width <= 0 || height <= 0)
         return 0;
     const int step = picture->BytesPerPixel();
+    // A masked entry draws a pixel over what lies below as its mask pixel
+    // (one state frame lower) says: white lets all through, black none. A
+    // pixel counts as shown when it is not the transparent colour and its
+    // mask lets at most half of what lies below through in one colour at
+    // least (each colour of a mask pixel is the share of that colour of
+    // what lies below).
+    const bool masked = m.MaskType > 0;
+    const int maskOffset = masked ? RectHeight(m.R) / (m.MaskType + 1) : 0;
     int shown = 0;
     for (int y = 0; y < height; ++y) {
-        const Byte* pixel = picture->ScanLine(m.R.top + y) + static_cast<std::size_t>(m.R.left) * step;
-        for (int x = 0; x < width; ++x, pixel += step)
-            if (!(pixel[0] == 0xFF && pixel[1] == 0 && pixel[2] == 0xFF))
+        const int row = m.R.top + y;
+        if (masked && (row + maskOffset < 0 || row + maskOffset >= picture->Height()))
+            continue;   // no mask row there: the title bar draws nothing of this row
+        const Byte* pixel = picture->ScanLine(row) + static_cast<std::size_t>(m.R.left) * step;
+        const Byte* mask = masked ? picture->ScanLine(row + maskOffset) + static_cast<std::size_t>(m.R.left) * step : nullptr;
+        for (int x = 0; x < width; ++x, pixel += step) {
+            const bool covered = !masked || std::min({mask[0], mask[1], mask[2]}) <= 128;
+            if (masked)
+                mask += step;
+            if (covered && !(pixel[0] == 0xFF && pixel[1] == 0 && pixel[2] == 0xFF))
                 ++shown;
+        }
     }
     return static_cast<double>(shown) / (static_cast<double>(width) * height);
 }

@@ -107,9 +107,19 @@ void SetNameWhileLoading(TqSkinManager& M, const String& Name, std::vector<bool>
 
 // The pictures of the frame rule's table: its master bitmap, the test
 // pattern but for a corner at x 150 and up, y below 16, of only the
-// transparent colour; and pictures of only that colour but for the first
+// transparent colour, and below y 24 and above y 31 mask rows for the
+// pattern's rows above them: white at x 100 to 147 (nothing shows), light
+// grey at x 50 to 97 (a quarter shows), middle grey at x 150 to 197 (half
+// shows); and pictures of only that colour but for the first
 // Shown pixels, row by row, of the first of three 16 x 8 state frames.
-std::uint32_t MasterWithAClearCorner(int X, int Y) { return X >= 150 && Y < 16 ? 0xFF00FF : skintest::TestPixel(X, Y); }
+std::uint32_t MasterWithAClearCorner(int X, int Y)
+{
+    if (X >= 150 && Y < 16)
+        return 0xFF00FF;
+    if (Y >= 24 && Y < 32 && X >= 50)
+        return X >= 150 ? 0x808080 : X >= 100 ? 0xFFFFFF : 0xC0C0C0;
+    return skintest::TestPixel(X, Y);
+}
 template <int Shown>
 std::uint32_t ShowingPixels(int X, int Y)
 {
@@ -579,6 +589,12 @@ TEST(SkinManager, TheFrameRuleAsksForWhatTheTitleButtonsDraw)
          TSet::GlobalSmall},
         {"SICONCLOSE of only the transparent colour: BICONCLOSE for every frame",
          master + "BICONCLOSE" + button + "SICONCLOSE" + clear + formFrame, true, TSet::GlobalBig, TSet::GlobalBig},
+        {"a close button whose mask rows let everything below through",
+         master + "BICONCLOSE=#(100,16,148,32)(3,1)\r\n" + formFrame, false, TSet::None, TSet::None},
+        {"a close button whose mask rows let three quarters below through",
+         master + "BICONCLOSE=#(50,16,98,32)(3,1)\r\n" + formFrame, false, TSet::None, TSet::None},
+        {"a close button whose mask rows let half below through",
+         master + "BICONCLOSE=#(150,16,198,32)(3,1)\r\n" + formFrame, true, TSet::GlobalBig, TSet::GlobalBig},
         {"a close button with 6 of its 128 pixels drawn", master + "BICONCLOSE=!SHOWS6.BMP!3!1!2\r\n" + formFrame,
          false, TSet::None, TSet::None},
         {"a close button with 7 of its 128 pixels drawn", master + "BICONCLOSE=!SHOWS7.BMP!3!1!2\r\n" + formFrame,
