@@ -267,6 +267,12 @@ void TqSkinManager::SetSkinName(const String& Value)
                 ApplyLoadedSkin();
             else
                 RemoveSkinFromForms();
+        } else if (wasLoaded) {
+            // While the refused skin was read no form was skinned: what came
+            // then (an activation moved by its warning box, a frame painted
+            // the system's way) passed their handlers by. The skin that
+            // stays takes the forms' state again and paints them.
+            RepaintSkinnedForms();
         }
     }
     if (OnAfterChange)

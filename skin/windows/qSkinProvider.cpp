@@ -209,6 +209,22 @@ void TqSkinProvider::FrameStale()
     FMenuRows = -1;
 }
 
+void TqSkinProvider::TakeRealActivation()
+{
+    const HWND wnd = FormWnd();
+    if (wnd == nullptr || !Framed() || FormCreating())
+        return;
+    WINDOWINFO info{};
+    info.cbSize = sizeof(info);
+    if (!GetWindowInfo(wnd, &info))
+        return;
+    const bool active = (info.dwWindowStatus & WS_ACTIVECAPTION) != 0;
+    if (active == FFormActive)
+        return;
+    FFormActive = active;
+    FrameStale();
+}
+
 void TqSkinProvider::SendNcPaint()
 {
     if (const HWND wnd = FormWnd())

@@ -328,6 +328,10 @@ private:
     bool Maximized() const;
     void FrameChanged() { FSkinData->BGChanged = true; }
     void FrameStale();
+    // Takes the active state the window's frame really has (the last
+    // WM_NCACTIVATE it was given, also one that came while the form was not
+    // skinned and its handlers did not see it); a change marks the frame.
+    void TakeRealActivation();
     void SendNcPaint();
     // Keeps the frame cache as it is before an activation or a new size
     // changes the form's look. ClientLookChange then gives the pixels of

@@ -290,6 +290,9 @@ void TqProviderMessages::SkinLoadedSkinned(TMessage& M)
         P.MatchSysMenuStyle();
     if (TqSkinableMenus* painter = P.MenuPainter())
         painter->UpdateActive();
+    // While the skin loaded the form was not skinned: an activation then
+    // (a warning box of the load closed over it) passed its handlers by.
+    P.TakeRealActivation();
     P.FrameStale();
     P.SendNcPaint();
     if (P.IsMdiParent()) {
@@ -302,6 +305,7 @@ void TqProviderMessages::Refresh(TMessage& M)
 {
     P.CreateAdapter();
     P.UpdateScrollSubclass();
+    P.TakeRealActivation();
     P.FrameStale();
     P.FSkinData->Updating = false;
     P.FTitleAreaCopy.reset();

@@ -152,6 +152,63 @@ TEST(FramePaint, AnActivationWhileRedrawIsOffRepaintsTheFrameInItsNewState)
     }
 }
 
+// A skin refused at run time while a form shows: its warning box gives the
+// form the activation back while the manager has no skin loaded, when the
+// form's handlers do not see it. The previous skin stays, and the frame is
+// that of the form's real state: active at once, then inactive and active
+// again as the activation moves, its picture equal to the one the state had
+// before the refusal.
+TEST(FramePaint, TheFrameFollowsTheActivationAfterASkinRefusedWithAWarning)
+{
+    auto manager = ShippedManager("Terracotta");
+    TSkinnedForm f(bsSizeable);
+    TForm other(Application);
+    other.SetBounds(700, 600, 200, 120);
+    std::unique_ptr<TBitmap> looks[2];
+    const auto expectLook = [&](bool Active) {
+        RedrawWindow(f.Wnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+        const auto shown = WithoutText(f.Provider);
+        TBitmap* look = looks[Active].get();
+        ASSERT_EQ(look->Width(), shown->Width());
+        ASSERT_EQ(look->Height(), shown->Height());
+        int differ = 0;
+        for (int y = 0; y < look->Height(); ++y)
+            for (int x = 0; x < look->Width(); ++x)
+                differ += PixelOf(shown.get(), x, y) != PixelOf(look, x, y);
+        EXPECT_EQ(0, differ) << "pixels of the frame not in the " << (Active ? "active" : "inactive") << " state";
+    };
+    for (const bool active : {true, false}) {
+        ASSERT_NO_FATAL_FAILURE(Activate(f, other, active));
+        RedrawWindow(f.Wnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+        looks[active] = WithoutText(f.Provider);
+    }
+    testfs::TempDir dir("framepaint-refused-skin");
+    testfs::WriteBytes(dir / "W.zvk", "This is a text file, not a skin.\r\n");
+    manager->SetSkinDirectory(testfs::PathStr(dir.Path()));
+    int boxes = 0;
+    Application->MessageBoxHook = [&](const String&, const String&, UINT) {
+        ++boxes;
+        // Closed, the box leaves the activation to the form.
+        SetActiveWindow(f.Wnd());
+        EXPECT_TRUE(gui::PumpUntil([&] { return GetActiveWindow() == f.Wnd(); })) << "the form was not activated";
+        return IDOK;
+    };
+    EXPECT_NO_THROW(manager->SetSkinName("W"));
+    Application->MessageBoxHook = nullptr;
+    ASSERT_EQ(1, boxes) << "the refused skin's warning";
+    ASSERT_EQ("Terracotta", manager->SkinName());
+    ASSERT_EQ(f.Wnd(), GetActiveWindow());
+    {
+        SCOPED_TRACE("active since the box closed");
+        expectLook(true);
+    }
+    for (const bool active : {false, true}) {
+        SCOPED_TRACE(active ? "active again" : "inactive");
+        ASSERT_NO_FATAL_FAILURE(Activate(f, other, active));
+        expectLook(active);
+    }
+}
+
 TEST(FramePaint, GdiObjectsStayFlatOverAThousandFrameRepaints)
 {
     auto manager = ShippedManager("Terracotta");
