@@ -12,7 +12,7 @@
 #include "skin/engine/paint/qSkinPaint.h"
 #include "skin/windows/zqCtrlAdapter.h"
 #include "skin/windows/qMDIForm.h"
-#include "skin/windows/qSkinProviderDrag.h"
+#include "skin/windows/qFrameDrag.h"
 
 namespace {
 

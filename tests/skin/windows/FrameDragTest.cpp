@@ -15,7 +15,7 @@
 #include "../support/PngFile.h"
 #include "ProviderSupport.h"
 #include "framework/WindowHooks.h"
-#include "skin/windows/qSkinProviderDrag.h"
+#include "skin/windows/qFrameDrag.h"
 
 using namespace providertest;
 

@@ -1,6 +1,6 @@
 // The form skin provider's frame dragging (ResizeMode rmBorder), screen
-// snapping and WM_GETMINMAXINFO answers. See qSkinProviderDrag.h.
-#include "skin/windows/qSkinProviderDrag.h"
+// snapping and WM_GETMINMAXINFO answers. See qFrameDrag.h.
+#include "skin/windows/qFrameDrag.h"
 
 #include <algorithm>
 #include <cstdlib>

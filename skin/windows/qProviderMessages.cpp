@@ -16,7 +16,7 @@
 #include "skin/windows/zqCtrlAdapter.h"
 #include "skin/windows/qMDIForm.h"
 #include "skin/windows/qSkinProvider.h"
-#include "skin/windows/qSkinProviderDrag.h"
+#include "skin/windows/qFrameDrag.h"
 #include "skin/windows/qSkinableMenus.h"
 
 bool TitleButtonPressed = false;
