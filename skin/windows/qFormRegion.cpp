@@ -1,5 +1,7 @@
-// The form skin provider's window region: the transparent corner pixels of
-// the form's and the title's border masks become holes of the region.
+// A skinned form's window region: the transparent corner pixels of the
+// form's and the title's border masks become holes of the region.
+#include "skin/windows/qFormRegion.h"
+
 #include <algorithm>
 
 #include "skin/engine/qSkinManager.h"
@@ -15,46 +17,49 @@ constexpr WPARAM OwnRegionAnswer = 0x41A2;
 
 }   // namespace
 
-void TqSkinProvider::PrepareFormRegion()
+void TqFormRegion::Prepare()
 {
-    FRegionRects.clear();
-    TqSkinManager* manager = Manager();
-    if (manager == nullptr || FForm == nullptr)
+    FRects.clear();
+    TqSkinManager* manager = P.Manager();
+    const TCustomForm* form = P.Form();
+    if (manager == nullptr || form == nullptr)
         return;
-    const int border = FSkinData->BorderIndex;
-    if (FSkinData->SkinIndex >= 0 && manager->IsValidMaskIndex(border)) {
+    const TqCommonData* data = P.SkinData();
+    const int width = P.Geometry().FormWidth();
+    const int border = data->BorderIndex;
+    if (data->SkinIndex >= 0 && manager->IsValidMaskIndex(border)) {
         const TqMaskData& mask = manager->Skin().Masks[static_cast<std::size_t>(border)];
-        AddMaskCornerRects(FRegionRects, FormWidth(), mask, false, 0);
-        AddMaskCornerRects(FRegionRects, FormWidth(), mask, true, FForm->Height() - MaskEntryBorderBottom(mask));
+        AddMaskCornerRects(FRects, width, mask, false, 0);
+        AddMaskCornerRects(FRects, width, mask, true, form->Height() - MaskEntryBorderBottom(mask));
     }
     String titleName;
-    const int title = TitleSectionIndex(&titleName);
+    const int title = P.Frame().TitleSectionIndex(&titleName);
     const int titleMask = title >= 0 ? manager->FindMaskIndex(title, titleName, "BORDERSMASK") : -1;
     if (manager->IsValidMaskIndex(titleMask))
-        AddMaskCornerRects(FRegionRects, FormWidth(), manager->Skin().Masks[static_cast<std::size_t>(titleMask)],
-                           false, 0);
+        AddMaskCornerRects(FRects, width, manager->Skin().Masks[static_cast<std::size_t>(titleMask)], false, 0);
     KeepHolesInCorners();
 }
 
-void TqSkinProvider::KeepHolesInCorners()
+void TqFormRegion::KeepHolesInCorners()
 {
     // The rows of the title buttons and the icon, as the buttons place them
     // (a small button row sits two pixels lower).
-    int buttonsTop = std::max((CH() - ButtonHeight() + FH()) / 2, 0);
-    int buttonsBottom = buttonsTop + ButtonHeight() + 2;
-    if (const TRect icon = TitleIconRect(); icon.right > icon.left && icon.bottom > icon.top) {
+    const TqFrameGeometry& g = P.Geometry();
+    const int buttonHeight = P.Buttons().ButtonHeight();
+    int buttonsTop = std::max((g.CH() - buttonHeight + g.FH()) / 2, 0);
+    int buttonsBottom = buttonsTop + buttonHeight + 2;
+    if (const TRect icon = g.TitleIconRect(); icon.right > icon.left && icon.bottom > icon.top) {
         buttonsTop = std::min<int>(buttonsTop, icon.top);
         buttonsBottom = std::max<int>(buttonsBottom, icon.bottom);
     }
-    ::KeepHolesInCorners(FRegionRects,
-                         TCornerHoleBounds{FormWidth(), FForm->Height(), TitleHeight(), FH(), buttonsTop, buttonsBottom,
-                                           FW()});
+    ::KeepHolesInCorners(FRects, TCornerHoleBounds{g.FormWidth(), P.Form()->Height(), g.TitleHeight(), g.FH(),
+                                                   buttonsTop, buttonsBottom, g.FW()});
 }
 
-HRGN TqSkinProvider::CreateFormRegion(int X, int Y)
+HRGN TqFormRegion::Create(int X, int Y) const
 {
-    HRGN region = CreateRectRgn(X, Y, X + FormWidth(), Y + FForm->Height());
-    for (const TRect& hole : FRegionRects) {
+    HRGN region = CreateRectRgn(X, Y, X + P.Geometry().FormWidth(), Y + P.Form()->Height());
+    for (const TRect& hole : FRects) {
         HRGN cut = CreateRectRgn(X + hole.left, Y + hole.top, X + hole.right, Y + hole.bottom);
         CombineRgn(region, region, cut, RGN_DIFF);
         DeleteObject(cut);
@@ -62,44 +67,39 @@ HRGN TqSkinProvider::CreateFormRegion(int X, int Y)
     return region;
 }
 
-HRGN TqSkinProvider::CreateFormRegion()
+bool TqFormRegion::RebuildIfChanged()
 {
-    return FForm != nullptr ? CreateFormRegion(0, 0) : nullptr;
-}
-
-void TqSkinProvider::UpdateFormRegion()
-{
-    const HWND wnd = FormWnd();
+    const HWND wnd = P.FormWnd();
     if (wnd == nullptr)
-        return;
+        return false;
     const bool thick = (GetWindowLongPtrW(wnd, GWL_STYLE) & WS_THICKFRAME) != 0;
-    if (!FRegionApplying && FRegionChanged && (Framed() || thick)) {
-        PrepareFormRegion();
-        FRegionChanged = false;
-    }
-    UpdateFormRegion(false);
+    if (FApplying || !FChanged || !(P.Geometry().Framed() || thick))
+        return false;
+    Prepare();
+    FChanged = false;
+    return true;
 }
 
-void TqSkinProvider::UpdateFormRegion(bool Redraw)
+void TqFormRegion::Apply(bool Redraw)
 {
-    const HWND wnd = FormWnd();
-    if (FSkipRegion || !Framed() || wnd == nullptr)
+    const HWND wnd = P.FormWnd();
+    if (FSkipped || !P.Geometry().Framed() || wnd == nullptr)
         return;
-    if (FForm->Parent() != nullptr) {
+    if (P.Form()->Parent() != nullptr) {
         // A form docked into another control has no region of its own.
         SetWindowRgn(wnd, nullptr, FALSE);
         return;
     }
-    if (!FFramePaintedOnce && SendMessageW(wnd, OwnRegionQuery, OwnRegionAnswer, 0) == OwnRegionAnswer)
+    if (!P.Frame().PaintedOnce() && SendMessageW(wnd, OwnRegionQuery, OwnRegionAnswer, 0) == OwnRegionAnswer)
         return;
-    HRGN region = CreateFormRegion(0, 0);
+    HRGN region = Create(0, 0);
     // A region the window has already is not set again (as the frame is
     // painted anew after a child of an MDI form closes).
     if (WindowHasRegion(wnd, region)) {
         DeleteObject(region);
         return;
     }
-    FRegionApplying = true;
+    FApplying = true;
     // The window owns the region once it took it; only a refused one is
     // ours to delete.
     if (SetWindowRgn(wnd, region, Redraw ? TRUE : FALSE) == 0)

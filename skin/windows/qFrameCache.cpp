@@ -1,6 +1,7 @@
-// The form skin provider's painting: the frame geometry, the frame cache
-// (one image of the whole window built from the skin), its copy to the
+// A skinned form's picture: its building from the skin, its copy to the
 // window on WM_NCPAINT and WM_PRINT, and the client background.
+#include "skin/windows/qFrameCache.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -15,253 +16,110 @@
 #include "skin/windows/zqCtrlAdapter.h"
 #include "skin/windows/qSkinProvider.h"
 
-namespace {
-
-// The icon size that fits a band of height H.
-int IconSize(int H)
+int TqFrameCache::TitleSectionIndex(String* Name) const
 {
-    if (H < 9)
-        return 0;
-    if (H <= 16)
-        return 8;
-    if (H <= 27)
-        return 16;
-    return 32;
-}
-
-}   // namespace
-
-// ---- geometry ----
-
-bool TqSkinProvider::Framed() const
-{
-    return FForm != nullptr && (FForm->BorderStyle() != bsNone || FForm->FormStyle() == fsMDIChild);
-}
-
-namespace {
-
-// The frame metric of a form's border style: the thin one of forms that do
-// not size, else the sizing one.
-int FrameMetric(TFormBorderStyle Style, int Fixed, int Sizing)
-{
-    return GetSystemMetrics(Style == bsSingle || Style == bsDialog || Style == bsToolWindow ? Fixed : Sizing);
-}
-
-}   // namespace
-
-int TqSkinProvider::FW() const
-{
-    return Framed() ? FrameMetric(FForm->BorderStyle(), SM_CXDLGFRAME, SM_CXFRAME) : 0;
-}
-
-int TqSkinProvider::FH() const
-{
-    return Framed() ? FrameMetric(FForm->BorderStyle(), SM_CYDLGFRAME, SM_CYFRAME) : 0;
-}
-
-int TqSkinProvider::CH() const
-{
-    const HWND wnd = FormWnd();
-    if (!Framed() || wnd == nullptr || (GetWindowLongPtrW(wnd, GWL_STYLE) & WS_CAPTION) != WS_CAPTION)
-        return 0;
-    return GetSystemMetrics(FForm->BorderStyle() == bsToolWindow ? SM_CYSMCAPTION : SM_CYCAPTION);
-}
-
-int TqSkinProvider::FormWidth() const
-{
-    RECT r{};
-    if (Iconic() && GetWindowRect(FormWnd(), &r))
-        return r.right - r.left;
-    return FForm->Width();
-}
-
-bool TqSkinProvider::WindowAndClient(RECT& Window, RECT& Client) const
-{
-    const HWND wnd = FormWnd();
-    return wnd != nullptr && GetWindowRect(wnd, &Window) && GetClientRect(wnd, &Client);
-}
-
-int TqSkinProvider::TitleAreaHeight() const
-{
-    RECT w{}, c{};
-    if (!WindowAndClient(w, c))
-        return 0;
-    int h = (w.bottom - w.top) - c.bottom;
-    if (CH() > 0)
-        h -= FH() + BW();
-    h = std::max(h, 0);
-    if (Iconic())
-        h += FH();
-    return h - SkinnedBarSize(false);
-}
-
-int TqSkinProvider::ClientOffsetX() const
-{
-    RECT w{}, c{};
-    if (!WindowAndClient(w, c))
-        return 0;
-    return ((w.right - w.left) - c.right - SkinnedBarSize(true)) / 2;
-}
-
-int TqSkinProvider::ClientOffsetY() const
-{
-    RECT w{}, c{};
-    if (!WindowAndClient(w, c))
-        return 0;
-    return (w.bottom - w.top) - c.bottom - (CH() > 0 ? FrameOffset() : 0) - SkinnedBarSize(false);
-}
-
-int TqSkinProvider::ButtonsWidth()
-{
-    const int space = Manager() != nullptr ? Manager()->SkinData().BISpace : 0;
-    int width = 0;
-    if ((FForm->BorderIcons() & biSystemMenu) != 0 && FSystemMenu) {
-        width += ButtonWidth(FButtons[2].MaskIndex) + space;
-        if (FSystemMenu->MaxVisible())
-            width += ButtonWidth(FButtons[1].MaskIndex) + space;
-        if (FSystemMenu->MinVisible())
-            width += ButtonWidth(FButtons[0].MaskIndex) + space;
-    }
-    for (int i = 0; i < FTitleButtons->Count(); ++i)
-        width += UserButtonWidth(FTitleButtons->Items(i)) + space;
-    return width;
-}
-
-int TqSkinProvider::TitleIconWidth() const
-{
-    const TFormBorderStyle style = FForm->BorderStyle();
-    if (!FShowAppIcon || (style != bsSingle && style != bsSizeable))
-        return 0;
-    return FTitleIcon->Width != 0 ? FTitleIcon->Width : IconSize(CH());
-}
-
-int TqSkinProvider::TitleIconHeight() const
-{
-    const TFormBorderStyle style = FForm->BorderStyle();
-    if (!FShowAppIcon || (style != bsSingle && style != bsSizeable))
-        return 0;
-    return FTitleIcon->Height != 0 ? FTitleIcon->Height : IconSize(CH());
-}
-
-TRect TqSkinProvider::TitleIconRect() const
-{
-    TRect r;
-    r.left = FW();
-    r.right = r.left + TitleIconWidth();
-    r.top = (CH() + FH() - TitleIconHeight()) / 2;
-    r.bottom = r.top + TitleIconHeight();
-    return r;
-}
-
-// ---- the frame cache ----
-
-int TqSkinProvider::TitleSectionIndex(String* Name) const
-{
-    const String name = FTitleSkin.empty() ? String("FORMTITLE") : FTitleSkin;
+    const String name = P.TitleSkin().empty() ? String("FORMTITLE") : P.TitleSkin();
     if (Name != nullptr)
         *Name = name;
-    return Manager() != nullptr ? Manager()->FindSectionIndex(name) : -1;
+    return P.Manager() != nullptr ? P.Manager()->FindSectionIndex(name) : -1;
 }
 
-int TqSkinProvider::TitleBarWidth(int MaskIndex)
+int TqFrameCache::TitleBarWidth(int MaskIndex)
 {
-    const TqMaskData& mask = Manager()->Skin().Masks[static_cast<std::size_t>(MaskIndex)];
+    const TqMaskData& mask = P.Manager()->Skin().Masks[static_cast<std::size_t>(MaskIndex)];
     const int part = mask.Bmp ? mask.Bmp->Width() / 9 * 2
                               : RectWidth(mask.R) / (std::max<int>(mask.ImageCount, 1) * 3) * 2;
-    return part + ButtonsWidth();
+    return part + P.Buttons().ButtonsWidth();
 }
 
-void TqSkinProvider::PaintFormFrame()
+bool TqFrameCache::TitleKept() const
 {
-    if (FForm == nullptr || FormCreating() || Manager() == nullptr)
+    TqSkinManager* manager = P.Manager();
+    const TqCommonData* data = P.SkinData();
+    return manager != nullptr && manager->IsValidSkinIndex(data->SkinIndex) &&
+           manager->Skin().Sections[static_cast<std::size_t>(data->SkinIndex)].ReservedBoolean;
+}
+
+void TqFrameCache::PaintFormFrame()
+{
+    TCustomForm* form = P.Form();
+    if (form == nullptr || P.FormCreating() || P.Manager() == nullptr)
         return;
-    TqCommonData* data = FSkinData.get();
-    TqSkinManager* manager = Manager();
-    const int width = FormWidth();
-    const TRect R = Iconic() ? TRect{0, 0, width, TitleHeight() + 1} : TRect{0, 0, width, FForm->Height()};
+    TqCommonData* data = P.SkinData();
+    TqSkinManager* manager = P.Manager();
+    const TqFrameGeometry& g = P.Geometry();
+    const int width = g.FormWidth();
+    const TRect R = P.Iconic() ? TRect{0, 0, width, g.TitleHeight() + 1} : TRect{0, 0, width, form->Height()};
     if (!data->BGChanged)
         return;
-    const bool reserved = manager->IsValidSkinIndex(data->SkinIndex) &&
-                          manager->Skin().Sections[static_cast<std::size_t>(data->SkinIndex)].ReservedBoolean;
+    const bool reserved = TitleKept();
     TBitmap* cache = data->CacheBmp.get();
-    if (!FMenuChanged && reserved && FTitleAreaCopy && FTitleAreaCopy->Width() == width &&
-        cache->Height() == FForm->Height() && CH() > 0) {
+    if (!P.Menus().Changed() && reserved && FTitleAreaCopy && FTitleAreaCopy->Width() == width &&
+        cache->Height() == form->Height() && g.CH() > 0) {
         BitBlt(cache->Canvas()->Handle(), 0, 0, FTitleAreaCopy->Width(), FTitleAreaCopy->Height(),
                FTitleAreaCopy->Canvas()->Handle(), 0, 0, SRCCOPY);
         RepaintTitle(MakeCacheInfo(cache, 0, 0), TRect{0, 0, FTitleAreaCopy->Width(), FTitleAreaCopy->Height()});
-        FFramePaintedOnce = true;
-        FCacheClient = CacheClientRect();
+        FPaintedOnce = true;
+        FCacheClient = g.CacheClientRect();
         data->BGChanged = false;
         data->Updating = false;
         return;
     }
-    FRegionChanged = true;
-    cache->SetSize(width, FForm->Height());
+    P.Region().MarkChanged();
+    cache->SetSize(width, form->Height());
     if (manager->IsValidSkinIndex(data->SkinIndex)) {
-        const int state = FFormActive ? 1 : 0;
-        if (CH() > 0)
+        const int state = P.FormActive() ? 1 : 0;
+        if (g.CH() > 0)
             PaintControlSection(data, EmptyCacheInfo, true, false, cache, TPoint{0, 0}, R, state);
         else
             PaintSectionBackground(data->SkinIndex, data->SkinSection(), EmptyCacheInfo, state, R, TPoint{0, 0},
                                    cache, manager);
-        if (GripMode == gmRightBottom) {
-            const int grip = GlobalMask("GRIPIMAGE");
+        if (P.GripMode == gmRightBottom) {
+            const int grip = P.GlobalMask("GRIPIMAGE");
             if (grip >= 0) {
                 const TqMaskData& mask = manager->Skin().Masks[static_cast<std::size_t>(grip)];
-                const TPoint at = mask.Bmp ? TPoint{cache->Width() - mask.Bmp->Width() / 3 - FW(),
-                                                    cache->Height() - mask.Bmp->Height() / 2 - FH()}
-                                           : TPoint{cache->Width() - RectWidth(mask.R) /
-                                                                         std::max<int>(mask.ImageCount, 1) - FW(),
-                                                    cache->Height() - RectHeight(mask.R) / (mask.MaskType + 1) - FH()};
-                DrawMaskGlyph(cache, at, 0, mask, 1);
+                DrawMaskGlyph(cache, g.GripOrigin(mask, cache->Width(), cache->Height()), 0, mask, 1);
             }
         }
         if (reserved && !(FTitleAreaCopy && FTitleAreaCopy->Width() == width))
             SaveTitleBackground();
-        const TCacheInfo ci = MakeCacheInfo(cache, ClientOffsetX(), ClientOffsetY());
-        if (CH() > 0) {
+        const TCacheInfo ci = MakeCacheInfo(cache, g.ClientOffsetX(), g.ClientOffsetY());
+        if (g.CH() > 0) {
             String titleName;
             const int title = TitleSectionIndex(&titleName);
             if (title >= 0)
                 PaintSectionWithBorder(title, titleName, ci, -1, -1, manager, cache, TPoint{0, 0},
-                                       TRect{0, 0, R.right, Iconic() ? R.bottom : TitleHeight()}, state, true);
-            PaintTitleParts(ci, cache->Width(), TitleHeight(), 0);
+                                       TRect{0, 0, R.right, P.Iconic() ? R.bottom : g.TitleHeight()}, state, true);
+            PaintTitleParts(ci, cache->Width(), g.TitleHeight(), 0);
         }
-        PaintMenuLine(ci);
-        PaintMdiArea(ci);
+        P.Menus().PaintLine(ci);
+        P.Mdi().PaintArea(ci);
     }
-    FMenuChanged = false;
-    if (FForm->OnPaint) {
+    P.Menus().LinePainted();
+    if (form->OnPaint) {
         // The form's own painting becomes part of the cache, at client
         // coordinates.
-        TCanvas* canvas = FForm->Canvas();
+        TCanvas* canvas = form->Canvas();
         const HDC own = canvas->HandleAllocated() ? canvas->Handle() : nullptr;
         const HDC dc = cache->Canvas()->Handle();
         const int saved = SaveDC(dc);
-        SetWindowOrgEx(dc, -ClientOffsetX(), -ClientOffsetY(), nullptr);
+        SetWindowOrgEx(dc, -g.ClientOffsetX(), -g.ClientOffsetY(), nullptr);
         canvas->SetHandle(dc);
-        FForm->OnPaint(FForm);
+        form->OnPaint(form);
         canvas->SetHandle(own);
         RestoreDC(dc, saved);
     }
-    FFramePaintedOnce = true;
-    FCacheClient = CacheClientRect();
+    FPaintedOnce = true;
+    FCacheClient = g.CacheClientRect();
     data->BGChanged = false;
     data->Updating = false;
 }
-
-TRect TqSkinProvider::CacheClientRect() const
-{
-    const int dx = ClientOffsetX(), dy = ClientOffsetY();
-    return TRect{dx, dy, dx + FForm->ClientWidth(), dy + FForm->ClientHeight()};
-}
-
-void TqSkinProvider::KeepLookBeforeChange()
+void TqFrameCache::KeepLookBeforeChange()
 {
     FLookBefore.reset();
-    TBitmap* cache = FSkinData->CacheBmp.get();
+    TBitmap* cache = P.SkinData()->CacheBmp.get();
     // Only a cache that is up to date is worth comparing with.
-    if (!FFramePaintedOnce || FSkinData->BGChanged || cache == nullptr || cache->Empty())
+    if (!FPaintedOnce || P.SkinData()->BGChanged || cache == nullptr || cache->Empty())
         return;
     FLookBefore = NewBitmap24Like(cache);
     BitBlt(FLookBefore->Canvas()->Handle(), 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0,
@@ -269,13 +127,13 @@ void TqSkinProvider::KeepLookBeforeChange()
     FLookBeforeClient = FCacheClient;
 }
 
-HRGN TqSkinProvider::ClientLookChange(bool& Whole)
+HRGN TqFrameCache::ClientLookChange(bool& Whole)
 {
     const std::unique_ptr<TBitmap> before = std::move(FLookBefore);
-    TBitmap* cache = FSkinData->CacheBmp.get();
+    TBitmap* cache = P.SkinData()->CacheBmp.get();
     const TRect was = FLookBeforeClient;
     const TRect now = FCacheClient;
-    Whole = !before || FSkinData->BGChanged || cache == nullptr || was.left != now.left || was.top != now.top;
+    Whole = !before || P.SkinData()->BGChanged || cache == nullptr || was.left != now.left || was.top != now.top;
     if (Whole)
         return nullptr;
     const int dx = now.left, dy = now.top;
@@ -329,30 +187,31 @@ HRGN TqSkinProvider::ClientLookChange(bool& Whole)
     return region;
 }
 
-void TqSkinProvider::PaintCaptionText(TRect R)
+void TqFrameCache::PaintCaptionText(TRect R)
 {
+    TCustomForm* form = P.Form();
     if (R.right <= R.left || R.bottom <= R.top)
         return;
-    TCanvas* canvas = FSkinData->CacheBmp->Canvas();
-    canvas->SetFont(FForm->Font());
+    TCanvas* canvas = P.SkinData()->CacheBmp->Canvas();
+    canvas->SetFont(form->Font());
     canvas->Font()->SetStyle(canvas->Font()->Style() + TFontStyles{TFontStyle::fsBold});
     canvas->Font()->SetHeight(CaptionFontHeight());
-    const String caption = FForm->Caption();
+    const String caption = form->Caption();
     // Measured through the canvas, which selects the caption font first: the
     // bare DC still holds whatever font it had (the system font on a new
     // cache), and the caption would start a pixel off from every later paint.
     const TSize extent = canvas->TextExtent(caption);
     R.top += (RectHeight(R) - extent.cy) / 2;
     R.bottom = R.top + extent.cy;
-    DrawSectionText(canvas, caption, FForm->Enabled(), Manager(), FFormActive, TitleSectionIndex(),
-                    TextAlignFlags(FForm, FCaptionAlignment) | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS, R);
+    DrawSectionText(canvas, caption, form->Enabled(), P.Manager(), P.FormActive(), TitleSectionIndex(),
+                    TextAlignFlags(form, P.CaptionAlignment()) | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS, R);
 }
 
-void TqSkinProvider::RepaintTitle(const TCacheInfo& CI, TRect Q)
+void TqFrameCache::RepaintTitle(const TCacheInfo& CI, TRect Q)
 {
-    TqSkinManager* manager = Manager();
-    TBitmap* cache = FSkinData->CacheBmp.get();
-    const int state = FFormActive ? 1 : 0;
+    TqSkinManager* manager = P.Manager();
+    TBitmap* cache = P.SkinData()->CacheBmp.get();
+    const int state = P.FormActive() ? 1 : 0;
     String titleName;
     const int title = TitleSectionIndex(&titleName);
     if (title >= 0)
@@ -361,47 +220,51 @@ void TqSkinProvider::RepaintTitle(const TCacheInfo& CI, TRect Q)
     PaintTitleParts(CI, Q.right, Q.bottom, Q.top);
 }
 
-void TqSkinProvider::PaintTitleParts(const TCacheInfo& CI, int Right, int Bottom, int CaptionTop)
+void TqFrameCache::PaintTitleParts(const TCacheInfo& CI, int Right, int Bottom, int CaptionTop)
 {
+    const TqFrameGeometry& g = P.Geometry();
+    TCustomForm* form = P.Form();
     // The icon, the TITLEBAR mask behind the buttons (Right and Bottom end
     // it), the strip under the buttons kept for repainting one button
     // alone, the buttons and the caption.
-    TBitmap* cache = FSkinData->CacheBmp.get();
+    TBitmap* cache = P.SkinData()->CacheBmp.get();
     PaintTitleIcon();
-    if ((FForm->BorderIcons() & biSystemMenu) != 0 && FSystemMenu) {
-        const int bar = FormMask("TITLEBAR");
+    if ((form->BorderIcons() & biSystemMenu) != 0 && P.SystemMenu()) {
+        const int bar = P.FormMask("TITLEBAR");
         if (bar >= 0)
             PaintMaskedImage(cache, TRect{Right - TitleBarWidth(bar), 0, Right, Bottom}, true, nullptr, false,
-                             FFormActive ? 1 : 0, Manager()->Skin().Masks[static_cast<std::size_t>(bar)], CI);
+                             P.FormActive() ? 1 : 0, P.Manager()->Skin().Masks[static_cast<std::size_t>(bar)], CI);
     }
-    const int stripWidth = ButtonsWidth() + FW();
-    FTitleButtonBg->SetSize(stripWidth, TitleAreaHeight());
-    BitBlt(FTitleButtonBg->Canvas()->Handle(), 0, 0, stripWidth, TitleAreaHeight(), cache->Canvas()->Handle(),
-           FormWidth() - stripWidth - 1, 0, SRCCOPY);
-    PaintTitleButtons();
-    PaintCaptionText(TRect{TitleIconWidth() + FW() + 4, FH() + CaptionTop, FormWidth() - ButtonsWidth() - 6, CH()});
+    P.Buttons().KeepBackground(P.Buttons().ButtonsWidth() + g.FW(), g.TitleAreaHeight());
+    P.Buttons().PaintAll();
+    PaintCaptionText(TRect{g.TitleIconWidth() + g.FW() + 4, g.FH() + CaptionTop,
+                           g.FormWidth() - P.Buttons().ButtonsWidth() - 6, g.CH()});
 }
 
-void TqSkinProvider::SaveTitleBackground()
+void TqFrameCache::SaveTitleBackground()
 {
-    TBitmap* cache = FSkinData->CacheBmp.get();
-    FTitleAreaCopy = NewBitmap24(cache->Width(), CH() + FH());
-    BitBlt(FTitleAreaCopy->Canvas()->Handle(), 0, 0, cache->Width(), CH() + FH(), cache->Canvas()->Handle(), 0, 0,
+    const TqFrameGeometry& g = P.Geometry();
+    TBitmap* cache = P.SkinData()->CacheBmp.get();
+    FTitleAreaCopy = NewBitmap24(cache->Width(), g.CH() + g.FH());
+    BitBlt(FTitleAreaCopy->Canvas()->Handle(), 0, 0, cache->Width(), g.CH() + g.FH(), cache->Canvas()->Handle(), 0, 0,
            SRCCOPY);
 }
 
-void TqSkinProvider::PaintTitleIcon()
+void TqFrameCache::PaintTitleIcon()
 {
-    const TRect r = TitleIconRect();
-    if (TitleIconWidth() == 0 || TitleIconHeight() == 0)
+    const TqFrameGeometry& g = P.Geometry();
+    const TRect r = g.TitleIconRect();
+    if (g.TitleIconWidth() == 0 || g.TitleIconHeight() == 0)
         return;
-    TBitmap* cache = FSkinData->CacheBmp.get();
-    if (!FTitleIcon->Glyph()->Empty()) {
-        const int w = FTitleIcon->Width != 0 ? FTitleIcon->Width : IconSize(TitleAreaHeight() - 2);
-        const int h = FTitleIcon->Height != 0 ? FTitleIcon->Height : IconSize(TitleAreaHeight() - 2);
+    TBitmap* cache = P.SkinData()->CacheBmp.get();
+    const TqTitleIcon* own = P.TitleIcon();
+    if (!own->Glyph()->Empty()) {
+        const int fit = TqFrameGeometry::IconSize(g.TitleAreaHeight() - 2);
+        const int w = own->Width != 0 ? own->Width : fit;
+        const int h = own->Height != 0 ? own->Height : fit;
         auto glyph = NewBitmap24(w, h);
         FillDCRect(glyph->Canvas()->Handle(), TRect{0, 0, w, h}, clSkinTransparent);
-        TBitmap* source = FTitleIcon->Glyph();
+        TBitmap* source = P.TitleIcon()->Glyph();
         StretchBlt(glyph->Canvas()->Handle(), 0, 0, w, h, source->Canvas()->Handle(), 0, 0, source->Width(),
                    source->Height(), SRCCOPY);
         CopyBitmapTransparent(cache, glyph.get(), r.left, clSkinTransparent, r.top);
@@ -409,93 +272,95 @@ void TqSkinProvider::PaintTitleIcon()
     }
     // The framework's forms and application carry no icon of their own:
     // the program's shell icon, else the system's application icon.
-    const int side = CH() - r.top;
-    const int w = FTitleIcon->Width != 0 ? FTitleIcon->Width : side;
-    const int h = FTitleIcon->Height != 0 ? FTitleIcon->Height : side;
+    const int side = g.CH() - r.top;
+    const int w = P.TitleIcon()->Width != 0 ? P.TitleIcon()->Width : side;
+    const int h = P.TitleIcon()->Height != 0 ? P.TitleIcon()->Height : side;
     HICON icon = h > 16 && ProgramLargeIcon() != nullptr ? ProgramLargeIcon() : ProgramSmallIcon();
     const HDC dc = cache->Canvas()->Handle();
     if (icon != nullptr)
         DrawIconEx(dc, r.left, r.top, icon, w, h, 0, nullptr, DI_NORMAL);
     else
-        DrawIconEx(dc, r.left, r.top, LoadIconW(nullptr, IDI_APPLICATION), TitleIconWidth(), TitleIconHeight(), 0,
+        DrawIconEx(dc, r.left, r.top, LoadIconW(nullptr, IDI_APPLICATION), g.TitleIconWidth(), g.TitleIconHeight(), 0,
                    nullptr, DI_NORMAL);
 }
 
-void TqSkinProvider::PaintFrameToDC(HDC DC)
+void TqFrameCache::PaintFrameToDC(HDC DC)
 {
-    TqCommonData* data = FSkinData.get();
+    const TqFrameGeometry& g = P.Geometry();
+    TCustomForm* form = P.Form();
+    TqCommonData* data = P.SkinData();
     if (data->BGChanged) {
-        const bool reserved = Manager() != nullptr && Manager()->IsValidSkinIndex(data->SkinIndex) &&
-                              Manager()->Skin().Sections[static_cast<std::size_t>(data->SkinIndex)].ReservedBoolean;
-        const bool fast = !FMenuChanged && reserved && FTitleAreaCopy && FTitleAreaCopy->Width() == FormWidth() &&
-                          data->CacheBmp->Height() == FForm->Height() && Framed();
-        if (!fast)
-            FGraphicControlsStale = !FFramePaintedOnce;
         PaintFormFrame();
         data->BGChanged = false;
         data->Updating = false;
     }
     TBitmap* cache = data->CacheBmp.get();
     const HDC src = cache->Canvas()->Handle();
-    const int top0 = FH() + CH() + (Iconic() ? 1 : 0) + (MenuVisible() ? MenuRowCount() * MenuItemHeight() : 0);
-    const int formW = FForm->Width();
-    const int formH = FForm->Height();
-    BitBlt(DC, 0, 0, formW, TitleAreaHeight(), src, 0, 0, SRCCOPY);
-    BitBlt(DC, 0, top0 + BW(), FW() + BW(), cache->Height(), src, 0, top0 + BW(), SRCCOPY);
-    BitBlt(DC, FrameOffset(), formH - FrameOffset(), formW - FrameOffset(), FrameOffset(), src, FW() + BW(),
-           formH - FH() - BW(), SRCCOPY);
-    BitBlt(DC, cache->Width() - FW() - BW(), top0 + BW(), FH() + BW(), cache->Height(), src,
-           cache->Width() - FW() - BW(), top0 + BW(), SRCCOPY);
+    TqProviderMenus& menus = P.Menus();
+    const int menuRows = menus.Visible() ? menus.RowCount() * menus.ItemHeight() : 0;
+    const int top0 = g.FH() + g.CH() + (P.Iconic() ? 1 : 0) + menuRows;
+    const int formW = form->Width();
+    const int formH = form->Height();
+    BitBlt(DC, 0, 0, formW, g.TitleAreaHeight(), src, 0, 0, SRCCOPY);
+    BitBlt(DC, 0, top0 + g.BW(), g.FW() + g.BW(), cache->Height(), src, 0, top0 + g.BW(), SRCCOPY);
+    BitBlt(DC, g.FrameOffset(), formH - g.FrameOffset(), formW - g.FrameOffset(), g.FrameOffset(), src, g.FW() + g.BW(),
+           formH - g.FH() - g.BW(), SRCCOPY);
+    BitBlt(DC, cache->Width() - g.FW() - g.BW(), top0 + g.BW(), g.FH() + g.BW(), cache->Height(), src,
+           cache->Width() - g.FW() - g.BW(), top0 + g.BW(), SRCCOPY);
 }
 
-void TqSkinProvider::PaintNonClient(HDC DC)
+void TqFrameCache::PaintNonClient(HDC DC)
 {
-    const bool thick = (GetWindowLongPtrW(FormWnd(), GWL_STYLE) & WS_THICKFRAME) != 0;
-    if (Framed() || !thick) {
+    const TqFrameGeometry& g = P.Geometry();
+    TCustomForm* form = P.Form();
+    const bool thick = (GetWindowLongPtrW(P.FormWnd(), GWL_STYLE) & WS_THICKFRAME) != 0;
+    if (g.Framed() || !thick) {
         PaintFrameToDC(DC);
         return;
     }
     // A form without a border style that sizes: a ring as thick as the
     // sizing edge, from the cache.
     PaintFormFrame();
-    TBitmap* cache = FSkinData->CacheBmp.get();
+    TBitmap* cache = P.SkinData()->CacheBmp.get();
     const HDC src = cache->Canvas()->Handle();
-    const int d = BW() + 3;
-    const int w = FForm->Width();
-    const int h = FForm->Height();
+    const int d = g.BW() + 3;
+    const int w = form->Width();
+    const int h = form->Height();
     BitBlt(DC, 0, 0, w, d, src, 0, 0, SRCCOPY);
     BitBlt(DC, 0, d, d, cache->Height(), src, 0, d, SRCCOPY);
     BitBlt(DC, d, h - d, w - d, d, src, d, cache->Height() - d, SRCCOPY);
     BitBlt(DC, cache->Width() - d, d, d, cache->Height(), src, cache->Width() - d, d, SRCCOPY);
 }
 
-void TqSkinProvider::PaintClient()
+void TqFrameCache::PaintClient()
 {
-    const HWND wnd = FormWnd();
+    const HWND wnd = P.FormWnd();
     PAINTSTRUCT ps{};
     const HDC dc = BeginPaint(wnd, &ps);
     const int saved = SaveDC(dc);
-    TqCommonData* data = FSkinData.get();
+    TqCommonData* data = P.SkinData();
     data->Updating = data->IsUpdating();
-    if (!FShowAnimation && !data->Updating && !FormGoing())
+    if (!P.Messages().ShowAnimation() && !data->Updating && !P.FormGoing())
         PaintClientBackground(dc, true);
     RestoreDC(dc, saved);
     EndPaint(wnd, &ps);
 }
 
-void TqSkinProvider::PaintClientBackground(HDC DC, bool RepaintControls)
+void TqFrameCache::PaintClientBackground(HDC DC, bool RepaintControls)
 {
-    TqCommonData* data = FSkinData.get();
+    const TqFrameGeometry& g = P.Geometry();
+    TCustomForm* form = P.Form();
+    TqCommonData* data = P.SkinData();
     if (data->PaintingChild != nullptr) {
         TControl* child = data->PaintingChild;
-        if (child->Parent() != FForm)
+        if (child->Parent() != form)
             return;
         const int saved = SaveDC(DC);
         OffsetWindowOrgEx(DC, -child->Left(), -child->Top(), nullptr);
         IntersectClipRect(DC, 0, 0, child->Width(), child->Height());
         auto temp = NewBitmap24(child->Width(), child->Height());
         BitBlt(temp->Canvas()->Handle(), 0, 0, child->Width(), child->Height(), data->CacheBmp->Canvas()->Handle(),
-               child->Left() + ClientOffsetX(), child->Top() + ClientOffsetY(), SRCCOPY);
+               child->Left() + g.ClientOffsetX(), child->Top() + g.ClientOffsetY(), SRCCOPY);
         if ((child->ControlStyle & csOpaque) != 0) {
             child->Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
         } else {
@@ -507,17 +372,30 @@ void TqSkinProvider::PaintClientBackground(HDC DC, bool RepaintControls)
     }
     if (!data->ParentBgForced)
         PaintFormFrame();
-    CopyCacheExceptChildren(FForm, data, TRect{FW() + BW(), ClientOffsetY(), 0, 0}, 0, 0, false, DC,
-                            TRect{0, 0, FForm->Width(), FForm->Height()});
+    CopyCacheExceptChildren(form, data, TRect{g.FW() + g.BW(), g.ClientOffsetY(), 0, 0}, 0, 0, false, DC,
+                            TRect{0, 0, form->Width(), form->Height()});
     // The window-less controls are always painted: the cache copy above
     // leaves out their rectangles, so one that invalidated itself (a new
     // caption, a new colour) would show stale pixels otherwise. Only those
     // inside the DC's clip are painted.
-    PaintGraphicControls(DC, FForm, TPoint{0, 0});
+    PaintGraphicControls(DC, form, TPoint{0, 0});
     if (RepaintControls) {
-        RepaintChildControls(FForm);
-        if (FAdapter)
-            FAdapter->FinishItemUpdates();
+        RepaintChildControls(form);
+        if (P.Adapter())
+            P.Adapter()->FinishItemUpdates();
     }
-    FGraphicControlsStale = false;
+}
+
+void TqFrameCache::CopyToWindow(TRect R)
+{
+    const HWND wnd = P.FormWnd();
+    if (wnd == nullptr)
+        return;
+    if (HDC dc = GetWindowDC(wnd)) {
+        const int saved = SaveDC(dc);
+        BitBlt(dc, R.left, R.top, RectWidth(R), RectHeight(R), P.SkinData()->CacheBmp->Canvas()->Handle(), R.left,
+               R.top, SRCCOPY);
+        RestoreDC(dc, saved);
+        ReleaseDC(wnd, dc);
+    }
 }

@@ -195,15 +195,15 @@ void SnapCoordinate(int& Coordinate, int Edge, int Extent, int SnapBuffer)
         Coordinate = Edge - Extent;
 }
 
-void TqSkinProvider::StartBorderDrag(int X, int Y)
+void TqFrameDrag::Start(TqSkinProvider& P, int X, int Y)
 {
-    const HWND wnd = FormWnd();
-    if (ResizeMode != rmBorder || wnd == nullptr || Drag.Active)
+    const HWND wnd = P.FormWnd();
+    if (P.ResizeMode != rmBorder || wnd == nullptr || Drag.Active)
         return;
     // What waits to be painted is painted before the outline goes down: a
     // paint under the outline would be inverted by its erasing.
     UpdateWindow(wnd);
-    Drag.Owner = this;
+    Drag.Owner = &P;
     Drag.Active = true;
     Drag.Desktop = GetDesktopWindow();
     Drag.DC = GetWindowDC(Drag.Desktop);
@@ -225,7 +225,7 @@ void TqSkinProvider::StartBorderDrag(int X, int Y)
     Drag.StartX = X;
     Drag.StartY = Y;
     if (Drag.Moving) {
-        DrawDragFrame(Drag.Left, Drag.Top);
+        DrawFrame(P, Drag.Left, Drag.Top);
         return;
     }
     const SIZE minimum = MinTrackSize(wnd);
@@ -233,23 +233,17 @@ void TqSkinProvider::StartBorderDrag(int X, int Y)
     Drag.MinHeight = minimum.cy;
     Drag.Bottom = Drag.FT + Drag.FHeight;
     Drag.Right = Drag.FL + Drag.FWidth;
-    DrawDragFrame(0, 0);
+    DrawFrame(P, 0, 0);
 }
 
-void TqSkinProvider::DrawDragFrame(int X, int Y)
+void TqFrameDrag::DrawFrame(const TqSkinProvider& P, int X, int Y)
 {
-    if (ResizeMode != rmBorder || Drag.Owner != this || !Drag.Active)
+    if (P.ResizeMode != rmBorder || Drag.Owner != &P || !Drag.Active)
         return;
     if (Drag.Moving)
         PolyOutline(X, Y, X + Drag.FWidth, Y + Drag.FHeight);
     else
         DrawOutline();
-}
-
-void TqSkinProvider::EndBorderDrag()
-{
-    if (ResizeMode == rmBorder && Drag.Owner == this)
-        FinishDrag(true);
 }
 
 void TqFrameDrag::Watch(TqSkinProvider& P, const TMessage& M)
@@ -311,7 +305,7 @@ bool TqFrameDrag::ButtonDown(TqSkinProvider& P, TMessage& M)
     if (!moving)
         Drag.HitCode = code;
     if (Drag.Owner == &P && GetCapture() == wnd)
-        P.StartBorderDrag(GET_X_LPARAM(M.LParam), GET_Y_LPARAM(M.LParam));
+        Start(P, GET_X_LPARAM(M.LParam), GET_Y_LPARAM(M.LParam));
     else if (Drag.Owner == &P)
         FinishDrag(false);
     return true;
@@ -337,7 +331,7 @@ bool TqFrameDrag::Announce(TqSkinProvider& P, const TMessage& M)
         // outline follows the mouse from where it is; a click ends the drag.
         POINT cursor{};
         GetCursorPos(&cursor);
-        P.StartBorderDrag(cursor.x, cursor.y);
+        Start(P, cursor.x, cursor.y);
     }
     return true;
 }
@@ -405,8 +399,8 @@ void TqFrameDrag::MinMaxInfo(TqSkinProvider& P, TMessage& M)
     info->ptMaxTrackSize = {-1, -1};
     info->ptMaxPosition = {-1, -1};
     P.CallPrevious(M);
-    const int k = P.Framed() ? 1 : 0;
-    const int fw = P.FW();
+    const int k = P.Geometry().Framed() ? 1 : 0;
+    const int fw = P.Geometry().FW();
     const RECT work = WorkArea();
     if (info->ptMaxTrackSize.x == -1)
         info->ptMaxTrackSize.x = work.right - work.left + 2 * k * fw;

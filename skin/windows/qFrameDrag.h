@@ -48,6 +48,11 @@ public:
     // WM_NCLBUTTONDBLCLK: ends a running drag before the double click.
     static void DoubleClick(TqSkinProvider& P);
 
+    // The outline's start at a screen point, and its drawing (drawing it
+    // again at the same place erases it).
+    static void Start(TqSkinProvider& P, int X, int Y);
+    static void DrawFrame(const TqSkinProvider& P, int X, int Y);
+
     // WM_WINDOWPOSCHANGING: snaps the new position to the work area's edges.
     static void Snap(TqSkinProvider& P, TMessage& M);
     // WM_GETMINMAXINFO: the previous procedure, then the maximum tracking

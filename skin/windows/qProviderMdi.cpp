@@ -1,8 +1,11 @@
-// The form skin provider's MDI support: the program-wide MDI state, the
-// skinned client window of an MDI form, a maximised child's icon and
-// buttons drawn in the MDI form's menu line (hit-tested and clicked like
-// title buttons), the MDI area of the frame cache and the small form that
-// keeps the child's buttons visible while the system tracks the menu bar.
+// A skinned form's MDI support: the program-wide MDI state, the skinned
+// client window of an MDI form, a maximised child's icon and buttons drawn
+// in the MDI form's menu line (hit-tested and clicked like title buttons),
+// the MDI area of the frame cache, the small form that keeps the child's
+// buttons visible while the system tracks the menu bar, and a child's
+// window commands. See qProviderMdi.h.
+#include "skin/windows/qProviderMdi.h"
+
 #include <algorithm>
 
 #include "framework/Application.h"
@@ -50,7 +53,7 @@ bool MaximizedChildHasIcon()
 {
     // The framework's forms carry the program's icon: every maximised
     // child has one.
-    return ParentAlive() && MdiParentProvider->IsMdiParent() && MdiParentProvider->ActiveChildMaximized();
+    return ParentAlive() && MdiParentProvider->Mdi().IsParent() && MdiParentProvider->Mdi().ActiveChildMaximized();
 }
 
 void RefreshMdiParent()
@@ -61,37 +64,41 @@ void RefreshMdiParent()
     TqCommonData* data = parent->SkinData();
     data->BeginUpdate();
     data->BGChanged = true;
-    parent->FMenuRows = -1;
-    if (parent->FMDIForm)
-        parent->FMDIForm->RefreshFrame();
+    parent->Menus().RowsStale();
+    if (parent->Mdi().MDIForm())
+        parent->Mdi().MDIForm()->RefreshFrame();
     data->EndUpdate();
     if (const HWND wnd = parent->FormWnd())
         RedrawWindow(wnd, nullptr, nullptr,
                      RDW_INVALIDATE | RDW_INTERNALPAINT | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME);
 }
 
-bool TqSkinProvider::IsMdiChild() const
+TqProviderMdi::TqProviderMdi(TqSkinProvider& AProvider) : P(AProvider) {}
+
+TqProviderMdi::~TqProviderMdi() = default;
+
+bool TqProviderMdi::IsChild() const
 {
-    return FForm != nullptr && FForm->FormStyle() == fsMDIChild;
+    return P.Form() != nullptr && P.Form()->FormStyle() == fsMDIChild;
 }
 
-bool TqSkinProvider::IsMdiParent() const
+bool TqProviderMdi::IsParent() const
 {
-    return FForm != nullptr && FForm->FormStyle() == fsMDIForm;
+    return P.Form() != nullptr && P.Form()->FormStyle() == fsMDIForm;
 }
 
-bool TqSkinProvider::ActiveChildMaximized() const
+bool TqProviderMdi::ActiveChildMaximized() const
 {
     bool maximized = false;
-    return IsMdiParent() && ActiveChildOf(FForm, &maximized) != nullptr && maximized;
+    return IsParent() && ActiveChildOf(P.Form(), &maximized) != nullptr && maximized;
 }
 
-bool TqSkinProvider::MdiButtonsShown() const
+bool TqProviderMdi::ButtonsShown() const
 {
-    return MaximizedChildProvider != nullptr && IsMdiParent() && FForm->Menu() != nullptr && ActiveChildMaximized();
+    return MaximizedChildProvider != nullptr && IsParent() && P.Form()->Menu() != nullptr && ActiveChildMaximized();
 }
 
-void TqSkinProvider::AttachMdiSupport(bool Value)
+void TqProviderMdi::Attach(bool Value)
 {
     if (!Value) {
         FMDIForm.reset();
@@ -99,41 +106,51 @@ void TqSkinProvider::AttachMdiSupport(bool Value)
     }
     if (FMDIForm)
         return;
-    MdiParentProvider = this;
-    FMDIForm = std::make_unique<TqMDIForm>(this);
+    MdiParentProvider = &P;
+    FMDIForm = std::make_unique<TqMDIForm>(&P);
 }
 
-void TqSkinProvider::ForgetMdiGlobals()
+void TqProviderMdi::ForgetGlobals()
 {
-    if (MaximizedChildProvider == this)
+    if (MaximizedChildProvider == &P)
         MaximizedChildProvider = nullptr;
-    if (MdiParentProvider == this) {
+    if (MdiParentProvider == &P) {
         FMDIForm.reset();
         MdiParentProvider = nullptr;
         // A child made for this form waits for a maximise no more.
         PendingMaximize = false;
     }
-    FMdiIconsForm.reset();
+    FIconsForm.reset();
 }
 
-void TqSkinProvider::RepaintFrameNow()
+void TqProviderMdi::RepaintFrameNow()
 {
-    TqSkinProvider* target = IsMdiChild() && Maximized() ? (ParentAlive() ? MdiParentProvider : nullptr) : this;
+    TqSkinProvider* target = IsChild() && P.Maximized() ? (ParentAlive() ? MdiParentProvider : nullptr) : &P;
     if (target == nullptr || target->FormGoing() || target->FormWnd() == nullptr)
         return;
-    target->FSkinData->BGChanged = true;
+    target->FrameChanged();
     const HWND wnd = target->FormWnd();
     if (HDC dc = GetWindowDC(wnd)) {
-        target->PaintFrameToDC(dc);
+        target->Frame().PaintFrameToDC(dc);
         ReleaseDC(wnd, dc);
     }
 }
 
-void TqSkinProvider::LoadMdiButtonMasks(int Min, int Max, int Close)
+TqButtonRecord* TqProviderMdi::ButtonRecord(int Code)
 {
-    FMdiButtons[MdiMin].MaskIndex = Min;
-    FMdiButtons[MdiRestore].MaskIndex = Max;
-    FMdiButtons[MdiClose].MaskIndex = Close;
+    switch (Code) {
+    case tbcMdiClose: return &FButtons[MdiClose];
+    case tbcMdiRestore: return &FButtons[MdiRestore];
+    case tbcMdiMinimize: return &FButtons[MdiMin];
+    default: return nullptr;
+    }
+}
+
+void TqProviderMdi::LoadButtonMasks(int Min, int Max, int Close)
+{
+    FButtons[MdiMin].MaskIndex = Min;
+    FButtons[MdiRestore].MaskIndex = Max;
+    FButtons[MdiClose].MaskIndex = Close;
 }
 
 namespace {
@@ -151,87 +168,89 @@ SIZE MaskPictureSize(TqSkinManager* Manager, int MaskIndex, int Side)
 
 }   // namespace
 
-void TqSkinProvider::PaintMdiButtons()
+void TqProviderMdi::PaintButtons()
 {
-    TqSkinManager* manager = Manager();
-    if (manager == nullptr || !MdiButtonsShown())
+    const TqFrameGeometry& g = P.Geometry();
+    TqSkinManager* manager = P.Manager();
+    if (manager == nullptr || !ButtonsShown())
         return;
-    const SIZE size = MaskPictureSize(manager, FMdiButtons[MdiClose].MaskIndex, DefaultMdiButtonSide);
-    const int top = TitleAreaHeight() - (MenuItemHeight() - size.cy) / 2 - size.cy - 1;
-    const int lefts[3] = {FormWidth() - FW() - size.cx - 1, FormWidth() - FW() - 2 * size.cx - 2,
-                          FormWidth() - FW() - 3 * size.cx - 3};
+    const SIZE size = MaskPictureSize(manager, FButtons[MdiClose].MaskIndex, DefaultMdiButtonSide);
+    const int top = g.TitleAreaHeight() - (P.Menus().ItemHeight() - size.cy) / 2 - size.cy - 1;
+    const int lefts[3] = {g.FormWidth() - g.FW() - size.cx - 1, g.FormWidth() - g.FW() - 2 * size.cx - 2,
+                          g.FormWidth() - g.FW() - 3 * size.cx - 3};
     // Minimise and close have a place only with a picture; restore always
     // has one (its picture may come from the global masks).
     for (int i = 0; i < 3; ++i) {
-        TqButtonRecord& rec = FMdiButtons[static_cast<std::size_t>(i)];
+        TqButtonRecord& rec = FButtons[static_cast<std::size_t>(i)];
         rec.Rect = i == MdiRestore || manager->IsValidMaskIndex(rec.MaskIndex)
                        ? TRect{lefts[i], top, lefts[i] + size.cx, top + size.cy}
                        : TRect{};
     }
     for (int code : {tbcMdiMinimize, tbcMdiRestore, tbcMdiClose})
-        PaintMdiButton(code);
+        PaintButton(code);
 }
 
-void TqSkinProvider::PaintMdiButton(int Code)
+void TqProviderMdi::PaintButton(int Code)
 {
-    TqSkinManager* manager = Manager();
+    TqSkinManager* manager = P.Manager();
     TqButtonRecord* rec = ButtonRecord(Code);
     if (manager == nullptr || rec == nullptr || MaximizedChildProvider == nullptr)
         return;
     TqSystemMenu* child = MaximizedChildProvider->SystemMenu();
     int glyph = rec->MaskIndex;
-    bool enabled = FFormActive;
+    bool enabled = P.FormActive();
     if (Code == tbcMdiMinimize) {
         enabled = enabled && (child == nullptr || child->MinEnabled());
     } else if (Code == tbcMdiRestore) {
         if (ActiveChildMaximized()) {
-            glyph = GlobalMask("SICONNORM");
+            glyph = P.GlobalMask("SICONNORM");
             if (glyph < 0)
-                glyph = GlobalMask("BICONNORM");
+                glyph = P.GlobalMask("BICONNORM");
         }
         enabled = enabled && (child == nullptr || child->RestoreEnabled());
     }
     if (!manager->IsValidMaskIndex(glyph))
         return;
-    DrawMaskGlyph(FSkinData->CacheBmp.get(), TPoint{rec->Rect.left, rec->Rect.top}, rec->State,
+    DrawMaskGlyph(P.SkinData()->CacheBmp.get(), TPoint{rec->Rect.left, rec->Rect.top}, rec->State,
                   manager->Skin().Masks[static_cast<std::size_t>(glyph)], enabled ? 1 : 2);
 }
 
-void TqSkinProvider::PaintMdiChildIcon()
+void TqProviderMdi::PaintChildIcon()
 {
-    if (!MaximizedChildHasIcon() || MdiParentProvider != this || MenuItemHeight() <= 2)
+    const TqFrameGeometry& g = P.Geometry();
+    if (!MaximizedChildHasIcon() || MdiParentProvider != &P || P.Menus().ItemHeight() <= 2)
         return;
-    const int side = MenuItemHeight() - 2;
+    const int side = P.Menus().ItemHeight() - 2;
     HICON icon = ProgramSmallIcon();
     if (icon == nullptr)
         icon = LoadIconW(nullptr, IDI_APPLICATION);
-    DrawIconEx(FSkinData->CacheBmp->Canvas()->Handle(), FW() + 1, CH() + FH() + 1, icon, side, side, 0, nullptr,
-               DI_NORMAL);
+    DrawIconEx(P.SkinData()->CacheBmp->Canvas()->Handle(), g.FW() + 1, g.CH() + g.FH() + 1, icon, side, side, 0,
+               nullptr, DI_NORMAL);
 }
 
-void TqSkinProvider::PaintMdiArea(const TCacheInfo& CI)
+void TqProviderMdi::PaintArea(const TCacheInfo& CI)
 {
     (void)CI;
-    TqSkinManager* manager = Manager();
-    if (!FMDIForm || manager == nullptr || FForm->ClientHandle() == nullptr)
+    TqSkinManager* manager = P.Manager();
+    if (!FMDIForm || manager == nullptr || P.Form()->ClientHandle() == nullptr)
         return;
     const int section = manager->FindSectionIndex("MDIAREA");
     if (section < 0)
         return;
     // The client window's place in the cache: beside the aligned controls.
     RECT client{}, window{};
-    GetWindowRect(FForm->ClientHandle(), &client);
-    GetWindowRect(FormWnd(), &window);
+    GetWindowRect(P.Form()->ClientHandle(), &client);
+    GetWindowRect(P.FormWnd(), &window);
     const TRect r{client.left - window.left, client.top - window.top, client.right - window.left,
                   client.bottom - window.top};
     // The section's border mask frames the area.
-    PaintSectionToDC(section, "MDIAREA", EmptyCacheInfo, manager, FSkinData->CacheBmp->Canvas()->Handle(),
+    PaintSectionToDC(section, "MDIAREA", EmptyCacheInfo, manager, P.SkinData()->CacheBmp->Canvas()->Handle(),
                      TPoint{r.left, r.top}, r, 0, true);
 }
 
-int TqSkinProvider::MdiButtonHitTest(int X, int Y)
+int TqProviderMdi::ButtonHitTest(int X, int Y)
 {
-    if (!MdiButtonsShown())
+    if (!ButtonsShown())
         return 0;
     for (int code : {tbcMdiClose, tbcMdiRestore, tbcMdiMinimize}) {
         const TRect& r = ButtonRecord(code)->Rect;
@@ -241,39 +260,212 @@ int TqSkinProvider::MdiButtonHitTest(int X, int Y)
     return 0;
 }
 
-void TqSkinProvider::MdiButtonClick(int Code)
+void TqProviderMdi::ButtonClick(int Code)
 {
-    const HWND child = ActiveChildOf(FForm);
+    const HWND child = ActiveChildOf(P.Form());
     if (child == nullptr)
         return;
     const WPARAM command = Code == tbcMdiClose ? SC_CLOSE : Code == tbcMdiRestore ? SC_RESTORE : SC_MINIMIZE;
     SendMessageW(child, WM_SYSCOMMAND, command, 0);
 }
 
-void TqSkinProvider::ShowMdiIcons()
+void TqProviderMdi::ShowIcons()
 {
-    if (!FMdiIconsForm) {
+    const TqFrameGeometry& g = P.Geometry();
+    if (!FIconsForm) {
         auto form = std::make_unique<TForm>(Application);
         form->SetName("zqMDIIcons");
-        form->Tag = reinterpret_cast<Int64>(this);
+        form->Tag = reinterpret_cast<Int64>(&P);
         form->SetBorderStyle(bsNone);
-        form->OnPaint = [this](TObject* Sender) { MdiIconsPaint(Sender); };
-        FMdiIconsForm = std::move(form);
+        form->OnPaint = [this](TObject* Sender) { IconsPaint(Sender); };
+        FIconsForm = std::move(form);
     }
-    const TRect bounds = FForm->BoundsRect();
-    SetWindowPos(FMdiIconsForm->Handle(), nullptr, bounds.right - MdiIconsWidth, FForm->Top() + CH(), MdiIconsWidth,
+    const TRect bounds = P.Form()->BoundsRect();
+    SetWindowPos(FIconsForm->Handle(), nullptr, bounds.right - MdiIconsWidth, P.Form()->Top() + g.CH(), MdiIconsWidth,
                  GetSystemMetrics(SM_CYMENU) + 3, SWP_NOZORDER | SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOREDRAW);
     // Shown without a redraw the new window would show nothing of its own
     // (black under Wine) until something else paints it: it paints the
     // buttons at once.
-    RedrawWindow(FMdiIconsForm->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    RedrawWindow(FIconsForm->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
-void TqSkinProvider::MdiIconsPaint(TObject* Sender)
+void TqProviderMdi::IconsPaint(TObject* Sender)
 {
+    const TqFrameGeometry& g = P.Geometry();
     auto* form = dynamic_cast<TCustomForm*>(Sender);
     if (form == nullptr || form->Canvas() == nullptr || !form->Canvas()->HandleAllocated())
         return;
     BitBlt(form->Canvas()->Handle(), 0, 0, MdiIconsWidth, GetSystemMetrics(SM_CYMENU) + 3,
-           FSkinData->CacheBmp->Canvas()->Handle(), FormWidth() - MdiIconsWidth, CH(), SRCCOPY);
+           P.SkinData()->CacheBmp->Canvas()->Handle(), g.FormWidth() - MdiIconsWidth, g.CH(), SRCCOPY);
+}
+
+TqSkinProvider* TqProviderMdi::Parent()
+{
+    TqSkinProvider* parent = MdiParentProvider;
+    return parent != nullptr && !parent->FormGoing() && parent->FormWnd() != nullptr ? parent : nullptr;
+}
+
+void TqProviderMdi::Freeze(bool Value)
+{
+    TqCommonData* data = P.SkinData();
+    if (Value) {
+        data->BeginUpdate();
+        FRedrawHeld = IsWindowVisible(P.FormWnd()) != 0;
+        if (FRedrawHeld)
+            SendMessageW(P.FormWnd(), WM_SETREDRAW, 0, 0);
+    } else {
+        data->EndUpdate();
+        if (FRedrawHeld)
+            SendMessageW(P.FormWnd(), WM_SETREDRAW, 1, 0);
+        FRedrawHeld = false;
+    }
+}
+
+void TqProviderMdi::ChildSysCommand(TMessage& M)
+{
+    const WPARAM command = M.WParam & 0xFFF0;
+    TqSkinProvider* parent = Parent();
+    bool leaving = P.Maximized() && command != SC_MAXIMIZE;
+    if (command == SC_RESTORE && P.Iconic())
+        leaving = true;
+    // The MDI form's frame is held still while the child leaves its
+    // maximised state, and always let go at the end.
+    if (leaving && parent != nullptr)
+        parent->SkinData()->BeginUpdate();
+    // The MDI form stops drawing while the child changes its state.
+    const auto freeze = [&parent](bool Value) {
+        if (parent != nullptr)
+            parent->Mdi().Freeze(Value);
+    };
+    const HWND wnd = P.FormWnd();
+    // Only a child that shows has its redraw switched off and on again.
+    const bool hold = IsWindowVisible(wnd) != 0;
+    constexpr UINT redraw = RDW_INVALIDATE | RDW_INTERNALPAINT | RDW_UPDATENOW | RDW_FRAME;
+    switch (command) {
+    case SC_MINIMIZE:
+        MaximizedChildProvider = nullptr;
+        P.CallPrevious(M);
+        if (leaving)
+            RefreshMdiParent();
+        if (P.SystemMenu() != nullptr)
+            P.SystemMenu()->UpdateItems();
+        P.Frame().ForgetTitleArea();
+        P.FrameChanged();
+        break;
+    case SC_MAXIMIZE:
+        MaximizedChildProvider = &P;
+        P.SkinData()->BeginUpdate();
+        if (hold)
+            SendMessageW(wnd, WM_SETREDRAW, 0, 0);
+        freeze(true);
+        P.CallPrevious(M);
+        P.SkinData()->EndUpdate();
+        if (hold)
+            SendMessageW(wnd, WM_SETREDRAW, 1, 0);
+        freeze(false);
+        P.FrameChanged();
+        RedrawWindow(wnd, nullptr, nullptr, redraw);
+        if (parent != nullptr)
+            parent->Menus().RowsStale();
+        if (P.SystemMenu() != nullptr)
+            P.SystemMenu()->UpdateItems();
+        break;
+    case SC_CLOSE:
+        if (leaving && parent != nullptr && parent->Mdi().MDIForm())
+            RefreshMdiParent();
+        // The MDI form keeps its region while the child goes.
+        if (parent != nullptr)
+            parent->Region().SetSkipped(true);
+        P.CallPrevious(M);
+        if (!P.FormGoing())
+            P.Buttons().SetHot(0, false);
+        if ((parent = Parent()) != nullptr)
+            parent->Region().SetSkipped(false);
+        break;
+    case SC_RESTORE:
+        MaximizedChildProvider = nullptr;
+        if (PendingMaximize) {
+            // A child about to be maximised at its first paint is not
+            // restored in between; the MDI form's frame is let go.
+            if (leaving && parent != nullptr)
+                parent->SkinData()->EndUpdate();
+            M.Result = 0;
+            return;
+        }
+        P.SkinData()->BeginUpdate();
+        if (hold)
+            SendMessageW(wnd, WM_SETREDRAW, 0, 0);
+        freeze(true);
+        P.CallPrevious(M);
+        // An icon that was maximised before comes back maximised: its
+        // buttons show in the MDI form's menu line again.
+        if (P.Maximized())
+            MaximizedChildProvider = &P;
+        P.FrameChanged();
+        // A restored child shows no caption buttons of the system's.
+        P.Buttons().MatchSysMenuStyle();
+        P.SkinData()->EndUpdate();
+        if (hold)
+            SendMessageW(wnd, WM_SETREDRAW, 1, 0);
+        freeze(false);
+        RedrawWindow(wnd, nullptr, nullptr, redraw);
+        if (parent != nullptr)
+            for (int i = 0; i < parent->Form()->MDIChildCount(); ++i)
+                if (TCustomForm* other = parent->Form()->MDIChildren(i); other != P.Form()) {
+                    if (other->WindowState() == wsMaximized)
+                        other->SetWindowState(wsNormal);
+                    RedrawWindow(other->Handle(), nullptr, nullptr, redraw);
+                }
+        if (P.SystemMenu() != nullptr)
+            P.SystemMenu()->UpdateItems();
+        break;
+    case SC_KEYMENU:
+        // The keyboard's way into the MDI form's menu bar: passed on, with
+        // the MDI form's frame let go first so that it paints while the
+        // menu is tracked.
+        if (leaving && parent != nullptr)
+            parent->SkinData()->EndUpdate();
+        P.CallPrevious(M);
+        return;
+    default:
+        P.CallPrevious(M);
+        if (leaving && (parent = Parent()) != nullptr)
+            parent->SkinData()->EndUpdate();
+        return;
+    }
+    // The MDI form's frame follows: rebuilt, and no longer held still.
+    if (leaving || command == SC_MINIMIZE || command == SC_MAXIMIZE)
+        RefreshMdiParent();
+}
+
+void TqProviderMdi::Activate(TMessage& M)
+{
+    P.CallPrevious(M);
+    TqSkinProvider* parent = Parent();
+    if (!IsChild() || parent == nullptr || P.FormGoing())
+        return;
+    // The MDI form's menu line shows the active child's merged menu.
+    P.Menus().OwnerDrawStale();
+    parent->Menus().MarkChanged();
+    parent->FrameStale();
+    // The child being deactivated hears first, the one being activated
+    // last: the latter is the one left.
+    MaximizedChildProvider = &P;
+    parent->Menus().HookFormMenus(true);
+    parent->Menus().UpdateOwnerDraw();
+    parent->SendNcPaint();
+}
+
+void TqProviderMdi::MenuLoop(TMessage& M)
+{
+    if (M.Msg == WM_ENTERMENULOOP) {
+        if (IsParent() && !P.Region().Skipped() && ActiveChildMaximized()) {
+            P.Region().SetSkipped(true);
+            ShowIcons();
+        }
+    } else if (FIconsForm) {
+        P.Region().SetSkipped(false);
+        HideIcons();
+    }
+    P.CallPrevious(M);
 }

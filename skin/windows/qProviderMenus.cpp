@@ -1,8 +1,11 @@
-// The form skin provider's menu line: the band of the frame under the title
-// bar where the form's main menu shows, painted into the frame cache with
-// the main menu's items drawn by the skinned menus' painter; the rows the
-// menu bar wraps into; the hooking of the form's menus to the painter; and
-// the frame picture the painter draws a menu-bar item over.
+// A skinned form's menu line: the band of the frame under the title bar
+// where the form's main menu shows, painted into the frame cache with the
+// main menu's items drawn by the skinned menus' painter; the rows the menu
+// bar wraps into; the hooking of the form's menus to the painter; and the
+// frame picture the painter draws a menu-bar item over. The window menu's
+// showing is in qSystemMenu.cpp.
+#include "skin/windows/qProviderMenus.h"
+
 #include <algorithm>
 
 #include "skin/engine/qSkinManager.h"
@@ -45,35 +48,40 @@ bool ProviderMenuBarCache(TCustomForm* Form, TBitmap*& Cache, TPoint& BarOffset)
 
 } // namespace
 
-void TqSkinProvider::SetMenuBarLookup()
+TqProviderMenus::TqProviderMenus(TqSkinProvider& AProvider)
+    : P(AProvider), FLineBmp(std::make_unique<TBitmap>(0, 0, TPixelFormat::pf24bit))
+{
+}
+
+void TqProviderMenus::SetMenuBarLookup()
 {
     MenuBarCacheLookup = ProviderMenuBarCache;
 }
 
-TqSkinableMenus* TqSkinProvider::MenuPainter() const
+TqSkinableMenus* TqProviderMenus::Painter() const
 {
-    TqSkinManager* manager = Manager();
+    TqSkinManager* manager = P.Manager();
     return manager != nullptr ? dynamic_cast<TqSkinableMenus*>(manager->SkinableMenus()) : nullptr;
 }
 
-bool TqSkinProvider::MenuVisible() const
+bool TqProviderMenus::Visible() const
 {
-    if (FForm == nullptr || FForm->BorderStyle() == bsDialog || FForm->Menu() == nullptr || IsMdiChild())
+    if (P.Form() == nullptr || P.Form()->BorderStyle() == bsDialog || P.Form()->Menu() == nullptr || P.Mdi().IsChild())
         return false;
     // An MDI form's bar also shows its active child's merged items.
-    return !FForm->Menu()->BarItems().empty();
+    return !P.Form()->Menu()->BarItems().empty();
 }
 
-int TqSkinProvider::MenuItemHeight() const
+int TqProviderMenus::ItemHeight() const
 {
-    return FForm != nullptr && FForm->Menu() != nullptr ? GetSystemMetrics(SM_CYMENU) - 1 : 0;
+    return P.Form() != nullptr && P.Form()->Menu() != nullptr ? GetSystemMetrics(SM_CYMENU) - 1 : 0;
 }
 
-void TqSkinProvider::WalkMenuBar(const std::function<void(TMenuItem* Item, const TRect& R)>& Visit)
+void TqProviderMenus::WalkBar(const std::function<void(TMenuItem* Item, const TRect& R)>& Visit)
 {
-    const HWND wnd = FormWnd();
-    TMainMenu* menu = FForm != nullptr ? FForm->Menu() : nullptr;
-    TqSkinableMenus* painter = MenuPainter();
+    const HWND wnd = P.FormWnd();
+    TMainMenu* menu = P.Form() != nullptr ? P.Form()->Menu() : nullptr;
+    TqSkinableMenus* painter = Painter();
     HMENU bar = wnd != nullptr ? GetMenu(wnd) : nullptr;
     RECT window{};
     if (menu == nullptr || painter == nullptr || bar == nullptr || !GetWindowRect(wnd, &window))
@@ -82,10 +90,11 @@ void TqSkinProvider::WalkMenuBar(const std::function<void(TMenuItem* Item, const
     // not, so the places count them all. The bar of an MDI form holds the
     // active child's items merged into its own, and while that child is
     // maximised the system puts the child's icon first in it (drawn by
-    // PaintMdiChildIcon) and its buttons last (drawn by PaintMdiButtons).
+    // TqProviderMdi::PaintChildIcon) and its buttons last (drawn by
+    // TqProviderMdi::PaintButtons).
     const std::vector<TMenuItem*> items = menu->BarItems();
     UINT position = 0;
-    if (IsMdiParent() && ActiveChildMaximized() && GetMenuItemCount(bar) > static_cast<int>(items.size()))
+    if (P.Mdi().IsParent() && P.Mdi().ActiveChildMaximized() && GetMenuItemCount(bar) > static_cast<int>(items.size()))
         position = 1;
     for (TMenuItem* item : items) {
         const UINT place = position++;
@@ -97,102 +106,98 @@ void TqSkinProvider::WalkMenuBar(const std::function<void(TMenuItem* Item, const
     }
 }
 
-int TqSkinProvider::MenuRowCount()
+int TqProviderMenus::RowCount()
 {
-    if (FMenuRows >= 0)
-        return FMenuRows;
+    const TqFrameGeometry& g = P.Geometry();
+    if (FRows >= 0)
+        return FRows;
     int rows = 1;
-    int x = FW();
-    const int room = FormWidth() - 2 * FW() - 2 * BW();
-    WalkMenuBar([&](TMenuItem*, const TRect& R) {
+    int x = g.FW();
+    const int room = g.FormWidth() - 2 * g.FW() - 2 * g.BW();
+    WalkBar([&](TMenuItem*, const TRect& R) {
         const int w = RectWidth(R);
         if (room < x + w) {
             ++rows;
-            x = FW();
+            x = g.FW();
         }
         x += w;
     });
-    FMenuRows = rows;
+    FRows = rows;
     return rows;
 }
 
-void TqSkinProvider::PaintMenuLine(const TCacheInfo& CI)
+void TqProviderMenus::PaintLine(const TCacheInfo& CI)
 {
-    if (!MenuVisible() || MenuItemHeight() <= 0)
+    const TqFrameGeometry& g = P.Geometry();
+    if (!Visible() || ItemHeight() <= 0)
         return;
-    TqSkinManager* manager = Manager();
-    TBitmap* cache = FSkinData->CacheBmp.get();
-    const String name =
-        !FMenuLineSkin.empty() && manager->FindSectionIndex(FMenuLineSkin) >= 0 ? FMenuLineSkin : String("MENULINE");
+    TqSkinManager* manager = P.Manager();
+    TBitmap* cache = P.SkinData()->CacheBmp.get();
+    const String& own = P.MenuLineSkin();
+    const String name = !own.empty() && manager->FindSectionIndex(own) >= 0 ? own : String("MENULINE");
     const int section = manager->FindSectionIndex(name);
-    const int top = CH() + FH();
+    const int top = g.CH() + g.FH();
     // Wine lays the bar's rows out one pixel higher than the items the
     // skin measures: the band covers the whole bar down to the client.
-    const int height = std::max(MenuRowCount() * MenuItemHeight(), ClientOffsetY() - top);
+    const int height = std::max(RowCount() * ItemHeight(), g.ClientOffsetY() - top);
     // A skin without the section leaves the frame's own picture under the
     // items, the child's icon and its buttons.
     if (section >= 0)
         PaintSectionWithBorder(section, name, CI, -1, -1, manager, cache, TPoint{0, top},
-                               TRect{0, top, cache->Width(), top + height}, FFormActive ? 1 : 0, true);
+                               TRect{0, top, cache->Width(), top + height}, P.FormActive() ? 1 : 0, true);
     // The band before its items, for repainting parts of it.
-    FMenuLineBmp->SetSize(FormWidth(), height);
-    BitBlt(FMenuLineBmp->Canvas()->Handle(), 0, 0, FormWidth(), height, cache->Canvas()->Handle(), 0, top, SRCCOPY);
-    PaintMdiChildIcon();
-    WalkMenuBar([&](TMenuItem* Item, const TRect& R) {
+    FLineBmp->SetSize(g.FormWidth(), height);
+    BitBlt(FLineBmp->Canvas()->Handle(), 0, 0, g.FormWidth(), height, cache->Canvas()->Handle(), 0, top, SRCCOPY);
+    P.Mdi().PaintChildIcon();
+    WalkBar([&](TMenuItem* Item, const TRect& R) {
         if (Item->OnAdvancedDrawItem)
             Item->OnAdvancedDrawItem(Item, cache->Canvas(), R, 0);
     });
-    PaintMdiButtons();
+    P.Mdi().PaintButtons();
 }
 
-void TqSkinProvider::RepaintMenuItem(TMenuItem* Item, TRect R, unsigned State)
+void TqProviderMenus::HookFormMenus(bool Skinned)
 {
-    const HWND wnd = FormWnd();
-    TMainMenu* menu = FForm != nullptr ? FForm->Menu() : nullptr;
-    if (wnd == nullptr || menu == nullptr || !MenuVisible() || GetMenu(wnd) == nullptr || !Item->OnAdvancedDrawItem)
-        return;
-    const TMenu* owner = Item->GetParentMenu();
-    if (owner != menu && (owner == nullptr || owner != menu->Merged()))
-        return;
-    TBitmap* cache = FSkinData->CacheBmp.get();
-    Item->OnAdvancedDrawItem(Item, cache->Canvas(), R, State);
-    CopyToWindow(R);
-}
-
-void TqSkinProvider::HookFormMenus(bool Skinned)
-{
-    TqSkinManager* manager = Manager();
-    TqSkinableMenus* painter = MenuPainter();
-    if (IsDesigning() || FForm == nullptr || painter == nullptr || manager != TqSkinManager::DefaultManager() ||
+    TqSkinManager* manager = P.Manager();
+    TqSkinableMenus* painter = Painter();
+    if (P.IsDesigning() || P.Form() == nullptr || painter == nullptr || manager != TqSkinManager::DefaultManager() ||
         !manager->SkinnedPopups())
         return;
     painter->HookAllForms(Skinned);
-    HookOwnedMenus(FForm, painter, Skinned, manager->SkinnedPopups());
+    HookOwnedMenus(P.Form(), painter, Skinned, manager->SkinnedPopups());
 }
 
-void TqSkinProvider::UpdateMenuOwnerDraw()
+void TqProviderMenus::UpdateOwnerDraw()
 {
-    TMainMenu* menu = FForm != nullptr ? FForm->Menu() : nullptr;
+    TMainMenu* menu = P.Form() != nullptr ? P.Form()->Menu() : nullptr;
     if (menu == nullptr || menu->Items()->Count() == 0)
         return;
     // The bar is built again with its items owner-drawn while skinned.
-    FSkinData->BeginUpdate();
-    const bool value = Skinned(false);
+    P.SkinData()->BeginUpdate();
+    const bool value = P.Skinned(false);
     if (menu->OwnerDraw() != value)
         menu->SetOwnerDraw(value);
     else
         menu->RebuildBar();
-    FSkinData->EndUpdate();
+    P.SkinData()->EndUpdate();
 }
 
-void TqSkinProvider::HookMeasuredItem(const MEASUREITEMSTRUCT* Measure)
+void TqProviderMenus::HookMeasuredItem(const MEASUREITEMSTRUCT* Measure)
 {
     // The item measured is the one its item data names.
-    TMainMenu* menu = FForm != nullptr ? FForm->Menu() : nullptr;
-    TqSkinableMenus* painter = MenuPainter();
+    TMainMenu* menu = P.Form() != nullptr ? P.Form()->Menu() : nullptr;
+    TqSkinableMenus* painter = Painter();
     if (menu == nullptr || painter == nullptr || Measure->CtlType != ODT_MENU)
         return;
     TMenuItem* item = MenuItemFromData(Measure->itemData);
     if (item != nullptr && (item->GetParentMenu() == menu || item->GetParentMenu() == menu->Merged()))
         painter->HookMenuItem(item, true);
+}
+
+void TqProviderMenus::OwnerDrawOnce()
+{
+    if (!FOwnerDrawDone) {
+        FOwnerDrawDone = true;
+        UpdateOwnerDraw();
+    }
 }

@@ -32,11 +32,13 @@ bool FormHasOtherProvider(TCustomForm* Form, const TqSkinProvider* Provider)
 
 }   // namespace
 
-TqSkinProvider::TqSkinProvider(TComponent* AOwner) : TComponent(AOwner)
+TqSkinProvider::TqSkinProvider(TComponent* AOwner)
+    : TComponent(AOwner), FGeometry(std::make_unique<TqFrameGeometry>(*this)),
+      FFrame(std::make_unique<TqFrameCache>(*this)), FRegion(std::make_unique<TqFormRegion>(*this)),
+      FButtons(std::make_unique<TqTitleButtonBar>(*this)), FMenus(std::make_unique<TqProviderMenus>(*this)),
+      FMdi(std::make_unique<TqProviderMdi>(*this)), FMessages(std::make_unique<TqProviderMessages>(*this))
 {
     FForm = GetOwnerForm(this);
-    FShowAnimation = false;
-    FSkipRegion = false;
     FSkinData = std::make_unique<TqCommonData>(this, true);
     FSkinData->SetSkinSection("FORM");
     // A form given a section of its own keeps FORM's frame when that
@@ -48,19 +50,15 @@ TqSkinProvider::TqSkinProvider(TComponent* AOwner) : TComponent(AOwner)
     if (FForm != nullptr && FormHasOtherProvider(FForm, this))
         FForm = nullptr;   // the form is skinned by its first provider only
     if (FForm != nullptr && !IsDesigning()) {
-        FTitleButtonBg = std::make_unique<TBitmap>(0, 0, TPixelFormat::pf24bit);
-        FMenuLineBmp = std::make_unique<TBitmap>(0, 0, TPixelFormat::pf24bit);
         FFirstInitPending = true;
-        FRegionRects.clear();
-        FMenuRows = -1;
         FHook = HookWindowProc(FForm, [this](TMessage& Message, const TCallPrevious&) {
-            GuardSkinMessage(Manager(), FormWnd(), Message, [&] { ProviderWndProc(Message); },
+            GuardSkinMessage(Manager(), FormWnd(), Message, [&] { FMessages->Dispatch(Message); },
                              [&] { CallPrevious(Message); });
         });
         AddHookedForm(FForm);
         TqStateFlag::Changed();   // the form answers for its background from now on
         FFormActive = true;
-        SetMenuBarLookup();
+        TqProviderMenus::SetMenuBarLookup();
     }
     AfterConstruction();
 }
@@ -72,7 +70,7 @@ TqSkinProvider::~TqSkinProvider()
         RemoveHookedForm(FForm);
         // A child's menu shows in its MDI form's menu line: that is painted
         // again without it.
-        if (IsMdiChild() && FForm->Menu() != nullptr && MdiParentProvider != nullptr &&
+        if (FMdi->IsChild() && FForm->Menu() != nullptr && MdiParentProvider != nullptr &&
             !MdiParentProvider->FormGoing() && MdiParentProvider->FormWnd() != nullptr)
             MdiParentProvider->RefreshFrame();
         // A form being destroyed is past its controls' part (the provider is
@@ -81,11 +79,9 @@ TqSkinProvider::~TqSkinProvider()
         FHook.Remove();
         if (formAlive)
             GiveBackNativeFrame();
-        ForgetMdiGlobals();
+        FMdi->ForgetGlobals();
         FSystemMenu.reset();
-        FTitleButtonBg.reset();
-        FMenuLineBmp.reset();
-        FTitleAreaCopy.reset();
+        FFrame->ForgetTitleArea();
         // The controls of a form that stays get their own look back.
         if (FAdapter && formAlive)
             FAdapter->RestoreLook = true;
@@ -94,7 +90,7 @@ TqSkinProvider::~TqSkinProvider()
         MaximizedChildProvider = nullptr;
     if (MdiParentProvider == this)
         MdiParentProvider = nullptr;
-    FMDIForm.reset();
+    FMdi->Attach(false);
     FAdapter.reset();
     FreeScrollWnd();
     FTitleButtons.reset();
@@ -108,7 +104,7 @@ void TqSkinProvider::GiveBackNativeFrame()
     // and loses the skin's region, as when the skin is removed.
     if (!FForm->HandleAllocated())
         return;
-    RestoreSysMenuStyle();
+    FButtons->RestoreSysMenuStyle();
     SetWindowRgn(FForm->Handle(), nullptr, TRUE);
     RedrawWindow(FForm->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
@@ -129,8 +125,8 @@ void TqSkinProvider::Loaded()
     InitSkin();
     if (FSystemMenu)
         FSystemMenu->UpdateItems();
-    if (FMDIForm)
-        FMDIForm->EnsureClientAttached();
+    if (TqMDIForm* mdi = FMdi->MDIForm())
+        mdi->EnsureClientAttached();
     for (int i = 0; i < FTitleButtons->Count(); ++i) {
         TqTitleButton* button = FTitleButtons->Items(i);
         if (!button->UseSkinData) {
@@ -206,13 +202,13 @@ bool TqSkinProvider::Maximized() const
 void TqSkinProvider::FrameStale()
 {
     FrameChanged();
-    FMenuRows = -1;
+    FMenus->RowsStale();
 }
 
 void TqSkinProvider::TakeRealActivation()
 {
     const HWND wnd = FormWnd();
-    if (wnd == nullptr || !Framed() || FormCreating())
+    if (wnd == nullptr || !FGeometry->Framed() || FormCreating())
         return;
     WINDOWINFO info{};
     info.cbSize = sizeof(info);
@@ -285,36 +281,6 @@ void TqSkinProvider::ApplyGlobalColor()
     FForm->SetColor(manager->GetGlobalColor());
 }
 
-void TqSkinProvider::ClearSysMenuStyle()
-{
-    // Without WS_SYSMENU the platform draws no caption buttons of its own.
-    if (const HWND wnd = FormWnd()) {
-        const LONG_PTR style = GetWindowLongPtrW(wnd, GWL_STYLE);
-        if (style & WS_SYSMENU)
-            SetWindowLongPtrW(wnd, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_SYSMENU));
-    }
-}
-
-void TqSkinProvider::RestoreSysMenuStyle()
-{
-    const HWND wnd = FormWnd();
-    if (wnd == nullptr || FForm->BorderIcons() == 0 || FForm->BorderStyle() == bsNone)
-        return;
-    const LONG_PTR style = GetWindowLongPtrW(wnd, GWL_STYLE);
-    if ((style & WS_SYSMENU) == 0 && (FForm->BorderIcons() & biSystemMenu) != 0)
-        SetWindowLongPtrW(wnd, GWL_STYLE, style | WS_SYSMENU);
-}
-
-void TqSkinProvider::MatchSysMenuStyle()
-{
-    // Not whether the skin counts as loaded: while a new skin is announced
-    // to the forms it does not yet.
-    if (FSkinData->IsSkinned(false))
-        ClearSysMenuStyle();
-    else
-        RestoreSysMenuStyle();
-}
-
 void TqSkinProvider::InitSkin()
 {
     TqSkinManager* manager = Manager();
@@ -327,13 +293,13 @@ void TqSkinProvider::InitSkin()
     }
     FSkinData->UpdateIndexes();
     if (manager->SkinData().Loaded)
-        MatchSysMenuStyle();
+        FButtons->MatchSysMenuStyle();
     if (FFirstInitPending && manager->SkinData().Loaded) {
         FFirstInitPending = false;
-        if (IsMdiParent() && !IsDesigning())
-            AttachMdiSupport(true);
+        if (FMdi->IsParent() && !IsDesigning())
+            FMdi->Attach(true);
     }
-    LoadTitleButtonMasks();
+    FButtons->LoadMasks();
     ApplyGlobalColor();
 }
 
@@ -347,8 +313,21 @@ void TqSkinProvider::StateManagerChanged()
 void TqSkinProvider::RefreshFrame()
 {
     FrameStale();
-    FMenuChanged = true;
+    FMenus->MarkChanged();
     SendNcPaint();
+}
+
+void TqSkinProvider::UpdateFormRegion()
+{
+    if (FormWnd() == nullptr)
+        return;
+    FRegion->RebuildIfChanged();
+    FRegion->Apply(false);
+}
+
+HRGN TqSkinProvider::CreateFormRegion()
+{
+    return FForm != nullptr ? FRegion->Create(0, 0) : nullptr;
 }
 
 bool TqSkinProvider::FormScrolls() const
@@ -406,6 +385,22 @@ void TqSkinProvider::RemoveAdapter()
     std::unique_ptr<TzqCtrlAdapter> adapter = std::move(FAdapter);
     adapter->RestoreLook = true;
     adapter.reset();
+}
+
+int TqSkinProvider::GlobalMask(const String& Name) const
+{
+    TqSkinManager* manager = Manager();
+    if (manager == nullptr)
+        return -1;
+    return manager->FindMaskIndex(manager->FindSectionIndex("GLOBALINFO"), "GLOBALINFO", Name);
+}
+
+int TqSkinProvider::FormMask(const String& Name) const
+{
+    TqSkinManager* manager = Manager();
+    if (manager == nullptr)
+        return -1;
+    return manager->FindMaskIndex(FSkinData->SkinIndex, "FORM", Name);
 }
 
 TqSkinProvider* GetFormProvider(TComponent* Component)

@@ -7,30 +7,39 @@
 // platform's window menu with a skinned one (with the list of skins to
 // choose from) and paints the client background from the form's section.
 //
+// The provider keeps the form's skin state, its published settings, the
+// control adapter and the skinned scroll bars; its parts each own what they
+// do: the frame's geometry (TqFrameGeometry), the frame picture
+// (TqFrameCache), the window region (TqFormRegion), the title buttons
+// (TqTitleButtonBar), the menus (TqProviderMenus), the MDI support
+// (TqProviderMdi) and the window procedure (TqProviderMessages); frame
+// dragging and snapping are TqFrameDrag's.
+//
 // One provider per form: a second one made for a form that already has one
 // stays inert. The provider is owned by its form; its link on the form's
 // WindowProc comes off when it is freed (or goes with the form), in any
 // order with the other links of the form.
 
-#include <array>
 #include <functional>
 #include <memory>
 
-#include "framework/Bitmap.h"
-#include "framework/Collection.h"
 #include "framework/Form.h"
 #include "framework/Menus.h"
 #include "framework/WindowHooks.h"
 #include "skin/engine/qCommonData.h"
 #include "skin/engine/qConst.h"
 #include "skin/engine/qSkinMessageGuard.h"
-#include "skin/engine/paint/qSkinPaint.h"
+#include "skin/windows/qFormRegion.h"
+#include "skin/windows/qFrameCache.h"
+#include "skin/windows/qFrameGeometry.h"
+#include "skin/windows/qProviderMdi.h"
+#include "skin/windows/qProviderMenus.h"
+#include "skin/windows/qProviderMessages.h"
+#include "skin/windows/qTitleButtonBar.h"
 #include "skin/windows/zqScrollWnd.h"
 
-class TqMDIForm;
 class TqSkinProvider;
 class TqSkinManager;
-class TqSkinableMenus;
 class TzqCtrlAdapter;
 
 enum TqGripMode { gmNone, gmRightBottom };
@@ -38,70 +47,6 @@ enum TqResizeMode { rmStandard, rmBorder };
 
 // Asked before the control adapter takes a control.
 using TAddItemEvent = std::function<void(TComponent* Item, bool& CanBeAdded, String& SkinSection)>;
-
-// Codes of the title buttons: the hit-test results and the provider's hot code.
-enum : int {
-    tbcNone = 0,
-    tbcCaption = HTCAPTION,
-    tbcSysMenu = HTSYSMENU,
-    tbcMinimize = HTMINBUTTON,
-    tbcMaximize = HTMAXBUTTON,
-    tbcClose = HTCLOSE,
-    tbcHelp = HTHELP,
-    tbcMdiClose = 101,
-    tbcMdiRestore = 102,
-    tbcMdiMinimize = 103,
-    tbcUserFirst = 1000,
-};
-
-// The state of one title button: 0 normal, 1 hot, 2 pressed; its skin mask
-// and its place in window coordinates (the frame cache's space).
-struct TqButtonRecord {
-    int State = 0;
-    int MaskIndex = -1;
-    TRect Rect{};
-};
-
-class TqTitleButton : public TCollectionItem {
-public:
-    explicit TqTitleButton(TCollection* Collection);
-
-    bool Enabled = true;
-    bool UseSkinData = true;
-    TBitmap* Glyph() const { return FGlyph.get(); }
-    void SetGlyph(const TBitmap* Value);
-    const String& Name() const { return FName; }
-    void SetName(const String& Value);
-    TMouseEvent OnMouseDown;
-    TMouseEvent OnMouseUp;
-
-    TqButtonRecord Data;
-
-private:
-    std::unique_ptr<TBitmap> FGlyph;
-    String FName;
-};
-
-class TqTitleButtons : public TOwnedCollection<TqTitleButton> {
-public:
-    explicit TqTitleButtons(TqSkinProvider* AOwner);
-    TqSkinProvider* Provider() const { return FProvider; }
-
-private:
-    TqSkinProvider* FProvider;
-};
-
-class TqTitleIcon : public TPersistent {
-public:
-    TqTitleIcon();
-    TBitmap* Glyph() const { return FGlyph.get(); }
-    void SetGlyph(const TBitmap* Value);
-    int Width = 0;
-    int Height = 0;
-
-private:
-    std::unique_ptr<TBitmap> FGlyph;
-};
 
 // The skinned window menu of a form: Restore, Move, Size, Minimize,
 // Maximize, a separator and Close, shown and enabled by the rules below,
@@ -179,21 +124,25 @@ public:
     // The form being skinned; nullptr for an inert provider.
     TCustomForm* Form() const { return FForm; }
     TqSystemMenu* SystemMenu() const { return FSystemMenu.get(); }
+    // The frame shows the form active.
     bool FormActive() const { return FFormActive; }
-    int HotCode() const { return FHotCode; }
-    // The record of a button code, nullptr when the code has none.
-    TqButtonRecord* ButtonRecord(int Code);
-    // The region's holes of the last rebuild, in window coordinates.
-    const TAOR& RegionRects() const { return FRegionRects; }
+    void SetFormActive(bool Value) { FFormActive = Value; }
+
+    // The parts.
+    const TqFrameGeometry& Geometry() const { return *FGeometry; }
+    TqFrameCache& Frame() const { return *FFrame; }
+    TqFormRegion& Region() const { return *FRegion; }
+    TqTitleButtonBar& Buttons() const { return *FButtons; }
+    TqProviderMenus& Menus() const { return *FMenus; }
+    TqProviderMdi& Mdi() const { return *FMdi; }
+    const TqProviderMessages& Messages() const { return *FMessages; }
 
     void AfterConstruction();
     void Loaded() override;
 
     void InitSkin();
-    void ReceiveSkinCommand(TMessage& Message) { (void)Message; }
+    // The frame built and painted again, the menu line with it.
     void RefreshFrame();
-    void HookFormMenus(bool Skinned);
-    void UpdateMenuOwnerDraw();
     void UpdateScrollSubclass();
     // Creates the control adapter when missing and adapts every control of
     // the form (at run time, when skinned).
@@ -203,86 +152,6 @@ public:
     void RemoveAdapter();
     // The control adapter, nullptr while none is made.
     TzqCtrlAdapter* Adapter() const { return FAdapter.get(); }
-
-    // Frame painting.
-    void PaintFormFrame();
-    void PaintFrameToDC(HDC DC);
-    // The non-client painting of WM_NCPAINT and WM_PRINT: the frame, or
-    // the ring of a sizing form without a border style.
-    void PaintNonClient(HDC DC);
-    void RepaintTitle(const TCacheInfo& CI, TRect Q);
-    void SaveTitleBackground();
-    void PaintTitleIcon();
-    void PaintClient();
-    void PaintClientBackground(HDC DC, bool RepaintControls);
-    void RepaintMenuItem(TMenuItem* Item, TRect R, unsigned State);
-    int MenuRowCount();
-
-    // Region.
-    void PrepareFormRegion();
-    // The holes kept to the frame's outer corners (::KeepHolesInCorners
-    // with the title's rows, the bottom border's rows and the side borders
-    // in the rows of the title buttons and the icon).
-    void KeepHolesInCorners();
-    static constexpr int MaxCornerHole = ::MaxCornerHole;
-    HRGN CreateFormRegion(int X, int Y);
-    void UpdateFormRegion(bool Redraw);
-
-    // Title buttons and the system menu.
-    void LoadTitleButtonMasks();
-    void PaintTitleButtons();
-    void PaintTitleButton(int Code);
-    int ButtonAt(int X);
-    int HitTest(TMessage& Message);
-    void SetHotButton(int Code, bool Repaint);
-    void PressButton(int Code);
-    void DropSysMenu(int X, int Y);
-
-    // MDI support. An MDI form's provider keeps the skinned client window
-    // (AttachMdiSupport); a maximised child's icon and buttons are drawn
-    // in its menu line, where the system would put them into the bar.
-    TqMDIForm* MDIForm() const { return FMDIForm.get(); }
-    void AttachMdiSupport(bool Value);
-    bool IsMdiChild() const;
-    bool IsMdiParent() const;
-    // An MDI form's active child is maximised.
-    bool ActiveChildMaximized() const;
-    // The maximised child's buttons show in this form's menu line.
-    bool MdiButtonsShown() const;
-    // The frame painted at once: a maximised MDI child's on its MDI form.
-    void RepaintFrameNow();
-    // The OnPaint of the "zqMDIIcons" form shown during a menu loop.
-    void MdiIconsPaint(TObject* Sender);
-    TCustomForm* MdiIconsForm() const { return FMdiIconsForm.get(); }
-
-    // Frame dragging (ResizeMode rmBorder): the outline's start at a screen
-    // point, its drawing (drawing it again at the same place erases it) and
-    // the end that moves or sizes the window once.
-    void StartBorderDrag(int X, int Y);
-    void DrawDragFrame(int X, int Y);
-    void EndBorderDrag();
-
-    // Geometry of the frame (see the frame painting).
-    bool Framed() const;
-    int FW() const;
-    int FH() const;
-    int CH() const;
-    int BW() const { return 0; }   // the framework's forms have no inner border
-    int FrameOffset() const { return FH() + BW(); }
-    int TitleHeight() const { return CH() + FH(); }
-    int FormWidth() const;
-    int TitleAreaHeight() const;
-    int ClientOffsetX() const;
-    int ClientOffsetY() const;
-    int ButtonsWidth();
-    int TitleIconWidth() const;
-    int TitleIconHeight() const;
-    TRect TitleIconRect() const;
-    bool MenuVisible() const;
-    int MenuItemHeight() const;
-    int ButtonWidth(int MaskIndex) const;
-    int ButtonHeight() const;
-    int UserButtonWidth(const TqTitleButton* Button) const;
 
     // TqStateHolder.
     TCustomForm* HolderForm() const override { return FForm; }
@@ -295,28 +164,16 @@ public:
 
     // The form's own skinned scroll bars, nullptr when it has none.
     TzqScrollWnd* ScrollWnd() const { return FScrollWnd.get(); }
+    void FreeScrollWnd() { FScrollWnd.reset(); }
     // The room of the skinned bars: the vertical bar's width, the
     // horizontal bar's height (0 for a bar not shown).
     int SkinnedBarSize(bool Vertical) const;
 
-protected:
-    void Notification(TComponent* AComponent, TOperation Operation) override;
-
-private:
-    friend class TqProviderMessages;
-    friend class TqFrameDrag;
-    friend void RefreshMdiParent();
-
-    void ProviderWndProc(TMessage& Message);
+    // What the parts share: the message passed to what lies below the
+    // provider's link, the manager, the form's state.
     void CallPrevious(TMessage& Message)
     {
         PassBelow([&] { FHook.CallPrevious(Message); });
-    }
-    LRESULT Previous(UINT Msg, WPARAM WParam, LPARAM LParam)
-    {
-        LRESULT result = 0;
-        PassBelow([&] { result = FHook.CallPrevious(Msg, WParam, LParam); });
-        return result;
     }
     TqSkinManager* Manager() const;
     bool Skinned(bool CheckLoaded = true) const { return FSkinData && FSkinData->IsSkinned(CheckLoaded); }
@@ -326,6 +183,7 @@ private:
     bool FormVisible() const;
     bool Iconic() const;
     bool Maximized() const;
+    // The frame is to be built again (with the menu line's rows: Stale).
     void FrameChanged() { FSkinData->BGChanged = true; }
     void FrameStale();
     // Takes the active state the window's frame really has (the last
@@ -333,63 +191,19 @@ private:
     // skinned and its handlers did not see it); a change marks the frame.
     void TakeRealActivation();
     void SendNcPaint();
-    // Keeps the frame cache as it is before an activation or a new size
-    // changes the form's look. ClientLookChange then gives the pixels of
-    // the client part of the rebuilt cache that came out different, and the
-    // client area that the old cache did not have (a form grown), as a
-    // region in client coordinates (the caller owns it; nullptr when none
-    // differ), or sets Whole when the caches cannot be compared (nothing
-    // kept, the cache still to be rebuilt, the client moved within the
-    // window); it lets the copy go.
-    void KeepLookBeforeChange();
-    HRGN ClientLookChange(bool& Whole);
-    // The client rectangle in the frame cache's coordinates, as the window
-    // has it now.
-    TRect CacheClientRect() const;
     void ApplyGlobalColor();
-    void ClearSysMenuStyle();
-    void RestoreSysMenuStyle();
-    // Clears WS_SYSMENU when the skin paints the frame, else gives it back:
-    // a loaded skin without the form's section leaves the platform's frame,
-    // whose caption buttons need it.
-    void MatchSysMenuStyle();
-    int TitleSectionIndex(String* Name = nullptr) const;
+    // A mask of the skin's GLOBALINFO section, of the form's section.
     int GlobalMask(const String& Name) const;
     int FormMask(const String& Name) const;
-    int TitleBarWidth(int MaskIndex);
-    void PaintCaptionText(TRect R);
-    void PaintTitleParts(const TCacheInfo& CI, int Right, int Bottom, int CaptionTop);
-    void PlaceButton(TqButtonRecord& Rec, int& X, int Width, int MaskIndex, bool Enabled, int Top);
-    // MDI: the maximised child's buttons and icon in the menu line, the
-    // MDI area, the button masks, the menu loop's icon form.
-    void PaintMdiButtons();
-    void PaintMdiButton(int Code);
-    void PaintMdiChildIcon();
-    void PaintMdiArea(const TCacheInfo& CI);
-    void LoadMdiButtonMasks(int Min, int Max, int Close);
-    int MdiButtonHitTest(int X, int Y);
-    void MdiButtonClick(int Code);
-    void ShowMdiIcons();
-    void ForgetMdiGlobals();
-    void CopyToWindow(TRect R);
-    // The manager's menu painter, nullptr when it has none.
-    TqSkinableMenus* MenuPainter() const;
-    // The menu painter draws the menu-bar items over the providers' caches.
-    static void SetMenuBarLookup();
-    // WM_MEASUREITEM of an item of the main menu: the item is hooked.
-    void HookMeasuredItem(const MEASUREITEMSTRUCT* Measure);
-    // The menu line: its section and the main menu's items, into the cache.
-    void PaintMenuLine(const TCacheInfo& CI);
-    // Each top-level item of the main menu that the menu line shows, with
-    // its rectangle in window coordinates.
-    void WalkMenuBar(const std::function<void(TMenuItem* Item, const TRect& R)>& Visit);
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
     void GiveBackNativeFrame();
     // The form scrolls: the framework's forms have no AutoScroll property;
     // a form whose window has scroll bars is one that scrolls.
     bool FormScrolls() const;
-    // The form window's rectangle and client rectangle; false without a window.
-    bool WindowAndClient(RECT& Window, RECT& Client) const;
-    void FreeScrollWnd() { FScrollWnd.reset(); }
 
     std::unique_ptr<TqCommonData> FSkinData;
     TCustomForm* FForm = nullptr;
@@ -404,70 +218,18 @@ private:
     std::unique_ptr<TqSystemMenu> FSystemMenu;
     std::unique_ptr<TzqCtrlAdapter> FAdapter;
     TzqMainWndPtr<TzqScrollWnd> FScrollWnd;
-
-    TAOR FRegionRects;
-    bool FRegionChanged = true;
-    bool FRegionApplying = false;
-    bool FSkipRegion = false;
-    bool FRedrawHeld = false;   // an MDI form's redraw switched off while a child changes state
-    // A window shown while its form was still being made (the system shows
-    // an MDI child as it creates it): the paints and the activation that
-    // came then were dropped, and are made up for once the form is made.
-    bool FPaintLostInCreation = false;
-    bool FActivatedInCreation = false;
-    bool FActiveInCreation = false;
-
-    std::unique_ptr<TBitmap> FTitleButtonBg;
-    std::unique_ptr<TBitmap> FTitleAreaCopy;
-    std::unique_ptr<TBitmap> FMenuLineBmp;
-    std::unique_ptr<TBitmap> FLookBefore;
-    // Where the client lay in the frame cache when it was last built, and
-    // its size then; and the same for the copy kept in FLookBefore.
-    TRect FCacheClient{};
-    TRect FLookBeforeClient{};
-    // A change of the window's place is under way (the form's WM_SIZE comes
-    // inside it), and the form got a new size in it.
-    bool FSizeInPosChange = false;
-    bool FSizedInPosChange = false;
-
     bool FFormActive = true;
-    // Minimize, maximize, close, help.
-    std::array<TqButtonRecord, 4> FButtons{};
-    // A maximised MDI child's close, restore, minimize.
-    std::array<TqButtonRecord, 3> FMdiButtons{};
-    std::unique_ptr<TqMDIForm> FMDIForm;
-    std::unique_ptr<TCustomForm> FMdiIconsForm;
-    int FHotCode = 0;
-    int FUserButtonMask = -1;
-    int FMenuRows = -1;
-
     bool FFirstInitPending = false;
-    bool FMenuOwnerDrawDone = false;
-    bool FShowAnimation = false;
-    bool FShowingNow = false;   // the form's showing is being changed
-    bool FMenuChanged = true;
-    bool FFramePaintedOnce = false;
-    bool FGraphicControlsStale = false;
+
+    std::unique_ptr<TqFrameGeometry> FGeometry;
+    std::unique_ptr<TqFrameCache> FFrame;
+    std::unique_ptr<TqFormRegion> FRegion;
+    std::unique_ptr<TqTitleButtonBar> FButtons;
+    std::unique_ptr<TqProviderMenus> FMenus;
+    std::unique_ptr<TqProviderMdi> FMdi;
+    std::unique_ptr<TqProviderMessages> FMessages;
 };
 
 // The provider of the form along Component's owner chain (asked with
 // sub-command 4), nullptr when there is none.
 TqSkinProvider* GetFormProvider(TComponent* Component);
-
-// Program-wide: a title button is pressed (set by PressButton, cleared by
-// SetHotButton).
-extern bool TitleButtonPressed;
-
-// Program-wide MDI state: the provider of the MDI form that attached MDI
-// support last, the provider of the MDI child that is (or is being)
-// maximised, and a child made while the active child is maximised that is
-// maximised at its first paint. A provider takes itself out when it or its
-// form's window goes.
-extern TqSkinProvider* MdiParentProvider;
-extern TqSkinProvider* MaximizedChildProvider;
-extern bool PendingMaximize;
-// The MDI form's active child is maximised (and so shows its icon in the
-// MDI form's menu line).
-bool MaximizedChildHasIcon();
-// The MDI form's frame and client repainted after a change of its children.
-void RefreshMdiParent();

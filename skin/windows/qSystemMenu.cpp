@@ -139,12 +139,12 @@ void TqSystemMenu::UpdateItems()
     }
 }
 
-void TqSkinProvider::DropSysMenu(int X, int Y)
+void TqProviderMenus::DropSysMenu(int X, int Y)
 {
-    TqSystemMenu* menu = FSystemMenu.get();
+    TqSystemMenu* menu = P.SystemMenu();
     if (menu == nullptr)
         return;
-    if (MakeSkinMenu) {
+    if (P.MakeSkinMenu) {
         TMenuItem* root = menu->Items();
         if (root->Count() > 0 && root->Items(0)->Name() == SkinItemName) {
             // The skin list is made afresh at every showing.
@@ -159,13 +159,13 @@ void TqSkinProvider::DropSysMenu(int X, int Y)
     }
     menu->UpdateItems();
     // The skin's painter draws the menu while the manager skins popup menus.
-    TqSkinManager* manager = Manager();
-    if (TqSkinableMenus* painter = MenuPainter(); painter != nullptr && manager != nullptr)
+    TqSkinManager* manager = P.Manager();
+    if (TqSkinableMenus* painter = Painter(); painter != nullptr && manager != nullptr)
         painter->HookMenuItems(menu, manager->SkinnedPopups());
     // The form owns the menu (an MDI child too, whose frame is the active
     // window): it draws the items and is the window the commands act on.
-    if (FForm->HandleAllocated())
-        menu->SetWindowHandle(FForm->Handle());
+    if (P.Form()->HandleAllocated())
+        menu->SetWindowHandle(P.Form()->Handle());
     menu->Popup(X, Y);
 }
 

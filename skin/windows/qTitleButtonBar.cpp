@@ -1,6 +1,8 @@
-// The form skin provider's title buttons: the user button classes, the
-// skin masks of the system buttons, their layout and painting, the hit
-// test of the title bar and the normal / hot / pressed state machine.
+// A skinned form's title buttons: the user button classes, the skin masks
+// of the system buttons, their layout and painting, the hit test of the
+// title bar and the normal / hot / pressed state machine.
+#include "skin/windows/qTitleButtonBar.h"
+
 #include <algorithm>
 
 #include <windowsx.h>
@@ -16,6 +18,8 @@ enum : int { ButtonMin, ButtonMax, ButtonClose, ButtonHelp };
 constexpr int DefaultButtonSide = 21;
 
 }   // namespace
+
+bool TitleButtonPressed = false;
 
 TqTitleButton::TqTitleButton(TCollection* Collection)
     : TCollectionItem(Collection), FGlyph(std::make_unique<TBitmap>())
@@ -43,49 +47,38 @@ void TqTitleIcon::SetGlyph(const TBitmap* Value)
     FGlyph->Assign(Value);
 }
 
-int TqSkinProvider::GlobalMask(const String& Name) const
+TqTitleButtonBar::TqTitleButtonBar(TqSkinProvider& AProvider)
+    : P(AProvider), FBackground(std::make_unique<TBitmap>(0, 0, TPixelFormat::pf24bit))
 {
-    TqSkinManager* manager = Manager();
-    if (manager == nullptr)
-        return -1;
-    return manager->FindMaskIndex(manager->FindSectionIndex("GLOBALINFO"), "GLOBALINFO", Name);
 }
 
-int TqSkinProvider::FormMask(const String& Name) const
-{
-    TqSkinManager* manager = Manager();
-    if (manager == nullptr)
-        return -1;
-    return manager->FindMaskIndex(FSkinData->SkinIndex, "FORM", Name);
-}
-
-TqButtonRecord* TqSkinProvider::ButtonRecord(int Code)
+TqButtonRecord* TqTitleButtonBar::ButtonRecord(int Code)
 {
     switch (Code) {
     case tbcMinimize: return &FButtons[ButtonMin];
     case tbcMaximize: return &FButtons[ButtonMax];
     case tbcClose: return &FButtons[ButtonClose];
     case tbcHelp: return &FButtons[ButtonHelp];
-    case tbcMdiClose: return &FMdiButtons[0];
-    case tbcMdiRestore: return &FMdiButtons[1];
-    case tbcMdiMinimize: return &FMdiButtons[2];
+    case tbcMdiClose:
+    case tbcMdiRestore:
+    case tbcMdiMinimize: return P.Mdi().ButtonRecord(Code);
     default: break;
     }
-    if (Code >= tbcUserFirst && Code - tbcUserFirst < FTitleButtons->Count())
-        return &FTitleButtons->Items(Code - tbcUserFirst)->Data;
+    if (Code >= tbcUserFirst && Code - tbcUserFirst < P.TitleButtons()->Count())
+        return &P.TitleButtons()->Items(Code - tbcUserFirst)->Data;
     return nullptr;
 }
 
-void TqSkinProvider::LoadTitleButtonMasks()
+void TqTitleButtonBar::LoadMasks()
 {
-    TqSkinManager* manager = Manager();
+    TqSkinManager* manager = P.Manager();
     if (manager == nullptr)
         return;
     // The set is the skin's one choice, which the frame rule checks too.
-    const TFormBorderStyle style = FForm->BorderStyle();
+    const TFormBorderStyle style = P.Form()->BorderStyle();
     const bool small = style != bsSingle && style != bsSizeable;
     using TSet = TqSkinModel::TitleButtonSet;
-    const TSet set = manager->Skin().TitleButtonsFrom(small, FSkinData->SkinIndex);
+    const TSet set = manager->Skin().TitleButtonsFrom(small, P.SkinData()->SkinIndex);
     if (set == TSet::None)
         return;
     const auto fill = [&](auto Lookup, const char* Close, const char* Min, const char* Max, const char* Help) {
@@ -94,41 +87,41 @@ void TqSkinProvider::LoadTitleButtonMasks()
         FButtons[ButtonMax].MaskIndex = Lookup(Max);
         FButtons[ButtonHelp].MaskIndex = Lookup(Help);
     };
-    const auto global = [this](const String& Name) { return GlobalMask(Name); };
-    const bool mdi = IsMdiParent() && !IsDesigning();
+    const auto global = [this](const String& Name) { return P.GlobalMask(Name); };
+    const bool mdi = P.Mdi().IsParent() && !P.IsDesigning();
     switch (set) {
     case TSet::FormBig:
-        fill([this](const String& Name) { return FormMask(Name); }, "BICONCLOSE", "BICONMIN", "BICONMAX",
+        fill([this](const String& Name) { return P.FormMask(Name); }, "BICONCLOSE", "BICONMIN", "BICONMAX",
              "BICONHELP");
         if (mdi)
-            LoadMdiButtonMasks(FormMask("BICONMIN"), FormMask("BICONMAX"), FormMask("BICONCLOSE"));
+            P.Mdi().LoadButtonMasks(P.FormMask("BICONMIN"), P.FormMask("BICONMAX"), P.FormMask("BICONCLOSE"));
         break;
     case TSet::GlobalSmall:
         fill(global, "SICONCLOSE", "SICONMIN", "SICONMAX", "SICONHELP");
         if (FButtons[ButtonHelp].MaskIndex < 0)
-            FButtons[ButtonHelp].MaskIndex = GlobalMask("BICONHELP");
+            FButtons[ButtonHelp].MaskIndex = P.GlobalMask("BICONHELP");
         break;
     default:
         fill(global, "BICONCLOSE", "BICONMIN", "BICONMAX", "BICONHELP");
         // A small-buttoned form without a small close falls back to the big
         // set, an MDI form's child buttons with it.
         if (small && mdi)
-            LoadMdiButtonMasks(GlobalMask("BICONMIN"), GlobalMask("BICONMAX"), GlobalMask("BICONCLOSE"));
+            P.Mdi().LoadButtonMasks(P.GlobalMask("BICONMIN"), P.GlobalMask("BICONMAX"), P.GlobalMask("BICONCLOSE"));
         break;
     }
     if (mdi && set != TSet::FormBig && !(small && set == TSet::GlobalBig)) {
-        if (GlobalMask("SICONMIN") >= 0)
-            LoadMdiButtonMasks(GlobalMask("SICONMIN"), GlobalMask("SICONMAX"), GlobalMask("SICONCLOSE"));
+        if (P.GlobalMask("SICONMIN") >= 0)
+            P.Mdi().LoadButtonMasks(P.GlobalMask("SICONMIN"), P.GlobalMask("SICONMAX"), P.GlobalMask("SICONCLOSE"));
         else
-            LoadMdiButtonMasks(FButtons[ButtonMin].MaskIndex, FButtons[ButtonMax].MaskIndex,
+            P.Mdi().LoadButtonMasks(FButtons[ButtonMin].MaskIndex, FButtons[ButtonMax].MaskIndex,
                                FButtons[ButtonClose].MaskIndex);
     }
-    FUserButtonMask = GlobalMask("TITLEBUTTON");
+    FUserButtonMask = P.GlobalMask("TITLEBUTTON");
 }
 
-int TqSkinProvider::ButtonWidth(int MaskIndex) const
+int TqTitleButtonBar::ButtonWidth(int MaskIndex) const
 {
-    TqSkinManager* manager = Manager();
+    TqSkinManager* manager = P.Manager();
     if (manager == nullptr || !manager->IsValidMaskIndex(MaskIndex))
         return DefaultButtonSide;
     // No wider than a title bar holds (the frame rule refuses a wider close
@@ -136,18 +129,18 @@ int TqSkinProvider::ButtonWidth(int MaskIndex) const
     return TqSkinModel::TitleButtonWidth(manager->Skin().Masks[static_cast<std::size_t>(MaskIndex)]);
 }
 
-int TqSkinProvider::ButtonHeight() const
+int TqTitleButtonBar::ButtonHeight() const
 {
-    TqSkinManager* manager = Manager();
+    TqSkinManager* manager = P.Manager();
     const int close = FButtons[ButtonClose].MaskIndex;
     if (manager == nullptr || !manager->IsValidMaskIndex(close))
         return DefaultButtonSide;
     return TqSkinModel::TitleButtonHeight(manager->Skin().Masks[static_cast<std::size_t>(close)]);
 }
 
-int TqSkinProvider::UserButtonWidth(const TqTitleButton* Button) const
+int TqTitleButtonBar::UserButtonWidth(const TqTitleButton* Button) const
 {
-    TqSkinManager* manager = Manager();
+    TqSkinManager* manager = P.Manager();
     int face = DefaultButtonSide;
     if (manager != nullptr && manager->IsValidMaskIndex(FUserButtonMask)) {
         const TqMaskData& mask = manager->Skin().Masks[static_cast<std::size_t>(FUserButtonMask)];
@@ -156,130 +149,143 @@ int TqSkinProvider::UserButtonWidth(const TqTitleButton* Button) const
     return std::max(Button->Glyph()->Width() + 2, face);
 }
 
-void TqSkinProvider::PlaceButton(TqButtonRecord& Rec, int& X, int Width, int MaskIndex, bool Enabled, int Top)
+int TqTitleButtonBar::ButtonsWidth() const
+{
+    const int space = P.Manager() != nullptr ? P.Manager()->SkinData().BISpace : 0;
+    int width = 0;
+    if ((P.Form()->BorderIcons() & biSystemMenu) != 0 && P.SystemMenu()) {
+        width += ButtonWidth(FButtons[ButtonClose].MaskIndex) + space;
+        if (P.SystemMenu()->MaxVisible())
+            width += ButtonWidth(FButtons[ButtonMax].MaskIndex) + space;
+        if (P.SystemMenu()->MinVisible())
+            width += ButtonWidth(FButtons[ButtonMin].MaskIndex) + space;
+    }
+    for (int i = 0; i < P.TitleButtons()->Count(); ++i)
+        width += UserButtonWidth(P.TitleButtons()->Items(i)) + space;
+    return width;
+}
+
+void TqTitleButtonBar::KeepBackground(int Width, int Height)
+{
+    TBitmap* cache = P.SkinData()->CacheBmp.get();
+    FBackground->SetSize(Width, Height);
+    BitBlt(FBackground->Canvas()->Handle(), 0, 0, Width, Height, cache->Canvas()->Handle(),
+           P.Geometry().FormWidth() - Width - 1, 0, SRCCOPY);
+}
+
+void TqTitleButtonBar::Place(TqButtonRecord& Rec, int& X, int Width, int MaskIndex, bool Enabled, int Top)
 {
     Rec.Rect = TRect{X - Width, Top, X, Top + ButtonHeight()};
-    TqSkinManager* manager = Manager();
+    TqSkinManager* manager = P.Manager();
     if (manager->IsValidMaskIndex(MaskIndex))
-        DrawMaskGlyph(FSkinData->CacheBmp.get(), TPoint{Rec.Rect.left, Rec.Rect.top}, Rec.State,
-                      manager->Skin().Masks[static_cast<std::size_t>(MaskIndex)], FFormActive && Enabled ? 1 : 2);
+        DrawMaskGlyph(P.SkinData()->CacheBmp.get(), TPoint{Rec.Rect.left, Rec.Rect.top}, Rec.State,
+                      manager->Skin().Masks[static_cast<std::size_t>(MaskIndex)], P.FormActive() && Enabled ? 1 : 2);
     X = Rec.Rect.left - manager->SkinData().BISpace;
 }
 
-void TqSkinProvider::PaintTitleButtons()
+void TqTitleButtonBar::PaintAll()
 {
-    TqSkinManager* manager = Manager();
+    const TqFrameGeometry& g = P.Geometry();
+    TqSkinManager* manager = P.Manager();
     if (manager == nullptr)
         return;
-    int x = FormWidth() - FW() - manager->SkinData().BISpace;
-    int top = (CH() - ButtonHeight() + FH()) / 2;
+    int x = g.FormWidth() - g.FW() - manager->SkinData().BISpace;
+    int top = (g.CH() - ButtonHeight() + g.FH()) / 2;
     if (ButtonHeight() < 16)
         top += 2;
-    TqSystemMenu* menu = FSystemMenu.get();
-    if ((FForm->BorderIcons() & biSystemMenu) != 0 && menu != nullptr) {
+    TqSystemMenu* menu = P.SystemMenu();
+    if ((P.Form()->BorderIcons() & biSystemMenu) != 0 && menu != nullptr) {
         TqButtonRecord& close = FButtons[ButtonClose];
         if (manager->IsValidMaskIndex(close.MaskIndex))
-            PlaceButton(close, x, ButtonWidth(close.MaskIndex), close.MaskIndex, true, top);
+            Place(close, x, ButtonWidth(close.MaskIndex), close.MaskIndex, true, top);
         const int restore = [&] {
-            const int global = GlobalMask("BICONNORM");
-            return global >= 0 ? global : FormMask("BICONNORM");
+            const int global = P.GlobalMask("BICONNORM");
+            return global >= 0 ? global : P.FormMask("BICONNORM");
         }();
         if (menu->MaxVisible()) {
             TqButtonRecord& max = FButtons[ButtonMax];
             const int width = ButtonWidth(max.MaskIndex);
-            if (Maximized())
-                PlaceButton(max, x, width, restore, menu->RestoreEnabled(), top);
+            if (P.Maximized())
+                Place(max, x, width, restore, menu->RestoreEnabled(), top);
             else if (manager->IsValidMaskIndex(max.MaskIndex))
-                PlaceButton(max, x, width, max.MaskIndex, menu->MaxEnabled(), top);
+                Place(max, x, width, max.MaskIndex, menu->MaxEnabled(), top);
         }
         if (menu->MinVisible()) {
             TqButtonRecord& min = FButtons[ButtonMin];
             const int width = ButtonWidth(min.MaskIndex);
-            if (Iconic())
-                PlaceButton(min, x, width, restore, menu->RestoreEnabled(), top);
+            if (P.Iconic())
+                Place(min, x, width, restore, menu->RestoreEnabled(), top);
             else if (manager->IsValidMaskIndex(min.MaskIndex))
-                PlaceButton(min, x, width, min.MaskIndex, menu->MinEnabled(), top);
+                Place(min, x, width, min.MaskIndex, menu->MinEnabled(), top);
         }
     }
-    for (int i = 0; i < FTitleButtons->Count(); ++i) {
-        TqTitleButton* button = FTitleButtons->Items(i);
+    for (int i = 0; i < P.TitleButtons()->Count(); ++i) {
+        TqTitleButton* button = P.TitleButtons()->Items(i);
         TqButtonRecord& rec = button->Data;
         const bool face = button->UseSkinData && manager->IsValidMaskIndex(FUserButtonMask);
         if (face)
             rec.MaskIndex = FUserButtonMask;
         const int width = UserButtonWidth(button);
-        PlaceButton(rec, x, width, face ? FUserButtonMask : -1, button->Enabled, top);
+        Place(rec, x, width, face ? FUserButtonMask : -1, button->Enabled, top);
         if (!button->Glyph()->Empty()) {
             TBitmap* glyph = button->Glyph();
             glyph->SetPixelFormat(TPixelFormat::pf24bit);
             const TColor key = GetPixel(glyph->Canvas()->Handle(), 0, glyph->Height() - 1);
-            CopyBitmapTransparent(FSkinData->CacheBmp.get(), glyph, rec.Rect.left + (width - glyph->Width()) / 2, key,
-                                  rec.Rect.top + (ButtonHeight() - glyph->Height()) / 2);
+            CopyBitmapTransparent(P.SkinData()->CacheBmp.get(), glyph, rec.Rect.left + (width - glyph->Width()) / 2,
+                                  key, rec.Rect.top + (ButtonHeight() - glyph->Height()) / 2);
         }
     }
 }
 
-void TqSkinProvider::CopyToWindow(TRect R)
+void TqTitleButtonBar::Paint(int Code)
 {
-    const HWND wnd = FormWnd();
-    if (wnd == nullptr)
-        return;
-    if (HDC dc = GetWindowDC(wnd)) {
-        const int saved = SaveDC(dc);
-        BitBlt(dc, R.left, R.top, RectWidth(R), RectHeight(R), FSkinData->CacheBmp->Canvas()->Handle(), R.left, R.top,
-               SRCCOPY);
-        RestoreDC(dc, saved);
-        ReleaseDC(wnd, dc);
-    }
-}
-
-void TqSkinProvider::PaintTitleButton(int Code)
-{
+    const TqFrameGeometry& g = P.Geometry();
     TqButtonRecord* rec = ButtonRecord(Code);
-    TqSkinManager* manager = Manager();
-    if (rec == nullptr || manager == nullptr || !Skinned() || FSystemMenu == nullptr)
+    TqSkinManager* manager = P.Manager();
+    if (rec == nullptr || manager == nullptr || !P.Skinned() || P.SystemMenu() == nullptr)
         return;
-    if (rec->Rect.left <= TitleIconRect().right)
+    if (rec->Rect.left <= g.TitleIconRect().right)
         return;
-    TBitmap* cache = FSkinData->CacheBmp.get();
+    TBitmap* cache = P.SkinData()->CacheBmp.get();
     if (Code >= tbcMdiClose && Code <= tbcMdiMinimize) {
         // A maximised child's button lies on the menu line: its band
         // before the items is under it.
-        const int top = CH() + FH();
+        const int top = g.CH() + g.FH();
         BitBlt(cache->Canvas()->Handle(), rec->Rect.left, rec->Rect.top, RectWidth(rec->Rect), RectHeight(rec->Rect),
-               FMenuLineBmp->Canvas()->Handle(), rec->Rect.left, rec->Rect.top - top, SRCCOPY);
-        PaintMdiButton(Code);
-        CopyToWindow(rec->Rect);
+               P.Menus().LineBackground()->Canvas()->Handle(), rec->Rect.left, rec->Rect.top - top, SRCCOPY);
+        P.Mdi().PaintButton(Code);
+        P.Frame().CopyToWindow(rec->Rect);
         return;
     }
     const int w = RectWidth(rec->Rect);
     const int h = RectHeight(rec->Rect);
-    BitBlt(cache->Canvas()->Handle(), rec->Rect.left, rec->Rect.top, w, h, FTitleButtonBg->Canvas()->Handle(),
-           FTitleButtonBg->Width() + rec->Rect.left - cache->Width(), rec->Rect.top, SRCCOPY);
+    BitBlt(cache->Canvas()->Handle(), rec->Rect.left, rec->Rect.top, w, h, FBackground->Canvas()->Handle(),
+           FBackground->Width() + rec->Rect.left - cache->Width(), rec->Rect.top, SRCCOPY);
     int glyph = rec->MaskIndex;
     bool enabled = true;
     const bool user = Code >= tbcUserFirst;
-    if (Code == tbcMaximize && Maximized()) {
-        glyph = GlobalMask("BICONNORM");
-    } else if (Iconic() && Code == tbcMinimize) {
-        glyph = GlobalMask("BICONNORM");
+    if (Code == tbcMaximize && P.Maximized()) {
+        glyph = P.GlobalMask("BICONNORM");
+    } else if (P.Iconic() && Code == tbcMinimize) {
+        glyph = P.GlobalMask("BICONNORM");
         if (glyph < 0)
-            glyph = FormMask("BICONNORM");
-    } else if (Iconic() && Code == tbcMaximize) {
-        glyph = GlobalMask("BICONMAX");
+            glyph = P.FormMask("BICONNORM");
+    } else if (P.Iconic() && Code == tbcMaximize) {
+        glyph = P.GlobalMask("BICONMAX");
         if (glyph < 0)
-            glyph = FormMask("BICONMAX");
-        enabled = FSystemMenu->MaxEnabled();
+            glyph = P.FormMask("BICONMAX");
+        enabled = P.SystemMenu()->MaxEnabled();
     }
     if (user)
-        enabled = FTitleButtons->Items(Code - tbcUserFirst)->Enabled;
-    if (manager->IsValidMaskIndex(glyph) && (!user || FTitleButtons->Items(Code - tbcUserFirst)->UseSkinData)) {
-        const bool faint = user ? (rec->State == 0 && !FFormActive) : (!enabled || (rec->State == 0 && !FFormActive));
+        enabled = P.TitleButtons()->Items(Code - tbcUserFirst)->Enabled;
+    if (manager->IsValidMaskIndex(glyph) && (!user || P.TitleButtons()->Items(Code - tbcUserFirst)->UseSkinData)) {
+        const bool idle = rec->State == 0 && !P.FormActive();
+        const bool faint = user ? idle : (!enabled || idle);
         DrawMaskGlyph(cache, TPoint{rec->Rect.left, rec->Rect.top}, rec->State,
                       manager->Skin().Masks[static_cast<std::size_t>(glyph)], faint ? 2 : 1);
     }
     if (user) {
-        TBitmap* picture = FTitleButtons->Items(Code - tbcUserFirst)->Glyph();
+        TBitmap* picture = P.TitleButtons()->Items(Code - tbcUserFirst)->Glyph();
         if (!picture->Empty()) {
             const int shift = rec->State == 2 ? 1 : 0;
             const TColor key = GetPixel(picture->Canvas()->Handle(), 0, picture->Height() - 1);
@@ -287,15 +293,15 @@ void TqSkinProvider::PaintTitleButton(int Code)
                                   rec->Rect.top + (h - picture->Height()) / 2 + shift);
         }
     }
-    CopyToWindow(rec->Rect);
+    P.Frame().CopyToWindow(rec->Rect);
 }
 
-int TqSkinProvider::ButtonAt(int X)
+int TqTitleButtonBar::ButtonAt(int X)
 {
     const auto holds = [X](const TqButtonRecord& Rec) { return X >= Rec.Rect.left && X <= Rec.Rect.right; };
     int n = 0;
-    TqSystemMenu* menu = FSystemMenu.get();
-    if ((FForm->BorderIcons() & biSystemMenu) != 0 && menu != nullptr) {
+    TqSystemMenu* menu = P.SystemMenu();
+    if ((P.Form()->BorderIcons() & biSystemMenu) != 0 && menu != nullptr) {
         if (holds(FButtons[ButtonClose]))
             return 1;
         n = 1;
@@ -310,39 +316,40 @@ int TqSkinProvider::ButtonAt(int X)
                 return n;
         }
     }
-    for (int i = 0; i < FTitleButtons->Count(); ++i) {
+    for (int i = 0; i < P.TitleButtons()->Count(); ++i) {
         ++n;
-        if (holds(FTitleButtons->Items(i)->Data))
+        if (holds(P.TitleButtons()->Items(i)->Data))
             return n;
     }
     return 0;
 }
 
-int TqSkinProvider::HitTest(TMessage& Message)
+int TqTitleButtonBar::HitTest(TMessage& Message)
 {
-    const HWND wnd = FormWnd();
+    const TqFrameGeometry& g = P.Geometry();
+    const HWND wnd = P.FormWnd();
     RECT window{};
     GetWindowRect(wnd, &window);
     const TPoint p{GET_X_LPARAM(Message.LParam) - window.left, GET_Y_LPARAM(Message.LParam) - window.top};
     // The buttons' row, never past the title bar: a button picture taller
     // than the title takes no clicks from the client below it.
     const TqSkinModel::ButtonRow row =
-        TqSkinModel::TitleButtonRow((CH() - ButtonHeight() + FH()) / 2, ButtonHeight(), TitleHeight());
-    TqSystemMenu* menu = FSystemMenu.get();
+        TqSkinModel::TitleButtonRow((g.CH() - ButtonHeight() + g.FH()) / 2, ButtonHeight(), g.TitleHeight());
+    TqSystemMenu* menu = P.SystemMenu();
     if (menu != nullptr && row.Holds(p.y)) {
-        if (p.x >= FW() && p.x <= FW() + TitleIconWidth()) {
-            SetHotButton(HTSYSMENU, true);
+        if (p.x >= g.FW() && p.x <= g.FW() + g.TitleIconWidth()) {
+            SetHot(HTSYSMENU, true);
             return HTSYSMENU;
         }
-        const bool iconic = Iconic();
+        const bool iconic = P.Iconic();
         const int n = (menu->CloseVisible() ? 1 : 0) + (menu->MaxVisible() ? 1 : 0) +
                       (menu->MinVisible() || iconic ? 1 : 0);
         const int o = ButtonAt(p.x);
         if (o < 1 || o > n) {
             const int user = o - n - 1;
-            if (o == 0 || user >= FTitleButtons->Count() || !FTitleButtons->Items(user)->Enabled)
+            if (o == 0 || user >= P.TitleButtons()->Count() || !P.TitleButtons()->Items(user)->Enabled)
                 return HTCAPTION;
-            SetHotButton(tbcUserFirst + user, true);
+            SetHot(tbcUserFirst + user, true);
             return tbcUserFirst + user;
         }
         int result = HTCAPTION;
@@ -357,63 +364,60 @@ int TqSkinProvider::HitTest(TMessage& Message)
             if (menu->MinVisible() || iconic)
                 result = iconic || menu->MinEnabled() ? HTMINBUTTON : HTCAPTION;
         }
-        SetHotButton(result, true);
+        SetHot(result, true);
         return result;
     }
-    const int grip = GlobalMask("GRIPIMAGE");
-    const bool bothBars = SkinnedBarSize(true) > 0 && SkinnedBarSize(false) > 0 &&
-                          p.x >= FForm->Width() - FW() - SkinnedBarSize(true) &&
-                          p.y >= FForm->Height() - FH() - SkinnedBarSize(false);
-    if ((GripMode == gmRightBottom || bothBars) && grip >= 0) {
-        const TqMaskData& mask = Manager()->Skin().Masks[static_cast<std::size_t>(grip)];
-        const TBitmap* cache = FSkinData->CacheBmp.get();
-        const TPoint q = mask.Bmp ? TPoint{cache->Width() - mask.Bmp->Width() / 3 - FW(),
-                                           cache->Height() - mask.Bmp->Height() / 2 - FH()}
-                                  : TPoint{cache->Width() - RectWidth(mask.R) / std::max<int>(mask.ImageCount, 1) - FW(),
-                                           cache->Height() - RectHeight(mask.R) / (mask.MaskType + 1) - FH()};
+    const int grip = P.GlobalMask("GRIPIMAGE");
+    const bool bothBars = P.SkinnedBarSize(true) > 0 && P.SkinnedBarSize(false) > 0 &&
+                          p.x >= P.Form()->Width() - g.FW() - P.SkinnedBarSize(true) &&
+                          p.y >= P.Form()->Height() - g.FH() - P.SkinnedBarSize(false);
+    if ((P.GripMode == gmRightBottom || bothBars) && grip >= 0) {
+        const TqMaskData& mask = P.Manager()->Skin().Masks[static_cast<std::size_t>(grip)];
+        const TBitmap* cache = P.SkinData()->CacheBmp.get();
+        const TPoint q = g.GripOrigin(mask, cache->Width(), cache->Height());
         if (q.y < p.y && q.x < p.x)
             return HTBOTTOMRIGHT;
     }
-    SetHotButton(0, true);
-    if (Maximized() && (p.x < 2 || p.y < 2 || p.x >= FForm->Width() - 4 || p.y >= FForm->Height() - 4)) {
-        SetHotButton(0, true);
+    SetHot(0, true);
+    if (P.Maximized() && (p.x < 2 || p.y < 2 || p.x >= P.Form()->Width() - 4 || p.y >= P.Form()->Height() - 4)) {
+        SetHot(0, true);
         return HTTRANSPARENT;
     }
     return static_cast<int>(Message.Result);
 }
 
-void TqSkinProvider::SetHotButton(int Code, bool Repaint)
+void TqTitleButtonBar::SetHot(int Code, bool Repaint)
 {
     if (Code == FHotCode)
         return;
     if (TqButtonRecord* current = ButtonRecord(FHotCode)) {
         current->State = 0;
         if (Repaint)
-            PaintTitleButton(FHotCode);
+            Paint(FHotCode);
     }
     FHotCode = Code;
     if (TqButtonRecord* next = ButtonRecord(Code)) {
         next->State = 1;
         TitleButtonPressed = false;
         if (Repaint)
-            PaintTitleButton(Code);
+            Paint(Code);
     } else {
         TitleButtonPressed = false;
     }
 }
 
-void TqSkinProvider::PressButton(int Code)
+void TqTitleButtonBar::Press(int Code)
 {
     if (Code != FHotCode) {
         if (TqButtonRecord* current = ButtonRecord(FHotCode)) {
             current->State = 0;
-            PaintTitleButton(FHotCode);
+            Paint(FHotCode);
         }
     }
     FHotCode = Code;
     if (Code == tbcMaximize) {
-        TqSystemMenu* menu = FSystemMenu.get();
-        if (menu == nullptr || !(menu->MaxEnabled() || (Maximized() && menu->RestoreEnabled()))) {
+        TqSystemMenu* menu = P.SystemMenu();
+        if (menu == nullptr || !(menu->MaxEnabled() || (P.Maximized() && menu->RestoreEnabled()))) {
             FHotCode = 0;
             return;
         }
@@ -421,5 +425,35 @@ void TqSkinProvider::PressButton(int Code)
     if (TqButtonRecord* rec = ButtonRecord(Code))
         rec->State = 2;
     TitleButtonPressed = true;
-    PaintTitleButton(Code);
+    Paint(Code);
+}
+
+void TqTitleButtonBar::ClearSysMenuStyle()
+{
+    // Without WS_SYSMENU the platform draws no caption buttons of its own.
+    if (const HWND wnd = P.FormWnd()) {
+        const LONG_PTR style = GetWindowLongPtrW(wnd, GWL_STYLE);
+        if (style & WS_SYSMENU)
+            SetWindowLongPtrW(wnd, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_SYSMENU));
+    }
+}
+
+void TqTitleButtonBar::RestoreSysMenuStyle()
+{
+    const HWND wnd = P.FormWnd();
+    if (wnd == nullptr || P.Form()->BorderIcons() == 0 || P.Form()->BorderStyle() == bsNone)
+        return;
+    const LONG_PTR style = GetWindowLongPtrW(wnd, GWL_STYLE);
+    if ((style & WS_SYSMENU) == 0 && (P.Form()->BorderIcons() & biSystemMenu) != 0)
+        SetWindowLongPtrW(wnd, GWL_STYLE, style | WS_SYSMENU);
+}
+
+void TqTitleButtonBar::MatchSysMenuStyle()
+{
+    // Not whether the skin counts as loaded: while a new skin is announced
+    // to the forms it does not yet.
+    if (P.SkinData()->IsSkinned(false))
+        ClearSysMenuStyle();
+    else
+        RestoreSysMenuStyle();
 }

@@ -151,8 +151,8 @@ TEST_F(VantrelTest, TheAboutBoxClosesOnItsBackgroundButNotOnItsHomePage)
         right = gui::PixelAt(pixels.get(), 291, 110);
         if (TqSkinProvider* p = skintest::FormProviderOf(Form)) {
             TBitmap* cache = p->SkinData()->CacheBmp.get();
-            skinLeft = gui::PixelAt(cache, 1 + p->ClientOffsetX(), 110 + p->ClientOffsetY());
-            skinRight = gui::PixelAt(cache, 291 + p->ClientOffsetX(), 110 + p->ClientOffsetY());
+            skinLeft = gui::PixelAt(cache, 1 + p->Geometry().ClientOffsetX(), 110 + p->Geometry().ClientOffsetY());
+            skinRight = gui::PixelAt(cache, 291 + p->Geometry().ClientOffsetX(), 110 + p->Geometry().ClientOffsetY());
         }
 
         gui::Click(About->qLabelFX2);

@@ -61,7 +61,7 @@ TEST_F(VantrelTest, TheMainWindowsFrameIsReadWhereTheCodeEditorLeavesItShowing)
         RECT main{}, editor{}, overlap{};
         GetWindowRect(Main->Handle(), &main);
         GetWindowRect(CodeEditor->Handle(), &editor);
-        ASSERT_TRUE(editor.left < main.left + p->FW() && IntersectRect(&overlap, &main, &editor))
+        ASSERT_TRUE(editor.left < main.left + p->Geometry().FW() && IntersectRect(&overlap, &main, &editor))
             << "the code editor does not lie over the main window's left edge";
         ASSERT_EQ(CodeEditor->Handle(), GetWindow(Main->Handle(), GW_HWNDPREV)) << "the code editor above";
         EXPECT_EQ(0, ScreenDiffersFromCacheOnceShown(p, std::string(skin) + " under the code editor"));

@@ -80,7 +80,7 @@ inline HRGN FrameShownOnScreen(TqSkinProvider* P, bool* Covered = nullptr)
         CombineRgn(shown, shown, part, RGN_AND);
     RECT client{};
     GetClientRect(wnd, &client);
-    OffsetRect(&client, P->ClientOffsetX(), P->ClientOffsetY());
+    OffsetRect(&client, P->Geometry().ClientOffsetX(), P->Geometry().ClientOffsetY());
     SetRectRgn(part, client.left, client.top, client.right, client.bottom);
     CombineRgn(shown, shown, part, RGN_DIFF);
     HRGN frame = CreateRectRgn(0, 0, 0, 0);
@@ -172,13 +172,13 @@ inline int CountFrameChanges(TBitmap* Before, TBitmap* After, TqSkinProvider* P)
 {
     RECT client{};
     GetClientRect(P->Form()->Handle(), &client);
-    OffsetRect(&client, P->ClientOffsetX(), P->ClientOffsetY());
+    OffsetRect(&client, P->Geometry().ClientOffsetX(), P->Geometry().ClientOffsetY());
     const bool sameSize = Before->Width() == After->Width() && Before->Height() == After->Height();
     int differ = 0;
     for (int y = 0; y < After->Height(); ++y)
         for (int x = 0; x < After->Width(); ++x) {
             const POINT p{x, y};
-            if (!P->Framed() || !PtInRect(&client, p))
+            if (!P->Geometry().Framed() || !PtInRect(&client, p))
                 differ += !sameSize || PixelOf(Before, x, y) != PixelOf(After, x, y);
         }
     return differ;
@@ -199,7 +199,7 @@ inline int CountPixelsNotSkinBackground(TControl* Control)
     for (int y = 0; y < pixels->Height(); ++y)
         for (int x = 0; x < pixels->Width(); ++x)
             differ += PixelOf(pixels.get(), x, y) !=
-                      PixelOf(cache, Control->Left() + p->ClientOffsetX() + x, Control->Top() + p->ClientOffsetY() + y);
+                      PixelOf(cache, Control->Left() + p->Geometry().ClientOffsetX() + x, Control->Top() + p->Geometry().ClientOffsetY() + y);
     return differ;
 }
 
@@ -243,7 +243,7 @@ inline POINT CaptionPoint(TqSkinProvider* P)
 {
     RECT w{};
     GetWindowRect(P->Form()->Handle(), &w);
-    return POINT{(w.left + w.right) / 2, w.top + P->FH() + P->CH() / 2};
+    return POINT{(w.left + w.right) / 2, w.top + P->Geometry().FH() + P->Geometry().CH() / 2};
 }
 
 // A right click at a screen point through the system's input queue.
@@ -631,7 +631,7 @@ inline void ExpectStartedSkinned(TCustomForm* Main, TqSkinManager* Manager,
     EXPECT_TRUE(AnswersSkinned(Main->Handle()));
     EXPECT_TRUE(HasWindowRegion(Main->Handle())) << "the skin's corners";
     EXPECT_EQ(0, ScreenDiffersFromCacheOnceShown(p)) << "frame, caption and buttons as the skin paints them";
-    EXPECT_GE(p->ButtonRecord(HTCLOSE)->MaskIndex, 0) << "the close button from the skin";
+    EXPECT_GE(p->Buttons().ButtonRecord(HTCLOSE)->MaskIndex, 0) << "the close button from the skin";
     ASSERT_NE(nullptr, p->Adapter());
     for (TWinControl* control : Controls)
         EXPECT_TRUE(AnswersSkinned(control->Handle())) << StrToUtf8(control->Name());
@@ -782,8 +782,8 @@ inline void ExpectActivationChangesPaintAsAFullRepaint(TCustomForm* Main, TqSkin
 // ink, its strokes and what surrounds them are read as for any text.
 inline gui::TTextReading ReadTitle(TqSkinProvider* Provider, TBitmap& Shown)
 {
-    const TRect R{Provider->TitleIconRect().right, Provider->FH(),
-                  Provider->FormWidth() - Provider->FW() - Provider->ButtonsWidth(), Provider->TitleHeight()};
+    const TRect R{Provider->Geometry().TitleIconRect().right, Provider->Geometry().FH(),
+                  Provider->Geometry().FormWidth() - Provider->Geometry().FW() - Provider->Buttons().ButtonsWidth(), Provider->Geometry().TitleHeight()};
     TBitmap band(Shown.Width(), Shown.Height());
     for (int y = R.top; y < R.bottom; ++y) {
         std::map<COLORREF, int> counts;

@@ -110,7 +110,7 @@ struct TMdiForms {
     }
     POINT Centre(int Code) const
     {
-        const TRect& r = Provider->ButtonRecord(Code)->Rect;
+        const TRect& r = Provider->Buttons().ButtonRecord(Code)->Rect;
         return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     }
     LRESULT HitAt(POINT P) const
@@ -131,7 +131,7 @@ struct TMdiForms {
     void MaximizeByClick(TForm* Child)
     {
         TqSkinProvider* p = ProviderOf(Child);
-        const TRect& r = p->ButtonRecord(tbcMaximize)->Rect;
+        const TRect& r = p->Buttons().ButtonRecord(tbcMaximize)->Rect;
         const POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
         RECT w{};
         GetWindowRect(Child->Handle(), &w);
@@ -269,13 +269,13 @@ int ButtonPictureDiffers(TqSkinManager* M, TBitmap* Shown, TBitmap* Band, int Ma
 // The program's icon in the menu line's first place.
 void ExpectChildIcon(TqSkinProvider* P, int& Differ)
 {
-    const int side = P->MenuItemHeight() - 2;
+    const int side = P->Menus().ItemHeight() - 2;
     HICON icon = ProgramSmallIcon() != nullptr ? ProgramSmallIcon() : LoadIconW(nullptr, IDI_APPLICATION);
     auto picture = DrawTwice(side, side, [&](TBitmap* B) {
         DrawIconEx(B->Canvas()->Handle(), 0, 0, icon, side, side, 0, nullptr, DI_NORMAL);
     });
     int opaque = 0;
-    Differ = OpaqueDiffer(picture, P->SkinData()->CacheBmp.get(), P->FW() + 1, P->CH() + P->FH() + 1, opaque);
+    Differ = OpaqueDiffer(picture, P->SkinData()->CacheBmp.get(), P->Geometry().FW() + 1, P->Geometry().CH() + P->Geometry().FH() + 1, opaque);
     EXPECT_GT(opaque, 10);
 }
 
@@ -405,12 +405,12 @@ TEST(MdiForm, AMaximisedChildShowsItsIconAndThreeButtonsInTheMenuLine)
         TMdiForms f;
         TqSkinProvider* p = f.Provider;
         ASSERT_EQ(MdiParentProvider, p);
-        ASSERT_NE(p->MDIForm(), nullptr);
-        ASSERT_NE(p->MDIForm()->ClientSubclass(), nullptr) << "the client window is skinned";
+        ASSERT_NE(p->Mdi().MDIForm(), nullptr);
+        ASSERT_NE(p->Mdi().MDIForm()->ClientSubclass(), nullptr) << "the client window is skinned";
         TForm* a = f.NewChild("First child");
         TForm* b = f.NewChild("Second child", false, 60, 60);
         gui::SaveScreenshot(f.Wnd(), WinPath(ScreenshotDir() + "/mdi-normal-" + skin + ".png"));
-        EXPECT_FALSE(p->MdiButtonsShown());
+        EXPECT_FALSE(p->Mdi().ButtonsShown());
         // Each new child shows its skinned frame at once (the system shows
         // an MDI child while it is still being made); the second on top.
         TqSkinProvider* second = TMdiForms::ProviderOf(b);
@@ -423,24 +423,24 @@ TEST(MdiForm, AMaximisedChildShowsItsIconAndThreeButtonsInTheMenuLine)
         gui::PumpFor(40);
         f.MaximizeByClick(a);
         EXPECT_EQ(MaximizedChildProvider, TMdiForms::ProviderOf(a));
-        ASSERT_TRUE(p->MdiButtonsShown());
+        ASSERT_TRUE(p->Mdi().ButtonsShown());
         ASSERT_FALSE(p->SkinData()->BGChanged);
         gui::SaveScreenshot(f.Wnd(), WinPath(ScreenshotDir() + "/mdi-maximised-" + skin + ".png"));
 
         // Three buttons in the last menu row at the right, minimise, restore
         // and close from left to right, each showing the skin's mask.
-        const int rowTop = p->FH() + p->CH();
-        const TRect min = p->ButtonRecord(tbcMdiMinimize)->Rect;
-        const TRect restore = p->ButtonRecord(tbcMdiRestore)->Rect;
-        const TRect close = p->ButtonRecord(tbcMdiClose)->Rect;
+        const int rowTop = p->Geometry().FH() + p->Geometry().CH();
+        const TRect min = p->Buttons().ButtonRecord(tbcMdiMinimize)->Rect;
+        const TRect restore = p->Buttons().ButtonRecord(tbcMdiRestore)->Rect;
+        const TRect close = p->Buttons().ButtonRecord(tbcMdiClose)->Rect;
         for (const TRect& r : {min, restore, close}) {
             EXPECT_GE(r.top, rowTop);
-            EXPECT_LE(r.bottom, p->ClientOffsetY());
+            EXPECT_LE(r.bottom, p->Geometry().ClientOffsetY());
             EXPECT_GT(RectWidth(r), 6);
         }
         EXPECT_LT(min.right, restore.left);
         EXPECT_LT(restore.right, close.left);
-        EXPECT_LE(close.right, p->FormWidth() - p->FW());
+        EXPECT_LE(close.right, p->Geometry().FormWidth() - p->Geometry().FW());
         EXPECT_GT(min.left, f.BarItemRect(GetMenuItemCount(GetMenu(f.Wnd())) - 5).right)
             << "right of the last item of the bar";
         std::unique_ptr<TBitmap> shown[3] = {CachePiece(p, min), CachePiece(p, restore), CachePiece(p, close)};
@@ -448,7 +448,7 @@ TEST(MdiForm, AMaximisedChildShowsItsIconAndThreeButtonsInTheMenuLine)
         ExpectChildIcon(p, iconDiffer);
         EXPECT_EQ(0, iconDiffer) << "the child's icon first in the menu line";
         // The first menu item follows the icon's place.
-        EXPECT_GE(f.BarItemRect(1).left, p->FW() + p->MenuItemHeight() - 2);
+        EXPECT_GE(f.BarItemRect(1).left, p->Geometry().FW() + p->Menus().ItemHeight() - 2);
         EXPECT_TRUE(gui::PumpUntil([&] { return ScreenDiffersFromCache(p) == 0; })) << "the screen shows the cache, not the platform's bar";
 
         // Hit tests: each button's code, the menu line elsewhere is not one.
@@ -459,14 +459,14 @@ TEST(MdiForm, AMaximisedChildShowsItsIconAndThreeButtonsInTheMenuLine)
         EXPECT_TRUE(between < tbcMdiClose || between > tbcMdiMinimize) << between;
         // The mouse over a button makes it hot; leaving makes it normal.
         MouseAt(f.Wnd(), f.Centre(tbcMdiClose));
-        EXPECT_EQ(1, p->ButtonRecord(tbcMdiClose)->State);
+        EXPECT_EQ(1, p->Buttons().ButtonRecord(tbcMdiClose)->State);
         MouseAt(f.Wnd(), POINT{min.left - 30, (min.top + min.bottom) / 2});
-        EXPECT_TRUE(gui::PumpUntil([&] { return p->ButtonRecord(tbcMdiClose)->State == 0; }));
+        EXPECT_TRUE(gui::PumpUntil([&] { return p->Buttons().ButtonRecord(tbcMdiClose)->State == 0; }));
 
         // Restored, the icon and the buttons are gone from the menu line.
         SendMessageW(a->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
         gui::PumpFor(60);
-        EXPECT_FALSE(p->MdiButtonsShown());
+        EXPECT_FALSE(p->Mdi().ButtonsShown());
         EXPECT_EQ(MaximizedChildProvider, nullptr);
         ExpectChildIcon(p, iconDiffer);
         EXPECT_GT(iconDiffer, 0) << "no icon after restoring";
@@ -479,11 +479,11 @@ TEST(MdiForm, AMaximisedChildShowsItsIconAndThreeButtonsInTheMenuLine)
             restoreMask = GlobalMask(manager.get(), "BICONNORM");
         const int mode = p->FormActive() ? 1 : 2;
         EXPECT_EQ(0, ButtonPictureDiffers(manager.get(), shown[0].get(), CachePiece(p, min).get(),
-                                          p->ButtonRecord(tbcMdiMinimize)->MaskIndex, mode)) << "minimise";
+                                          p->Buttons().ButtonRecord(tbcMdiMinimize)->MaskIndex, mode)) << "minimise";
         EXPECT_EQ(0, ButtonPictureDiffers(manager.get(), shown[1].get(), CachePiece(p, restore).get(), restoreMask, mode))
             << "restore";
         EXPECT_EQ(0, ButtonPictureDiffers(manager.get(), shown[2].get(), CachePiece(p, close).get(),
-                                          p->ButtonRecord(tbcMdiClose)->MaskIndex, mode)) << "close";
+                                          p->Buttons().ButtonRecord(tbcMdiClose)->MaskIndex, mode)) << "close";
         // Each differs from the band alone: a picture is there.
         for (int i = 0; i < 3; ++i)
             EXPECT_NE(skintest::RawRows(*shown[i]), skintest::RawRows(*CachePiece(p, i == 0 ? min : i == 1 ? restore : close)));
@@ -506,7 +506,7 @@ TEST(MdiForm, WithoutAMenuLineSectionTheMaximisedChildStillShowsItsIconAndButton
         TqSkinProvider* p = f.Provider;
         TForm* a = f.NewChild("Child");
         f.MaximizeByClick(a);
-        ASSERT_TRUE(p->MdiButtonsShown());
+        ASSERT_TRUE(p->Mdi().ButtonsShown());
         ASSERT_FALSE(p->SkinData()->BGChanged);
         int iconDiffer = -1;
         ExpectChildIcon(p, iconDiffer);
@@ -516,9 +516,9 @@ TEST(MdiForm, WithoutAMenuLineSectionTheMaximisedChildStillShowsItsIconAndButton
         std::unique_ptr<TBitmap> shown[3];
         int i = 0;
         for (int code : {tbcMdiMinimize, tbcMdiRestore, tbcMdiClose}) {
-            const TRect r = p->ButtonRecord(code)->Rect;
+            const TRect r = p->Buttons().ButtonRecord(code)->Rect;
             EXPECT_GT(RectWidth(r), 6) << code;
-            EXPECT_GE(r.top, p->FH() + p->CH()) << code;
+            EXPECT_GE(r.top, p->Geometry().FH() + p->Geometry().CH()) << code;
             shown[i++] = CachePiece(p, r);
             EXPECT_EQ(code, f.HitAt(f.Centre(code)));
         }
@@ -527,16 +527,16 @@ TEST(MdiForm, WithoutAMenuLineSectionTheMaximisedChildStillShowsItsIconAndButton
         // had a picture of its own.
         SendMessageW(a->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
         gui::PumpFor(60);
-        ASSERT_FALSE(p->MdiButtonsShown());
+        ASSERT_FALSE(p->Mdi().ButtonsShown());
         i = 0;
         for (int code : {tbcMdiMinimize, tbcMdiRestore, tbcMdiClose}) {
-            EXPECT_GT(BytesDiffer(*shown[i], *CachePiece(p, p->ButtonRecord(code)->Rect)), 0) << code;
+            EXPECT_GT(BytesDiffer(*shown[i], *CachePiece(p, p->Buttons().ButtonRecord(code)->Rect)), 0) << code;
             ++i;
         }
         // And they work: maximised again, the close button closes the child.
         SendMessageW(a->Handle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
         gui::PumpFor(60);
-        ASSERT_TRUE(p->MdiButtonsShown());
+        ASSERT_TRUE(p->Mdi().ButtonsShown());
         f.ClickButton(tbcMdiClose);
         EXPECT_TRUE(gui::PumpUntil([&] { return !FormAlive(a); })) << "close frees the child";
     }
@@ -592,31 +592,31 @@ TEST(MdiForm, ClickingTheChildButtonsMinimisesRestoresAndClosesTheChild)
         TqSkinProvider* p = f.Provider;
         TForm* a = f.NewChild("Child");
         f.MaximizeByClick(a);
-        ASSERT_TRUE(p->MdiButtonsShown());
+        ASSERT_TRUE(p->Mdi().ButtonsShown());
         f.ClickButton(tbcMdiMinimize);
         EXPECT_TRUE(gui::PumpUntil([&] { return IsIconic(a->Handle()) != 0; })) << "minimise";
-        EXPECT_FALSE(p->MdiButtonsShown());
+        EXPECT_FALSE(p->Mdi().ButtonsShown());
 
         // Restored from the icon, the child is maximised again, and its
         // buttons are back in the menu line.
         SendMessageW(a->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
         gui::PumpFor(60);
         ASSERT_TRUE(IsZoomed(a->Handle()));
-        ASSERT_TRUE(p->MdiButtonsShown());
+        ASSERT_TRUE(p->Mdi().ButtonsShown());
         EXPECT_EQ(MaximizedChildProvider, TMdiForms::ProviderOf(a));
         f.ClickButton(tbcMdiRestore);
         EXPECT_TRUE(gui::PumpUntil([&] { return !IsZoomed(a->Handle()) && !IsIconic(a->Handle()); })) << "restore";
-        EXPECT_FALSE(p->MdiButtonsShown());
+        EXPECT_FALSE(p->Mdi().ButtonsShown());
         EXPECT_TRUE(gui::PumpUntil([&] { return ScreenDiffersFromCache(TMdiForms::ProviderOf(a)) == 0; }));
 
         f.MaximizeByClick(a);
-        ASSERT_TRUE(p->MdiButtonsShown());
+        ASSERT_TRUE(p->Mdi().ButtonsShown());
         // A press that leaves the button before its release does nothing.
         ASSERT_EQ(tbcMdiClose, f.HitAt(f.Centre(tbcMdiClose)));
         MouseAt(f.Wnd(), f.Centre(tbcMdiClose));
         MouseButton(true);
-        EXPECT_EQ(2, p->ButtonRecord(tbcMdiClose)->State);
-        const TRect min = p->ButtonRecord(tbcMdiMinimize)->Rect;
+        EXPECT_EQ(2, p->Buttons().ButtonRecord(tbcMdiClose)->State);
+        const TRect min = p->Buttons().ButtonRecord(tbcMdiMinimize)->Rect;
         MouseAt(f.Wnd(), POINT{min.left - 40, (min.top + min.bottom) / 2});
         MouseButton(false);
         gui::PumpFor(60);
@@ -626,7 +626,7 @@ TEST(MdiForm, ClickingTheChildButtonsMinimisesRestoresAndClosesTheChild)
         EXPECT_TRUE(gui::PumpUntil([&] { return !FormAlive(a); })) << "close frees the child";
         EXPECT_EQ(f.Parent->ActiveMDIChild(), nullptr);
         EXPECT_EQ(MaximizedChildProvider, nullptr);
-        EXPECT_FALSE(p->MdiButtonsShown());
+        EXPECT_FALSE(p->Mdi().ButtonsShown());
     }
 }
 
@@ -702,7 +702,7 @@ TEST(MdiForm, ANewChildMadeWhileAnotherIsMaximisedEndsMaximised)
         EXPECT_EQ(f.Parent->ActiveMDIChild(), b);
         EXPECT_EQ(MaximizedChildProvider, TMdiForms::ProviderOf(b));
         EXPECT_FALSE(PendingMaximize);
-        EXPECT_TRUE(p->MdiButtonsShown());
+        EXPECT_TRUE(p->Mdi().ButtonsShown());
         gui::PumpFor(60);
         EXPECT_TRUE(gui::PumpUntil([&] { return ScreenDiffersFromCache(p) == 0; }));
     }
@@ -800,18 +800,18 @@ void CALLBACK LookForIcons(HWND, UINT, UINT_PTR, DWORD)
     info.cbSize = sizeof(info);
     if (!GetGUIThreadInfo(GetCurrentThreadId(), &info) || (info.flags & GUI_INMENUMODE) == 0)
         return;
-    TCustomForm* icons = LoopSeen->Provider->MdiIconsForm();
+    TCustomForm* icons = LoopSeen->Provider->Mdi().IconsForm();
     LoopSeen->Shown = icons != nullptr && icons->HandleAllocated();
     if (LoopSeen->Shown) {
         LoopSeen->Visible = IsWindowVisible(icons->Handle()) != 0;
         GetWindowRect(icons->Handle(), &LoopSeen->Rect);
         auto shot = ScreenOf(icons->Handle());
         TBitmap* cache = LoopSeen->Provider->SkinData()->CacheBmp.get();
-        const int x0 = LoopSeen->Provider->FormWidth() - shot->Width();
+        const int x0 = LoopSeen->Provider->Geometry().FormWidth() - shot->Width();
         LoopSeen->Differ = 0;
         for (int y = 0; y < shot->Height(); ++y)
             for (int x = 0; x < shot->Width(); ++x)
-                LoopSeen->Differ += PixelOf(shot.get(), x, y) != PixelOf(cache, x0 + x, LoopSeen->Provider->CH() + y);
+                LoopSeen->Differ += PixelOf(shot.get(), x, y) != PixelOf(cache, x0 + x, LoopSeen->Provider->Geometry().CH() + y);
         if (LoopSeen->Differ != 0 && ++LoopSeen->Looks < 30)
             return;
     }
@@ -828,7 +828,7 @@ TEST(MdiForm, TheChildsButtonsStayVisibleWhileAMenuOfTheMdiFormIsOpen)
     TqSkinProvider* p = f.Provider;
     TForm* a = f.NewChild("Child");
     f.MaximizeByClick(a);
-    EXPECT_EQ(p->MdiIconsForm(), nullptr);
+    EXPECT_EQ(p->Mdi().IconsForm(), nullptr);
     TMenuLoopSeen seen;
     seen.Provider = p;
     LoopSeen = &seen;
@@ -839,7 +839,7 @@ TEST(MdiForm, TheChildsButtonsStayVisibleWhileAMenuOfTheMdiFormIsOpen)
     {
         TMenuLoopBound bound(15000);
         ClickAt(f.Wnd(), onFile);
-        gui::PumpUntil([&] { return seen.Seen && p->MdiIconsForm() == nullptr; });
+        gui::PumpUntil([&] { return seen.Seen && p->Mdi().IconsForm() == nullptr; });
     }
     KillTimer(nullptr, timer);
     LoopSeen = nullptr;
@@ -848,11 +848,11 @@ TEST(MdiForm, TheChildsButtonsStayVisibleWhileAMenuOfTheMdiFormIsOpen)
     EXPECT_TRUE(seen.Visible);
     const TRect bounds = f.Parent->BoundsRect();
     EXPECT_EQ(bounds.right - 60, seen.Rect.left);
-    EXPECT_EQ(bounds.top + p->CH(), seen.Rect.top);
+    EXPECT_EQ(bounds.top + p->Geometry().CH(), seen.Rect.top);
     EXPECT_EQ(60, seen.Rect.right - seen.Rect.left);
     EXPECT_EQ(GetSystemMetrics(SM_CYMENU) + 3, seen.Rect.bottom - seen.Rect.top);
     EXPECT_EQ(0, seen.Differ) << "the form shows the cache's block with the child's buttons";
-    EXPECT_EQ(p->MdiIconsForm(), nullptr) << "freed when the menu loop ends";
+    EXPECT_EQ(p->Mdi().IconsForm(), nullptr) << "freed when the menu loop ends";
     EXPECT_TRUE(IsZoomed(a->Handle()));
 }
 
@@ -935,7 +935,7 @@ TEST(MdiForm, OtherCommandsOfAMaximisedChildLetTheMdiFormsFrameGo)
         ASSERT_TRUE(gui::PumpUntil([&] { return f.Parent->ActiveMDIChild() == expected; }));
         EXPECT_TRUE(IsZoomed(expected->Handle()));
         EXPECT_EQ(MaximizedChildProvider, TMdiForms::ProviderOf(expected));
-        EXPECT_TRUE(p->MdiButtonsShown());
+        EXPECT_TRUE(p->Mdi().ButtonsShown());
         EXPECT_TRUE(gui::PumpUntil([&] { return !p->SkinData()->BGChanged; }))
             << "the MDI form's frame is not painted again";
         EXPECT_TRUE(gui::PumpUntil([&] { return ScreenDiffersFromCache(p) == 0; }));

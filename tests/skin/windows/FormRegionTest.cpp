@@ -63,7 +63,7 @@ TEST(FormRegion, CornerHolesMatchTheSkinAndPassClicksToTheWindowBelow)
         auto manager = ShippedManager(c.Skin);
         TBehind behind;
         TSkinnedForm f(bsSizeable);
-        const TAOR& holes = f.Provider->RegionRects();
+        const TAOR& holes = f.Provider->Region().Rects();
         EXPECT_EQ(c.RoundTop || c.RoundBottom, !holes.empty());
         HRGN region = WindowRegion(f.Wnd());
         ASSERT_NE(nullptr, region) << "a framed form gets a region";
@@ -116,7 +116,7 @@ TEST(FormRegion, MaximisedAndRestoredFormsGetTheRegionOfTheirSize)
         GetRgnBox(region, &box);
         EXPECT_EQ(w.right - w.left, box.right - box.left);
         EXPECT_EQ(w.bottom - w.top, box.bottom - box.top);
-        HRGN expected = ExpectedRegion(w.right - w.left, w.bottom - w.top, f.Provider->RegionRects());
+        HRGN expected = ExpectedRegion(w.right - w.left, w.bottom - w.top, f.Provider->Region().Rects());
         EXPECT_TRUE(EqualRgn(region, expected));
         DeleteObject(expected);
         DeleteObject(region);
@@ -168,10 +168,10 @@ TEST(FormRegion, AWhollyTransparentFramePictureCutsOnlyTheCorners)
         ASSERT_NE(nullptr, region);
         const int w = f.Form->Width();
         const int h = f.Form->Height();
-        const int corner = TqSkinProvider::MaxCornerHole;
-        for (const TRect& hole : f.Provider->RegionRects())
+        const int corner = MaxCornerHole;
+        for (const TRect& hole : f.Provider->Region().Rects())
             EXPECT_TRUE((hole.right <= corner || hole.left >= w - corner) &&
-                        (hole.bottom <= f.Provider->TitleHeight() || hole.top >= h - f.Provider->FH()))
+                        (hole.bottom <= f.Provider->Geometry().TitleHeight() || hole.top >= h - f.Provider->Geometry().FH()))
                 << hole.left << "," << hole.top << "-" << hole.right << "," << hole.bottom;
         // Every pixel of the client, of the icon and of the buttons is kept.
         RECT client{};
@@ -189,10 +189,10 @@ TEST(FormRegion, AWhollyTransparentFramePictureCutsOnlyTheCorners)
         };
         EXPECT_TRUE(keeps(client)) << "the client";
         for (const int code : {HTCLOSE, HTMAXBUTTON, HTMINBUTTON}) {
-            const TRect b = f.Provider->ButtonRecord(code)->Rect;
+            const TRect b = f.Provider->Buttons().ButtonRecord(code)->Rect;
             EXPECT_TRUE(keeps(RECT{b.left, b.top, b.right, b.bottom})) << "button " << code;
         }
-        const TRect icon = f.Provider->TitleIconRect();
+        const TRect icon = f.Provider->Geometry().TitleIconRect();
         EXPECT_TRUE(keeps(RECT{icon.left, icon.top, icon.right, icon.bottom})) << "the icon";
         DeleteObject(kept);
         DeleteObject(region);

@@ -103,7 +103,7 @@ POINT PointWithHitCode(HWND Wnd, const TqSkinProvider* P, LRESULT Code)
             tries.push_back({w - 1 - a, b}), tries.push_back({b, h - 1 - a}), tries.push_back({a, h - 1 - b});
             tries.push_back({w - 1 - b, h - 1 - a}), tries.push_back({w - 1 - a, h - 1 - b});
         }
-    tries.push_back({w / 3, P->FH() + P->CH() / 2});
+    tries.push_back({w / 3, P->Geometry().FH() + P->Geometry().CH() / 2});
     for (POINT p : tries) {
         const POINT s{r.left + p.x, r.top + p.y};
         if (SendMessageW(Wnd, WM_NCHITTEST, 0, MAKELPARAM(s.x, s.y)) == Code && WindowFromPoint(s) == Wnd)
@@ -640,7 +640,7 @@ TEST(FrameDrag, MinMaxInfoTable)
         auto* provider = new TqSkinProvider(form.get());
         form->Show();
         gui::PumpFor(60);
-        ASSERT_EQ(c.FW, provider->FW());
+        ASSERT_EQ(c.FW, provider->Geometry().FW());
         MINMAXINFO info{};
         info.ptMaxSize = {777, 666};
         info.ptMinTrackSize = {123, 45};

@@ -32,7 +32,7 @@ const TStyleCase Styles[] = {
 // The caption's text rectangle in the frame cache.
 TRect TextRect(TqSkinProvider* P)
 {
-    return TRect{P->TitleIconWidth() + P->FW() + 4, P->FH(), P->Form()->Width() - P->ButtonsWidth() - 6, P->CH()};
+    return TRect{P->Geometry().TitleIconWidth() + P->Geometry().FW() + 4, P->Geometry().FH(), P->Form()->Width() - P->Buttons().ButtonsWidth() - 6, P->Geometry().CH()};
 }
 
 // The cache with the caption's text rectangle filled black.
@@ -87,7 +87,7 @@ TEST(FramePaint, FramesOfEveryStyleActiveAndInactiveMatchTheGoldens)
                 EXPECT_TRUE(gui::PumpUntil([&] { return ScreenDiffersFromCache(p) == 0; }));
                 gui::SaveScreenshot(f.Wnd(), WinPath(ScreenshotDir() + "/provider-" + file));
                 const TRect text = TextRect(p);
-                if (p->CH() == 0)
+                if (p->Geometry().CH() == 0)
                     continue;   // no title bar, no caption
                 // The caption is drawn in the title section's font colour of
                 // the activity.
@@ -255,8 +255,8 @@ TEST(FramePaint, TheFormsOwnPaintingBecomesPartOfTheCache)
     };
     auto* provider = new TqSkinProvider(form.get());
     form->Show();
-    const int x = provider->ClientOffsetX() + 20;
-    const int y = provider->ClientOffsetY() + 20;
+    const int x = provider->Geometry().ClientOffsetX() + 20;
+    const int y = provider->Geometry().ClientOffsetY() + 20;
     gui::PumpUntil([&] { return PixelOf(provider->SkinData()->CacheBmp.get(), x, y) == 0x0000FFu; });
     EXPECT_EQ(0x0000FFu, PixelOf(provider->SkinData()->CacheBmp.get(), x, y)) << "at client coordinates";
     std::unique_ptr<TBitmap> screen;
@@ -286,8 +286,8 @@ TEST(FramePaint, TheKeptTitleAreaGivesTheSameTitleAsAFullRebuild)
     const auto titleBand = [&] {
         TBitmap* cache = p->SkinData()->CacheBmp.get();
         std::string rows;
-        for (int y = p->FH(); y < p->TitleHeight(); ++y)
-            for (int x = p->FW(); x < cache->Width() - p->FW(); ++x)
+        for (int y = p->Geometry().FH(); y < p->Geometry().TitleHeight(); ++y)
+            for (int x = p->Geometry().FW(); x < cache->Width() - p->Geometry().FW(); ++x)
                 rows += std::to_string(PixelOf(cache, x, y)) + ",";
         return rows;
     };

@@ -111,8 +111,8 @@ std::unique_ptr<TBitmap> WithoutTexts(TMenuForm& F)
     TBitmap* cache = p->SkinData()->CacheBmp.get();
     auto copy = std::make_unique<TBitmap>(cache->Width(), cache->Height(), TPixelFormat::pf24bit);
     BitBlt(copy->Canvas()->Handle(), 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, SRCCOPY);
-    std::vector<RECT> parts{RECT{p->TitleIconWidth() + p->FW() + 4, p->FH(), p->Form()->Width() - p->ButtonsWidth() - 6,
-                                 p->CH()}};
+    std::vector<RECT> parts{RECT{p->Geometry().TitleIconWidth() + p->Geometry().FW() + 4, p->Geometry().FH(), p->Form()->Width() - p->Buttons().ButtonsWidth() - 6,
+                                 p->Geometry().CH()}};
     for (UINT i = 0; i < F.TopItems.size(); ++i)
         parts.push_back(F.ItemRect(i));
     const HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
@@ -178,16 +178,16 @@ TEST(MenuLine, TheMenuLineShowsTheItemsOverTheSkinAndTheClientSitsBelowIt)
         EXPECT_TRUE(f.BarOwnerDrawn());
         for (TMenuItem* item : f.TopItems)
             EXPECT_TRUE(painter->IsHooked(item)) << item->Caption;
-        ASSERT_TRUE(p->MenuVisible());
-        EXPECT_EQ(1, p->MenuRowCount());
+        ASSERT_TRUE(p->Menus().Visible());
+        EXPECT_EQ(1, p->Menus().RowCount());
         EXPECT_EQ(1, f.BarRows());
         // The client area lies below the title bar and the menu row; the
         // provider's client offset is the platform's.
-        const int band = f.ClientTop() - p->FH() - p->CH();
-        EXPECT_GE(band, p->MenuItemHeight());
-        EXPECT_LE(band, p->MenuItemHeight() + 2);
-        EXPECT_EQ(f.ClientTop(), p->ClientOffsetY());
-        EXPECT_GE(f.ItemRect(0).top, p->FH() + p->CH());
+        const int band = f.ClientTop() - p->Geometry().FH() - p->Geometry().CH();
+        EXPECT_GE(band, p->Menus().ItemHeight());
+        EXPECT_LE(band, p->Menus().ItemHeight() + 2);
+        EXPECT_EQ(f.ClientTop(), p->Geometry().ClientOffsetY());
+        EXPECT_GE(f.ItemRect(0).top, p->Geometry().FH() + p->Geometry().CH());
         ASSERT_FALSE(p->SkinData()->BGChanged);
 
         auto picture = WithoutTexts(f);
@@ -212,10 +212,10 @@ TEST(MenuLine, ABarThatWrapsGivesTwoMenuRows)
     TMenuForm f({"Alpha", "Bravo", "Charlie", "Delta", "Echo", "Foxtrot", "Golf", "Hotel"}, 400);
     TqSkinProvider* p = f.Provider;
     ASSERT_EQ(2, f.BarRows()) << "the platform wraps the bar";
-    EXPECT_EQ(2, p->MenuRowCount());
-    const int band = f.ClientTop() - p->FH() - p->CH();
-    EXPECT_GE(band, 2 * p->MenuItemHeight());
-    EXPECT_LE(band, 2 * p->MenuItemHeight() + 4);
+    EXPECT_EQ(2, p->Menus().RowCount());
+    const int band = f.ClientTop() - p->Geometry().FH() - p->Geometry().CH();
+    EXPECT_GE(band, 2 * p->Menus().ItemHeight());
+    EXPECT_LE(band, 2 * p->Menus().ItemHeight() + 4);
     EXPECT_TRUE(gui::PumpUntil([&] { return ScreenDiffersFromCache(p) == 0; }));
     auto picture = WithoutTexts(f);
     ExpectGolden(*picture, "menuline-two-rows-Clearwater.png", "provider-");
@@ -224,7 +224,7 @@ TEST(MenuLine, ABarThatWrapsGivesTwoMenuRows)
     f.Form->SetBounds(120, 100, 700, 260);
     gui::PumpFor(80);
     ASSERT_EQ(1, f.BarRows());
-    EXPECT_EQ(1, p->MenuRowCount());
+    EXPECT_EQ(1, p->Menus().RowCount());
     EXPECT_TRUE(gui::PumpUntil([&] { return ScreenDiffersFromCache(p) == 0; }));
 }
 

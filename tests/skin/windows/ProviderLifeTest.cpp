@@ -73,7 +73,7 @@ TEST(ProviderLife, ASkinChangeRepaintsAndARemovalGivesBackTheNativeFrame)
 {
     auto manager = ShippedManager("Basalt");
     TSkinnedForm f(bsSizeable);
-    const int y = f.Provider->FH() + f.Provider->CH() / 2;
+    const int y = f.Provider->Geometry().FH() + f.Provider->Geometry().CH() / 2;
     const COLORREF basalt = TitleColour(f, y);
     manager->SetSkinName("Terracotta");
     // The screen shows the new frame once Wine has passed the window's
@@ -101,7 +101,7 @@ TEST(ProviderLife, ASkinChangeRepaintsAndARemovalGivesBackTheNativeFrame)
         GetWindowRect(f.Wnd(), &w);
         const int cx = GetSystemMetrics(SM_CXSIZE);
         return SendMessageW(f.Wnd(), WM_NCHITTEST, 0,
-                            MAKELPARAM(w.right - f.Provider->FW() - cx / 2 - 2, w.top + f.Provider->FH() + 8));
+                            MAKELPARAM(w.right - f.Provider->Geometry().FW() - cx / 2 - 2, w.top + f.Provider->Geometry().FH() + 8));
     }());
 
     manager->SetActive(true);
@@ -161,7 +161,7 @@ TEST(ProviderLife, AScrollingFormGetsSkinnedBarsUntilTheSkinGoes)
     // room is on the right.
     RECT client{};
     GetClientRect(f.Wnd(), &client);
-    EXPECT_EQ(f.Form->Width() - 2 * f.Provider->FW() - f.Provider->SkinnedBarSize(true), client.right);
+    EXPECT_EQ(f.Form->Width() - 2 * f.Provider->Geometry().FW() - f.Provider->SkinnedBarSize(true), client.right);
 
     manager->SetActive(false);
     gui::PumpFor(40);

@@ -111,7 +111,7 @@ struct TSkinnedForm {
     // The window point in the middle of a title button.
     POINT ButtonCentre(int Code) const
     {
-        const TRect& r = Provider->ButtonRecord(Code)->Rect;
+        const TRect& r = Provider->Buttons().ButtonRecord(Code)->Rect;
         return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     }
 

@@ -68,7 +68,7 @@ void RightClickCaption(const TSkinnedForm& F)
 {
     RECT w{};
     GetWindowRect(F.Wnd(), &w);
-    const LPARAM at = MAKELPARAM(w.left + 120, w.top + F.Provider->FH() + F.Provider->CH() / 2);
+    const LPARAM at = MAKELPARAM(w.left + 120, w.top + F.Provider->Geometry().FH() + F.Provider->Geometry().CH() / 2);
     SendMessageW(F.Wnd(), WM_NCRBUTTONDOWN, HTCAPTION, at);
     SendMessageW(F.Wnd(), WM_NCRBUTTONUP, HTCAPTION, at);
 }
@@ -142,7 +142,7 @@ TEST(SystemMenu, ItemsActOnTheForm)
         TShownMenu shown;
         auto answers = ShownMenuRecorder(shown, "Close\tAlt+F4");
         // A press on the icon drops it below the icon.
-        const TRect icon = f.Provider->TitleIconRect();
+        const TRect icon = f.Provider->Geometry().TitleIconRect();
         RECT w{};
         GetWindowRect(f.Wnd(), &w);
         SendMessageW(f.Wnd(), WM_NCLBUTTONDOWN, HTSYSMENU, MAKELPARAM(w.left + icon.left + 2, w.top + icon.top + 2));

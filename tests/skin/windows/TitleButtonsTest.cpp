@@ -14,7 +14,7 @@ namespace {
 std::string ButtonPixels(const TSkinnedForm& F, int Code)
 {
     auto screen = ScreenOf(F.Wnd());
-    const TRect r = F.Provider->ButtonRecord(Code)->Rect;
+    const TRect r = F.Provider->Buttons().ButtonRecord(Code)->Rect;
     std::string pixels;
     for (int y = r.top; y < r.bottom; ++y)
         for (int x = r.left; x < r.right; ++x)
@@ -59,10 +59,10 @@ TEST(TitleButtons, HitCodesOfTheTitleBar)
             EXPECT_EQ(c.Min, f.HitAt(min.x, min.y));
         }
         const int buttons = (c.Max != 0) + (c.Min != 0) + 1;
-        const TRect first = p->ButtonRecord(HTCLOSE)->Rect;
+        const TRect first = p->Buttons().ButtonRecord(HTCLOSE)->Rect;
         // Left of the buttons and right of the icon: the caption.
         EXPECT_EQ(HTCAPTION, f.HitAt(first.left - buttons * RectWidth(first) - 20, close.y));
-        const TRect icon = p->TitleIconRect();
+        const TRect icon = p->Geometry().TitleIconRect();
         if (RectWidth(icon) > 0) {
             EXPECT_EQ(HTSYSMENU, f.HitAt(icon.left + 2, close.y));
         }
@@ -87,17 +87,17 @@ TEST(TitleButtons, OversizedButtonPicturesStayInTheTitleBar)
         Action = caHide;
     };
     TqSkinProvider* p = f.Provider;
-    const int title = p->TitleHeight();
+    const int title = p->Geometry().TitleHeight();
     const POINT close = f.ButtonCentre(HTCLOSE);
     ASSERT_LT(close.y, title);
     EXPECT_EQ(HTCLOSE, f.HitAt(close.x, close.y));
     for (const int y : {title, title + 2, title + 8}) {
         SCOPED_TRACE(y);
         EXPECT_EQ(HTCLIENT, f.HitAt(close.x, y));
-        EXPECT_EQ(HTCLIENT, f.HitAt(p->FW() + 1, y));
+        EXPECT_EQ(HTCLIENT, f.HitAt(p->Geometry().FW() + 1, y));
     }
-    EXPECT_LE(RectWidth(p->ButtonRecord(HTMAXBUTTON)->Rect), TqSkinModel::MaxButtonWidth);
-    EXPECT_EQ(HTCAPTION, f.HitAt(p->FW() + p->TitleIconWidth() + 40, close.y));
+    EXPECT_LE(RectWidth(p->Buttons().ButtonRecord(HTMAXBUTTON)->Rect), TqSkinModel::MaxButtonWidth);
+    EXPECT_EQ(HTCAPTION, f.HitAt(p->Geometry().FW() + p->Geometry().TitleIconWidth() + 40, close.y));
     ClickAt(f.Wnd(), POINT{close.x, title + 4});
     EXPECT_EQ(0, closes) << "a click in the client below the close button";
     ClickAt(f.Wnd(), close);
@@ -110,7 +110,7 @@ TEST(TitleButtons, TheGripIsASizingCornerOnlyWhenAsked)
     TSkinnedForm f(bsSizeable);
     const int w = f.Form->Width();
     const int h = f.Form->Height();
-    const int fw = f.Provider->FW();
+    const int fw = f.Provider->Geometry().FW();
     // Just inside the frame at the bottom-right: the client without a grip.
     EXPECT_EQ(HTCLIENT, f.HitAt(w - fw - 3, h - fw - 3));
     f.Provider->GripMode = gmRightBottom;
@@ -128,14 +128,14 @@ TEST(TitleButtons, HotPressedAndReleasedOutside)
     const std::string normal = ButtonPixels(f, HTCLOSE);
 
     MouseAt(f.Wnd(), f.ButtonCentre(HTCLOSE));
-    EXPECT_EQ(HTCLOSE, p->HotCode());
-    EXPECT_EQ(1, p->ButtonRecord(HTCLOSE)->State);
+    EXPECT_EQ(HTCLOSE, p->Buttons().HotCode());
+    EXPECT_EQ(1, p->Buttons().ButtonRecord(HTCLOSE)->State);
     const std::string hot = ButtonPixels(f, HTCLOSE);
     EXPECT_TRUE(normal != hot) << "the hot look shows";
     gui::SaveScreenshot(f.Wnd(), WinPath(ScreenshotDir() + "/provider-close-hot.png"));
 
     MouseButton(true);
-    EXPECT_EQ(2, p->ButtonRecord(HTCLOSE)->State);
+    EXPECT_EQ(2, p->Buttons().ButtonRecord(HTCLOSE)->State);
     EXPECT_TRUE(TitleButtonPressed);
     const std::string pressed = ButtonPixels(f, HTCLOSE);
     EXPECT_TRUE(hot != pressed);
@@ -143,9 +143,9 @@ TEST(TitleButtons, HotPressedAndReleasedOutside)
 
     // Leaving the button before the release: it turns normal and nothing
     // happens on the release.
-    const TRect caption = p->ButtonRecord(HTCLOSE)->Rect;
+    const TRect caption = p->Buttons().ButtonRecord(HTCLOSE)->Rect;
     MouseAt(f.Wnd(), POINT{caption.left - 120, (caption.top + caption.bottom) / 2});
-    EXPECT_EQ(0, p->ButtonRecord(HTCLOSE)->State);
+    EXPECT_EQ(0, p->Buttons().ButtonRecord(HTCLOSE)->State);
     MouseButton(false);
     EXPECT_TRUE(IsWindowVisible(f.Wnd()));
     EXPECT_TRUE(normal == ButtonPixels(f, HTCLOSE));
@@ -153,12 +153,12 @@ TEST(TitleButtons, HotPressedAndReleasedOutside)
 
     // Leaving the window from a hot button turns it normal.
     MouseAt(f.Wnd(), f.ButtonCentre(HTCLOSE));
-    ASSERT_EQ(1, p->ButtonRecord(HTCLOSE)->State);
+    ASSERT_EQ(1, p->Buttons().ButtonRecord(HTCLOSE)->State);
     MouseAt(f.Wnd(), POINT{f.Form->Width() + 200, f.Form->Height() + 150});
     // The platform checks for the leaving on a timer of its own.
-    EXPECT_TRUE(gui::PumpUntil([&] { return p->HotCode() == 0; }, 5000));
-    EXPECT_EQ(0, p->ButtonRecord(HTCLOSE)->State);
-    EXPECT_EQ(0, p->HotCode());
+    EXPECT_TRUE(gui::PumpUntil([&] { return p->Buttons().HotCode() == 0; }, 5000));
+    EXPECT_EQ(0, p->Buttons().ButtonRecord(HTCLOSE)->State);
+    EXPECT_EQ(0, p->Buttons().HotCode());
     EXPECT_TRUE(normal == ButtonPixels(f, HTCLOSE));
 }
 
@@ -175,13 +175,13 @@ TEST(TitleButtons, AReleaseInTheClientEndsAPressAndReachesTheForm)
     GetWindowRect(f.Wnd(), &w);
     const POINT min = f.ButtonCentre(HTMINBUTTON);
     SendMessageW(f.Wnd(), WM_NCLBUTTONDOWN, HTMINBUTTON, MAKELPARAM(w.left + min.x, w.top + min.y));
-    ASSERT_EQ(2, f.Provider->ButtonRecord(HTMINBUTTON)->State);
+    ASSERT_EQ(2, f.Provider->Buttons().ButtonRecord(HTMINBUTTON)->State);
     ASSERT_TRUE(TitleButtonPressed);
     SendMessageW(f.Wnd(), WM_LBUTTONUP, MK_CONTROL, MAKELPARAM(40, 40));
     gui::PumpFor(40);
     EXPECT_FALSE(IsIconic(f.Wnd()));
-    EXPECT_EQ(0, f.Provider->ButtonRecord(HTMINBUTTON)->State);
-    EXPECT_EQ(0, f.Provider->HotCode());
+    EXPECT_EQ(0, f.Provider->Buttons().ButtonRecord(HTMINBUTTON)->State);
+    EXPECT_EQ(0, f.Provider->Buttons().HotCode());
     EXPECT_FALSE(TitleButtonPressed);
     EXPECT_EQ(1, ups);
 }
@@ -208,7 +208,7 @@ TEST(TitleButtons, ClicksMinimiseMaximiseRestoreAndClose)
     ASSERT_FALSE(IsIconic(f.Wnd()));
 
     // A double click on the caption maximises and restores.
-    const TRect close = f.Provider->ButtonRecord(HTCLOSE)->Rect;
+    const TRect close = f.Provider->Buttons().ButtonRecord(HTCLOSE)->Rect;
     RECT w{};
     GetWindowRect(f.Wnd(), &w);
     const LPARAM at = MAKELPARAM(w.left + close.left - 150, w.top + (close.top + close.bottom) / 2);
@@ -246,7 +246,7 @@ TEST(TitleButtons, UserButtonsFollowTheSystemButtonsAndGetTheirEvents)
     form->Show();
     gui::PumpFor(60);
     const TRect user = button->Data.Rect;
-    const TRect min = provider->ButtonRecord(HTMINBUTTON)->Rect;
+    const TRect min = provider->Buttons().ButtonRecord(HTMINBUTTON)->Rect;
     EXPECT_LT(user.right, min.left + 1) << "left of the system buttons";
     const POINT centre{(user.left + user.right) / 2, (user.top + user.bottom) / 2};
     RECT w{};

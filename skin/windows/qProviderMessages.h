@@ -1,0 +1,132 @@
+#pragma once
+// A skinned form's window procedure: the skin command message in three
+// stages (every state; not skinned; skinned) and the window messages of a
+// skinned form, one handler each. Messages it does not handle go to the
+// form's previous procedure (what lies below the provider's link).
+
+#include <utility>
+#include <vector>
+
+#include "framework/Messages.h"
+
+class TqSkinProvider;
+
+// The skin command message (SM_ZORVIKCMD) of a form provider.
+class TqProviderSkinCommands {
+public:
+    explicit TqProviderSkinCommands(TqSkinProvider& AProvider) : P(AProvider) {}
+
+    // Every state: the answers that hold skinned or not; true when answered.
+    bool AnyState(TMessage& M);
+    // The form is not skinned (or going); false when left to the previous
+    // procedure.
+    bool Unskinned(TMessage& M);
+    // The form is skinned: every sub-command ends here.
+    void Skinned(TMessage& M);
+
+private:
+    void SkinRemoved(TMessage& M);
+    void SkinLoadedUnskinned(TMessage& M);
+    void SkinLoadedSkinned(TMessage& M);
+    void Refresh(TMessage& M);
+    void GetProvider(TMessage& M);
+    void GetCache(TMessage& M);
+    void SetUpdating(TMessage& M);
+    void SetParentBgFlag(TMessage& M);
+    void IsBgChanging(TMessage& M);
+    void IsBgTextured(TMessage& M);
+    void GetBgColor(TMessage& M);
+    void AdaptControl(TMessage& M);
+    void BeginScroll(TMessage& M);
+    void EndScroll(TMessage& M);
+    // Whether M's lParam is the provider's manager.
+    bool OwnManager(const TMessage& M) const;
+    void ToChildren(TMessage& M);
+
+    TqSkinProvider& P;
+};
+
+// The window messages of a provider's form, and what they leave to be done
+// later (the paints and the activation dropped while the form was made, a
+// repaint waiting for the end of a change of the window's place, the show
+// animation under way).
+class TqProviderMessages {
+public:
+    explicit TqProviderMessages(TqSkinProvider& AProvider) : P(AProvider) {}
+
+    // Every message of the provider's form.
+    void Dispatch(TMessage& M);
+    // The form's show animation runs: nothing is painted meanwhile.
+    bool ShowAnimation() const { return FShowAnimation; }
+
+private:
+    void Window(TMessage& M);
+    void NcDestroy(TMessage& M);
+    void Create(TMessage& M);
+    void Size(TMessage& M);
+    void Activate(TMessage& M);
+    void SetText(TMessage& M);
+    void Paint(TMessage& M);
+    void SysColorChange(TMessage& M);
+    void ChildActivate(TMessage& M);
+    void ShowWindow(TMessage& M);
+    void MeasureItem(TMessage& M);
+    void SettingChange(TMessage& M);
+    void PosChanging(TMessage& M);
+    void PosChanged(TMessage& M);
+    void NcHitTest(TMessage& M);
+    void NcPaint(TMessage& M);
+    void Print(TMessage& M);
+    void NcActivate(TMessage& M);
+    void NcLButtonDown(TMessage& M);
+    void NcLButtonUp(TMessage& M);
+    void LButtonUp(TMessage& M);
+    void NcLButtonDblClk(TMessage& M);
+    void NcRButtonDown(TMessage& M);
+    void NcRButtonUp(TMessage& M);
+    void SysCommand(TMessage& M);
+    void MouseMove(TMessage& M);
+    void InitMenuPopup(TMessage& M);
+    void Sizing(TMessage& M);
+    void NcMouseMove(TMessage& M);
+    void MouseLeave(TMessage& M);
+    void EnabledChanged(TMessage& M);
+    void ColorChanged(TMessage& M);
+    void MenuChanged(TMessage& M);
+    void ShowingChanged(TMessage& M);
+    void ControlListChange(TMessage& M);
+    void Float(TMessage& M);
+    void ParentNotify(TMessage& M);
+
+    // Paints what a new size changed: the frame, and of the client what the
+    // new frame picture changed or the form gained, and the child windows
+    // that are not in the Places they had before (everything when Places
+    // is nullptr).
+    void RepaintAfterSize(const std::vector<std::pair<HWND, RECT>>* Places);
+    // The form is shown, with the show animation of old platforms.
+    void Show(TMessage& M);
+    // The rest of an activation: the frame's state, the menus, the adapter
+    // and a repaint.
+    void Activated(bool Active);
+    // The activation and the paints dropped while the form was being made,
+    // once it is made and shows.
+    void MadeUpAfterCreation();
+    // The preconditions of painting the frame (WM_NCPAINT, WM_PRINT); it
+    // also takes SkinData's updating state.
+    bool FramePaintable();
+    TPoint WindowOrigin() const;
+
+    TqSkinProvider& P;
+    // A window shown while its form was still being made (the system shows
+    // an MDI child as it creates it): the paints and the activation that
+    // came then were dropped, and are made up for once the form is made.
+    bool FPaintLostInCreation = false;
+    bool FActivatedInCreation = false;
+    bool FActiveInCreation = false;
+    // A change of the window's place is under way (the form's WM_SIZE comes
+    // inside it), and the form got a new size in it.
+    bool FSizeInPosChange = false;
+    bool FSizedInPosChange = false;
+    bool FShowAnimation = false;
+    bool FShowingNow = false;   // the form's showing is being changed
+};
