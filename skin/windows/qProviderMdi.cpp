@@ -7,6 +7,7 @@
 #include "skin/windows/qProviderMdi.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "framework/Application.h"
 #include "skin/engine/qSkinBroadcasts.h"
@@ -325,99 +326,18 @@ void TqProviderMdi::ChildSysCommand(TMessage& M)
 {
     const WPARAM command = M.WParam & 0xFFF0;
     TqSkinProvider* parent = Parent();
-    bool leaving = P.Maximized() && command != SC_MAXIMIZE;
-    if (command == SC_RESTORE && P.Iconic())
-        leaving = true;
+    const bool leaving = (P.Maximized() && command != SC_MAXIMIZE) || (command == SC_RESTORE && P.Iconic());
     // The MDI form's frame is held still while the child leaves its
     // maximised state, and always let go at the end.
     if (leaving && parent != nullptr)
         parent->SkinData()->BeginUpdate();
-    // The MDI form stops drawing while the child changes its state.
-    const auto freeze = [&parent](bool Value) {
-        if (parent != nullptr)
-            parent->Mdi().Freeze(Value);
-    };
-    const HWND wnd = P.FormWnd();
-    // Only a child that shows has its redraw switched off and on again.
-    const bool hold = IsWindowVisible(wnd) != 0;
-    constexpr UINT redraw = RDW_INVALIDATE | RDW_INTERNALPAINT | RDW_UPDATENOW | RDW_FRAME;
     switch (command) {
-    case SC_MINIMIZE:
-        MaximizedChildProvider = nullptr;
-        P.CallPrevious(M);
-        if (leaving)
-            RefreshMdiParent();
-        if (P.SystemMenu() != nullptr)
-            P.SystemMenu()->UpdateItems();
-        P.Frame().ForgetTitleArea();
-        P.FrameChanged();
-        break;
-    case SC_MAXIMIZE:
-        MaximizedChildProvider = &P;
-        P.SkinData()->BeginUpdate();
-        if (hold)
-            SendMessageW(wnd, WM_SETREDRAW, 0, 0);
-        freeze(true);
-        P.CallPrevious(M);
-        P.SkinData()->EndUpdate();
-        if (hold)
-            SendMessageW(wnd, WM_SETREDRAW, 1, 0);
-        freeze(false);
-        P.FrameChanged();
-        RedrawWindow(wnd, nullptr, nullptr, redraw);
-        if (parent != nullptr)
-            parent->Menus().RowsStale();
-        if (P.SystemMenu() != nullptr)
-            P.SystemMenu()->UpdateItems();
-        break;
-    case SC_CLOSE:
-        if (leaving && parent != nullptr && parent->Mdi().MDIForm())
-            RefreshMdiParent();
-        // The MDI form keeps its region while the child goes.
-        if (parent != nullptr)
-            parent->Region().SetSkipped(true);
-        P.CallPrevious(M);
-        if (!P.FormGoing())
-            P.Buttons().SetHot(0, false);
-        if ((parent = Parent()) != nullptr)
-            parent->Region().SetSkipped(false);
-        break;
+    case SC_MINIMIZE: ChildMinimize(M, leaving); break;
+    case SC_MAXIMIZE: ChildMaximize(M, parent); break;
+    case SC_CLOSE: ChildClose(M, parent, leaving); break;
     case SC_RESTORE:
-        MaximizedChildProvider = nullptr;
-        if (PendingMaximize) {
-            // A child about to be maximised at its first paint is not
-            // restored in between; the MDI form's frame is let go.
-            if (leaving && parent != nullptr)
-                parent->SkinData()->EndUpdate();
-            M.Result = 0;
+        if (!ChildRestore(M, parent, leaving))
             return;
-        }
-        P.SkinData()->BeginUpdate();
-        if (hold)
-            SendMessageW(wnd, WM_SETREDRAW, 0, 0);
-        freeze(true);
-        P.CallPrevious(M);
-        // An icon that was maximised before comes back maximised: its
-        // buttons show in the MDI form's menu line again.
-        if (P.Maximized())
-            MaximizedChildProvider = &P;
-        P.FrameChanged();
-        // A restored child shows no caption buttons of the system's.
-        P.Buttons().MatchSysMenuStyle();
-        P.SkinData()->EndUpdate();
-        if (hold)
-            SendMessageW(wnd, WM_SETREDRAW, 1, 0);
-        freeze(false);
-        RedrawWindow(wnd, nullptr, nullptr, redraw);
-        if (parent != nullptr)
-            for (int i = 0; i < parent->Form()->MDIChildCount(); ++i)
-                if (TCustomForm* other = parent->Form()->MDIChildren(i); other != P.Form()) {
-                    if (other->WindowState() == wsMaximized)
-                        other->SetWindowState(wsNormal);
-                    RedrawWindow(other->Handle(), nullptr, nullptr, redraw);
-                }
-        if (P.SystemMenu() != nullptr)
-            P.SystemMenu()->UpdateItems();
         break;
     case SC_KEYMENU:
         // The keyboard's way into the MDI form's menu bar: passed on, with
@@ -436,6 +356,103 @@ void TqProviderMdi::ChildSysCommand(TMessage& M)
     // The MDI form's frame follows: rebuilt, and no longer held still.
     if (leaving || command == SC_MINIMIZE || command == SC_MAXIMIZE)
         RefreshMdiParent();
+}
+
+void TqProviderMdi::PassHeld(TMessage& M, TqSkinProvider* MdiParent, const std::function<void()>& Then)
+{
+    const HWND wnd = P.FormWnd();
+    // Only a child that shows has its redraw switched off and on again.
+    const bool hold = IsWindowVisible(wnd) != 0;
+    P.SkinData()->BeginUpdate();
+    if (hold)
+        SendMessageW(wnd, WM_SETREDRAW, 0, 0);
+    if (MdiParent != nullptr)
+        MdiParent->Mdi().Freeze(true);
+    P.CallPrevious(M);
+    if (Then)
+        Then();
+    P.SkinData()->EndUpdate();
+    if (hold)
+        SendMessageW(wnd, WM_SETREDRAW, 1, 0);
+    if (MdiParent != nullptr)
+        MdiParent->Mdi().Freeze(false);
+}
+
+namespace {
+
+constexpr UINT ChildRedraw = RDW_INVALIDATE | RDW_INTERNALPAINT | RDW_UPDATENOW | RDW_FRAME;
+
+}   // namespace
+
+void TqProviderMdi::ChildMinimize(TMessage& M, bool Leaving)
+{
+    MaximizedChildProvider = nullptr;
+    P.CallPrevious(M);
+    if (Leaving)
+        RefreshMdiParent();
+    if (P.SystemMenu() != nullptr)
+        P.SystemMenu()->UpdateItems();
+    P.Frame().ForgetTitleArea();
+    P.FrameChanged();
+}
+
+void TqProviderMdi::ChildMaximize(TMessage& M, TqSkinProvider* MdiParent)
+{
+    MaximizedChildProvider = &P;
+    PassHeld(M, MdiParent, nullptr);
+    P.FrameChanged();
+    RedrawWindow(P.FormWnd(), nullptr, nullptr, ChildRedraw);
+    if (MdiParent != nullptr)
+        MdiParent->Menus().RowsStale();
+    if (P.SystemMenu() != nullptr)
+        P.SystemMenu()->UpdateItems();
+}
+
+void TqProviderMdi::ChildClose(TMessage& M, TqSkinProvider* MdiParent, bool Leaving)
+{
+    if (Leaving && MdiParent != nullptr && MdiParent->Mdi().MDIForm())
+        RefreshMdiParent();
+    // The MDI form keeps its region while the child goes.
+    if (MdiParent != nullptr)
+        MdiParent->Region().SetSkipped(true);
+    P.CallPrevious(M);
+    if (!P.FormGoing())
+        P.Buttons().SetHot(0, false);
+    if ((MdiParent = Parent()) != nullptr)
+        MdiParent->Region().SetSkipped(false);
+}
+
+bool TqProviderMdi::ChildRestore(TMessage& M, TqSkinProvider* MdiParent, bool Leaving)
+{
+    MaximizedChildProvider = nullptr;
+    if (PendingMaximize) {
+        // A child about to be maximised at its first paint is not restored
+        // in between; the MDI form's frame is let go.
+        if (Leaving && MdiParent != nullptr)
+            MdiParent->SkinData()->EndUpdate();
+        M.Result = 0;
+        return false;
+    }
+    PassHeld(M, MdiParent, [this] {
+        // An icon that was maximised before comes back maximised: its
+        // buttons show in the MDI form's menu line again.
+        if (P.Maximized())
+            MaximizedChildProvider = &P;
+        P.FrameChanged();
+        // A restored child shows no caption buttons of the system's.
+        P.Buttons().MatchSysMenuStyle();
+    });
+    RedrawWindow(P.FormWnd(), nullptr, nullptr, ChildRedraw);
+    if (MdiParent != nullptr)
+        for (int i = 0; i < MdiParent->Form()->MDIChildCount(); ++i)
+            if (TCustomForm* other = MdiParent->Form()->MDIChildren(i); other != P.Form()) {
+                if (other->WindowState() == wsMaximized)
+                    other->SetWindowState(wsNormal);
+                RedrawWindow(other->Handle(), nullptr, nullptr, ChildRedraw);
+            }
+    if (P.SystemMenu() != nullptr)
+        P.SystemMenu()->UpdateItems();
+    return true;
 }
 
 void TqProviderMdi::Activate(TMessage& M)

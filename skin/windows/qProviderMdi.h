@@ -12,6 +12,7 @@
 // window goes.
 
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "framework/Form.h"
@@ -72,6 +73,18 @@ public:
     void MenuLoop(TMessage& M);
 
 private:
+    // A child's window commands: minimise, maximise, close, restore (false
+    // when the restore is left out: the child is maximised at its first
+    // paint). Leaving: the child leaves its maximised state; MdiParent: the
+    // MDI form's provider, nullptr without one.
+    void ChildMinimize(TMessage& M, bool Leaving);
+    void ChildMaximize(TMessage& M, TqSkinProvider* MdiParent);
+    void ChildClose(TMessage& M, TqSkinProvider* MdiParent, bool Leaving);
+    bool ChildRestore(TMessage& M, TqSkinProvider* MdiParent, bool Leaving);
+    // Passes a command on with the child's frame and redraw held, and its
+    // MDI form's too; Then runs before they are let go.
+    void PassHeld(TMessage& M, TqSkinProvider* MdiParent, const std::function<void()>& Then);
+
     TqSkinProvider& P;
     std::unique_ptr<TqMDIForm> FMDIForm;
     std::unique_ptr<TCustomForm> FIconsForm;
