@@ -35,6 +35,7 @@
 #include "skin/windows/qProviderMdi.h"
 #include "skin/windows/qProviderMenus.h"
 #include "skin/windows/qProviderMessages.h"
+#include "skin/windows/qSystemMenu.h"
 #include "skin/windows/qTitleButtonBar.h"
 #include "skin/windows/zqScrollWnd.h"
 
@@ -47,52 +48,6 @@ enum TqResizeMode { rmStandard, rmBorder };
 
 // Asked before the control adapter takes a control.
 using TAddItemEvent = std::function<void(TComponent* Item, bool& CanBeAdded, String& SkinSection)>;
-
-// The skinned window menu of a form: Restore, Move, Size, Minimize,
-// Maximize, a separator and Close, shown and enabled by the rules below,
-// which the title buttons use as well.
-class TqSystemMenu : public TPopupMenu {
-public:
-    TqSystemMenu(TqSkinProvider* AProvider, TCustomForm* AForm);
-
-    TqSkinProvider* Provider() const { return FProvider; }
-    TCustomForm* Form() const { return FForm; }
-
-    bool CloseVisible() const;
-    bool MaxVisible() const;
-    bool MinVisible() const;
-    bool RestoreVisible() const;
-    bool SizeVisible() const;
-    bool MaxEnabled() const;
-    bool MinEnabled() const;
-    bool RestoreEnabled() const;
-    bool MoveEnabled() const;
-    bool SizeEnabled() const;
-
-    void UpdateItems();
-
-    TMenuItem* ItemRestore;
-    TMenuItem* ItemMove;
-    TMenuItem* ItemSize;
-    TMenuItem* ItemMinimize;
-    TMenuItem* ItemMaximize;
-    TMenuItem* ItemClose;
-
-private:
-    bool Iconic() const;
-    bool Has(unsigned Icon) const { return (FForm->BorderIcons() & Icon) != 0; }
-    bool SingleOrSizeable() const;
-    void SysCommand(WPARAM Command);
-
-    TqSkinProvider* FProvider;
-    TCustomForm* FForm;
-};
-
-// The system menu's list of skins: an "Available skins" item first, its
-// items the skins that can be chosen, the current one checked.
-void AddSkinListSubmenu(TqSystemMenu* Menu);
-// Chooses the clicked item's skin.
-void SkinMenuItemClick(TObject* Item);
 
 class TqSkinProvider : public TComponent, public TqStateHolder {
 public:

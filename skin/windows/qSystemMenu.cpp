@@ -1,5 +1,8 @@
 // The skinned window menu of a form, its visibility and enabling rules (the
-// title buttons follow them too), and its list of skins to choose from.
+// title buttons follow them too), its list of skins to choose from, and its
+// showing for a form (TqProviderMenus::DropSysMenu).
+#include "skin/windows/qSystemMenu.h"
+
 #include <set>
 
 #include "framework/Application.h"
