@@ -129,7 +129,7 @@ void TqProviderMdi::RepaintFrameNow()
     TqSkinProvider* target = IsChild() && P.Maximized() ? (ParentAlive() ? MdiParentProvider : nullptr) : &P;
     if (target == nullptr || target->FormGoing() || target->FormWnd() == nullptr)
         return;
-    target->FrameChanged();
+    target->SkinData()->BGChanged = true;
     const HWND wnd = target->FormWnd();
     if (HDC dc = GetWindowDC(wnd)) {
         target->Frame().PaintFrameToDC(dc);
