@@ -448,10 +448,41 @@ bool CopyProgram(const String& Folder, const std::vector<const char*>& Files)
     return true;
 }
 
+std::vector<HWND> OwnVisibleWindows()
+{
+    std::vector<HWND> windows;
+    EnumWindows(
+        [](HWND Wnd, LPARAM Param) -> BOOL {
+            DWORD pid = 0;
+            GetWindowThreadProcessId(Wnd, &pid);
+            if (pid == GetCurrentProcessId() && IsWindowVisible(Wnd))
+                reinterpret_cast<std::vector<HWND>*>(Param)->push_back(Wnd);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&windows));
+    return windows;
+}
+
+OwnWindowsHidden::OwnWindowsHidden() : FHidden(OwnVisibleWindows())
+{
+    for (HWND wnd : FHidden)
+        ShowWindow(wnd, SW_HIDE);
+    gui::Settle();
+}
+
+OwnWindowsHidden::~OwnWindowsHidden()
+{
+    for (HWND wnd : FHidden)
+        if (IsWindow(wnd))
+            ShowWindow(wnd, SW_SHOWNA);
+    gui::Settle();
+}
+
 ProgramEnd StartAndClose(const String& Folder, const String& Exe, const wchar_t* Caption, CloseBy How,
                          DWORD StartBoundMs, DWORD EndBoundMs, const OtherWindows* Others, const Inspection& Inspect)
 {
     ProgramEnd end;
+    const OwnWindowsHidden hidden;
     const std::set<DWORD> before = WinedbgProcesses();
     const WideString exe = StrToWide(Folder + Exe);
     WideString line = L"\"" + exe + L"\"";
