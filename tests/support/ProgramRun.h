@@ -32,6 +32,8 @@ struct ProgramEnd {
     bool WindowShown = false;
     DWORD ShowMs = 0;            // from the start of the process to its main window shown
     bool Ended = false;          // within the bound
+    bool EndedUnshown = false;   // the process ended by itself before its main window showed
+    DWORD StartError = 0;        // the system's error when the process could not be started
     DWORD ExitCode = STILL_ACTIVE;
     DWORD CloseMs = 0;           // from the close to the end of the process
     bool CrashDialog = false;    // a winedbg process came up meanwhile
