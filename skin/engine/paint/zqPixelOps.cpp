@@ -9,6 +9,12 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// The tint's rows also have a path of 32 bytes at a time, taken when the
+// processor has AVX2 (asked once at run time; the build targets plain x86-64).
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define PIXELOPS_AVX2 1
+#endif
 
 TColor ExchangeParentColor = clSkinTransparent;
 const TCacheInfo EmptyCacheInfo{nullptr, -99, -99, false};
@@ -186,53 +192,119 @@ inline Byte TintByte(unsigned B, unsigned Mul, unsigned Add)
     return static_cast<Byte>(q + (r + (q & 1) > 50 ? 1 : 0));
 }
 
-// The tint over the rows of R, 0 < Percent < 100: each row's bytes as one
-// run, 16 at a time. The channel of a byte repeats every Bpp bytes; 48 is a
-// multiple of 16, 3 and 4, so the factors of a 16-byte block repeat every
-// three blocks.
-void TintRows(const View& V, const TRect& R, int Percent, const Byte* Bgr)
+// The tint's factors of each byte of a run that starts at a pixel: the
+// channel of a byte repeats every Bpp bytes, and 96 is a multiple of 3, 4,
+// 16 and 32, so the factors of a block of 16 or 32 bytes repeat every 96.
+constexpr int TintPeriod = 96;
+struct TTintFactors {
+    alignas(32) std::uint16_t Mul[TintPeriod];
+    alignas(32) std::uint16_t Add[TintPeriod];
+};
+
+#if defined(__SSE2__)
+// Eight sums Mul * B + Add to eight rounded quotients by 100 (all values
+// below 32,768, so the signed comparison is right).
+inline __m128i TintWords(__m128i Words, __m128i Mul, __m128i Add)
 {
-    constexpr int Period = 48;
-    alignas(16) std::uint16_t mul[Period];
-    alignas(16) std::uint16_t add[Period];
-    for (int i = 0; i < Period; ++i) {
-        const int channel = i % V.Bpp;
-        mul[i] = static_cast<std::uint16_t>(channel < 3 ? Percent : 100);
-        add[i] = static_cast<std::uint16_t>(channel < 3 ? (100 - Percent) * Bgr[channel] : 0);
+    const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(Words, Mul), Add);
+    const __m128i q = _mm_srli_epi16(_mm_mulhi_epu16(sum, _mm_set1_epi16(static_cast<short>(TintDivMul))),
+                                     TintDivShift - 16);
+    const __m128i r = _mm_sub_epi16(sum, _mm_mullo_epi16(q, _mm_set1_epi16(100)));
+    const __m128i up = _mm_cmpgt_epi16(_mm_add_epi16(r, _mm_and_si128(q, _mm_set1_epi16(1))), _mm_set1_epi16(50));
+    return _mm_sub_epi16(q, up);   // up is -1 where the quotient rounds up
+}
+#endif
+
+#if defined(PIXELOPS_AVX2)
+// The same for sixteen sums.
+__attribute__((target("avx2"))) inline __m256i TintWords(__m256i Words, __m256i Mul, __m256i Add)
+{
+    const __m256i sum = _mm256_add_epi16(_mm256_mullo_epi16(Words, Mul), Add);
+    const __m256i q = _mm256_srli_epi16(_mm256_mulhi_epu16(sum, _mm256_set1_epi16(static_cast<short>(TintDivMul))),
+                                        TintDivShift - 16);
+    const __m256i r = _mm256_sub_epi16(sum, _mm256_mullo_epi16(q, _mm256_set1_epi16(100)));
+    const __m256i up =
+        _mm256_cmpgt_epi16(_mm256_add_epi16(r, _mm256_and_si256(q, _mm256_set1_epi16(1))), _mm256_set1_epi16(50));
+    return _mm256_sub_epi16(q, up);
+}
+
+// Tints the whole 32-byte blocks of a run of N bytes; returns how many
+// bytes it tinted (a multiple of 96 or of 32 short of one).
+__attribute__((target("avx2"))) int TintBlocks32(Byte* Run, int N, const TTintFactors& F)
+{
+    int b = 0;
+    for (int phase = 0; b + 32 <= N; b += 32, phase = phase == 64 ? 0 : phase + 32) {
+        const auto* m = reinterpret_cast<const __m256i*>(F.Mul + phase);
+        const auto* a = reinterpret_cast<const __m256i*>(F.Add + phase);
+        const __m256i low = TintWords(_mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Run + b))),
+                                      _mm256_load_si256(m), _mm256_load_si256(a));
+        const __m256i high =
+            TintWords(_mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Run + b + 16))),
+                      _mm256_load_si256(m + 1), _mm256_load_si256(a + 1));
+        // The pack works within each 16-byte half: its quarters come out
+        // as low 0-7, high 0-7, low 8-15, high 8-15.
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(Run + b),
+                            _mm256_permute4x64_epi64(_mm256_packus_epi16(low, high), 0xD8));
     }
-    const int n = (R.right - R.left + 1) * V.Bpp;
+    return b;
+}
+
+bool HasAvx2()
+{
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+}
+#endif
+
+// The tint of a run of N bytes that starts at a pixel: 32 bytes at a time
+// where the processor can, then 16, then the rest one by one.
+void TintRun(Byte* Run, int N, const TTintFactors& F)
+{
+    int b = 0;
+#if defined(PIXELOPS_AVX2)
+    if (HasAvx2())
+        b = TintBlocks32(Run, N, F);
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
-    const __m128i divMul = _mm_set1_epi16(static_cast<short>(TintDivMul));
-    const __m128i hundred = _mm_set1_epi16(100);
-    const __m128i one = _mm_set1_epi16(1);
-    const __m128i fifty = _mm_set1_epi16(50);
-    // Eight sums to eight rounded quotients (all values below 32,768, so the
-    // signed comparison is right).
-    const auto tint = [&](__m128i Bytes, __m128i Mul, __m128i Add) {
-        const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(Bytes, Mul), Add);
-        const __m128i q = _mm_srli_epi16(_mm_mulhi_epu16(sum, divMul), TintDivShift - 16);
-        const __m128i r = _mm_sub_epi16(sum, _mm_mullo_epi16(q, hundred));
-        const __m128i up = _mm_cmpgt_epi16(_mm_add_epi16(r, _mm_and_si128(q, one)), fifty);
-        return _mm_sub_epi16(q, up);   // up is -1 where the quotient rounds up
-    };
-#endif
-    for (int y = R.top; y <= R.bottom; ++y) {
-        Byte* row = V.At(R.left, y);
-        int b = 0;
-#if defined(__SSE2__)
-        for (int phase = 0; b + 16 <= n; b += 16, phase = phase == 32 ? 0 : phase + 16) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + b));
-            const auto* m = reinterpret_cast<const __m128i*>(mul + phase);
-            const auto* a = reinterpret_cast<const __m128i*>(add + phase);
-            const __m128i low = tint(_mm_unpacklo_epi8(bytes, zero), _mm_load_si128(m), _mm_load_si128(a));
-            const __m128i high = tint(_mm_unpackhi_epi8(bytes, zero), _mm_load_si128(m + 1), _mm_load_si128(a + 1));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + b), _mm_packus_epi16(low, high));
-        }
-#endif
-        for (; b < n; ++b)
-            row[b] = TintByte(row[b], mul[b % Period], add[b % Period]);
+    for (int phase = b % TintPeriod; b + 16 <= N; b += 16, phase = phase == 80 ? 0 : phase + 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Run + b));
+        const auto* m = reinterpret_cast<const __m128i*>(F.Mul + phase);
+        const auto* a = reinterpret_cast<const __m128i*>(F.Add + phase);
+        const __m128i low = TintWords(_mm_unpacklo_epi8(bytes, zero), _mm_load_si128(m), _mm_load_si128(a));
+        const __m128i high = TintWords(_mm_unpackhi_epi8(bytes, zero), _mm_load_si128(m + 1), _mm_load_si128(a + 1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(Run + b), _mm_packus_epi16(low, high));
     }
+#endif
+    for (; b < N; ++b)
+        Run[b] = TintByte(Run[b], F.Mul[b % TintPeriod], F.Add[b % TintPeriod]);
+}
+
+// The tint over the rows of R, 0 < Percent < 100. Rows that follow each
+// other in memory with nothing between them (R as wide as the bitmap, rows
+// without padding) are one run.
+void TintRows(const View& V, const TRect& R, int Percent, const Byte* Bgr)
+{
+    TTintFactors f;
+    for (int i = 0; i < TintPeriod; ++i) {
+        const int channel = i % V.Bpp;
+        f.Mul[i] = static_cast<std::uint16_t>(channel < 3 ? Percent : 100);
+        f.Add[i] = static_cast<std::uint16_t>(channel < 3 ? (100 - Percent) * Bgr[channel] : 0);
+    }
+    const std::ptrdiff_t rowBytes = static_cast<std::ptrdiff_t>(V.W) * V.Bpp;
+    const std::ptrdiff_t rows = R.bottom - R.top + 1;
+    if (R.left == 0 && R.right == V.W - 1 && (V.Delta == rowBytes || V.Delta == -rowBytes) &&
+        rows * rowBytes <= std::ptrdiff_t{1} << 30) {
+        // The run starts at the row lowest in memory.
+        TintRun(V.Delta > 0 ? V.At(0, R.top) : V.At(0, R.bottom), static_cast<int>(rows * rowBytes), f);
+        return;
+    }
+    const int n = (R.right - R.left + 1) * V.Bpp;
+    for (int y = R.top; y <= R.bottom; ++y)
+        TintRun(V.At(R.left, y), n, f);
 }
 
 void FillRows(const View& V, TRect R, const Byte* Bgr)
