@@ -387,6 +387,44 @@ void MaskedRectCopy(const View& S, const View& D, int X, int Y, bool UseParent, 
     });
 }
 
+bool IsTransparentPixel(const Byte* P) { return P[0] == 0xFF && P[1] == 0 && P[2] == 0xFF; }
+
+// One channel of a masked copy: the mask (raised by Raise, at most 255) lets
+// that much of the destination D through over the image byte I.
+inline Byte MaskedByte(int D, int I, int Mask, int Raise)
+{
+    const int m = std::min<int>(Mask + Raise, 255);
+    return ClampChannel(((D - I) * m + I * 256) >> 8);
+}
+
+// MaskedByte over N bytes of three rows. (D - I) * M + I * 256 is
+// D * M + I * (256 - M), at most 255 * 256: it never leaves 0..65,535, so
+// sixteen bytes at a time in unsigned 16-bit lanes give the same bytes.
+void BlendMaskedBytes(Byte* D, const Byte* I, const Byte* M, int N, int Raise)
+{
+    int b = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i raise = _mm_set1_epi16(static_cast<short>(Raise));
+    const __m128i most = _mm_set1_epi16(255);
+    const __m128i whole = _mm_set1_epi16(256);
+    const auto half = [&](__m128i Dh, __m128i Ih, __m128i Mh) {
+        const __m128i m = _mm_min_epi16(_mm_add_epi16(Mh, raise), most);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(Dh, m), _mm_mullo_epi16(Ih, _mm_sub_epi16(whole, m))), 8);
+    };
+    for (; b + 16 <= N; b += 16) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(D + b));
+        const __m128i i = _mm_loadu_si128(reinterpret_cast<const __m128i*>(I + b));
+        const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(M + b));
+        const __m128i low = half(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(i, zero), _mm_unpacklo_epi8(m, zero));
+        const __m128i high = half(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(i, zero), _mm_unpackhi_epi8(m, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(D + b), _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; b < N; ++b)
+        D[b] = MaskedByte(D[b], I[b], M[b], Raise);
+}
+
 // The masked copy behind the image-part, tile and glyph copies: W x H pixels
 // from (SX, SY) of S, their mask FH rows lower, onto (DX, DY) of D. With
 // Glyph set transparent pixels keep the destination and the mask is raised
@@ -418,20 +456,40 @@ void MaskedCopy(const View& S, int SX, int SY, int W, int H, int FH, const View&
         Byte* dst = D.At(DX + c1, DY + r);
         const int cy = DY + r + CI.Y;
         const bool rowInCache = hasCache && cy >= cache.Y0 && cy < cache.H;
+        // A pixel of the transparent colour: the parent's pixel, the
+        // parent's colour, or the destination kept.
+        const auto transparent = [&](int C, Byte* To) {
+            if (Glyph)
+                return;
+            if (rowInCache && C >= cacheC1 && C < cacheC2) {
+                const Byte* parent = cache.At(DX + C + CI.X, cy);
+                To[0] = parent[0];
+                To[1] = parent[1];
+                To[2] = parent[2];
+            } else if (parentColor) {
+                To[0] = parentPixel[0];
+                To[1] = parentPixel[1];
+                To[2] = parentPixel[2];
+            }
+        };
+        if (sb == 3 && db == 3) {
+            // Runs of pixels between transparent ones are blended byte by
+            // byte (the formula is the same for every channel).
+            for (int c = c1; c < c2;) {
+                int e = c;
+                while (e < c2 && !IsTransparentPixel(img + (e - c1) * 3))
+                    ++e;
+                const int at = (c - c1) * 3;
+                BlendMaskedBytes(dst + at, img + at, mask + at, (e - c) * 3, raise);
+                if (e < c2)
+                    transparent(e, dst + (e - c1) * 3);
+                c = e + 1;
+            }
+            continue;
+        }
         for (int c = c1; c < c2; ++c, img += sb, mask += sb, dst += db) {
-            if (img[0] == 0xFF && img[1] == 0 && img[2] == 0xFF) {   // the transparent colour
-                if (Glyph)
-                    continue;
-                if (rowInCache && c >= cacheC1 && c < cacheC2) {
-                    const Byte* parent = cache.At(DX + c + CI.X, cy);
-                    dst[0] = parent[0];
-                    dst[1] = parent[1];
-                    dst[2] = parent[2];
-                } else if (parentColor) {
-                    dst[0] = parentPixel[0];
-                    dst[1] = parentPixel[1];
-                    dst[2] = parentPixel[2];
-                }
+            if (IsTransparentPixel(img)) {
+                transparent(c, dst);
                 continue;
             }
             if (mask[0] == 0 && mask[1] == 0 && mask[2] == 0 && raise == 0) {
@@ -441,10 +499,8 @@ void MaskedCopy(const View& S, int SX, int SY, int W, int H, int FH, const View&
                 dst[2] = img[2];
                 continue;
             }
-            for (int i = 0; i < 3; ++i) {
-                const int m = std::min<int>(mask[i] + raise, 255);
-                dst[i] = ClampChannel(((dst[i] - img[i]) * m + img[i] * 256) >> 8);
-            }
+            for (int i = 0; i < 3; ++i)
+                dst[i] = MaskedByte(dst[i], img[i], mask[i], raise);
         }
     }
 }
@@ -457,14 +513,40 @@ void OpaqueCopy(const View& S, int SX, int SY, int W, int H, const View& D, int 
     const int c2 = std::min<int>({W, S.W - SX, D.W - DX});
     const int r1 = std::max<int>({0, -SY, D.Y0 - DY});
     const int r2 = std::min<int>({H, S.H - SY, D.H - DY});
-    for (int r = r1; r < r2; ++r)
-        for (int c = c1; c < c2; ++c) {
-            const Byte* s = S.At(SX + c, SY + r);
-            Byte* d = D.At(DX + c, DY + r);
+    if (c1 >= c2)
+        return;
+    for (int r = r1; r < r2; ++r) {
+        const Byte* s = S.At(SX + c1, SY + r);
+        Byte* d = D.At(DX + c1, DY + r);
+        if (S.Bpp == 3 && D.Bpp == 3) {
+            std::memmove(d, s, static_cast<std::size_t>(c2 - c1) * 3);
+            continue;
+        }
+        for (int c = c1; c < c2; ++c, s += S.Bpp, d += D.Bpp) {
             d[0] = s[0];
             d[1] = s[1];
             d[2] = s[2];
         }
+    }
+}
+
+// True when the masked copy of W x H pixels from (SX, SY) of S, its mask FH
+// rows lower, is the picture itself: the part and its mask lie wholly in S,
+// no pixel has the transparent colour and the mask lets nothing through.
+// Its copies are then plain row copies (OpaqueCopy), pixel for pixel what
+// MaskedCopy gives.
+bool OpaqueMaskedPart(const View& S, int SX, int SY, int W, int H, int FH)
+{
+    if (W <= 0 || H <= 0 || FH < 0 || SX < 0 || SY < 0 || SX + W > S.W || SY + FH + H > S.H)
+        return false;
+    for (int r = 0; r < H; ++r) {
+        const Byte* img = S.At(SX, SY + r);
+        const Byte* mask = S.At(SX, SY + FH + r);
+        for (int c = 0; c < W; ++c, img += S.Bpp, mask += S.Bpp)
+            if ((img[0] == 0xFF && img[1] == 0 && img[2] == 0xFF) || (mask[0] | mask[1] | mask[2]) != 0)
+                return false;
+    }
+    return true;
 }
 
 // Source rectangle Src stretched over Dst (nearest pixel).
@@ -741,6 +823,25 @@ void CopyMaskedTile(TRect Dst, TRect Src, TBitmap* Target, const TqMaskData& Mas
     CopyMaskedImagePart(Dst, Src, Target, Mask, CI);
 }
 
+void CopyMaskedTiles(TRect Area, TRect Src, TBitmap* Target, const TqMaskData& Mask, const TCacheInfo& CI)
+{
+    View d;
+    View s;
+    if (!Open(Target, d) || !Open(MaskSourceBitmap(Mask), s))
+        return;
+    const int fh = FrameHeight(Mask);
+    const int tw = RectWidth(Src);
+    const int th = RectHeight(Src);
+    // One look at the tile decides for all its copies.
+    const bool opaque = OpaqueMaskedPart(s, Src.left, Src.top, tw, th, fh);
+    Tile(Area, Src.left, Src.top, tw, th, [&](int SX, int SY, int W, int H, int DX, int DY) {
+        if (opaque)
+            OpaqueCopy(s, SX, SY, W, H, d, DX, DY);
+        else
+            MaskedCopy(s, SX, SY, W, H, fh, d, DX, DY, CI, false, 0);
+    });
+}
+
 void CopyMaskedGlyph(TRect Dst, TRect Src, TBitmap* Target, const TqMaskData& Mask, int Mode, TBitmap* Image)
 {
     View d;
@@ -804,16 +905,27 @@ void PaintMaskedImage(TBitmap* Bmp, TRect R, bool FillCentre, const void*, bool 
         };
         const auto withParent = masked(CI);
         const auto plain = masked(EmptyCacheInfo);
+        const auto opaque = [&](int SX, int SY, int W, int H, int DX, int DY) {
+            OpaqueCopy(s, SX, SY, W, H, d, DX, DY);
+        };
+        // A part that lets nothing through is tiled by row copies (a form's
+        // centre is mostly such tiles).
+        const auto tiled = [&](TRect Area, int SX, int SY, int W, int H) {
+            if (OpaqueMaskedPart(s, SX, SY, W, H, fh))
+                Tile(Area, SX, SY, W, H, opaque);
+            else
+                Tile(Area, SX, SY, W, H, plain);
+        };
         withParent(sx, sy, wl, wt, R.left, R.top);
         withParent(sx + fw - wr, sy, wr, wt, R.right - wr, R.top);
         withParent(sx, sy + fh - wb, wl, wb, R.left, R.bottom - wb);
         withParent(sx + fw - wr, sy + fh - wb, wr, wb, R.right - wr, R.bottom - wb);
-        Tile(left, sx, sy + wt, wl, ch, plain);
-        Tile(right, sx + fw - wr, sy + wt, wr, ch, plain);
-        Tile(top, sx + wl, sy, cw, wt, plain);
-        Tile(bottom, sx + wl, sy + fh - wb, cw, wb, plain);
+        tiled(left, sx, sy + wt, wl, ch);
+        tiled(right, sx + fw - wr, sy + wt, wr, ch);
+        tiled(top, sx + wl, sy, cw, wt);
+        tiled(bottom, sx + wl, sy + fh - wb, cw, wb);
         if (FillCentre)
-            Tile(centre, sx + wl, sy + wt, cw, ch, plain);
+            tiled(centre, sx + wl, sy + wt, cw, ch);
         return;
     }
 
