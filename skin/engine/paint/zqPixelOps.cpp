@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -505,6 +506,37 @@ void MaskedCopy(const View& S, int SX, int SY, int W, int H, int FH, const View&
     }
 }
 
+// Tiles of the masked part W x H at (SX, SY) of S (its mask FH rows lower)
+// over Area of D, as Tile with MaskedCopy over no parent: the tile is
+// repeated along a strip as wide as the area (its image rows, then its mask
+// rows), and each row of tiles is one masked copy of the strip, so the
+// blend runs along whole rows instead of a tile's width at a time. Every
+// pixel comes out as from its own tile's copy. False (nothing done) for a
+// tile not wholly inside S, a source not of 24 bits or a narrow area.
+bool TileMaskedAcross(const View& S, int SX, int SY, int W, int H, int FH, TRect Area, const View& D)
+{
+    const int width = Area.right - Area.left;
+    if (W <= 0 || H <= 0 || FH < 0 || SX < 0 || SY < 0 || SX + W > S.W || SY + FH + H > S.H || S.Bpp != 3 ||
+        width <= 2 * W || Area.bottom <= Area.top)
+        return false;
+    std::vector<Byte> pixels(static_cast<std::size_t>(width) * 3 * 2 * static_cast<std::size_t>(H));
+    View strip;
+    strip.Line0 = pixels.data();
+    strip.Delta = static_cast<std::ptrdiff_t>(width) * 3;
+    strip.W = width;
+    strip.H = 2 * H;
+    for (int r = 0; r < 2 * H; ++r) {
+        // Image rows first, then the mask's.
+        const Byte* from = S.At(SX, SY + (r < H ? r : FH + r - H));
+        Byte* to = strip.At(0, r);
+        for (int x = 0; x < width; x += W)
+            std::memcpy(to + static_cast<std::size_t>(x) * 3, from, static_cast<std::size_t>(std::min(W, width - x)) * 3);
+    }
+    for (int y = Area.top; y < Area.bottom; y += H)
+        MaskedCopy(strip, 0, 0, width, std::min<int>(H, Area.bottom - y), H, D, Area.left, y, EmptyCacheInfo, false, 0);
+    return true;
+}
+
 // Plain copies for borders without masks: W x H pixels from (SX, SY) of S to
 // (DX, DY) of D, as they are.
 void OpaqueCopy(const View& S, int SX, int SY, int W, int H, const View& D, int DX, int DY)
@@ -909,11 +941,12 @@ void PaintMaskedImage(TBitmap* Bmp, TRect R, bool FillCentre, const void*, bool 
             OpaqueCopy(s, SX, SY, W, H, d, DX, DY);
         };
         // A part that lets nothing through is tiled by row copies (a form's
-        // centre is mostly such tiles).
+        // centre is mostly such tiles); another is tiled from a strip of its
+        // tile repeated across the area, a copy a row of tiles.
         const auto tiled = [&](TRect Area, int SX, int SY, int W, int H) {
             if (OpaqueMaskedPart(s, SX, SY, W, H, fh))
                 Tile(Area, SX, SY, W, H, opaque);
-            else
+            else if (!TileMaskedAcross(s, SX, SY, W, H, fh, Area, d))
                 Tile(Area, SX, SY, W, H, plain);
         };
         withParent(sx, sy, wl, wt, R.left, R.top);
