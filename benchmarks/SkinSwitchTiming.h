@@ -38,6 +38,25 @@
 
 namespace skinbench {
 
+// The rows a run measures: every row, or only those named on the command
+// line (switch, repaint, messages, box, about, dialog, resize, menu, popup),
+// so that one row can be run again and again on its own.
+inline std::vector<std::wstring>& ChosenRows()
+{
+    static std::vector<std::wstring> rows;
+    return rows;
+}
+inline void ChooseRows(int Count, wchar_t** Args)
+{
+    for (int i = 1; i < Count; ++i)
+        ChosenRows().emplace_back(Args[i]);
+}
+inline bool Runs(const wchar_t* Row)
+{
+    const auto& rows = ChosenRows();
+    return rows.empty() || std::find(rows.begin(), rows.end(), Row) != rows.end();
+}
+
 inline double Seconds()
 {
     LARGE_INTEGER frequency, now;

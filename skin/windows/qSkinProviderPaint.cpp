@@ -2,6 +2,7 @@
 // (one image of the whole window built from the skin), its copy to the
 // window on WM_NCPAINT and WM_PRINT, and the client background.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -27,6 +28,25 @@ int IconSize(int H)
     if (H <= 27)
         return 16;
     return 32;
+}
+
+// The first pixel from X on, before End, in which the 24-bit rows A and B
+// differ; End when none does. Eight bytes at a time up to the first byte
+// that differs: the rows of a resized frame differ in a few narrow runs.
+int FirstDifferentPixel(const Byte* A, const Byte* B, int X, int End)
+{
+    std::size_t i = static_cast<std::size_t>(X) * 3;
+    const std::size_t n = static_cast<std::size_t>(End) * 3;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t a = 0, b = 0;
+        std::memcpy(&a, A + i, 8);
+        std::memcpy(&b, B + i, 8);
+        if (a != b)
+            break;
+    }
+    while (i < n && A[i] == B[i])
+        ++i;
+    return static_cast<int>(std::min(i, n) / 3);
 }
 
 }   // namespace
@@ -299,11 +319,7 @@ HRGN TqSkinProvider::ClientLookChange(bool& Whole)
         const Byte* b = cache->ScanLine(y);
         if (std::memcmp(a + left * 3, b + left * 3, static_cast<std::size_t>(right - left) * 3) == 0)
             continue;
-        for (int x = left; x < right;) {
-            if (std::memcmp(a + x * 3, b + x * 3, 3) == 0) {
-                ++x;
-                continue;
-            }
+        for (int x = FirstDifferentPixel(a, b, left, right); x < right; x = FirstDifferentPixel(a, b, x, right)) {
             const int start = x;
             while (x < right && std::memcmp(a + x * 3, b + x * 3, 3) != 0)
                 ++x;
