@@ -5,6 +5,7 @@
 
 #include "framework/Application.h"
 #include "framework/Codepage.h"
+#include "framework/HintTools.h"
 
 namespace {
 
@@ -25,7 +26,10 @@ thread_local TWinControl* PendingControl = nullptr;
 LRESULT Dispatch(TWinControl* Control, HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam)
 {
     TMessage message{Msg, WParam, LParam, 0};
-    GuardWindowMessage(Wnd, message, [&] { Control->WindowProc(message); });
+    GuardWindowMessage(Wnd, message, [&] {
+        HintToolRelayMouse(Control, Wnd, Msg, WParam, LParam);
+        Control->WindowProc(message);
+    });
     if (Msg == WM_NCDESTROY)
         TWindowBinding::Detach(Control, Wnd, false);
     return message.Result;
@@ -47,6 +51,7 @@ void BindingLink(TWinControl* Control, HWND Wnd, TMessage& Message)
                 TWindowBinding::Detach(Control, Wnd, true);
         }
     } detach{Control, Wnd, Message.Msg};
+    HintToolRelayMouse(Control, Wnd, Message.Msg, Message.WParam, Message.LParam);
     Control->WindowProc(Message);
 }
 
