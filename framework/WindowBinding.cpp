@@ -69,6 +69,7 @@ LRESULT CALLBACK OwnClassWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LPara
     auto* control = reinterpret_cast<TWinControl*>(GetWindowLongPtrW(Wnd, GWLP_USERDATA));
     if (control == nullptr)
         return DefWindowProcW(Wnd, Msg, WParam, LParam);
+    NoteFocusMessage(Wnd, Msg, WParam);
     return Dispatch(control, Wnd, Msg, WParam, LParam);
 }
 
@@ -156,6 +157,14 @@ void TWindowBinding::ForgetRefused(TWinControl* Control, bool Subclassed)
     if (Control->FHandle != nullptr)
         Detach(Control, Control->FHandle, Subclassed);
     SetLastError(error);
+}
+
+bool TWindowBinding::FocusSeen(HWND Wnd)
+{
+    if (WindowEntryHooked(Wnd))
+        return true;
+    const TWinControl* control = Find(Wnd);
+    return control != nullptr && control->FOwnClass && control->FHandle == Wnd;
 }
 
 TWinControl* TWindowBinding::Find(HWND Wnd)
