@@ -15,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "framework/Bitmap.h"
 #include "framework/Collection.h"
@@ -181,6 +182,11 @@ public:
     TqSystemMenu* SystemMenu() const { return FSystemMenu.get(); }
     bool FormActive() const { return FFormActive; }
     int HotCode() const { return FHotCode; }
+    // How often the frame picture was built from the skin, and how often a
+    // kept picture of the state drawn was taken instead (an activation or
+    // enabled state coming back with nothing else changed).
+    int FramePicturesBuilt() const { return FFramePicturesBuilt; }
+    int FramePicturesReused() const { return FFramePicturesReused; }
     // The record of a button code, nullptr when the code has none.
     TqButtonRecord* ButtonRecord(int Code);
     // The region's holes of the last rebuild, in window coordinates.
@@ -326,7 +332,15 @@ private:
     bool FormVisible() const;
     bool Iconic() const;
     bool Maximized() const;
-    void FrameChanged() { FSkinData->BGChanged = true; }
+    void FrameChanged()
+    {
+        FStateOnlyChange = false;
+        FSkinData->BGChanged = true;
+    }
+    // The frame is to be drawn again for a new activation or enabled state
+    // alone: while nothing else has changed it since, a picture kept of that
+    // state is copied instead of building it anew.
+    void FrameStateChanged();
     void FrameStale();
     // Takes the active state the window's frame really has (the last
     // WM_NCACTIVATE it was given, also one that came while the form was not
@@ -429,6 +443,48 @@ private:
     // inside it), and the form got a new size in it.
     bool FSizeInPosChange = false;
     bool FSizedInPosChange = false;
+
+    // The frame pictures of the states the form was drawn in (active or
+    // not, enabled or not), each with what else it was drawn from: a kept
+    // picture stands for a new build only while all of that is unchanged
+    // and no other change of the frame came since (FFrameBuild).
+    struct TFrameKey {
+        bool Active = false;
+        bool Enabled = false;
+        unsigned Build = 0;
+        const void* Skin = nullptr;
+        int SkinIndex = -1;
+        std::array<int, 4> Buttons{};   // the title buttons' states
+        bool Iconic = false;
+        bool Zoomed = false;
+        int Icons = 0;
+        int Width = 0;
+        int Height = 0;
+        TRect Client{};
+        String Caption;
+    };
+    struct TKeptFrame {
+        TFrameKey Key;
+        std::unique_ptr<TBitmap> Picture;
+    };
+    TFrameKey FrameKey() const;
+    // The key of what the cache shows now: as drawn, with the title
+    // buttons as they are now (they are drawn into it in place).
+    TFrameKey ShownFrameKey() const;
+    static bool SameFrameKey(const TFrameKey& A, const TFrameKey& B);
+    // Forms whose frame picture can stand for its state: no menu line, no
+    // MDI, no painting of the form's own in the picture.
+    bool KeepsFramePictures() const;
+    // Copies the kept picture of the state to draw into the frame cache;
+    // false when there is none that fits.
+    bool TakeKeptFrame();
+    void KeepFrame();
+    std::vector<TKeptFrame> FKeptFrames;
+    TFrameKey FCacheKey;   // what the frame cache was last drawn from
+    unsigned FFrameBuild = 0;
+    bool FStateOnlyChange = false;
+    int FFramePicturesBuilt = 0;
+    int FFramePicturesReused = 0;
 
     bool FFormActive = true;
     // Minimize, maximize, close, help.

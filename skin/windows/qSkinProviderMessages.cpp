@@ -421,7 +421,7 @@ void TqProviderMessages::Window(TMessage& M)
     case WM_PRINTCLIENT: break;
     case CM_ENABLEDCHANGED:
         P.CallPrevious(M);
-        P.FrameChanged();
+        P.FrameStateChanged();
         P.SendNcPaint();
         break;
     case CM_COLORCHANGED:
@@ -581,7 +581,8 @@ void TqProviderMessages::Activate(TMessage& M)
     if (P.FormCreating())
         return;
     P.FFormActive = LOWORD(M.WParam) != 0;
-    P.FrameStale();
+    P.FrameStateChanged();
+    P.FMenuRows = -1;
     TqSkinProvider* parent = Parent();
     if (P.IsMdiChild() && parent != nullptr) {
         // The other children show their frames inactive, the MDI form's
@@ -764,7 +765,7 @@ void TqProviderMessages::NcActivate(TMessage& M)
     if (P.FormVisible()) {
         if (active != P.FFormActive) {
             P.KeepLookBeforeChange();
-            P.FrameChanged();
+            P.FrameStateChanged();
         }
         // Redraw is switched off only on a window that shows: switched on
         // again, a hidden window (an MDI child is activated before it is
@@ -777,6 +778,7 @@ void TqProviderMessages::NcActivate(TMessage& M)
             SendMessageW(wnd, WM_SETREDRAW, 1, 0);
     } else {
         P.FSkinData->BGChanged = false;
+        P.FStateOnlyChange = false;
         P.CallPrevious(M);
     }
     // A child activated while it is being shown: its MDI form's menu line
