@@ -455,6 +455,13 @@ private:
         const void* Skin = nullptr;
         int SkinIndex = -1;
         std::array<int, 4> Buttons{};   // the title buttons' states
+        std::array<int, 4> ButtonMasks{};
+        bool SystemMenu = false;
+        bool MenuChanged = false;
+        int Grip = 0;
+        int Alignment = 0;
+        String TitleSkin;
+        bool IconGlyph = false;
         bool Iconic = false;
         bool Zoomed = false;
         int Icons = 0;
@@ -462,6 +469,13 @@ private:
         int Height = 0;
         TRect Client{};
         String Caption;
+        // The form's font and colour, which the caption and the client
+        // background are drawn with.
+        String FontName;
+        int FontHeight = 0;
+        TFontStyles FontStyle;
+        TColor FontColor = 0;
+        TColor Color = 0;
     };
     struct TKeptFrame {
         TFrameKey Key;

@@ -283,8 +283,16 @@ TqSkinProvider::TFrameKey TqSkinProvider::FrameKey() const
     TqSkinManager* manager = Manager();
     key.Skin = manager != nullptr ? &manager->Skin() : nullptr;
     key.SkinIndex = FSkinData->SkinIndex;
-    for (std::size_t i = 0; i < FButtons.size(); ++i)
+    for (std::size_t i = 0; i < FButtons.size(); ++i) {
         key.Buttons[i] = FButtons[i].State;
+        key.ButtonMasks[i] = FButtons[i].MaskIndex;
+    }
+    key.SystemMenu = FSystemMenu != nullptr;
+    key.MenuChanged = FMenuChanged;
+    key.Grip = static_cast<int>(GripMode);
+    key.Alignment = static_cast<int>(FCaptionAlignment);
+    key.TitleSkin = FTitleSkin;
+    key.IconGlyph = !FTitleIcon->Glyph()->Empty();
     key.Iconic = Iconic();
     key.Zoomed = Maximized();
     key.Icons = static_cast<int>(FForm->BorderIcons());
@@ -292,6 +300,12 @@ TqSkinProvider::TFrameKey TqSkinProvider::FrameKey() const
     key.Height = FForm->Height();
     key.Client = CacheClientRect();
     key.Caption = FForm->Caption();
+    const TFont* font = FForm->Font();
+    key.FontName = font->Name();
+    key.FontHeight = font->Height();
+    key.FontStyle = font->Style();
+    key.FontColor = font->Color();
+    key.Color = FForm->Color();
     return key;
 }
 
@@ -306,10 +320,14 @@ TqSkinProvider::TFrameKey TqSkinProvider::ShownFrameKey() const
 bool TqSkinProvider::SameFrameKey(const TFrameKey& A, const TFrameKey& B)
 {
     return A.Active == B.Active && A.Enabled == B.Enabled && A.Build == B.Build && A.Skin == B.Skin &&
-           A.SkinIndex == B.SkinIndex && A.Buttons == B.Buttons && A.Iconic == B.Iconic && A.Zoomed == B.Zoomed &&
+           A.SkinIndex == B.SkinIndex && A.Buttons == B.Buttons && A.ButtonMasks == B.ButtonMasks &&
+           A.SystemMenu == B.SystemMenu && !A.MenuChanged && !B.MenuChanged && A.Grip == B.Grip &&
+           A.Alignment == B.Alignment && A.TitleSkin == B.TitleSkin && A.IconGlyph == B.IconGlyph &&
+           A.Iconic == B.Iconic && A.Zoomed == B.Zoomed &&
            A.Icons == B.Icons && A.Width == B.Width && A.Height == B.Height && A.Client.left == B.Client.left &&
            A.Client.top == B.Client.top && A.Client.right == B.Client.right && A.Client.bottom == B.Client.bottom &&
-           A.Caption == B.Caption;
+           A.Caption == B.Caption && A.FontName == B.FontName && A.FontHeight == B.FontHeight &&
+           A.FontStyle == B.FontStyle && A.FontColor == B.FontColor && A.Color == B.Color;
 }
 
 void TqSkinProvider::FrameStateChanged()
