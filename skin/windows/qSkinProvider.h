@@ -13,6 +13,7 @@
 // order with the other links of the form.
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -332,8 +333,12 @@ private:
     bool FormVisible() const;
     bool Iconic() const;
     bool Maximized() const;
+    // Any change of the frame but its activation or enabled state: the
+    // pictures kept of the states are out of date from now on, also when a
+    // later activation clears the mark before the frame paints again.
     void FrameChanged()
     {
+        ++FFrameBuild;
         FStateOnlyChange = false;
         FSkinData->BGChanged = true;
     }
@@ -447,12 +452,14 @@ private:
     // The frame pictures of the states the form was drawn in (active or
     // not, enabled or not), each with what else it was drawn from: a kept
     // picture stands for a new build only while all of that is unchanged
-    // and no other change of the frame came since (FFrameBuild).
+    // and no other change of the frame came since (FFrameBuild, moved on by
+    // FrameChanged).
     struct TFrameKey {
         bool Active = false;
         bool Enabled = false;
         unsigned Build = 0;
         const void* Skin = nullptr;
+        std::uint64_t SkinLoad = 0;   // the manager's load number
         int SkinIndex = -1;
         std::array<int, 4> Buttons{};   // the title buttons' states
         std::array<int, 4> ButtonMasks{};

@@ -813,7 +813,7 @@ void TqProviderMessages::Activated(bool Active)
         // old state's frame.
         if (Active != P.FFormActive) {
             P.FMenuRows = -1;
-            P.FrameChanged();
+            P.FrameStateChanged();
         }
         P.FFormActive = Active;
     }

@@ -188,10 +188,6 @@ void TqSkinProvider::PaintFormFrame()
         data->Updating = false;
         return;
     }
-    // Any other change of the frame makes the kept pictures of the states
-    // out of date.
-    if (!FStateOnlyChange)
-        ++FFrameBuild;
     FStateOnlyChange = false;
     ++FFramePicturesBuilt;
     const bool reserved = manager->IsValidSkinIndex(data->SkinIndex) &&
@@ -282,6 +278,7 @@ TqSkinProvider::TFrameKey TqSkinProvider::FrameKey() const
     key.Build = FFrameBuild;
     TqSkinManager* manager = Manager();
     key.Skin = manager != nullptr ? &manager->Skin() : nullptr;
+    key.SkinLoad = manager != nullptr ? manager->LoadNumber() : 0;
     key.SkinIndex = FSkinData->SkinIndex;
     for (std::size_t i = 0; i < FButtons.size(); ++i) {
         key.Buttons[i] = FButtons[i].State;
@@ -320,6 +317,7 @@ TqSkinProvider::TFrameKey TqSkinProvider::ShownFrameKey() const
 bool TqSkinProvider::SameFrameKey(const TFrameKey& A, const TFrameKey& B)
 {
     return A.Active == B.Active && A.Enabled == B.Enabled && A.Build == B.Build && A.Skin == B.Skin &&
+           A.SkinLoad == B.SkinLoad &&
            A.SkinIndex == B.SkinIndex && A.Buttons == B.Buttons && A.ButtonMasks == B.ButtonMasks &&
            A.SystemMenu == B.SystemMenu && !A.MenuChanged && !B.MenuChanged && A.Grip == B.Grip &&
            A.Alignment == B.Alignment && A.TitleSkin == B.TitleSkin && A.IconGlyph == B.IconGlyph &&
