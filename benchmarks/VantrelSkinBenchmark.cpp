@@ -23,8 +23,8 @@ int wmain()
             skinbench::ReportPaintRatio("Vantrel", main, main->qSkinManager1);
             skinbench::ReportSkinMessages("Vantrel", main);
             skinbench::ReportMessageBox("Vantrel", main, main->qSkinManager1);
-            skinbench::ReportModal("Vantrel", "about box", main, main->qSkinManager1, skinbench::ClosePaintedModalForm,
-                                   [] { vantrel::FmAbout->ShowModal(); }, 2);
+            skinbench::ReportModalForm("Vantrel", "about box", main, main->qSkinManager1,
+                                       [] { vantrel::FmAbout->ShowModal(); }, 2);
             skinbench::ReportModal("Vantrel", "file dialog", main, main->qSkinManager1, skinbench::CancelPaintedDialog,
                                    [&] { main->OpenDialog1->Execute(); }, 1.5);
             skinbench::ReportResizeStep("Vantrel", main, main->qSkinManager1);
