@@ -826,17 +826,25 @@ void TqProviderMessages::Activated(bool Active)
     MenuOwnerDrawOnce();
     if (!P.FAdapter)
         P.CreateAdapter();
-    // The client and the controls are painted again where the new state
-    // gave the client part of the form's picture another look (often only
-    // the inner edge of the frame, or nothing): a message box or a dialog
-    // opened over the form would otherwise repaint all of it twice.
+    // The client is painted again where the new state gave the client part
+    // of the form's picture another look (often only the inner edge of the
+    // frame, or nothing): a message box or a dialog opened over the form
+    // would otherwise repaint all of it twice. The child windows over that
+    // part are left as they are: each shows a picture of its own, built
+    // again only when it is told that its parent's background changed,
+    // which a new activation state does not do, so painting them again
+    // (the tool bar's buttons drawn anew along the frame's edge) gave the
+    // same pixels. A whole repaint still reaches every child, and so does
+    // a form that does not clip its children (its paint covers theirs).
     bool whole = false;
     const HRGN changed = P.ClientLookChange(whole);
     if (P.IsMdiChild() || P.IsMdiParent())
         whole = true;
+    const bool clipsChildren = (GetWindowLongPtrW(wnd, GWL_STYLE) & WS_CLIPCHILDREN) != 0;
     if (P.FormVisible() && !P.FShowAnimation && (whole || changed != nullptr))
         RedrawWindow(wnd, nullptr, whole ? nullptr : changed,
-                     RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+                     RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW |
+                         (whole || !clipsChildren ? RDW_ALLCHILDREN : RDW_NOCHILDREN));
     if (changed != nullptr)
         DeleteObject(changed);
 }

@@ -746,7 +746,9 @@ inline std::unique_ptr<TBitmap> FrameBuiltAnew(TCustomForm* Main)
 // getting both back as the box closes: in each state Main shows what a
 // full repaint of it in that state shows, and the inactive look is another.
 // The second time round no frame picture is built (those of the first are
-// taken), and each state shows what a picture built anew shows.
+// taken), no child window but the one with the focus is painted as the
+// activation comes back, and each state shows what a picture built anew
+// shows.
 inline void ExpectActivationChangesPaintAsAFullRepaint(TCustomForm* Main, TqSkinManager* Manager,
                                                        TCustomForm* Other, const std::vector<std::string>& Skins)
 {
@@ -799,8 +801,23 @@ inline void ExpectActivationChangesPaintAsAFullRepaint(TCustomForm* Main, TqSkin
         away();
         ASSERT_NE(wnd, GetActiveWindow());
         const auto inactive = gui::CaptureFrame(wnd);
-        back();
+        std::vector<std::string> childrenPainted;
+        {
+            // The children keep their pictures: none but the window that
+            // gets the focus back (and those holding it) is painted again.
+            skintest::TWindowMessageCounter counter;
+            back();
+            const HWND focus = GetFocus();
+            for (const auto& [window, c] : counter.Counts) {
+                if (c.Paint == 0 || !IsChild(wnd, window) || window == focus || IsChild(window, focus))
+                    continue;
+                char name[64] = {};
+                GetClassNameA(window, name, 64);
+                childrenPainted.emplace_back(name);
+            }
+        }
         ASSERT_EQ(wnd, GetActiveWindow());
+        EXPECT_EQ(std::vector<std::string>{}, childrenPainted) << "child windows painted as the activation came back";
         const auto activeAgain = gui::CaptureFrame(wnd);
         EXPECT_EQ(built, provider->FramePicturesBuilt()) << "frame pictures built the second time round";
         EXPECT_GE(provider->FramePicturesReused(), reused + 2) << "kept pictures taken the second time round";
