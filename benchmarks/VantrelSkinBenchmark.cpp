@@ -29,8 +29,8 @@ int wmain(int argc, wchar_t** argv)
             if (skinbench::Runs(L"box"))
                 skinbench::ReportMessageBox("Vantrel", main, main->qSkinManager1);
             if (skinbench::Runs(L"about"))
-                skinbench::ReportModal("Vantrel", "about box", main, main->qSkinManager1,
-                                       skinbench::ClosePaintedModalForm, [] { vantrel::FmAbout->ShowModal(); }, 2);
+                skinbench::ReportModalForm("Vantrel", "about box", main, main->qSkinManager1,
+                                           [] { vantrel::FmAbout->ShowModal(); }, 2);
             if (skinbench::Runs(L"dialog"))
                 skinbench::ReportModal("Vantrel", "file dialog", main, main->qSkinManager1,
                                        skinbench::CancelPaintedDialog, [&] { main->OpenDialog1->Execute(); }, 1.5);

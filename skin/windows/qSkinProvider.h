@@ -13,8 +13,10 @@
 // order with the other links of the form.
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "framework/Bitmap.h"
 #include "framework/Collection.h"
@@ -181,6 +183,11 @@ public:
     TqSystemMenu* SystemMenu() const { return FSystemMenu.get(); }
     bool FormActive() const { return FFormActive; }
     int HotCode() const { return FHotCode; }
+    // How often the frame picture was built from the skin, and how often a
+    // kept picture of the state drawn was taken instead (an activation or
+    // enabled state coming back with nothing else changed).
+    int FramePicturesBuilt() const { return FFramePicturesBuilt; }
+    int FramePicturesReused() const { return FFramePicturesReused; }
     // The record of a button code, nullptr when the code has none.
     TqButtonRecord* ButtonRecord(int Code);
     // The region's holes of the last rebuild, in window coordinates.
@@ -326,7 +333,19 @@ private:
     bool FormVisible() const;
     bool Iconic() const;
     bool Maximized() const;
-    void FrameChanged() { FSkinData->BGChanged = true; }
+    // Any change of the frame but its activation or enabled state: the
+    // pictures kept of the states are out of date from now on, also when a
+    // later activation clears the mark before the frame paints again.
+    void FrameChanged()
+    {
+        ++FFrameBuild;
+        FStateOnlyChange = false;
+        FSkinData->BGChanged = true;
+    }
+    // The frame is to be drawn again for a new activation or enabled state
+    // alone: while nothing else has changed it since, a picture kept of that
+    // state is copied instead of building it anew.
+    void FrameStateChanged();
     void FrameStale();
     // Takes the active state the window's frame really has (the last
     // WM_NCACTIVATE it was given, also one that came while the form was not
@@ -429,6 +448,64 @@ private:
     // inside it), and the form got a new size in it.
     bool FSizeInPosChange = false;
     bool FSizedInPosChange = false;
+
+    // The frame pictures of the states the form was drawn in (active or
+    // not, enabled or not), each with what else it was drawn from: a kept
+    // picture stands for a new build only while all of that is unchanged
+    // and no other change of the frame came since (FFrameBuild, moved on by
+    // FrameChanged).
+    struct TFrameKey {
+        bool Active = false;
+        bool Enabled = false;
+        unsigned Build = 0;
+        const void* Skin = nullptr;
+        std::uint64_t SkinLoad = 0;   // the manager's load number
+        int SkinIndex = -1;
+        std::array<int, 4> Buttons{};   // the title buttons' states
+        std::array<int, 4> ButtonMasks{};
+        bool SystemMenu = false;
+        bool MenuChanged = false;
+        int Grip = 0;
+        int Alignment = 0;
+        String TitleSkin;
+        bool IconGlyph = false;
+        bool Iconic = false;
+        bool Zoomed = false;
+        int Icons = 0;
+        int Width = 0;
+        int Height = 0;
+        TRect Client{};
+        String Caption;
+        // The form's font and colour, which the caption and the client
+        // background are drawn with.
+        String FontName;
+        int FontHeight = 0;
+        TFontStyles FontStyle;
+        TColor FontColor = 0;
+        TColor Color = 0;
+    };
+    struct TKeptFrame {
+        TFrameKey Key;
+        std::unique_ptr<TBitmap> Picture;
+    };
+    TFrameKey FrameKey() const;
+    // The key of what the cache shows now: as drawn, with the title
+    // buttons as they are now (they are drawn into it in place).
+    TFrameKey ShownFrameKey() const;
+    static bool SameFrameKey(const TFrameKey& A, const TFrameKey& B);
+    // Forms whose frame picture can stand for its state: no menu line, no
+    // MDI, no painting of the form's own in the picture.
+    bool KeepsFramePictures() const;
+    // Copies the kept picture of the state to draw into the frame cache;
+    // false when there is none that fits.
+    bool TakeKeptFrame();
+    void KeepFrame();
+    std::vector<TKeptFrame> FKeptFrames;
+    TFrameKey FCacheKey;   // what the frame cache was last drawn from
+    unsigned FFrameBuild = 0;
+    bool FStateOnlyChange = false;
+    int FFramePicturesBuilt = 0;
+    int FFramePicturesReused = 0;
 
     bool FFormActive = true;
     // Minimize, maximize, close, help.

@@ -421,7 +421,7 @@ void TqProviderMessages::Window(TMessage& M)
     case WM_PRINTCLIENT: break;
     case CM_ENABLEDCHANGED:
         P.CallPrevious(M);
-        P.FrameChanged();
+        P.FrameStateChanged();
         P.SendNcPaint();
         break;
     case CM_COLORCHANGED:
@@ -581,7 +581,8 @@ void TqProviderMessages::Activate(TMessage& M)
     if (P.FormCreating())
         return;
     P.FFormActive = LOWORD(M.WParam) != 0;
-    P.FrameStale();
+    P.FrameStateChanged();
+    P.FMenuRows = -1;
     TqSkinProvider* parent = Parent();
     if (P.IsMdiChild() && parent != nullptr) {
         // The other children show their frames inactive, the MDI form's
@@ -764,7 +765,7 @@ void TqProviderMessages::NcActivate(TMessage& M)
     if (P.FormVisible()) {
         if (active != P.FFormActive) {
             P.KeepLookBeforeChange();
-            P.FrameChanged();
+            P.FrameStateChanged();
         }
         // Redraw is switched off only on a window that shows: switched on
         // again, a hidden window (an MDI child is activated before it is
@@ -777,6 +778,7 @@ void TqProviderMessages::NcActivate(TMessage& M)
             SendMessageW(wnd, WM_SETREDRAW, 1, 0);
     } else {
         P.FSkinData->BGChanged = false;
+        P.FStateOnlyChange = false;
         P.CallPrevious(M);
     }
     // A child activated while it is being shown: its MDI form's menu line
@@ -811,7 +813,7 @@ void TqProviderMessages::Activated(bool Active)
         // old state's frame.
         if (Active != P.FFormActive) {
             P.FMenuRows = -1;
-            P.FrameChanged();
+            P.FrameStateChanged();
         }
         P.FFormActive = Active;
     }
@@ -824,17 +826,25 @@ void TqProviderMessages::Activated(bool Active)
     MenuOwnerDrawOnce();
     if (!P.FAdapter)
         P.CreateAdapter();
-    // The client and the controls are painted again where the new state
-    // gave the client part of the form's picture another look (often only
-    // the inner edge of the frame, or nothing): a message box or a dialog
-    // opened over the form would otherwise repaint all of it twice.
+    // The client is painted again where the new state gave the client part
+    // of the form's picture another look (often only the inner edge of the
+    // frame, or nothing): a message box or a dialog opened over the form
+    // would otherwise repaint all of it twice. The child windows over that
+    // part are left as they are: each shows a picture of its own, built
+    // again only when it is told that its parent's background changed,
+    // which a new activation state does not do, so painting them again
+    // (the tool bar's buttons drawn anew along the frame's edge) gave the
+    // same pixels. A whole repaint still reaches every child, and so does
+    // a form that does not clip its children (its paint covers theirs).
     bool whole = false;
     const HRGN changed = P.ClientLookChange(whole);
     if (P.IsMdiChild() || P.IsMdiParent())
         whole = true;
+    const bool clipsChildren = (GetWindowLongPtrW(wnd, GWL_STYLE) & WS_CLIPCHILDREN) != 0;
     if (P.FormVisible() && !P.FShowAnimation && (whole || changed != nullptr))
         RedrawWindow(wnd, nullptr, whole ? nullptr : changed,
-                     RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+                     RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW |
+                         (whole || !clipsChildren ? RDW_ALLCHILDREN : RDW_NOCHILDREN));
     if (changed != nullptr)
         DeleteObject(changed);
 }

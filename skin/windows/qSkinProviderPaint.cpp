@@ -201,6 +201,15 @@ void TqSkinProvider::PaintFormFrame()
     const TRect R = Iconic() ? TRect{0, 0, width, TitleHeight() + 1} : TRect{0, 0, width, FForm->Height()};
     if (!data->BGChanged)
         return;
+    if (FStateOnlyChange && TakeKeptFrame()) {
+        FStateOnlyChange = false;
+        FCacheClient = CacheClientRect();
+        data->BGChanged = false;
+        data->Updating = false;
+        return;
+    }
+    FStateOnlyChange = false;
+    ++FFramePicturesBuilt;
     const bool reserved = manager->IsValidSkinIndex(data->SkinIndex) &&
                           manager->Skin().Sections[static_cast<std::size_t>(data->SkinIndex)].ReservedBoolean;
     TBitmap* cache = data->CacheBmp.get();
@@ -211,6 +220,7 @@ void TqSkinProvider::PaintFormFrame()
         RepaintTitle(MakeCacheInfo(cache, 0, 0), TRect{0, 0, FTitleAreaCopy->Width(), FTitleAreaCopy->Height()});
         FFramePaintedOnce = true;
         FCacheClient = CacheClientRect();
+        FCacheKey = FrameKey();
         data->BGChanged = false;
         data->Updating = false;
         return;
@@ -266,8 +276,134 @@ void TqSkinProvider::PaintFormFrame()
     }
     FFramePaintedOnce = true;
     FCacheClient = CacheClientRect();
+    FCacheKey = FrameKey();
     data->BGChanged = false;
     data->Updating = false;
+}
+
+// ---- the frame pictures kept for the activation and enabled states ----
+
+bool TqSkinProvider::KeepsFramePictures() const
+{
+    // The form's own painting and a menu line can change without the frame
+    // being told; MDI forms draw their children's state into the picture.
+    return FForm != nullptr && !FForm->OnPaint && !MenuVisible() && !FMDIForm && !IsMdiChild() && !IsMdiParent();
+}
+
+TqSkinProvider::TFrameKey TqSkinProvider::FrameKey() const
+{
+    TFrameKey key;
+    key.Active = FFormActive;
+    key.Enabled = FForm->Enabled();
+    key.Build = FFrameBuild;
+    TqSkinManager* manager = Manager();
+    key.Skin = manager != nullptr ? &manager->Skin() : nullptr;
+    key.SkinLoad = manager != nullptr ? manager->LoadNumber() : 0;
+    key.SkinIndex = FSkinData->SkinIndex;
+    for (std::size_t i = 0; i < FButtons.size(); ++i) {
+        key.Buttons[i] = FButtons[i].State;
+        key.ButtonMasks[i] = FButtons[i].MaskIndex;
+    }
+    key.SystemMenu = FSystemMenu != nullptr;
+    key.MenuChanged = FMenuChanged;
+    key.Grip = static_cast<int>(GripMode);
+    key.Alignment = static_cast<int>(FCaptionAlignment);
+    key.TitleSkin = FTitleSkin;
+    key.IconGlyph = !FTitleIcon->Glyph()->Empty();
+    key.Iconic = Iconic();
+    key.Zoomed = Maximized();
+    key.Icons = static_cast<int>(FForm->BorderIcons());
+    key.Width = FormWidth();
+    key.Height = FForm->Height();
+    key.Client = CacheClientRect();
+    key.Caption = FForm->Caption();
+    const TFont* font = FForm->Font();
+    key.FontName = font->Name();
+    key.FontHeight = font->Height();
+    key.FontStyle = font->Style();
+    key.FontColor = font->Color();
+    key.Color = FForm->Color();
+    return key;
+}
+
+TqSkinProvider::TFrameKey TqSkinProvider::ShownFrameKey() const
+{
+    TFrameKey key = FCacheKey;
+    for (std::size_t i = 0; i < FButtons.size(); ++i)
+        key.Buttons[i] = FButtons[i].State;
+    return key;
+}
+
+bool TqSkinProvider::SameFrameKey(const TFrameKey& A, const TFrameKey& B)
+{
+    return A.Active == B.Active && A.Enabled == B.Enabled && A.Build == B.Build && A.Skin == B.Skin &&
+           A.SkinLoad == B.SkinLoad &&
+           A.SkinIndex == B.SkinIndex && A.Buttons == B.Buttons && A.ButtonMasks == B.ButtonMasks &&
+           A.SystemMenu == B.SystemMenu && !A.MenuChanged && !B.MenuChanged && A.Grip == B.Grip &&
+           A.Alignment == B.Alignment && A.TitleSkin == B.TitleSkin && A.IconGlyph == B.IconGlyph &&
+           A.Iconic == B.Iconic && A.Zoomed == B.Zoomed &&
+           A.Icons == B.Icons && A.Width == B.Width && A.Height == B.Height && A.Client.left == B.Client.left &&
+           A.Client.top == B.Client.top && A.Client.right == B.Client.right && A.Client.bottom == B.Client.bottom &&
+           A.Caption == B.Caption && A.FontName == B.FontName && A.FontHeight == B.FontHeight &&
+           A.FontStyle == B.FontStyle && A.FontColor == B.FontColor && A.Color == B.Color;
+}
+
+void TqSkinProvider::FrameStateChanged()
+{
+    // The picture as it shows now is kept under the state it was drawn in,
+    // before the frame is marked for the new state.
+    if (!FSkinData->BGChanged) {
+        FStateOnlyChange = FFramePaintedOnce;
+        if (FFramePaintedOnce)
+            KeepFrame();
+    }
+    FSkinData->BGChanged = true;
+}
+
+void TqSkinProvider::KeepFrame()
+{
+    TBitmap* cache = FSkinData->CacheBmp.get();
+    if (!KeepsFramePictures() || cache == nullptr || cache->Empty()) {
+        FKeptFrames.clear();
+        return;
+    }
+    const TFrameKey key = ShownFrameKey();
+    if (std::any_of(FKeptFrames.begin(), FKeptFrames.end(),
+                    [&](const TKeptFrame& Kept) { return SameFrameKey(Kept.Key, key); }))
+        return;
+    std::erase_if(FKeptFrames, [&](const TKeptFrame& Kept) {
+        return Kept.Key.Build != FFrameBuild || (Kept.Key.Active == key.Active && Kept.Key.Enabled == key.Enabled);
+    });
+    if (key.Build != FFrameBuild || cache->Width() != key.Width || cache->Height() != key.Height)
+        return;
+    TKeptFrame kept{key, NewBitmap24Like(cache)};
+    BitBlt(kept.Picture->Canvas()->Handle(), 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0,
+           SRCCOPY);
+    FKeptFrames.push_back(std::move(kept));
+}
+
+bool TqSkinProvider::TakeKeptFrame()
+{
+    if (!KeepsFramePictures())
+        return false;
+    const TFrameKey wanted = FrameKey();
+    // The cache may show that state already (drawn for it, nothing else
+    // changed since): nothing to copy.
+    if (SameFrameKey(ShownFrameKey(), wanted)) {
+        ++FFramePicturesReused;
+        return true;
+    }
+    const auto kept = std::find_if(FKeptFrames.begin(), FKeptFrames.end(),
+                                   [&](const TKeptFrame& Kept) { return SameFrameKey(Kept.Key, wanted); });
+    TBitmap* cache = FSkinData->CacheBmp.get();
+    if (kept == FKeptFrames.end() || cache == nullptr || cache->Width() != wanted.Width ||
+        cache->Height() != wanted.Height)
+        return false;
+    BitBlt(cache->Canvas()->Handle(), 0, 0, wanted.Width, wanted.Height, kept->Picture->Canvas()->Handle(), 0, 0,
+           SRCCOPY);
+    FCacheKey = wanted;
+    ++FFramePicturesReused;
+    return true;
 }
 
 TRect TqSkinProvider::CacheClientRect() const
