@@ -7,8 +7,9 @@
 #include "configtool/UBrimsel.h"
 #include "configtool/UKx40Set.h"
 
-int wmain()
+int wmain(int argc, wchar_t** argv)
 {
+    skinbench::ChooseRows(argc, argv);
     return skinbench::RunProgram(
         "Brimsel",
         "[Dowload]\r\nSelPort=网口\r\nSerBand=38400\r\nUsart=Com7\r\nNetIP=127.0.0.1\r\nNetPort=9\r\n"
@@ -20,14 +21,21 @@ int wmain()
             Application->CreateForm(sim);
             main->Show();
             skinbench::PaintPending(main->Handle());
-            skinbench::ReportSkinSwitch("Brimsel", main, main->qSkinManager1,
-                                        {"Basalt", "Clearwater", "Meadow", "Terracotta", "Heather"});
-            skinbench::ReportPaintRatio("Brimsel", main, main->qSkinManager1);
-            skinbench::ReportSkinMessages("Brimsel", main);
-            skinbench::ReportMessageBox("Brimsel", main, main->qSkinManager1);
-            skinbench::ReportModal("Brimsel", "file dialog", main, main->qSkinManager1, skinbench::CancelPaintedDialog,
-                                   [&] { main->OpenDialog1->Execute(); }, 1.5);
-            skinbench::ReportResizeStep("Brimsel", main, main->qSkinManager1);
-            skinbench::ReportTitleMenu("Brimsel", main, main->qSkinManager1);
+            if (skinbench::Runs(L"switch"))
+                skinbench::ReportSkinSwitch("Brimsel", main, main->qSkinManager1,
+                                            {"Basalt", "Clearwater", "Meadow", "Terracotta", "Heather"});
+            if (skinbench::Runs(L"repaint"))
+                skinbench::ReportPaintRatio("Brimsel", main, main->qSkinManager1);
+            if (skinbench::Runs(L"messages"))
+                skinbench::ReportSkinMessages("Brimsel", main);
+            if (skinbench::Runs(L"box"))
+                skinbench::ReportMessageBox("Brimsel", main, main->qSkinManager1);
+            if (skinbench::Runs(L"dialog"))
+                skinbench::ReportModal("Brimsel", "file dialog", main, main->qSkinManager1,
+                                       skinbench::CancelPaintedDialog, [&] { main->OpenDialog1->Execute(); }, 1.5);
+            if (skinbench::Runs(L"resize"))
+                skinbench::ReportResizeStep("Brimsel", main, main->qSkinManager1);
+            if (skinbench::Runs(L"menu"))
+                skinbench::ReportTitleMenu("Brimsel", main, main->qSkinManager1);
         });
 }

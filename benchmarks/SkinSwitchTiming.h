@@ -38,6 +38,25 @@
 
 namespace skinbench {
 
+// The rows a run measures: every row, or only those named on the command
+// line (switch, repaint, messages, box, about, dialog, resize, menu, popup),
+// so that one row can be run again and again on its own.
+inline std::vector<std::wstring>& ChosenRows()
+{
+    static std::vector<std::wstring> rows;
+    return rows;
+}
+inline void ChooseRows(int Count, wchar_t** Args)
+{
+    for (int i = 1; i < Count; ++i)
+        ChosenRows().emplace_back(Args[i]);
+}
+inline bool Runs(const wchar_t* Row)
+{
+    const auto& rows = ChosenRows();
+    return rows.empty() || std::find(rows.begin(), rows.end(), Row) != rows.end();
+}
+
 inline double Seconds()
 {
     LARGE_INTEGER frequency, now;
@@ -269,20 +288,6 @@ inline void CALLBACK CancelPaintedDialog(HWND, UINT, UINT_PTR, DWORD)
         PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
 }
 
-// The thread's modal form that shows and has no paint pending, closed.
-inline BOOL CALLBACK ClosePaintedForm(HWND Wnd, LPARAM)
-{
-    auto* form = dynamic_cast<TCustomForm*>(FindControl(Wnd));
-    if (form == nullptr || !form->Modal() || !IsWindowVisible(Wnd) || GetUpdateRect(Wnd, nullptr, FALSE))
-        return TRUE;
-    form->SetModalResult(mrOk);
-    return FALSE;
-}
-inline void CALLBACK ClosePaintedModalForm(HWND, UINT, UINT_PTR, DWORD)
-{
-    EnumThreadWindows(GetCurrentThreadId(), ClosePaintedForm, 0);
-}
-
 // Open, run while a thread timer with Closer ends it once it has painted,
 // timed as a median; a run still open after 10 s is ended and fails the
 // benchmark, so that a changed dialog never hangs it.
@@ -311,66 +316,70 @@ inline void ReportModal(const char* Program, const char* What, TCustomForm* Main
                 Program, What, skinned, plain, ratio, Aim, AboveAim(ratio > Aim));
 }
 
-// Closes the visible dialog windows of this thread.
-inline void CALLBACK AnswerShownBox(HWND, UINT, UINT_PTR, DWORD)
+// Ends the visible dialog windows and modal forms of this thread.
+inline void CALLBACK EndShownModalWindows(HWND, UINT, UINT_PTR, DWORD)
 {
     struct TWalk {
-        static BOOL CALLBACK Close(HWND Wnd, LPARAM)
+        static BOOL CALLBACK End(HWND Wnd, LPARAM)
         {
+            if (!IsWindowVisible(Wnd))
+                return TRUE;
             wchar_t name[16] = {};
             GetClassNameW(Wnd, name, 16);
-            if (lstrcmpW(name, L"#32770") == 0 && IsWindowVisible(Wnd))
+            if (lstrcmpW(name, L"#32770") == 0)
                 PostMessageW(Wnd, WM_COMMAND, IDOK, 0);
+            else if (auto* form = dynamic_cast<TCustomForm*>(FindControl(Wnd)); form != nullptr && form->Modal())
+                form->SetModalResult(mrCancel);
             return TRUE;
         }
     };
-    EnumThreadWindows(GetCurrentThreadId(), TWalk::Close, 0);
+    EnumThreadWindows(GetCurrentThreadId(), TWalk::End, 0);
 }
 
-// The times of a message box: opened (from the call until the box is up
-// and painted) and closed (from then until the call returns).
+// The times of a modal window: opened (from the call until the window is
+// up and painted) and closed (from then until the call returns).
 struct TBoxMs {
     double Open = 0, Close = 0;
 };
 
-// Watches the message boxes of this thread while alive: a box is linked
-// when it is activated, after the other creation hooks of the thread (the
-// skin's) have had it, and answered at the end of its first WM_PAINT, its
-// controls' paints waiting then done first. (A thread timer would answer
-// late: Wine lets it fire no sooner than about 10 ms, which would add the
-// same wait to both sides of the ratio.) The hook sees only creation and
-// activation, not each message.
-class TBoxAnswerer {
+// Watches the modal windows of this thread while alive (the windows that
+// Which picks as they are activated): each is linked when it is activated,
+// after the other creation hooks of the thread (the skin's) have had it, and
+// closed by Close at the end of its first WM_PAINT, its controls' paints
+// waiting then done first. (A thread timer would close it late: Wine lets
+// it fire no sooner than about 10 ms, which would add the same wait to both
+// sides of the ratio, or close it before its controls have painted.) The
+// hook sees only creation and activation, not each message.
+class TPaintedCloser {
 public:
-    TBoxAnswerer()
+    TPaintedCloser(std::function<bool(HWND)> Which, std::function<void(HWND)> Close)
+        : FWhich(std::move(Which)), FClose(std::move(Close))
     {
         Current() = this;
         FHook = SetWindowsHookExW(WH_CBT, Activated, nullptr, GetCurrentThreadId());
     }
-    ~TBoxAnswerer()
+    ~TPaintedCloser()
     {
         if (FHook != nullptr)
             UnhookWindowsHookEx(FHook);
         Current() = nullptr;
     }
-    TBoxAnswerer(const TBoxAnswerer&) = delete;
-    TBoxAnswerer& operator=(const TBoxAnswerer&) = delete;
-    double Up = 0;   // when the last box was up and painted; 0 before
+    TPaintedCloser(const TPaintedCloser&) = delete;
+    TPaintedCloser& operator=(const TPaintedCloser&) = delete;
+    double Up = 0;   // when the last window was up and painted; 0 before
 
 private:
-    static TBoxAnswerer*& Current()
+    static TPaintedCloser*& Current()
     {
-        static TBoxAnswerer* current = nullptr;
+        static TPaintedCloser* current = nullptr;
         return current;
     }
     static LRESULT CALLBACK Activated(int Code, WPARAM W, LPARAM L)
     {
         const LRESULT result = CallNextHookEx(nullptr, Code, W, L);
-        TBoxAnswerer* self = Current();
+        TPaintedCloser* self = Current();
         const auto wnd = reinterpret_cast<HWND>(W);
-        wchar_t name[16] = {};
-        if (Code == HCBT_ACTIVATE && self != nullptr && GetClassNameW(wnd, name, 16) > 0 &&
-            lstrcmpW(name, L"#32770") == 0)
+        if (Code == HCBT_ACTIVATE && self != nullptr && self->FWhich(wnd))
             self->FLink = HookWndProc(wnd, [self, wnd](TMessage& M, const TCallPrevious& Previous) {
                 Previous(M);
                 if (M.Msg != WM_PAINT || self->Up != 0)
@@ -378,39 +387,93 @@ private:
                 RedrawWindow(wnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
                 GdiFlush();
                 self->Up = Seconds();
-                PostMessageW(wnd, WM_COMMAND, IDOK, 0);
+                self->FClose(wnd);
             });
         return result;
     }
+    std::function<bool(HWND)> FWhich;
+    std::function<void(HWND)> FClose;
     HHOOK FHook = nullptr;
-    TWindowHook FLink;   // on the box of the moment
+    TWindowHook FLink;   // on the window of the moment
 };
 
-// A message box of Owner opened, painted and closed: medians of each part.
-inline TBoxMs MessageBoxMs(const char* Program, TCustomForm* Owner)
+inline bool IsDialogBox(HWND Wnd)
 {
-    TBoxAnswerer answerer;
-    // Should the box never paint, it is closed after 5 s all the same and
-    // the run fails.
-    const UINT_PTR timer = SetTimer(nullptr, 0, 5000, AnswerShownBox);
+    wchar_t name[16] = {};
+    return GetClassNameW(Wnd, name, 16) > 0 && lstrcmpW(name, L"#32770") == 0;
+}
+
+// Open (a call that returns once its modal window has closed) run 9 times,
+// the window picked by Which closed by Close once painted: medians of the
+// opening (from the call until the window is up and painted) and of the
+// closing (from then until the call returns). A window still open after
+// 10 s is ended and fails the benchmark.
+inline TBoxMs PaintedModalMs(const String& What, const std::function<bool(HWND)>& Which,
+                             const std::function<void(HWND)>& Close, const std::function<void()>& Open)
+{
+    TPaintedCloser closer(Which, Close);
+    // Should the window never paint, it is closed after 5 s all the same
+    // and the run fails.
+    const UINT_PTR timer = SetTimer(nullptr, 0, 5000, EndShownModalWindows);
     std::vector<double> open, close;
     for (int i = 0; i < 9; ++i) {
-        answerer.Up = 0;
+        closer.Up = 0;
         const double start = Seconds();
-        SystemMessageBox(Owner->Handle(), L"\x8BBE\x7F6E\x5B8C\x6210", StrToWide(Program), MB_OK | MB_ICONINFORMATION);
+        Open();
         Drain();
         const double end = Seconds();
-        if (answerer.Up == 0) {
+        if (closer.Up == 0) {
             KillTimer(nullptr, timer);
-            throw Exception(String(Program) + ": the message box closed without having painted");
+            throw Exception(What + " closed without having painted");
         }
-        open.push_back((answerer.Up - start) * 1000.0);
-        close.push_back((end - answerer.Up) * 1000.0);
+        open.push_back((closer.Up - start) * 1000.0);
+        close.push_back((end - closer.Up) * 1000.0);
     }
     KillTimer(nullptr, timer);
     std::sort(open.begin(), open.end());
     std::sort(close.begin(), close.end());
     return {open[open.size() / 2], close[close.size() / 2]};
+}
+
+// A message box of Owner opened, painted and closed: medians of each part.
+inline TBoxMs MessageBoxMs(const char* Program, TCustomForm* Owner)
+{
+    return PaintedModalMs(
+        String(Program) + ": the message box", IsDialogBox, [](HWND Box) { PostMessageW(Box, WM_COMMAND, IDOK, 0); },
+        [&] {
+            SystemMessageBox(Owner->Handle(), L"\x8BBE\x7F6E\x5B8C\x6210", StrToWide(Program),
+                             MB_OK | MB_ICONINFORMATION);
+        });
+}
+
+// A modal form of the program (Open shows it modally) opened, painted and
+// closed, with the skin on against the same with Manager off, the opening
+// and the closing each on its own.
+inline void ReportModalForm(const char* Program, const char* What, TCustomForm* Main, TqSkinManager* Manager,
+                            const std::function<void()>& Open, double Aim)
+{
+    const auto isModalForm = [](HWND Wnd) {
+        auto* form = dynamic_cast<TCustomForm*>(FindControl(Wnd));
+        return form != nullptr && form->Modal();
+    };
+    const auto close = [](HWND Wnd) {
+        if (auto* form = dynamic_cast<TCustomForm*>(FindControl(Wnd)))
+            form->SetModalResult(mrOk);
+    };
+    const String what = String(Program) + ": the " + What;
+    PaintPending(Main->Handle());
+    const TBoxMs skinned = PaintedModalMs(what, isModalForm, close, Open);
+    Manager->SetActive(false);
+    PaintPending(Main->Handle());
+    const TBoxMs plain = PaintedModalMs(what, isModalForm, close, Open);
+    Manager->SetActive(true);
+    PaintPending(Main->Handle());
+    const double ratio = (skinned.Open + skinned.Close) / (plain.Open + plain.Close);
+    std::printf("%s: %s opened and closed skinned %6.1f ms, unskinned %6.1f ms, ratio %5.2f (aim <= %.1f%s)\n",
+                Program, What, skinned.Open + skinned.Close, plain.Open + plain.Close, ratio, Aim,
+                AboveAim(ratio > Aim));
+    std::printf("%s:   opened skinned %6.1f ms, unskinned %6.1f ms; closed skinned %6.1f ms, unskinned %6.1f ms\n",
+                Program, skinned.Open, plain.Open, skinned.Close, plain.Close);
 }
 
 // A message box opened and closed with the skin on against the same with

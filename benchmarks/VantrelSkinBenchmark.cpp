@@ -9,8 +9,9 @@
 #include "manager/UAbout.h"
 #include "manager/URedEdit.h"
 
-int wmain()
+int wmain(int argc, wchar_t** argv)
 {
+    skinbench::ChooseRows(argc, argv);
     return skinbench::RunProgram(
         "Vantrel", "[Vantrel]\r\nIP=127.0.0.1\r\nPort=9\r\nCom=Com1\r\nBand=38400\r\nComSel=False\r\nID=FE\r\n", [] {
             vantrel::TFmMain* main = nullptr;
@@ -19,16 +20,26 @@ int wmain()
             Application->CreateForm(about);
             main->Show();
             skinbench::PaintPending(main->Handle());
-            skinbench::ReportSkinSwitch("Vantrel", main, main->qSkinManager1, {"Basalt", "Clearwater"});
-            skinbench::ReportPaintRatio("Vantrel", main, main->qSkinManager1);
-            skinbench::ReportSkinMessages("Vantrel", main);
-            skinbench::ReportMessageBox("Vantrel", main, main->qSkinManager1);
-            skinbench::ReportModal("Vantrel", "about box", main, main->qSkinManager1, skinbench::ClosePaintedModalForm,
-                                   [] { vantrel::FmAbout->ShowModal(); }, 2);
-            skinbench::ReportModal("Vantrel", "file dialog", main, main->qSkinManager1, skinbench::CancelPaintedDialog,
-                                   [&] { main->OpenDialog1->Execute(); }, 1.5);
-            skinbench::ReportResizeStep("Vantrel", main, main->qSkinManager1);
-            skinbench::ReportTitleMenu("Vantrel", main, main->qSkinManager1);
+            if (skinbench::Runs(L"switch"))
+                skinbench::ReportSkinSwitch("Vantrel", main, main->qSkinManager1, {"Basalt", "Clearwater"});
+            if (skinbench::Runs(L"repaint"))
+                skinbench::ReportPaintRatio("Vantrel", main, main->qSkinManager1);
+            if (skinbench::Runs(L"messages"))
+                skinbench::ReportSkinMessages("Vantrel", main);
+            if (skinbench::Runs(L"box"))
+                skinbench::ReportMessageBox("Vantrel", main, main->qSkinManager1);
+            if (skinbench::Runs(L"about"))
+                skinbench::ReportModalForm("Vantrel", "about box", main, main->qSkinManager1,
+                                           [] { vantrel::FmAbout->ShowModal(); }, 2);
+            if (skinbench::Runs(L"dialog"))
+                skinbench::ReportModal("Vantrel", "file dialog", main, main->qSkinManager1,
+                                       skinbench::CancelPaintedDialog, [&] { main->OpenDialog1->Execute(); }, 1.5);
+            if (skinbench::Runs(L"resize"))
+                skinbench::ReportResizeStep("Vantrel", main, main->qSkinManager1);
+            if (skinbench::Runs(L"menu"))
+                skinbench::ReportTitleMenu("Vantrel", main, main->qSkinManager1);
+            if (!skinbench::Runs(L"popup"))
+                return;
 
             POINT at{200, 200};
             ClientToScreen(main->RedMem[0]->Handle(), &at);

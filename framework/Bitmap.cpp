@@ -128,6 +128,11 @@ void TBitmap::NewImage(int Width, int Height, TPixelFormat Format, bool KeepPixe
             for (int r = 0; r < rows; ++r) {
                 const Byte* from = FBits + static_cast<std::size_t>(FHeight - 1 - r) * oldStride;
                 Byte* to = bits + static_cast<std::size_t>(Height - 1 - r) * newStride;
+                if (oldBpp == 3 && bpp == 3) {
+                    // 24 bits to 24 bits: the row's pixels are one run.
+                    std::memcpy(to, from, static_cast<std::size_t>(cols) * 3);
+                    continue;
+                }
                 for (int c = 0; c < cols; ++c)
                     std::memcpy(to + c * bpp, from + c * oldBpp, 3);
             }

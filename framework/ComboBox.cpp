@@ -252,9 +252,14 @@ bool TCustomComboBox::Focused() const
 {
     if (!HandleAllocated())
         return false;
-    HWND focus = GetFocus();
-    HWND wnd = const_cast<TCustomComboBox*>(this)->Handle();
-    return focus != nullptr && (focus == wnd || IsChild(wnd, focus));
+    const HWND wnd = const_cast<TCustomComboBox*>(this)->Handle();
+    if (WindowHasFocus(wnd))
+        return true;
+    // Its child windows: the edit, and the list of a simple combo box.
+    for (const HWND part : {EditHandle(), ListHandle()})
+        if (part != nullptr && IsChild(wnd, part) && WindowHasFocus(part))
+            return true;
+    return false;
 }
 
 bool TCustomComboBox::WantsSpecialKey(Word Key)

@@ -326,7 +326,9 @@ void TControl::Invalidate()
 // window-less control that is hidden leaves its area to the parent to repaint.
 void TControl::InvalidateArea()
 {
-    if (FParent != nullptr && FParent->HandleAllocated()) {
+    // A parent that does not show keeps no invalid area (see
+    // TWinControl::Invalidate).
+    if (FParent != nullptr && FParent->HandleAllocated() && IsWindowVisible(FParent->Handle())) {
         const TRect r = BoundsRect();
         InvalidateRect(FParent->Handle(), &r, (ControlStyle & csOpaque) == 0 || !FVisible);
     }

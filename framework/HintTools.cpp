@@ -103,13 +103,12 @@ void HintToolChanged(TControl* Control)
     TTool tool;
     TTTOOLINFOW info{};
     info.cbSize = TTTOOLINFOW_V2_SIZE;
-    info.uFlags = TTF_SUBCLASS;
     if (auto* w = dynamic_cast<TWinControl*>(Control)) {
         if (!w->HandleAllocated() || w == form)
             return;
         tool.Wnd = GetParent(w->Handle());
         tool.Id = reinterpret_cast<UINT_PTR>(w->Handle());
-        info.uFlags |= TTF_IDISHWND;
+        info.uFlags = TTF_IDISHWND;
     } else {
         if (Control->Parent() == nullptr || !Control->Parent()->HandleAllocated())
             return;
@@ -147,4 +146,29 @@ HWND HintToolWindow(TControl* Control)
         return nullptr;
     auto it = Tips().find(form);
     return it != Tips().end() && IsWindow(it->second) ? it->second : nullptr;
+}
+
+void HintToolRelayMouse(TControl* Control, HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam)
+{
+    switch (Msg) {
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP: break;
+    default: return;
+    }
+    if (Tips().empty())
+        return;
+    const HWND tip = HintToolWindow(Control);
+    if (tip == nullptr)
+        return;
+    MSG message{};
+    message.hwnd = Wnd;
+    message.message = Msg;
+    message.wParam = WParam;
+    message.lParam = LParam;
+    SendMessageW(tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&message));
 }

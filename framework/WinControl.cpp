@@ -350,7 +350,11 @@ void TWinControl::SetDoubleBuffered(bool Value)
 
 void TWinControl::Invalidate()
 {
-    if (FHandle != nullptr)
+    // A window that does not show (hidden, or under a parent frozen by
+    // WM_SETREDRAW) keeps no invalid area: the system drops the request,
+    // which under Wine is a round trip to its server all the same. Such a
+    // window is repainted when it shows or thaws.
+    if (FHandle != nullptr && IsWindowVisible(FHandle))
         InvalidateRect(FHandle, nullptr, (ControlStyle & csOpaque) == 0);
 }
 

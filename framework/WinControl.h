@@ -238,3 +238,7 @@ private:
 
 // The control bound to a window, or nullptr.
 TWinControl* FindControl(HWND Wnd);
+// Whether Wnd has the focus of its thread. For the framework's windows and
+// the hooked ones it is read from their focus messages (NoteFocusMessage),
+// with no request to Wine's server, which GetFocus makes at every call.
+bool WindowHasFocus(HWND Wnd);

@@ -6,6 +6,7 @@
 
 #include "framework/Codepage.h"
 #include "framework/Form.h"
+#include "framework/WindowBinding.h"
 
 int TWinControl::TabOrder() const
 {
@@ -69,9 +70,18 @@ bool TWinControl::CanFocus() const
     return form == nullptr || form == this || (form->Visible() && form->Enabled());
 }
 
+bool WindowHasFocus(HWND Wnd)
+{
+    if (Wnd == nullptr)
+        return false;
+    if (TWindowBinding::FocusSeen(Wnd))
+        return SeenFocus() == Wnd;
+    return GetFocus() == Wnd;
+}
+
 bool TWinControl::Focused() const
 {
-    return FHandle != nullptr && GetFocus() == FHandle;
+    return WindowHasFocus(FHandle);
 }
 
 bool TWinControl::ContainsFocus() const

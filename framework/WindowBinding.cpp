@@ -5,6 +5,7 @@
 
 #include "framework/Application.h"
 #include "framework/Codepage.h"
+#include "framework/HintTools.h"
 
 namespace {
 
@@ -25,7 +26,10 @@ thread_local TWinControl* PendingControl = nullptr;
 LRESULT Dispatch(TWinControl* Control, HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam)
 {
     TMessage message{Msg, WParam, LParam, 0};
-    GuardWindowMessage(Wnd, message, [&] { Control->WindowProc(message); });
+    GuardWindowMessage(Wnd, message, [&] {
+        HintToolRelayMouse(Control, Wnd, Msg, WParam, LParam);
+        Control->WindowProc(message);
+    });
     if (Msg == WM_NCDESTROY)
         TWindowBinding::Detach(Control, Wnd, false);
     return message.Result;
@@ -47,6 +51,7 @@ void BindingLink(TWinControl* Control, HWND Wnd, TMessage& Message)
                 TWindowBinding::Detach(Control, Wnd, true);
         }
     } detach{Control, Wnd, Message.Msg};
+    HintToolRelayMouse(Control, Wnd, Message.Msg, Message.WParam, Message.LParam);
     Control->WindowProc(Message);
 }
 
@@ -64,6 +69,7 @@ LRESULT CALLBACK OwnClassWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LPara
     auto* control = reinterpret_cast<TWinControl*>(GetWindowLongPtrW(Wnd, GWLP_USERDATA));
     if (control == nullptr)
         return DefWindowProcW(Wnd, Msg, WParam, LParam);
+    NoteFocusMessage(Wnd, Msg, WParam);
     return Dispatch(control, Wnd, Msg, WParam, LParam);
 }
 
@@ -151,6 +157,14 @@ void TWindowBinding::ForgetRefused(TWinControl* Control, bool Subclassed)
     if (Control->FHandle != nullptr)
         Detach(Control, Control->FHandle, Subclassed);
     SetLastError(error);
+}
+
+bool TWindowBinding::FocusSeen(HWND Wnd)
+{
+    if (WindowEntryHooked(Wnd))
+        return true;
+    const TWinControl* control = Find(Wnd);
+    return control != nullptr && control->FOwnClass && control->FHandle == Wnd;
 }
 
 TWinControl* TWindowBinding::Find(HWND Wnd)

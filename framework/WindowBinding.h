@@ -17,6 +17,10 @@ struct TWindowBinding {
     // before CreateWindowExW returns. Returns nullptr on failure.
     static HWND Create(TWinControl* Control, const TCreateParams& Params);
     static TWinControl* Find(HWND Wnd);
+    // Whether every message of Wnd comes through an entry that reports its
+    // focus messages (NoteFocusMessage): a hooked window or a window of a
+    // framework class.
+    static bool FocusSeen(HWND Wnd);
     // Records the window in the control; Binding is the link of a window of
     // a system class (none for a window of our own class).
     static void Attach(TWinControl* Control, HWND Wnd, TWindowHook Binding);

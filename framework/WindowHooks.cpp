@@ -168,6 +168,10 @@ public:
         }
         Chain->FBelow = reinterpret_cast<WNDPROC>(Before);
         Chain->FSelf = Chain;
+        // Hooked while it may hold the focus already: its next focus
+        // message comes through the entry.
+        if (GetFocus() == Wnd)
+            NoteFocusMessage(Wnd, WM_SETFOCUS, 0);
         return Chain;
     }
 
@@ -242,6 +246,7 @@ LRESULT CALLBACK HookEntryProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam)
     TWndHookChain* Chain = TWndHookChain::Of(Wnd);
     if (Chain == nullptr)
         return DefWindowProcW(Wnd, Msg, WParam, LParam);
+    NoteFocusMessage(Wnd, Msg, WParam);
     const std::shared_ptr<THookChain> Keep = Chain->shared_from_this();
     TMessage Message{Msg, WParam, LParam, 0};
     GuardWindowMessage(Wnd, Message, [&] { Chain->Run(Message, AboveAll); });
@@ -381,6 +386,28 @@ TWindowHook HookWndProc(HWND Wnd, TWindowHookProc Proc)
     const std::shared_ptr<THookChain> Chain = TWndHookChain::Hook(Wnd);
     return TWindowHook(Chain, Chain->Add(std::move(Proc)));
 }
+
+namespace {
+
+HWND& SeenFocusOfThread()
+{
+    thread_local HWND focus = nullptr;
+    return focus;
+}
+
+} // namespace
+
+void NoteFocusMessage(HWND Wnd, UINT Msg, WPARAM WParam)
+{
+    if (Msg == WM_SETFOCUS)
+        SeenFocusOfThread() = Wnd;
+    else if (Msg == WM_KILLFOCUS)
+        SeenFocusOfThread() = reinterpret_cast<HWND>(WParam);
+}
+
+HWND SeenFocus() { return SeenFocusOfThread(); }
+
+bool WindowEntryHooked(HWND Wnd) { return TWndHookChain::Of(Wnd) != nullptr; }
 
 bool WindowHooked(HWND Wnd)
 {

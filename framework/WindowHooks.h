@@ -146,3 +146,16 @@ private:
 // left behind (see above); false again once WM_NCDESTROY has been handled or
 // the last link went while the entry procedure was on top.
 bool WindowHooked(HWND Wnd);
+
+// The focus as the framework's window entries see it, without asking
+// Wine's server (GetFocus does, at every call). Each entry (the hooked
+// windows' and the framework classes' window procedures) reports the
+// focus messages of its window: WM_SETFOCUS makes the window the focus,
+// WM_KILLFOCUS the window it names. A window whose messages all come
+// through an entry is told of every change of its own focus, so for such
+// a window SeenFocus() == Wnd exactly when it has the focus; for another
+// window it says nothing.
+void NoteFocusMessage(HWND Wnd, UINT Msg, WPARAM WParam);
+HWND SeenFocus();
+// Whether the messages of Wnd come through the hooks' entry procedure.
+bool WindowEntryHooked(HWND Wnd);

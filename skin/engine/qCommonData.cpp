@@ -841,8 +841,8 @@ void CopyCacheExceptChildren(TWinControl* Control, TqCommonData* Data, TRect Src
     BlitCache(Data, SrcRect, DC, ClipRect);
 }
 
-void CopyCacheExceptChildWindows(HWND Wnd, TqCommonData* Data, TRect SrcRect, int YOffset, int XOffset,
-                                 bool RepaintCorners, HDC DC, TRect ClipRect)
+void CopyCacheExceptChildWindows(HWND Wnd, const std::vector<HWND>& Children, TqCommonData* Data, TRect SrcRect,
+                                 int YOffset, int XOffset, bool RepaintCorners, HDC DC, TRect ClipRect)
 {
     if (Wnd == nullptr || !CacheUsable(Data))
         return;
@@ -853,7 +853,7 @@ void CopyCacheExceptChildWindows(HWND Wnd, TqCommonData* Data, TRect SrcRect, in
     RECT own;
     GetWindowRect(Wnd, &own);
     TqSkinManager* manager = TqSkinManager::DefaultManager();
-    for (HWND child = GetTopWindow(Wnd); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+    for (HWND child : Children) {
         if (!IsWindowVisible(child))
             continue;
         RECT r;

@@ -8,6 +8,7 @@
 // beside itself.
 
 #include <memory>
+#include <vector>
 
 #include "framework/Bitmap.h"
 #include "framework/Control.h"
@@ -205,9 +206,9 @@ LRESULT CommonControlMessage(TMessage& Message, TqCommonData* Data);
 // leaving out the children of Control (their bounds shifted by the offsets).
 void CopyCacheExceptChildren(TWinControl* Control, TqCommonData* Data, TRect SrcRect, int YOffset, int XOffset,
                              bool RepaintCorners, HDC DC, TRect ClipRect);
-// The same over the child windows of Wnd.
-void CopyCacheExceptChildWindows(HWND Wnd, TqCommonData* Data, TRect SrcRect, int YOffset, int XOffset,
-                                 bool RepaintCorners, HDC DC, TRect ClipRect);
+// The same over Children, the child windows of Wnd (ChildWindows).
+void CopyCacheExceptChildWindows(HWND Wnd, const std::vector<HWND>& Children, TqCommonData* Data, TRect SrcRect,
+                                 int YOffset, int XOffset, bool RepaintCorners, HDC DC, TRect ClipRect);
 
 class TqBoundLabel : public TPersistent {
 public:

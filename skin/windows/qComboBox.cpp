@@ -72,10 +72,7 @@ bool TqCustomComboBox::Focused() const
         return true;
     if (!HandleAllocated())
         return false;
-    const HWND focus = GetFocus();
-    if (focus == nullptr)
-        return false;
-    return TCustomComboBox::Focused() || focus == EditHandle() || focus == ListHandle();
+    return TCustomComboBox::Focused() || WindowHasFocus(EditHandle()) || WindowHasFocus(ListHandle());
 }
 
 void TqCustomComboBox::Invalidate()

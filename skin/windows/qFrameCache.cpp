@@ -3,6 +3,7 @@
 #include "skin/windows/qFrameCache.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -15,6 +16,29 @@
 #include "skin/engine/qSysUtils.h"
 #include "skin/windows/zqCtrlAdapter.h"
 #include "skin/windows/qSkinProvider.h"
+
+namespace {
+
+// The first pixel from X on, before End, in which the 24-bit rows A and B
+// differ; End when none does. Eight bytes at a time up to the first byte
+// that differs: the rows of a resized frame differ in a few narrow runs.
+int FirstDifferentPixel(const Byte* A, const Byte* B, int X, int End)
+{
+    std::size_t i = static_cast<std::size_t>(X) * 3;
+    const std::size_t n = static_cast<std::size_t>(End) * 3;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t a = 0, b = 0;
+        std::memcpy(&a, A + i, 8);
+        std::memcpy(&b, B + i, 8);
+        if (a != b)
+            break;
+    }
+    while (i < n && A[i] == B[i])
+        ++i;
+    return static_cast<int>(std::min(i, n) / 3);
+}
+
+}   // namespace
 
 int TqFrameCache::TitleSectionIndex(String* Name) const
 {
@@ -52,6 +76,15 @@ void TqFrameCache::PaintFormFrame()
     const TRect R = P.Iconic() ? TRect{0, 0, width, g.TitleHeight() + 1} : TRect{0, 0, width, form->Height()};
     if (!data->BGChanged)
         return;
+    if (FStateOnlyChange && TakeKeptFrame()) {
+        FStateOnlyChange = false;
+        FCacheClient = g.CacheClientRect();
+        data->BGChanged = false;
+        data->Updating = false;
+        return;
+    }
+    FStateOnlyChange = false;
+    ++FPicturesBuilt;
     const bool reserved = TitleKept();
     TBitmap* cache = data->CacheBmp.get();
     if (!P.Menus().Changed() && reserved && FTitleAreaCopy && FTitleAreaCopy->Width() == width &&
@@ -61,6 +94,7 @@ void TqFrameCache::PaintFormFrame()
         RepaintTitle(MakeCacheInfo(cache, 0, 0), TRect{0, 0, FTitleAreaCopy->Width(), FTitleAreaCopy->Height()});
         FPaintedOnce = true;
         FCacheClient = g.CacheClientRect();
+        FCacheKey = FrameKey();
         data->BGChanged = false;
         data->Updating = false;
         return;
@@ -111,8 +145,154 @@ void TqFrameCache::PaintFormFrame()
     }
     FPaintedOnce = true;
     FCacheClient = g.CacheClientRect();
+    FCacheKey = FrameKey();
     data->BGChanged = false;
     data->Updating = false;
+}
+
+// ---- the frame pictures kept for the activation and enabled states ----
+
+void TqFrameCache::Changed()
+{
+    ++FFrameBuild;
+    FStateOnlyChange = false;
+    P.SkinData()->BGChanged = true;
+}
+
+bool TqFrameCache::KeepsFramePictures() const
+{
+    // The form's own painting and a menu line can change without the frame
+    // being told; MDI forms draw their children's state into the picture.
+    const TCustomForm* form = P.Form();
+    return form != nullptr && !form->OnPaint && !P.Menus().Visible() && !P.Mdi().MDIForm() && !P.Mdi().IsChild() &&
+           !P.Mdi().IsParent();
+}
+
+std::array<int, 4> TqFrameCache::ButtonStates() const
+{
+    std::array<int, 4> states{};
+    const int codes[4] = {tbcMinimize, tbcMaximize, tbcClose, tbcHelp};
+    for (std::size_t i = 0; i < states.size(); ++i)
+        states[i] = P.Buttons().ButtonRecord(codes[i])->State;
+    return states;
+}
+
+TqFrameCache::TFrameKey TqFrameCache::FrameKey() const
+{
+    const TqFrameGeometry& g = P.Geometry();
+    TCustomForm* form = P.Form();
+    TFrameKey key;
+    key.Active = P.FormActive();
+    key.Enabled = form->Enabled();
+    key.Build = FFrameBuild;
+    TqSkinManager* manager = P.Manager();
+    key.Skin = manager != nullptr ? &manager->Skin() : nullptr;
+    key.SkinLoad = manager != nullptr ? manager->LoadNumber() : 0;
+    key.SkinIndex = P.SkinData()->SkinIndex;
+    key.Buttons = ButtonStates();
+    const int codes[4] = {tbcMinimize, tbcMaximize, tbcClose, tbcHelp};
+    for (std::size_t i = 0; i < key.ButtonMasks.size(); ++i)
+        key.ButtonMasks[i] = P.Buttons().ButtonRecord(codes[i])->MaskIndex;
+    key.SystemMenu = P.SystemMenu() != nullptr;
+    key.MenuChanged = P.Menus().Changed();
+    key.Grip = static_cast<int>(P.GripMode);
+    key.Alignment = static_cast<int>(P.CaptionAlignment());
+    key.TitleSkin = P.TitleSkin();
+    key.IconGlyph = !P.TitleIcon()->Glyph()->Empty();
+    key.Iconic = P.Iconic();
+    key.Zoomed = P.Maximized();
+    key.Icons = static_cast<int>(form->BorderIcons());
+    key.Width = g.FormWidth();
+    key.Height = form->Height();
+    key.Client = g.CacheClientRect();
+    key.Caption = form->Caption();
+    const TFont* font = form->Font();
+    key.FontName = font->Name();
+    key.FontHeight = font->Height();
+    key.FontStyle = font->Style();
+    key.FontColor = font->Color();
+    key.Color = form->Color();
+    return key;
+}
+
+TqFrameCache::TFrameKey TqFrameCache::ShownFrameKey() const
+{
+    TFrameKey key = FCacheKey;
+    key.Buttons = ButtonStates();
+    return key;
+}
+
+bool TqFrameCache::SameFrameKey(const TFrameKey& A, const TFrameKey& B)
+{
+    return A.Active == B.Active && A.Enabled == B.Enabled && A.Build == B.Build && A.Skin == B.Skin &&
+           A.SkinLoad == B.SkinLoad &&
+           A.SkinIndex == B.SkinIndex && A.Buttons == B.Buttons && A.ButtonMasks == B.ButtonMasks &&
+           A.SystemMenu == B.SystemMenu && !A.MenuChanged && !B.MenuChanged && A.Grip == B.Grip &&
+           A.Alignment == B.Alignment && A.TitleSkin == B.TitleSkin && A.IconGlyph == B.IconGlyph &&
+           A.Iconic == B.Iconic && A.Zoomed == B.Zoomed &&
+           A.Icons == B.Icons && A.Width == B.Width && A.Height == B.Height && A.Client.left == B.Client.left &&
+           A.Client.top == B.Client.top && A.Client.right == B.Client.right && A.Client.bottom == B.Client.bottom &&
+           A.Caption == B.Caption && A.FontName == B.FontName && A.FontHeight == B.FontHeight &&
+           A.FontStyle == B.FontStyle && A.FontColor == B.FontColor && A.Color == B.Color;
+}
+
+void TqFrameCache::StateChanged()
+{
+    // The picture as it shows now is kept under the state it was drawn in,
+    // before the frame is marked for the new state.
+    TqCommonData* data = P.SkinData();
+    if (!data->BGChanged) {
+        FStateOnlyChange = FPaintedOnce;
+        if (FPaintedOnce)
+            KeepFrame();
+    }
+    data->BGChanged = true;
+}
+
+void TqFrameCache::KeepFrame()
+{
+    TBitmap* cache = P.SkinData()->CacheBmp.get();
+    if (!KeepsFramePictures() || cache == nullptr || cache->Empty()) {
+        FKeptFrames.clear();
+        return;
+    }
+    const TFrameKey key = ShownFrameKey();
+    if (std::any_of(FKeptFrames.begin(), FKeptFrames.end(),
+                    [&](const TKeptFrame& Kept) { return SameFrameKey(Kept.Key, key); }))
+        return;
+    std::erase_if(FKeptFrames, [&](const TKeptFrame& Kept) {
+        return Kept.Key.Build != FFrameBuild || (Kept.Key.Active == key.Active && Kept.Key.Enabled == key.Enabled);
+    });
+    if (key.Build != FFrameBuild || cache->Width() != key.Width || cache->Height() != key.Height)
+        return;
+    TKeptFrame kept{key, NewBitmap24Like(cache)};
+    BitBlt(kept.Picture->Canvas()->Handle(), 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0,
+           SRCCOPY);
+    FKeptFrames.push_back(std::move(kept));
+}
+
+bool TqFrameCache::TakeKeptFrame()
+{
+    if (!KeepsFramePictures())
+        return false;
+    const TFrameKey wanted = FrameKey();
+    // The cache may show that state already (drawn for it, nothing else
+    // changed since): nothing to copy.
+    if (SameFrameKey(ShownFrameKey(), wanted)) {
+        ++FPicturesReused;
+        return true;
+    }
+    const auto kept = std::find_if(FKeptFrames.begin(), FKeptFrames.end(),
+                                   [&](const TKeptFrame& Kept) { return SameFrameKey(Kept.Key, wanted); });
+    TBitmap* cache = P.SkinData()->CacheBmp.get();
+    if (kept == FKeptFrames.end() || cache == nullptr || cache->Width() != wanted.Width ||
+        cache->Height() != wanted.Height)
+        return false;
+    BitBlt(cache->Canvas()->Handle(), 0, 0, wanted.Width, wanted.Height, kept->Picture->Canvas()->Handle(), 0, 0,
+           SRCCOPY);
+    FCacheKey = wanted;
+    ++FPicturesReused;
+    return true;
 }
 void TqFrameCache::KeepLookBeforeChange()
 {
@@ -157,11 +337,7 @@ HRGN TqFrameCache::ClientLookChange(bool& Whole)
         const Byte* b = cache->ScanLine(y);
         if (std::memcmp(a + left * 3, b + left * 3, static_cast<std::size_t>(right - left) * 3) == 0)
             continue;
-        for (int x = left; x < right;) {
-            if (std::memcmp(a + x * 3, b + x * 3, 3) == 0) {
-                ++x;
-                continue;
-            }
+        for (int x = FirstDifferentPixel(a, b, left, right); x < right; x = FirstDifferentPixel(a, b, x, right)) {
             const int start = x;
             while (x < right && std::memcmp(a + x * 3, b + x * 3, 3) != 0)
                 ++x;

@@ -11,7 +11,10 @@
 // the title alone. A copy of the picture can be kept before an activation
 // or a new size changes it, to repaint only the client pixels that changed.
 
+#include <array>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "framework/Bitmap.h"
 #include "skin/engine/paint/qSkinPaint.h"
@@ -34,6 +37,23 @@ public:
     void PaintClientBackground(HDC DC, bool RepaintControls);
     // The rectangle R of the picture (window coordinates) to the window.
     void CopyToWindow(TRect R);
+
+    // How often the frame picture was built from the skin, and how often a
+    // kept picture of the state drawn was taken instead (an activation or
+    // enabled state coming back with nothing else changed).
+    int PicturesBuilt() const { return FPicturesBuilt; }
+    int PicturesReused() const { return FPicturesReused; }
+    // Any change of the frame but its activation or enabled state: the
+    // pictures kept of the states are out of date from now on, also when a
+    // later activation clears the mark before the frame paints again.
+    void Changed();
+    // The frame is to be drawn again for a new activation or enabled state
+    // alone: while nothing else has changed it since, a picture kept of that
+    // state is copied instead of building it anew.
+    void StateChanged();
+    // A new state came while the form did not show: there is no picture of
+    // the state before to take back.
+    void ForgetStateChange() { FStateOnlyChange = false; }
 
     // The picture has been built once since the provider was made.
     bool PaintedOnce() const { return FPaintedOnce; }
@@ -66,7 +86,67 @@ private:
     // The skin asks for the title area to be kept (ReservedBoolean).
     bool TitleKept() const;
 
+    // The frame pictures of the states the form was drawn in (active or
+    // not, enabled or not), each with what else it was drawn from: a kept
+    // picture stands for a new build only while all of that is unchanged
+    // and no other change of the frame came since (FFrameBuild, moved on by
+    // Changed).
+    struct TFrameKey {
+        bool Active = false;
+        bool Enabled = false;
+        unsigned Build = 0;
+        const void* Skin = nullptr;
+        std::uint64_t SkinLoad = 0;   // the manager's load number
+        int SkinIndex = -1;
+        std::array<int, 4> Buttons{};   // the title buttons' states
+        std::array<int, 4> ButtonMasks{};
+        bool SystemMenu = false;
+        bool MenuChanged = false;
+        int Grip = 0;
+        int Alignment = 0;
+        String TitleSkin;
+        bool IconGlyph = false;
+        bool Iconic = false;
+        bool Zoomed = false;
+        int Icons = 0;
+        int Width = 0;
+        int Height = 0;
+        TRect Client{};
+        String Caption;
+        // The form's font and colour, which the caption and the client
+        // background are drawn with.
+        String FontName;
+        int FontHeight = 0;
+        TFontStyles FontStyle;
+        TColor FontColor = 0;
+        TColor Color = 0;
+    };
+    struct TKeptFrame {
+        TFrameKey Key;
+        std::unique_ptr<TBitmap> Picture;
+    };
+    TFrameKey FrameKey() const;
+    // The key of what the cache shows now: as drawn, with the title
+    // buttons as they are now (they are drawn into it in place).
+    TFrameKey ShownFrameKey() const;
+    static bool SameFrameKey(const TFrameKey& A, const TFrameKey& B);
+    // The states of the title buttons (minimize, maximize, close, help).
+    std::array<int, 4> ButtonStates() const;
+    // Forms whose frame picture can stand for its state: no menu line, no
+    // MDI, no painting of the form's own in the picture.
+    bool KeepsFramePictures() const;
+    // Copies the kept picture of the state to draw into the frame cache;
+    // false when there is none that fits.
+    bool TakeKeptFrame();
+    void KeepFrame();
+
     TqSkinProvider& P;
+    std::vector<TKeptFrame> FKeptFrames;
+    TFrameKey FCacheKey;   // what the frame cache was last drawn from
+    unsigned FFrameBuild = 0;
+    bool FStateOnlyChange = false;
+    int FPicturesBuilt = 0;
+    int FPicturesReused = 0;
     std::unique_ptr<TBitmap> FTitleAreaCopy;
     std::unique_ptr<TBitmap> FLookBefore;
     // Where the client lay in the picture when it was last built, and its

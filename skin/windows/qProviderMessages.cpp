@@ -207,7 +207,7 @@ void TqProviderMessages::NcMouseMove(TMessage& M)
 void TqProviderMessages::EnabledChanged(TMessage& M)
 {
     P.CallPrevious(M);
-    P.FrameChanged();
+    P.Frame().StateChanged();
     P.SendNcPaint();
 }
 
@@ -375,7 +375,8 @@ void TqProviderMessages::Activate(TMessage& M)
     if (P.FormCreating())
         return;
     P.SetFormActive(LOWORD(M.WParam) != 0);
-    P.FrameStale();
+    P.Frame().StateChanged();
+    P.Menus().RowsStale();
     TqSkinProvider* parent = TqProviderMdi::Parent();
     if (P.Mdi().IsChild() && parent != nullptr) {
         // The other children show their frames inactive, the MDI form's
@@ -554,7 +555,7 @@ void TqProviderMessages::NcActivate(TMessage& M)
     if (P.FormVisible()) {
         if (active != P.FormActive()) {
             P.Frame().KeepLookBeforeChange();
-            P.FrameChanged();
+            P.Frame().StateChanged();
         }
         // Redraw is switched off only on a window that shows: switched on
         // again, a hidden window (an MDI child is activated before it is
@@ -567,6 +568,7 @@ void TqProviderMessages::NcActivate(TMessage& M)
             SendMessageW(wnd, WM_SETREDRAW, 1, 0);
     } else {
         P.SkinData()->BGChanged = false;
+        P.Frame().ForgetStateChange();
         P.CallPrevious(M);
     }
     // A child activated while it is being shown: its MDI form's menu line
@@ -601,7 +603,7 @@ void TqProviderMessages::Activated(bool Active)
         // old state's frame.
         if (Active != P.FormActive()) {
             P.Menus().RowsStale();
-            P.FrameChanged();
+            P.Frame().StateChanged();
         }
         P.SetFormActive(Active);
     }
@@ -614,17 +616,25 @@ void TqProviderMessages::Activated(bool Active)
     P.Menus().OwnerDrawOnce();
     if (!P.Adapter())
         P.CreateAdapter();
-    // The client and the controls are painted again where the new state
-    // gave the client part of the form's picture another look (often only
-    // the inner edge of the frame, or nothing): a message box or a dialog
-    // opened over the form would otherwise repaint all of it twice.
+    // The client is painted again where the new state gave the client part
+    // of the form's picture another look (often only the inner edge of the
+    // frame, or nothing): a message box or a dialog opened over the form
+    // would otherwise repaint all of it twice. The child windows over that
+    // part are left as they are: each shows a picture of its own, built
+    // again only when it is told that its parent's background changed,
+    // which a new activation state does not do, so painting them again
+    // (the tool bar's buttons drawn anew along the frame's edge) gave the
+    // same pixels. A whole repaint still reaches every child, and so does
+    // a form that does not clip its children (its paint covers theirs).
     bool whole = false;
     const HRGN changed = P.Frame().ClientLookChange(whole);
     if (P.Mdi().IsChild() || P.Mdi().IsParent())
         whole = true;
+    const bool clipsChildren = (GetWindowLongPtrW(wnd, GWL_STYLE) & WS_CLIPCHILDREN) != 0;
     if (P.FormVisible() && !FShowAnimation && (whole || changed != nullptr))
         RedrawWindow(wnd, nullptr, whole ? nullptr : changed,
-                     RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+                     RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW |
+                         (whole || !clipsChildren ? RDW_ALLCHILDREN : RDW_NOCHILDREN));
     if (changed != nullptr)
         DeleteObject(changed);
 }

@@ -138,8 +138,9 @@ public:
     bool FormVisible() const;
     bool Iconic() const;
     bool Maximized() const;
-    // The frame is to be built again (with the menu line's rows: Stale).
-    void FrameChanged() { FSkinData->BGChanged = true; }
+    // The frame is to be built again (with the menu line's rows: Stale);
+    // see TqFrameCache::Changed.
+    void FrameChanged() { FFrame->Changed(); }
     void FrameStale();
     // Takes the active state the window's frame really has (the last
     // WM_NCACTIVATE it was given, also one that came while the form was not

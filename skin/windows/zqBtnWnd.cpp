@@ -15,7 +15,7 @@ bool TzqBtnWnd::Pushed()
 int TzqBtnWnd::ButtonState()
 {
     const DWORD style = WndStyle();
-    const bool focused = GetFocus() == WndHandle || IsHoveredWindow(*this);
+    const bool focused = WindowHasFocus(WndHandle) || IsHoveredWindow(*this);
     // A framework button keeps its kind in the style's low bits; a system
     // button likewise, where BS_DEFPUSHBUTTON is the only odd push style.
     const bool defaultButton = SkinData->OwnerControl != nullptr ? (style & 0xF) == BS_DEFPUSHBUTTON : (style & 1) != 0;

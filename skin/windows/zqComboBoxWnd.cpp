@@ -130,7 +130,7 @@ void TzqComboBoxWnd::PaintShownText()
     TRect r{3, 3, ButtonRect().left, cache->Height() - 3};
     const int selected = static_cast<int>(SendMessageW(WndHandle, CB_GETCURSEL, 0, 0));
     const String text = selected >= 0 ? ComboItemText(WndHandle, selected) : CachedText;
-    const bool highlighted = (WndStyle() & 3) == CBS_DROPDOWNLIST && GetFocus() == WndHandle;
+    const bool highlighted = (WndStyle() & 3) == CBS_DROPDOWNLIST && WindowHasFocus(WndHandle);
     if (highlighted) {
         FillDCRect(canvas->Handle(), r, ColorToRGB(clHighlight));
         canvas->Brush()->SetStyle(TBrushStyle::bsClear);

@@ -701,9 +701,11 @@ void TzqDialogWnd::PaintClient()
             PrepareCache();
             RECT client{};
             GetClientRect(WndHandle, &client);
-            CopyCacheExceptChildWindows(WndHandle, SkinData, Rect(ClientLeftOffset(), ClientTopOffset(), 0, 0),
-                                        -ClientTopOffset(), -ClientLeftOffset(), false, dc, client);
-            RepaintChildWindows(WndHandle);
+            const std::vector<HWND> children = ChildWindows(WndHandle);
+            CopyCacheExceptChildWindows(WndHandle, children, SkinData,
+                                        Rect(ClientLeftOffset(), ClientTopOffset(), 0, 0), -ClientTopOffset(),
+                                        -ClientLeftOffset(), false, dc, client);
+            RepaintChildWindows(children);
         }
     }
     RestoreDC(dc, saved);

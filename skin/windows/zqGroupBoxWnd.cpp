@@ -140,12 +140,13 @@ void TzqGroupBoxWnd::Paint(TMessage& Message)
             ExcludeClipRect(dc, left, caption.bottom - caption.top, WindowSize.x - right, WindowSize.y - bottom);
         }
         const TRect all{0, 0, WindowSize.x, WindowSize.y};
-        CopyCacheExceptChildWindows(WndHandle, SkinData, all, 0, 0, false, dc, all);
+        const std::vector<HWND> children = ChildWindows(WndHandle);
+        CopyCacheExceptChildWindows(WndHandle, children, SkinData, all, 0, 0, false, dc, all);
         PaintWindowlessChildren(dc);
         RestoreDC(dc, saved);
         if (fetched)
             ReleaseDC(WndHandle, dc);
-        RepaintChildWindows(WndHandle);
+        RepaintChildWindows(children);
     }
     Message.Result = 0;
 }

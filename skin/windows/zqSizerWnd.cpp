@@ -45,7 +45,7 @@ void TzqTransPanelWnd::PaintBackground(TMessage& Message)
     SkinData->BGChanged = true;
     SendSkinCommand(WndHandle, scmRebuildCache, 0);
     const TRect all{0, 0, WindowSize.x, WindowSize.y};
-    CopyCacheExceptChildWindows(WndHandle, SkinData, all, 0, 0, false, dc, all);
+    CopyCacheExceptChildWindows(WndHandle, ChildWindows(WndHandle), SkinData, all, 0, 0, false, dc, all);
     ReleaseDC(WndHandle, dc);
     EndPaint(WndHandle, &ps);
     FPainting = false;

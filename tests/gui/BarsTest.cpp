@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/GuiHarness.h"
+#include "tests/support/RealInput.h"
+#include "framework/Button.h"
 #include "framework/HintTools.h"
 #include "framework/ImageList.h"
 #include "framework/StatusBar.h"
@@ -82,6 +84,67 @@ TEST_F(Bars, HintFollowsShowHint)
     Form->SetShowHint(true);
     b->SetHint("新提示");
     EXPECT_EQ(HintToolText(b), String("新提示"));
+}
+
+// A hint shows when the mouse rests over its control, a window-less tool
+// button (a rectangle of the bar) and a windowed button alike: the
+// controls' window procedures hand the tool tip the mouse moves. The tool
+// tip must not subclass its tools itself: its subclass looks up a window
+// property at every message of the tool, which under Wine is a request to
+// the server (a skinned button's repaint sends it some twenty messages).
+TEST_F(Bars, HintsShowWhenTheMouseRestsOverTheirControls)
+{
+    auto* button = new TButton(Form);
+    button->SetParent(Form);
+    button->SetBounds(20, 120, 90, 28);
+    button->SetCaption("发送");
+    button->SetHint("发送当前通道");
+    Form->Show();
+    gui::Settle();
+    const struct {
+        const char* Name;
+        TControl* Control;
+        HWND Wnd;          // the window whose mouse messages the tool tip watches
+        bool Windowless;   // a rectangle of Wnd
+    } cases[] = {
+        {"window-less tool button", Bar->Buttons(1), Bar->Handle(), true},
+        {"windowed button", button, button->Handle(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const HWND tip = HintToolWindow(c.Control);
+        ASSERT_NE(tip, nullptr);
+        SendMessageW(tip, TTM_SETDELAYTIME, TTDT_INITIAL, 10);
+        SendMessageW(tip, TTM_POP, 0, 0);
+        EXPECT_EQ(GetPropW(c.Wnd, L"CC32SubclassInfo"), nullptr) << "the tool tip subclasses the window";
+        POINT at{c.Control->Width() / 2, c.Control->Height() / 2};
+        if (c.Windowless)
+            at = POINT{c.Control->Left() + at.x, c.Control->Top() + at.y};
+        ClientToScreen(c.Wnd, &at);
+        gui::MoveMouseTo(at);
+        const bool shown = gui::PumpUntil(
+            [&] {
+                // Wine delivers the warp as one move: the control sees it
+                // again each pass, as a resting mouse's moves would come.
+                POINT client = at;
+                ScreenToClient(c.Wnd, &client);
+                SendMessageW(c.Wnd, WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
+                return IsWindowVisible(tip) != FALSE;
+            },
+            3000);
+        EXPECT_TRUE(shown) << "no hint within 3 s";
+        wchar_t text[128] = {};
+        TTTOOLINFOW info{};
+        info.cbSize = TTTOOLINFOW_V2_SIZE;
+        info.lpszText = text;
+        if (shown && SendMessageW(tip, TTM_GETCURRENTTOOLW, 0, reinterpret_cast<LPARAM>(&info)) != 0)
+            EXPECT_EQ(WideToStr(text), c.Control->Hint());
+        else if (shown)
+            ADD_FAILURE() << "the shown hint has no current tool";
+        SendMessageW(tip, TTM_POP, 0, 0);
+        gui::MoveMouseTo(POINT{GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1});
+        gui::Settle();
+    }
 }
 
 TEST_F(Bars, StatusPanelsShowTheirText)

@@ -422,3 +422,56 @@ TEST_F(WindowHooks, AnExceptionInALinkGoesToTheApplicationAndTheWindowGoesOn)
         }
     }
 }
+
+// The focus the framework reads from the focus messages of the windows whose
+// messages come through its entries (WindowHasFocus, which asks Wine's
+// server nothing) agrees with the system's after every move: between a
+// framework edit (a bound system class), the form (a framework class), a
+// window hooked while it held the focus, a hooked window whose link answers
+// the focus messages itself, and two windows the framework never sees,
+// which it asks the system about; the focus taken away as well.
+TEST_F(WindowHooks, TheFocusReadFromFocusMessagesAgreesWithTheSystem)
+{
+    Form->Show();
+    auto* edit = new TEdit(Form);
+    edit->SetParent(Form);
+    const auto child = [&](int Top) {
+        return CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, 0, Top, 80, 20, Form->Handle(), nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+    };
+    const HWND late = child(30), swallowing = child(60), unseen = child(90), unseen2 = child(120);
+    TWindowHook swallow = HookWndProc(swallowing, [](TMessage& Message, const TCallPrevious& Previous) {
+        if (Message.Msg == WM_SETFOCUS || Message.Msg == WM_KILLFOCUS) {
+            Message.Result = 0;
+            return;
+        }
+        Previous(Message);
+    });
+    TWindowHook lateLink;
+    const std::pair<const char*, HWND> windows[] = {{"framework edit", edit->Handle()}, {"form", Form->Handle()},
+                                                    {"hooked while focused", late}, {"link answers", swallowing},
+                                                    {"unseen", unseen}, {"second unseen", unseen2}};
+    const struct {
+        const char* Step;
+        HWND To;
+    } steps[] = {
+        {"to the edit", edit->Handle()}, {"to the form", Form->Handle()}, {"to an unseen window", unseen},
+        {"between unseen windows", unseen2}, {"to the window hooked later", late}, {"back to the edit", edit->Handle()},
+        {"to the window whose link answers", swallowing}, {"to an unseen window again", unseen},
+        {"to the edit again", edit->Handle()}, {"taken away", nullptr}, {"to the form again", Form->Handle()},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.Step);
+        SetFocus(s.To);
+        if (s.To == late && !lateLink.Installed())
+            lateLink = HookWndProc(late, [](TMessage& Message, const TCallPrevious& Previous) { Previous(Message); });
+        ASSERT_EQ(GetFocus(), s.To) << "the system did not move the focus";
+        for (const auto& [name, wnd] : windows)
+            EXPECT_EQ(WindowHasFocus(wnd), GetFocus() == wnd) << name;
+        EXPECT_EQ(edit->Focused(), GetFocus() == edit->Handle());
+    }
+    lateLink.Remove();
+    swallow.Remove();
+    for (HWND wnd : {late, swallowing, unseen, unseen2})
+        DestroyWindow(wnd);
+}

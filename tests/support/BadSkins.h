@@ -510,15 +510,8 @@ inline void ExpectTheProgramClosesAfterBadSkins(const String& Folder, const Stri
 // take no part in what the screen shows.
 inline void HideOwnWindows()
 {
-    EnumWindows(
-        [](HWND Wnd, LPARAM) -> BOOL {
-            DWORD pid = 0;
-            GetWindowThreadProcessId(Wnd, &pid);
-            if (pid == GetCurrentProcessId() && IsWindowVisible(Wnd))
-                ShowWindow(Wnd, SW_HIDE);
-            return TRUE;
-        },
-        0);
+    for (HWND wnd : programrun::OwnVisibleWindows())
+        ShowWindow(wnd, SW_HIDE);
     gui::Settle();
 }
 

@@ -386,15 +386,6 @@ std::string CloseButtonNotShown(HWND Wnd, const std::string& Name)
     const DWORD thread = GetWindowThreadProcessId(Wnd, &pid);
     text += " the window (process " + std::to_string(pid) + ")" + (IsWindowEnabled(Wnd) ? "" : " disabled") +
             (GetForegroundWindow() == Wnd ? ", the foreground window" : ", not the foreground window");
-    // The caption state the system holds for the window (its last
-    // WM_NCACTIVATE): inactive there while the window is active means the
-    // activation never reached its frame; active there means its frame
-    // painter kept another state.
-    WINDOWINFO window{};
-    window.cbSize = sizeof window;
-    if (GetWindowInfo(Wnd, &window))
-        text += (window.dwWindowStatus & WS_ACTIVECAPTION) != 0 ? ", its caption active to the system"
-                                                               : ", its caption inactive to the system";
     // What the window's own thread takes for its active window, and the
     // process's other top-level windows, shown or not.
     GUITHREADINFO info{};

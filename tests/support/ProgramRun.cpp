@@ -124,6 +124,33 @@ bool RunAndWait(WideString Line, DWORD BoundMs)
     return ended;
 }
 
+// Makes Main the foreground window and waits (up to BoundMs, asking again
+// every half second, Between at each step) until its own thread has taken
+// it as its active window: keys pressed before that reach no window of the
+// program (the system drops input that finds neither a focus nor an active
+// window in the foreground thread), which a loaded machine shows.
+bool BringToFront(HWND Main, DWORD BoundMs, const std::function<void()>& Between)
+{
+    const DWORD thread = GetWindowThreadProcessId(Main, nullptr);
+    const DWORD start = GetTickCount();
+    DWORD asked = 0;
+    for (bool first = true;; first = false) {
+        if (first || GetTickCount() - asked >= 500) {
+            SetForegroundWindow(Main);
+            asked = GetTickCount();
+        }
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        if (GetForegroundWindow() == Main && GetGUIThreadInfo(thread, &info) && info.hwndActive == Main)
+            return true;
+        if (GetTickCount() - start >= BoundMs)
+            return false;
+        if (Between)
+            Between();
+        Sleep(20);
+    }
+}
+
 // Ends the program as a user does (How); false when a click found no close
 // button to click. While it waits for the close button to show, Between
 // runs at each step (the program's message boxes are answered there).
@@ -134,7 +161,7 @@ bool Close(HWND Main, DWORD ProcessId, CloseBy How, DWORD BoundMs, const std::fu
         // Above every other window (the test's own among them), so that the
         // click lands on it.
         SetWindowPos(Main, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-        SetForegroundWindow(Main);
+        BringToFront(Main, 10000, Between);
         Sleep(200);
         POINT at{};
         if (!gui::CloseButtonPoint(Main, at) || GetAncestor(WindowFromPoint(at), GA_ROOT) != Main)
@@ -164,7 +191,7 @@ bool Close(HWND Main, DWORD ProcessId, CloseBy How, DWORD BoundMs, const std::fu
         break;
     }
     case CloseBy::AltF4:
-        SetForegroundWindow(Main);
+        BringToFront(Main, 10000, Between);
         Sleep(200);
         gui::KeyInput(VK_MENU, true);
         gui::KeyInput(VK_F4, true);
@@ -294,7 +321,7 @@ TitleLook LookOfTitle(HWND Main)
     Sleep(100);
     // Below the screen's top by more than the rows looked at above it.
     SetWindowPos(Main, nullptr, 120, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    SetForegroundWindow(Main);
+    BringToFront(Main, 10000, nullptr);
     const auto read = [&] {
         GetWindowRect(Main, &look.Window);
         POINT client{0, 0};
@@ -338,7 +365,7 @@ bool TitleMenuOpensItsFirstSubmenu(HWND Main, DWORD ProcessId, std::string& Erro
         Error = "no point of the title answers as the caption";
         return false;
     }
-    SetForegroundWindow(Main);
+    BringToFront(Main, 10000, nullptr);
     Sleep(200);
     gui::MoveMouseTo(at);
     Sleep(200);
@@ -426,7 +453,12 @@ std::string ProgramEnd::Describe() const
     for (const std::string& box : Boxes)
         boxes += (boxes.empty() ? ", message boxes: \"" : "; \"") + box + "\"";
     if (!WindowShown)
-        return Round + (CrashDialog ? ": crash dialog before the main window showed" : ": the main window did not show") +
+        return Round +
+               (StartError != 0 ? ": the process could not be started (error " + std::to_string(StartError) + ")"
+                : CrashDialog    ? ": crash dialog before the main window showed"
+                : EndedUnshown ? ": the process ended with exit code " + std::to_string(ExitCode) +
+                                     " before its main window showed (after " + std::to_string(ShowMs) + " ms)"
+                               : ": the main window did not show") +
                boxes;
     std::string text = Round + ": " + (Ended ? "ended after " + std::to_string(CloseMs) + " ms with exit code " + std::to_string(ExitCode)
                              : "still running " + std::to_string(CloseMs) + " ms after the close");
@@ -448,10 +480,41 @@ bool CopyProgram(const String& Folder, const std::vector<const char*>& Files)
     return true;
 }
 
+std::vector<HWND> OwnVisibleWindows()
+{
+    std::vector<HWND> windows;
+    EnumWindows(
+        [](HWND Wnd, LPARAM Param) -> BOOL {
+            DWORD pid = 0;
+            GetWindowThreadProcessId(Wnd, &pid);
+            if (pid == GetCurrentProcessId() && IsWindowVisible(Wnd))
+                reinterpret_cast<std::vector<HWND>*>(Param)->push_back(Wnd);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&windows));
+    return windows;
+}
+
+OwnWindowsHidden::OwnWindowsHidden() : FHidden(OwnVisibleWindows())
+{
+    for (HWND wnd : FHidden)
+        ShowWindow(wnd, SW_HIDE);
+    gui::Settle();
+}
+
+OwnWindowsHidden::~OwnWindowsHidden()
+{
+    for (HWND wnd : FHidden)
+        if (IsWindow(wnd))
+            ShowWindow(wnd, SW_SHOWNA);
+    gui::Settle();
+}
+
 ProgramEnd StartAndClose(const String& Folder, const String& Exe, const wchar_t* Caption, CloseBy How,
                          DWORD StartBoundMs, DWORD EndBoundMs, const OtherWindows* Others, const Inspection& Inspect)
 {
     ProgramEnd end;
+    const OwnWindowsHidden hidden;
     const std::set<DWORD> before = WinedbgProcesses();
     const WideString exe = StrToWide(Folder + Exe);
     WideString line = L"\"" + exe + L"\"";
@@ -459,9 +522,20 @@ ProgramEnd StartAndClose(const String& Folder, const String& Exe, const wchar_t*
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
     const DWORD started = GetTickCount();
-    if (!CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, StrToWide(Folder).c_str(), &si,
-                        &pi))
-        return end;
+    // Wine can fail to start a process on a loaded machine (its server busy
+    // with the last one's end): a few tries, each failure named.
+    for (int attempt = 1;; ++attempt) {
+        if (CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, StrToWide(Folder).c_str(), &si,
+                           &pi))
+            break;
+        const DWORD error = GetLastError();
+        std::printf("%s could not be started (try %d of 3): error %lu\n", Exe.c_str(), attempt, error);
+        if (attempt == 3) {
+            end.StartError = error;
+            return end;
+        }
+        Sleep(1000);
+    }
     CloseHandle(pi.hThread);
 
     std::set<HWND> answered;
@@ -494,6 +568,7 @@ ProgramEnd StartAndClose(const String& Folder, const String& Exe, const wchar_t*
         },
         StartBoundMs);
     end.ShowMs = GetTickCount() - started;
+    end.EndedUnshown = !end.WindowShown && WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0;
     if (end.WindowShown && Others != nullptr) {
         Others->Open(main);
         end.OthersShown = waitFor(

@@ -32,6 +32,8 @@ struct ProgramEnd {
     bool WindowShown = false;
     DWORD ShowMs = 0;            // from the start of the process to its main window shown
     bool Ended = false;          // within the bound
+    bool EndedUnshown = false;   // the process ended by itself before its main window showed
+    DWORD StartError = 0;        // the system's error when the process could not be started
     DWORD ExitCode = STILL_ACTIVE;
     DWORD CloseMs = 0;           // from the close to the end of the process
     bool CrashDialog = false;    // a winedbg process came up meanwhile
@@ -114,12 +116,34 @@ bool TitleMenuOpensItsFirstSubmenu(HWND Main, DWORD ProcessId, std::string& Erro
 // Folder (with a trailing backslash); false when one could not be copied.
 bool CopyProgram(const String& Folder, const std::vector<const char*>& Files);
 
+// The test program's own visible top-level windows.
+std::vector<HWND> OwnVisibleWindows();
+
+// The test program's own visible top-level windows, hidden while alive and
+// shown again (without activation) after. The fixtures make the programs'
+// windows in the test program too, at the same place and with the same
+// caption as the program started: shown, one of them could lie over the
+// program's window on the screen (the X server's stacking need not follow
+// the system's order of windows of two processes), and the screen would
+// show its frame where the program's is looked at.
+class OwnWindowsHidden {
+public:
+    OwnWindowsHidden();
+    ~OwnWindowsHidden();
+    OwnWindowsHidden(const OwnWindowsHidden&) = delete;
+    OwnWindowsHidden& operator=(const OwnWindowsHidden&) = delete;
+
+private:
+    std::vector<HWND> FHidden;
+};
+
 // Starts Folder + Exe in Folder, waits up to StartBoundMs for its top-level
 // window captioned Caption, ends it by How and waits up to EndBoundMs for the
 // process to end. A process still running then, or held by a crash dialog,
 // is ended by force, the dialog's winedbg with it. With Others, those
 // windows are opened first (within StartBoundMs); with Inspect, it looks
-// at the main window just before the close.
+// at the main window just before the close. The test program's own windows
+// are hidden meanwhile (OwnWindowsHidden).
 ProgramEnd StartAndClose(const String& Folder, const String& Exe, const wchar_t* Caption, CloseBy How,
                          DWORD StartBoundMs, DWORD EndBoundMs, const OtherWindows* Others = nullptr,
                          const Inspection& Inspect = {});

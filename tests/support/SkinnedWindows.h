@@ -729,14 +729,42 @@ inline void ExpectFullRepaintsRepeatable(TCustomForm* Form, TqSkinManager* Manag
     }
 }
 
+// Main's frame picture built anew from the skin (not taken from a picture
+// kept of its state) and the whole window repainted, as the screen then
+// shows it.
+inline std::unique_ptr<TBitmap> FrameBuiltAnew(TCustomForm* Main)
+{
+    TqSkinProvider* provider = FormProviderOf(Main);
+    const int built = provider->Frame().PicturesBuilt();
+    provider->RefreshFrame();
+    EXPECT_GT(provider->Frame().PicturesBuilt(), built) << "the frame picture was not built anew";
+    return FullyRepainted(Main);
+}
+
 // Each skin of Skins chosen in turn, Main losing the activation and its
 // input to Other as to a modal box (disabled, Other shown beside it), then
 // getting both back as the box closes: in each state Main shows what a
 // full repaint of it in that state shows, and the inactive look is another.
+// The second time round no frame picture is built (those of the first are
+// taken), no child window but the one with the focus is painted as the
+// activation comes back, and each state shows what a picture built anew
+// shows.
 inline void ExpectActivationChangesPaintAsAFullRepaint(TCustomForm* Main, TqSkinManager* Manager,
                                                        TCustomForm* Other, const std::vector<std::string>& Skins)
 {
     const HWND wnd = Main->Handle();
+    const auto away = [&] {
+        EnableWindow(wnd, FALSE);
+        Other->Show();
+        SetActiveWindow(Other->Handle());
+        gui::Settle();
+    };
+    const auto back = [&] {
+        EnableWindow(wnd, TRUE);
+        Other->Hide();
+        SetActiveWindow(wnd);
+        gui::Settle();
+    };
     for (const std::string& skin : Skins) {
         SCOPED_TRACE(skin);
         Manager->SetSkinName(skin.c_str());
@@ -750,10 +778,7 @@ inline void ExpectActivationChangesPaintAsAFullRepaint(TCustomForm* Main, TqSkin
         RECT r{};
         GetWindowRect(wnd, &r);
         Other->SetBounds(r.right + 4, r.top, Other->Width(), Other->Height());
-        EnableWindow(wnd, FALSE);
-        Other->Show();
-        SetActiveWindow(Other->Handle());
-        gui::Settle();
+        away();
         ASSERT_NE(wnd, GetActiveWindow());
         {
             SCOPED_TRACE("while the box is up");
@@ -761,10 +786,7 @@ inline void ExpectActivationChangesPaintAsAFullRepaint(TCustomForm* Main, TqSkin
             EXPECT_EQ("", PixelChanges(Main, FullyRepainted(Main).get(), shown.get()));
             EXPECT_NE("", PixelChanges(Main, active.get(), shown.get())) << "the inactive look is another";
         }
-        EnableWindow(wnd, TRUE);
-        Other->Hide();
-        SetActiveWindow(wnd);
-        gui::Settle();
+        back();
         ASSERT_EQ(wnd, GetActiveWindow());
         {
             SCOPED_TRACE("after the box closed");
@@ -772,6 +794,39 @@ inline void ExpectActivationChangesPaintAsAFullRepaint(TCustomForm* Main, TqSkin
             EXPECT_EQ("", PixelChanges(Main, FullyRepainted(Main).get(), shown.get()));
             EXPECT_EQ("", PixelChanges(Main, active.get(), shown.get())) << "the active look as before";
         }
+        TqSkinProvider* provider = FormProviderOf(Main);
+        ASSERT_NE(nullptr, provider);
+        const int built = provider->Frame().PicturesBuilt();
+        const int reused = provider->Frame().PicturesReused();
+        away();
+        ASSERT_NE(wnd, GetActiveWindow());
+        const auto inactive = gui::CaptureFrame(wnd);
+        std::vector<std::string> childrenPainted;
+        {
+            // The children keep their pictures: none but the window that
+            // gets the focus back (and those holding it) is painted again.
+            skintest::TWindowMessageCounter counter;
+            back();
+            const HWND focus = GetFocus();
+            for (const auto& [window, c] : counter.Counts) {
+                if (c.Paint == 0 || !IsChild(wnd, window) || window == focus || IsChild(window, focus))
+                    continue;
+                char name[64] = {};
+                GetClassNameA(window, name, 64);
+                childrenPainted.emplace_back(name);
+            }
+        }
+        ASSERT_EQ(wnd, GetActiveWindow());
+        EXPECT_EQ(std::vector<std::string>{}, childrenPainted) << "child windows painted as the activation came back";
+        const auto activeAgain = gui::CaptureFrame(wnd);
+        EXPECT_EQ(built, provider->Frame().PicturesBuilt()) << "frame pictures built the second time round";
+        EXPECT_GE(provider->Frame().PicturesReused(), reused + 2) << "kept pictures taken the second time round";
+        EXPECT_EQ("", PixelChanges(Main, FrameBuiltAnew(Main).get(), activeAgain.get()))
+            << "the kept active picture is unlike one built anew";
+        away();
+        EXPECT_EQ("", PixelChanges(Main, FrameBuiltAnew(Main).get(), inactive.get()))
+            << "the kept inactive picture is unlike one built anew";
+        back();
     }
 }
 

@@ -187,11 +187,19 @@ void RepaintChildControls(TWinControl* Control)
     }
 }
 
-void RepaintChildWindows(HWND Wnd)
+void RepaintChildWindows(const std::vector<HWND>& Children)
 {
-    for (HWND child = GetTopWindow(Wnd); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+    for (HWND child : Children)
         if ((GetWindowLongPtrW(child, GWL_STYLE) & WS_CHILD) != 0)
             SendSkinCommand(child, scmFinishUpdate, 0);
+}
+
+std::vector<HWND> ChildWindows(HWND Wnd)
+{
+    std::vector<HWND> children;
+    for (HWND child = GetTopWindow(Wnd); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+        children.push_back(child);
+    return children;
 }
 
 void BroadcastToChildControls(TWinControl* Control, TMessage& Message)

@@ -8,6 +8,7 @@
 // to the form's image).
 
 #include <functional>
+#include <vector>
 
 #include "framework/Bitmap.h"
 #include "framework/CustomControl.h"
@@ -36,7 +37,10 @@ void AnnounceToForm(TControl* Control);
 
 // Sub-command 6 to every child control, or to every child window.
 void RepaintChildControls(TWinControl* Control);
-void RepaintChildWindows(HWND Wnd);
+void RepaintChildWindows(const std::vector<HWND>& Children);
+// The child windows of Wnd, top of the z-order first. Each step of the walk
+// asks Wine's server, so a paint walks once and hands the list on.
+std::vector<HWND> ChildWindows(HWND Wnd);
 // Hands a skin-change message down to the skinned parts of a tree.
 void BroadcastToChildControls(TWinControl* Control, TMessage& Message);
 // The background colour of Control, into ExchangeColor (RGB).

@@ -427,10 +427,7 @@ void PaintMaskedTexture(TBitmap* Bmp, TRect& R, const TCacheInfo& CI, int Mode, 
     const bool whole = Mode == 10;
     const int bottom = whole ? area.top + RectHeight(area) / th * th : area.bottom;
     const int right = whole ? area.left + RectWidth(area) / tw * tw : area.right;
-    for (int y = area.top; y < bottom; y += th)
-        for (int x = area.left; x < right; x += tw)
-            CopyMaskedTile(Bounds(x, y, std::min<int>(tw, area.right - x), std::min<int>(th, area.bottom - y)), tile,
-                           Bmp, Mask, CI);
+    CopyMaskedTiles(Rect(area.left, area.top, right, bottom), tile, Bmp, Mask, CI);
     if (!whole)
         return;
     // The right column and the bottom row that no whole tile covers show

@@ -5,9 +5,16 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+// The tint's rows also have a path of 32 bytes at a time, taken when the
+// processor has AVX2 (asked once at run time; the build targets plain x86-64).
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define PIXELOPS_AVX2 1
 #endif
 
 TColor ExchangeParentColor = clSkinTransparent;
@@ -186,53 +193,119 @@ inline Byte TintByte(unsigned B, unsigned Mul, unsigned Add)
     return static_cast<Byte>(q + (r + (q & 1) > 50 ? 1 : 0));
 }
 
-// The tint over the rows of R, 0 < Percent < 100: each row's bytes as one
-// run, 16 at a time. The channel of a byte repeats every Bpp bytes; 48 is a
-// multiple of 16, 3 and 4, so the factors of a 16-byte block repeat every
-// three blocks.
-void TintRows(const View& V, const TRect& R, int Percent, const Byte* Bgr)
+// The tint's factors of each byte of a run that starts at a pixel: the
+// channel of a byte repeats every Bpp bytes, and 96 is a multiple of 3, 4,
+// 16 and 32, so the factors of a block of 16 or 32 bytes repeat every 96.
+constexpr int TintPeriod = 96;
+struct TTintFactors {
+    alignas(32) std::uint16_t Mul[TintPeriod];
+    alignas(32) std::uint16_t Add[TintPeriod];
+};
+
+#if defined(__SSE2__)
+// Eight sums Mul * B + Add to eight rounded quotients by 100 (all values
+// below 32,768, so the signed comparison is right).
+inline __m128i TintWords(__m128i Words, __m128i Mul, __m128i Add)
 {
-    constexpr int Period = 48;
-    alignas(16) std::uint16_t mul[Period];
-    alignas(16) std::uint16_t add[Period];
-    for (int i = 0; i < Period; ++i) {
-        const int channel = i % V.Bpp;
-        mul[i] = static_cast<std::uint16_t>(channel < 3 ? Percent : 100);
-        add[i] = static_cast<std::uint16_t>(channel < 3 ? (100 - Percent) * Bgr[channel] : 0);
+    const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(Words, Mul), Add);
+    const __m128i q = _mm_srli_epi16(_mm_mulhi_epu16(sum, _mm_set1_epi16(static_cast<short>(TintDivMul))),
+                                     TintDivShift - 16);
+    const __m128i r = _mm_sub_epi16(sum, _mm_mullo_epi16(q, _mm_set1_epi16(100)));
+    const __m128i up = _mm_cmpgt_epi16(_mm_add_epi16(r, _mm_and_si128(q, _mm_set1_epi16(1))), _mm_set1_epi16(50));
+    return _mm_sub_epi16(q, up);   // up is -1 where the quotient rounds up
+}
+#endif
+
+#if defined(PIXELOPS_AVX2)
+// The same for sixteen sums.
+__attribute__((target("avx2"))) inline __m256i TintWords(__m256i Words, __m256i Mul, __m256i Add)
+{
+    const __m256i sum = _mm256_add_epi16(_mm256_mullo_epi16(Words, Mul), Add);
+    const __m256i q = _mm256_srli_epi16(_mm256_mulhi_epu16(sum, _mm256_set1_epi16(static_cast<short>(TintDivMul))),
+                                        TintDivShift - 16);
+    const __m256i r = _mm256_sub_epi16(sum, _mm256_mullo_epi16(q, _mm256_set1_epi16(100)));
+    const __m256i up =
+        _mm256_cmpgt_epi16(_mm256_add_epi16(r, _mm256_and_si256(q, _mm256_set1_epi16(1))), _mm256_set1_epi16(50));
+    return _mm256_sub_epi16(q, up);
+}
+
+// Tints the whole 32-byte blocks of a run of N bytes; returns how many
+// bytes it tinted (a multiple of 96 or of 32 short of one).
+__attribute__((target("avx2"))) int TintBlocks32(Byte* Run, int N, const TTintFactors& F)
+{
+    int b = 0;
+    for (int phase = 0; b + 32 <= N; b += 32, phase = phase == 64 ? 0 : phase + 32) {
+        const auto* m = reinterpret_cast<const __m256i*>(F.Mul + phase);
+        const auto* a = reinterpret_cast<const __m256i*>(F.Add + phase);
+        const __m256i low = TintWords(_mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Run + b))),
+                                      _mm256_load_si256(m), _mm256_load_si256(a));
+        const __m256i high =
+            TintWords(_mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Run + b + 16))),
+                      _mm256_load_si256(m + 1), _mm256_load_si256(a + 1));
+        // The pack works within each 16-byte half: its quarters come out
+        // as low 0-7, high 0-7, low 8-15, high 8-15.
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(Run + b),
+                            _mm256_permute4x64_epi64(_mm256_packus_epi16(low, high), 0xD8));
     }
-    const int n = (R.right - R.left + 1) * V.Bpp;
+    return b;
+}
+
+bool HasAvx2()
+{
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+}
+#endif
+
+// The tint of a run of N bytes that starts at a pixel: 32 bytes at a time
+// where the processor can, then 16, then the rest one by one.
+void TintRun(Byte* Run, int N, const TTintFactors& F)
+{
+    int b = 0;
+#if defined(PIXELOPS_AVX2)
+    if (HasAvx2())
+        b = TintBlocks32(Run, N, F);
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
-    const __m128i divMul = _mm_set1_epi16(static_cast<short>(TintDivMul));
-    const __m128i hundred = _mm_set1_epi16(100);
-    const __m128i one = _mm_set1_epi16(1);
-    const __m128i fifty = _mm_set1_epi16(50);
-    // Eight sums to eight rounded quotients (all values below 32,768, so the
-    // signed comparison is right).
-    const auto tint = [&](__m128i Bytes, __m128i Mul, __m128i Add) {
-        const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(Bytes, Mul), Add);
-        const __m128i q = _mm_srli_epi16(_mm_mulhi_epu16(sum, divMul), TintDivShift - 16);
-        const __m128i r = _mm_sub_epi16(sum, _mm_mullo_epi16(q, hundred));
-        const __m128i up = _mm_cmpgt_epi16(_mm_add_epi16(r, _mm_and_si128(q, one)), fifty);
-        return _mm_sub_epi16(q, up);   // up is -1 where the quotient rounds up
-    };
-#endif
-    for (int y = R.top; y <= R.bottom; ++y) {
-        Byte* row = V.At(R.left, y);
-        int b = 0;
-#if defined(__SSE2__)
-        for (int phase = 0; b + 16 <= n; b += 16, phase = phase == 32 ? 0 : phase + 16) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + b));
-            const auto* m = reinterpret_cast<const __m128i*>(mul + phase);
-            const auto* a = reinterpret_cast<const __m128i*>(add + phase);
-            const __m128i low = tint(_mm_unpacklo_epi8(bytes, zero), _mm_load_si128(m), _mm_load_si128(a));
-            const __m128i high = tint(_mm_unpackhi_epi8(bytes, zero), _mm_load_si128(m + 1), _mm_load_si128(a + 1));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + b), _mm_packus_epi16(low, high));
-        }
-#endif
-        for (; b < n; ++b)
-            row[b] = TintByte(row[b], mul[b % Period], add[b % Period]);
+    for (int phase = b % TintPeriod; b + 16 <= N; b += 16, phase = phase == 80 ? 0 : phase + 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Run + b));
+        const auto* m = reinterpret_cast<const __m128i*>(F.Mul + phase);
+        const auto* a = reinterpret_cast<const __m128i*>(F.Add + phase);
+        const __m128i low = TintWords(_mm_unpacklo_epi8(bytes, zero), _mm_load_si128(m), _mm_load_si128(a));
+        const __m128i high = TintWords(_mm_unpackhi_epi8(bytes, zero), _mm_load_si128(m + 1), _mm_load_si128(a + 1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(Run + b), _mm_packus_epi16(low, high));
     }
+#endif
+    for (; b < N; ++b)
+        Run[b] = TintByte(Run[b], F.Mul[b % TintPeriod], F.Add[b % TintPeriod]);
+}
+
+// The tint over the rows of R, 0 < Percent < 100. Rows that follow each
+// other in memory with nothing between them (R as wide as the bitmap, rows
+// without padding) are one run.
+void TintRows(const View& V, const TRect& R, int Percent, const Byte* Bgr)
+{
+    TTintFactors f;
+    for (int i = 0; i < TintPeriod; ++i) {
+        const int channel = i % V.Bpp;
+        f.Mul[i] = static_cast<std::uint16_t>(channel < 3 ? Percent : 100);
+        f.Add[i] = static_cast<std::uint16_t>(channel < 3 ? (100 - Percent) * Bgr[channel] : 0);
+    }
+    const std::ptrdiff_t rowBytes = static_cast<std::ptrdiff_t>(V.W) * V.Bpp;
+    const std::ptrdiff_t rows = R.bottom - R.top + 1;
+    if (R.left == 0 && R.right == V.W - 1 && (V.Delta == rowBytes || V.Delta == -rowBytes) &&
+        rows * rowBytes <= std::ptrdiff_t{1} << 30) {
+        // The run starts at the row lowest in memory.
+        TintRun(V.Delta > 0 ? V.At(0, R.top) : V.At(0, R.bottom), static_cast<int>(rows * rowBytes), f);
+        return;
+    }
+    const int n = (R.right - R.left + 1) * V.Bpp;
+    for (int y = R.top; y <= R.bottom; ++y)
+        TintRun(V.At(R.left, y), n, f);
 }
 
 void FillRows(const View& V, TRect R, const Byte* Bgr)
@@ -315,6 +388,44 @@ void MaskedRectCopy(const View& S, const View& D, int X, int Y, bool UseParent, 
     });
 }
 
+bool IsTransparentPixel(const Byte* P) { return P[0] == 0xFF && P[1] == 0 && P[2] == 0xFF; }
+
+// One channel of a masked copy: the mask (raised by Raise, at most 255) lets
+// that much of the destination D through over the image byte I.
+inline Byte MaskedByte(int D, int I, int Mask, int Raise)
+{
+    const int m = std::min<int>(Mask + Raise, 255);
+    return ClampChannel(((D - I) * m + I * 256) >> 8);
+}
+
+// MaskedByte over N bytes of three rows. (D - I) * M + I * 256 is
+// D * M + I * (256 - M), at most 255 * 256: it never leaves 0..65,535, so
+// sixteen bytes at a time in unsigned 16-bit lanes give the same bytes.
+void BlendMaskedBytes(Byte* D, const Byte* I, const Byte* M, int N, int Raise)
+{
+    int b = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i raise = _mm_set1_epi16(static_cast<short>(Raise));
+    const __m128i most = _mm_set1_epi16(255);
+    const __m128i whole = _mm_set1_epi16(256);
+    const auto half = [&](__m128i Dh, __m128i Ih, __m128i Mh) {
+        const __m128i m = _mm_min_epi16(_mm_add_epi16(Mh, raise), most);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(Dh, m), _mm_mullo_epi16(Ih, _mm_sub_epi16(whole, m))), 8);
+    };
+    for (; b + 16 <= N; b += 16) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(D + b));
+        const __m128i i = _mm_loadu_si128(reinterpret_cast<const __m128i*>(I + b));
+        const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(M + b));
+        const __m128i low = half(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(i, zero), _mm_unpacklo_epi8(m, zero));
+        const __m128i high = half(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(i, zero), _mm_unpackhi_epi8(m, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(D + b), _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; b < N; ++b)
+        D[b] = MaskedByte(D[b], I[b], M[b], Raise);
+}
+
 // The masked copy behind the image-part, tile and glyph copies: W x H pixels
 // from (SX, SY) of S, their mask FH rows lower, onto (DX, DY) of D. With
 // Glyph set transparent pixels keep the destination and the mask is raised
@@ -346,20 +457,40 @@ void MaskedCopy(const View& S, int SX, int SY, int W, int H, int FH, const View&
         Byte* dst = D.At(DX + c1, DY + r);
         const int cy = DY + r + CI.Y;
         const bool rowInCache = hasCache && cy >= cache.Y0 && cy < cache.H;
+        // A pixel of the transparent colour: the parent's pixel, the
+        // parent's colour, or the destination kept.
+        const auto transparent = [&](int C, Byte* To) {
+            if (Glyph)
+                return;
+            if (rowInCache && C >= cacheC1 && C < cacheC2) {
+                const Byte* parent = cache.At(DX + C + CI.X, cy);
+                To[0] = parent[0];
+                To[1] = parent[1];
+                To[2] = parent[2];
+            } else if (parentColor) {
+                To[0] = parentPixel[0];
+                To[1] = parentPixel[1];
+                To[2] = parentPixel[2];
+            }
+        };
+        if (sb == 3 && db == 3) {
+            // Runs of pixels between transparent ones are blended byte by
+            // byte (the formula is the same for every channel).
+            for (int c = c1; c < c2;) {
+                int e = c;
+                while (e < c2 && !IsTransparentPixel(img + (e - c1) * 3))
+                    ++e;
+                const int at = (c - c1) * 3;
+                BlendMaskedBytes(dst + at, img + at, mask + at, (e - c) * 3, raise);
+                if (e < c2)
+                    transparent(e, dst + (e - c1) * 3);
+                c = e + 1;
+            }
+            continue;
+        }
         for (int c = c1; c < c2; ++c, img += sb, mask += sb, dst += db) {
-            if (img[0] == 0xFF && img[1] == 0 && img[2] == 0xFF) {   // the transparent colour
-                if (Glyph)
-                    continue;
-                if (rowInCache && c >= cacheC1 && c < cacheC2) {
-                    const Byte* parent = cache.At(DX + c + CI.X, cy);
-                    dst[0] = parent[0];
-                    dst[1] = parent[1];
-                    dst[2] = parent[2];
-                } else if (parentColor) {
-                    dst[0] = parentPixel[0];
-                    dst[1] = parentPixel[1];
-                    dst[2] = parentPixel[2];
-                }
+            if (IsTransparentPixel(img)) {
+                transparent(c, dst);
                 continue;
             }
             if (mask[0] == 0 && mask[1] == 0 && mask[2] == 0 && raise == 0) {
@@ -369,12 +500,41 @@ void MaskedCopy(const View& S, int SX, int SY, int W, int H, int FH, const View&
                 dst[2] = img[2];
                 continue;
             }
-            for (int i = 0; i < 3; ++i) {
-                const int m = std::min<int>(mask[i] + raise, 255);
-                dst[i] = ClampChannel(((dst[i] - img[i]) * m + img[i] * 256) >> 8);
-            }
+            for (int i = 0; i < 3; ++i)
+                dst[i] = MaskedByte(dst[i], img[i], mask[i], raise);
         }
     }
+}
+
+// Tiles of the masked part W x H at (SX, SY) of S (its mask FH rows lower)
+// over Area of D, as Tile with MaskedCopy over no parent: the tile is
+// repeated along a strip as wide as the area (its image rows, then its mask
+// rows), and each row of tiles is one masked copy of the strip, so the
+// blend runs along whole rows instead of a tile's width at a time. Every
+// pixel comes out as from its own tile's copy. False (nothing done) for a
+// tile not wholly inside S, a source not of 24 bits or a narrow area.
+bool TileMaskedAcross(const View& S, int SX, int SY, int W, int H, int FH, TRect Area, const View& D)
+{
+    const int width = Area.right - Area.left;
+    if (W <= 0 || H <= 0 || FH < 0 || SX < 0 || SY < 0 || SX + W > S.W || SY + FH + H > S.H || S.Bpp != 3 ||
+        width <= 2 * W || Area.bottom <= Area.top)
+        return false;
+    std::vector<Byte> pixels(static_cast<std::size_t>(width) * 3 * 2 * static_cast<std::size_t>(H));
+    View strip;
+    strip.Line0 = pixels.data();
+    strip.Delta = static_cast<std::ptrdiff_t>(width) * 3;
+    strip.W = width;
+    strip.H = 2 * H;
+    for (int r = 0; r < 2 * H; ++r) {
+        // Image rows first, then the mask's.
+        const Byte* from = S.At(SX, SY + (r < H ? r : FH + r - H));
+        Byte* to = strip.At(0, r);
+        for (int x = 0; x < width; x += W)
+            std::memcpy(to + static_cast<std::size_t>(x) * 3, from, static_cast<std::size_t>(std::min(W, width - x)) * 3);
+    }
+    for (int y = Area.top; y < Area.bottom; y += H)
+        MaskedCopy(strip, 0, 0, width, std::min<int>(H, Area.bottom - y), H, D, Area.left, y, EmptyCacheInfo, false, 0);
+    return true;
 }
 
 // Plain copies for borders without masks: W x H pixels from (SX, SY) of S to
@@ -385,14 +545,40 @@ void OpaqueCopy(const View& S, int SX, int SY, int W, int H, const View& D, int 
     const int c2 = std::min<int>({W, S.W - SX, D.W - DX});
     const int r1 = std::max<int>({0, -SY, D.Y0 - DY});
     const int r2 = std::min<int>({H, S.H - SY, D.H - DY});
-    for (int r = r1; r < r2; ++r)
-        for (int c = c1; c < c2; ++c) {
-            const Byte* s = S.At(SX + c, SY + r);
-            Byte* d = D.At(DX + c, DY + r);
+    if (c1 >= c2)
+        return;
+    for (int r = r1; r < r2; ++r) {
+        const Byte* s = S.At(SX + c1, SY + r);
+        Byte* d = D.At(DX + c1, DY + r);
+        if (S.Bpp == 3 && D.Bpp == 3) {
+            std::memmove(d, s, static_cast<std::size_t>(c2 - c1) * 3);
+            continue;
+        }
+        for (int c = c1; c < c2; ++c, s += S.Bpp, d += D.Bpp) {
             d[0] = s[0];
             d[1] = s[1];
             d[2] = s[2];
         }
+    }
+}
+
+// True when the masked copy of W x H pixels from (SX, SY) of S, its mask FH
+// rows lower, is the picture itself: the part and its mask lie wholly in S,
+// no pixel has the transparent colour and the mask lets nothing through.
+// Its copies are then plain row copies (OpaqueCopy), pixel for pixel what
+// MaskedCopy gives.
+bool OpaqueMaskedPart(const View& S, int SX, int SY, int W, int H, int FH)
+{
+    if (W <= 0 || H <= 0 || FH < 0 || SX < 0 || SY < 0 || SX + W > S.W || SY + FH + H > S.H)
+        return false;
+    for (int r = 0; r < H; ++r) {
+        const Byte* img = S.At(SX, SY + r);
+        const Byte* mask = S.At(SX, SY + FH + r);
+        for (int c = 0; c < W; ++c, img += S.Bpp, mask += S.Bpp)
+            if ((img[0] == 0xFF && img[1] == 0 && img[2] == 0xFF) || (mask[0] | mask[1] | mask[2]) != 0)
+                return false;
+    }
+    return true;
 }
 
 // Source rectangle Src stretched over Dst (nearest pixel).
@@ -669,6 +855,25 @@ void CopyMaskedTile(TRect Dst, TRect Src, TBitmap* Target, const TqMaskData& Mas
     CopyMaskedImagePart(Dst, Src, Target, Mask, CI);
 }
 
+void CopyMaskedTiles(TRect Area, TRect Src, TBitmap* Target, const TqMaskData& Mask, const TCacheInfo& CI)
+{
+    View d;
+    View s;
+    if (!Open(Target, d) || !Open(MaskSourceBitmap(Mask), s))
+        return;
+    const int fh = FrameHeight(Mask);
+    const int tw = RectWidth(Src);
+    const int th = RectHeight(Src);
+    // One look at the tile decides for all its copies.
+    const bool opaque = OpaqueMaskedPart(s, Src.left, Src.top, tw, th, fh);
+    Tile(Area, Src.left, Src.top, tw, th, [&](int SX, int SY, int W, int H, int DX, int DY) {
+        if (opaque)
+            OpaqueCopy(s, SX, SY, W, H, d, DX, DY);
+        else
+            MaskedCopy(s, SX, SY, W, H, fh, d, DX, DY, CI, false, 0);
+    });
+}
+
 void CopyMaskedGlyph(TRect Dst, TRect Src, TBitmap* Target, const TqMaskData& Mask, int Mode, TBitmap* Image)
 {
     View d;
@@ -732,16 +937,28 @@ void PaintMaskedImage(TBitmap* Bmp, TRect R, bool FillCentre, const void*, bool 
         };
         const auto withParent = masked(CI);
         const auto plain = masked(EmptyCacheInfo);
+        const auto opaque = [&](int SX, int SY, int W, int H, int DX, int DY) {
+            OpaqueCopy(s, SX, SY, W, H, d, DX, DY);
+        };
+        // A part that lets nothing through is tiled by row copies (a form's
+        // centre is mostly such tiles); another is tiled from a strip of its
+        // tile repeated across the area, a copy a row of tiles.
+        const auto tiled = [&](TRect Area, int SX, int SY, int W, int H) {
+            if (OpaqueMaskedPart(s, SX, SY, W, H, fh))
+                Tile(Area, SX, SY, W, H, opaque);
+            else if (!TileMaskedAcross(s, SX, SY, W, H, fh, Area, d))
+                Tile(Area, SX, SY, W, H, plain);
+        };
         withParent(sx, sy, wl, wt, R.left, R.top);
         withParent(sx + fw - wr, sy, wr, wt, R.right - wr, R.top);
         withParent(sx, sy + fh - wb, wl, wb, R.left, R.bottom - wb);
         withParent(sx + fw - wr, sy + fh - wb, wr, wb, R.right - wr, R.bottom - wb);
-        Tile(left, sx, sy + wt, wl, ch, plain);
-        Tile(right, sx + fw - wr, sy + wt, wr, ch, plain);
-        Tile(top, sx + wl, sy, cw, wt, plain);
-        Tile(bottom, sx + wl, sy + fh - wb, cw, wb, plain);
+        tiled(left, sx, sy + wt, wl, ch);
+        tiled(right, sx + fw - wr, sy + wt, wr, ch);
+        tiled(top, sx + wl, sy, cw, wt);
+        tiled(bottom, sx + wl, sy + fh - wb, cw, wb);
         if (FillCentre)
-            Tile(centre, sx + wl, sy + wt, cw, ch, plain);
+            tiled(centre, sx + wl, sy + wt, cw, ch);
         return;
     }
 

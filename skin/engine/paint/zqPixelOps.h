@@ -117,6 +117,9 @@ void CopyMaskedPicturePart(TRect Dst, TRect Src, TBitmap* Target, TBitmap* Pictu
                            const TCacheInfo& CI);
 void CopyMaskedImagePart(TRect Dst, TRect Src, TBitmap* Target, const TqMaskData& Mask, const TCacheInfo& CI);
 void CopyMaskedTile(TRect Dst, TRect Src, TBitmap* Target, const TqMaskData& Mask, const TCacheInfo& CI);
+// Copies of Src over Area from its top-left, each as CopyMaskedTile, the
+// last ones cut at Area's right and bottom edges.
+void CopyMaskedTiles(TRect Area, TRect Src, TBitmap* Target, const TqMaskData& Mask, const TCacheInfo& CI);
 // Mode 1 as above; any other mode draws fainter (mask + 100). Transparent
 // pixels keep the destination. Image is the picture to read.
 void CopyMaskedGlyph(TRect Dst, TRect Src, TBitmap* Target, const TqMaskData& Mask, int Mode, TBitmap* Image);

@@ -152,6 +152,45 @@ TEST(FramePaint, AnActivationWhileRedrawIsOffRepaintsTheFrameInItsNewState)
     }
 }
 
+// A change of the frame made while the form's redraw is off (its window
+// then counts as hidden, and the activation that follows clears the paint
+// mark) is not lost to a picture kept of the other activation state: the
+// frame shown afterwards equals one built afresh.
+TEST(FramePaint, AChangeWhileRedrawIsOffIsNotLostToAKeptFramePicture)
+{
+    auto manager = ShippedManager("Terracotta");
+    TSkinnedForm f(bsSizeable);
+    const auto copyOfCache = [&] {
+        TBitmap* cache = f.Provider->SkinData()->CacheBmp.get();
+        auto copy = std::make_unique<TBitmap>(cache->Width(), cache->Height(), TPixelFormat::pf24bit);
+        BitBlt(copy->Canvas()->Handle(), 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0,
+               SRCCOPY);
+        return copy;
+    };
+    RedrawWindow(f.Wnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    // Both states drawn once, so that a picture of the active one is kept.
+    SendMessageW(f.Wnd(), WM_NCACTIVATE, 0, 0);
+    RedrawWindow(f.Wnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    ASSERT_FALSE(f.Provider->FormActive());
+    SendMessageW(f.Wnd(), WM_SETREDRAW, 0, 0);
+    f.Provider->SetShowAppIcon(false);
+    SendMessageW(f.Wnd(), WM_NCACTIVATE, 1, 0);
+    SendMessageW(f.Wnd(), WM_SETREDRAW, 1, 0);
+    RedrawWindow(f.Wnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    ASSERT_TRUE(f.Provider->FormActive());
+    const auto shown = copyOfCache();
+    f.Provider->SkinData()->BGChanged = true;
+    SendMessageW(f.Wnd(), WM_NCPAINT, 1, 0);
+    const auto fresh = copyOfCache();
+    ASSERT_EQ(fresh->Width(), shown->Width());
+    ASSERT_EQ(fresh->Height(), shown->Height());
+    int differ = 0;
+    for (int y = 0; y < fresh->Height(); ++y)
+        for (int x = 0; x < fresh->Width(); ++x)
+            differ += PixelOf(shown.get(), x, y) != PixelOf(fresh.get(), x, y);
+    EXPECT_EQ(0, differ) << "pixels of the frame as it was before the change";
+}
+
 // A skin refused at run time while a form shows: its warning box gives the
 // form the activation back while the manager has no skin loaded, when the
 // form's handlers do not see it. The previous skin stays, and the frame is
