@@ -535,7 +535,7 @@ TEST(DialogFrame, RecognisedKindsAndChildTable)
 TEST(DialogFrame, GdiObjectsStayFlatOverRepeatedDialogs)
 {
     auto manager = ShippedManager("Terracotta");
-    const auto round = [] {
+    const auto round = [](int) {
         HWND dlg = MakeDialog(SizingStyle);
         TzqProvider* p = Skin(dlg);
         SendMessageW(dlg, WM_CTLCOLORDLG, 0, 0);
@@ -545,13 +545,7 @@ TEST(DialogFrame, GdiObjectsStayFlatOverRepeatedDialogs)
         DestroyWindow(dlg);
         gui::PumpUntil([&] { return !Listed(p); }, 3000);
     };
-    for (int i = 0; i < 3; ++i)
-        round();
-    const int before = paint_probe::GdiObjectCount();
-    ASSERT_GT(before, 0);
-    for (int i = 0; i < 15; ++i)
-        round();
-    EXPECT_EQ(before, paint_probe::GdiObjectCount());
+    EXPECT_TRUE(gdi::StaysFlat(3, 15, round));
     FreeProviderList();
 }
 

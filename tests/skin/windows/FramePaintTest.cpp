@@ -213,19 +213,13 @@ TEST(FramePaint, GdiObjectsStayFlatOverAThousandFrameRepaints)
 {
     auto manager = ShippedManager("Terracotta");
     TSkinnedForm f(bsSizeable);
-    const auto repaint = [&] {
+    const auto repaint = [&](int) {
         f.Provider->SkinData()->BGChanged = true;
         SendMessageW(f.Wnd(), WM_NCPAINT, 1, 0);
         SendMessageW(f.Wnd(), WM_NCACTIVATE, 0, 0);
         SendMessageW(f.Wnd(), WM_NCACTIVATE, 1, 0);
     };
-    for (int i = 0; i < 20; ++i)
-        repaint();
-    const int before = paint_probe::GdiObjectCount();
-    ASSERT_GT(before, 0);
-    for (int i = 0; i < 1000; ++i)
-        repaint();
-    EXPECT_EQ(before, paint_probe::GdiObjectCount());
+    EXPECT_TRUE(gdi::StaysFlat(20, 1000, repaint));
 }
 
 TEST(FramePaint, PrintDrawsTheFrameAndTheClientBackground)
