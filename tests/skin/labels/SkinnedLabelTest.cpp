@@ -14,23 +14,20 @@ using namespace skincontrols;
 
 namespace {
 
-class SkinnedLabel : public ::testing::Test {
+class SkinnedLabel : public TSkinnedParentTest {
 protected:
     void SetUp() override
     {
-        Manager = ShippedManager("Basalt");
-        ASSERT_TRUE(Manager->SkinData().Loaded);
-        // A form of the application, so that the manager's broadcasts reach
-        // it and its labels.
-        Parent = std::make_unique<TCacheParent>(Application, 300, 200);
-        Parent->Show();
-        Settle();
+        SkinName = "Basalt";
+        ParentWidth = 300;
+        ParentHeight = 200;
+        ParentOfApplication = true;
+        TSkinnedParentTest::SetUp();
     }
     void TearDown() override
     {
         Labels.clear();
-        Parent.reset();
-        Manager.reset();
+        TSkinnedParentTest::TearDown();
     }
     TqLabel* Label(const String& Caption, TColor FontColor)
     {
@@ -46,8 +43,6 @@ protected:
         return Labels.back().get();
     }
 
-    std::unique_ptr<TqSkinManager> Manager;
-    std::unique_ptr<TCacheParent> Parent;
     std::vector<std::unique_ptr<TqLabel>> Labels;
 };
 

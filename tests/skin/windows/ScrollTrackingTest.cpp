@@ -11,6 +11,7 @@
 #include "SubclassSupport.h"
 #include "framework/Form.h"
 #include "skin/windows/zqScrollWnd.h"
+#include "tests/support/RealInput.h"
 
 using namespace subclasstest;
 
@@ -54,30 +55,18 @@ struct ScrollRecorder {
     TWindowHook Hook;
 };
 
-void MouseInput(DWORD Flags, int X = 0, int Y = 0)
-{
-    INPUT in{};
-    in.type = INPUT_MOUSE;
-    in.mi.dwFlags = Flags;
-    if (Flags & MOUSEEVENTF_ABSOLUTE) {
-        in.mi.dx = MulDiv(X, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-        in.mi.dy = MulDiv(Y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-    }
-    SendInput(1, &in, sizeof in);
-}
-
 void MoveTo(TPoint P)
 {
-    MouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, P.x, P.y);
+    gui::MouseMoveInput(P);
     gui::Settle();
 }
 void Press()
 {
-    MouseInput(MOUSEEVENTF_LEFTDOWN);
+    gui::LeftButton(true);
 }
 void Release()
 {
-    MouseInput(MOUSEEVENTF_LEFTUP);
+    gui::LeftButton(false);
     gui::Settle();
 }
 
@@ -103,7 +92,7 @@ protected:
     }
     void TearDown() override
     {
-        MouseInput(MOUSEEVENTF_LEFTUP);
+        gui::LeftButton(false);
         gui::Settle();
         Subclass.reset();
         Form.reset();
