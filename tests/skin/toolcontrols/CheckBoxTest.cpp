@@ -30,14 +30,6 @@ POINT ScreenPointOf(TControl* Control, int X, int Y)
     return POINT{p.x, p.y};
 }
 
-void SetPixel24(TBitmap& B, int X, int Y, TColor C)
-{
-    Byte* p = B.ScanLine(Y) + X * B.BytesPerPixel();
-    p[0] = static_cast<Byte>(C >> 16);
-    p[1] = static_cast<Byte>(C >> 8);
-    p[2] = static_cast<Byte>(C);
-}
-
 bool Wait(const std::function<bool()>& Done) { return gui::PumpUntil(Done, 10000); }
 
 std::unique_ptr<TBitmap> CopyOf(TBitmap* B)
@@ -105,8 +97,8 @@ std::unique_ptr<TBitmap> PatternStrip(int Image)
     for (int frame = 0; frame < 3; ++frame)
         for (int y = 0; y < 11; ++y)
             for (int x = 0; x < 13; ++x) {
-                SetPixel24(*strip, frame * 13 + x, y, StripPicture(Image, frame, x, y));
-                SetPixel24(*strip, frame * 13 + x, 11 + y, StripMask(Image, frame, x, y));
+                pixels::PutPixel(*strip, frame * 13 + x, y, StripPicture(Image, frame, x, y));
+                pixels::PutPixel(*strip, frame * 13 + x, 11 + y, StripMask(Image, frame, x, y));
             }
     return strip;
 }
@@ -272,11 +264,8 @@ protected:
     void SetUp() override
     {
         SkinName = Skin();
+        ParentOfApplication = true;
         TSkinnedParentTest::SetUp();
-        // A form of the application, so that the manager's broadcasts reach it.
-        Parent = std::make_unique<TCacheParent>(Application, ParentWidth, ParentHeight);
-        Parent->Show();
-        SetForegroundWindow(Parent->Handle());
         // The mouse starts away from the form.
         MoveMouseTo(POINT{Parent->Left() + ParentWidth + 60, Parent->Top() + ParentHeight + 60});
         Settle();
@@ -393,10 +382,10 @@ TEST(CopyTransparentRect, BlendsThroughTheMaskAndShowsTheParentForTheKey)
     // Source: 2 x 1 picture (key colour, grey) over its 2 x 1 mask.
     TBitmap src(2, 2, TPixelFormat::pf24bit);
     paint_probe::Clear(src, 0);
-    SetPixel24(src, 0, 0, 0xFF00FF);
-    SetPixel24(src, 1, 0, 0x808080);
-    SetPixel24(src, 0, 1, 0x000000);
-    SetPixel24(src, 1, 1, 0x808080);   // half the destination stays
+    pixels::PutPixel(src, 0, 0, 0xFF00FF);
+    pixels::PutPixel(src, 1, 0, 0x808080);
+    pixels::PutPixel(src, 0, 1, 0x000000);
+    pixels::PutPixel(src, 1, 1, 0x808080);   // half the destination stays
     TBitmap parent(8, 8, TPixelFormat::pf24bit);
     paint_probe::Clear(parent, 0x00FF00);
     struct {
