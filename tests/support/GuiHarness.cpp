@@ -172,6 +172,19 @@ int CountPixelsNot(TBitmap* Bitmap, const TRect& R, COLORREF Background)
     return n;
 }
 
+int CountPixelsOf(TBitmap* Bitmap, const TRect& R, COLORREF Colour)
+{
+    return pixels::CountColor(*Bitmap, R, static_cast<TColor>(Colour));
+}
+
+std::unique_ptr<TBitmap> PaintClient(TWinControl* Control)
+{
+    auto bmp = std::make_unique<TBitmap>(Control->ClientWidth(), Control->ClientHeight());
+    Control->Perform(WM_PAINT, reinterpret_cast<WPARAM>(bmp->Canvas()->Handle()), 0);
+    GdiFlush();
+    return bmp;
+}
+
 int CountPixelsNot(TBitmap* Bitmap, COLORREF Background)
 {
     return CountPixelsNot(Bitmap, Rect(0, 0, Bitmap->Width(), Bitmap->Height()), Background);
@@ -277,6 +290,24 @@ void SaveScreenshot(HWND Wnd, const std::string& Path)
 void SavePng(TBitmap* Bitmap, const std::string& Path)
 {
     WritePng(Bitmap, Path);
+}
+
+RECT MenuBarItemRect(HWND Wnd, UINT Position)
+{
+    RECT window{}, r{};
+    GetWindowRect(Wnd, &window);
+    if (!GetMenuItemRect(Wnd, GetMenu(Wnd), Position, &r))
+        return RECT{};
+    OffsetRect(&r, -window.left, -window.top);
+    return r;
+}
+
+std::string BesideProgram(const std::string& Name)
+{
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    const std::string dir(path);
+    return dir.substr(0, dir.find_last_of('\\') + 1) + Name;
 }
 
 String ScreenshotFolder()

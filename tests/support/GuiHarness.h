@@ -66,6 +66,16 @@ COLORREF PixelAt(TBitmap* Bitmap, int X, int Y);
 // Pixels of the bitmap (within R) whose colour differs from Background.
 int CountPixelsNot(TBitmap* Bitmap, COLORREF Background);
 int CountPixelsNot(TBitmap* Bitmap, const TRect& R, COLORREF Background);
+// Pixels of the bitmap within R (the part inside the bitmap) of exactly Colour.
+int CountPixelsOf(TBitmap* Bitmap, const TRect& R, COLORREF Colour);
+// The client area of a control as its paint handling draws it into a memory
+// bitmap of the client's size (WM_PAINT with the bitmap's DC), not the screen.
+std::unique_ptr<TBitmap> PaintClient(TWinControl* Control);
+
+// The rectangle of the window's menu-bar item at Position in window
+// coordinates (the frame's top left corner at 0, 0); empty when the bar has
+// no such item.
+RECT MenuBarItemRect(HWND Wnd, UINT Position);
 
 // The pixels of a rectangle of the screen, read from the screen's DC: what
 // the X server shows, a window manager's decorations included, for windows
@@ -106,6 +116,9 @@ void SavePng(TBitmap* Bitmap, const std::string& Path);
 // The build tree's screenshots folder as a Windows path ending in a
 // backslash (build/win/tests/ -> build/screenshots/), made when missing.
 String ScreenshotFolder();
+// A file of that name in the test program's own folder (Wine's path), where
+// the tests without a screenshots folder leave their pictures.
+std::string BesideProgram(const std::string& Name);
 
 // 936 text as UTF-8, for the messages of failing checks.
 std::string Utf8(const String& Text);

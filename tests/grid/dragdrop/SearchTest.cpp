@@ -11,15 +11,6 @@
 
 namespace {
 
-// A file beside the test program.
-std::string BesideExe(const std::string& Name)
-{
-    char Path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, Path, MAX_PATH);
-    const std::string Dir = Path;
-    return Dir.substr(0, Dir.find_last_of('\\') + 1) + Name;
-}
-
 std::string Coord(TGridCoord C) { return std::to_string(C.X) + "," + std::to_string(C.Y); }
 
 // Columns 1..3 and rows 1..5 hold text; column 0 and row 0 are fixed.
@@ -225,7 +216,7 @@ TEST_F(SearchBar, HighlightingAndClosingTheBar)
     Type("apple");
     EXPECT_EQ(Coord(G->LastFoundCell), "1,1");
     EXPECT_EQ(G->Cells(1, 1), "<hi>apple</hi>");
-    gui::SaveScreenshot(Form, BesideExe("search-footer.png"));
+    gui::SaveScreenshot(Form, gui::BesideProgram("search-footer.png"));
 
     bool Closed = false;
     G->OnSearchFooterClose = [&](TObject*) { Closed = true; };

@@ -21,14 +21,6 @@
 
 namespace {
 
-std::string ShotPath(const char* Name)
-{
-    char Path[MAX_PATH];
-    GetModuleFileNameA(nullptr, Path, MAX_PATH);
-    const std::string Dir(Path);
-    return Dir.substr(0, Dir.find_last_of('\\') + 1) + Name;
-}
-
 RECT MonitorOf(POINT P)
 {
     MONITORINFO MI{};
@@ -315,8 +307,8 @@ TEST(GridHints, RestingMouseShowsTheCellHintInItsWindow)
     GetWindowRect(W->Handle(), &R);
     const TRect Cell = G->CellRect(1, 1);
     EXPECT_EQ(R.left, H.Screen(TPoint{Cell.left, Cell.top}).x);
-    gui::SaveScreenshot(W->Handle(), ShotPath("grid-hint-window.png"));
-    gui::SaveScreenshot(H.Form, ShotPath("grid-hint-form.png"));
+    gui::SaveScreenshot(W->Handle(), gui::BesideProgram("grid-hint-window.png"));
+    gui::SaveScreenshot(H.Form, gui::BesideProgram("grid-hint-form.png"));
 
     // Moving to another cell closes it.
     const TPoint Other = H.Screen(H.Centre(3, 3));
@@ -486,8 +478,8 @@ TEST(GridHints, BalloonShowsOverTheGrid)
     RECT F;
     GetWindowRect(H.Form->Handle(), &F);
     // The screenshot covers the form and the balloon.
-    gui::SaveScreenshot(Tip, ShotPath("grid-balloon.png"));
-    gui::SaveScreenshot(H.Form, ShotPath("grid-balloon-form.png"));
+    gui::SaveScreenshot(Tip, gui::BesideProgram("grid-balloon.png"));
+    gui::SaveScreenshot(H.Form, gui::BesideProgram("grid-balloon-form.png"));
     EXPECT_GT(R.right - R.left, 20);
 }
 

@@ -21,6 +21,14 @@ protected:
         G->SetParent(Form);
         G->SetBounds(8, 8, GridW, GridH);
     }
+    // The same with Cols x Rows cells ColWidth pixels wide.
+    void MakeGrid(int FormW, int FormH, int GridW, int GridH, int Cols, int Rows, int ColWidth)
+    {
+        MakeGrid(FormW, FormH, GridW, GridH);
+        G->SetColCount(Cols);
+        G->SetRowCount(Rows);
+        G->SetDefaultColWidth(ColWidth);
+    }
     void ShowForm()
     {
         Form->Show();

@@ -641,9 +641,5 @@ TEST_F(GlowButtons, GalleryOfLayouts)
                 Blue += gui::PixelAt(Shot.get(), x, y) == RGB(40, 120, 220);
         EXPECT_GT(Blue, 20) << gui::Utf8(B->Caption());
     }
-    char Path[MAX_PATH];
-    GetModuleFileNameA(nullptr, Path, MAX_PATH);
-    std::string Dir(Path);
-    Dir = Dir.substr(0, Dir.find_last_of('\\') + 1);
-    gui::SaveScreenshot(Form, Dir + "glow-button-gallery.png");
+    gui::SaveScreenshot(Form, gui::BesideProgram("glow-button-gallery.png"));
 }

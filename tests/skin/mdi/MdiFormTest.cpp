@@ -99,15 +99,7 @@ struct TMdiForms {
 
     HWND Wnd() const { return Parent->Handle(); }
     // A menu-bar position's rectangle in window coordinates.
-    RECT BarItemRect(UINT Position) const
-    {
-        RECT window{}, r{};
-        GetWindowRect(Wnd(), &window);
-        if (!GetMenuItemRect(Wnd(), GetMenu(Wnd()), Position, &r))
-            return RECT{};
-        OffsetRect(&r, -window.left, -window.top);
-        return r;
-    }
+    RECT BarItemRect(UINT Position) const { return gui::MenuBarItemRect(Wnd(), Position); }
     POINT Centre(int Code) const
     {
         const TRect& r = Provider->ButtonRecord(Code)->Rect;

@@ -61,15 +61,7 @@ struct TMenuForm {
     }
     HWND Wnd() const { return Form->Handle(); }
     // The bar item at Position in window coordinates.
-    RECT ItemRect(UINT Position) const
-    {
-        RECT window{}, r{};
-        GetWindowRect(Wnd(), &window);
-        if (!GetMenuItemRect(Wnd(), GetMenu(Wnd()), Position, &r))
-            return RECT{};
-        OffsetRect(&r, -window.left, -window.top);
-        return r;
-    }
+    RECT ItemRect(UINT Position) const { return gui::MenuBarItemRect(Wnd(), Position); }
     // The client area's top in window coordinates.
     int ClientTop() const
     {
