@@ -17,11 +17,7 @@ std::unique_ptr<TBitmap> ButtonOnScreen(TToolBar* Bar, int Index)
 {
     RECT r{};
     SendMessageW(Bar->Handle(), TB_GETITEMRECT, Index, reinterpret_cast<LPARAM>(&r));
-    auto whole = gui::CaptureControl(Bar);
-    auto part = std::make_unique<TBitmap>(r.right - r.left, r.bottom - r.top, TPixelFormat::pf24bit);
-    BitBlt(part->Canvas()->Handle(), 0, 0, part->Width(), part->Height(), whole->Canvas()->Handle(), r.left, r.top,
-           SRCCOPY);
-    return part;
+    return gui::Piece(*gui::CaptureControl(Bar), r);
 }
 
 TEST_F(VantrelTest, TheToolBarIsDrawnFromEachSkinAndLightsUpUnderTheMouse)

@@ -292,6 +292,21 @@ void SavePng(TBitmap* Bitmap, const std::string& Path)
     WritePng(Bitmap, Path);
 }
 
+std::unique_ptr<TBitmap> WindowOnScreen(HWND Wnd)
+{
+    RECT r{};
+    GetWindowRect(Wnd, &r);
+    return CaptureScreen(r, TPixelFormat::pf24bit);
+}
+
+std::unique_ptr<TBitmap> Piece(TBitmap& From, const TRect& R)
+{
+    auto piece = std::make_unique<TBitmap>(RectWidth(R), RectHeight(R), TPixelFormat::pf24bit);
+    BitBlt(piece->Canvas()->Handle(), 0, 0, RectWidth(R), RectHeight(R), From.Canvas()->Handle(), R.left, R.top,
+           SRCCOPY);
+    return piece;
+}
+
 RECT MenuBarItemRect(HWND Wnd, UINT Position)
 {
     RECT window{}, r{};
@@ -320,9 +335,9 @@ String ScreenshotFolder()
     return folder;
 }
 
-std::unique_ptr<TBitmap> CaptureScreen(const RECT& Area)
+std::unique_ptr<TBitmap> CaptureScreen(const RECT& Area, TPixelFormat Format)
 {
-    auto bitmap = std::make_unique<TBitmap>(RectWidth(Area), RectHeight(Area));
+    auto bitmap = std::make_unique<TBitmap>(RectWidth(Area), RectHeight(Area), Format);
     HDC screen = GetDC(nullptr);
     BitBlt(bitmap->Canvas()->Handle(), 0, 0, RectWidth(Area), RectHeight(Area), screen, Area.left, Area.top, SRCCOPY);
     ReleaseDC(nullptr, screen);

@@ -80,7 +80,13 @@ RECT MenuBarItemRect(HWND Wnd, UINT Position);
 // The pixels of a rectangle of the screen, read from the screen's DC: what
 // the X server shows, a window manager's decorations included, for windows
 // of any process.
-std::unique_ptr<TBitmap> CaptureScreen(const RECT& Area);
+std::unique_ptr<TBitmap> CaptureScreen(const RECT& Area, TPixelFormat Format = TPixelFormat::pf32bit);
+// The whole window, frame included, as the screen shows it (the screen's
+// DC: what the display holds, not what the window has drawn and not yet
+// passed on), in 24 bits.
+std::unique_ptr<TBitmap> WindowOnScreen(HWND Wnd);
+// The part R of a bitmap as a 24-bit bitmap of its own.
+std::unique_ptr<TBitmap> Piece(TBitmap& From, const TRect& R);
 
 // The close button of a window (any process's) as the screen shows it
 // around At, a point where the window's hit test answers HTCLOSE: Rect, the

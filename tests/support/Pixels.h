@@ -93,4 +93,7 @@ inline int CountColor(TBitmap& B, const TRect& R, TColor Color)
     return n;
 }
 
+// The same over the whole bitmap.
+inline int CountColor(TBitmap& B, TColor Color) { return CountColor(B, Rect(0, 0, B.Width(), B.Height()), Color); }
+
 }   // namespace pixels

@@ -142,12 +142,6 @@ inline std::unique_ptr<TBitmap> PaintLabel(TControl* Label, TColor Background)
     return bmp;
 }
 
-// The pixels of Bmp of exactly Color.
-inline int CountOfColor(TBitmap& Bmp, TColor Color)
-{
-    return Bmp.Width() * Bmp.Height() - paint_probe::InkCount(Bmp, Color);
-}
-
 inline int Channel(TColor C, int Shift) { return (C >> Shift) & 0xFF; }
 
 // Whether two colours differ by at most Slack in every channel.

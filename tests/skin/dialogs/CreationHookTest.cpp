@@ -159,7 +159,7 @@ struct TFileDialogDriver {
             if (TextOf(Edit) != Name)
                 return GiveUpAfterBound(Dialog);
             Typed = true;
-            auto shot = ScreenOf(Dialog);
+            auto shot = gui::WindowOnScreen(Dialog);
             skintest::SavePng(*shot, ScreenshotDir() + "/dialog-" + ShotName + ".png");
             gui::KeyInput(VK_RETURN, true);
             gui::KeyInput(VK_RETURN, false);

@@ -107,7 +107,7 @@ TEST(DialogFrame, FramesOfEachKindActiveAndInactiveMatchTheGoldens)
                 const std::string file = std::string(skin) + "-" + k.Name + (active ? "-active" : "-inactive") + ".png";
                 auto picture = FrameWithoutText(w);
                 ExpectGolden(*picture, file, "provider-");
-                auto screen = ScreenOf(dlg);
+                auto screen = gui::WindowOnScreen(dlg);
                 skintest::SavePng(*screen, ScreenshotDir() + "/dialog-" + file);
                 // The caption in the title section's font colour of the activity.
                 const TqGeneralData& title =
@@ -161,7 +161,7 @@ TEST(DialogFrame, APopupWithoutCaptionShowsItsCacheOnItsBorderAndClient)
             if (style.Menu) {
                 HWND twin = MakeDialog(style.Style, false);
                 withMenu(twin);
-                plain = ScreenOf(twin);
+                plain = gui::WindowOnScreen(twin);
                 Close(twin);
             }
             HWND dlg = MakeDialog(style.Style, false);
@@ -175,7 +175,7 @@ TEST(DialogFrame, APopupWithoutCaptionShowsItsCacheOnItsBorderAndClient)
             GetClientRect(dlg, &client);
             MapWindowPoints(dlg, nullptr, reinterpret_cast<POINT*>(&client), 2);
             OffsetRect(&client, -window.left, -window.top);
-            auto screen = ScreenOf(dlg);
+            auto screen = gui::WindowOnScreen(dlg);
             const HDC shown = screen->Canvas()->Handle();
             const HDC cache = w->SkinData->CacheBmp->Canvas()->Handle();
             ASSERT_EQ(screen->Width(), w->SkinData->CacheBmp->Width());
@@ -611,7 +611,7 @@ TEST(DialogFrame, NewTextAndIconRepaintTheSkinnedFrame)
     HWND dlg = MakeDialog(DialogStyle, false);
     TzqDialogWnd* w = Skin(dlg)->DialogWrapper.get();
     const auto screenIsCache = [&] {
-        auto screen = ScreenOf(dlg);
+        auto screen = gui::WindowOnScreen(dlg);
         TBitmap* cache = w->SkinData->CacheBmp.get();
         HRGN region = CreateRectRgn(0, 0, 0, 0);
         const bool hasRegion = GetWindowRgn(dlg, region) != ERROR;

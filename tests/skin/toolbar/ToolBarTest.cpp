@@ -49,14 +49,6 @@ std::string Differences(TBitmap& A, TBitmap& B)
     return out.str();
 }
 
-// The part R of B as a bitmap of its own.
-std::unique_ptr<TBitmap> Part(TBitmap& B, TRect R)
-{
-    auto part = std::make_unique<TBitmap>(RectWidth(R), RectHeight(R), TPixelFormat::pf24bit);
-    BitBlt(part->Canvas()->Handle(), 0, 0, RectWidth(R), RectHeight(R), B.Canvas()->Handle(), R.left, R.top, SRCCOPY);
-    return part;
-}
-
 // Squares of distinct colours on magenta (the transparent colour), Size
 // pixels, one per colour.
 void AddSquares(TImageList* List, const std::vector<TColor>& Colors)
@@ -158,7 +150,7 @@ protected:
     static std::unique_ptr<TBitmap> OnScreen(TToolBar* Bar, int Index)
     {
         auto whole = CaptureControl(Bar);
-        return Part(*whole, ButtonRect(Bar, Index));
+        return gui::Piece(*whole, ButtonRect(Bar, Index));
     }
     // Waits until the button on the screen is (or is not) Picture.
     static bool WaitFor(TToolBar* Bar, int Index, TBitmap& Picture, bool Equal = true)
@@ -475,8 +467,8 @@ TEST_P(SkinnedToolBar, PicturesMatchTheirGoldens)
     gui::MouseMoveInput(hovered->Handle(), Centre(ButtonRect(hovered, 0)));
     auto before = Shot(states);
     ASSERT_TRUE(gui::PumpUntil(
-        [&] { return !paint_probe::SamePixels(*Part(*Print(hovered->Handle()), ButtonRect(hovered, 0)),
-                                              *Part(*before, ButtonRect(states, 0))); },
+        [&] { return !paint_probe::SamePixels(*gui::Piece(*Print(hovered->Handle()), ButtonRect(hovered, 0)),
+                                              *gui::Piece(*before, ButtonRect(states, 0))); },
         5000));
     pictures.push_back({"hot", Shot(hovered), nullptr});
     gui::MouseMoveInput(Parent->Handle(), TPoint{ParentWidth - 5, ParentHeight - 5});
@@ -492,7 +484,7 @@ TEST_P(SkinnedToolBar, PicturesMatchTheirGoldens)
     const auto withAndWithout = [&](const std::string& Name, int Y1, int Y2) {
         auto with = Shot(Bar(Y1, captions));
         auto without = Shot(Bar(Y2, noCaptions));
-        auto copy = Part(*without, Rect(0, 0, without->Width(), without->Height()));
+        auto copy = gui::Piece(*without, Rect(0, 0, without->Width(), without->Height()));
         pictures.push_back({Name + "-text", std::move(with), std::move(without)});
         pictures.push_back({Name, std::move(copy), nullptr});
     };

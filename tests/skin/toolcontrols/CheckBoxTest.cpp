@@ -39,17 +39,6 @@ std::unique_ptr<TBitmap> CopyOf(TBitmap* B)
     return copy;
 }
 
-bool SamePixels(TBitmap& A, TBitmap& B)
-{
-    if (A.Width() != B.Width() || A.Height() != B.Height())
-        return false;
-    for (int y = 0; y < A.Height(); ++y)
-        for (int x = 0; x < A.Width(); ++x)
-            if (paint_probe::PixelAt(A, x, y) != paint_probe::PixelAt(B, x, y))
-                return false;
-    return true;
-}
-
 // A strip of three 13 x 11 frames over their mask, for sizes that do not
 // depend on the skin.
 std::unique_ptr<TBitmap> GlyphStrip(TColor Normal, TColor Hot, TColor Pressed)
@@ -317,7 +306,7 @@ protected:
     {
         Settle();
         auto shown = gui::CaptureControl(Box);
-        EXPECT_TRUE(SamePixels(*shown, *Box->SkinData()->CacheBmp));
+        EXPECT_TRUE(pixels::SameColours(*shown, *Box->SkinData()->CacheBmp));
     }
     TqGeneralData& CheckSection()
     {
@@ -640,7 +629,7 @@ TEST_F(CheckBoxSkin, HoverFadesFromTheOldLookToTheNewInComputedFrames)
     ASSERT_EQ(static_cast<std::size_t>(steps), spy.Frames.size());
     EXPECT_EQ(1, spy.Rebuilds);
     TBitmap* after = box->SkinData()->CacheBmp.get();
-    ASSERT_FALSE(SamePixels(*before, *after)) << "the hot look differs";
+    ASSERT_FALSE(pixels::SameColours(*before, *after)) << "the hot look differs";
     // Frame k keeps FadeLevel(k) of the old look and the rest of the new.
     for (std::size_t k = 0; k < spy.Frames.size(); ++k) {
         const auto& f = spy.Frames[k];
@@ -648,7 +637,7 @@ TEST_F(CheckBoxSkin, HoverFadesFromTheOldLookToTheNewInComputedFrames)
         EXPECT_EQ(steps, f.Steps);
         auto expected = CopyOf(before.get());
         BlendBitmapStep(expected.get(), after, FadeLevel(f.Step, steps));
-        EXPECT_TRUE(SamePixels(*expected, *f.Bmp)) << "frame " << k + 1;
+        EXPECT_TRUE(pixels::SameColours(*expected, *f.Bmp)) << "frame " << k + 1;
     }
     ShowsCache(box);
 }
@@ -714,7 +703,7 @@ TEST_F(CheckBoxSkin, ASecondHoverRestartsFromTheCurrentImageWithTheStepsShown)
     TqFadeTimer* timer = box->FadeTimer();
     ASSERT_NE(nullptr, timer);
     EXPECT_EQ(4, timer->StepCount) << "the steps shown so far (the next was 4)";
-    EXPECT_TRUE(SamePixels(*hot, *timer->StartImage)) << "starts from the image it had";
+    EXPECT_TRUE(pixels::SameColours(*hot, *timer->StartImage)) << "starts from the image it had";
     FadeDone(box);
     ASSERT_EQ(7u, spy.Frames.size());
     for (std::size_t k = 3; k < 7; ++k)
@@ -977,7 +966,7 @@ TEST_F(CheckBoxSkin, NoAnimatEventsNeverFades)
     auto normal = CopyOf(box->SkinData()->CacheBmp.get());
     Enter(box);
     ShowsCache(box);
-    EXPECT_FALSE(SamePixels(*normal, *box->SkinData()->CacheBmp)) << "hot at once";
+    EXPECT_FALSE(pixels::SameColours(*normal, *box->SkinData()->CacheBmp)) << "hot at once";
     LeftButton(true);
     LeftButton(false);
     ASSERT_TRUE(Wait([&] { return box->State() == cbChecked; }));
@@ -996,7 +985,7 @@ TEST_F(CheckBoxWithoutFading, ASectionWithoutFadingRepaintsAtOnce)
     auto normal = CopyOf(box->SkinData()->CacheBmp.get());
     Enter(box);
     ShowsCache(box);
-    EXPECT_FALSE(SamePixels(*normal, *box->SkinData()->CacheBmp));
+    EXPECT_FALSE(pixels::SameColours(*normal, *box->SkinData()->CacheBmp));
     LeftButton(true);
     LeftButton(false);
     ASSERT_TRUE(Wait([&] { return box->State() == cbChecked; }));
@@ -1021,12 +1010,12 @@ TEST_F(CheckBoxSkin, ReadOnlyIgnoresClicksDoubleClicksAndSpaceAndNeverLooksHotOr
     auto normal = CopyOf(box->SkinData()->CacheBmp.get());
     Enter(box);
     FadeDone(box);
-    EXPECT_TRUE(SamePixels(*normal, *box->SkinData()->CacheBmp)) << "hovered";
+    EXPECT_TRUE(pixels::SameColours(*normal, *box->SkinData()->CacheBmp)) << "hovered";
     LeftButton(true);
     ASSERT_TRUE(Wait([&] { return input.Count(WM_LBUTTONDOWN) == 1; }));
     FadeDone(box);
     EXPECT_FALSE(box->Pressed());
-    EXPECT_TRUE(SamePixels(*normal, *box->SkinData()->CacheBmp)) << "pressed";
+    EXPECT_TRUE(pixels::SameColours(*normal, *box->SkinData()->CacheBmp)) << "pressed";
     LeftButton(false);
     // Two clicks in a row: the second press comes as a double click.
     LeftButton(true);
@@ -1039,7 +1028,7 @@ TEST_F(CheckBoxSkin, ReadOnlyIgnoresClicksDoubleClicksAndSpaceAndNeverLooksHotOr
     EXPECT_FALSE(box->Pressed()) << "double clicked";
     EXPECT_EQ(0, doubleClicks);
     EXPECT_EQ(cbUnchecked, box->State());
-    EXPECT_TRUE(SamePixels(*normal, *box->SkinData()->CacheBmp)) << "double clicked";
+    EXPECT_TRUE(pixels::SameColours(*normal, *box->SkinData()->CacheBmp)) << "double clicked";
     gui::KeyInput(VK_SPACE, true);
     gui::KeyInput(VK_SPACE, false);
     ASSERT_TRUE(Wait([&] { return input.Count(WM_KEYUP) >= 1; }));
@@ -1047,7 +1036,7 @@ TEST_F(CheckBoxSkin, ReadOnlyIgnoresClicksDoubleClicksAndSpaceAndNeverLooksHotOr
     FadeDone(box);
     EXPECT_EQ(cbUnchecked, box->State());
     EXPECT_EQ(0, Clicks);
-    EXPECT_TRUE(SamePixels(*normal, *box->SkinData()->CacheBmp));
+    EXPECT_TRUE(pixels::SameColours(*normal, *box->SkinData()->CacheBmp));
     ShowsCache(box);
 }
 

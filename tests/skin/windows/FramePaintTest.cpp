@@ -255,7 +255,7 @@ TEST(FramePaint, TheFormsOwnPaintingBecomesPartOfTheCache)
     EXPECT_EQ(0x0000FFu, PixelOf(provider->SkinData()->CacheBmp.get(), x, y)) << "at client coordinates";
     std::unique_ptr<TBitmap> screen;
     gui::PumpUntil([&] {
-        screen = ScreenOf(form->Handle());
+        screen = gui::WindowOnScreen(form->Handle());
         return PixelOf(screen.get(), x, y) == 0x0000FFu;
     });
     EXPECT_EQ(0x0000FFu, PixelOf(screen.get(), x, y));
@@ -304,7 +304,7 @@ TEST(FramePaint, ASizingFormWithoutBorderStyleGetsARingFromTheCache)
     SetWindowPos(f.Wnd(), nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
     gui::PumpFor(60);
     RedrawWindow(f.Wnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
-    auto screen = ScreenOf(f.Wnd());
+    auto screen = gui::WindowOnScreen(f.Wnd());
     TBitmap* cache = f.Provider->SkinData()->CacheBmp.get();
     ASSERT_EQ(f.Form->Width(), cache->Width());
     const int d = 3;
