@@ -7,6 +7,9 @@
 #include <memory>
 
 #include "grid/core/ProGrid.h"
+#ifdef _WIN32
+#include "tests/support/GuiHarness.h"
+#endif
 
 inline std::unique_ptr<TProStringGrid> MakeGrid(int Cols, int Rows, int FixedCols = 0, int FixedRows = 0)
 {
@@ -24,9 +27,7 @@ inline std::unique_ptr<TProStringGrid> MakeGrid(int Cols, int Rows, int FixedCol
 inline TProStringGrid* GridOn(TWinControl* Form, const TRect& Bounds, int Cols, int Rows, int FixedCols = 0,
                               int FixedRows = 0)
 {
-    auto* G = new TProStringGrid(Form);
-    G->SetParent(Form);
-    G->SetBounds(Bounds.left, Bounds.top, Bounds.right - Bounds.left, Bounds.bottom - Bounds.top);
+    auto* G = gui::PlaceOn<TProStringGrid>(Form, Bounds);
     G->SetColCount(Cols);
     G->SetRowCount(Rows);
     G->SetFixedCols(FixedCols);

@@ -292,6 +292,13 @@ void SavePng(TBitmap* Bitmap, const std::string& Path)
     WritePng(Bitmap, Path);
 }
 
+TForm* NewForm(const TRect& Bounds)
+{
+    auto* form = new TForm(Application);
+    form->SetBounds(Bounds.left, Bounds.top, Bounds.right - Bounds.left, Bounds.bottom - Bounds.top);
+    return form;
+}
+
 std::unique_ptr<TBitmap> WindowOnScreen(HWND Wnd)
 {
     RECT r{};

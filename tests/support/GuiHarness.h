@@ -21,6 +21,19 @@
 
 namespace gui {
 
+// A form of the application at Bounds (screen coordinates); the test frees
+// it, or the application at its end.
+TForm* NewForm(const TRect& Bounds);
+// A control of class T at Bounds on Parent, which owns it.
+template <class T>
+T* PlaceOn(TWinControl* Parent, const TRect& Bounds)
+{
+    auto* control = new T(Parent);
+    control->SetParent(Parent);
+    control->SetBounds(Bounds.left, Bounds.top, Bounds.right - Bounds.left, Bounds.bottom - Bounds.top);
+    return control;
+}
+
 // Handles messages until Done() holds or BoundMs milliseconds passed;
 // returns Done().
 bool PumpUntil(const std::function<bool()>& Done, Cardinal BoundMs = 10000);

@@ -223,11 +223,8 @@ class GridRightToLeft : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Form = new TForm(Application);
-        Form->SetBounds(40, 40, 560, 400);
-        G = new TFilterGrid(Form);
-        G->SetParent(Form);
-        G->SetBounds(8, 8, 420, 300);
+        Form = gui::NewForm(Bounds(40, 40, 560, 400));
+        G = gui::PlaceOn<TFilterGrid>(Form, Bounds(8, 8, 420, 300));
         G->SetColCount(5);
         G->SetRowCount(8);
         G->SetFixedCols(1);

@@ -19,11 +19,8 @@ class Footer : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Form = new TForm(Application);
-        Form->SetBounds(60, 60, 560, 300);
-        G = new TProStringGrid(Form);
-        G->SetParent(Form);
-        G->SetBounds(8, 8, 520, 240);
+        Form = gui::NewForm(Bounds(60, 60, 560, 300));
+        G = gui::PlaceOn<TProStringGrid>(Form, Bounds(8, 8, 520, 240));
         G->SetColCount(5);
         G->SetRowCount(8);
         G->SetDefaultColWidth(80);

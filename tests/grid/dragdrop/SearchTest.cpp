@@ -38,11 +38,8 @@ class SearchBar : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Form = new TForm(Application);
-        Form->SetBounds(60, 60, 640, 300);
-        G = new TProStringGrid(Form);
-        G->SetParent(Form);
-        G->SetBounds(8, 8, 610, 240);
+        Form = gui::NewForm(Bounds(60, 60, 640, 300));
+        G = gui::PlaceOn<TProStringGrid>(Form, Bounds(8, 8, 610, 240));
         Fill(G);
         G->SetDefaultColWidth(110);
         Form->Show();

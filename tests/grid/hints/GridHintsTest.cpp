@@ -36,11 +36,8 @@ struct HintGrid {
 
     HintGrid()
     {
-        Form = new TForm(Application);
-        Form->SetBounds(40, 40, 460, 240);
-        G = new TProStringGrid(Form);
-        G->SetParent(Form);
-        G->SetBounds(4, 4, 430, 190);
+        Form = gui::NewForm(Bounds(40, 40, 460, 240));
+        G = gui::PlaceOn<TProStringGrid>(Form, Bounds(4, 4, 430, 190));
         G->SetColCount(5);
         G->SetRowCount(6);
         G->SetDefaultColWidth(80);
