@@ -39,6 +39,18 @@ protected:
         B->OnClick = [this, B](TObject*) { Clicks.push_back(B); };
         return B;
     }
+    // A split button whose drop-down menu holds one item, "Item".
+    TProGlowButton* AddSplit(int X, int Y)
+    {
+        TProGlowButton* B = Add(X, Y);
+        B->SetDropDownButton(true);
+        auto* Menu = new TPopupMenu(Form);
+        auto* Item = new TMenuItem(Form);
+        Item->Caption = "Item";
+        Menu->Items()->Add(Item);
+        B->SetDropDownMenu(Menu);
+        return B;
+    }
     void ShowForm()
     {
         Form->Show();
@@ -209,13 +221,7 @@ TEST_F(GlowButtons, RepeatClicksWhileHeld)
 
 TEST_F(GlowButtons, SplitDropDownOpensItsMenuFromTheStrip)
 {
-    TProGlowButton* B = Add(20, 20);
-    B->SetDropDownButton(true);
-    auto* Menu = new TPopupMenu(Form);
-    auto* Item = new TMenuItem(Form);
-    Item->Caption = "Item";
-    Menu->Items()->Add(Item);
-    B->SetDropDownMenu(Menu);
+    TProGlowButton* B = AddSplit(20, 20);
     int DropDowns = 0, Popups = 0;
     B->OnDropDown = [&](TObject*) { ++DropDowns; };
     gui::PopupMenuAnswers Answer([&](TPopupMenu*, HMENU, int, int) {
@@ -256,13 +262,7 @@ TEST_F(GlowButtons, ClickAfterAMenuThatTookTheRelease)
 {
     // A real menu's loop takes the release of the press that opened it, so
     // the button never sees it; its next ordinary press still clicks.
-    TProGlowButton* B = Add(20, 20);
-    B->SetDropDownButton(true);
-    auto* Menu = new TPopupMenu(Form);
-    auto* Item = new TMenuItem(Form);
-    Item->Caption = "Item";
-    Menu->Items()->Add(Item);
-    B->SetDropDownMenu(Menu);
+    TProGlowButton* B = AddSplit(20, 20);
     int Popups = 0;
     gui::PopupMenuAnswers Answer([&](TPopupMenu*, HMENU, int, int) {
         ++Popups;

@@ -120,6 +120,14 @@ protected:
         const TRect r = VBar();
         return TPoint{(r.left + r.right) / 2, r.bottom - 4};
     }
+    // The mouse to P, the record emptied, then the left button pressed there.
+    void PressAt(TPoint P)
+    {
+        MoveTo(P);
+        Rec.Events.clear();
+        Press();
+        gui::Settle();
+    }
     // The thumb's middle now.
     TPoint Thumb() const
     {
@@ -215,10 +223,7 @@ TEST_F(ScrollTracking_, ThumbDragSendsChangesThenPositionAndEnd)
     HWND memo = NewMemo(10000);
     const TPoint thumb = Thumb();
     const TRect bar = VBar();
-    MoveTo(thumb);
-    Rec.Events.clear();
-    Press();
-    gui::Settle();
+    PressAt(thumb);
     for (int y = thumb.y; y < bar.bottom + 40; y += 7)
         MoveTo(TPoint{thumb.x, y});
     // Back to the middle of the travel.
@@ -282,10 +287,7 @@ TEST_F(ScrollTracking_, DragPositionsAreInTheBarsOwnRange)
         SCOPED_TRACE(beyond);
         const TPoint thumb = Thumb();
         const TRect bar = VBar();
-        MoveTo(thumb);
-        Rec.Events.clear();
-        Press();
-        gui::Settle();
+        PressAt(thumb);
         MoveTo(TPoint{thumb.x, beyond < 0 ? bar.top - 50 : bar.bottom + 50});
         Release();
         ASSERT_GE(Rec.Events.size(), 2u);
@@ -365,10 +367,7 @@ TEST_F(ScrollTracking_, MemoOfTenThousandLinesScrollsToTheRightRow)
     // The thumb dragged to the middle of its travel: the middle row.
     const TPoint thumb = Thumb();
     const TRect bar = VBar();
-    MoveTo(thumb);
-    Rec.Events.clear();
-    Press();
-    gui::Settle();
+    PressAt(thumb);
     const int travel = bar.bottom - bar.top - 2 * ScrollArrowSize;
     MoveTo(TPoint{thumb.x, bar.top + ScrollArrowSize + travel / 2});
     Release();
