@@ -292,6 +292,28 @@ void SavePng(TBitmap* Bitmap, const std::string& Path)
     WritePng(Bitmap, Path);
 }
 
+std::vector<HWND> VisibleDialogsOfThread()
+{
+    std::vector<HWND> found;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND Wnd, LPARAM Param) {
+            wchar_t name[16] = {};
+            GetClassNameW(Wnd, name, 16);
+            if (IsWindowVisible(Wnd) && lstrcmpW(name, L"#32770") == 0)
+                reinterpret_cast<std::vector<HWND>*>(Param)->push_back(Wnd);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+HWND VisibleDialogOfThread()
+{
+    const std::vector<HWND> dialogs = VisibleDialogsOfThread();
+    return dialogs.empty() ? nullptr : dialogs.front();
+}
+
 TForm* NewForm(const TRect& Bounds)
 {
     auto* form = new TForm(Application);
@@ -603,16 +625,8 @@ void CALLBACK ModalBound::Tick(HWND, UINT, UINT_PTR Id, DWORD)
             return;
         bound->FFired = true;
         EndMenu();
-        EnumThreadWindows(
-            GetCurrentThreadId(),
-            [](HWND Wnd, LPARAM) {
-                wchar_t name[16] = {};
-                GetClassNameW(Wnd, name, 16);
-                if (lstrcmpW(name, L"#32770") == 0 && IsWindowVisible(Wnd))
-                    PostMessageW(Wnd, WM_COMMAND, IDCANCEL, 0);
-                return TRUE;
-            },
-            0);
+        for (HWND dialog : VisibleDialogsOfThread())
+            PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     });
 }
 

@@ -85,6 +85,12 @@ int CountPixelsOf(TBitmap* Bitmap, const TRect& R, COLORREF Colour);
 // bitmap of the client's size (WM_PAINT with the bitmap's DC), not the screen.
 std::unique_ptr<TBitmap> PaintClient(TWinControl* Control);
 
+// The visible windows of the dialog class ("#32770": dialog boxes, message
+// boxes, the common dialogs) of this thread, in the order the system lists
+// them; the first of them, or none.
+std::vector<HWND> VisibleDialogsOfThread();
+HWND VisibleDialogOfThread();
+
 // The rectangle of the window's menu-bar item at Position in window
 // coordinates (the frame's top left corner at 0, 0); empty when the bar has
 // no such item.

@@ -217,16 +217,7 @@ TEST(DialogSkin, MessageBoxThroughTheHookIsSkinnedAndMovedThenNativeAgain)
     } static seen;
     seen = TSeen{};
     const UINT_PTR timer = SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR Id, DWORD) {
-        HWND box = nullptr;
-        EnumThreadWindows(GetCurrentThreadId(), [](HWND W, LPARAM L) {
-            wchar_t cls[32] = {};
-            GetClassNameW(W, cls, 32);
-            if (std::wstring(cls) == L"#32770" && IsWindowVisible(W)) {
-                *reinterpret_cast<HWND*>(L) = W;
-                return FALSE;
-            }
-            return TRUE;
-        }, reinterpret_cast<LPARAM>(&box));
+        HWND box = gui::VisibleDialogOfThread();
         if (!box || ++seen.Calls < 2)
             return;
         KillTimer(nullptr, Id);
