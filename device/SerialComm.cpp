@@ -355,7 +355,10 @@ void TWriteThread::Run()
     bool notifyEmpty = true;
     for (;;) {
         if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            *FSendEmpty = true;
+            // Empty only when no block is on its way either: the component
+            // counts a block as unsent before it posts it.
+            if (*FUnsentBytes == 0)
+                *FSendEmpty = true;
             if (notifyEmpty) {
                 if (!PostToWindow(PWM_SENDDATAEMPTY, 0, 0)) {
                     RequestHangup("Cannot hand over a notification", GetLastError());
@@ -642,13 +645,17 @@ bool TComm::WritePortData(const void* Buffer, Word Length)
     if (block == nullptr)
         return false;
     std::memcpy(block, Buffer, Length);
+    // Marked not empty before the block is posted: the writer can write it
+    // and find its queue empty before this thread runs on.
     *FUnsentBytes += Length;
+    *FSendEmpty = false;
     if (!PostThreadMessageW(FWriteThread->ThreadID(), PWM_COMMWRITE, Length, reinterpret_cast<LPARAM>(block))) {
         *FUnsentBytes -= Length;
+        if (*FUnsentBytes == 0)
+            *FSendEmpty = true;
         LocalFree(block);
         return false;
     }
-    *FSendEmpty = false;
     return true;
 }
 

@@ -42,11 +42,6 @@ bool BlankSpot(TFmKX40* Main, POINT& Spot)
     return false;
 }
 
-bool SamePicture(TBitmap& A, TBitmap& B)
-{
-    return A.Width() == B.Width() && A.Height() == B.Height() && paint_probe::SamePixels(A, B);
-}
-
 enum class TLeave { JumpToBlank, JumpOffWindow, Deactivate, SlowMove, DragAway };
 
 struct TPath {
@@ -94,7 +89,7 @@ TEST_F(BrimselTest, ACheckBoxHoverEndsHoweverThePointerLeaves)
                 << "the box never became hovered";
             gui::PumpFor(100);
             auto hovered = gui::CaptureControl(box);
-            EXPECT_FALSE(SamePicture(*rest, *hovered)) << "the hover shows nothing";
+            EXPECT_FALSE(paint_probe::SamePixels(*rest, *hovered)) << "the hover shows nothing";
 
             HWND other = nullptr;
             const bool checked = box->Checked();
@@ -138,11 +133,11 @@ TEST_F(BrimselTest, ACheckBoxHoverEndsHoweverThePointerLeaves)
                 ASSERT_NE(box->Handle(), focused);
                 SetFocus(focused);
                 gui::PumpFor(100);
-                EXPECT_TRUE(SamePicture(*rest, *gui::CaptureControl(box))) << "the box still looks hovered";
+                EXPECT_TRUE(paint_probe::SamePixels(*rest, *gui::CaptureControl(box))) << "the box still looks hovered";
             } else if (path.Way != TLeave::Deactivate) {
-                EXPECT_TRUE(SamePicture(*rest, *after)) << "the box still looks hovered";
+                EXPECT_TRUE(paint_probe::SamePixels(*rest, *after)) << "the box still looks hovered";
             } else {
-                EXPECT_FALSE(SamePicture(*hovered, *after)) << "the box still looks hovered";
+                EXPECT_FALSE(paint_probe::SamePixels(*hovered, *after)) << "the box still looks hovered";
             }
             if (other != nullptr)
                 DestroyWindow(other);

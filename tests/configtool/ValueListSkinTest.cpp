@@ -14,12 +14,6 @@
 namespace brimsel_test {
 namespace {
 
-// Pixels of R that are white.
-int CountWhite(TBitmap* Shown, const TRect& R)
-{
-    return (R.right - R.left) * (R.bottom - R.top) - gui::CountPixelsNot(Shown, R, RGB(255, 255, 255));
-}
-
 TEST_F(BrimselTest, NetworkValueListFollowsTheDarkSkin)
 {
     TqSkinManager* manager = Main->qSkinManager1;
@@ -52,7 +46,7 @@ TEST_F(BrimselTest, NetworkValueListFollowsTheDarkSkin)
             const int area = (cell.right - cell.left) * (cell.bottom - cell.top);
             EXPECT_LT(gui::CountPixelsNot(shown.get(), cell, fixed ? fixedColour : valueColour), area / 2)
                 << "the cell is not in the skin's " << (fixed ? "global" : "edit") << " colour";
-            EXPECT_EQ(0, CountWhite(shown.get(), cell)) << "white pixels in the cell";
+            EXPECT_EQ(0, gui::CountPixelsOf(shown.get(), cell, RGB(255, 255, 255))) << "white pixels in the cell";
         }
 
     // The editor over a value (an empty one: selected text and the caret

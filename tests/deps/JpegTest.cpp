@@ -6,6 +6,8 @@
 
 #include <jpeglib.h>
 
+#include "tests/support/JpegEncode.h"
+
 namespace {
 
 constexpr int Width = 32;
@@ -27,29 +29,8 @@ std::vector<unsigned char> TestPicture()
 
 std::vector<unsigned char> Compress(const std::vector<unsigned char>& rgb)
 {
-    jpeg_compress_struct c{};
-    jpeg_error_mgr err{};
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* out = nullptr;
-    unsigned long outSize = 0;
-    jpeg_mem_dest(&c, &out, &outSize);
-    c.image_width = Width;
-    c.image_height = Height;
-    c.input_components = 3;
-    c.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 95, TRUE);
-    jpeg_start_compress(&c, TRUE);
-    while (c.next_scanline < c.image_height) {
-        JSAMPROW row = const_cast<unsigned char*>(&rgb[c.next_scanline * Width * 3]);
-        jpeg_write_scanlines(&c, &row, 1);
-    }
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    std::vector<unsigned char> jpeg(out, out + outSize);
-    std::free(out);
-    return jpeg;
+    const std::string jpeg = jpegtest::EncodeJpeg(Width, Height, 95, [&](int Y) { return &rgb[Y * Width * 3]; });
+    return std::vector<unsigned char>(jpeg.begin(), jpeg.end());
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "framework/Stream.h"
 #include "framework/StrUtils.h"
 #include "framework/StringList.h"
+#include "tests/support/StringItems.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -34,15 +35,6 @@ namespace {
 namespace fs = std::filesystem;
 using testfs::PathStr;
 using Items = std::vector<String>;
-
-
-Items ItemsOf(const TStrings& list)
-{
-    Items r;
-    for (int i = 0; i < list.Count(); ++i)
-        r.push_back(list.Strings(i));
-    return r;
-}
 
 #ifdef _WIN32
 // The Linux path of a Windows one, through Wine's own export.

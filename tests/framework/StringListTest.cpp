@@ -13,6 +13,7 @@
 #include "framework/Exception.h"
 #include "framework/Stream.h"
 #include "framework/StringList.h"
+#include "tests/support/StringItems.h"
 
 #ifdef _WIN32
 #include "framework/Codepage.h"
@@ -23,14 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 using testfs::PathStr;
 using Items = std::vector<String>;
-
-Items ItemsOf(const TStrings& list)
-{
-    Items r;
-    for (int i = 0; i < list.Count(); ++i)
-        r.push_back(list.Strings(i));
-    return r;
-}
 
 void Fill(TStrings& list, const Items& items)
 {

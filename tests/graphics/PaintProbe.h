@@ -12,9 +12,9 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
-#include <winternl.h>
 
 #include "framework/Bitmap.h"
+#include "tests/support/GdiObjects.h"
 #include "tests/support/Pixels.h"
 // Only for its guard against message boxes that no test answers, which
 // every test program that includes it installs (its functions are not
@@ -96,44 +96,7 @@ inline bool RunningOnWine()
     return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
 }
 
-// GDI objects of this process. GetGuiResources answers 0 under Wine, so the
-// GDI handle table that the system maps into every process (its address is
-// in the process environment block) is counted instead: entries of a kernel
-// pointer, the owning process id, a count, the handle's upper word, the
-// object type and a user pointer. Stock objects (owner 0) count too; they do
-// not change.
-inline int GdiObjectCount()
-{
-    const DWORD reported = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-    if (reported != 0)
-        return static_cast<int>(reported);
-#ifdef _WIN64
-    constexpr std::size_t tableOffset = 0xF8, entrySize = 24, ownerOffset = 8, typeOffset = 14;
-#else
-    constexpr std::size_t tableOffset = 0x94, entrySize = 16, ownerOffset = 4, typeOffset = 10;
-#endif
-    using TQuery = NTSTATUS(WINAPI*)(HANDLE, PROCESSINFOCLASS, PVOID, ULONG, PULONG);
-    const auto query = reinterpret_cast<TQuery>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationProcess")));
-    PROCESS_BASIC_INFORMATION info{};
-    if (query == nullptr || query(GetCurrentProcess(), ProcessBasicInformation, &info, sizeof info, nullptr) != 0)
-        return -1;
-    const auto* peb = reinterpret_cast<const Byte*>(info.PebBaseAddress);
-    const Byte* table = nullptr;
-    std::memcpy(&table, peb + tableOffset, sizeof table);
-    if (table == nullptr)
-        return -1;
-    const auto pid = static_cast<USHORT>(GetCurrentProcessId());
-    int n = 0;
-    for (std::size_t i = 0; i < 0x10000; ++i) {
-        const Byte* e = table + i * entrySize;
-        USHORT owner = 0;
-        USHORT type = 0;
-        std::memcpy(&owner, e + ownerOffset, sizeof owner);
-        std::memcpy(&type, e + typeOffset, sizeof type);
-        n += type != 0 && (owner == pid || owner == 0);
-    }
-    return n;
-}
+// GDI objects of this process (see tests/support/GdiObjects.h).
+using gdi::GdiObjectCount;
 
 } // namespace paint_probe

@@ -103,11 +103,8 @@ private:
 struct TFocusForm {
     TFocusForm()
     {
-        Form = new TForm(Application);
-        Form->SetBounds(70, 70, 300, 200);
-        Panel = new TPanel(Form);
-        Panel->SetParent(Form);
-        Panel->SetBounds(10, 10, 200, 60);
+        Form = gui::NewForm(Bounds(70, 70, 300, 200));
+        Panel = gui::PlaceOn<TPanel>(Form, Bounds(10, 10, 200, 60));
         Edit = new TEdit(Form);
         Edit->SetParent(Panel);
         Edit->SetBounds(10, 10, 100, 21);

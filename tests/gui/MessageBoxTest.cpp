@@ -21,24 +21,6 @@ struct BoxSeen {
     RECT Text{};     // the message's text control, client coordinates
 };
 
-HWND ThreadDialog()
-{
-    HWND found = nullptr;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND Wnd, LPARAM Param) {
-            wchar_t name[16] = {};
-            GetClassNameW(Wnd, name, 16);
-            if (IsWindowVisible(Wnd) && lstrcmpW(name, L"#32770") == 0) {
-                *reinterpret_cast<HWND*>(Param) = Wnd;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-}
-
 RECT ChildRect(HWND Box, HWND Child)
 {
     RECT r{};
@@ -56,7 +38,7 @@ DWORD ShownAt = 0;
 // within 10 s is closed all the same.
 void CALLBACK MeasureBox(HWND, UINT, UINT_PTR, DWORD)
 {
-    HWND box = ThreadDialog();
+    HWND box = gui::VisibleDialogOfThread();
     if (box == nullptr || Seen.Found)
         return;
     if (GetTickCount() - ShownAt < 10000) {

@@ -174,15 +174,12 @@ TEST_F(Painting, APaintHandlerThatRaisesLeaksNoGdiObjects)
     Form->OnPaint = [](TObject*) { throw Exception("paint failed"); };
     Form->Show();
     gui::Settle();
-    const int before = paint_probe::GdiObjectCount();
-    ASSERT_GT(before, 0);
     reported = 0;
-    for (int i = 0; i < 20; ++i) {
+    EXPECT_TRUE(gdi::StaysFlat(0, 20, [&](int) {
         InvalidateRect(Form->Handle(), nullptr, TRUE);
         UpdateWindow(Form->Handle());
-    }
+    }, {}, 2)) << "20 failed paints";
     EXPECT_EQ(reported, 20);
-    EXPECT_LE(paint_probe::GdiObjectCount() - before, 2) << "20 failed paints";
     Form->OnPaint = nullptr;
     Application->OnException = nullptr;
 }

@@ -14,11 +14,8 @@ class ValueList : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Form = new TForm(Application);
-        Form->SetBounds(100, 100, 300, 200);
-        Editor = new TValueListEditor(Form);
-        Editor->SetParent(Form);
-        Editor->SetBounds(10, 10, 170, 120);
+        Form = gui::NewForm(Bounds(100, 100, 300, 200));
+        Editor = gui::PlaceOn<TValueListEditor>(Form, Bounds(10, 10, 170, 120));
         for (const char* key : {"设备名", "IP", "掩码", "网关", "工作端口"})
             Editor->SetValues(key, "");
         Form->Show();

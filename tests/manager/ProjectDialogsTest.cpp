@@ -14,23 +14,6 @@
 namespace vantrel_test {
 namespace {
 
-// Visible dialog-class windows of this thread, topmost first.
-std::vector<HWND> DialogWindows()
-{
-    std::vector<HWND> found;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND Wnd, LPARAM Param) {
-            wchar_t name[16] = {};
-            GetClassNameW(Wnd, name, 16);
-            if (IsWindowVisible(Wnd) && lstrcmpW(name, L"#32770") == 0)
-                reinterpret_cast<std::vector<HWND>*>(Param)->push_back(Wnd);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-}
-
 // The folder an open or save dialog shows; empty for another window.
 String DialogFolder(HWND Dialog)
 {
@@ -103,7 +86,7 @@ private:
 
     void Step()
     {
-        const std::vector<HWND> windows = DialogWindows();
+        const std::vector<HWND> windows = gui::VisibleDialogsOfThread();
         if (FStep != TStep::Done && GetTickCount() - FStart > BoundMs) {
             TimedOut = true;
             FStep = TStep::Done;

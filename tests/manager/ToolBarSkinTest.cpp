@@ -6,33 +6,18 @@
 
 #include "framework/Application.h"
 #include "tests/graphics/PaintProbe.h"
+#include "tests/support/RealInput.h"
 #include "skin/engine/paint/qControlTree.h"
 #include "skin/engine/qSkinManager.h"
 
 namespace vantrel_test {
 namespace {
 
-void MouseTo(HWND Wnd, TPoint P)
-{
-    POINT screen = P;
-    ClientToScreen(Wnd, &screen);
-    INPUT in{};
-    in.type = INPUT_MOUSE;
-    in.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-    in.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SendInput(1, &in, sizeof in);
-}
-
 std::unique_ptr<TBitmap> ButtonOnScreen(TToolBar* Bar, int Index)
 {
     RECT r{};
     SendMessageW(Bar->Handle(), TB_GETITEMRECT, Index, reinterpret_cast<LPARAM>(&r));
-    auto whole = gui::CaptureControl(Bar);
-    auto part = std::make_unique<TBitmap>(r.right - r.left, r.bottom - r.top, TPixelFormat::pf24bit);
-    BitBlt(part->Canvas()->Handle(), 0, 0, part->Width(), part->Height(), whole->Canvas()->Handle(), r.left, r.top,
-           SRCCOPY);
-    return part;
+    return gui::Piece(*gui::CaptureControl(Bar), r);
 }
 
 TEST_F(VantrelTest, TheToolBarIsDrawnFromEachSkinAndLightsUpUnderTheMouse)
@@ -50,7 +35,7 @@ TEST_F(VantrelTest, TheToolBarIsDrawnFromEachSkinAndLightsUpUnderTheMouse)
             manager->SetSkinDirectory(SkinsFolder());
         manager->SetSkinName(s.Skin);
         SendSkinCommand(Main->Handle(), scmRefresh, reinterpret_cast<LPARAM>(manager));
-        MouseTo(Main->Handle(), TPoint{Main->ClientWidth() - 5, Main->ClientHeight() - 5});
+        gui::MouseMoveInput(Main->Handle(), TPoint{Main->ClientWidth() - 5, Main->ClientHeight() - 5});
         gui::Settle();
         ASSERT_TRUE(manager->SkinData().Loaded);
         ASSERT_TRUE(bar->SkinData()->IsSkinned());
@@ -60,12 +45,12 @@ TEST_F(VantrelTest, TheToolBarIsDrawnFromEachSkinAndLightsUpUnderTheMouse)
 
         RECT r{};
         SendMessageW(bar->Handle(), TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r));
-        MouseTo(bar->Handle(), TPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+        gui::MouseMoveInput(bar->Handle(), TPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
         EXPECT_TRUE(gui::PumpUntil(
             [&] { return !paint_probe::SamePixels(*ButtonOnScreen(bar, 0), *normal); }, 5000))
             << "the button did not light up";
         gui::SaveScreenshot(Main, Application->ExePath() + "vantrel-toolbar-" + s.Skin + ".png");
-        MouseTo(Main->Handle(), TPoint{Main->ClientWidth() - 5, Main->ClientHeight() - 5});
+        gui::MouseMoveInput(Main->Handle(), TPoint{Main->ClientWidth() - 5, Main->ClientHeight() - 5});
         EXPECT_TRUE(gui::PumpUntil(
             [&] { return paint_probe::SamePixels(*ButtonOnScreen(bar, 0), *normal); }, 5000))
             << "the button stayed hot";

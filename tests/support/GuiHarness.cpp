@@ -172,6 +172,19 @@ int CountPixelsNot(TBitmap* Bitmap, const TRect& R, COLORREF Background)
     return n;
 }
 
+int CountPixelsOf(TBitmap* Bitmap, const TRect& R, COLORREF Colour)
+{
+    return pixels::CountColor(*Bitmap, R, static_cast<TColor>(Colour));
+}
+
+std::unique_ptr<TBitmap> PaintClient(TWinControl* Control)
+{
+    auto bmp = std::make_unique<TBitmap>(Control->ClientWidth(), Control->ClientHeight());
+    Control->Perform(WM_PAINT, reinterpret_cast<WPARAM>(bmp->Canvas()->Handle()), 0);
+    GdiFlush();
+    return bmp;
+}
+
 int CountPixelsNot(TBitmap* Bitmap, COLORREF Background)
 {
     return CountPixelsNot(Bitmap, Rect(0, 0, Bitmap->Width(), Bitmap->Height()), Background);
@@ -279,6 +292,68 @@ void SavePng(TBitmap* Bitmap, const std::string& Path)
     WritePng(Bitmap, Path);
 }
 
+std::vector<HWND> VisibleDialogsOfThread()
+{
+    std::vector<HWND> found;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND Wnd, LPARAM Param) {
+            wchar_t name[16] = {};
+            GetClassNameW(Wnd, name, 16);
+            if (IsWindowVisible(Wnd) && lstrcmpW(name, L"#32770") == 0)
+                reinterpret_cast<std::vector<HWND>*>(Param)->push_back(Wnd);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+HWND VisibleDialogOfThread()
+{
+    const std::vector<HWND> dialogs = VisibleDialogsOfThread();
+    return dialogs.empty() ? nullptr : dialogs.front();
+}
+
+TForm* NewForm(const TRect& Bounds)
+{
+    auto* form = new TForm(Application);
+    form->SetBounds(Bounds.left, Bounds.top, Bounds.right - Bounds.left, Bounds.bottom - Bounds.top);
+    return form;
+}
+
+std::unique_ptr<TBitmap> WindowOnScreen(HWND Wnd)
+{
+    RECT r{};
+    GetWindowRect(Wnd, &r);
+    return CaptureScreen(r, TPixelFormat::pf24bit);
+}
+
+std::unique_ptr<TBitmap> Piece(TBitmap& From, const TRect& R)
+{
+    auto piece = std::make_unique<TBitmap>(RectWidth(R), RectHeight(R), TPixelFormat::pf24bit);
+    BitBlt(piece->Canvas()->Handle(), 0, 0, RectWidth(R), RectHeight(R), From.Canvas()->Handle(), R.left, R.top,
+           SRCCOPY);
+    return piece;
+}
+
+RECT MenuBarItemRect(HWND Wnd, UINT Position)
+{
+    RECT window{}, r{};
+    GetWindowRect(Wnd, &window);
+    if (!GetMenuItemRect(Wnd, GetMenu(Wnd), Position, &r))
+        return RECT{};
+    OffsetRect(&r, -window.left, -window.top);
+    return r;
+}
+
+std::string BesideProgram(const std::string& Name)
+{
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    const std::string dir(path);
+    return dir.substr(0, dir.find_last_of('\\') + 1) + Name;
+}
+
 String ScreenshotFolder()
 {
     String folder = Application->ExePath();
@@ -289,9 +364,9 @@ String ScreenshotFolder()
     return folder;
 }
 
-std::unique_ptr<TBitmap> CaptureScreen(const RECT& Area)
+std::unique_ptr<TBitmap> CaptureScreen(const RECT& Area, TPixelFormat Format)
 {
-    auto bitmap = std::make_unique<TBitmap>(RectWidth(Area), RectHeight(Area));
+    auto bitmap = std::make_unique<TBitmap>(RectWidth(Area), RectHeight(Area), Format);
     HDC screen = GetDC(nullptr);
     BitBlt(bitmap->Canvas()->Handle(), 0, 0, RectWidth(Area), RectHeight(Area), screen, Area.left, Area.top, SRCCOPY);
     ReleaseDC(nullptr, screen);
@@ -541,16 +616,8 @@ void CALLBACK ModalBound::Tick(HWND, UINT, UINT_PTR Id, DWORD)
             return;
         bound->FFired = true;
         EndMenu();
-        EnumThreadWindows(
-            GetCurrentThreadId(),
-            [](HWND Wnd, LPARAM) {
-                wchar_t name[16] = {};
-                GetClassNameW(Wnd, name, 16);
-                if (lstrcmpW(name, L"#32770") == 0 && IsWindowVisible(Wnd))
-                    PostMessageW(Wnd, WM_COMMAND, IDCANCEL, 0);
-                return TRUE;
-            },
-            0);
+        for (HWND dialog : VisibleDialogsOfThread())
+            PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     });
 }
 

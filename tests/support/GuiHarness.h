@@ -21,6 +21,19 @@
 
 namespace gui {
 
+// A form of the application at Bounds (screen coordinates); the test frees
+// it, or the application at its end.
+TForm* NewForm(const TRect& Bounds);
+// A control of class T at Bounds on Parent, which owns it.
+template <class T>
+T* PlaceOn(TWinControl* Parent, const TRect& Bounds)
+{
+    auto* control = new T(Parent);
+    control->SetParent(Parent);
+    control->SetBounds(Bounds.left, Bounds.top, Bounds.right - Bounds.left, Bounds.bottom - Bounds.top);
+    return control;
+}
+
 // Handles messages until Done() holds or BoundMs milliseconds passed;
 // returns Done().
 bool PumpUntil(const std::function<bool()>& Done, Cardinal BoundMs = 10000);
@@ -66,11 +79,33 @@ COLORREF PixelAt(TBitmap* Bitmap, int X, int Y);
 // Pixels of the bitmap (within R) whose colour differs from Background.
 int CountPixelsNot(TBitmap* Bitmap, COLORREF Background);
 int CountPixelsNot(TBitmap* Bitmap, const TRect& R, COLORREF Background);
+// Pixels of the bitmap within R (the part inside the bitmap) of exactly Colour.
+int CountPixelsOf(TBitmap* Bitmap, const TRect& R, COLORREF Colour);
+// The client area of a control as its paint handling draws it into a memory
+// bitmap of the client's size (WM_PAINT with the bitmap's DC), not the screen.
+std::unique_ptr<TBitmap> PaintClient(TWinControl* Control);
+
+// The visible windows of the dialog class ("#32770": dialog boxes, message
+// boxes, the common dialogs) of this thread, in the order the system lists
+// them; the first of them, or none.
+std::vector<HWND> VisibleDialogsOfThread();
+HWND VisibleDialogOfThread();
+
+// The rectangle of the window's menu-bar item at Position in window
+// coordinates (the frame's top left corner at 0, 0); empty when the bar has
+// no such item.
+RECT MenuBarItemRect(HWND Wnd, UINT Position);
 
 // The pixels of a rectangle of the screen, read from the screen's DC: what
 // the X server shows, a window manager's decorations included, for windows
 // of any process.
-std::unique_ptr<TBitmap> CaptureScreen(const RECT& Area);
+std::unique_ptr<TBitmap> CaptureScreen(const RECT& Area, TPixelFormat Format = TPixelFormat::pf32bit);
+// The whole window, frame included, as the screen shows it (the screen's
+// DC: what the display holds, not what the window has drawn and not yet
+// passed on), in 24 bits.
+std::unique_ptr<TBitmap> WindowOnScreen(HWND Wnd);
+// The part R of a bitmap as a 24-bit bitmap of its own.
+std::unique_ptr<TBitmap> Piece(TBitmap& From, const TRect& R);
 
 // The close button of a window (any process's) as the screen shows it
 // around At, a point where the window's hit test answers HTCLOSE: Rect, the
@@ -106,6 +141,9 @@ void SavePng(TBitmap* Bitmap, const std::string& Path);
 // The build tree's screenshots folder as a Windows path ending in a
 // backslash (build/win/tests/ -> build/screenshots/), made when missing.
 String ScreenshotFolder();
+// A file of that name in the test program's own folder (Wine's path), where
+// the tests without a screenshots folder leave their pictures.
+std::string BesideProgram(const std::string& Name);
 
 // 936 text as UTF-8, for the messages of failing checks.
 std::string Utf8(const String& Text);

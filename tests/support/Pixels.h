@@ -1,6 +1,6 @@
 #pragma once
 // Reading back a bitmap's pixels straight from its memory (not through GDI,
-// which may be what a test checks): one pixel, hashes of all of them for
+// which may be what a test checks): one pixel (and setting one), hashes of all of them for
 // goldens, the count of one colour. Needs no window, so the host tree's tests
 // use it too.
 
@@ -16,6 +16,15 @@ inline TColor PixelAt(TBitmap& B, int X, int Y)
 {
     const Byte* p = B.ScanLine(Y) + X * B.BytesPerPixel();
     return RGBToColor(p[2], p[1], p[0]);
+}
+
+// Sets pixel (X, Y) to Color (a TColor, red in the low byte).
+inline void PutPixel(TBitmap& B, int X, int Y, TColor Color)
+{
+    Byte* p = B.ScanLine(Y) + X * B.BytesPerPixel();
+    p[0] = static_cast<Byte>(Color >> 16);
+    p[1] = static_cast<Byte>(Color >> 8);
+    p[2] = static_cast<Byte>(Color);
 }
 
 // 64-bit FNV-1a over the bytes of every row's pixels (the rows' padding left
@@ -83,5 +92,8 @@ inline int CountColor(TBitmap& B, const TRect& R, TColor Color)
             n += PixelAt(B, x, y) == colour;
     return n;
 }
+
+// The same over the whole bitmap.
+inline int CountColor(TBitmap& B, TColor Color) { return CountColor(B, Rect(0, 0, B.Width(), B.Height()), Color); }
 
 }   // namespace pixels

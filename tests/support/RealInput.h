@@ -7,16 +7,36 @@
 
 namespace gui {
 
-// Moves the mouse to a point of the screen.
+// A mouse input of Flags (a move, a button) at a point of the screen, in
+// absolute coordinates: 0 to 65535 across the screen, the nearest to the
+// point (MulDiv rounds, so that the system's scaling back lands on it).
+inline void MouseInputAt(POINT Screen, DWORD Flags)
+{
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = MulDiv(Screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    input.mi.dy = MulDiv(Screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    input.mi.dwFlags = Flags | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &input, sizeof(input));
+}
+
+// The mouse moved to a point of the screen through the input queue alone,
+// as the device moves it.
+inline void MouseMoveInput(POINT Screen) { MouseInputAt(Screen, MOUSEEVENTF_MOVE); }
+
+// The same to a point of a window's client area.
+inline void MouseMoveInput(HWND Wnd, POINT Client)
+{
+    ClientToScreen(Wnd, &Client);
+    MouseMoveInput(Client);
+}
+
+// Moves the mouse to a point of the screen: the cursor put there, then the
+// move through the input queue.
 inline void MoveMouseTo(POINT Screen)
 {
     SetCursorPos(Screen.x, Screen.y);
-    INPUT move{};
-    move.type = INPUT_MOUSE;
-    move.mi.dx = Screen.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
-    move.mi.dy = Screen.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
-    move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SendInput(1, &move, sizeof(move));
+    MouseMoveInput(Screen);
 }
 
 // Presses or releases the left mouse button where the mouse is.

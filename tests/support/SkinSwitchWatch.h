@@ -186,20 +186,8 @@ inline std::string WindowClassName(HWND Wnd)
     return name;
 }
 
-// The whole window as the screen shows it, frame included (the screen's
-// DC: what the display holds, not what the window has drawn and not yet
-// passed on).
-inline std::unique_ptr<TBitmap> WindowOnScreen(HWND Wnd)
-{
-    RECT r{};
-    GetWindowRect(Wnd, &r);
-    auto bitmap = std::make_unique<TBitmap>(r.right - r.left, r.bottom - r.top, TPixelFormat::pf24bit);
-    HDC screen = GetDC(nullptr);
-    BitBlt(bitmap->Canvas()->Handle(), 0, 0, bitmap->Width(), bitmap->Height(), screen, r.left, r.top, SRCCOPY);
-    ReleaseDC(nullptr, screen);
-    GdiFlush();
-    return bitmap;
-}
+// The whole window as the screen shows it, frame included.
+using gui::WindowOnScreen;
 
 // A copy of the window's region (window coordinates), nullptr when it has
 // none; the caller deletes it.

@@ -62,8 +62,18 @@ public:
     const fs::path& Path() const { return FPath; }
     fs::path operator/(const std::string& Name) const { return FPath / Name; }
 
+    // A new file in the folder holding Bytes, named f1<Ending>, f2<Ending>, ...
+    // in the order made.
+    fs::path NewFile(const std::string& Bytes, const std::string& Ending)
+    {
+        const fs::path p = FPath / ("f" + std::to_string(++FFiles) + Ending);
+        WriteBytes(p, Bytes);
+        return p;
+    }
+
 private:
     fs::path FPath;
+    int FFiles = 0;
 };
 
 } // namespace testfs

@@ -37,24 +37,6 @@
 
 namespace {
 
-std::string ScreenshotPath(const std::string& Name)
-{
-    char Path[MAX_PATH];
-    GetModuleFileNameA(nullptr, Path, MAX_PATH);
-    const std::string Dir(Path);
-    return Dir.substr(0, Dir.find_last_of('\\') + 1) + Name;
-}
-
-// The client area of a control as its paint handling draws it into a
-// memory bitmap of the client's size.
-std::unique_ptr<TBitmap> PaintClient(TWinControl* C)
-{
-    auto B = std::make_unique<TBitmap>(C->ClientWidth(), C->ClientHeight());
-    C->Perform(WM_PAINT, reinterpret_cast<WPARAM>(B->Canvas()->Handle()), 0);
-    GdiFlush();
-    return B;
-}
-
 // Where B differs from A mirrored (B's pixel x against A's pixel W - 1 - x).
 struct TMirrorDiff {
     int Count = 0;
@@ -241,11 +223,8 @@ class GridRightToLeft : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Form = new TForm(Application);
-        Form->SetBounds(40, 40, 560, 400);
-        G = new TFilterGrid(Form);
-        G->SetParent(Form);
-        G->SetBounds(8, 8, 420, 300);
+        Form = gui::NewForm(Bounds(40, 40, 560, 400));
+        G = gui::PlaceOn<TFilterGrid>(Form, Bounds(8, 8, 420, 300));
         G->SetColCount(5);
         G->SetRowCount(8);
         G->SetFixedCols(1);
@@ -281,15 +260,15 @@ protected:
     {
         TPictures P;
         Texts(false);
-        P.Plain = PaintClient(Target);
+        P.Plain = gui::PaintClient(Target);
         Texts(true);
-        P.PlainText = PaintClient(Target);
+        P.PlainText = gui::PaintClient(Target);
         G->SetBiDiMode(bdRightToLeft);
         gui::Settle();
         Texts(false);
-        P.Mirrored = PaintClient(Target);
+        P.Mirrored = gui::PaintClient(Target);
         Texts(true);
-        P.MirroredText = PaintClient(Target);
+        P.MirroredText = gui::PaintClient(Target);
         G->SetBiDiMode(bdLeftToRight);
         gui::Settle();
         return P;
@@ -426,8 +405,8 @@ TEST_F(GridRightToLeft, CellPicturesAreMirrored)
         const std::vector<TRect> Areas = CellAreas();
         const TPictures P = PaintBothWays(G, [&](bool Text) { FillTexts(Text ? "Ab" : ""); });
         ExpectMirrored(C.What, P, Areas);
-        P.PlainText->SaveToFile(ScreenshotPath("grid-bidi-" + std::to_string(N) + "-ltr.bmp"));
-        P.MirroredText->SaveToFile(ScreenshotPath("grid-bidi-" + std::to_string(N) + "-rtl.bmp"));
+        P.PlainText->SaveToFile(gui::BesideProgram("grid-bidi-" + std::to_string(N) + "-ltr.bmp"));
+        P.MirroredText->SaveToFile(gui::BesideProgram("grid-bidi-" + std::to_string(N) + "-rtl.bmp"));
         ++N;
     }
 }
@@ -523,8 +502,8 @@ TEST_F(GridRightToLeft, PicturesKeepTheirOrientation)
         const TRect Last = G->CellRect(C.Cell.X + C.Cols - 1, C.Cell.Y);
         ExpectPicturesUnmirrored(C.What, P, {TRect{First.left, First.top, Last.right, Last.bottom}}, C.Find,
                                  C.Symmetric);
-        P.PlainText->SaveToFile(ScreenshotPath("grid-bidi-picture-" + std::to_string(N) + "-ltr.bmp"));
-        P.MirroredText->SaveToFile(ScreenshotPath("grid-bidi-picture-" + std::to_string(N) + "-rtl.bmp"));
+        P.PlainText->SaveToFile(gui::BesideProgram("grid-bidi-picture-" + std::to_string(N) + "-ltr.bmp"));
+        P.MirroredText->SaveToFile(gui::BesideProgram("grid-bidi-picture-" + std::to_string(N) + "-rtl.bmp"));
         ++N;
     }
 }
@@ -650,7 +629,7 @@ TEST_F(GridRightToLeft, FooterIsMirrored)
     std::vector<TRect> Painted;
     G->OnFooterPaint = [&](TObject*, int, TCanvas*, TRect R) { Painted.push_back(R); };
     G->SetBiDiMode(bdRightToLeft);
-    PaintClient(G->FooterPanel());
+    gui::PaintClient(G->FooterPanel());
     const int W = G->FooterPanel()->ClientWidth();
     ASSERT_EQ(Painted.size(), 3u) << "the three normal columns";
     EXPECT_EQ(Painted[0].right, W - 70) << "column 1 right of nothing but column 0";
@@ -854,12 +833,12 @@ TEST_F(GridRightToLeft, FixedDropDownStripAndHoverAreMirrored)
         Dropped.clear();
         TShots Shots;
         Post(WM_MOUSEMOVE, 0, At({170, 10}));
-        Shots.Hover = PaintClient(G);
+        Shots.Hover = gui::PaintClient(G);
         Post(WM_LBUTTONDOWN, MK_LBUTTON, At({170, 10}));
         Post(WM_LBUTTONUP, 0, At({170, 10}));
         Post(WM_MOUSEMOVE, 0, At({205, 10}));
         Post(WM_LBUTTONDOWN, MK_LBUTTON, At({205, 10}));
-        Shots.Held = PaintClient(G);
+        Shots.Held = gui::PaintClient(G);
         Post(WM_LBUTTONUP, 0, At({205, 10}));
         Post(WM_MOUSEMOVE, 0, At({190, 10}));
         Post(WM_LBUTTONDOWN, MK_LBUTTON, At({190, 10}));
@@ -881,7 +860,7 @@ TEST_F(GridRightToLeft, FixedDropDownStripAndHoverAreMirrored)
         const TMirrorDiff D = CompareMirrored(A, B);
         EXPECT_EQ(D.Count, 0) << What << ": first difference at (" << D.X << "," << D.Y << ")";
     }
-    R.Held->SaveToFile(ScreenshotPath("grid-bidi-dropdown-rtl.bmp"));
+    R.Held->SaveToFile(gui::BesideProgram("grid-bidi-dropdown-rtl.bmp"));
 }
 
 // Moving a column and a row by dragging its header: at the mirrored points
@@ -932,10 +911,11 @@ TEST_F(GridRightToLeft, MovingRowsAndColumnsIsMirrored)
             }
             if (TForm* P = G->DragPicture()) {
                 M.PicturePlace = PlaceOf(P);
-                M.Picture = PaintClient(P);
+                M.Picture = gui::PaintClient(P);
             }
             if (Mode == bdRightToLeft)
-                gui::SaveScreenshot(GetDesktopWindow(), ScreenshotPath(std::string("grid-bidi-moving-") + C.What + ".png"));
+                gui::SaveScreenshot(GetDesktopWindow(),
+                                    gui::BesideProgram(std::string("grid-bidi-moving-") + C.What + ".png"));
             Post(WM_LBUTTONUP, 0, At(C.To));
             return M;
         };
@@ -991,7 +971,7 @@ TEST_F(GridRightToLeft, HtmlCellPiecesAreMirrored)
             G->SetCells(Cell.X, Cell.Y, With ? Text : String());
     });
     ExpectMirrored("html", P, Areas);
-    P.MirroredText->SaveToFile(ScreenshotPath("grid-bidi-html-rtl.bmp"));
+    P.MirroredText->SaveToFile(gui::BesideProgram("grid-bidi-html-rtl.bmp"));
 
     // The picture line reads as written at its mirrored place: the picture
     // starts the ink both ways, blue stripe first (not mirrored).
@@ -1162,5 +1142,5 @@ TEST_F(GridRightToLeft, SearchBarIsLaidOutFromTheRight)
     ASSERT_GE(LeftToRight, 0);
     EXPECT_LT(LeftToRight, Button->Width() / 2);
     EXPECT_GT(RightToLeft, Button->Width() / 2);
-    gui::SaveScreenshot(Form, ScreenshotPath("grid-bidi-search-bar.png"));
+    gui::SaveScreenshot(Form, gui::BesideProgram("grid-bidi-search-bar.png"));
 }

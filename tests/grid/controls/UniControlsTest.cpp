@@ -6,6 +6,7 @@
 #include "tests/grid/controls/ControlsTestSupport.h"
 #include "framework/Codepage.h"
 #include "grid/interaction/PsgUniControls.h"
+#include "tests/support/Pixels.h"
 
 #include <imm.h>
 
@@ -400,17 +401,6 @@ CharsetCase CharsetCaseOf(const char* Name)
             [](TWinControl* C, const WideString& W) { static_cast<T*>(C)->SetText(W); }};
 }
 
-bool SamePicture(TBitmap* A, TBitmap* B)
-{
-    if (A->Width() != B->Width() || A->Height() != B->Height())
-        return false;
-    for (int Y = 0; Y < A->Height(); ++Y)
-        for (int X = 0; X < A->Width(); ++X)
-            if (gui::PixelAt(A, X, Y) != gui::PixelAt(B, X, Y))
-                return false;
-    return true;
-}
-
 } // namespace
 
 // The Unicode edit, memo and combo box make their font with character set
@@ -453,13 +443,13 @@ TEST_F(UniControls, FontHasCharacterSet255AndWideTextStillShows)
         Case.SetText(C, StrToWide(WideToStr(Wide)));
         gui::Settle();
         const auto Narrowed = gui::CaptureControl(C);
-        EXPECT_FALSE(SamePicture(Picture.get(), Narrowed.get())) << "the Hangul shows, not question marks";
+        EXPECT_FALSE(pixels::SameColours(*Picture, *Narrowed)) << "the Hangul shows, not question marks";
 
         C->Font()->SetCharset(DEFAULT_CHARSET);
         Case.SetText(C, Wide);
         gui::Settle();
         const auto Default = gui::CaptureControl(C);
-        EXPECT_TRUE(SamePicture(Picture.get(), Default.get())) << "as shown with the default character set";
+        EXPECT_TRUE(pixels::SameColours(*Picture, *Default)) << "as shown with the default character set";
         delete Other;
         delete C;
     }

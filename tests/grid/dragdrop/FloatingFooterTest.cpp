@@ -15,23 +15,12 @@
 
 namespace {
 
-std::string BesideExe(const std::string& Name)
-{
-    char Path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, Path, MAX_PATH);
-    const std::string Dir = Path;
-    return Dir.substr(0, Dir.find_last_of('\\') + 1) + Name;
-}
-
 class Footer : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Form = new TForm(Application);
-        Form->SetBounds(60, 60, 560, 300);
-        G = new TProStringGrid(Form);
-        G->SetParent(Form);
-        G->SetBounds(8, 8, 520, 240);
+        Form = gui::NewForm(Bounds(60, 60, 560, 300));
+        G = gui::PlaceOn<TProStringGrid>(Form, Bounds(8, 8, 520, 240));
         G->SetColCount(5);
         G->SetRowCount(8);
         G->SetDefaultColWidth(80);
@@ -169,7 +158,7 @@ TEST_F(Footer, PaintsTheLastRowAsFixedCellsAndThePreviews)
     F->SetBorderColor(clRed);
     F->SetVisible(true);
     gui::Settle();
-    gui::SaveScreenshot(Form, BesideExe("floating-footer-last-row.png"));
+    gui::SaveScreenshot(Form, gui::BesideProgram("floating-footer-last-row.png"));
     auto Shot = gui::CaptureControl(P);
     EXPECT_EQ(gui::PixelAt(Shot.get(), 200, 0), static_cast<COLORREF>(clRed)) << "the border line";
     EXPECT_EQ(gui::PixelAt(Shot.get(), 440, 0), GetSysColor(COLOR_WINDOW)) << "no line past the columns";
@@ -195,7 +184,7 @@ TEST_F(Footer, PaintsTheLastRowAsFixedCellsAndThePreviews)
     F->SetCustomTemplate("Row <b><#1></b> of <#2>");
     G->SetRow(2);
     gui::Settle();
-    gui::SaveScreenshot(Form, BesideExe("floating-footer-custom.png"));
+    gui::SaveScreenshot(Form, gui::BesideProgram("floating-footer-custom.png"));
     Shot = gui::CaptureControl(P);
     const int Lime = gui::CountPixelsNot(Shot.get(), TRect{4, 3, 200, P->Height() - 2}, clLime);
     EXPECT_GT(Lime, 20) << "template text drawn on the footer colour";
@@ -227,7 +216,7 @@ TEST_F(Footer, CustomPreviewShowsPicturesOfTheGridsContainer)
     F->SetCustomTemplate("<IMG SRC=\"dot\"> <#1>");
     F->SetVisible(true);
     gui::Settle();
-    gui::SaveScreenshot(Form, BesideExe("floating-footer-picture.png"));
+    gui::SaveScreenshot(Form, gui::BesideProgram("floating-footer-picture.png"));
     auto Shot = gui::CaptureControl(P);
     const int All = P->Width() * P->Height();
     const int NotBlue = gui::CountPixelsNot(Shot.get(), TRect{0, 0, P->Width(), P->Height()}, clBlue);

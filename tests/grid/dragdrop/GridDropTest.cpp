@@ -15,6 +15,7 @@
 #include "grid/core/ProGrid.h"
 #include "grid/interaction/GridDragDrop.h"
 #include "tests/support/GuiHarness.h"
+#include "tests/support/RealInput.h"
 
 namespace {
 
@@ -66,16 +67,6 @@ protected:
     TProStringGrid* B = nullptr;
 };
 
-void MouseInput(DWORD Flags, TPoint Screen)
-{
-    INPUT In{};
-    In.type = INPUT_MOUSE;
-    In.mi.dx = MulDiv(Screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-    In.mi.dy = MulDiv(Screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-    In.mi.dwFlags = Flags | MOUSEEVENTF_ABSOLUTE;
-    SendInput(1, &In, sizeof In);
-}
-
 // A helper thread that (pressing the left button over From first when
 // asked) moves the mouse to To in steps and releases it; should the drag
 // loop not have ended (Done) ten seconds later, Escape ends it.
@@ -83,15 +74,15 @@ std::thread MouseMover(TPoint From, TPoint To, bool Press, std::atomic<bool>& Do
 {
     return std::thread([From, To, Press, &Done] {
         if (Press)
-            MouseInput(MOUSEEVENTF_LEFTDOWN, From);
+            gui::MouseInputAt(From, MOUSEEVENTF_LEFTDOWN);
         Sleep(300);
         for (int I = 1; I <= 10; ++I) {
-            MouseInput(MOUSEEVENTF_MOVE,
-                       TPoint{From.x + (To.x - From.x) * I / 10, From.y + (To.y - From.y) * I / 10});
+            gui::MouseInputAt(TPoint{From.x + (To.x - From.x) * I / 10, From.y + (To.y - From.y) * I / 10},
+                              MOUSEEVENTF_MOVE);
             Sleep(60);
         }
         Sleep(200);
-        MouseInput(MOUSEEVENTF_LEFTUP, To);
+        gui::MouseInputAt(To, MOUSEEVENTF_LEFTUP);
         for (int I = 0; I < 200 && !Done; ++I)
             Sleep(50);
         if (!Done) {
@@ -110,9 +101,9 @@ std::thread MouseMover(TPoint From, TPoint To, bool Press, std::atomic<bool>& Do
 // Returns whether the drag ran; the helper always releases the button.
 bool RealDrag(TProStringGrid* Source, TPoint From, TPoint To, const std::function<void()>& BeforeDrag = {})
 {
-    MouseInput(MOUSEEVENTF_MOVE, From);
+    gui::MouseInputAt(From, MOUSEEVENTF_MOVE);
     gui::PumpFor(50);
-    MouseInput(MOUSEEVENTF_LEFTDOWN, From);
+    gui::MouseInputAt(From, MOUSEEVENTF_LEFTDOWN);
     gui::PumpFor(100);
     if (BeforeDrag)
         BeforeDrag();
@@ -467,9 +458,9 @@ TEST_F(GridDrop, MousePressOnTheSelectionStartsTheDragPastThreePixels)
 
     const TPoint From = CellPoint(A, 2, 2);
     A->SetSelection(TGridRect{2, 2, 2, 2});
-    MouseInput(MOUSEEVENTF_MOVE, From);
+    gui::MouseInputAt(From, MOUSEEVENTF_MOVE);
     gui::PumpFor(50);
-    MouseInput(MOUSEEVENTF_LEFTDOWN, From);
+    gui::MouseInputAt(From, MOUSEEVENTF_LEFTDOWN);
     gui::PumpFor(100);
     POINT Pressed{};
     GetCursorPos(&Pressed);
@@ -478,7 +469,7 @@ TEST_F(GridDrop, MousePressOnTheSelectionStartsTheDragPastThreePixels)
         SendMessageW(A->Handle(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(Client.x + D.x, Client.y + D.y));
         gui::PumpFor(20);
     }
-    MouseInput(MOUSEEVENTF_LEFTUP, From);
+    gui::MouseInputAt(From, MOUSEEVENTF_LEFTUP);
     gui::PumpFor(100);
     EXPECT_EQ(Starts, 0) << "3 pixels start no drag";
 
@@ -521,7 +512,7 @@ TEST_F(GridDrop, MousePressOnASelectionOfFourCellsDragsThemAll)
     // not shrink the selection to that cell.
     A->SetSelection(TGridRect{2, 2, 3, 3});
     const TPoint From = CellPoint(A, 2, 2);
-    MouseInput(MOUSEEVENTF_MOVE, From);
+    gui::MouseInputAt(From, MOUSEEVENTF_MOVE);
     gui::PumpFor(50);
     std::atomic<bool> Done{false};
     std::thread Mover = MouseMover(From, CellPoint(B, 1, 6), true, Done);

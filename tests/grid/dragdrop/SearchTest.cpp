@@ -11,15 +11,6 @@
 
 namespace {
 
-// A file beside the test program.
-std::string BesideExe(const std::string& Name)
-{
-    char Path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, Path, MAX_PATH);
-    const std::string Dir = Path;
-    return Dir.substr(0, Dir.find_last_of('\\') + 1) + Name;
-}
-
 std::string Coord(TGridCoord C) { return std::to_string(C.X) + "," + std::to_string(C.Y); }
 
 // Columns 1..3 and rows 1..5 hold text; column 0 and row 0 are fixed.
@@ -47,11 +38,8 @@ class SearchBar : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Form = new TForm(Application);
-        Form->SetBounds(60, 60, 640, 300);
-        G = new TProStringGrid(Form);
-        G->SetParent(Form);
-        G->SetBounds(8, 8, 610, 240);
+        Form = gui::NewForm(Bounds(60, 60, 640, 300));
+        G = gui::PlaceOn<TProStringGrid>(Form, Bounds(8, 8, 610, 240));
         Fill(G);
         G->SetDefaultColWidth(110);
         Form->Show();
@@ -225,7 +213,7 @@ TEST_F(SearchBar, HighlightingAndClosingTheBar)
     Type("apple");
     EXPECT_EQ(Coord(G->LastFoundCell), "1,1");
     EXPECT_EQ(G->Cells(1, 1), "<hi>apple</hi>");
-    gui::SaveScreenshot(Form, BesideExe("search-footer.png"));
+    gui::SaveScreenshot(Form, gui::BesideProgram("search-footer.png"));
 
     bool Closed = false;
     G->OnSearchFooterClose = [&](TObject*) { Closed = true; };

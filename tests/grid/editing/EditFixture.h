@@ -20,11 +20,8 @@ struct EditFixtureOf {
     {
         FormatSettings().DecimalSeparator = '.';
         FormatSettings().ThousandSeparator = ',';
-        Form = new TForm(Application);
-        Form->SetBounds(40, 40, 520, 300);
-        G = new TGrid(Form);
-        G->SetParent(Form);
-        G->SetBounds(8, 8, 480, 240);
+        Form = gui::NewForm(Bounds(40, 40, 520, 300));
+        G = gui::PlaceOn<TGrid>(Form, Bounds(8, 8, 480, 240));
         G->SetColCount(5);
         G->SetRowCount(6);
         G->SetDefaultColWidth(90);

@@ -32,14 +32,6 @@
 
 namespace {
 
-std::string ScreenshotPath(const std::string& Name)
-{
-    char Path[MAX_PATH];
-    GetModuleFileNameA(nullptr, Path, MAX_PATH);
-    const std::string Dir(Path);
-    return Dir.substr(0, Dir.find_last_of('\\') + 1) + Name;
-}
-
 
 // Whatever control holds the focus is one of the grid's editors, visible.
 bool EditorFocused(TProStringGrid* G)
@@ -787,7 +779,7 @@ TEST(GridEditing, ScreenshotsOfOpenEditors)
         F.Key(VK_F2);
         ASSERT_TRUE(EditorFocused(F.G)) << "type " << T;
         gui::Settle();
-        gui::SaveScreenshot(F.Form, ScreenshotPath("grid-editing-type-" + std::to_string(T) + ".png"));
+        gui::SaveScreenshot(F.Form, gui::BesideProgram("grid-editing-type-" + std::to_string(T) + ".png"));
         // The open editor covers the cell: its pixels are not the grid's cell painting.
         RECT R{};
         GetWindowRect(GetFocus(), &R);

@@ -21,14 +21,6 @@
 
 namespace {
 
-std::string ShotPath(const char* Name)
-{
-    char Path[MAX_PATH];
-    GetModuleFileNameA(nullptr, Path, MAX_PATH);
-    const std::string Dir(Path);
-    return Dir.substr(0, Dir.find_last_of('\\') + 1) + Name;
-}
-
 RECT MonitorOf(POINT P)
 {
     MONITORINFO MI{};
@@ -44,11 +36,8 @@ struct HintGrid {
 
     HintGrid()
     {
-        Form = new TForm(Application);
-        Form->SetBounds(40, 40, 460, 240);
-        G = new TProStringGrid(Form);
-        G->SetParent(Form);
-        G->SetBounds(4, 4, 430, 190);
+        Form = gui::NewForm(Bounds(40, 40, 460, 240));
+        G = gui::PlaceOn<TProStringGrid>(Form, Bounds(4, 4, 430, 190));
         G->SetColCount(5);
         G->SetRowCount(6);
         G->SetDefaultColWidth(80);
@@ -315,8 +304,8 @@ TEST(GridHints, RestingMouseShowsTheCellHintInItsWindow)
     GetWindowRect(W->Handle(), &R);
     const TRect Cell = G->CellRect(1, 1);
     EXPECT_EQ(R.left, H.Screen(TPoint{Cell.left, Cell.top}).x);
-    gui::SaveScreenshot(W->Handle(), ShotPath("grid-hint-window.png"));
-    gui::SaveScreenshot(H.Form, ShotPath("grid-hint-form.png"));
+    gui::SaveScreenshot(W->Handle(), gui::BesideProgram("grid-hint-window.png"));
+    gui::SaveScreenshot(H.Form, gui::BesideProgram("grid-hint-form.png"));
 
     // Moving to another cell closes it.
     const TPoint Other = H.Screen(H.Centre(3, 3));
@@ -486,8 +475,8 @@ TEST(GridHints, BalloonShowsOverTheGrid)
     RECT F;
     GetWindowRect(H.Form->Handle(), &F);
     // The screenshot covers the form and the balloon.
-    gui::SaveScreenshot(Tip, ShotPath("grid-balloon.png"));
-    gui::SaveScreenshot(H.Form, ShotPath("grid-balloon-form.png"));
+    gui::SaveScreenshot(Tip, gui::BesideProgram("grid-balloon.png"));
+    gui::SaveScreenshot(H.Form, gui::BesideProgram("grid-balloon-form.png"));
     EXPECT_GT(R.right - R.left, 20);
 }
 

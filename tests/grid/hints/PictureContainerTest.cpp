@@ -10,12 +10,11 @@
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
-
 #include "framework/Bitmap.h"
 #include "framework/Exception.h"
 #include "framework/Stream.h"
 #include "grid/core/PictureContainer.h"
+#include "tests/support/JpegEncode.h"
 
 namespace {
 
@@ -40,29 +39,9 @@ Bytes MakeJpeg(int W, int H, unsigned char R, unsigned char G, unsigned char B)
         Rgb[I + 1] = G;
         Rgb[I + 2] = B;
     }
-    jpeg_compress_struct C{};
-    jpeg_error_mgr Err{};
-    C.err = jpeg_std_error(&Err);
-    jpeg_create_compress(&C);
-    unsigned char* Out = nullptr;
-    unsigned long OutSize = 0;
-    jpeg_mem_dest(&C, &Out, &OutSize);
-    C.image_width = static_cast<JDIMENSION>(W);
-    C.image_height = static_cast<JDIMENSION>(H);
-    C.input_components = 3;
-    C.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&C);
-    jpeg_set_quality(&C, 95, TRUE);
-    jpeg_start_compress(&C, TRUE);
-    while (C.next_scanline < C.image_height) {
-        JSAMPROW Row = &Rgb[C.next_scanline * static_cast<unsigned>(W) * 3];
-        jpeg_write_scanlines(&C, &Row, 1);
-    }
-    jpeg_finish_compress(&C);
-    jpeg_destroy_compress(&C);
-    Bytes Jpeg(Out, Out + OutSize);
-    std::free(Out);
-    return Jpeg;
+    const std::string Jpeg = jpegtest::EncodeJpeg(
+        W, H, 95, [&](int Y) { return &Rgb[static_cast<std::size_t>(Y) * static_cast<unsigned>(W) * 3]; });
+    return Bytes(Jpeg.begin(), Jpeg.end());
 }
 
 void PutWord(Bytes& B, int V)

@@ -6,33 +6,9 @@
 #include "grid/core/HtmlRender.h"
 #include "grid/core/ProGrid.h"
 #include "tests/support/GuiHarness.h"
+#include "tests/support/Grids.h"
 
 namespace {
-
-std::string ScreenshotPath(const std::string& Name)
-{
-    char Path[MAX_PATH];
-    GetModuleFileNameA(nullptr, Path, MAX_PATH);
-    const std::string Dir(Path);
-    return Dir.substr(0, Dir.find_last_of('\\') + 1) + Name;
-}
-
-std::unique_ptr<TBitmap> PaintGrid(TProStringGrid* G)
-{
-    auto B = std::make_unique<TBitmap>(G->ClientWidth(), G->ClientHeight());
-    G->Perform(WM_PAINT, reinterpret_cast<WPARAM>(B->Canvas()->Handle()), 0);
-    GdiFlush();
-    return B;
-}
-
-int CountColour(TBitmap* B, const TRect& R, COLORREF C)
-{
-    int N = 0;
-    for (int Y = std::max<int>(0, R.top); Y < std::min<int>(B->Height(), R.bottom); ++Y)
-        for (int X = std::max<int>(0, R.left); X < std::min<int>(B->Width(), R.right); ++X)
-            N += gui::PixelAt(B, X, Y) == C;
-    return N;
-}
 
 class HtmlGridCells : public ::testing::Test {
 protected:
@@ -41,13 +17,7 @@ protected:
         Form = new TForm(Application);
         Form->SetBounds(40, 40, 640, 330);
         Form->SetCaption("HTML cells");
-        G = new TProStringGrid(Form);
-        G->SetParent(Form);
-        G->SetBounds(4, 4, 612, 280);
-        G->SetColCount(3);
-        G->SetRowCount(6);
-        G->SetFixedCols(1);
-        G->SetFixedRows(1);
+        G = GridOn(Form, Bounds(4, 4, 612, 280), 3, 6, 1, 1);
         G->SetColWidths(0, 60);
         G->SetColWidths(1, 240);
         G->SetColWidths(2, 300);
@@ -68,9 +38,9 @@ TEST_F(HtmlGridCells, CellsArePaintedByTheRendererAndSizedByIt)
     G->SetCells(1, 1, "<B>Bold</B> and <FONT COLOR=\"clred\">red</FONT>");
     G->SetCells(1, 2, "plain <b>text</b>");
     G->SetCells(2, 2, "plain text");
-    auto B = PaintGrid(G);
+    auto B = gui::PaintClient(G);
     const TRect Cell = G->CellRect(1, 1);
-    EXPECT_GT(CountColour(B.get(), Cell, RGB(255, 0, 0)), 10) << "the FONT colour";
+    EXPECT_GT(gui::CountPixelsOf(B.get(), Cell, RGB(255, 0, 0)), 10) << "the FONT colour";
 
     // The tags are not shown: the HTML cell's ink equals that of the same
     // words drawn as plain text, except for the bold word.
@@ -117,10 +87,10 @@ TEST_F(HtmlGridCells, DemonstrationScreenshot)
     G->SetRowHeights(4, 30);
     G->Invalidate();
     gui::Settle();
-    gui::SaveScreenshot(Form, ScreenshotPath("html_cells.png"));
-    auto B = PaintGrid(G);
-    EXPECT_GT(CountColour(B.get(), G->CellRect(1, 3), RGB(0, 0, 255)), 10) << "the link colour";
-    EXPECT_GT(CountColour(B.get(), G->CellRect(1, 2), RGB(255, 255, 0)), 10) << "the marked background";
+    gui::SaveScreenshot(Form, gui::BesideProgram("html_cells.png"));
+    auto B = gui::PaintClient(G);
+    EXPECT_GT(gui::CountPixelsOf(B.get(), G->CellRect(1, 3), RGB(0, 0, 255)), 10) << "the link colour";
+    EXPECT_GT(gui::CountPixelsOf(B.get(), G->CellRect(1, 2), RGB(255, 255, 0)), 10) << "the marked background";
 }
 
 } // namespace

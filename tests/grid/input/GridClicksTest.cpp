@@ -32,10 +32,7 @@ class GridClicks : public GridMouseFixture<TShellSpyGrid> {
 protected:
     void SetUp() override
     {
-        MakeGrid(620, 380, 580, 320);
-        G->SetColCount(6);
-        G->SetRowCount(8);
-        G->SetDefaultColWidth(80);
+        MakeGrid(620, 380, 580, 320, 6, 8, 80);
         ShowForm();
     }
 

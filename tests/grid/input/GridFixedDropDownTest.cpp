@@ -33,10 +33,7 @@ class GridFixedDropDown : public GridMouseFixture<> {
 protected:
     void SetUp() override
     {
-        MakeGrid(620, 380, 580, 320);
-        G->SetColCount(6);
-        G->SetRowCount(8);
-        G->SetDefaultColWidth(80);
+        MakeGrid(620, 380, 580, 320, 6, 8, 80);
         G->SetLook(glXP);
         G->HoverFixedCells = hfAll;
         G->ControlLook()->SetFixedDropDownButton(true);

@@ -15,10 +15,7 @@ class GridHover : public GridMouseFixture<> {
 protected:
     void SetUp() override
     {
-        MakeGrid(600, 360, 500, 300);
-        G->SetColCount(6);
-        G->SetRowCount(6);
-        G->SetDefaultColWidth(60);
+        MakeGrid(600, 360, 500, 300, 6, 6, 60);
         ShowForm();
     }
 };

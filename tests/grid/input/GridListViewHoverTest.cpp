@@ -28,10 +28,7 @@ protected:
         const WideString Path = StrToWide(Application->ExePath() + "HeaderTheme.dll");
         LoadThemeLibraryFrom(Path.c_str());
         ASSERT_TRUE(ThemesAvailable()) << "HeaderTheme.dll beside the test executable";
-        MakeGrid(600, 360, 500, 300);
-        G->SetColCount(6);
-        G->SetRowCount(6);
-        G->SetDefaultColWidth(70);
+        MakeGrid(600, 360, 500, 300, 6, 6, 70);
         G->SetLook(glListView);
         // The pointer away from the form, wherever the last test left it.
         SetCursorPos(2, 2);

@@ -15,11 +15,16 @@ protected:
     // A form of FormW x FormH with the grid at (8, 8), GridW x GridH.
     void MakeGrid(int FormW, int FormH, int GridW, int GridH)
     {
-        Form = new TForm(Application);
-        Form->SetBounds(40, 40, FormW, FormH);
-        G = new TGrid(Form);
-        G->SetParent(Form);
-        G->SetBounds(8, 8, GridW, GridH);
+        Form = gui::NewForm(Bounds(40, 40, FormW, FormH));
+        G = gui::PlaceOn<TGrid>(Form, Bounds(8, 8, GridW, GridH));
+    }
+    // The same with Cols x Rows cells ColWidth pixels wide.
+    void MakeGrid(int FormW, int FormH, int GridW, int GridH, int Cols, int Rows, int ColWidth)
+    {
+        MakeGrid(FormW, FormH, GridW, GridH);
+        G->SetColCount(Cols);
+        G->SetRowCount(Rows);
+        G->SetDefaultColWidth(ColWidth);
     }
     void ShowForm()
     {

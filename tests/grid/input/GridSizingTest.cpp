@@ -44,11 +44,8 @@ class GridSizing : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Form = new TForm(Application);
-        Form->SetBounds(40, 40, 700, 460);
-        G = new TStubGrid(Form);
-        G->SetParent(Form);
-        G->SetBounds(8, 8, 420, 300);
+        Form = gui::NewForm(Bounds(40, 40, 700, 460));
+        G = gui::PlaceOn<TStubGrid>(Form, Bounds(8, 8, 420, 300));
         G->SetScrollBars(ssNone);
         G->SetColCount(5);
         G->SetRowCount(6);
@@ -282,11 +279,8 @@ TEST_F(GridSizing, RowHeightForLinesFormula)
 // all fit, keeps the open editor over the cell with the text typed so far.
 TEST(GridSizingTyping, GrowingRowKeepsTheEditorOverItsCell)
 {
-    auto* Form = new TForm(Application);
-    Form->SetBounds(40, 40, 500, 400);
-    auto* G = new TProStringGrid(Form);
-    G->SetParent(Form);
-    G->SetBounds(8, 8, 300, 260);
+    auto* Form = gui::NewForm(Bounds(40, 40, 500, 400));
+    auto* G = gui::PlaceOn<TProStringGrid>(Form, Bounds(8, 8, 300, 260));
     G->SetScrollBars(ssVertical);
     G->SetColCount(3);
     G->SetRowCount(10);

@@ -60,11 +60,8 @@ class KeyFixture {
 public:
     explicit KeyFixture(int Rows = 8)
     {
-        Form = new TForm(Application);
-        Form->SetBounds(40, 40, 560, 320);
-        Other = new TEdit(Form);
-        Other->SetParent(Form);
-        Other->SetBounds(8, 270, 100, 22);
+        Form = gui::NewForm(Bounds(40, 40, 560, 320));
+        Other = gui::PlaceOn<TEdit>(Form, Bounds(8, 270, 100, 22));
         G = new TProStringGrid(Form);
         G->SetParent(Form);
         G->SetBounds(8, 8, 520, 250);

@@ -6,19 +6,9 @@
 
 #include "grid/core/Navigation.h"
 #include "grid/core/ProGrid.h"
+#include "tests/support/Grids.h"
 
 namespace {
-
-// A grid of the given size without fixed cells.
-std::unique_ptr<TProStringGrid> MakeGrid(int Cols, int Rows, int FixedCols = 0, int FixedRows = 0)
-{
-    auto G = std::make_unique<TProStringGrid>(nullptr);
-    G->SetColCount(Cols);
-    G->SetRowCount(Rows);
-    G->SetFixedCols(FixedCols);
-    G->SetFixedRows(FixedRows);
-    return G;
-}
 
 TEST(GridCellModel, ReadingAPropertyCreatesItWithTheCellStyle)
 {

@@ -6,18 +6,9 @@
 #include "grid/core/MouseActions.h"
 #include "grid/core/ProGrid.h"
 #include "grid/core/ProGridLook.h"
+#include "tests/support/Grids.h"
 
 namespace {
-
-std::unique_ptr<TProStringGrid> MakeGrid(int Cols, int Rows)
-{
-    auto G = std::make_unique<TProStringGrid>(nullptr);
-    G->SetColCount(Cols);
-    G->SetRowCount(Rows);
-    G->SetFixedCols(0);
-    G->SetFixedRows(0);
-    return G;
-}
 
 TEST(GridCellTypes, PlainCheckBoxKeepsTheTextAndChangesState)
 {

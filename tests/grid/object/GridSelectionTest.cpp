@@ -5,18 +5,9 @@
 
 #include "grid/core/MouseActions.h"
 #include "grid/core/ProGrid.h"
+#include "tests/support/Grids.h"
 
 namespace {
-
-std::unique_ptr<TProStringGrid> MakeGrid(int Cols, int Rows, int Fixed = 0)
-{
-    auto G = std::make_unique<TProStringGrid>(nullptr);
-    G->SetColCount(Cols);
-    G->SetRowCount(Rows);
-    G->SetFixedCols(Fixed);
-    G->SetFixedRows(Fixed);
-    return G;
-}
 
 TEST(GridSelection, SelectCellRangeFiresRowUpdateOnce)
 {
@@ -83,7 +74,7 @@ TEST(GridSelection, VetoedRowSelectionChangesNothing)
 
 TEST(GridSelection, RangeToRowSelection)
 {
-    auto G = MakeGrid(4, 10, 1);
+    auto G = MakeGrid(4, 10, 1, 1);
     G->MouseActions()->SetDisjunctRowSelect(true);
     G->SetRowSelected(8, true);
     G->SetSelection(TGridRect{1, 2, 2, 4});
@@ -100,7 +91,7 @@ TEST(GridSelection, RangeToRowSelection)
 
 TEST(GridSelection, FixedCellsAreNeverSelected)
 {
-    auto G = MakeGrid(5, 5, 1);
+    auto G = MakeGrid(5, 5, 1, 1);
     G->SetSelection(TGridRect{0, 0, 3, 3});
     EXPECT_FALSE(G->IsCellSelected(0, 2));
     EXPECT_FALSE(G->IsCellSelected(2, 0));

@@ -10,18 +10,9 @@
 #include "grid/core/ProGrid.h"
 #include "grid/core/SearchFooter.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Grids.h"
 
 namespace {
-
-std::unique_ptr<TProStringGrid> MakeGrid(int Cols, int Rows, int FixedCols = 0, int FixedRows = 0)
-{
-    auto G = std::make_unique<TProStringGrid>(nullptr);
-    G->SetColCount(Cols);
-    G->SetRowCount(Rows);
-    G->SetFixedCols(FixedCols);
-    G->SetFixedRows(FixedRows);
-    return G;
-}
 
 TColor Rgb(TColor C) { return static_cast<TColor>(ColorToRGB(C)); }
 

@@ -7,18 +7,9 @@
 #include <vector>
 
 #include "grid/core/ProGrid.h"
+#include "tests/support/Grids.h"
 
 using TTextTable = std::vector<std::vector<String>>;   // rows of cells
-
-inline std::unique_ptr<TProStringGrid> MakeGrid(int Cols, int Rows, int FixedCols = 0, int FixedRows = 0)
-{
-    auto G = std::make_unique<TProStringGrid>(nullptr);
-    G->SetColCount(Cols);
-    G->SetRowCount(Rows);
-    G->SetFixedCols(FixedCols);
-    G->SetFixedRows(FixedRows);
-    return G;
-}
 
 // A grid whose rows are the table's rows, below FixedRows header rows that
 // hold "H<column>".

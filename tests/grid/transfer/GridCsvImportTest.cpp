@@ -8,18 +8,9 @@
 #include "grid/core/GridTextEscapes.h"
 #include "grid/core/ProGrid.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Grids.h"
 
 namespace {
-
-std::unique_ptr<TProStringGrid> MakeGrid(int Cols, int Rows)
-{
-    auto G = std::make_unique<TProStringGrid>(nullptr);
-    G->SetColCount(Cols);
-    G->SetRowCount(Rows);
-    G->SetFixedCols(0);
-    G->SetFixedRows(0);
-    return G;
-}
 
 // The grid's rows as lines of fields joined by "|".
 std::vector<String> Rows(TProStringGrid* G)
@@ -36,14 +27,8 @@ std::vector<String> Rows(TProStringGrid* G)
 
 class GridCsvImport : public ::testing::Test {
 protected:
-    String File(const std::string& Bytes)
-    {
-        const auto P = Dir / ("f" + std::to_string(++FCount) + ".csv");
-        testfs::WriteBytes(P, Bytes);
-        return testfs::PathStr(P);
-    }
+    String File(const std::string& Bytes) { return testfs::PathStr(Dir.NewFile(Bytes, ".csv")); }
     testfs::TempDir Dir{"gridcsv"};
-    int FCount = 0;
 };
 
 TEST_F(GridCsvImport, Corpus)

@@ -21,18 +21,9 @@
 #include "grid/core/Navigation.h"
 #include "grid/core/ProGrid.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Grids.h"
 
 namespace {
-
-std::unique_ptr<TProStringGrid> MakeGrid(int Cols, int Rows)
-{
-    auto G = std::make_unique<TProStringGrid>(nullptr);
-    G->SetColCount(Cols);
-    G->SetRowCount(Rows);
-    G->SetFixedCols(0);
-    G->SetFixedRows(0);
-    return G;
-}
 
 // A grid with texts, a merge, properties and graphics, so that a partial
 // load would show in its snapshot.
@@ -134,14 +125,8 @@ String CellStreamWithHeader(int Cols, int Rows, bool FullGrid, const std::vector
 
 class GridHostileInput : public ::testing::Test {
 protected:
-    String File(const std::string& Content)
-    {
-        const auto P = Dir / ("f" + std::to_string(++FCount) + ".csv");
-        testfs::WriteBytes(P, Content);
-        return testfs::PathStr(P);
-    }
+    String File(const std::string& Content) { return testfs::PathStr(Dir.NewFile(Content, ".csv")); }
     testfs::TempDir Dir{"gridhostile"};
-    int FCount = 0;
 };
 
 // Loads that must fail: each error names what and where, and the grid is

@@ -10,18 +10,9 @@
 #include "framework/Panel.h"
 #include "framework/Stream.h"
 #include "grid/core/ProGrid.h"
+#include "tests/support/Grids.h"
 
 namespace {
-
-std::unique_ptr<TProStringGrid> MakeGrid(int Cols, int Rows)
-{
-    auto G = std::make_unique<TProStringGrid>(nullptr);
-    G->SetColCount(Cols);
-    G->SetRowCount(Rows);
-    G->SetFixedCols(0);
-    G->SetFixedRows(0);
-    return G;
-}
 
 String StreamBytes(TMemoryStream& S)
 {

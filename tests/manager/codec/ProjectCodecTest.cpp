@@ -260,8 +260,9 @@ TEST(ProjectCodec, SlotNumbersOutOfRangeOrOrderAreRefused)
             image.Codes = before;
             const bool snapshotOpened = vantrel::DecodeSnapshot(snapshot, image, error);
             EXPECT_EQ(snapshotOpened, k.Opens) << "snapshot, " << k.Case << ": " << error;
-            if (!snapshotOpened)
+            if (!snapshotOpened) {
                 EXPECT_EQ(image.Codes, before) << "snapshot, " << k.Case;
+            }
         }
     }
 }

@@ -91,10 +91,7 @@ TEST(FlatGaugeGui, WorkerThreadDrivesProgress)
     Rtl->SetBiDiMode(bdRightToLeft);
     Rtl->SetProgress(45);
     gui::Settle();
-    char Path[MAX_PATH];
-    GetModuleFileNameA(nullptr, Path, MAX_PATH);
-    std::string Dir(Path);
-    gui::SaveScreenshot(Form, Dir.substr(0, Dir.find_last_of('\\') + 1) + "flat-gauges.png");
+    gui::SaveScreenshot(Form, gui::BesideProgram("flat-gauges.png"));
     delete Form;
 }
 

@@ -39,6 +39,29 @@ protected:
         B->OnClick = [this, B](TObject*) { Clicks.push_back(B); };
         return B;
     }
+    // Shows the form and repaints B in its plain look: no hover, and no
+    // fade still running when the picture is taken.
+    void ShowAtRest(TProGlowButton* B)
+    {
+        ShowForm();
+        ASSERT_TRUE(gui::PumpEachUntil([&] { return !B->Fading(); }, 10000)) << "a fade never ended";
+        ASSERT_FALSE(B->MouseInside());
+        ASSERT_EQ(B->HotStep(), 0);
+        B->Repaint();
+        gui::Settle();
+    }
+    // A split button whose drop-down menu holds one item, "Item".
+    TProGlowButton* AddSplit(int X, int Y)
+    {
+        TProGlowButton* B = Add(X, Y);
+        B->SetDropDownButton(true);
+        auto* Menu = new TPopupMenu(Form);
+        auto* Item = new TMenuItem(Form);
+        Item->Caption = "Item";
+        Menu->Items()->Add(Item);
+        B->SetDropDownMenu(Menu);
+        return B;
+    }
     void ShowForm()
     {
         Form->Show();
@@ -209,13 +232,7 @@ TEST_F(GlowButtons, RepeatClicksWhileHeld)
 
 TEST_F(GlowButtons, SplitDropDownOpensItsMenuFromTheStrip)
 {
-    TProGlowButton* B = Add(20, 20);
-    B->SetDropDownButton(true);
-    auto* Menu = new TPopupMenu(Form);
-    auto* Item = new TMenuItem(Form);
-    Item->Caption = "Item";
-    Menu->Items()->Add(Item);
-    B->SetDropDownMenu(Menu);
+    TProGlowButton* B = AddSplit(20, 20);
     int DropDowns = 0, Popups = 0;
     B->OnDropDown = [&](TObject*) { ++DropDowns; };
     gui::PopupMenuAnswers Answer([&](TPopupMenu*, HMENU, int, int) {
@@ -256,13 +273,7 @@ TEST_F(GlowButtons, ClickAfterAMenuThatTookTheRelease)
 {
     // A real menu's loop takes the release of the press that opened it, so
     // the button never sees it; its next ordinary press still clicks.
-    TProGlowButton* B = Add(20, 20);
-    B->SetDropDownButton(true);
-    auto* Menu = new TPopupMenu(Form);
-    auto* Item = new TMenuItem(Form);
-    Item->Caption = "Item";
-    Menu->Items()->Add(Item);
-    B->SetDropDownMenu(Menu);
+    TProGlowButton* B = AddSplit(20, 20);
     int Popups = 0;
     gui::PopupMenuAnswers Answer([&](TPopupMenu*, HMENU, int, int) {
         ++Popups;
@@ -441,14 +452,7 @@ TEST_F(GlowButtons, DisabledLook)
         TProGlowButton* B = Add(20, 20, "");
         B->SetShowDisabled(Show);
         B->SetEnabled(false);
-        ShowForm();
-        // The plain look without ShowDisabled: no hover, and no fade still
-        // running when the picture is taken.
-        ASSERT_TRUE(gui::PumpEachUntil([&] { return !B->Fading(); }, 10000)) << "a fade never ended";
-        ASSERT_FALSE(B->MouseInside());
-        ASSERT_EQ(B->HotStep(), 0);
-        B->Repaint();
-        gui::Settle();
+        ASSERT_NO_FATAL_FAILURE(ShowAtRest(B));
         ASSERT_EQ(B->DrawState(), 1) << "the last paint was not of the disabled button";
         auto Shot = gui::CaptureControl(B);
         EXPECT_EQ(gui::PixelAt(Shot.get(), 50, 8), Show ? RGB(0xF2, 0xF2, 0xF2) : RGB(255, 255, 255));
@@ -470,14 +474,7 @@ TEST_F(GlowButtons, CornersShowTheParent)
         SCOPED_TRACE(Rounded);
         TProGlowButton* B = Add(20, 20);
         B->SetRounded(Rounded);
-        // The plain look: no hover, and no fade still running when the
-        // picture is taken.
-        ShowForm();
-        ASSERT_TRUE(gui::PumpEachUntil([&] { return !B->Fading(); }, 10000)) << "a fade never ended";
-        ASSERT_FALSE(B->MouseInside());
-        ASSERT_EQ(B->HotStep(), 0);
-        B->Repaint();
-        gui::Settle();
+        ASSERT_NO_FATAL_FAILURE(ShowAtRest(B));
         auto Shot = gui::CaptureControl(B);
         for (auto [X, Y] : {std::pair{0, 0}, {99, 0}, {0, 40}, {99, 40}})
             EXPECT_EQ(gui::PixelAt(Shot.get(), X, Y), FormColor) << X << "," << Y;
@@ -641,9 +638,5 @@ TEST_F(GlowButtons, GalleryOfLayouts)
                 Blue += gui::PixelAt(Shot.get(), x, y) == RGB(40, 120, 220);
         EXPECT_GT(Blue, 20) << gui::Utf8(B->Caption());
     }
-    char Path[MAX_PATH];
-    GetModuleFileNameA(nullptr, Path, MAX_PATH);
-    std::string Dir(Path);
-    Dir = Dir.substr(0, Dir.find_last_of('\\') + 1);
-    gui::SaveScreenshot(Form, Dir + "glow-button-gallery.png");
+    gui::SaveScreenshot(Form, gui::BesideProgram("glow-button-gallery.png"));
 }

@@ -18,11 +18,8 @@ class PagerInput : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Form = new TForm(Application);
-        Form->SetBounds(60, 60, 640, 300);
-        Pager = new TProOfficePager(Form);
-        Pager->SetParent(Form);
-        Pager->SetBounds(0, 0, 600, 240);
+        Form = gui::NewForm(Bounds(60, 60, 640, 300));
+        Pager = gui::PlaceOn<TProOfficePager>(Form, Bounds(0, 0, 600, 240));
         const char* Captions[] = {"通道一", "通道二", "通道三", "通道四"};
         for (const char* C : Captions) {
             auto* P = new TProOfficePage(Form);

@@ -27,11 +27,8 @@ class PagerLook : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Form = new TForm(Application);
-        Form->SetBounds(40, 40, 520, 320);
-        Pager = new TProOfficePager(Form);
-        Pager->SetParent(Form);
-        Pager->SetBounds(10, 10, 480, 260);
+        Form = gui::NewForm(Bounds(40, 40, 520, 320));
+        Pager = gui::PlaceOn<TProOfficePager>(Form, Bounds(10, 10, 480, 260));
         const char* Captions[] = {"通道一", "通道二", "通道三"};
         for (const char* C : Captions) {
             auto* P = new TProOfficePage(Form);

@@ -342,11 +342,7 @@ TEST_F(PagerPaint, FourTabPositionsScreenshot)
         const TRect T = Pager->GetTabRect(1);
         EXPECT_GT(RectWidth(T), 0) << Pager->TabPosition();
     }
-    char Path[MAX_PATH];
-    GetModuleFileNameA(nullptr, Path, MAX_PATH);
-    std::string Dir(Path);
-    Dir = Dir.substr(0, Dir.find_last_of('\\') + 1);
-    gui::SaveScreenshot(Form, Dir + "office-pager-positions.png");
+    gui::SaveScreenshot(Form, gui::BesideProgram("office-pager-positions.png"));
 }
 
 } // namespace

@@ -148,21 +148,17 @@ TEST(AdapterGallery, GdiObjectsStayFlatOverRepeatedSkinningAndRemoval)
     TGalleryForm g;
     g.Show();
     g.SkinWith(manager.get());
-    const auto cycle = [&] {
+    const auto cycle = [&](int) {
         manager->SetActive(false);
         gui::PumpFor(20);
         manager->SetActive(true);
         gui::PumpFor(20);
     };
-    cycle();
+    cycle(0);
     ASSERT_NE(nullptr, g.Provider->Adapter());
-    const int before = paint_probe::GdiObjectCount();
-    ASSERT_GT(before, 0);
-    for (int i = 0; i < 15; ++i)
-        cycle();
+    EXPECT_TRUE(gdi::StaysFlat(0, 15, cycle));
     ASSERT_NE(nullptr, g.Provider->Adapter()) << "skinned again after each removal";
     EXPECT_EQ("TzqEditWnd", SubclassClass(g.Edit->Handle()));
-    EXPECT_EQ(before, paint_probe::GdiObjectCount());
 }
 
 TEST(AdapterGallery, ALabelOnTheSkinnedFormShowsInTheSkinsTextColourAndFollowsItsCaption)

@@ -64,25 +64,8 @@ std::vector<String> Ids(int Count)
     return ids;
 }
 
-class SkinnedComboBox : public TSkinnedParentTestOf<::testing::TestWithParam<const char*>> {
+class SkinnedComboBox : public TSkinnedControlsTest {
 protected:
-    void SetUp() override
-    {
-        SkinName = GetParam();
-        TSkinnedParentTestOf::SetUp();
-        // A form of the application, so that the manager's broadcasts of a
-        // skin change reach it and its controls.
-        Parent = std::make_unique<TCacheParent>(Application, ParentWidth, ParentHeight);
-        Parent->Show();
-        SetForegroundWindow(Parent->Handle());
-        Settle();
-    }
-    void TearDown() override
-    {
-        Controls.clear();
-        TSkinnedParentTestOf::TearDown();
-    }
-
     template <class T = TqComboBox>
     T* Combo(int X, int Y, TComboBoxStyle Style, const std::vector<String>& Texts, int Index, int W = 90)
     {
@@ -98,18 +81,11 @@ protected:
         Settle();
         return made;
     }
-    std::unique_ptr<TBitmap> Shot(TWinControl* Control)
-    {
-        Settle();
-        return Print(Control->Handle());
-    }
     POINT ButtonCentre(TqCustomComboBox* C)
     {
         const TRect b = C->ButtonRect();
         return ScreenPoint(C, (b.left + b.right) / 2, (b.top + b.bottom) / 2);
     }
-
-    std::vector<std::unique_ptr<TControl>> Controls;
 };
 
 TEST(ComboBoxIndexOf, FindsTheFirstExactText)
@@ -454,14 +430,7 @@ TEST_P(SkinnedComboBox, RepaintsLeaveTheGdiObjectCountFlat)
         box->Repaint();
         drawn->Repaint();
     };
-    for (int i = 0; i < 20; ++i)
-        repaint(i);
-    Settle();
-    const int before = paint_probe::GdiObjectCount();
-    for (int i = 0; i < 1000; ++i)
-        repaint(i);
-    Settle();
-    EXPECT_EQ(before, paint_probe::GdiObjectCount());
+    EXPECT_TRUE(gdi::StaysFlat(20, 1000, repaint, Settle));
 }
 
 INSTANTIATE_TEST_SUITE_P(Skins, SkinnedComboBox, ::testing::Values("Basalt", "Clearwater", "Terracotta"));

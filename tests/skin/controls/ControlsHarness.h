@@ -142,12 +142,6 @@ inline std::unique_ptr<TBitmap> PaintLabel(TControl* Label, TColor Background)
     return bmp;
 }
 
-// The pixels of Bmp of exactly Color.
-inline int CountOfColor(TBitmap& Bmp, TColor Color)
-{
-    return Bmp.Width() * Bmp.Height() - paint_probe::InkCount(Bmp, Color);
-}
-
 inline int Channel(TColor C, int Shift) { return (C >> Shift) & 0xFF; }
 
 // Whether two colours differ by at most Slack in every channel.
@@ -185,7 +179,10 @@ struct TMessageSpy {
 
 // A test with a manager of one shipped skin (SkinName, set by the derived
 // fixture before SetUp) and a cache parent shown; the subclasses made with
-// Skin go before the parent.
+// Skin go before the parent. With ParentOfApplication (set before SetUp)
+// the parent is a form of the application, shown in front: the manager's
+// broadcasts (a skin changed, removed, refreshed) reach only the
+// application's forms, and through them their controls.
 template <class Base>
 class TSkinnedParentTestOf : public Base {
 protected:
@@ -193,8 +190,11 @@ protected:
     {
         Manager = ShippedManager(SkinName);
         ASSERT_TRUE(Manager->SkinData().Loaded);
-        Parent = std::make_unique<TCacheParent>(nullptr, ParentWidth, ParentHeight);
+        Parent = std::make_unique<TCacheParent>(ParentOfApplication ? Application : nullptr, ParentWidth,
+                                                ParentHeight);
         Parent->Show();
+        if (ParentOfApplication)
+            SetForegroundWindow(Parent->Handle());
         Settle();
     }
     void TearDown() override
@@ -222,6 +222,7 @@ protected:
     }
 
     String SkinName = "Basalt";
+    bool ParentOfApplication = false;
     int ParentWidth = 420;
     int ParentHeight = 300;
     std::unique_ptr<TqSkinManager> Manager;
@@ -230,5 +231,32 @@ protected:
 };
 
 using TSkinnedParentTest = TSkinnedParentTestOf<::testing::Test>;
+
+// The same under the shipped skin named by the test's parameter, the parent
+// a form of the application (it hears the manager's broadcasts), with the
+// skinned controls the test makes on it kept in Controls and freed before
+// the parent.
+class TSkinnedControlsTest : public TSkinnedParentTestOf<::testing::TestWithParam<const char*>> {
+protected:
+    void SetUp() override
+    {
+        SkinName = GetParam();
+        ParentOfApplication = true;
+        TSkinnedParentTestOf::SetUp();
+    }
+    void TearDown() override
+    {
+        Controls.clear();
+        TSkinnedParentTestOf::TearDown();
+    }
+    // A control's picture through WM_PRINT once the painting waiting is done.
+    std::unique_ptr<TBitmap> Shot(TWinControl* Control)
+    {
+        Settle();
+        return Print(Control->Handle());
+    }
+
+    std::vector<std::unique_ptr<TControl>> Controls;
+};
 
 }   // namespace skincontrols

@@ -257,18 +257,13 @@ TEST_F(ScrollControls, NoGdiObjectIsLeftByFrameRepaints)
     Skin<TzqEditWnd>(list, "EDIT", true);
     Skin<TzqComboBoxWnd>(combo, "COMBOBOX", true);
     const HWND windows[] = {memo, list, combo};
-    const auto repaint = [&] {
+    const auto repaint = [&](int) {
         for (HWND w : windows) {
             SendMessageW(w, WM_NCPAINT, 1, 0);
             SendMessageW(w, WM_PAINT, 0, 0);
         }
     };
-    repaint();
-    const int before = paint_probe::GdiObjectCount();
-    ASSERT_GT(before, 0);
-    for (int i = 0; i < 1000; ++i)
-        repaint();
-    EXPECT_EQ(before, paint_probe::GdiObjectCount());
+    EXPECT_TRUE(gdi::StaysFlat(1, 1000, repaint));
 }
 
 TEST_F(ScrollControls, EveryMemberValidatesAPaintItSkips)

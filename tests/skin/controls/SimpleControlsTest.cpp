@@ -626,14 +626,10 @@ TEST_F(SimpleControls, NoGdiObjectIsLeftByRepaints)
     Skin<TzqStaticWnd>(text, "CHECKBOX");
     Skin<TzqGroupBoxWnd>(group, "GROUPBOX");
     Skin<TzqSpinWnd>(spin, "BUTTON");
-    for (HWND w : windows)
-        SendMessageW(w, WM_PAINT, 0, 0);
-    const int before = paint_probe::GdiObjectCount();
-    ASSERT_GT(before, 0);
-    for (int i = 0; i < 1000; ++i)
+    EXPECT_TRUE(gdi::StaysFlat(1, 1000, [&](int) {
         for (HWND w : windows)
             SendMessageW(w, WM_PAINT, 0, 0);
-    EXPECT_EQ(before, paint_probe::GdiObjectCount());
+    }));
 }
 
 }   // namespace

@@ -159,7 +159,7 @@ struct TFileDialogDriver {
             if (TextOf(Edit) != Name)
                 return GiveUpAfterBound(Dialog);
             Typed = true;
-            auto shot = ScreenOf(Dialog);
+            auto shot = gui::WindowOnScreen(Dialog);
             skintest::SavePng(*shot, ScreenshotDir() + "/dialog-" + ShotName + ".png");
             gui::KeyInput(VK_RETURN, true);
             gui::KeyInput(VK_RETURN, false);
@@ -909,7 +909,7 @@ TEST(CreationHook, ManyDialogsAndMenusLeaveOnlyLiveRecords)
     t.Item(L"EDIT", L"text", WS_BORDER, 10, 10, 100, 14, 100);
     t.Item(L"BUTTON", L"OK", BS_PUSHBUTTON, 10, 30, 60, 16, IDOK);
     t.Item(L"STATIC", L"Label", SS_LEFT, 10, 50, 80, 10, 102);
-    const auto round = [&] {
+    const auto round = [&](int) {
         HWND dlg = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), t.Get(), nullptr, DialogProc, 0);
         ShowWindow(dlg, SW_SHOW);
         SetActiveWindow(dlg);   // skinned here, by the hook
@@ -920,18 +920,13 @@ TEST(CreationHook, ManyDialogsAndMenusLeaveOnlyLiveRecords)
         ShowAndClose(menu, 80, 80);
         gui::PumpUntil([] { return DialogProviders() == 0; }, 3000);
     };
-    for (int i = 0; i < 5; ++i)   // caches, fonts and brushes made once
-        round();
-    const int before = paint_probe::GdiObjectCount();
-    ASSERT_GT(before, 0);
-    for (int i = 0; i < 200; ++i)
-        round();
+    // Five rounds first for the caches, fonts and brushes made once.
+    EXPECT_TRUE(gdi::StaysFlat(5, 200, round));
     // Only live records: the form's provider, every dialog and menu being closed.
     ASSERT_TRUE(ProviderList);
     EXPECT_EQ(1u, ProviderList->size());
     EXPECT_EQ(0, DialogProviders());
     EXPECT_TRUE(MenuWrappers.empty()) << MenuWrappers.size() << " entries";
-    EXPECT_EQ(before, paint_probe::GdiObjectCount());
 
     // With a dialog open and its children wrapped, removing the hook leaves
     // no window with the subclass property.

@@ -107,7 +107,7 @@ TEST(DialogFrame, FramesOfEachKindActiveAndInactiveMatchTheGoldens)
                 const std::string file = std::string(skin) + "-" + k.Name + (active ? "-active" : "-inactive") + ".png";
                 auto picture = FrameWithoutText(w);
                 ExpectGolden(*picture, file, "provider-");
-                auto screen = ScreenOf(dlg);
+                auto screen = gui::WindowOnScreen(dlg);
                 skintest::SavePng(*screen, ScreenshotDir() + "/dialog-" + file);
                 // The caption in the title section's font colour of the activity.
                 const TqGeneralData& title =
@@ -161,7 +161,7 @@ TEST(DialogFrame, APopupWithoutCaptionShowsItsCacheOnItsBorderAndClient)
             if (style.Menu) {
                 HWND twin = MakeDialog(style.Style, false);
                 withMenu(twin);
-                plain = ScreenOf(twin);
+                plain = gui::WindowOnScreen(twin);
                 Close(twin);
             }
             HWND dlg = MakeDialog(style.Style, false);
@@ -175,7 +175,7 @@ TEST(DialogFrame, APopupWithoutCaptionShowsItsCacheOnItsBorderAndClient)
             GetClientRect(dlg, &client);
             MapWindowPoints(dlg, nullptr, reinterpret_cast<POINT*>(&client), 2);
             OffsetRect(&client, -window.left, -window.top);
-            auto screen = ScreenOf(dlg);
+            auto screen = gui::WindowOnScreen(dlg);
             const HDC shown = screen->Canvas()->Handle();
             const HDC cache = w->SkinData->CacheBmp->Canvas()->Handle();
             ASSERT_EQ(screen->Width(), w->SkinData->CacheBmp->Width());
@@ -535,7 +535,7 @@ TEST(DialogFrame, RecognisedKindsAndChildTable)
 TEST(DialogFrame, GdiObjectsStayFlatOverRepeatedDialogs)
 {
     auto manager = ShippedManager("Terracotta");
-    const auto round = [] {
+    const auto round = [](int) {
         HWND dlg = MakeDialog(SizingStyle);
         TzqProvider* p = Skin(dlg);
         SendMessageW(dlg, WM_CTLCOLORDLG, 0, 0);
@@ -545,13 +545,7 @@ TEST(DialogFrame, GdiObjectsStayFlatOverRepeatedDialogs)
         DestroyWindow(dlg);
         gui::PumpUntil([&] { return !Listed(p); }, 3000);
     };
-    for (int i = 0; i < 3; ++i)
-        round();
-    const int before = paint_probe::GdiObjectCount();
-    ASSERT_GT(before, 0);
-    for (int i = 0; i < 15; ++i)
-        round();
-    EXPECT_EQ(before, paint_probe::GdiObjectCount());
+    EXPECT_TRUE(gdi::StaysFlat(3, 15, round));
     FreeProviderList();
 }
 
@@ -617,7 +611,7 @@ TEST(DialogFrame, NewTextAndIconRepaintTheSkinnedFrame)
     HWND dlg = MakeDialog(DialogStyle, false);
     TzqDialogWnd* w = Skin(dlg)->DialogWrapper.get();
     const auto screenIsCache = [&] {
-        auto screen = ScreenOf(dlg);
+        auto screen = gui::WindowOnScreen(dlg);
         TBitmap* cache = w->SkinData->CacheBmp.get();
         HRGN region = CreateRectRgn(0, 0, 0, 0);
         const bool hasRegion = GetWindowRgn(dlg, region) != ERROR;

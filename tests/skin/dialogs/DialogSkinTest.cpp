@@ -61,7 +61,7 @@ TEST(DialogSkin, FrameKindsHitTestsChildrenAndRegion)
             EXPECT_NE(nullptr, dynamic_cast<TzqComboBoxWnd*>(GetSubclassObject(ChildById(dlg, 104))));
 
             // The screen shows the frame cache in the title area.
-            auto screen = ScreenOf(dlg);
+            auto screen = gui::WindowOnScreen(dlg);
             TBitmap* cache = w->SkinData->CacheBmp.get();
             ASSERT_EQ(screen->Width(), cache->Width());
             HRGN region = CreateRectRgn(0, 0, 0, 0);
@@ -147,7 +147,7 @@ int ForeignPixels(HWND Dlg, HWND Child, int FromX, TBitmap* Cache)
     GetWindowRect(Dlg, &d);
     GetWindowRect(Child, &r);
     OffsetRect(&r, -d.left, -d.top);
-    auto screen = ScreenOf(Dlg);
+    auto screen = gui::WindowOnScreen(Dlg);
     int foreign = 0;
     for (int y = r.top - 1; y < r.bottom; ++y)
         for (int x = r.left + FromX; x < r.right; ++x)
@@ -197,7 +197,7 @@ TEST(DialogSkin, WideStaticAndCheckBoxShowTheBackgroundBeyondTheLabel)
             gui::PumpUntil([&] { return ForeignPixels(dlg, child, 120, w->SkinData->CacheBmp.get()) == 0; }, 3000);
             EXPECT_EQ(0, ForeignPixels(dlg, child, 120, w->SkinData->CacheBmp.get()));
         }
-        skintest::SavePng(*ScreenOf(dlg), ScreenshotDir() + "/dialog-wide-labels-" + skin + ".png");
+        skintest::SavePng(*gui::WindowOnScreen(dlg), ScreenshotDir() + "/dialog-wide-labels-" + skin + ".png");
         DestroyWindow(dlg);
         gui::PumpUntil([&] { return !Listed(p); }, 3000);
     }
@@ -217,16 +217,7 @@ TEST(DialogSkin, MessageBoxThroughTheHookIsSkinnedAndMovedThenNativeAgain)
     } static seen;
     seen = TSeen{};
     const UINT_PTR timer = SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR Id, DWORD) {
-        HWND box = nullptr;
-        EnumThreadWindows(GetCurrentThreadId(), [](HWND W, LPARAM L) {
-            wchar_t cls[32] = {};
-            GetClassNameW(W, cls, 32);
-            if (std::wstring(cls) == L"#32770" && IsWindowVisible(W)) {
-                *reinterpret_cast<HWND*>(L) = W;
-                return FALSE;
-            }
-            return TRUE;
-        }, reinterpret_cast<LPARAM>(&box));
+        HWND box = gui::VisibleDialogOfThread();
         if (!box || ++seen.Calls < 2)
             return;
         KillTimer(nullptr, Id);
@@ -234,7 +225,7 @@ TEST(DialogSkin, MessageBoxThroughTheHookIsSkinnedAndMovedThenNativeAgain)
         HWND button = FindWindowExW(box, nullptr, L"Button", nullptr);
         seen.ChildrenWrapped = button && GetSubclassObject(button) != nullptr;
         GetWindowRect(box, &seen.Rect);
-        auto shot = ScreenOf(box);
+        auto shot = gui::WindowOnScreen(box);
         skintest::SavePng(*shot, ScreenshotDir() + "/dialog-messagebox.png");
         PostMessageW(box, WM_COMMAND, IDOK, 0);
     });
@@ -289,7 +280,7 @@ TEST(DialogSkin, MessageBoxThroughTheHookIsSkinnedAndMovedThenNativeAgain)
     HRGN region = CreateRectRgn(0, 0, 0, 0);
     EXPECT_EQ(ERROR, GetWindowRgn(dlg, region));
     DeleteObject(region);
-    auto shot = ScreenOf(dlg);
+    auto shot = gui::WindowOnScreen(dlg);
     skintest::SavePng(*shot, ScreenshotDir() + "/dialog-native-again.png");
     DestroyWindow(dlg);
     TqSkinManager::CreationHookHandler = nullptr;
@@ -321,12 +312,12 @@ TEST(DialogSkin, AMessageBoxBuildsItsFramePictureOnceAndShowsItWhole)
             if (auto* w = dynamic_cast<TzqDialogWnd*>(GetSubclassObject(box))) {
                 seen.Built = w->FramePicturesBuilt;
                 GdiFlush();
-                const auto shown = ScreenOf(box);
+                const auto shown = gui::WindowOnScreen(box);
                 w->SkinData->BGChanged = true;
                 RedrawWindow(box, nullptr, nullptr,
                              RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
                 GdiFlush();
-                seen.Differ = pixels::DifferentPixels(*shown, *ScreenOf(box));
+                seen.Differ = pixels::DifferentPixels(*shown, *gui::WindowOnScreen(box));
             }
             PostMessageW(box, WM_COMMAND, IDOK, 0);
         });

@@ -123,23 +123,7 @@ inline bool Listed(TzqProvider* P)
 }
 
 // The shown dialog ("#32770") of this thread, or none.
-inline HWND VisibleDialogOfThread()
-{
-    HWND found = nullptr;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND W, LPARAM L) {
-            wchar_t cls[32] = {};
-            GetClassNameW(W, cls, 32);
-            if (std::wstring(cls) == L"#32770" && IsWindowVisible(W)) {
-                *reinterpret_cast<HWND*>(L) = W;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-}
+using gui::VisibleDialogOfThread;
 
 inline HWND ChildById(HWND Dlg, int Id)
 {

@@ -9,29 +9,19 @@
 #include "skin/engine/paint/zqPixelOps.h"
 #include "skin/engine/paint/qSkinPaint.h"
 #include "skin/engine/qSkinRecolour.h"
+#include "tests/support/Pixels.h"
 
 namespace {
 
-TColor At(TBitmap& B, int X, int Y)
-{
-    const Byte* p = B.ScanLine(Y) + X * B.BytesPerPixel();
-    return RGBToColor(p[2], p[1], p[0]);
-}
-
-void Set(TBitmap& B, int X, int Y, TColor C)
-{
-    Byte* p = B.ScanLine(Y) + X * B.BytesPerPixel();
-    p[0] = static_cast<Byte>(C >> 16);
-    p[1] = static_cast<Byte>(C >> 8);
-    p[2] = static_cast<Byte>(C);
-}
+using pixels::PixelAt;
+using pixels::PutPixel;
 
 std::unique_ptr<TBitmap> Filled(int W, int H, TColor C)
 {
     auto b = NewBitmap24(W, H);
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x)
-            Set(*b, x, y, C);
+            PutPixel(*b, x, y, C);
     return b;
 }
 
@@ -54,10 +44,10 @@ TEST(PixelOps, BlendRectRoundsAsItsFormula)
     auto dst = Filled(4, 4, RGBToColor(200, 200, 200));
     auto src = Filled(4, 4, RGBToColor(100, 100, 100));
     BlendBitmaps(dst.get(), src.get(), 128, Point(1, 1), Rect(0, 0, 2, 2));
-    EXPECT_EQ(RGBToColor(150, 150, 150), At(*dst, 1, 1));
-    EXPECT_EQ(RGBToColor(150, 150, 150), At(*dst, 2, 2));
-    EXPECT_EQ(RGBToColor(200, 200, 200), At(*dst, 3, 3));   // exclusive right and bottom
-    EXPECT_EQ(RGBToColor(200, 200, 200), At(*dst, 0, 0));
+    EXPECT_EQ(RGBToColor(150, 150, 150), PixelAt(*dst, 1, 1));
+    EXPECT_EQ(RGBToColor(150, 150, 150), PixelAt(*dst, 2, 2));
+    EXPECT_EQ(RGBToColor(200, 200, 200), PixelAt(*dst, 3, 3));   // exclusive right and bottom
+    EXPECT_EQ(RGBToColor(200, 200, 200), PixelAt(*dst, 0, 0));
 }
 
 TEST(PixelOps, TintRectIncludesItsEdges)
@@ -69,16 +59,16 @@ TEST(PixelOps, TintRectIncludesItsEdges)
     for (const Case& c : cases) {
         auto b = Filled(6, 6, RGBToColor(10, 20, 30));
         TintRect(b.get(), Rect(1, 1, 3, 3), c.Percent, RGBToColor(250, 0, 100));
-        EXPECT_EQ(c.Inside, At(*b, 1, 1)) << c.Percent;
-        EXPECT_EQ(c.Inside, At(*b, 3, 3)) << c.Percent;   // right and bottom edges included
-        EXPECT_EQ(RGBToColor(10, 20, 30), At(*b, 4, 4)) << c.Percent;
-        EXPECT_EQ(RGBToColor(10, 20, 30), At(*b, 0, 1)) << c.Percent;
+        EXPECT_EQ(c.Inside, PixelAt(*b, 1, 1)) << c.Percent;
+        EXPECT_EQ(c.Inside, PixelAt(*b, 3, 3)) << c.Percent;   // right and bottom edges included
+        EXPECT_EQ(RGBToColor(10, 20, 30), PixelAt(*b, 4, 4)) << c.Percent;
+        EXPECT_EQ(RGBToColor(10, 20, 30), PixelAt(*b, 0, 1)) << c.Percent;
     }
     // A rectangle past the bitmap is clipped to it.
     auto b = Filled(3, 3, clBlack);
     TintRect(b.get(), Rect(-5, -5, 50, 50), 0, clWhite);
-    EXPECT_EQ(clWhite, At(*b, 0, 0));
-    EXPECT_EQ(clWhite, At(*b, 2, 2));
+    EXPECT_EQ(clWhite, PixelAt(*b, 0, 0));
+    EXPECT_EQ(clWhite, PixelAt(*b, 2, 2));
 }
 
 TEST(PixelOps, DisabledLooks)
@@ -89,19 +79,19 @@ TEST(PixelOps, DisabledLooks)
     // Blended without a parent cache: half way to the control's colour.
     auto b = Filled(4, 4, RGBToColor(100, 100, 100));
     ApplyDisabledKind(b.get(), 1u << dkBlended, &control, Point(0, 0), EmptyCacheInfo);
-    EXPECT_EQ(RGBToColor(50, 50, 150), At(*b, 2, 2));
+    EXPECT_EQ(RGBToColor(50, 50, 150), PixelAt(*b, 2, 2));
     // With ExchangeColor set, toward that colour.
     ExchangeColor = RGBToColor(200, 0, 0);
     b = Filled(4, 4, RGBToColor(100, 100, 100));
     ApplyDisabledKind(b.get(), 1u << dkBlended, &control, Point(0, 0), EmptyCacheInfo);
-    EXPECT_EQ(RGBToColor(150, 50, 50), At(*b, 3, 3));
+    EXPECT_EQ(RGBToColor(150, 50, 50), PixelAt(*b, 3, 3));
     ExchangeColor = clSkinTransparent;
     // Grey and blended over a ready cache: 40 % of the grey, 60 % parent.
     b = Filled(4, 4, RGBToColor(90, 30, 0));
     auto parent = Filled(10, 10, RGBToColor(200, 200, 200));
     ApplyDisabledKind(b.get(), (1u << dkBlended) | (1u << dkGrayed), &control, Point(1, 1),
                       MakeCacheInfo(parent.get(), 2, 2));
-    EXPECT_EQ(RGBToColor(136, 136, 136), At(*b, 0, 0));   // 200 - 0.4 * (200 - 40)
+    EXPECT_EQ(RGBToColor(136, 136, 136), PixelAt(*b, 0, 0));   // 200 - 0.4 * (200 - 40)
 }
 
 TEST(PixelOps, TransparentMaskPixelsInCornersAndEdges)
@@ -112,18 +102,18 @@ TEST(PixelOps, TransparentMaskPixelsInCornersAndEdges)
     auto pic = Filled(9, 18, clRed);
     for (int y = 9; y < 18; ++y)
         for (int x = 0; x < 9; ++x)
-            Set(*pic, x, y, clBlack);
-    Set(*pic, 0, 0, clFuchsia);
-    Set(*pic, 4, 0, clFuchsia);
+            PutPixel(*pic, x, y, clBlack);
+    PutPixel(*pic, 0, 0, clFuchsia);
+    PutPixel(*pic, 4, 0, clFuchsia);
     TqMaskData m = OwnEntry(std::move(pic), 1, 1);
     m.WL = m.WT = m.WR = m.WB = 3;
     auto parent = Filled(20, 20, clLime);
     auto target = Filled(9, 9, clBlue);
     PaintMaskedImage(target.get(), Rect(0, 0, 9, 9), true, nullptr, true, 0, m, MakeCacheInfo(parent.get(), 5, 5));
-    EXPECT_EQ(clLime, At(*target, 0, 0));   // corner: the parent's pixel
-    EXPECT_EQ(clBlue, At(*target, 4, 0));   // edge: the destination stays
-    EXPECT_EQ(clRed, At(*target, 1, 0));
-    EXPECT_EQ(clRed, At(*target, 4, 4));
+    EXPECT_EQ(clLime, PixelAt(*target, 0, 0));   // corner: the parent's pixel
+    EXPECT_EQ(clBlue, PixelAt(*target, 4, 0));   // edge: the destination stays
+    EXPECT_EQ(clRed, PixelAt(*target, 1, 0));
+    EXPECT_EQ(clRed, PixelAt(*target, 4, 4));
 }
 
 TEST(PixelOps, NinePartCornersShrinkOnNarrowRectangles)
@@ -132,8 +122,8 @@ TEST(PixelOps, NinePartCornersShrinkOnNarrowRectangles)
     auto pic = Filled(18, 4, clLime);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 6; ++x) {
-            Set(*pic, x, y, clRed);
-            Set(*pic, 12 + x, y, clBlue);
+            PutPixel(*pic, x, y, clRed);
+            PutPixel(*pic, 12 + x, y, clBlue);
         }
     TqMaskData m = OwnEntry(std::move(pic), 1, 0);
     m.WL = m.WR = 6;
@@ -143,8 +133,8 @@ TEST(PixelOps, NinePartCornersShrinkOnNarrowRectangles)
     int red = 0;
     int blue = 0;
     for (int x = 0; x < 9; ++x) {
-        red += At(*target, x, 0) == clRed;
-        blue += At(*target, x, 0) == clBlue;
+        red += PixelAt(*target, x, 0) == clRed;
+        blue += PixelAt(*target, x, 0) == clBlue;
     }
     EXPECT_EQ(5, red);
     EXPECT_EQ(4, blue);
@@ -157,16 +147,16 @@ TEST(PixelOps, GlyphStatesBeyondTheCountDrawTheLast)
     auto pic2 = Filled(6, 4, clBlack);
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 6; ++x)
-            Set(*pic2, x, y, x < 2 ? clRed : x < 4 ? clLime : clBlue);
+            PutPixel(*pic2, x, y, x < 2 ? clRed : x < 4 ? clLime : clBlue);
     TqMaskData glyph = OwnEntry(std::move(pic2), 3, 1);
     DrawMaskGlyph(target.get(), Point(1, 1), 7, glyph, 1);
-    EXPECT_EQ(clBlue, At(*target, 1, 1));
-    EXPECT_EQ(clBlue, At(*target, 2, 2));
+    EXPECT_EQ(clBlue, PixelAt(*target, 1, 1));
+    EXPECT_EQ(clBlue, PixelAt(*target, 2, 2));
     // A negative position cuts the glyph.
     target = Filled(4, 4, clBlack);
     DrawMaskGlyph(target.get(), Point(-1, -1), 0, glyph, 1);
-    EXPECT_EQ(clRed, At(*target, 0, 0));
-    EXPECT_EQ(clBlack, At(*target, 1, 1));
+    EXPECT_EQ(clRed, PixelAt(*target, 0, 0));
+    EXPECT_EQ(clBlack, PixelAt(*target, 1, 1));
 }
 
 TEST(PixelOps, AccessorRefusesThinBitmaps)
@@ -176,7 +166,7 @@ TEST(PixelOps, AccessorRefusesThinBitmaps)
     EXPECT_FALSE(a.Attach(&thin));
     TBitmap b(3, 3, TPixelFormat::pf24bit);
     ASSERT_TRUE(a.Attach(&b));
-    Set(b, 2, 1, RGBToColor(1, 2, 3));
+    PutPixel(b, 2, 1, RGBToColor(1, 2, 3));
     EXPECT_EQ(RGBToColor(1, 2, 3), a.GetPixel(2, 1));
 }
 
@@ -184,17 +174,17 @@ TEST(PixelOps, ColorMaskAndFadeFrame)
 {
     auto p = Filled(2, 2, RGBToColor(200, 100, 0));
     auto m = Filled(2, 2, clWhite);
-    Set(*m, 1, 1, clBlack);
+    PutPixel(*m, 1, 1, clBlack);
     ApplyColorMask(p.get(), m.get(), RGBToColor(0, 0, 255));
-    EXPECT_EQ(RGBToColor(199, 99, 0), At(*p, 0, 0));   // white keeps (almost) the pixel
-    EXPECT_EQ(RGBToColor(0, 0, 255), At(*p, 1, 1));    // black gives the colour
+    EXPECT_EQ(RGBToColor(199, 99, 0), PixelAt(*p, 0, 0));   // white keeps (almost) the pixel
+    EXPECT_EQ(RGBToColor(0, 0, 255), PixelAt(*p, 1, 1));    // black gives the colour
     auto a = Filled(2, 2, clWhite);
     auto b = Filled(2, 2, clBlack);
     auto out = NewBitmap32(2, 2);
     MixFadeFrame(out.get(), a.get(), b.get(), 255, nullptr);
-    EXPECT_EQ(RGBToColor(254, 254, 254), At(*out, 0, 0));
+    EXPECT_EQ(RGBToColor(254, 254, 254), PixelAt(*out, 0, 0));
     MixFadeFrame(out.get(), a.get(), b.get(), 0, nullptr);
-    EXPECT_EQ(clBlack, At(*out, 1, 1));
+    EXPECT_EQ(clBlack, PixelAt(*out, 1, 1));
 }
 
 TEST(SkinPaintRoutines, SaturationAndHue)
@@ -233,13 +223,13 @@ TEST(SkinRecolourModel, EveryColourOfTheSkin)
     const auto model = [] {
         auto m = std::make_unique<TqSkinModel>();
         m->MasterBitmap = Filled(2, 2, clRed);
-        Set(*m->MasterBitmap, 1, 0, clFuchsia);
-        Set(*m->MasterBitmap, 0, 1, RGBToColor(0x80, 0x80, 0x80));
+        PutPixel(*m->MasterBitmap, 1, 0, clFuchsia);
+        PutPixel(*m->MasterBitmap, 0, 1, RGBToColor(0x80, 0x80, 0x80));
         TqMaskData own;
         own.Bmp = std::make_unique<TBitmap>(2, 2, TPixelFormat::pf32bit);
         for (int y = 0; y < 2; ++y)
             for (int x = 0; x < 2; ++x)
-                Set(*own.Bmp, x, y, clRed);
+                PutPixel(*own.Bmp, x, y, clRed);
         m->Masks.push_back(std::move(own));
         TqGeneralData s;
         s.Color = s.HotColor = s.FontColor = s.HotFontColor = clRed;
@@ -264,11 +254,11 @@ TEST(SkinRecolourModel, EveryColourOfTheSkin)
     for (const Case& c : cases) {
         auto m = model();
         c.Apply(*m);
-        EXPECT_EQ(c.Red, At(*m->MasterBitmap, 0, 0));
-        EXPECT_EQ(clFuchsia, At(*m->MasterBitmap, 1, 0));
-        EXPECT_EQ(RGBToColor(0x80, 0x80, 0x80), At(*m->MasterBitmap, 0, 1));
+        EXPECT_EQ(c.Red, PixelAt(*m->MasterBitmap, 0, 0));
+        EXPECT_EQ(clFuchsia, PixelAt(*m->MasterBitmap, 1, 0));
+        EXPECT_EQ(RGBToColor(0x80, 0x80, 0x80), PixelAt(*m->MasterBitmap, 0, 1));
         EXPECT_EQ(c.OwnBytes, m->Masks[0].Bmp->BytesPerPixel());
-        EXPECT_EQ(c.Red, At(*m->Masks[0].Bmp, 1, 1));
+        EXPECT_EQ(c.Red, PixelAt(*m->Masks[0].Bmp, 1, 1));
         const TqGeneralData& s = m->Sections[0];
         for (TColor v : {s.Color, s.HotColor, s.FontColor, s.HotFontColor, s.TCTop, s.HotTCBottom,
                          static_cast<TColor>(s.GradientArray[0].Color1), static_cast<TColor>(s.GradientArray[0].Color2),
@@ -325,27 +315,27 @@ TEST(SkinPaintRoutines, MaskedTextureModeTenLeavesThePartRow)
     auto pic = Filled(4, 8, clBlack);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
-            Set(*pic, x, y, clRed);
+            PutPixel(*pic, x, y, clRed);
     TqMaskData m = OwnEntry(std::move(pic), 1, 1);
     auto target = Filled(10, 10, clBlue);
     TRect r = Rect(0, 0, 10, 10);
     PaintMaskedTexture(target.get(), r, EmptyCacheInfo, 10, m);
     EXPECT_TRUE(r.right <= r.left);   // reported covered
-    EXPECT_EQ(clRed, At(*target, 7, 7));
-    EXPECT_EQ(clBlue, At(*target, 8, 3));   // the right column: no parent, no colour
-    EXPECT_EQ(clBlue, At(*target, 3, 9));   // the part row stays unpainted
+    EXPECT_EQ(clRed, PixelAt(*target, 7, 7));
+    EXPECT_EQ(clBlue, PixelAt(*target, 8, 3));   // the right column: no parent, no colour
+    EXPECT_EQ(clBlue, PixelAt(*target, 3, 9));   // the part row stays unpainted
     // Mode 0 tiles to the edges.
     target = Filled(10, 10, clBlue);
     r = Rect(0, 0, 10, 10);
     PaintMaskedTexture(target.get(), r, EmptyCacheInfo, 0, m);
-    EXPECT_EQ(clRed, At(*target, 9, 9));
+    EXPECT_EQ(clRed, PixelAt(*target, 9, 9));
 }
 
 TEST(SkinPaintRoutines, TextureModes)
 {
     // A 4 x 3 picture: a texture of the whole picture.
     auto pic = Filled(4, 3, clRed);
-    Set(*pic, 0, 0, clLime);
+    PutPixel(*pic, 0, 0, clLime);
     TqMaskData m = OwnEntry(std::move(pic), 1, 0);
     struct Case {
         int Mode;
@@ -374,9 +364,9 @@ TEST(SkinPaintRoutines, TextureModes)
         } else {
             EXPECT_TRUE(r.right <= r.left || r.bottom <= r.top) << c.Mode;
         }
-        EXPECT_NE(clBlue, At(*target, c.Painted.x, c.Painted.y)) << c.Mode;
+        EXPECT_NE(clBlue, PixelAt(*target, c.Painted.x, c.Painted.y)) << c.Mode;
         if (c.Unpainted.x >= 0) {
-            EXPECT_EQ(clBlue, At(*target, c.Unpainted.x, c.Unpainted.y)) << c.Mode;
+            EXPECT_EQ(clBlue, PixelAt(*target, c.Unpainted.x, c.Unpainted.y)) << c.Mode;
         }
     }
 }
@@ -393,7 +383,7 @@ TEST(SkinPaintRoutines, TiledPictureUnderAMovedOrigin)
     auto tile = NewBitmap24(7, 5);
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 7; ++x)
-            Set(*tile, x, y, RGBToColor(static_cast<Byte>(20 + x * 30), static_cast<Byte>(40 + y * 40), 200));
+            PutPixel(*tile, x, y, RGBToColor(static_cast<Byte>(20 + x * 30), static_cast<Byte>(40 + y * 40), 200));
     struct Case {
         const char* Name;
         POINT Viewport;
@@ -424,8 +414,8 @@ TEST(SkinPaintRoutines, TiledPictureUnderAMovedOrigin)
             for (int x = 0; x < 100; ++x) {
                 const int lx = x - dx, ly = y - dy;
                 const bool covered = lx >= area.left && lx < area.right && ly >= area.top && ly < area.bottom;
-                const TColor want = covered ? At(*tile, (lx - area.left) % 7, (ly - area.top) % 5) : clBlue;
-                if (At(*target, x, y) != want && wrong++ == 0)
+                const TColor want = covered ? PixelAt(*tile, (lx - area.left) % 7, (ly - area.top) % 5) : clBlue;
+                if (PixelAt(*target, x, y) != want && wrong++ == 0)
                     first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
             }
         EXPECT_EQ(0, wrong) << c.Name << ": pixels unlike the tile, the first at " << first;
@@ -437,10 +427,10 @@ TEST(SkinPaintRoutines, MaskCornerRects)
     // One frame 8 x 4 over its mask; corners 2 wide and 2 high; transparent
     // runs at (0..1, 0) and (7, 0) and (0, 1).
     auto pic = Filled(8, 8, clRed);
-    Set(*pic, 0, 0, clFuchsia);
-    Set(*pic, 1, 0, clFuchsia);
-    Set(*pic, 7, 0, clFuchsia);
-    Set(*pic, 0, 1, clFuchsia);
+    PutPixel(*pic, 0, 0, clFuchsia);
+    PutPixel(*pic, 1, 0, clFuchsia);
+    PutPixel(*pic, 7, 0, clFuchsia);
+    PutPixel(*pic, 0, 1, clFuchsia);
     TqMaskData m = OwnEntry(std::move(pic), 1, 1);
     m.WL = m.WR = m.WT = m.WB = 2;
     TAOR rects;

@@ -15,7 +15,6 @@
 #include "skin/engine/paint/qTextShadow.h"
 #include "skin/windows/qLabelFX.h"
 
-using skincontrols::CountOfColor;
 using skincontrols::PaintLabel;
 using skincontrols::ShippedManager;
 
@@ -138,9 +137,9 @@ TEST(LabelFX, ShadowOfAKnownTextFollowsTheBlurAndCompositionRule)
         // darker (each channel times 255 shr 8): the bottom-left corner.
         EXPECT_EQ(static_cast<TColor>(0x008F5F2F), paint_probe::PixelAt(*painted, 0, label->Height() - 1));
         // The text in its colour, and shadow pixels around it.
-        const int text = CountOfColor(*painted, 0x0000C000);
+        const int text = pixels::CountColor(*painted, 0x0000C000);
         EXPECT_GT(text, 0);
-        EXPECT_GT(painted->Width() * painted->Height() - CountOfColor(*painted, 0x008F5F2F) - text, 20);
+        EXPECT_GT(painted->Width() * painted->Height() - pixels::CountColor(*painted, 0x008F5F2F) - text, 20);
     }
 }
 
@@ -152,7 +151,7 @@ TEST(LabelFX, AnOpaqueLabelLaysItsShadowOverItsColour)
     auto painted = PaintLabel(label.get(), 0x00FF00FF);
     auto expected = ExpectedPicture(label.get(), clCream, clBlack, 4, 1, 0x0000C000);
     EXPECT_TRUE(paint_probe::SamePixels(*expected, *painted));
-    EXPECT_EQ(0, CountOfColor(*painted, 0x00FF00FF)) << "nothing of what lay under shows";
+    EXPECT_EQ(0, pixels::CountColor(*painted, 0x00FF00FF)) << "nothing of what lay under shows";
 }
 
 TEST(LabelFX, NoBlurOrNoColourDrawsThePlainText)
@@ -270,7 +269,7 @@ TEST(LabelFX, TextColourByKind)
         label->Kind()->SetKindType(c.Kind);
         label->SetColor(0x00123456);
         auto painted = PaintLabel(label.get(), Under);
-        EXPECT_GT(CountOfColor(*painted, c.Expected), 0) << "text in the expected colour";
+        EXPECT_GT(pixels::CountColor(*painted, c.Expected), 0) << "text in the expected colour";
     }
     sections[info].TCLeft = shipped;
 }
@@ -293,8 +292,8 @@ TEST(LabelFX, DisabledIsEmbossedAndNeverBlurred)
         // The framework's greyed text at the rectangle, highlight one pixel
         // down and right under the shadow colour; nothing else changed.
         EXPECT_TRUE(paint_probe::SamePixels(*PaintLabel(&framework, Under), *painted));
-        EXPECT_GT(CountOfColor(*painted, static_cast<TColor>(ColorToRGB(clBtnShadow))), 0);
-        EXPECT_GT(CountOfColor(*painted, static_cast<TColor>(ColorToRGB(clBtnHighlight))), 0);
+        EXPECT_GT(pixels::CountColor(*painted, static_cast<TColor>(ColorToRGB(clBtnShadow))), 0);
+        EXPECT_GT(pixels::CountColor(*painted, static_cast<TColor>(ColorToRGB(clBtnHighlight))), 0);
         EXPECT_EQ(Under, paint_probe::PixelAt(*painted, 0, painted->Height() - 1)) << "no shadow composition";
     }
 }

@@ -14,23 +14,20 @@ using namespace skincontrols;
 
 namespace {
 
-class SkinnedLabel : public ::testing::Test {
+class SkinnedLabel : public TSkinnedParentTest {
 protected:
     void SetUp() override
     {
-        Manager = ShippedManager("Basalt");
-        ASSERT_TRUE(Manager->SkinData().Loaded);
-        // A form of the application, so that the manager's broadcasts reach
-        // it and its labels.
-        Parent = std::make_unique<TCacheParent>(Application, 300, 200);
-        Parent->Show();
-        Settle();
+        SkinName = "Basalt";
+        ParentWidth = 300;
+        ParentHeight = 200;
+        ParentOfApplication = true;
+        TSkinnedParentTest::SetUp();
     }
     void TearDown() override
     {
         Labels.clear();
-        Parent.reset();
-        Manager.reset();
+        TSkinnedParentTest::TearDown();
     }
     TqLabel* Label(const String& Caption, TColor FontColor)
     {
@@ -46,8 +43,6 @@ protected:
         return Labels.back().get();
     }
 
-    std::unique_ptr<TqSkinManager> Manager;
-    std::unique_ptr<TCacheParent> Parent;
     std::vector<std::unique_ptr<TqLabel>> Labels;
 };
 
@@ -61,7 +56,7 @@ TEST_F(SkinnedLabel, TheTextColourFollowsTheSkinOnlyWithUseSkinColor)
     ASSERT_NE(own, skinColor);
     auto painted = PaintLabel(following, ParentCacheColor);
     EXPECT_EQ(skinColor, following->Font()->Color());
-    EXPECT_GT(CountOfColor(*painted, skinColor), 0) << "drawn in the skin's colour";
+    EXPECT_GT(pixels::CountColor(*painted, skinColor), 0) << "drawn in the skin's colour";
     PaintLabel(keeping, ParentCacheColor);
     EXPECT_EQ(own, keeping->Font()->Color());
 
@@ -109,15 +104,15 @@ TEST_F(SkinnedLabel, ADisabledLabelIsFortyPercentFontOverSixtyPercentBackground)
             }
         EXPECT_TRUE(Near(ink, c.Mixed)) << std::hex << "ink " << ink;
         EXPECT_GT(strokes, 10);
-        EXPECT_EQ(0, CountOfColor(*painted, c.Font)) << "never the font colour itself";
-        EXPECT_EQ(0, CountOfColor(*painted, static_cast<TColor>(ColorToRGB(clBtnHighlight)))) << "not embossed";
+        EXPECT_EQ(0, pixels::CountColor(*painted, c.Font)) << "never the font colour itself";
+        EXPECT_EQ(0, pixels::CountColor(*painted, static_cast<TColor>(ColorToRGB(clBtnHighlight)))) << "not embossed";
 
         // Without a skin the framework's greyed look.
         Manager->SetActive(false);
         Settle();
         auto greyed = PaintLabel(label, c.Parent);
-        EXPECT_EQ(0, CountOfColor(*greyed, c.Mixed));
-        EXPECT_GT(CountOfColor(*greyed, static_cast<TColor>(ColorToRGB(clBtnHighlight))), 0);
+        EXPECT_EQ(0, pixels::CountColor(*greyed, c.Mixed));
+        EXPECT_GT(pixels::CountColor(*greyed, static_cast<TColor>(ColorToRGB(clBtnHighlight))), 0);
         Manager->SetActive(true);
         Settle();
         label->SetVisible(false);
@@ -138,7 +133,7 @@ TEST_F(SkinnedLabel, ASkinSectionIsPaintedBehindTheTextButNeverTheFirst)
     label->SetSkinSection("PANEL");
     ASSERT_GT(Manager->FindSectionIndex("PANEL"), 0);
     auto onSection = PaintLabel(label, background);
-    EXPECT_EQ(0, CountOfColor(*onSection, background)) << "the section covers the whole label";
+    EXPECT_EQ(0, pixels::CountColor(*onSection, background)) << "the section covers the whole label";
 
     label->SetSkinSection(Manager->Skin().Sections[0].ClassName);
     EXPECT_TRUE(paint_probe::SamePixels(*bare, *PaintLabel(label, background)));

@@ -99,15 +99,7 @@ struct TMdiForms {
 
     HWND Wnd() const { return Parent->Handle(); }
     // A menu-bar position's rectangle in window coordinates.
-    RECT BarItemRect(UINT Position) const
-    {
-        RECT window{}, r{};
-        GetWindowRect(Wnd(), &window);
-        if (!GetMenuItemRect(Wnd(), GetMenu(Wnd()), Position, &r))
-            return RECT{};
-        OffsetRect(&r, -window.left, -window.top);
-        return r;
-    }
+    RECT BarItemRect(UINT Position) const { return gui::MenuBarItemRect(Wnd(), Position); }
     POINT Centre(int Code) const
     {
         const TRect& r = Provider->Buttons().ButtonRecord(Code)->Rect;
@@ -237,10 +229,7 @@ int GlobalMask(TqSkinManager* M, const String& Name)
 // A piece of the cache.
 std::unique_ptr<TBitmap> CachePiece(TqSkinProvider* P, const TRect& R)
 {
-    auto piece = std::make_unique<TBitmap>(RectWidth(R), RectHeight(R), TPixelFormat::pf24bit);
-    BitBlt(piece->Canvas()->Handle(), 0, 0, RectWidth(R), RectHeight(R), P->SkinData()->CacheBmp->Canvas()->Handle(),
-           R.left, R.top, SRCCOPY);
-    return piece;
+    return gui::Piece(*P->SkinData()->CacheBmp, R);
 }
 
 // The bytes that differ between two pictures; -1 when their sizes differ.
@@ -805,7 +794,7 @@ void CALLBACK LookForIcons(HWND, UINT, UINT_PTR, DWORD)
     if (LoopSeen->Shown) {
         LoopSeen->Visible = IsWindowVisible(icons->Handle()) != 0;
         GetWindowRect(icons->Handle(), &LoopSeen->Rect);
-        auto shot = ScreenOf(icons->Handle());
+        auto shot = gui::WindowOnScreen(icons->Handle());
         TBitmap* cache = LoopSeen->Provider->SkinData()->CacheBmp.get();
         const int x0 = LoopSeen->Provider->Geometry().FormWidth() - shot->Width();
         LoopSeen->Differ = 0;

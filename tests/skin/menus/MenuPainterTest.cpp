@@ -284,15 +284,9 @@ TEST(MenuPainter, GdiObjectsFlatOverManyPaints)
         painter.DrawSkinMenuItem(b, target.Canvas(), {0, ItemH, ItemW, ItemH + 2}, 0);
         painter.DrawSkinMenuItem(c, target.Canvas(), {0, ItemH + 2, ItemW, 2 * ItemH + 2}, odChecked);
     };
-    for (int i = 0; i < 20; ++i)   // caches and fonts made once
-        paint(i);
-    const int before = paint_probe::GdiObjectCount();
-    ASSERT_GT(before, 0);
-    for (int i = 0; i < 1000; ++i)
-        paint(i);
-    ReleaseMenuBackground();
-    const int after = paint_probe::GdiObjectCount();
-    EXPECT_LE(after, before + 2) << "GDI objects before " << before << ", after " << after;
+    // Twenty rounds first for the caches and fonts made once; the kept
+    // menu background released before each count.
+    EXPECT_TRUE(gdi::StaysFlat(20, 1000, paint, ReleaseMenuBackground, 2));
 }
 
 TEST(MenuPainter, HookingAndDeactivating)

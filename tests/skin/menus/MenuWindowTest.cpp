@@ -174,6 +174,16 @@ LRESULT CALLBACK OnCreate(int Code, WPARAM WParam, LPARAM LParam)
     return CallNextHookEx(CreationHook, Code, WParam, LParam);
 }
 
+// From now on every popup menu window made on this thread gets a menu window
+// subclass of Manager at its creation, until CreationHook is unhooked.
+void AttachAtCreation(TqSkinManager* Manager)
+{
+    Attached.clear();
+    HookManager = Manager;
+    CreationHook = SetWindowsHookExW(WH_CBT, OnCreate, nullptr, GetCurrentThreadId());
+    ASSERT_NE(CreationHook, nullptr);
+}
+
 TEST_F(MenuWindowTest, RealPopupAttachedAtCreation)
 {
     TqSkinableMenus painter(Manager.get());
@@ -188,10 +198,7 @@ TEST_F(MenuWindowTest, RealPopupAttachedAtCreation)
     form->Show();
     gui::Settle();
     painter.UpdateActive();
-    Attached.clear();
-    HookManager = Manager.get();
-    CreationHook = SetWindowsHookExW(WH_CBT, OnCreate, nullptr, GetCurrentThreadId());
-    ASSERT_NE(CreationHook, nullptr);
+    ASSERT_NO_FATAL_FAILURE(AttachAtCreation(Manager.get()));
     HWND seenPopup = nullptr;
     LRESULT seenBorderAnswer = -1;
     int seenRegion = ERROR;
@@ -315,10 +322,7 @@ TEST_F(MenuWindowTest, ClosingASubmenuLowersTheMeasuringFlag)
     form->Show();
     gui::Settle();
     painter.UpdateActive();
-    Attached.clear();
-    HookManager = Manager.get();
-    CreationHook = SetWindowsHookExW(WH_CBT, OnCreate, nullptr, GetCurrentThreadId());
-    ASSERT_NE(CreationHook, nullptr);
+    ASSERT_NO_FATAL_FAILURE(AttachAtCreation(Manager.get()));
     Watch = TSubmenuWatch{};
     const UINT_PTR timer = SetTimer(nullptr, 0, 50, StepThroughSubmenu);
     popup->Popup(150, 150);

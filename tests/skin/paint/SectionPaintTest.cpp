@@ -13,11 +13,7 @@
 
 namespace {
 
-TColor At(TBitmap& B, int X, int Y)
-{
-    const Byte* p = B.ScanLine(Y) + X * B.BytesPerPixel();
-    return RGBToColor(p[2], p[1], p[0]);
-}
+using pixels::PixelAt;
 
 std::unique_ptr<TBitmap> Filled(int W, int H, TColor C)
 {
@@ -92,10 +88,10 @@ TEST_F(SectionPaint, ColoursTexturesGradientsAndTints)
     };
     for (const Case& c : cases) {
         auto b = Paint(c.Section);
-        EXPECT_EQ(c.Inside, At(*b, 1, 1)) << c.Section;
-        EXPECT_EQ(c.Inside, At(*b, 10, 8)) << c.Section;
-        EXPECT_EQ(clBlue, At(*b, 11, 9)) << c.Section;   // nothing outside R
-        EXPECT_EQ(clBlue, At(*b, 0, 0)) << c.Section;
+        EXPECT_EQ(c.Inside, PixelAt(*b, 1, 1)) << c.Section;
+        EXPECT_EQ(c.Inside, PixelAt(*b, 10, 8)) << c.Section;
+        EXPECT_EQ(clBlue, PixelAt(*b, 11, 9)) << c.Section;   // nothing outside R
+        EXPECT_EQ(clBlue, PixelAt(*b, 0, 0)) << c.Section;
     }
 }
 
@@ -105,18 +101,18 @@ TEST_F(SectionPaint, TransparencyShowsTheParent)
     auto b = Paint("CLEAR", parent.get());
     for (int y = 1; y < 9; ++y)
         for (int x = 1; x < 11; ++x)
-            ASSERT_EQ(At(*parent, x - 1 + 3, y - 1 + 2), At(*b, x, y)) << x << "," << y;
+            ASSERT_EQ(PixelAt(*parent, x - 1 + 3, y - 1 + 2), PixelAt(*b, x, y)) << x << "," << y;
     ExchangeColor = RGBToColor(1, 2, 3);
     b = Paint("CLEAR", parent.get());
-    EXPECT_EQ(RGBToColor(1, 2, 3), At(*b, 5, 5));
+    EXPECT_EQ(RGBToColor(1, 2, 3), PixelAt(*b, 5, 5));
     ExchangeColor = clSkinTransparent;
     // Half: the parent keeps about half (level 127 over black).
     auto black = Filled(30, 30, clBlack);
     b = Paint("HALF", black.get());
-    EXPECT_EQ(RGBToColor(127, 127, 127), At(*b, 4, 4));
+    EXPECT_EQ(RGBToColor(127, 127, 127), PixelAt(*b, 4, 4));
     // Without a ready cache the section paints plainly.
     b = Paint("HALF");
-    EXPECT_EQ(clWhite, At(*b, 4, 4));
+    EXPECT_EQ(clWhite, PixelAt(*b, 4, 4));
 }
 
 TEST_F(SectionPaint, NoGdiObjectOutlivesAPaint)
@@ -127,10 +123,8 @@ TEST_F(SectionPaint, NoGdiObjectOutlivesAPaint)
     HDC dc = screen.Canvas()->Handle();
     // One round first: the pictures and the target keep the memory DC of
     // their canvas for as long as they live.
-    int before = 0;
-    for (int i = -3; i < 10000; ++i) {
-        if (i == 0)
-            before = paint_probe::GdiObjectCount();
+    const auto paint = [&](int Round) {
+        const int i = Round - 3;
         const int kind = (i + 3) % 3;
         const String section = kind == 0 ? "HALF" : kind == 1 ? "MIX70" : "CLEAR";
         const int index = Manager->FindSectionIndex(section);
@@ -139,9 +133,9 @@ TEST_F(SectionPaint, NoGdiObjectOutlivesAPaint)
         if ((i + 3) % 10 == 0 || i < 0)
             PaintSectionToDC(index, section, MakeCacheInfo(parent.get(), 5, 5), Manager.get(), dc, Point(0, 0),
                              Rect(0, 0, 40, 30), 0, true);
-    }
-    EXPECT_EQ(before, paint_probe::GdiObjectCount());
-    EXPECT_NE(clBlue, At(*target, 3, 3));
+    };
+    EXPECT_TRUE(gdi::StaysFlat(3, 10000, paint));
+    EXPECT_NE(clBlue, PixelAt(*target, 3, 3));
 }
 
 } // namespace

@@ -33,24 +33,8 @@ std::unique_ptr<TBitmap> PrintControl(TWinControl* Control) { return Print(Contr
 
 const TColor HandlerColor = 0x000000FF;
 
-class SkinnedBarAndPanel : public TSkinnedParentTestOf<::testing::TestWithParam<const char*>> {
+class SkinnedBarAndPanel : public TSkinnedControlsTest {
 protected:
-    void SetUp() override
-    {
-        SkinName = GetParam();
-        TSkinnedParentTestOf::SetUp();
-        // A form of the application, so that the manager's broadcasts of a
-        // skin change reach it and its controls.
-        Parent = std::make_unique<TCacheParent>(Application, ParentWidth, ParentHeight);
-        Parent->Show();
-        Settle();
-    }
-    void TearDown() override
-    {
-        Controls.clear();
-        TSkinnedParentTestOf::TearDown();
-    }
-
     template <class T>
     T* Make(int X, int Y, int W, int H)
     {
@@ -89,14 +73,6 @@ protected:
         Controls.push_back(std::move(label));
         return panel;
     }
-    // Settles, then the picture of Control.
-    std::unique_ptr<TBitmap> Shot(TWinControl* Control)
-    {
-        Settle();
-        return PrintControl(Control);
-    }
-
-    std::vector<std::unique_ptr<TControl>> Controls;
 };
 
 // A picture and, for its text, the same without the text.
@@ -367,13 +343,7 @@ TEST_P(SkinnedBarAndPanel, RepaintsLeaveTheGdiObjectCountFlat)
         bar->Repaint();
         panel->Repaint();
     };
-    for (int i = 0; i < 20; ++i)
-        repaint(i);
-    const int before = paint_probe::GdiObjectCount();
-    for (int i = 0; i < 1000; ++i)
-        repaint(i);
-    Settle();
-    EXPECT_EQ(before, paint_probe::GdiObjectCount());
+    EXPECT_TRUE(gdi::StaysFlat(20, 1000, repaint, Settle));
 }
 
 // Draws a square of HandlerColor at the left of each owner-drawn panel on

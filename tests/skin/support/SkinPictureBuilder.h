@@ -10,6 +10,7 @@
 #include <jpeglib.h>
 
 #include "SkinPackBuilder.h"
+#include "tests/support/JpegEncode.h"
 
 namespace skintest {
 
@@ -63,46 +64,27 @@ enum class TJpegLayout {
 // A colour JPEG of a plain grey picture.
 inline std::string MakeJpeg(int Width, int Height, int Quality = 90, TJpegLayout Layout = TJpegLayout::Baseline)
 {
-    jpeg_compress_struct c{};
-    jpeg_error_mgr err{};
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &buffer, &size);
-    c.image_width = static_cast<JDIMENSION>(Width);
-    c.image_height = static_cast<JDIMENSION>(Height);
-    c.input_components = 3;
-    c.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, Quality, TRUE);
     jpeg_scan_info scans[4]{};
-    if (Layout == TJpegLayout::Progressive) {
-        jpeg_simple_progression(&c);
-    } else if (Layout == TJpegLayout::DcOnly || Layout == TJpegLayout::WholeScans) {
-        scans[0].comps_in_scan = 3;
-        for (int i = 0; i < 3; ++i)
-            scans[0].component_index[i] = i;
-        for (int i = 1; i < 4; ++i) {
-            scans[i].comps_in_scan = 1;
-            scans[i].component_index[0] = i - 1;
-            scans[i].Ss = 1;
-            scans[i].Se = 63;
+    const auto layOut = [&](jpeg_compress_struct& c) {
+        if (Layout == TJpegLayout::Progressive) {
+            jpeg_simple_progression(&c);
+        } else if (Layout == TJpegLayout::DcOnly || Layout == TJpegLayout::WholeScans) {
+            scans[0].comps_in_scan = 3;
+            for (int i = 0; i < 3; ++i)
+                scans[0].component_index[i] = i;
+            for (int i = 1; i < 4; ++i) {
+                scans[i].comps_in_scan = 1;
+                scans[i].component_index[0] = i - 1;
+                scans[i].Ss = 1;
+                scans[i].Se = 63;
+            }
+            c.scan_info = scans;
+            c.num_scans = Layout == TJpegLayout::DcOnly ? 1 : 4;
         }
-        c.scan_info = scans;
-        c.num_scans = Layout == TJpegLayout::DcOnly ? 1 : 4;
-    }
-    jpeg_start_compress(&c, TRUE);
-    std::string row(static_cast<std::size_t>(Width) * 3, '\x80');
-    while (c.next_scanline < c.image_height) {
-        JSAMPROW p = reinterpret_cast<JSAMPROW>(row.data());
-        jpeg_write_scanlines(&c, &p, 1);
-    }
-    jpeg_finish_compress(&c);
-    std::string out(reinterpret_cast<const char*>(buffer), size);
-    jpeg_destroy_compress(&c);
-    std::free(buffer);
-    return out;
+    };
+    const std::string row(static_cast<std::size_t>(Width) * 3, '\x80');
+    return jpegtest::EncodeJpeg(
+        Width, Height, Quality, [&](int) { return reinterpret_cast<const unsigned char*>(row.data()); }, layOut);
 }
 
 // Jpeg (a WholeScans picture) with its last scan, and the tables written

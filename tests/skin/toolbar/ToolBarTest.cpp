@@ -13,6 +13,7 @@
 
 #include "../controls/ControlsHarness.h"
 #include "../support/Goldens.h"
+#include "tests/support/RealInput.h"
 #include "framework/ControlMessages.h"
 #include "framework/ImageList.h"
 #include "framework/Menus.h"
@@ -46,35 +47,6 @@ std::string Differences(TBitmap& A, TBitmap& B)
         out << std::hex << " first " << paint_probe::PixelAt(A, box.left, box.top) << " vs "
             << paint_probe::PixelAt(B, box.left, box.top);
     return out.str();
-}
-
-// The part R of B as a bitmap of its own.
-std::unique_ptr<TBitmap> Part(TBitmap& B, TRect R)
-{
-    auto part = std::make_unique<TBitmap>(RectWidth(R), RectHeight(R), TPixelFormat::pf24bit);
-    BitBlt(part->Canvas()->Handle(), 0, 0, RectWidth(R), RectHeight(R), B.Canvas()->Handle(), R.left, R.top, SRCCOPY);
-    return part;
-}
-
-// The mouse to a point of a window's client area, through the input queue.
-void MouseTo(HWND Wnd, TPoint P)
-{
-    POINT screen = P;
-    ClientToScreen(Wnd, &screen);
-    INPUT in{};
-    in.type = INPUT_MOUSE;
-    in.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-    in.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SendInput(1, &in, sizeof in);
-}
-
-void MouseButton(DWORD Flags)
-{
-    INPUT in{};
-    in.type = INPUT_MOUSE;
-    in.mi.dwFlags = Flags;
-    SendInput(1, &in, sizeof in);
 }
 
 // Squares of distinct colours on magenta (the transparent colour), Size
@@ -141,20 +113,14 @@ TBar* BuildBar(TComponent* Owner, TWinControl* Parent, int X, int Y, const TBarS
     return bar;
 }
 
-class SkinnedToolBar : public TSkinnedParentTestOf<::testing::TestWithParam<const char*>> {
+class SkinnedToolBar : public TSkinnedControlsTest {
 protected:
     void SetUp() override
     {
-        SkinName = GetParam();
         ParentWidth = 420;
         ParentHeight = 320;
-        TSkinnedParentTestOf::SetUp();
-        // A form of the application, so that the manager's broadcasts of a
-        // skin change reach it and its controls.
-        Parent = std::make_unique<TCacheParent>(Application, ParentWidth, ParentHeight);
-        Parent->Show();
-        SetForegroundWindow(Parent->Handle());
-        MouseTo(Parent->Handle(), TPoint{ParentWidth - 5, ParentHeight - 5});
+        TSkinnedControlsTest::SetUp();
+        gui::MouseMoveInput(Parent->Handle(), TPoint{ParentWidth - 5, ParentHeight - 5});
         Images = new TImageList(Parent.get());
         AddSquares(Images, {0x000000C0, 0x0000A000, 0x00C00000, 0x0000C0C0});
         HotImages = new TImageList(Parent.get());
@@ -164,19 +130,14 @@ protected:
     void TearDown() override
     {
         // The mouse away, so that the next test starts with no hot button.
-        MouseTo(Parent->Handle(), TPoint{ParentWidth - 5, ParentHeight - 5});
+        gui::MouseMoveInput(Parent->Handle(), TPoint{ParentWidth - 5, ParentHeight - 5});
         Settle();
-        TSkinnedParentTestOf::TearDown();
+        TSkinnedControlsTest::TearDown();
     }
 
     TqToolBar* Bar(int Y, const TBarSpec& Spec)
     {
         return BuildBar<TqToolBar>(Parent.get(), Parent.get(), 10, Y, Spec, Images, HotImages);
-    }
-    std::unique_ptr<TBitmap> Shot(TWinControl* Control)
-    {
-        Settle();
-        return Print(Control->Handle());
     }
     static TRect ButtonRect(TToolBar* Bar, int Index)
     {
@@ -189,7 +150,7 @@ protected:
     static std::unique_ptr<TBitmap> OnScreen(TToolBar* Bar, int Index)
     {
         auto whole = CaptureControl(Bar);
-        return Part(*whole, ButtonRect(Bar, Index));
+        return gui::Piece(*whole, ButtonRect(Bar, Index));
     }
     // Waits until the button on the screen is (or is not) Picture.
     static bool WaitFor(TToolBar* Bar, int Index, TBitmap& Picture, bool Equal = true)
@@ -217,7 +178,7 @@ TEST_P(SkinnedToolBar, HotTrackingOfFlatAndNonFlatBars)
         SCOPED_TRACE(flat ? "flat" : "not flat");
         TqToolBar* bar = Bar(flat ? 10 : 60, SamePictures(flat));
         ASSERT_TRUE(bar->SkinData()->IsSkinned());
-        MouseTo(Parent->Handle(), TPoint{ParentWidth - 5, ParentHeight - 5});
+        gui::MouseMoveInput(Parent->Handle(), TPoint{ParentWidth - 5, ParentHeight - 5});
         Settle();
         // Each button's own pictures: a textured skin shows under them, so
         // two buttons of one picture need not look alike.
@@ -226,17 +187,17 @@ TEST_P(SkinnedToolBar, HotTrackingOfFlatAndNonFlatBars)
         // The button's picture comes from the skin, not the system's face.
         EXPECT_GT(gui::CountPixelsNot(normal.get(), ColorToRGB(clBtnFace)), normal->Width() * normal->Height() / 2);
 
-        MouseTo(bar->Handle(), Centre(ButtonRect(bar, 0)));
+        gui::MouseMoveInput(bar->Handle(), Centre(ButtonRect(bar, 0)));
         ASSERT_TRUE(WaitFor(bar, 0, *normal, false)) << "the first button did not light up";
         EXPECT_TRUE(paint_probe::SamePixels(*normal1, *OnScreen(bar, 1)));
 
         // On to the second button: the first goes back, the second lights.
-        MouseTo(bar->Handle(), Centre(ButtonRect(bar, 1)));
+        gui::MouseMoveInput(bar->Handle(), Centre(ButtonRect(bar, 1)));
         EXPECT_TRUE(WaitFor(bar, 1, *normal1, false)) << "the second button did not light up";
         EXPECT_TRUE(WaitFor(bar, 0, *normal)) << "the first button stayed hot: " << Differences(*normal, *OnScreen(bar, 0));
 
         // Off the bar: nothing is hot.
-        MouseTo(Parent->Handle(), TPoint{ParentWidth - 5, ParentHeight - 5});
+        gui::MouseMoveInput(Parent->Handle(), TPoint{ParentWidth - 5, ParentHeight - 5});
         EXPECT_TRUE(WaitFor(bar, 1, *normal1)) << "the second button stayed hot";
         EXPECT_TRUE(WaitFor(bar, 0, *normal)) << Differences(*normal, *OnScreen(bar, 0));
         // A repaint of the whole bar keeps that.
@@ -267,10 +228,10 @@ TEST_P(SkinnedToolBar, OnlyABarThatIsNotFlatTracksTheHotButtonItself)
             }
             Previous(M);
         });
-        MouseTo(Parent->Handle(), away);
+        gui::MouseMoveInput(Parent->Handle(), away);
         Settle();
         auto normal = OnScreen(bar, 0);
-        MouseTo(bar->Handle(), Centre(ButtonRect(bar, 0)));
+        gui::MouseMoveInput(bar->Handle(), Centre(ButtonRect(bar, 0)));
         if (flat) {
             // The common control drew the button as hot, without that state.
             ASSERT_TRUE(gui::PumpUntil([&] { return hotStates > 0; }, 5000))
@@ -282,7 +243,7 @@ TEST_P(SkinnedToolBar, OnlyABarThatIsNotFlatTracksTheHotButtonItself)
             EXPECT_TRUE(WaitFor(bar, 0, *normal, false)) << "the bar did not light the button itself";
         }
         noHotState.Remove();
-        MouseTo(Parent->Handle(), away);
+        gui::MouseMoveInput(Parent->Handle(), away);
         EXPECT_TRUE(WaitFor(bar, 0, *normal));
     }
 }
@@ -299,7 +260,7 @@ TEST_P(SkinnedToolBar, ADisabledButtonKeepsThePreviousHotOne)
     // The disabled look differs from the normal one.
     EXPECT_FALSE(paint_probe::SamePixels(*normal, *disabled));
 
-    MouseTo(bar->Handle(), Centre(ButtonRect(bar, 0)));
+    gui::MouseMoveInput(bar->Handle(), Centre(ButtonRect(bar, 0)));
     ASSERT_TRUE(WaitFor(bar, 0, *normal, false));
     auto hot = OnScreen(bar, 0);
     // Over the disabled button: once the bar has handled the move there,
@@ -312,7 +273,7 @@ TEST_P(SkinnedToolBar, ADisabledButtonKeepsThePreviousHotOne)
             static_cast<short>(HIWORD(M.LParam)) == overDisabled.y)
             handled = true;
     });
-    MouseTo(bar->Handle(), overDisabled);
+    gui::MouseMoveInput(bar->Handle(), overDisabled);
     ASSERT_TRUE(gui::PumpUntil([&] { return handled; }, 5000)) << "the move never reached the bar";
     Settle();
     EXPECT_TRUE(paint_probe::SamePixels(*hot, *OnScreen(bar, 0))) << "the first button lost its hot look";
@@ -321,7 +282,7 @@ TEST_P(SkinnedToolBar, ADisabledButtonKeepsThePreviousHotOne)
     bar->Repaint();
     Settle();
     EXPECT_TRUE(paint_probe::SamePixels(*hot, *OnScreen(bar, 0)));
-    MouseTo(bar->Handle(), Centre(ButtonRect(bar, 2)));
+    gui::MouseMoveInput(bar->Handle(), Centre(ButtonRect(bar, 2)));
     EXPECT_TRUE(WaitFor(bar, 2, *normal2, false));
     EXPECT_TRUE(WaitFor(bar, 0, *normal));
 }
@@ -336,9 +297,9 @@ TEST_P(SkinnedToolBar, AButtonThatIsDownIsNotRepaintedByHovering)
     auto normal = OnScreen(bar, 1);
     EXPECT_FALSE(paint_probe::SamePixels(*down, *normal)) << "the down button looks up";
 
-    MouseTo(bar->Handle(), Centre(ButtonRect(bar, 0)));
+    gui::MouseMoveInput(bar->Handle(), Centre(ButtonRect(bar, 0)));
     // Then to the second button, which lights up once the moves are handled.
-    MouseTo(bar->Handle(), Centre(ButtonRect(bar, 1)));
+    gui::MouseMoveInput(bar->Handle(), Centre(ButtonRect(bar, 1)));
     ASSERT_TRUE(WaitFor(bar, 1, *normal, false));
     EXPECT_TRUE(paint_probe::SamePixels(*down, *OnScreen(bar, 0))) << "hovering repainted the down button";
 }
@@ -394,7 +355,7 @@ TEST_P(SkinnedToolBar, TheDropDownPartIsPressedWhileItsMenuIsOpen)
     const TRect arrow = Rect(contentWidth, 0, RectWidth(r), RectHeight(r));
     auto normal = OnScreen(bar, 0);
     const TPoint onArrow{r.left + (contentWidth + RectWidth(r)) / 2, (r.top + r.bottom) / 2};
-    MouseTo(bar->Handle(), onArrow);
+    gui::MouseMoveInput(bar->Handle(), onArrow);
     ASSERT_TRUE(WaitFor(bar, 0, *normal, false));
     auto hot = OnScreen(bar, 0);
 
@@ -407,8 +368,8 @@ TEST_P(SkinnedToolBar, TheDropDownPartIsPressedWhileItsMenuIsOpen)
         open = OnScreen(bar, 0);
         return 0;
     };
-    MouseButton(MOUSEEVENTF_LEFTDOWN);
-    MouseButton(MOUSEEVENTF_LEFTUP);
+    gui::LeftButton(true);
+    gui::LeftButton(false);
     const bool opened = gui::PumpUntil([&] { return shown > 0; }, 5000);
     PopupMenuHook = saved;
     ASSERT_TRUE(opened) << "the drop-down menu was not shown";
@@ -462,10 +423,10 @@ TEST_P(SkinnedToolBar, AFailingClickHandlerIsReported)
     std::vector<String> reported;
     Application->OnException = [&](TObject*, const Exception& E) { reported.push_back(E.Message); };
     bar->Buttons(0)->OnClick = [](TObject*) { throw Exception("send failed"); };
-    MouseTo(bar->Handle(), Centre(ButtonRect(bar, 0)));
+    gui::MouseMoveInput(bar->Handle(), Centre(ButtonRect(bar, 0)));
     Settle();
-    MouseButton(MOUSEEVENTF_LEFTDOWN);
-    MouseButton(MOUSEEVENTF_LEFTUP);
+    gui::LeftButton(true);
+    gui::LeftButton(false);
     EXPECT_TRUE(gui::PumpUntil([&] { return !reported.empty(); }, 5000)) << "the failure was dropped";
     Application->OnException = nullptr;
     EXPECT_EQ(reported, std::vector<String>{"send failed"});
@@ -503,14 +464,14 @@ TEST_P(SkinnedToolBar, PicturesMatchTheirGoldens)
     pictures.push_back({"states", Shot(states), nullptr});
     TqToolBar* hovered = Bar(45, plain);
     Settle();
-    MouseTo(hovered->Handle(), Centre(ButtonRect(hovered, 0)));
+    gui::MouseMoveInput(hovered->Handle(), Centre(ButtonRect(hovered, 0)));
     auto before = Shot(states);
     ASSERT_TRUE(gui::PumpUntil(
-        [&] { return !paint_probe::SamePixels(*Part(*Print(hovered->Handle()), ButtonRect(hovered, 0)),
-                                              *Part(*before, ButtonRect(states, 0))); },
+        [&] { return !paint_probe::SamePixels(*gui::Piece(*Print(hovered->Handle()), ButtonRect(hovered, 0)),
+                                              *gui::Piece(*before, ButtonRect(states, 0))); },
         5000));
     pictures.push_back({"hot", Shot(hovered), nullptr});
-    MouseTo(Parent->Handle(), TPoint{ParentWidth - 5, ParentHeight - 5});
+    gui::MouseMoveInput(Parent->Handle(), TPoint{ParentWidth - 5, ParentHeight - 5});
 
     TBarSpec captions;
     captions.ShowCaptions = true;
@@ -523,7 +484,7 @@ TEST_P(SkinnedToolBar, PicturesMatchTheirGoldens)
     const auto withAndWithout = [&](const std::string& Name, int Y1, int Y2) {
         auto with = Shot(Bar(Y1, captions));
         auto without = Shot(Bar(Y2, noCaptions));
-        auto copy = Part(*without, Rect(0, 0, without->Width(), without->Height()));
+        auto copy = gui::Piece(*without, Rect(0, 0, without->Width(), without->Height()));
         pictures.push_back({Name + "-text", std::move(with), std::move(without)});
         pictures.push_back({Name, std::move(copy), nullptr});
     };
@@ -558,14 +519,7 @@ TEST_P(SkinnedToolBar, SkinChangesRepaintAndRepaintsLeaveTheGdiCountFlat)
         bar->Buttons(i % 3)->SetEnabled(i % 2 == 0);
         bar->Repaint();
     };
-    for (int i = 0; i < 20; ++i)
-        repaint(i);
-    Settle();
-    const int before = paint_probe::GdiObjectCount();
-    for (int i = 0; i < 1000; ++i)
-        repaint(i);
-    Settle();
-    EXPECT_EQ(before, paint_probe::GdiObjectCount());
+    EXPECT_TRUE(gdi::StaysFlat(20, 1000, repaint, Settle));
 }
 
 INSTANTIATE_TEST_SUITE_P(Skins, SkinnedToolBar, ::testing::Values("Basalt", "Clearwater", "Terracotta"));
@@ -586,11 +540,7 @@ TEST(UnskinnedToolBar, LooksExactlyLikeTheFrameworksToolBar)
     Settle();
     EXPECT_FALSE(bar->SkinData()->IsSkinned());
     EXPECT_TRUE(paint_probe::SamePixels(*CaptureControl(plain), *CaptureControl(bar)));
-    const int before = paint_probe::GdiObjectCount();
-    for (int i = 0; i < 500; ++i)
-        bar->Repaint();
-    Settle();
-    EXPECT_EQ(before, paint_probe::GdiObjectCount());
+    EXPECT_TRUE(gdi::StaysFlat(0, 500, [&](int) { bar->Repaint(); }, Settle));
 }
 
 }   // namespace

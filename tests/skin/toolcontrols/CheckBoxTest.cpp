@@ -30,14 +30,6 @@ POINT ScreenPointOf(TControl* Control, int X, int Y)
     return POINT{p.x, p.y};
 }
 
-void SetPixel24(TBitmap& B, int X, int Y, TColor C)
-{
-    Byte* p = B.ScanLine(Y) + X * B.BytesPerPixel();
-    p[0] = static_cast<Byte>(C >> 16);
-    p[1] = static_cast<Byte>(C >> 8);
-    p[2] = static_cast<Byte>(C);
-}
-
 bool Wait(const std::function<bool()>& Done) { return gui::PumpUntil(Done, 10000); }
 
 std::unique_ptr<TBitmap> CopyOf(TBitmap* B)
@@ -45,17 +37,6 @@ std::unique_ptr<TBitmap> CopyOf(TBitmap* B)
     auto copy = std::make_unique<TBitmap>(0, 0, TPixelFormat::pf24bit);
     copy->Assign(B);
     return copy;
-}
-
-bool SamePixels(TBitmap& A, TBitmap& B)
-{
-    if (A.Width() != B.Width() || A.Height() != B.Height())
-        return false;
-    for (int y = 0; y < A.Height(); ++y)
-        for (int x = 0; x < A.Width(); ++x)
-            if (paint_probe::PixelAt(A, x, y) != paint_probe::PixelAt(B, x, y))
-                return false;
-    return true;
 }
 
 // A strip of three 13 x 11 frames over their mask, for sizes that do not
@@ -105,8 +86,8 @@ std::unique_ptr<TBitmap> PatternStrip(int Image)
     for (int frame = 0; frame < 3; ++frame)
         for (int y = 0; y < 11; ++y)
             for (int x = 0; x < 13; ++x) {
-                SetPixel24(*strip, frame * 13 + x, y, StripPicture(Image, frame, x, y));
-                SetPixel24(*strip, frame * 13 + x, 11 + y, StripMask(Image, frame, x, y));
+                pixels::PutPixel(*strip, frame * 13 + x, y, StripPicture(Image, frame, x, y));
+                pixels::PutPixel(*strip, frame * 13 + x, 11 + y, StripMask(Image, frame, x, y));
             }
     return strip;
 }
@@ -272,11 +253,8 @@ protected:
     void SetUp() override
     {
         SkinName = Skin();
+        ParentOfApplication = true;
         TSkinnedParentTest::SetUp();
-        // A form of the application, so that the manager's broadcasts reach it.
-        Parent = std::make_unique<TCacheParent>(Application, ParentWidth, ParentHeight);
-        Parent->Show();
-        SetForegroundWindow(Parent->Handle());
         // The mouse starts away from the form.
         MoveMouseTo(POINT{Parent->Left() + ParentWidth + 60, Parent->Top() + ParentHeight + 60});
         Settle();
@@ -328,7 +306,7 @@ protected:
     {
         Settle();
         auto shown = gui::CaptureControl(Box);
-        EXPECT_TRUE(SamePixels(*shown, *Box->SkinData()->CacheBmp));
+        EXPECT_TRUE(pixels::SameColours(*shown, *Box->SkinData()->CacheBmp));
     }
     TqGeneralData& CheckSection()
     {
@@ -393,10 +371,10 @@ TEST(CopyTransparentRect, BlendsThroughTheMaskAndShowsTheParentForTheKey)
     // Source: 2 x 1 picture (key colour, grey) over its 2 x 1 mask.
     TBitmap src(2, 2, TPixelFormat::pf24bit);
     paint_probe::Clear(src, 0);
-    SetPixel24(src, 0, 0, 0xFF00FF);
-    SetPixel24(src, 1, 0, 0x808080);
-    SetPixel24(src, 0, 1, 0x000000);
-    SetPixel24(src, 1, 1, 0x808080);   // half the destination stays
+    pixels::PutPixel(src, 0, 0, 0xFF00FF);
+    pixels::PutPixel(src, 1, 0, 0x808080);
+    pixels::PutPixel(src, 0, 1, 0x000000);
+    pixels::PutPixel(src, 1, 1, 0x808080);   // half the destination stays
     TBitmap parent(8, 8, TPixelFormat::pf24bit);
     paint_probe::Clear(parent, 0x00FF00);
     struct {
@@ -651,7 +629,7 @@ TEST_F(CheckBoxSkin, HoverFadesFromTheOldLookToTheNewInComputedFrames)
     ASSERT_EQ(static_cast<std::size_t>(steps), spy.Frames.size());
     EXPECT_EQ(1, spy.Rebuilds);
     TBitmap* after = box->SkinData()->CacheBmp.get();
-    ASSERT_FALSE(SamePixels(*before, *after)) << "the hot look differs";
+    ASSERT_FALSE(pixels::SameColours(*before, *after)) << "the hot look differs";
     // Frame k keeps FadeLevel(k) of the old look and the rest of the new.
     for (std::size_t k = 0; k < spy.Frames.size(); ++k) {
         const auto& f = spy.Frames[k];
@@ -659,7 +637,7 @@ TEST_F(CheckBoxSkin, HoverFadesFromTheOldLookToTheNewInComputedFrames)
         EXPECT_EQ(steps, f.Steps);
         auto expected = CopyOf(before.get());
         BlendBitmapStep(expected.get(), after, FadeLevel(f.Step, steps));
-        EXPECT_TRUE(SamePixels(*expected, *f.Bmp)) << "frame " << k + 1;
+        EXPECT_TRUE(pixels::SameColours(*expected, *f.Bmp)) << "frame " << k + 1;
     }
     ShowsCache(box);
 }
@@ -725,7 +703,7 @@ TEST_F(CheckBoxSkin, ASecondHoverRestartsFromTheCurrentImageWithTheStepsShown)
     TqFadeTimer* timer = box->FadeTimer();
     ASSERT_NE(nullptr, timer);
     EXPECT_EQ(4, timer->StepCount) << "the steps shown so far (the next was 4)";
-    EXPECT_TRUE(SamePixels(*hot, *timer->StartImage)) << "starts from the image it had";
+    EXPECT_TRUE(pixels::SameColours(*hot, *timer->StartImage)) << "starts from the image it had";
     FadeDone(box);
     ASSERT_EQ(7u, spy.Frames.size());
     for (std::size_t k = 3; k < 7; ++k)
@@ -988,7 +966,7 @@ TEST_F(CheckBoxSkin, NoAnimatEventsNeverFades)
     auto normal = CopyOf(box->SkinData()->CacheBmp.get());
     Enter(box);
     ShowsCache(box);
-    EXPECT_FALSE(SamePixels(*normal, *box->SkinData()->CacheBmp)) << "hot at once";
+    EXPECT_FALSE(pixels::SameColours(*normal, *box->SkinData()->CacheBmp)) << "hot at once";
     LeftButton(true);
     LeftButton(false);
     ASSERT_TRUE(Wait([&] { return box->State() == cbChecked; }));
@@ -1007,7 +985,7 @@ TEST_F(CheckBoxWithoutFading, ASectionWithoutFadingRepaintsAtOnce)
     auto normal = CopyOf(box->SkinData()->CacheBmp.get());
     Enter(box);
     ShowsCache(box);
-    EXPECT_FALSE(SamePixels(*normal, *box->SkinData()->CacheBmp));
+    EXPECT_FALSE(pixels::SameColours(*normal, *box->SkinData()->CacheBmp));
     LeftButton(true);
     LeftButton(false);
     ASSERT_TRUE(Wait([&] { return box->State() == cbChecked; }));
@@ -1032,12 +1010,12 @@ TEST_F(CheckBoxSkin, ReadOnlyIgnoresClicksDoubleClicksAndSpaceAndNeverLooksHotOr
     auto normal = CopyOf(box->SkinData()->CacheBmp.get());
     Enter(box);
     FadeDone(box);
-    EXPECT_TRUE(SamePixels(*normal, *box->SkinData()->CacheBmp)) << "hovered";
+    EXPECT_TRUE(pixels::SameColours(*normal, *box->SkinData()->CacheBmp)) << "hovered";
     LeftButton(true);
     ASSERT_TRUE(Wait([&] { return input.Count(WM_LBUTTONDOWN) == 1; }));
     FadeDone(box);
     EXPECT_FALSE(box->Pressed());
-    EXPECT_TRUE(SamePixels(*normal, *box->SkinData()->CacheBmp)) << "pressed";
+    EXPECT_TRUE(pixels::SameColours(*normal, *box->SkinData()->CacheBmp)) << "pressed";
     LeftButton(false);
     // Two clicks in a row: the second press comes as a double click.
     LeftButton(true);
@@ -1050,7 +1028,7 @@ TEST_F(CheckBoxSkin, ReadOnlyIgnoresClicksDoubleClicksAndSpaceAndNeverLooksHotOr
     EXPECT_FALSE(box->Pressed()) << "double clicked";
     EXPECT_EQ(0, doubleClicks);
     EXPECT_EQ(cbUnchecked, box->State());
-    EXPECT_TRUE(SamePixels(*normal, *box->SkinData()->CacheBmp)) << "double clicked";
+    EXPECT_TRUE(pixels::SameColours(*normal, *box->SkinData()->CacheBmp)) << "double clicked";
     gui::KeyInput(VK_SPACE, true);
     gui::KeyInput(VK_SPACE, false);
     ASSERT_TRUE(Wait([&] { return input.Count(WM_KEYUP) >= 1; }));
@@ -1058,7 +1036,7 @@ TEST_F(CheckBoxSkin, ReadOnlyIgnoresClicksDoubleClicksAndSpaceAndNeverLooksHotOr
     FadeDone(box);
     EXPECT_EQ(cbUnchecked, box->State());
     EXPECT_EQ(0, Clicks);
-    EXPECT_TRUE(SamePixels(*normal, *box->SkinData()->CacheBmp));
+    EXPECT_TRUE(pixels::SameColours(*normal, *box->SkinData()->CacheBmp));
     ShowsCache(box);
 }
 

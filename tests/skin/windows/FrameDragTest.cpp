@@ -23,16 +23,6 @@ namespace {
 
 constexpr int FormX = 300, FormY = 250, FormW = 360, FormH = 240;
 
-// The screen inside R as a bitmap (R in screen coordinates).
-std::unique_ptr<TBitmap> ScreenRect(const RECT& R)
-{
-    auto bitmap = std::make_unique<TBitmap>(R.right - R.left, R.bottom - R.top, TPixelFormat::pf24bit);
-    const HDC screen = GetDC(nullptr);
-    BitBlt(bitmap->Canvas()->Handle(), 0, 0, bitmap->Width(), bitmap->Height(), screen, R.left, R.top, SRCCOPY);
-    ReleaseDC(nullptr, screen);
-    return bitmap;
-}
-
 // The pixels of the outline's path: the boundary of [L, R] x [T, B]. The
 // outline of a window rectangle runs along its left and top edges and one
 // pixel outside its right and bottom edges.
@@ -217,13 +207,13 @@ struct TDragGesture {
         UnionRect(&Area, &Start, &Target);
         Area = Grown(Area, 4);
         MouseTo(At);
-        Before = ScreenRect(Area);
+        Before = gui::CaptureScreen(Area, TPixelFormat::pf24bit);
         MouseButton(true);
         if (DX != 0 || DY != 0) {
             MouseTo(POINT{At.x + DX / 2, At.y + DY / 2});
             MouseTo(POINT{At.x + DX, At.y + DY});
         }
-        During = ScreenRect(Area);
+        During = gui::CaptureScreen(Area, TPixelFormat::pf24bit);
     }
     // Points of the path that do not show the outline during the drag.
     int OutlineMissing() const { return Mismatches(Path, Area, Before.get(), During.get(), true); }
@@ -231,7 +221,7 @@ struct TDragGesture {
     // was before the drag.
     int OutlineLeft(const std::vector<RECT>& Skip) const
     {
-        auto after = ScreenRect(Area);
+        auto after = gui::CaptureScreen(Area, TPixelFormat::pf24bit);
         return Mismatches(Path, Area, Before.get(), after.get(), false, Skip);
     }
 

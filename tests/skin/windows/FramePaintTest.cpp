@@ -252,19 +252,13 @@ TEST(FramePaint, GdiObjectsStayFlatOverAThousandFrameRepaints)
 {
     auto manager = ShippedManager("Terracotta");
     TSkinnedForm f(bsSizeable);
-    const auto repaint = [&] {
+    const auto repaint = [&](int) {
         f.Provider->SkinData()->BGChanged = true;
         SendMessageW(f.Wnd(), WM_NCPAINT, 1, 0);
         SendMessageW(f.Wnd(), WM_NCACTIVATE, 0, 0);
         SendMessageW(f.Wnd(), WM_NCACTIVATE, 1, 0);
     };
-    for (int i = 0; i < 20; ++i)
-        repaint();
-    const int before = paint_probe::GdiObjectCount();
-    ASSERT_GT(before, 0);
-    for (int i = 0; i < 1000; ++i)
-        repaint();
-    EXPECT_EQ(before, paint_probe::GdiObjectCount());
+    EXPECT_TRUE(gdi::StaysFlat(20, 1000, repaint));
 }
 
 TEST(FramePaint, PrintDrawsTheFrameAndTheClientBackground)
@@ -300,7 +294,7 @@ TEST(FramePaint, TheFormsOwnPaintingBecomesPartOfTheCache)
     EXPECT_EQ(0x0000FFu, PixelOf(provider->SkinData()->CacheBmp.get(), x, y)) << "at client coordinates";
     std::unique_ptr<TBitmap> screen;
     gui::PumpUntil([&] {
-        screen = ScreenOf(form->Handle());
+        screen = gui::WindowOnScreen(form->Handle());
         return PixelOf(screen.get(), x, y) == 0x0000FFu;
     });
     EXPECT_EQ(0x0000FFu, PixelOf(screen.get(), x, y));
@@ -349,7 +343,7 @@ TEST(FramePaint, ASizingFormWithoutBorderStyleGetsARingFromTheCache)
     SetWindowPos(f.Wnd(), nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
     gui::PumpFor(60);
     RedrawWindow(f.Wnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
-    auto screen = ScreenOf(f.Wnd());
+    auto screen = gui::WindowOnScreen(f.Wnd());
     TBitmap* cache = f.Provider->SkinData()->CacheBmp.get();
     ASSERT_EQ(f.Form->Width(), cache->Width());
     const int d = 3;

@@ -61,15 +61,7 @@ struct TMenuForm {
     }
     HWND Wnd() const { return Form->Handle(); }
     // The bar item at Position in window coordinates.
-    RECT ItemRect(UINT Position) const
-    {
-        RECT window{}, r{};
-        GetWindowRect(Wnd(), &window);
-        if (!GetMenuItemRect(Wnd(), GetMenu(Wnd()), Position, &r))
-            return RECT{};
-        OffsetRect(&r, -window.left, -window.top);
-        return r;
-    }
+    RECT ItemRect(UINT Position) const { return gui::MenuBarItemRect(Wnd(), Position); }
     // The client area's top in window coordinates.
     int ClientTop() const
     {
@@ -322,7 +314,7 @@ TEST(MenuLine, RemovingTheSkinGivesTheNativeMenuBarBack)
     const RECT last = f.ItemRect(3);
     const TRect beside{last.right + 4, last.top + 2, f.Form->Width() - 12, last.bottom - 2};
     const auto menuColoured = [&] {
-        return CountColor(*ScreenOf(f.Wnd()), beside, GetSysColor(COLOR_MENU));
+        return CountColor(*gui::WindowOnScreen(f.Wnd()), beside, GetSysColor(COLOR_MENU));
     };
     // On the screen once Wine has passed the window's picture on to the X
     // server, which a loaded machine may do late.

@@ -26,7 +26,7 @@ int InHookedForms(TComponent* Form)
 // The colour in the middle of the title bar, left of the buttons, as shown.
 COLORREF TitleColour(const TSkinnedForm& F, int Y)
 {
-    auto screen = ScreenOf(F.Wnd());
+    auto screen = gui::WindowOnScreen(F.Wnd());
     return PixelOf(screen.get(), 100, Y);
 }
 

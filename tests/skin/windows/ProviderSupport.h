@@ -119,18 +119,6 @@ struct TSkinnedForm {
     TqSkinProvider* Provider;   // owned by the form
 };
 
-// The window as the screen shows it, frame included.
-inline std::unique_ptr<TBitmap> ScreenOf(HWND Wnd)
-{
-    RECT r{};
-    GetWindowRect(Wnd, &r);
-    auto bitmap = std::make_unique<TBitmap>(r.right - r.left, r.bottom - r.top, TPixelFormat::pf24bit);
-    const HDC screen = GetDC(nullptr);
-    BitBlt(bitmap->Canvas()->Handle(), 0, 0, bitmap->Width(), bitmap->Height(), screen, r.left, r.top, SRCCOPY);
-    ReleaseDC(nullptr, screen);
-    return bitmap;
-}
-
 // A left click (or only a press or a release) at a window point through the
 // system's input queue, as from the mouse.
 inline void MouseAt(HWND Wnd, POINT P)

@@ -157,13 +157,12 @@ TEST(ScrollPrint, RepaintsLeaveNoGdiObjectBehind)
     auto manager = ShippedManager(ShippedSkins().front());
     TestForm f;
     TzqMainWndPtr<TzqScrollWnd> memo(TzqMainWnd::Create<TzqScrollWnd>(f.Memo, true, "EDIT", manager.get(), nullptr));
-    for (int i = 0; i < 20; ++i)
+    // Twenty plain refreshes first, then one of each tracking state in turn.
+    const auto refresh = [&](int Round) {
+        if (Round >= 20)
+            SetTracking(f.Memo, States[(Round - 20) % std::size(States)]);
         TzqScrollWnd::RefreshScrollBars(memo.get(), true);
-    const int before = paint_probe::GdiObjectCount();
-    for (int i = 0; i < 1000; ++i) {
-        SetTracking(f.Memo, States[i % std::size(States)]);
-        TzqScrollWnd::RefreshScrollBars(memo.get(), true);
-    }
+    };
+    EXPECT_TRUE(gdi::StaysFlat(20, 1000, refresh));
     ScrollTracking = TzqScrollTracking{};
-    EXPECT_EQ(before, paint_probe::GdiObjectCount());
 }

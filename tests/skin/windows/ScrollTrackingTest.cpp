@@ -11,6 +11,7 @@
 #include "SubclassSupport.h"
 #include "framework/Form.h"
 #include "skin/windows/zqScrollWnd.h"
+#include "tests/support/RealInput.h"
 
 using namespace subclasstest;
 
@@ -54,30 +55,18 @@ struct ScrollRecorder {
     TWindowHook Hook;
 };
 
-void MouseInput(DWORD Flags, int X = 0, int Y = 0)
-{
-    INPUT in{};
-    in.type = INPUT_MOUSE;
-    in.mi.dwFlags = Flags;
-    if (Flags & MOUSEEVENTF_ABSOLUTE) {
-        in.mi.dx = MulDiv(X, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-        in.mi.dy = MulDiv(Y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-    }
-    SendInput(1, &in, sizeof in);
-}
-
 void MoveTo(TPoint P)
 {
-    MouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, P.x, P.y);
+    gui::MouseMoveInput(P);
     gui::Settle();
 }
 void Press()
 {
-    MouseInput(MOUSEEVENTF_LEFTDOWN);
+    gui::LeftButton(true);
 }
 void Release()
 {
-    MouseInput(MOUSEEVENTF_LEFTUP);
+    gui::LeftButton(false);
     gui::Settle();
 }
 
@@ -103,7 +92,7 @@ protected:
     }
     void TearDown() override
     {
-        MouseInput(MOUSEEVENTF_LEFTUP);
+        gui::LeftButton(false);
         gui::Settle();
         Subclass.reset();
         Form.reset();
@@ -130,6 +119,14 @@ protected:
     {
         const TRect r = VBar();
         return TPoint{(r.left + r.right) / 2, r.bottom - 4};
+    }
+    // The mouse to P, the record emptied, then the left button pressed there.
+    void PressAt(TPoint P)
+    {
+        MoveTo(P);
+        Rec.Events.clear();
+        Press();
+        gui::Settle();
     }
     // The thumb's middle now.
     TPoint Thumb() const
@@ -226,10 +223,7 @@ TEST_F(ScrollTracking_, ThumbDragSendsChangesThenPositionAndEnd)
     HWND memo = NewMemo(10000);
     const TPoint thumb = Thumb();
     const TRect bar = VBar();
-    MoveTo(thumb);
-    Rec.Events.clear();
-    Press();
-    gui::Settle();
+    PressAt(thumb);
     for (int y = thumb.y; y < bar.bottom + 40; y += 7)
         MoveTo(TPoint{thumb.x, y});
     // Back to the middle of the travel.
@@ -293,10 +287,7 @@ TEST_F(ScrollTracking_, DragPositionsAreInTheBarsOwnRange)
         SCOPED_TRACE(beyond);
         const TPoint thumb = Thumb();
         const TRect bar = VBar();
-        MoveTo(thumb);
-        Rec.Events.clear();
-        Press();
-        gui::Settle();
+        PressAt(thumb);
         MoveTo(TPoint{thumb.x, beyond < 0 ? bar.top - 50 : bar.bottom + 50});
         Release();
         ASSERT_GE(Rec.Events.size(), 2u);
@@ -376,10 +367,7 @@ TEST_F(ScrollTracking_, MemoOfTenThousandLinesScrollsToTheRightRow)
     // The thumb dragged to the middle of its travel: the middle row.
     const TPoint thumb = Thumb();
     const TRect bar = VBar();
-    MoveTo(thumb);
-    Rec.Events.clear();
-    Press();
-    gui::Settle();
+    PressAt(thumb);
     const int travel = bar.bottom - bar.top - 2 * ScrollArrowSize;
     MoveTo(TPoint{thumb.x, bar.top + ScrollArrowSize + travel / 2});
     Release();

@@ -13,7 +13,7 @@ namespace {
 // The pixels of a button rectangle as the screen shows them.
 std::string ButtonPixels(const TSkinnedForm& F, int Code)
 {
-    auto screen = ScreenOf(F.Wnd());
+    auto screen = gui::WindowOnScreen(F.Wnd());
     const TRect r = F.Provider->Buttons().ButtonRecord(Code)->Rect;
     std::string pixels;
     for (int y = r.top; y < r.bottom; ++y)

@@ -11,17 +11,11 @@
 #include "skin/engine/paint/zqPixelOps.h"
 #include "skin/engine/paint/qSkinPaint.h"
 #include "skin/windows/zqMainWnd.h"
+#include "tests/support/Pixels.h"
 
 using namespace subclasstest;
 
 namespace {
-
-// A pixel as the bitmap's bits hold it.
-TColor ColorInBits(TBitmap* B, int X, int Y)
-{
-    const Byte* p = B->ScanLine(Y) + X * B->BytesPerPixel();
-    return RGBToColor(p[2], p[1], p[0]);
-}
 
 // A parent that answers the background questions as a skinned window does:
 // textured with a cache of its own, or a plain colour.
@@ -76,7 +70,7 @@ std::pair<String, String> SkinWithRoundCorners()
             TBitmap* pic = MaskSourceBitmap(e);
             for (int y = 0; y < e.WT; ++y)
                 for (int x = 0; x < e.WL; ++x)
-                    if (pic && ColorInBits(pic, e.R.left + x, e.R.top + y) == clSkinTransparent)
+                    if (pic && pixels::PixelAt(*pic, e.R.left + x, e.R.top + y) == clSkinTransparent)
                         return {skin, section};
         }
     }
@@ -120,10 +114,11 @@ TEST(WindowCache, RebuiltFromTheSectionOrAPlainFrame)
         EXPECT_EQ(c.Stale ? 40 : 0, data.CacheBmp->Height());
         EXPECT_EQ(c.Stale && !c.Rebuilt, data.BGChanged);
         if (c.PlainFrame) {
-            EXPECT_EQ(static_cast<TColor>(ColorToRGB(manager->SkinData().BorderColor)), ColorInBits(data.CacheBmp.get(), 0, 0));
             EXPECT_EQ(static_cast<TColor>(ColorToRGB(manager->SkinData().BorderColor)),
-                      ColorInBits(data.CacheBmp.get(), 59, 39));
-            EXPECT_EQ(static_cast<TColor>(ColorToRGB(clWindow)), ColorInBits(data.CacheBmp.get(), 30, 20));
+                      pixels::PixelAt(*data.CacheBmp, 0, 0));
+            EXPECT_EQ(static_cast<TColor>(ColorToRGB(manager->SkinData().BorderColor)),
+                      pixels::PixelAt(*data.CacheBmp, 59, 39));
+            EXPECT_EQ(static_cast<TColor>(ColorToRGB(clWindow)), pixels::PixelAt(*data.CacheBmp, 30, 20));
         }
     }
     RebuildWindowCache(nullptr, child, false);   // nothing to do, nothing happens
@@ -163,11 +158,11 @@ TEST(WindowCache, CornersShowWhatLiesBehind)
         const auto check = [&](int SX, int SY, int DX, int DY, int W, int H) {
             for (int y = 0; y < H; ++y)
                 for (int x = 0; x < W; ++x) {
-                    const bool hole = ColorInBits(pic, SX + x, SY + y) == clSkinTransparent;
+                    const bool hole = pixels::PixelAt(*pic, SX + x, SY + y) == clSkinTransparent;
                     const TColor expected = !hole ? clBlack
                                             : textured ? RGBToColor(20 + DX + x, 30 + DY + y, 77)
                                                        : ParentColor;
-                    EXPECT_EQ(expected, ColorInBits(cache, DX + x, DY + y)) << DX + x << "," << DY + y;
+                    EXPECT_EQ(expected, pixels::PixelAt(*cache, DX + x, DY + y)) << DX + x << "," << DY + y;
                     behindCount += hole;
                 }
         };

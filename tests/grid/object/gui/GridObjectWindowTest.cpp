@@ -9,6 +9,7 @@
 
 #include "grid/core/ProGrid.h"
 #include "tests/support/GuiHarness.h"
+#include "tests/support/Grids.h"
 
 namespace {
 
@@ -18,13 +19,7 @@ constexpr TColor NumberRed = 255;
 // fixed cells, number cells with a check box in the even columns.
 TProStringGrid* MakeChannelTable(TForm* Form)
 {
-    auto* G = new TProStringGrid(Form);
-    G->SetParent(Form);
-    G->SetBounds(8, 8, 740, 470);
-    G->SetColCount(10);
-    G->SetRowCount(20);
-    G->SetFixedCols(0);
-    G->SetFixedRows(0);
+    auto* G = GridOn(Form, Bounds(8, 8, 740, 470), 10, 20);
     G->SetDefaultColWidth(33);
     const int Widths[] = {33, 120, 33, 120, 33, 120, 33, 120, 33, 119};
     for (int C = 0; C < 10; ++C)
@@ -110,10 +105,7 @@ TEST(GridObjectWindow, ChannelTableShowsNumbersNamesAndCodes)
     gui::Settle();
 
     auto Shot = gui::CaptureControl(G);
-    char Path[MAX_PATH];
-    GetModuleFileNameA(nullptr, Path, MAX_PATH);
-    const std::string Dir(Path);
-    gui::SaveScreenshot(Form, Dir.substr(0, Dir.find_last_of('\\') + 1) + "grid-object-channel-table.png");
+    gui::SaveScreenshot(Form, gui::BesideProgram("grid-object-channel-table.png"));
     for (const auto& [C, R] : {std::pair{0, 0}, {0, 3}, {4, 5}})
         EXPECT_GT(RedPixels(Shot.get(), G, C, R), 5) << "number of slot at " << C << "," << R;
     for (const auto& [C, R] : {std::pair{0, 1}, {4, 6}, {8, 10}}) {
@@ -183,13 +175,7 @@ TEST(GridObjectWindow, MergedRangeDrawsOnceAcrossItsCellsAndSnapsSelection)
 {
     auto* Form = new TForm(Application);
     Form->SetBounds(40, 40, 420, 260);
-    auto* G = new TProStringGrid(Form);
-    G->SetParent(Form);
-    G->SetBounds(0, 0, 400, 220);
-    G->SetColCount(6);
-    G->SetRowCount(6);
-    G->SetFixedCols(0);
-    G->SetFixedRows(0);
+    auto* G = GridOn(Form, Bounds(0, 0, 400, 220), 6, 6);
     G->SetOptions(G->Options() & ~static_cast<TGridOptions>(goRangeSelect));
     G->MergeCells(1, 1, 3, 1);
     G->WriteCellText(3, 1, "WWWWWW");
@@ -210,10 +196,7 @@ TEST(GridObjectWindow, MergedRangeDrawsOnceAcrossItsCellsAndSnapsSelection)
     const COLORREF Border = gui::PixelAt(Shot.get(), First.right, First.top + 2);
     const COLORREF Plain = gui::PixelAt(Shot.get(), First.left + 2, First.top + 2);
     EXPECT_EQ(Border, Plain);
-    char Path[MAX_PATH];
-    GetModuleFileNameA(nullptr, Path, MAX_PATH);
-    const std::string Dir(Path);
-    gui::SaveScreenshot(Form, Dir.substr(0, Dir.find_last_of('\\') + 1) + "grid-object-merged.png");
+    gui::SaveScreenshot(Form, gui::BesideProgram("grid-object-merged.png"));
 
     // A covered cell never becomes current: the move ends on the base cell.
     G->SetCol(0);
@@ -229,13 +212,7 @@ TEST(GridObjectWindow, ArrowKeysLeaveAMergedRangeInOnePress)
     for (const bool RangeSelect : {false, true}) {
         auto* Form = new TForm(Application);
         Form->SetBounds(40, 40, 420, 260);
-        auto* G = new TProStringGrid(Form);
-        G->SetParent(Form);
-        G->SetBounds(0, 0, 400, 220);
-        G->SetColCount(6);
-        G->SetRowCount(6);
-        G->SetFixedCols(0);
-        G->SetFixedRows(0);
+        auto* G = GridOn(Form, Bounds(0, 0, 400, 220), 6, 6);
         if (!RangeSelect)
             G->SetOptions(G->Options() & ~static_cast<TGridOptions>(goRangeSelect));
         G->MergeCells(1, 1, 3, 2);   // columns 1..3, rows 1..2

@@ -23,36 +23,11 @@
 #include "grid/interaction/SearchPanel.h"
 #include "tests/support/GuiHarness.h"
 #include "visuals/ProXPVS.h"
+#include "tests/support/Grids.h"
 
 namespace {
 
 COLORREF Rgb(TColor C) { return ColorToRGB(C); }
-
-std::string ScreenshotPath(const std::string& Name)
-{
-    char Path[MAX_PATH];
-    GetModuleFileNameA(nullptr, Path, MAX_PATH);
-    const std::string Dir(Path);
-    return Dir.substr(0, Dir.find_last_of('\\') + 1) + Name;
-}
-
-// The grid's client area as its paint handling draws it into a memory bitmap.
-std::unique_ptr<TBitmap> PaintGrid(TProStringGrid* G)
-{
-    auto B = std::make_unique<TBitmap>(G->ClientWidth(), G->ClientHeight());
-    G->Perform(WM_PAINT, reinterpret_cast<WPARAM>(B->Canvas()->Handle()), 0);
-    GdiFlush();
-    return B;
-}
-
-int CountColour(TBitmap* B, const TRect& R, COLORREF C)
-{
-    int N = 0;
-    for (int Y = std::max<int>(0, R.top); Y < std::min<int>(B->Height(), R.bottom); ++Y)
-        for (int X = std::max<int>(0, R.left); X < std::min<int>(B->Width(), R.right); ++X)
-            N += gui::PixelAt(B, X, Y) == C;
-    return N;
-}
 
 class GridPainting : public ::testing::Test {
 protected:
@@ -60,13 +35,7 @@ protected:
     {
         Form = new TForm(Application);
         Form->SetBounds(40, 40, 640, 420);
-        G = new TProStringGrid(Form);
-        G->SetParent(Form);
-        G->SetBounds(4, 4, 600, 360);
-        G->SetColCount(5);
-        G->SetRowCount(8);
-        G->SetFixedCols(1);
-        G->SetFixedRows(1);
+        G = GridOn(Form, Bounds(4, 4, 600, 360), 5, 8, 1, 1);
         G->SetDefaultColWidth(80);
         G->SetDefaultRowHeight(24);
         G->SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect);
@@ -216,7 +185,7 @@ TEST_F(GridPainting, PictureIconImageListAndDrawerCells)
     Images.Add(&Strip, nullptr);
     G->GridImages = &Images;
 
-    const std::string File = ScreenshotPath("cellpicture.bmp");
+    const std::string File = gui::BesideProgram("cellpicture.bmp");
     {
         TBitmap Pic(12, 10, TPixelFormat::pf24bit);
         Pic.Canvas()->Brush()->SetColor(clFuchsia);
@@ -274,10 +243,10 @@ TEST_F(GridPainting, PictureIconImageListAndDrawerCells)
     G->SetCells(4, 2, "WWW");
     G->Invalidate();
     gui::Settle();
-    gui::SaveScreenshot(Form, ScreenshotPath("grid-painting-picture-cells.png"));
+    gui::SaveScreenshot(Form, gui::BesideProgram("grid-painting-picture-cells.png"));
     Drawer->Calls.clear();
     Under->Calls.clear();
-    auto B = PaintGrid(G);
+    auto B = gui::PaintClient(G);
     for (const Case& C : Cases) {
         const TRect Cell = G->CellRect(C.Col, C.Row);
         const TRect Box = BoundsOf(B.get(), Cell, C.Colour);
@@ -301,8 +270,8 @@ TEST_F(GridPainting, PictureIconImageListAndDrawerCells)
     const TRect Row = BoundsOf(B.get(), G->CellRect(1, 2), 0xFF0000);
     EXPECT_EQ(gui::PixelAt(B.get(), Row.left + 12, Row.top + 4), 0x00FFFFu);
     // Over the text the drawer hides it; under it the text shows.
-    EXPECT_EQ(CountColour(B.get(), G->CellRect(3, 2), 0x000000), 0);
-    EXPECT_GT(CountColour(B.get(), G->CellRect(4, 2), 0x000000), 0);
+    EXPECT_EQ(gui::CountPixelsOf(B.get(), G->CellRect(3, 2), 0x000000), 0);
+    EXPECT_GT(gui::CountPixelsOf(B.get(), G->CellRect(4, 2), 0x000000), 0);
     EXPECT_EQ(Drawer->Calls, (std::vector<std::pair<int, int>>{{3, 2}}));
     EXPECT_EQ(Under->Calls, (std::vector<std::pair<int, int>>{{4, 2}}));
     // A drawer's size is its own, text or not.
@@ -324,7 +293,7 @@ TEST_F(GridPainting, ColourPrecedenceOfFixedBandsOwnColourAndSelection)
     G->SelectionColor = 0x00B6CAEA;
     G->EnsureCellProperties(3, 2)->SetBrushColor(0x00A0A0FF);
     G->SelectCellRange(1, 2, 4, 4);  // current cell (1, 4) stays focused-unfocused: the grid has no focus
-    auto B = PaintGrid(G);
+    auto B = gui::PaintClient(G);
     struct Case {
         int Col, Row;
         COLORREF Expected;
@@ -346,12 +315,12 @@ TEST_F(GridPainting, ColourPrecedenceOfFixedBandsOwnColourAndSelection)
     }
     // With no selection colour the selection falls back to the highlight colour.
     G->SelectionColor = clNone;
-    B = PaintGrid(G);
+    B = gui::PaintClient(G);
     const TRect R = G->CellRect(2, 4);
     EXPECT_EQ(gui::PixelAt(B.get(), R.left + 3, R.bottom - 3), Rgb(clHighlight));
     // A fixed cell with its own brush colour is painted in FixedColor.
     G->EnsureCellProperties(0, 5)->SetBrushColor(clRed);
-    B = PaintGrid(G);
+    B = gui::PaintClient(G);
     const TRect F = G->CellRect(0, 5);
     EXPECT_EQ(gui::PixelAt(B.get(), F.left + 3, F.bottom - 3), 0xC0C0C0u);
 }
@@ -360,7 +329,7 @@ TEST_F(GridPainting, GridLinesAtTheCellEdges)
 {
     G->SetLook(glStandard);
     G->SetGridLineColor(0x00123456);
-    auto B = PaintGrid(G);
+    auto B = gui::PaintClient(G);
     const TRect R = G->CellRect(2, 3);
     // The cell rectangle holds its lines: the last column and row of pixels.
     EXPECT_EQ(gui::PixelAt(B.get(), R.right - 1, (R.top + R.bottom) / 2), 0x123456u) << "vertical line";
@@ -381,19 +350,20 @@ TEST_F(GridPainting, CheckGlyphPlacementAndStyles)
     };
     for (const Case& S : {Case{csWinXP, 16}, Case{csQJX, 20}}) {
         G->ControlLook()->SetControlStyle(S.Style);
-        auto B = PaintGrid(G);
+        auto B = gui::PaintClient(G);
         const TRect On = G->CellRect(2, 2);
         const TRect Off = G->CellRect(3, 2);
         // The glyph's top-left corner is 2 pixels inside the cell (the cell
         // less one pixel, then one more); its mark is green.
         const COLORREF Green = RGB(33, 161, 33);
         const TRect OnGlyph{On.left + 2, On.top + 2, On.left + 2 + S.Size, On.top + 2 + S.Size};
-        EXPECT_GT(CountColour(B.get(), OnGlyph, Green), 8) << "style " << S.Style;
-        EXPECT_EQ(CountColour(B.get(), TRect{OnGlyph.right, On.top, On.right, On.bottom}, Green), 0)
+        EXPECT_GT(gui::CountPixelsOf(B.get(), OnGlyph, Green), 8) << "style " << S.Style;
+        EXPECT_EQ(gui::CountPixelsOf(B.get(), TRect{OnGlyph.right, On.top, On.right, On.bottom}, Green), 0)
             << "nothing right of the glyph, style " << S.Style;
         const TRect OffGlyph{Off.left + 2, Off.top + 2, Off.left + 2 + S.Size, Off.top + 2 + S.Size};
-        EXPECT_EQ(CountColour(B.get(), OffGlyph, Green), 0) << "style " << S.Style;
-        EXPECT_GT(CountColour(B.get(), OffGlyph, RGB(28, 81, 128)), 8) << "frame of the unchecked box, style " << S.Style;
+        EXPECT_EQ(gui::CountPixelsOf(B.get(), OffGlyph, Green), 0) << "style " << S.Style;
+        EXPECT_GT(gui::CountPixelsOf(B.get(), OffGlyph, RGB(28, 81, 128)), 8)
+            << "frame of the unchecked box, style " << S.Style;
     }
 }
 
@@ -403,7 +373,7 @@ TEST_F(GridPainting, ModifiedMarkIsAFourPixelBarAtTheRightOfColumnZero)
     G->ShowModified()->Enabled = true;
     G->ShowModified()->SetColor(0x0000FFFF);
     G->SetRowModified(3, true);
-    auto B = PaintGrid(G);
+    auto B = gui::PaintClient(G);
     const TRect R = G->CellRect(0, 3);
     const int Y = (R.top + R.bottom) / 2;
     // The painter's rectangle of a fixed cell ends one pixel inside the
@@ -445,7 +415,7 @@ TEST_F(GridPainting, FixedCellGradientsOfTheLooks)
     // XP: the mirrored gradient from white (top) to the button face (bottom).
     G->SetLook(glQJX);
     G->SetLook(glXP);
-    auto B = PaintGrid(G);
+    auto B = gui::PaintClient(G);
     const TRect R = G->CellRect(2, 0);
     const COLORREF Top = gui::PixelAt(B.get(), (R.left + R.right) / 2, R.top + 3);
     const COLORREF Bottom = gui::PixelAt(B.get(), (R.left + R.right) / 2, R.bottom - 4);
@@ -456,28 +426,28 @@ TEST_F(GridPainting, FixedCellGradientsOfTheLooks)
     EXPECT_EQ(gui::PixelAt(B.get(), (R.left + R.right) / 2, R.top + 1), 0xFFFFFFu);
     // Classic: black lines along the right and bottom edge one pixel inside.
     G->SetLook(glClassic);
-    B = PaintGrid(G);
+    B = gui::PaintClient(G);
     EXPECT_EQ(gui::PixelAt(B.get(), R.right - 1 + 1 - 1, (R.top + R.bottom) / 2), 0u);
     // Standard: a flat fill in the fixed colour.
     G->SetLook(glStandard);
-    B = PaintGrid(G);
+    B = gui::PaintClient(G);
     EXPECT_EQ(gui::PixelAt(B.get(), (R.left + R.right) / 2, R.top + 3), Rgb(clBtnFace));
     // List view: the theme's header item under a white top line, or without
     // an active theme a button face framed in white; never the fixed colour.
     const bool Themed = ThemesAvailable() && ThemeApi().IsThemeActive && ThemeApi().IsThemeActive();
     G->SetFixedColor(0x00A0A0A0);
     G->SetLook(glListView);
-    B = PaintGrid(G);
+    B = gui::PaintClient(G);
     EXPECT_NE(gui::PixelAt(B.get(), (R.left + R.right) / 2, R.top + 5), 0xA0A0A0u);
     if (!Themed) {
         EXPECT_EQ(gui::PixelAt(B.get(), (R.left + R.right) / 2, R.top + 5), Rgb(clBtnFace));
     }
-    EXPECT_GT(CountColour(B.get(), TRect{R.left, R.top, R.right, R.top + 2}, 0xFFFFFF), (R.right - R.left) / 2);
+    EXPECT_GT(gui::CountPixelsOf(B.get(), TRect{R.left, R.top, R.right, R.top + 2}, 0xFFFFFF), (R.right - R.left) / 2);
     G->SetFixedColor(clBtnFace);
     // Flat turns every look-specific effect off.
     G->SetLook(glXP);
     G->Flat = true;
-    B = PaintGrid(G);
+    B = gui::PaintClient(G);
     EXPECT_EQ(gui::PixelAt(B.get(), (R.left + R.right) / 2, R.top + 3), Rgb(clBtnFace));
 }
 
@@ -505,17 +475,18 @@ TEST_F(GridPainting, GraphicCellsDrawTheirBarsAndHalves)
     Pie->CellType = ctProgressPie;
     Pie->CellValue = 50;
     Pie->CellHAlign = haLeft;
-    auto B = PaintGrid(G);
+    auto B = gui::PaintClient(G);
     EXPECT_EQ(G->PaintFailures(), 0);
     const TRect R = G->CellRect(2, 2);
     const int Mid = (R.left + R.right) / 2;
-    EXPECT_GT(CountColour(B.get(), TRect{Mid + 1, R.top, R.right, R.bottom}, Rgb(clGreen)), 20);
-    EXPECT_EQ(CountColour(B.get(), TRect{R.left, R.top, Mid - 1, R.bottom}, Rgb(clGreen)), 0);
+    EXPECT_GT(gui::CountPixelsOf(B.get(), TRect{Mid + 1, R.top, R.right, R.bottom}, Rgb(clGreen)), 20);
+    EXPECT_EQ(gui::CountPixelsOf(B.get(), TRect{R.left, R.top, Mid - 1, R.bottom}, Rgb(clGreen)), 0);
     const TRect E = G->CellRect(2, 3);
-    EXPECT_GT(CountColour(B.get(), TRect{(E.left + E.right) / 2 + 1, E.top, E.right, E.bottom}, Rgb(clGreen)), 20);
+    EXPECT_GT(gui::CountPixelsOf(B.get(), TRect{(E.left + E.right) / 2 + 1, E.top, E.right, E.bottom}, Rgb(clGreen)),
+              20);
     const TRect P = G->CellRect(4, 2);
     const TRect PieBox{P.left + 2, P.top + 2, P.left + 22, P.top + 22};
-    const int Filled = CountColour(B.get(), PieBox, Rgb(clNavy));
+    const int Filled = gui::CountPixelsOf(B.get(), PieBox, Rgb(clNavy));
     EXPECT_GT(Filled, 60) << "half of a 20 x 20 pie";
     EXPECT_LT(Filled, 240);
 }
@@ -536,7 +507,7 @@ TEST_F(GridPainting, LevelBarsCountFromTheirMinimum)
         Gr->CellAngle = Bar.Max;
         G->SetCells(Bar.Col, 4, Bar.Value);
     }
-    auto B = PaintGrid(G);
+    auto B = gui::PaintClient(G);
     ASSERT_EQ(G->PaintFailures(), 0);
     // Pixels of a cell's inside, relative to the cell.
     auto Inside = [&](int Col) {
@@ -579,12 +550,12 @@ TEST_F(GridPainting, RichTextCellsKeepTheirFormatting)
     };
     for (const Case& C : Cases) {
         G->SelectionRTFKeep = C.Keep;
-        auto B = PaintGrid(G);
+        auto B = gui::PaintClient(G);
         EXPECT_EQ(G->PaintFailures(), 0) << C.What;
         const TRect R = G->CellRect(2, C.Row);
         // A 20-point line of M's covers far more than a plain 8-point line would.
-        EXPECT_GT(CountColour(B.get(), R, C.Shown), 150) << C.What;
-        EXPECT_EQ(CountColour(B.get(), R, C.Absent), 0) << C.What;
+        EXPECT_GT(gui::CountPixelsOf(B.get(), R, C.Shown), 150) << C.What;
+        EXPECT_EQ(gui::CountPixelsOf(B.get(), R, C.Absent), 0) << C.What;
     }
     // Auto-sizing measures the formatted text: two 20-point lines ask for
     // more than twice the height of one plain line.
@@ -595,7 +566,7 @@ TEST_F(GridPainting, RichTextCellsKeepTheirFormatting)
     EXPECT_GT(Rich.y, 2 * Plain.y) << Rich.y << " vs " << Plain.y;
     G->Invalidate();
     gui::Settle();
-    gui::SaveScreenshot(Form, ScreenshotPath("grid-painting-rich-text.png"));
+    gui::SaveScreenshot(Form, gui::BesideProgram("grid-painting-rich-text.png"));
 }
 
 // In disjunct row (column) selection only the rows (columns) picked are
@@ -630,14 +601,14 @@ TEST_F(GridPainting, DisjunctSelectionShowsOnlyThePickedRowsOrColumns)
             G->SetRowSelected(K.Picked, true);
         else
             G->SetColSelected(K.Picked, true);
-        auto B = PaintGrid(G);
+        auto B = gui::PaintClient(G);
         const TRect Picked = K.Rows ? G->CellRect(2, 3) : G->CellRect(2, 2);
         const TRect Other = K.Rows ? G->CellRect(2, 2) : G->CellRect(3, 2);
         EXPECT_EQ(gui::PixelAt(B.get(), Picked.right - 3, Picked.bottom - 3), 0xB6CAEAu) << K.What;
-        EXPECT_GT(CountColour(B.get(), Picked, Rgb(clRed)), 10) << K.What;
+        EXPECT_GT(gui::CountPixelsOf(B.get(), Picked, Rgb(clRed)), 10) << K.What;
         EXPECT_EQ(gui::PixelAt(B.get(), Other.right - 3, Other.bottom - 3), Rgb(clWindow)) << K.What;
-        EXPECT_EQ(CountColour(B.get(), Other, Rgb(clRed)), 0) << K.What;
-        EXPECT_GT(CountColour(B.get(), Other, Rgb(clBlack)), 10) << K.What;
+        EXPECT_EQ(gui::CountPixelsOf(B.get(), Other, Rgb(clRed)), 0) << K.What;
+        EXPECT_GT(gui::CountPixelsOf(B.get(), Other, Rgb(clBlack)), 10) << K.What;
     }
 }
 
@@ -677,7 +648,7 @@ TEST_F(GridPainting, AFailingDrawEventNeverEscapesPainting)
         int Calls = 0;
         C.Hook(Calls);
         const int Before = G->PaintFailures();
-        EXPECT_NO_THROW(PaintGrid(G)) << C.What;
+        EXPECT_NO_THROW(gui::PaintClient(G)) << C.What;
         EXPECT_GT(Calls, 0) << C.What;
         EXPECT_GT(G->PaintFailures(), Before) << C.What;
         // The message loop's paint ends too: the window is left validated, so
@@ -707,8 +678,8 @@ TEST_F(GridPainting, MultilineCellsChangeOnlyTheirOwnGrid)
     Other->SetBounds(4, 300, 200, 60);
     G->Multilinecells = true;
     G->SetCells(2, 2, "a");
-    PaintGrid(G);
-    PaintGrid(Other);
+    gui::PaintClient(G);
+    gui::PaintClient(Other);
     EXPECT_EQ(G->SingleLineFlag(), 0u);
     EXPECT_EQ(Other->SingleLineFlag(), static_cast<UINT>(DT_SINGLELINE));
 }
@@ -780,7 +751,7 @@ TEST_F(GridPainting, BackgroundTilesOutsideTheCells)
     for (const Case& C : {Case{"all cells", bcAll, 0, 0},
                           Case{"normal cells", bcNormal, First.left + 2, First.top + 2}}) {
         G->BackGround()->SetCells(C.Cells);
-        const auto B = PaintGrid(G);
+        const auto B = gui::PaintClient(G);
         int Marks = 0;
         int Wrong = 0;
         for (int Y = 0; Y < H; ++Y)
@@ -797,9 +768,10 @@ TEST_F(GridPainting, BackgroundTilesOutsideTheCells)
         EXPECT_EQ(Wrong, 0) << C.Name;
     }
     G->BackGround()->SetCells(bcFixed);
-    auto B = PaintGrid(G);
+    auto B = gui::PaintClient(G);
     const TRect Strip = Rect(StripLeft, 0, W, H);
-    EXPECT_EQ(CountColour(B.get(), Strip, Mark) + CountColour(B.get(), Strip, Fill), 0) << "fixed cells only";
+    EXPECT_EQ(gui::CountPixelsOf(B.get(), Strip, Mark) + gui::CountPixelsOf(B.get(), Strip, Fill), 0)
+        << "fixed cells only";
 
     G->BackGround()->SetCells(bcAll);
     G->FloatingFooter()->SetVisible(true);
@@ -808,13 +780,14 @@ TEST_F(GridPainting, BackgroundTilesOutsideTheCells)
     const int Bars = std::min(G->FooterPanel()->Top(), G->SearchPanel()->Top());
     ASSERT_GT(G->FooterPanel()->Height(), 0);
     ASSERT_EQ(Bars, H - 32 - G->FooterPanel()->Height());
-    B = PaintGrid(G);
-    EXPECT_GT(CountColour(B.get(), Rect(StripLeft, 0, W, Bars), Fill), 0);
+    B = gui::PaintClient(G);
+    EXPECT_GT(gui::CountPixelsOf(B.get(), Rect(StripLeft, 0, W, Bars), Fill), 0);
     const TRect Under = Rect(StripLeft, Bars, W, H);
-    EXPECT_EQ(CountColour(B.get(), Under, Mark) + CountColour(B.get(), Under, Fill), 0) << "under the footers";
+    EXPECT_EQ(gui::CountPixelsOf(B.get(), Under, Mark) + gui::CountPixelsOf(B.get(), Under, Fill), 0)
+        << "under the footers";
     G->BackGround()->SetCells(bcNormal);
     gui::Settle();
-    gui::SaveScreenshot(Form, ScreenshotPath("grid-painting-background-outside.png"));
+    gui::SaveScreenshot(Form, gui::BesideProgram("grid-painting-background-outside.png"));
 }
 
 // Dragging the thumb with scroll hints shows the row or column in a hint
@@ -862,13 +835,7 @@ TEST(GridPaintingScreens, ChannelTableWithCheckBoxesRedNumbersAndSelection)
 {
     auto* Form = new TForm(Application);
     Form->SetBounds(60, 60, 780, 500);
-    auto* G = new TProStringGrid(Form);
-    G->SetParent(Form);
-    G->SetBounds(8, 8, 740, 440);
-    G->SetColCount(10);
-    G->SetRowCount(20);
-    G->SetFixedCols(0);
-    G->SetFixedRows(0);
+    auto* G = GridOn(Form, Bounds(8, 8, 740, 440), 10, 20);
     const int Widths[] = {42, 120, 42, 120, 42, 120, 42, 120, 42, 119};
     for (int C = 0; C < 10; ++C)
         G->SetColWidths(C, Widths[C]);
@@ -893,15 +860,16 @@ TEST(GridPaintingScreens, ChannelTableWithCheckBoxesRedNumbersAndSelection)
     G->SelectCellRange(3, 3, 5, 8);
     Form->Show();
     gui::Settle();
-    auto B = PaintGrid(G);
-    gui::SaveScreenshot(Form, ScreenshotPath("grid-painting-channel-table.png"));
+    auto B = gui::PaintClient(G);
+    gui::SaveScreenshot(Form, gui::BesideProgram("grid-painting-channel-table.png"));
     const TRect Cell = G->CellRect(0, 0);
     // The check box sits before "00", drawn disabled (the table does not
     // edit): the checked box of slot 0 differs from the unchecked one of
     // slot 1 in the left part of the cell, and red text pixels lie to its
     // right.
     const int Glyph = 2 + 16;
-    EXPECT_EQ(CountColour(B.get(), TRect{Cell.left, Cell.top, Cell.left + Glyph, Cell.bottom}, RGB(33, 161, 33)), 0)
+    EXPECT_EQ(
+        gui::CountPixelsOf(B.get(), TRect{Cell.left, Cell.top, Cell.left + Glyph, Cell.bottom}, RGB(33, 161, 33)), 0)
         << "no enabled check mark";
     const TRect Unchecked = G->CellRect(0, 1);
     int Differing = 0;
@@ -927,13 +895,7 @@ TEST(GridPaintingScreens, DemonstrationGridOfEveryCellTypeAndLook)
 {
     auto* Form = new TForm(Application);
     Form->SetBounds(20, 20, 900, 560);
-    auto* G = new TProStringGrid(Form);
-    G->SetParent(Form);
-    G->SetBounds(8, 8, 870, 500);
-    G->SetColCount(6);
-    G->SetRowCount(14);
-    G->SetFixedCols(1);
-    G->SetFixedRows(1);
+    auto* G = GridOn(Form, Bounds(8, 8, 870, 500), 6, 14, 1, 1);
     G->SetDefaultColWidth(140);
     G->SetColWidths(0, 110);
     G->SetDefaultRowHeight(30);
@@ -1044,9 +1006,9 @@ TEST(GridPaintingScreens, DemonstrationGridOfEveryCellTypeAndLook)
         G->ControlLook()->SetControlStyle(Styles[static_cast<int>(L.Look) % 5]);
         G->Invalidate();
         gui::Settle();
-        auto B = PaintGrid(G);
+        auto B = gui::PaintClient(G);
         EXPECT_EQ(G->PaintFailures(), 0) << L.Name;
-        gui::SaveScreenshot(Form, ScreenshotPath(std::string("grid-painting-look-") + L.Name + ".png"));
+        gui::SaveScreenshot(Form, gui::BesideProgram(std::string("grid-painting-look-") + L.Name + ".png"));
     }
     delete Form;
 }

@@ -15,6 +15,7 @@
 #include "grid/interaction/FooterPanel.h"
 #include "grid/interaction/SearchPanel.h"
 #include "tests/support/GuiHarness.h"
+#include "tests/support/Grids.h"
 
 namespace {
 
@@ -24,13 +25,7 @@ protected:
     {
         Form = new TForm(Application);
         Form->SetBounds(40, 40, 660, 480);
-        G = new TProStringGrid(Form);
-        G->SetParent(Form);
-        G->SetBounds(4, 4, 620, 420);
-        G->SetColCount(14);
-        G->SetRowCount(300);
-        G->SetFixedCols(1);
-        G->SetFixedRows(1);
+        G = GridOn(Form, Bounds(4, 4, 620, 420), 14, 300, 1, 1);
         G->SetDefaultColWidth(70);
         G->SetDefaultRowHeight(22);
         G->SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect);
