@@ -379,13 +379,63 @@ bool TqSkinModel::CloseButtonFits(int Button, String& Missing) const
         Missing = "a close button that fits in the title bar";
         return false;
     }
-    // A button the title bar draws as nothing leaves no way to find it.
+    // A button the title bar draws as nothing, or in the title's own
+    // colours, leaves no way to find it.
     if (CloseButtonCover(Button) < MinCloseButtonCover) {
         Missing = "a close button that can be seen";
         return false;
     }
     return true;
 }
+
+namespace {
+
+using TColourSteps = TqSkinModel::TColourSteps;
+
+bool IsTransparentColour(const Byte* Pixel) { return Pixel[0] == 0xFF && Pixel[1] == 0 && Pixel[2] == 0xFF; }
+
+// Whether a mask pixel draws the picture's pixel above it: it lets at most
+// half of what lies below through in one colour at least (each colour of a
+// mask pixel is the share of that colour of what lies below; white lets
+// all through, black none).
+bool MaskDraws(const Byte* Mask) { return std::min({Mask[0], Mask[1], Mask[2]}) <= 128; }
+
+// Marks in Steps the colours that Rows rows of Width pixels of Picture from
+// (Left, Top) draw: not the transparent colour, and where MaskOffset is not
+// 0 only the pixels whose mask pixel, MaskOffset rows lower, draws them.
+void AddColourSteps(TColourSteps& Steps, TBitmap* Picture, int Left, int Top, int Width, int Rows, int MaskOffset)
+{
+    const int step = Picture->BytesPerPixel();
+    for (int y = Top; y < Top + Rows; ++y) {
+        if (MaskOffset > 0 && y + MaskOffset >= Picture->Height())
+            continue;   // no mask row there: nothing of this row is drawn
+        const Byte* pixel = Picture->ScanLine(y) + static_cast<std::size_t>(Left) * step;
+        const Byte* mask =
+            MaskOffset > 0 ? Picture->ScanLine(y + MaskOffset) + static_cast<std::size_t>(Left) * step : nullptr;
+        for (int x = 0; x < Width; ++x, pixel += step, mask += mask != nullptr ? step : 0)
+            if (!IsTransparentColour(pixel) && (mask == nullptr || MaskDraws(mask)))
+                Steps.set(static_cast<std::size_t>((pixel[0] >> 3) << 10 | (pixel[1] >> 3) << 5 | pixel[2] >> 3));
+    }
+}
+
+// Whether one of Steps lies wholly within TqSkinModel::TitleColourTolerance
+// of Pixel in each colour.
+bool NearStep(const TColourSteps& Steps, const Byte* Pixel)
+{
+    int from[3], to[3];
+    for (int c = 0; c < 3; ++c) {
+        from[c] = std::max(0, (Pixel[c] - TqSkinModel::TitleColourTolerance + 7) / 8);
+        to[c] = std::min(31, (Pixel[c] + TqSkinModel::TitleColourTolerance + 1) / 8 - 1);
+    }
+    for (int b = from[0]; b <= to[0]; ++b)
+        for (int g = from[1]; g <= to[1]; ++g)
+            for (int r = from[2]; r <= to[2]; ++r)
+                if (Steps[static_cast<std::size_t>(b << 10 | g << 5 | r)])
+                    return true;
+    return false;
+}
+
+}   // namespace
 
 double TqSkinModel::CloseButtonCover(int Button) const
 {
@@ -397,29 +447,90 @@ double TqSkinModel::CloseButtonCover(int Button) const
         return 0;
     const int step = picture->BytesPerPixel();
     // A masked entry draws a pixel over what lies below as its mask pixel
-    // (one state frame lower) says: white lets all through, black none. A
-    // pixel counts as shown when it is not the transparent colour and its
-    // mask lets at most half of what lies below through in one colour at
-    // least (each colour of a mask pixel is the share of that colour of
-    // what lies below).
+    // (one state frame lower) says (MaskDraws).
     const bool masked = m.MaskType > 0;
     const int maskOffset = masked ? RectHeight(m.R) / (m.MaskType + 1) : 0;
-    int shown = 0;
-    for (int y = 0; y < height; ++y) {
-        const int row = m.R.top + y;
-        if (masked && (row + maskOffset < 0 || row + maskOffset >= picture->Height()))
-            continue;   // no mask row there: the title bar draws nothing of this row
-        const Byte* pixel = picture->ScanLine(row) + static_cast<std::size_t>(m.R.left) * step;
-        const Byte* mask = masked ? picture->ScanLine(row + maskOffset) + static_cast<std::size_t>(m.R.left) * step : nullptr;
-        for (int x = 0; x < width; ++x, pixel += step) {
-            const bool covered = !masked || std::min({mask[0], mask[1], mask[2]}) <= 128;
-            if (masked)
-                mask += step;
-            if (covered && !(pixel[0] == 0xFF && pixel[1] == 0 && pixel[2] == 0xFF))
-                ++shown;
+    // A pixel of the title's own colours shows nothing where it is drawn
+    // over the title bar (a damaged or hostile skin can draw its button
+    // so): it counts only when no colour the title draws on its row or the
+    // rows beside it lies within TitleColourTolerance of it. The title of
+    // an inactive form and that of an active one are drawn from other
+    // pictures: the share is that of the state that shows most of it.
+    double most = 0;
+    for (const int state : {0, 1}) {
+        const std::vector<TColourSteps> title = TitleColourSteps(height, state);
+        const auto likeTitle = [&](const Byte* Pixel, int Y) {
+            for (int row = Y; row <= Y + 2 && static_cast<std::size_t>(row) < title.size(); ++row)
+                if (NearStep(title[static_cast<std::size_t>(row)], Pixel))
+                    return true;
+            return false;
+        };
+        int shown = 0;
+        for (int y = 0; y < height; ++y) {
+            const int row = m.R.top + y;
+            if (masked && (row + maskOffset < 0 || row + maskOffset >= picture->Height()))
+                continue;   // no mask row there: the title bar draws nothing of this row
+            const Byte* pixel = picture->ScanLine(row) + static_cast<std::size_t>(m.R.left) * step;
+            const Byte* mask =
+                masked ? picture->ScanLine(row + maskOffset) + static_cast<std::size_t>(m.R.left) * step : nullptr;
+            for (int x = 0; x < width; ++x, pixel += step, mask += masked ? step : 0)
+                if ((!masked || MaskDraws(mask)) && !IsTransparentColour(pixel) && !likeTitle(pixel, y))
+                    ++shown;
+        }
+        most = std::max(most, static_cast<double>(shown) / (static_cast<double>(width) * height));
+    }
+    return most;
+}
+
+std::vector<TqSkinModel::TColourSteps> TqSkinModel::TitleColourSteps(int ButtonHeight, int State) const
+{
+    std::vector<TColourSteps> steps(static_cast<std::size_t>(std::max(ButtonHeight, 0) + 2));
+    // The state frame of a title picture that a title of State draws, as
+    // the painting picks it (the last one for a state past its count).
+    const auto stateLeft = [State](const TqMaskData& M, int Width) {
+        return M.R.left + std::clamp(State, 0, std::max<int>(M.ImageCount, 1) - 1) * Width;
+    };
+    int frame = FindMaskIndex(FindSectionIndex("FORMTITLE"), "FORMTITLE", "BORDERSMASK");
+    if (!IsDrawableMask(frame))
+        frame = FindMaskIndex(FindSectionIndex("FORM"), "FORM", "BORDERSMASK");
+    if (IsDrawableMask(frame)) {
+        const TqMaskData& f = Masks[static_cast<std::size_t>(frame)];
+        TBitmap* picture = f.Bmp ? f.Bmp.get() : MasterBitmap.get();
+        const int width = RectWidth(f.R) / std::max<int>(f.ImageCount, 1);
+        // The title band: the frame's top border rows, within the state's
+        // rows, read through the frame's mask where it has one.
+        const int stateHeight = RectHeight(f.R) / (std::max<int>(f.MaskType, 0) + 1);
+        const int rows = std::clamp<int>(f.WT, 0, stateHeight);
+        // A band lower than the button is the title's border only: the
+        // title's middle, painted otherwise, lies behind the button. The
+        // button is centred on the band: entry i (button row i - 1) holds
+        // the colours of band row first + i.
+        const int first = (rows - ButtonHeight) / 2 - 1;
+        for (std::size_t i = 0; width > 0 && rows >= ButtonHeight && i < steps.size(); ++i) {
+            const int y = first + static_cast<int>(i);
+            if (y >= 0 && y < rows)
+                AddColourSteps(steps[i], picture, stateLeft(f, width), f.R.top + y, width, 1,
+                               f.MaskType > 0 ? stateHeight : 0);
         }
     }
-    return static_cast<double>(shown) / (static_cast<double>(width) * height);
+    // FORM's TITLEBAR picture lies behind the buttons, stretched over the
+    // title's height: the colours of its middle rows (between its top and
+    // bottom borders), read through its mask, stand beside every row.
+    const int bar = FindMaskIndex(FindSectionIndex("FORM"), "FORM", "TITLEBAR");
+    if (IsDrawableMask(bar)) {
+        const TqMaskData& b = Masks[static_cast<std::size_t>(bar)];
+        TBitmap* picture = b.Bmp ? b.Bmp.get() : MasterBitmap.get();
+        const int width = RectWidth(b.R) / std::max<int>(b.ImageCount, 1);
+        const int barHeight = RectHeight(b.R) / (std::max<int>(b.MaskType, 0) + 1);
+        const int top = std::clamp<int>(b.WT, 0, barHeight);
+        const int middle = std::max(barHeight - top - std::clamp<int>(b.WB, 0, barHeight), 0);
+        TColourSteps colours;
+        AddColourSteps(colours, picture, stateLeft(b, width), b.R.top + top, width, middle,
+                       b.MaskType > 0 ? barHeight : 0);
+        for (TColourSteps& row : steps)
+            row |= colours;
+    }
+    return steps;
 }
 
 int TqSkinModel::ButtonFrameWidth(const TqMaskData& Mask)

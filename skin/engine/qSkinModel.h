@@ -12,7 +12,9 @@
 // already visited, so a chain that loops back ends with -1.
 
 #include <array>
+#include <bitset>
 #include <memory>
+#include <vector>
 
 #include "skin/engine/qMaskData.h"
 #include "skin/engine/qStyleSimply.h"
@@ -123,7 +125,8 @@ public:
     // rectangle of the master bitmap lying inside a master bitmap that is
     // not empty, and the button's state frames at least MinButtonSide on
     // each side and at most MaxButtonWidth x MaxButtonHeight (what a title
-    // bar holds), its normal state not all transparent (CloseButtonFits).
+    // bar holds), its normal state showing enough of itself over the
+    // title (CloseButtonFits).
     // Missing names the first part that is not, when false.
     bool CanDrawFrame(String& Missing, bool Big, bool Small) const;
     // Whether the close button of mask Index can be drawn and hit: its
@@ -138,10 +141,22 @@ public:
     // MinCloseButtonCover).
     bool CloseButtonFits(int Button, String& Missing) const;
     // The share (0 to 1) of the pixels of the normal state frame of the
-    // drawable mask Button that are not the transparent colour $FF00FF:
-    // the title bar draws only those.
+    // drawable mask Button that the title bar shows: not the transparent
+    // colour $FF00FF, drawn by the button's mask, and differing clearly
+    // from every colour the title bar's pictures draw beside it
+    // (TitleColourSteps, TitleColourTolerance), in the title state (an
+    // inactive or an active form's) that shows most of them: a button drawn
+    // in the title's own colours cannot be seen.
     double CloseButtonCover(int Button) const;
     static constexpr double MinCloseButtonCover = 0.05;
+    // A button pixel differs clearly from a title colour when one of its
+    // colours differs from it by more than this. Closer pixels may still
+    // count as shown (the title's colours are compared in steps of 8), never
+    // ones within TitleColourTolerance - 7 of a title colour.
+    static constexpr int TitleColourTolerance = 24;
+    // A set of colours, 8 to a step in each colour: bit (b >> 3) << 10 |
+    // (g >> 3) << 5 | (r >> 3) of the bytes as a picture holds them.
+    using TColourSteps = std::bitset<1 << 15>;
     // One state frame of a title button's mask as its picture holds it: the
     // width over its image count, the height over its two (or MaskType + 1)
     // rows.
@@ -173,6 +188,16 @@ public:
     TColor GetGlobalHotColor() const;
 
 private:
+    // The colours the title bar's pictures draw, for a form of State (0
+    // inactive, 1 active), beside each row of a button ButtonHeight high
+    // centred on the title band: the top border rows of FORMTITLE's frame
+    // mask, else FORM's, used only when at least as high as the button. For
+    // button row y, entry y + 1 holds the band row's colours and entries y
+    // and y + 2 those of the rows above and below (none past the band or
+    // without a frame); every entry also holds the colours FORM's TITLEBAR
+    // picture draws behind the buttons (its middle rows). Each picture is
+    // read in the state frame State draws and through its mask.
+    std::vector<TColourSteps> TitleColourSteps(int ButtonHeight, int State) const;
     std::vector<int> FParents;          // the parent of each section, -1 for none
     std::vector<String> FParentNames;   // the PARENTCLASS each was found for
     // The sections one chain walk has passed: those stamped with the walk's

@@ -398,6 +398,14 @@ TEST(SkinManager, WrongMagicIsWarnedOnceAndLoadsNothing)
     EXPECT_TRUE(m->SkinData().Loaded);
 }
 
+namespace {
+
+// A close button picture in none of the colours of a frame picture of the
+// test pattern, so that it can be seen over the frame's title.
+std::uint32_t ButtonUnlikeTheFrame(int X, int Y) { return skintest::TestPixel(X, Y) ^ 0x808080; }
+
+}   // namespace
+
 // Skins from the skin folder that could not draw a form's frame, or the
 // controls' glyphs from a master bitmap: each fails as a damaged one does,
 // with one box naming it; at start the stored skin
@@ -408,6 +416,7 @@ TEST(SkinManager, ASkinThatCannotDrawAFrameFailsToLoad)
     testfs::TempDir dir("skinmanagerframe");
     const std::string master = skintest::FrameMasterBmp();
     const std::string frame = skintest::FrameSkinLines;
+    const std::string closeBmp = skintest::MakeBmp(48, 32, ButtonUnlikeTheFrame);
     const auto cut = [&](const std::string& Line) {
         std::string text = frame;
         text.erase(text.find(Line), Line.size());
@@ -440,7 +449,7 @@ TEST(SkinManager, ASkinThatCannotDrawAFrameFailsToLoad)
             std::filesystem::remove(dir / "B.zvk", ignored);
             String where = testfs::PathStr(dir.Path()) + "\\B";
             std::vector<skintest::TPackEntry> entries{{"Options.dat", "[OWN]\r\n" + c.Options},
-                                                      {"CLOSE.BMP", skintest::MakeBmp(48, 32)},
+                                                      {"CLOSE.BMP", closeBmp},
                                                       {"FRAME.BMP", skintest::MakeBmp(48, 96)}};
             if (c.Master)
                 entries.push_back({"MASTER.BMP", master});
@@ -503,7 +512,7 @@ TEST(SkinManager, ASkinThatCannotDrawAFrameFailsToLoad)
                                                               "BICONCLOSE=!CLOSE.BMP!3!1!2\r\nSICONCLOSE=!CLOSE.BMP!3!1!2\r\n"
                                                               "[FORM]\r\nBORDERSMASK=!FRAME.BMP!1!1!0\r\n"},
                                               {"MASTER.BMP", master},
-                                              {"CLOSE.BMP", skintest::MakeBmp(48, 32)},
+                                              {"CLOSE.BMP", closeBmp},
                                               {"FRAME.BMP", skintest::MakeBmp(48, 96)}}));
     auto own = NewManager();
     own->SetSkinDirectory(testfs::PathStr(dir.Path()));

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "../../../support/TempDir.h"
+#include "../../support/SkinFolder.h"
 #include "../../support/SkinPictureBuilder.h"
 #include "framework/StringList.h"
 #include "skin/engine/qSkinOptions.h"
@@ -15,49 +16,7 @@
 
 namespace {
 
-// A skin folder in a temporary folder, read by the readers.
-class TSkinFolder {
-public:
-    TSkinFolder() : FDir("skinoptions") {}
-
-    void Add(const std::string& Name, const std::string& Bytes) { testfs::WriteBytes(FDir / Name, Bytes); }
-
-    // Reads Options with pictures from the folder.
-    void Read(const String& Options, TqSkinModel& Model, const TStrings* Common = nullptr)
-    {
-        FIni.SetText(Options);
-        TqSkinSource source;
-        source.Options = &FIni;
-        source.SkinPath = testfs::PathStr(FDir.Path()) + Separator();
-        source.CommonSections = Common;
-        ReadSkin(source, Model);
-    }
-
-    String Path() const { return testfs::PathStr(FDir.Path()) + Separator(); }
-
-    // A source reading Ini with pictures from the folder within Budget.
-    TqSkinSource Source(TMemIniFile& Ini, TqLoadBudget* Budget) const
-    {
-        TqSkinSource source;
-        source.Options = &Ini;
-        source.SkinPath = Path();
-        source.Budget = Budget;
-        return source;
-    }
-
-    static String Separator()
-    {
-#ifdef _WIN32
-        return "\\";
-#else
-        return "/";
-#endif
-    }
-
-private:
-    testfs::TempDir FDir;
-    TMemIniFile FIni;
-};
+using skintest::TSkinFolder;
 
 const TqMaskData* Mask(const TqSkinModel& M, const String& Section, const String& Property)
 {

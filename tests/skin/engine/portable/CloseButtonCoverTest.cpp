@@ -1,0 +1,144 @@
+// The frame rule's share of a close button that the title bar shows: a
+// button drawn in the title bar's own colours cannot be seen, and the rule
+// refuses a skin whose close button shows too little of itself.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "../../support/SkinFolder.h"
+#include "../../support/SkinPictureBuilder.h"
+#include "skin/engine/qSkinModel.h"
+
+namespace {
+
+// The master bitmap of the table (448 x 48): title pictures from x 0 and 16
+// x 8 close buttons with 8 mask rows below them from x 288 (ButtonsLeft). A
+// title picture's top 8 rows are its title band (a third of a 24-row state
+// frame), the rest of the state 0x202020, its mask rows (24 to 47) black but
+// where said:
+// - x 0: the band in TitleColour;
+// - x 48: the band in two colours column by column, each a shade lighter
+//   down the rows (Stripe);
+// - x 96: two state frames, the inactive form's band in InactiveColour, the
+//   active one's in TitleColour;
+// - x 192: the band in TitleColour, its mask rows white (not drawn);
+// - x 240: a title bar picture of two 24 x 24 states in BarColour with a
+//   mask row each.
+constexpr std::uint32_t TitleColour = 0x3060A0;
+constexpr std::uint32_t InactiveColour = 0xC0C0C0;
+constexpr std::uint32_t BarColour = 0x60A030;
+constexpr std::uint32_t White = 0xFFFFFF;
+constexpr int ButtonsLeft = 288;
+
+// The striped band's colour of Row in its columns of parity Side: 16 lighter
+// in one colour from row to row, so that rows one apart stay within the
+// rule's tolerance and rows two apart do not.
+std::uint32_t Stripe(int Side, int Row)
+{
+    return (Side == 0 ? 0x0000E0u : 0xE00000u) | static_cast<std::uint32_t>(0x20 + 16 * Row) << 8;
+}
+
+std::uint32_t TitlePixel(int X, int Y)
+{
+    if (Y >= 24)   // the mask rows
+        return X >= 192 && X < 240 && Y < 32 ? White : 0x000000;
+    if (X >= 240)
+        return BarColour;
+    if (Y >= 8)
+        return 0x202020;
+    if (X >= 48 && X < 96)
+        return Stripe(X % 2, Y);
+    if (X >= 96 && X < 144)
+        return InactiveColour;
+    return TitleColour;
+}
+
+// Button Button's pixel X, Y (its mask rows from Y 8: black draws the
+// pixel, white lets the title through).
+std::uint32_t ButtonPixel(int Button, int X, int Y)
+{
+    if (Y >= 8)
+        return Button == 2 && X >= 8 ? White : 0x000000;
+    switch (Button) {
+    case 1: return X == 2 * Y || X == 15 - 2 * Y ? White : TitleColour;   // a cross of 16 pixels
+    // A white right half: button 2's mask lets the title through there,
+    // button 5's draws it.
+    case 2:
+    case 5: return X >= 8 ? White : TitleColour;
+    case 3: return TitleColour + 0x101010;
+    case 4: return TitleColour + 0x303030;
+    case 6: return BarColour;
+    case 7: return Stripe(X < 8 ? 0 : 1, Y);   // the striped band's colours, row by row
+    case 8: return Stripe(0, 7 - Y);          // the same upside down
+    case 9: return X < 8 ? InactiveColour : TitleColour;
+    default: return TitleColour;
+    }
+}
+
+std::uint32_t MasterPixel(int X, int Y)
+{
+    return X < ButtonsLeft ? TitlePixel(X, Y) : ButtonPixel((X - ButtonsLeft) / 16, (X - ButtonsLeft) % 16, Y);
+}
+
+const char* const Plain = "#(0,0,48,48)(1,1)";
+const char* const PlainLowBand = "#(0,0,48,48)(1,1,4)";   // a band of 4 rows
+const char* const Striped = "#(48,0,96,48)(1,1)";
+const char* const TwoStates = "#(96,0,192,48)(2,1)";
+const char* const NotDrawn = "#(192,0,240,48)(1,1)";
+
+}   // namespace
+
+// Each close button of the table over each title, the title's picture given
+// as FORM's frame and as FORMTITLE's: the share the rule counts as shown,
+// and whether the rule lets the skin draw a frame. A button pixel counts
+// only where it differs clearly from the colours the title draws on its row
+// and the rows beside it, in the title state that shows most of the button.
+TEST(CloseButtonCover, ACloseButtonInTheTitlesColoursCannotBeSeen)
+{
+    skintest::TSkinFolder folder;
+    folder.Add("MASTER.BMP", skintest::MakeBmp(ButtonsLeft + 10 * 16, 48, MasterPixel));
+    const struct {
+        const char* Case;
+        const char* Title;
+        int Button;
+        bool Bar;   // FORM has the title bar picture behind the buttons
+        double Cover;
+    } cases[] = {
+        {"a close button in exactly the title colour", Plain, 0, false, 0},
+        {"the same with a visible glyph", Plain, 1, false, 16.0 / 128},
+        {"a masked close button whose visible part is title-coloured", Plain, 2, false, 0},
+        {"a close button 16 off the title colour in each colour", Plain, 3, false, 0},
+        {"a close button 48 off the title colour in each colour", Plain, 4, false, 1},
+        {"the masked button's glyph drawn by its mask", Plain, 5, false, 0.5},
+        {"a close button in the colour of the title bar picture behind it", Plain, 6, true, 0},
+        {"the same colour without that picture", Plain, 6, false, 1},
+        {"a visible glyph over that picture", Plain, 1, true, 16.0 / 128},
+        {"a title bar of several colours, the close button in them row by row", Striped, 7, false, 0},
+        {"the same colours upside down: rows 3 and 4 lie beside their own", Striped, 8, false, 0.75},
+        {"the title colour over a title bar of several others", Striped, 0, false, 1},
+        {"the active title's colour, seen on an inactive title", TwoStates, 0, false, 1},
+        {"half in each state's title colour", TwoStates, 9, false, 0.5},
+        {"a title band lower than the button, which lies over more than the band", PlainLowBand, 0, false, 1},
+        {"a title band its mask does not draw", NotDrawn, 0, false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        const int left = ButtonsLeft + 16 * c.Button;
+        const std::string button = "=#(" + std::to_string(left) + ",0," + std::to_string(left + 16) + ",16)(1,1)\n";
+        const std::string bar = c.Bar ? "TITLEBAR=#(240,0,288,48)(2,1)\n" : "";
+        for (const bool throughTitle : {false, true}) {
+            SCOPED_TRACE(throughTitle ? "the title through FORMTITLE" : "the title through FORM");
+            const std::string frame = throughTitle
+                                          ? "[FORM]\nCOLOR=0\n" + bar + "[FORMTITLE]\nBORDERSMASK=" + c.Title + "\n"
+                                          : "[FORM]\nBORDERSMASK=" + std::string(c.Title) + "\n" + bar;
+            TqSkinModel m;
+            folder.Read("[GLOBALINFO]\nMASTERBITMAP=MASTER.BMP\nBICONCLOSE" + button + frame, m);
+            EXPECT_DOUBLE_EQ(c.Cover, m.CloseButtonCover(m.FindMaskIndexExact("GLOBALINFO", "BICONCLOSE")));
+            const bool shows = c.Cover >= TqSkinModel::MinCloseButtonCover;
+            String missing;
+            EXPECT_EQ(shows, m.CanDrawFrame(missing, true, true)) << missing;
+            EXPECT_EQ(shows ? "" : "a close button that can be seen", missing);
+        }
+    }
+}
