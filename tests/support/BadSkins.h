@@ -3,12 +3,13 @@
 // made from that stored skin's own packed bytes: a file that is no skin, a
 // folder without its master bitmap, a skin without its FORM section, every
 // number of GLOBALINFO, FORM and the title-button masks at the extremes, a
-// PARENTCLASS loop through all sections. Each is refused (the stored skin
-// takes its place, after one message naming it) or loads with values a
-// window can use. Header only: the support library does not link the skin
-// library.
+// PARENTCLASS loop through all sections, close buttons in the colour of the
+// title bar behind them. Each is refused (the stored skin takes its place,
+// after one message naming it) or loads with values a window can use.
+// Header only: the support library does not link the skin library.
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <filesystem>
@@ -28,6 +29,7 @@
 #include "skin/engine/paint/qSkinPaint.h"
 #include "skin/engine/zqSkinPack.h"
 #include "tests/skin/support/SkinPackBuilder.h"
+#include "tests/skin/support/SkinPictureBuilder.h"
 #include "tests/support/GuiHarness.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/RealInput.h"
@@ -185,6 +187,32 @@ inline std::vector<TBadSkin> Table(const std::string& Name, const std::string& P
         if (l.Section != "FORM")
             noForm.push_back(l);
     table.push_back({"no FORM section", {{zvk, repacked(Text(noForm))}}, zvk, false});
+
+    // Close buttons drawn in exactly the colour of the title bar picture
+    // behind them (one picture serves both): nothing shows where they are.
+    std::vector<TLine> hidden;
+    for (const TLine& l : Lines(options)) {
+        const std::string key = Upper(l.Text.substr(0, l.Text.find('=')));
+        if ((l.Section == "GLOBALINFO" && (key == "BICONCLOSE" || key == "SICONCLOSE")) ||
+            (l.Section == "FORM" && key == "TITLEBAR"))
+            continue;
+        hidden.push_back(l);
+        if (l.Text == "[GLOBALINFO]")
+            for (const char* key : {"BICONCLOSE", "SICONCLOSE"})
+                hidden.push_back({"GLOBALINFO", std::string(key) + "=!TITLED.BMP!3!1!2"});
+        if (l.Text == "[FORM]")
+            hidden.push_back({"FORM", "TITLEBAR=!TITLED.BMP!2!1!0"});
+    }
+    std::vector<skintest::TPackEntry> titled = entries;
+    titled[0].Data = Text(hidden);
+    // Three 21 x 19 state frames over their mask rows, which draw them all.
+    titled.push_back({"TITLED.BMP", skintest::MakeBmp(63, 38, [](int, int Y) -> std::uint32_t {
+                          return Y < 19 ? 0x3060A0 : 0x000000;
+                      })});
+    table.push_back({"close buttons in the colour of the title bar behind them",
+                     {{zvk, skintest::PackEntries(titled)}},
+                     zvk,
+                     false});
 
     std::vector<TLine> loop = Lines(options);
     std::vector<std::string> sections;
