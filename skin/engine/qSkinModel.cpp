@@ -459,22 +459,24 @@ double TqSkinModel::CloseButtonCover(int Button) const
     double most = 0;
     for (const int state : {0, 1}) {
         const std::vector<TColourSteps> title = TitleColourSteps(height, state);
-        const auto likeTitle = [&](const Byte* Pixel, int Y) {
-            for (int row = Y; row <= Y + 2 && static_cast<std::size_t>(row) < title.size(); ++row)
-                if (NearStep(title[static_cast<std::size_t>(row)], Pixel))
-                    return true;
-            return false;
-        };
         int shown = 0;
         for (int y = 0; y < height; ++y) {
             const int row = m.R.top + y;
             if (masked && (row + maskOffset < 0 || row + maskOffset >= picture->Height()))
                 continue;   // no mask row there: the title bar draws nothing of this row
+            // The colours of the title rows beside button row y, looked up
+            // once for the whole row.
+            TColourSteps beside;
+            const auto first = static_cast<std::size_t>(y);
+            for (std::size_t entry = first; entry < std::min(title.size(), first + 3); ++entry)
+                beside |= title[entry];
+            const bool titled = beside.any();
             const Byte* pixel = picture->ScanLine(row) + static_cast<std::size_t>(m.R.left) * step;
             const Byte* mask =
                 masked ? picture->ScanLine(row + maskOffset) + static_cast<std::size_t>(m.R.left) * step : nullptr;
             for (int x = 0; x < width; ++x, pixel += step, mask += masked ? step : 0)
-                if ((!masked || MaskDraws(mask)) && !IsTransparentColour(pixel) && !likeTitle(pixel, y))
+                if ((!masked || MaskDraws(mask)) && !IsTransparentColour(pixel) &&
+                    !(titled && NearStep(beside, pixel)))
                     ++shown;
         }
         most = std::max(most, static_cast<double>(shown) / (static_cast<double>(width) * height));
