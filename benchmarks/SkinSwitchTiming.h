@@ -32,6 +32,8 @@
 #include "framework/WindowHooks.h"
 #include "skin/engine/qConst.h"
 #include "skin/engine/qSkinMessages.h"
+#include "skin/windows/qProviderMessages.h"
+#include "skin/windows/qSkinProvider.h"
 #include "tests/support/GuiHarness.h"
 #include "tests/support/SkinSwitchWatch.h"
 #include "tests/support/TempDir.h"
@@ -552,11 +554,60 @@ inline double ResizeStepMs(HWND Wnd)
     PaintPending(Wnd);
     return ms;
 }
+// The paints of one resize step as above, untimed and counted (links on
+// every window): the frames painted (the skinned frame's own count, which
+// leaves out a WM_NCPAINT that it held; else the WM_NCPAINT messages), the
+// WM_NCPAINT messages and the client paints of the window, and the paints
+// of its child windows, per step.
+struct TStepPaints {
+    double FramePainted = 0, NcPaint = 0, Paint = 0, ChildPaint = 0;
+};
+inline TStepPaints ResizeStepPaints(HWND Wnd, const TqSkinProvider* Provider)
+{
+    RECT r{};
+    GetWindowRect(Wnd, &r);
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    constexpr int Steps = 4;
+    PaintPending(Wnd);
+    const int framesBefore = Provider != nullptr ? Provider->Messages().FramePaints() : 0;
+    TStepPaints paints;
+    {
+        skintest::TWindowMessageCounter counter;
+        for (int i = 0; i < Steps; ++i) {
+            const int grow = i % 2 == 0 ? 4 : 0;
+            SetWindowPos(Wnd, nullptr, 0, 0, w + grow, h + grow, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            PaintPending(Wnd);
+        }
+        for (const auto& [window, c] : counter.Counts) {
+            if (window == Wnd) {
+                paints.NcPaint += c.NcPaint;
+                paints.Paint += c.Paint;
+            } else if (IsChild(Wnd, window)) {
+                paints.ChildPaint += c.Paint;
+            }
+        }
+    }
+    paints.FramePainted = Provider != nullptr ? Provider->Messages().FramePaints() - framesBefore : paints.NcPaint;
+    for (double* count : {&paints.FramePainted, &paints.NcPaint, &paints.Paint, &paints.ChildPaint})
+        *count /= Steps;
+    return paints;
+}
 inline void ReportResizeStep(const char* Program, TCustomForm* Main, TqSkinManager* Manager)
 {
     const auto [skinned, plain] = SkinnedAndPlain(Main, Manager, [&] { return ResizeStepMs(Main->Handle()); });
     std::printf("%s: a resize step of 4 px, painted, skinned %6.1f ms, unskinned %6.1f ms, ratio %5.2f (aim <= 2%s)\n",
                 Program, skinned, plain, skinned / plain, AboveAim(skinned / plain > 2));
+    TStepPaints counted[2];
+    int run = 0;
+    SkinnedAndPlain(Main, Manager, [&] {
+        counted[run] = ResizeStepPaints(Main->Handle(), run == 0 ? GetFormProvider(Main) : nullptr);
+        ++run;
+        return 0.0;
+    });
+    std::printf("%s:   per step, skinned / unskinned: frames painted %.1f / %.1f (WM_NCPAINT %.1f / %.1f), "
+                "WM_PAINT %.1f / %.1f, child windows' WM_PAINT %.1f / %.1f\n",
+                Program, counted[0].FramePainted, counted[1].FramePainted, counted[0].NcPaint, counted[1].NcPaint,
+                counted[0].Paint, counted[1].Paint, counted[0].ChildPaint, counted[1].ChildPaint);
 }
 
 // The title-bar menu (a right click on the caption) shown until it has

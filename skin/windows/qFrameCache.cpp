@@ -100,6 +100,10 @@ void TqFrameCache::PaintFormFrame()
         return;
     }
     P.Region().MarkChanged();
+    // A picture drawn whole below does not carry the old one's pixels over
+    // into the new size.
+    if (manager->IsValidSkinIndex(data->SkinIndex) && (cache->Width() != width || cache->Height() != form->Height()))
+        cache->SetSize(0, 0);
     cache->SetSize(width, form->Height());
     if (manager->IsValidSkinIndex(data->SkinIndex)) {
         const int state = P.FormActive() ? 1 : 0;

@@ -158,6 +158,8 @@ void TqProviderMessages::PosChanging(TMessage& M)
         return;
     TqFrameDrag::Snap(P, M);
     P.CallPrevious(M);
+    const auto* pos = reinterpret_cast<const WINDOWPOS*>(M.LParam);
+    FSizeChanging = (pos->flags & SWP_NOSIZE) == 0;
 }
 
 void TqProviderMessages::LButtonUp(TMessage& M)
@@ -345,14 +347,15 @@ void TqProviderMessages::RepaintAfterSize(const std::vector<std::pair<HWND, RECT
             if (TControl* child = P.Form()->Controls(i); !child->IsDestroying())
                 SendControlCommand(child, scmParentBgChanged, 0, 1);
     }
-    // The frame is rebuilt for the new size and painted at once; the client
-    // and the controls are painted again only where the client part of the
-    // picture changed (a frame's inner edge that moved, a grip) or was
-    // gained, and the child windows that the new size moved or resized are
-    // painted whole; the system itself repaints what they uncovered.
+    // The frame picture is rebuilt for the new size and the region of that
+    // size set; the client and the controls are painted again only where
+    // the client part of the picture changed (a frame's inner edge that
+    // moved, a grip) or was gained, and the child windows that the new size
+    // moved or resized are painted whole; the system itself repaints what
+    // they uncovered.
     HRGN changed = nullptr;
     if (!whole) {
-        P.SendNcPaint();
+        PrepareFrameForSize();
         changed = P.Frame().ClientLookChange(whole);
     } else if (const HRGN unused = P.Frame().ClientLookChange(whole)) {
         DeleteObject(unused);
@@ -363,10 +366,31 @@ void TqProviderMessages::RepaintAfterSize(const std::vector<std::pair<HWND, RECT
         InvalidateMovedChildren(P.FormWnd(), *Places);
         if (changed != nullptr)
             RedrawWindow(P.FormWnd(), nullptr, changed, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        // The frame is painted once: the system's paint of it for the new
+        // size came before the form had its bounds and was held (NcPaint);
+        // it is painted here unless the update brought a paint of it.
+        const int framePaints = FFramePaints;
         RedrawWindow(P.FormWnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        if (FFramePaints == framePaints)
+            P.SendNcPaint();
     }
     if (changed != nullptr)
         DeleteObject(changed);
+}
+
+void TqProviderMessages::PrepareFrameForSize()
+{
+    if (!FramePaintable())
+        return;
+    P.Frame().PaintFormFrame();
+    // Set without the system's redraw: under Wine a region set with redraw
+    // marks the whole frame again (a second frame paint), and the frame is
+    // painted anyway. What the old, smaller region left out of the client
+    // is what the form gained (ClientLookChange), painted with it.
+    if (P.Region().RebuildIfChanged()) {
+        P.Region().Apply(false);
+        P.Region().Applied();
+    }
 }
 
 void TqProviderMessages::Activate(TMessage& M)
@@ -441,6 +465,7 @@ void TqProviderMessages::PosChanged(TMessage& M)
     // A new size: the frame cache as it was and the places of the child
     // windows are kept, to repaint only what the new size changed once the
     // form has its new bounds and its controls are laid out.
+    FSizeChanging = false;
     const auto* pos = M.Msg == WM_WINDOWPOSCHANGED ? reinterpret_cast<const WINDOWPOS*>(M.LParam) : nullptr;
     const bool sizing = pos != nullptr && (pos->flags & SWP_NOSIZE) == 0 && !FSizeInPosChange &&
                         !P.Region().Applying() && !SkinChanging && P.FormVisible() && !P.FormCreating();
@@ -471,7 +496,18 @@ void TqProviderMessages::PosChanged(TMessage& M)
         P.Region().MarkChanged();
         P.FrameStale();
         P.SendNcPaint();
+    } else if (FFramePaintHeld) {
+        P.SendNcPaint();
     }
+}
+
+bool TqProviderMessages::SizeNotTakenYet() const
+{
+    if (!FSizeChanging || P.Iconic() || P.Form()->Parent() != nullptr)
+        return false;
+    RECT r{};
+    return GetWindowRect(P.FormWnd(), &r) &&
+           (r.right - r.left != P.Form()->Width() || r.bottom - r.top != P.Form()->Height());
 }
 
 void TqProviderMessages::NcHitTest(TMessage& M)
@@ -506,12 +542,21 @@ void TqProviderMessages::NcPaint(TMessage& M)
         FPaintLostInCreation = true;
     if (!FramePaintable())
         return;
+    // Under Wine a new size paints the frame before the form has taken its
+    // new bounds (before WM_WINDOWPOSCHANGED): the picture would be of the
+    // old size. The frame is painted once the form has them.
+    if (SizeNotTakenYet()) {
+        FFramePaintHeld = true;
+        return;
+    }
     // A child hidden under a maximised other child has no frame to show.
     if (TqSkinProvider* parent = TqProviderMdi::Parent(); parent != nullptr && P.Mdi().IsChild() &&
                                                           parent->Mdi().ActiveChildMaximized() &&
                                                           parent->Form()->ActiveMDIChild() != P.Form())
         return;
     const HWND wnd = P.FormWnd();
+    ++FFramePaints;
+    FFramePaintHeld = false;
     if (P.Region().RebuildIfChanged())
         P.Region().Apply(true);
     P.Menus().OwnerDrawOnce();

@@ -58,6 +58,8 @@ public:
     void Dispatch(TMessage& M);
     // The form's show animation runs: nothing is painted meanwhile.
     bool ShowAnimation() const { return FShowAnimation; }
+    // The frames painted so far (WM_NCPAINT that painted, not held).
+    int FramePaints() const { return FFramePaints; }
 
 private:
     void Window(TMessage& M);
@@ -103,6 +105,12 @@ private:
     // that are not in the Places they had before (everything when Places
     // is nullptr).
     void RepaintAfterSize(const std::vector<std::pair<HWND, RECT>>* Places);
+    // The frame picture of the new size built and the window's region of
+    // that size set, nothing painted yet.
+    void PrepareFrameForSize();
+    // A new size of the window is under way and the form does not have
+    // it yet.
+    bool SizeNotTakenYet() const;
     // The form is shown, with the show animation of old platforms.
     void Show(TMessage& M);
     // The rest of an activation: the frame's state, the menus, the adapter
@@ -129,4 +137,10 @@ private:
     bool FSizedInPosChange = false;
     bool FShowAnimation = false;
     bool FShowingNow = false;   // the form's showing is being changed
+    // The window is being given a new size: the system can paint its
+    // frame before the form has taken the new bounds (SizeNotTakenYet),
+    // and that paint is held until it has (FFramePaintHeld).
+    bool FSizeChanging = false;
+    bool FFramePaintHeld = false;
+    int FFramePaints = 0;   // the frames painted (WM_NCPAINT) so far
 };

@@ -360,3 +360,89 @@ TEST(FramePaint, ASizingFormWithoutBorderStyleGetsARingFromTheCache)
     EXPECT_GT(ring, 0);
     EXPECT_EQ(0, differ);
 }
+
+namespace {
+
+// Sizes a form is given one after the other: grown and shrunk by a drag
+// step's few pixels in width, height or both, by more than a frame is
+// wide, and back to the size it was made with.
+struct TStepSize {
+    int Width, Height;
+};
+const TStepSize ResizeSteps[] = {{364, 244}, {368, 248}, {364, 244}, {377, 244}, {377, 253},
+                             {351, 231}, {520, 390}, {300, 200}, {296, 204}, {360, 240}};
+
+void Resize(HWND Wnd, TStepSize Size)
+{
+    SetWindowPos(Wnd, nullptr, 0, 0, Size.Width, Size.Height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+std::string SizeName(TStepSize Size)
+{
+    return std::to_string(Size.Width) + "x" + std::to_string(Size.Height);
+}
+
+}   // namespace
+
+// A form resized step by step shows on the screen, after each step, what a
+// form made at that size shows (frame, client and the corner holes), and
+// has the same region: a step builds the frame picture of the new size and
+// sets the region without the system's redraw, so nothing the new size
+// changes may be left out.
+TEST(FramePaint, AResizedFormLooksAsOneMadeAtItsSize)
+{
+    for (const char* skin : Designs) {
+        auto manager = ShippedManager(skin);
+        TSkinnedForm resized(bsSizeable, biSystemMenu | biMinimize | biMaximize, 40, 60);
+        for (const TStepSize& size : ResizeSteps) {
+            SCOPED_TRACE(std::string(skin) + " " + SizeName(size));
+            SetActiveWindow(resized.Wnd());
+            ASSERT_TRUE(gui::PumpUntil([&] { return resized.Provider->FormActive(); })) << "the form stays inactive";
+            Resize(resized.Wnd(), size);
+            gui::Settle();
+            EXPECT_EQ(0, skintest::ScreenDiffersFromCacheOnceShown(resized.Provider, "resized-" + SizeName(size)));
+            const auto shown = gui::WindowOnScreen(resized.Wnd());
+            HRGN shape = skintest::WindowRegionCopy(resized.Wnd());
+            // Beside the first, not over it: both show whole.
+            TSkinnedForm made(bsSizeable, biSystemMenu | biMinimize | biMaximize, 600, 60, size.Width, size.Height);
+            ASSERT_TRUE(gui::PumpUntil([&] { return made.Provider->FormActive(); })) << "the new form is not active";
+            gui::Settle();
+            EXPECT_EQ(0, skintest::ScreenDiffersFromCacheOnceShown(made.Provider, "made-" + SizeName(size)));
+            const auto expected = gui::WindowOnScreen(made.Wnd());
+            HRGN madeShape = skintest::WindowRegionCopy(made.Wnd());
+            ASSERT_NE(nullptr, shape) << "the resized form has no region";
+            ASSERT_NE(nullptr, madeShape) << "the new form has no region";
+            EXPECT_TRUE(EqualRgn(shape, madeShape)) << "the region is not that of a form of this size";
+            const skintest::TPictureDifference d = skintest::PixelsDiffering(*shown, *expected, shape, madeShape);
+            EXPECT_EQ(0, d.Pixels) << "the resized form differs from one made at its size in " << d;
+            if (d.Pixels != 0) {
+                const std::string file = ScreenshotDir() + "/provider-resized-" + skin + "-" + SizeName(size);
+                skintest::SavePng(*shown, file + ".png");
+                skintest::SavePng(*expected, file + "-made.png");
+            }
+            DeleteObject(shape);
+            DeleteObject(madeShape);
+        }
+    }
+}
+
+// Each step of a resize paints the frame once (under Wine the system asks
+// for it before the form has its new bounds: that paint is held for the
+// one after), and the screen then shows the frame picture of the new size.
+TEST(FramePaint, AResizeStepPaintsTheFrameOnce)
+{
+    auto manager = ShippedManager("Clearwater");
+    TSkinnedForm f(bsSizeable);
+    gui::Settle();
+    for (const TStepSize& size : ResizeSteps) {
+        SCOPED_TRACE(SizeName(size));
+        const int before = f.Provider->Messages().FramePaints();
+        Resize(f.Wnd(), size);
+        gui::Settle();
+        EXPECT_EQ(1, f.Provider->Messages().FramePaints() - before) << "frames painted for the step";
+        EXPECT_EQ(size.Width, f.Provider->SkinData()->CacheBmp->Width());
+        EXPECT_EQ(size.Height, f.Provider->SkinData()->CacheBmp->Height());
+        EXPECT_EQ(0, skintest::ScreenDiffersFromCacheOnceShown(f.Provider, "step-" + SizeName(size)))
+            << "the screen does not show the frame of the new size";
+    }
+}

@@ -83,15 +83,16 @@ inline std::unique_ptr<TqSkinManager> TransparentFrameSkinManager(const testfs::
                              }));
 }
 
-// A form of the framework with a provider, shown at (X, Y) and active.
+// A form of the framework with a provider, shown at (X, Y) with the size
+// W x H and active.
 struct TSkinnedForm {
     explicit TSkinnedForm(TFormBorderStyle Style, TBorderIcons Icons = biSystemMenu | biMinimize | biMaximize,
-                          int X = 120, int Y = 100)
+                          int X = 120, int Y = 100, int W = 360, int H = 240)
         : Form(std::make_unique<TForm>(Application))
     {
         Form->SetBorderStyle(Style);
         Form->SetBorderIcons(Icons);
-        Form->SetBounds(X, Y, 360, 240);
+        Form->SetBounds(X, Y, W, H);
         Form->SetCaption("Skinned form");
         Provider = new TqSkinProvider(Form.get());
         Form->Show();
