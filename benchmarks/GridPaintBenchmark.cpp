@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/Application.h"
 #include "framework/Form.h"
@@ -57,16 +58,35 @@ double RepaintMs(TCustomGrid* G, HDC DC)
     return (Seconds() - T0) * 1000.0 / N;
 }
 
-// Milliseconds per full repaint of the window itself.
-double WindowRepaintMs(TCustomGrid* G)
+// Milliseconds of each of Count full repaints of the window itself.
+std::vector<double> WindowRepaintsMs(TCustomGrid* G, int Count)
 {
     RedrawWindow(G->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    const int N = 20;
-    const double T0 = Seconds();
-    for (int i = 0; i < N; ++i)
+    std::vector<double> Ms;
+    for (int i = 0; i < Count; ++i) {
+        const double T0 = Seconds();
         RedrawWindow(G->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        Ms.push_back((Seconds() - T0) * 1000.0);
+    }
     GdiFlush();
-    return (Seconds() - T0) * 1000.0 / N;
+    return Ms;
+}
+
+// The mean over the positions of the shortest of each position's
+// measurements (one vector of positions per pass).
+double MeanOfShortest(const std::vector<std::vector<double>>& Passes)
+{
+    double Sum = 0;
+    std::size_t Count = 0;
+    for (std::size_t i = 0; i < Passes.front().size(); ++i) {
+        double Shortest = Passes.front()[i];
+        for (const std::vector<double>& Pass : Passes)
+            if (i < Pass.size())
+                Shortest = std::min(Shortest, Pass[i]);
+        Sum += Shortest;
+        ++Count;
+    }
+    return Count > 0 ? Sum / Count : 0;
 }
 
 struct TMemoryBitmap {
@@ -145,48 +165,50 @@ int Run()
     // and the whole run projected from it. A neighbour's burst on a shared
     // machine lands on one measurement and not on the other, so that a
     // single disturbed one would decide the share: each pass takes a batch
-    // of full repaints and then the lines, and each figure is the shortest
-    // of Passes passes.
-    constexpr int Passes = 3;
+    // of full repaints and then the same lines again, the rate is the
+    // shortest pass, and the paintings are each line's (each full repaint's)
+    // shortest of the passes, averaged. A burst falls on a line of one pass
+    // and is gone; a line that costs more in every pass (a repaint of more
+    // than its row) keeps its cost.
+    constexpr int Passes = 5;
+    constexpr int FullRepaints = 20;
     G->SetRowCount(10000);
     FillMixed(G, 0, 10000);
     const int Sample = 300;
     int Lines = 0;
-    double Full = 0;
     double T = 0;
-    double Painting = 0;
+    std::vector<std::vector<double>> FullMs, PaintMs;
     for (int P = 0; P < Passes; ++P) {
         // Back at the top, where the full repaints are measured; the
         // lines start from the last of them.
         G->SetTopRow(1);
-        const double PassFull = WindowRepaintMs(G);
-        Full = P == 0 ? PassFull : std::min(Full, PassFull);
+        FullMs.push_back(WindowRepaintsMs(G, FullRepaints));
         GdiFlush();
+        PaintMs.emplace_back();
         const double T0 = Seconds();
         int PassLines = 0;
-        double PassPainting = 0;
         while (PassLines < Sample && G->TopRow() < G->MaxTopRow()) {
             G->Perform(WM_VSCROLL, SB_LINEDOWN, 0);
             const double P0 = Seconds();
             UpdateWindow(G->Handle());
-            PassPainting += Seconds() - P0;
+            PaintMs.back().push_back((Seconds() - P0) * 1000.0);
             ++PassLines;
         }
         GdiFlush();
         const double PassT = Seconds() - T0;
         Lines = PassLines;
         T = P == 0 ? PassT : std::min(T, PassT);
-        Painting = P == 0 ? PassPainting : std::min(Painting, PassPainting);
     }
+    const double Full = MeanOfShortest(FullMs);
     const double Rate = Lines / T;
     const double PerLine = T * 1000.0 / Lines;
-    const double PaintPerLine = Painting * 1000.0 / Lines;
+    const double PaintPerLine = MeanOfShortest(PaintMs);
     const int AllLines = G->MaxTopRow() - 1;
     std::printf("scroll line by line: %d lines in %.2f s, %.1f lines/s (aim >= 60)%s; through 10,000 rows (%d lines): "
                 "%.0f s\n",
                 Lines, T, Rate, Rate >= 60 ? "" : "  BELOW AIM", AllLines, AllLines * T / Lines);
     std::printf("the new row's painting: %.2f ms; a full repaint of the window: %.2f ms; share %.2f (aim <= 0.2; "
-                "each the shortest of %d passes)%s\n",
+                "each line's and each repaint's shortest of %d passes)%s\n",
                 PaintPerLine, Full, PaintPerLine / Full, Passes, PaintPerLine / Full <= 0.2 ? "" : "  ABOVE AIM");
     std::printf("one line scrolled (pixels shifted, scroll bar) and painted: %.2f ms; share of a full repaint %.2f\n",
                 PerLine, PerLine / Full);

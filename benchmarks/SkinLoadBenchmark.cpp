@@ -3,15 +3,18 @@
 // stored skin, in milliseconds and as a ratio to inflating and decoding the
 // same pictures alone (what is left is the readers' own cost). Then skins
 // whose sections form one long PARENTCLASS chain: load time per chain
-// length and its growth per doubling of the length (linear work grows by 2).
-// Last, hostile packed skins chosen from the skin folder while another skin
-// is loaded: the time and peak memory of each refusal against what a load
-// may take, and whether the loaded skin stayed.
+// length and its growth per doubling of the length (linear work grows by 2),
+// beside the same sections without the chain. Last, hostile packed skins
+// chosen from the skin folder while another skin is loaded: the time and
+// peak memory of each refusal against what a load may take, and whether the
+// loaded skin stayed. Rows by name on the command line (skins, chains,
+// loops, hostile) run those alone.
 #include <windows.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <cwchar>
 #include <filesystem>
 #include <cstdio>
 #include <fstream>
@@ -108,15 +111,18 @@ std::string LargeSkin()
 
 // N sections, each the parent of the one before; the first is SCROLLBTNTOP,
 // so the common lookups after the load walk the whole chain to its root,
-// which alone holds an image entry.
-std::string ChainOptions(int N)
+// which alone holds an image entry. Apart: the same text but with each
+// PARENTCLASS naming a section that is not there, so that no chain is longer
+// than one section: the same sections, keys and bytes to read and hold.
+std::string ChainOptions(int N, bool Apart = false)
 {
     std::string options = "[GLOBALINFO]\r\nVERSION=5.3\r\n";
     char section[128];
     for (int i = 0; i < N; ++i) {
         const std::string name = i == 0 ? "SCROLLBTNTOP" : "S" + std::to_string(i);
         if (i + 1 < N)
-            std::snprintf(section, sizeof section, "[%s]\r\nPARENTCLASS=S%d\r\n", name.c_str(), i + 1);
+            std::snprintf(section, sizeof section, "[%s]\r\nPARENTCLASS=%s%d\r\n", name.c_str(), Apart ? "X" : "S",
+                          i + 1);
         else
             std::snprintf(section, sizeof section, "[%s]\r\nCOLOR=255\r\nBORDERSMASK=#(0,0,30,30)(3,1)\r\n",
                           name.c_str());
@@ -125,27 +131,22 @@ std::string ChainOptions(int N)
     return options;
 }
 
-// Milliseconds of the readers' work on the options of a chain of N
-// sections, as a load does it (the text parsed, masks, patterns and
-// sections read, the frame checked, the common lookups made), without the
-// cap on sections that a load puts before it: the shortest of Rounds.
-double ReaderChainMs(int N, int Rounds)
+// Milliseconds of the readers' work on Options, as a load does it (the
+// text parsed, masks, patterns and sections read, the frame checked, the
+// common lookups made), without the cap on sections that a load puts
+// before it.
+double ReaderMs(const String& Options)
 {
-    const String options = ChainOptions(N);
-    double best = 1e30;
-    for (int i = 0; i < Rounds; ++i) {
-        const double start = Seconds();
-        TMemIniFile ini(options);
-        TqSkinSource source;
-        source.Options = &ini;
-        TqSkinModel model;
-        ReadSkin(source, model);
-        String missing;
-        model.CanDrawFrame(missing, true, true);
-        model.CacheCommonIndexes();
-        best = std::min(best, (Seconds() - start) * 1000);
-    }
-    return best;
+    const double start = Seconds();
+    TMemIniFile ini(Options);
+    TqSkinSource source;
+    source.Options = &ini;
+    TqSkinModel model;
+    ReadSkin(source, model);
+    String missing;
+    model.CanDrawFrame(missing, true, true);
+    model.CacheCommonIndexes();
+    return (Seconds() - start) * 1000;
 }
 
 // N sections and 2N image entries, where GLOBALINFO and every section the
@@ -229,28 +230,59 @@ double DiskChainMs(int N, std::string& Outcome)
     return ms;
 }
 
+// The growth of a time from length N0 to N1, per doubling of the length.
+double PerDoubling(double Ms0, int N0, double Ms1, int N1)
+{
+    return std::pow(Ms1 / Ms0, 1.0 / std::log2(double(N1) / N0));
+}
+
 void ReportChains()
 {
     // Linear work grows by 2 per doubling; the longest chain reads well
-    // under a second.
+    // under a second. The time of a read also grows with what the sections
+    // hold once that outgrows the processor's caches (10,000 sections hold
+    // about 10 MB, 1,000 about 1 MB, within a core's cache): that share of
+    // the time grows faster than the work, for any skin of that size. So the aim is
+    // judged on the chain's time against the same text with every chain one
+    // section long (the same sections, keys and bytes: the same memory),
+    // taken to the same scale: 2 per doubling when the chain's own cost
+    // grows linearly with its length. The times themselves are printed
+    // beside it. Each figure is the shortest of Rounds reads, the lengths
+    // and the two texts taken in turn, so that a neighbour's burst on a
+    // shared machine falls on all of them alike.
     const double aimRatio = 2.2;   // 2 for linear work, with room for noise
     const double aimLongestMs = 500;
     const int lengths[] = {1000, 4000, 10000};
-    double previousMs = 0;
-    int previous = 0;
+    const int rounds = 9;
+    std::vector<String> chains, apart;
     for (int n : lengths) {
-        const double ms = ReaderChainMs(n, 5);
-        std::printf("PARENTCLASS chain of %5d sections, the readers: %8.2f ms", n, ms);
-        if (previous > 0) {
-            const double perDoubling = std::pow(ms / previousMs, 1.0 / std::log2(double(n) / previous));
-            std::printf("  ratio per doubling %5.2f (aim near 2, at most %.1f)%s", perDoubling, aimRatio,
-                        perDoubling > aimRatio ? "  ABOVE AIM" : "");
+        chains.push_back(ChainOptions(n));
+        apart.push_back(ChainOptions(n, true));
+    }
+    double chainMs[3] = {1e30, 1e30, 1e30}, apartMs[3] = {1e30, 1e30, 1e30};
+    for (int r = 0; r < rounds; ++r)
+        for (std::size_t i = 0; i < 3; ++i) {
+            chainMs[i] = std::min(chainMs[i], ReaderMs(chains[i]));
+            apartMs[i] = std::min(apartMs[i], ReaderMs(apart[i]));
         }
-        if (n == lengths[2])
-            std::printf("  (aim %.0f ms)%s", aimLongestMs, ms > aimLongestMs ? "  ABOVE AIM" : "");
+    for (std::size_t i = 0; i < 3; ++i) {
+        const int n = lengths[i];
+        std::printf("PARENTCLASS chain of %5d sections, the readers: %8.2f ms; the same sections apart: %8.2f ms", n,
+                    chainMs[i], apartMs[i]);
+        if (i > 0) {
+            const int n0 = lengths[i - 1];
+            const double chain = PerDoubling(chainMs[i - 1], n0, chainMs[i], n);
+            const double same = PerDoubling(apartMs[i - 1], n0, apartMs[i], n);
+            // The chain's growth with the growth of the same sections apart
+            // taken out: 2 x (chain / apart at n) / (chain / apart at n0).
+            const double perDoubling = 2 * chain / same;
+            std::printf("\n    per doubling: chain %5.2f, apart %5.2f; chain against the same sections apart %5.2f "
+                        "(aim near 2, at most %.1f)%s",
+                        chain, same, perDoubling, aimRatio, perDoubling > aimRatio ? "  ABOVE AIM" : "");
+        }
+        if (i == 2)
+            std::printf("  (longest: aim %.0f ms)%s", aimLongestMs, chainMs[i] > aimLongestMs ? "  ABOVE AIM" : "");
         std::printf("\n");
-        previous = n;
-        previousMs = ms;
     }
     const int atTheCap = MaxOptionsSections - 1;   // and GLOBALINFO
     const double managerMs = LoadMs(skintest::PackEntries({{"Options.dat", ChainOptions(atTheCap)}}), 3);
@@ -450,19 +482,32 @@ void ReportHostileSkins()
 
 }   // namespace
 
-int wmain()
+int wmain(int argc, wchar_t** argv)
 {
+    const auto row = [&](const wchar_t* Name) {
+        if (argc < 2)
+            return true;
+        for (int i = 1; i < argc; ++i)
+            if (std::wcscmp(argv[i], Name) == 0)
+                return true;
+        return false;
+    };
     // The kit's output folder of this build tree, as Wine reaches it (drive Z:).
     std::string folder = "Z:" + std::string(SKIN_OUTPUT_DIR);
     for (char& c : folder)
         if (c == '/')
             c = '\\';
-    std::ifstream list(folder + "\\skins.txt");
-    for (std::string name; list >> name;)
-        Report(name, ReadFile(folder + "\\" + name + ".zvk"), 20);
-    Report("large", LargeSkin(), 3);
-    ReportChains();
-    ReportShortLoops();
-    ReportHostileSkins();
+    if (row(L"skins")) {
+        std::ifstream list(folder + "\\skins.txt");
+        for (std::string name; list >> name;)
+            Report(name, ReadFile(folder + "\\" + name + ".zvk"), 20);
+        Report("large", LargeSkin(), 3);
+    }
+    if (row(L"chains"))
+        ReportChains();
+    if (row(L"loops"))
+        ReportShortLoops();
+    if (row(L"hostile"))
+        ReportHostileSkins();
     return 0;
 }

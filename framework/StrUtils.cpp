@@ -1,5 +1,6 @@
 #include "framework/StrUtils.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -41,12 +42,41 @@ String UpperCase(const String& S) { return FoldSingleBytes(S, AsciiUpper); }
 
 String LowerCase(const String& S) { return FoldSingleBytes(S, AsciiLower); }
 
+namespace {
+
+// Reads a text byte by byte as UpperCase would give it, without making the
+// upper-cased copy: the comparisons below run on every lookup by name.
+struct TUpperReader {
+    const String& S;
+    bool Trail = false;   // the byte at hand is the second of a double-byte character
+    char At(std::size_t I)
+    {
+        const char c = S[I];
+        if (Trail) {
+            Trail = false;
+            return c;
+        }
+        if (IsLeadByte(c) && I + 1 < S.size()) {
+            Trail = true;
+            return c;
+        }
+        return AsciiUpper(c);
+    }
+};
+
+} // namespace
+
 int CompareText(const String& A, const String& B)
 {
-    const String a = UpperCase(A);
-    const String b = UpperCase(B);
-    const int r = a.compare(b);
-    return r < 0 ? -1 : (r > 0 ? 1 : 0);
+    TUpperReader a{A}, b{B};
+    const std::size_t n = std::min(A.size(), B.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto x = static_cast<unsigned char>(a.At(i));
+        const auto y = static_cast<unsigned char>(b.At(i));
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return A.size() < B.size() ? -1 : (A.size() > B.size() ? 1 : 0);
 }
 
 bool SameText(const String& A, const String& B)

@@ -66,6 +66,16 @@ String EntryKey(const String& SectionName, const String& PropertyName)
     return key;
 }
 
+// The same key written into Key, whose room is kept from one lookup to the
+// next: a walk along a chain looks up one key per step.
+const String& EntryKey(String& Key, const String& SectionName, const String& PropertyName)
+{
+    Key.assign(SectionName);
+    Key += '\0';
+    Key += PropertyName;
+    return Key;
+}
+
 }   // namespace
 
 unsigned TqSkinModel::NextVisitEpoch() const
@@ -82,27 +92,28 @@ unsigned TqSkinModel::NextVisitEpoch() const
 }
 
 template <class Match>
-int TqSkinModel::FindAlongChain(int SectionIndex, String SectionName, Match MatchName) const
+int TqSkinModel::FindAlongChain(int SectionIndex, const String& SectionName, Match MatchName) const
 {
     if (SectionIndex < 0 || SectionName.empty())
         return -1;
     const unsigned epoch = NextVisitEpoch();
+    const String* name = &SectionName;   // the name the step looks under
     for (;;) {
-        const int found = MatchName(SectionName);
+        const int found = MatchName(*name);
         if (found >= 0)
             return found;
         if (!IsValidSkinIndex(SectionIndex))
             return -1;
         FVisited[static_cast<std::size_t>(SectionIndex)] = epoch;
         const String& parent = Sections[static_cast<std::size_t>(SectionIndex)].ParentClass;
-        if (parent.empty() || SameText(parent, SectionName))
+        if (parent.empty() || SameText(parent, *name))
             return -1;
         const int next = ParentSectionIndex(SectionIndex);
         // A chain that comes back to a section it passed answers as it did: -1.
         if (next < 0 || FVisited[static_cast<std::size_t>(next)] == epoch)
             return -1;
         SectionIndex = next;
-        SectionName = Sections[static_cast<std::size_t>(next)].ClassName;
+        name = &Sections[static_cast<std::size_t>(next)].ClassName;
     }
 }
 
@@ -144,7 +155,7 @@ int TqSkinModel::FindMaskIndexExact(const String& SectionName, const String& Pro
     if (SectionName.empty())
         return -1;
     IndexMasks();
-    const auto found = FMaskIndex.find(EntryKey(SectionName, PropertyName));
+    const auto found = FMaskIndex.find(EntryKey(FKey, SectionName, PropertyName));
     return found == FMaskIndex.end() ? -1 : found->second;
 }
 
@@ -152,7 +163,7 @@ int TqSkinModel::FindTextureIndex(int SectionIndex, const String& SectionName, c
 {
     IndexMasks();
     return FindAlongChain(SectionIndex, SectionName, [&](const String& Name) {
-        const auto found = FTextureIndex.find(EntryKey(Name, PropertyName));
+        const auto found = FTextureIndex.find(EntryKey(FKey, Name, PropertyName));
         return found == FTextureIndex.end() ? -1 : found->second;
     });
 }
@@ -161,7 +172,7 @@ int TqSkinModel::FindPatternIndex(int SectionIndex, const String& SectionName, c
 {
     IndexPatterns();
     return FindAlongChain(SectionIndex, SectionName, [&](const String& Name) {
-        const auto found = FPatternIndex.find(EntryKey(Name, PropertyName));
+        const auto found = FPatternIndex.find(EntryKey(FKey, Name, PropertyName));
         return found == FPatternIndex.end() ? -1 : found->second;
     });
 }

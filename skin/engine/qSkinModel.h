@@ -208,10 +208,11 @@ private:
     // number of entries (patterns) each index was built from.
     mutable std::unordered_map<String, int> FMaskIndex, FTextureIndex, FPatternIndex;
     mutable std::size_t FMasksIndexed = 0, FPatternsIndexed = 0;
+    mutable String FKey;   // the key of the last lookup in those indexes
     mutable bool FMaskIndexBuilt = false, FPatternIndexBuilt = false;
     unsigned NextVisitEpoch() const;
     void IndexMasks() const;
     void IndexPatterns() const;
     template <class Match>
-    int FindAlongChain(int SectionIndex, String SectionName, Match MatchName) const;
+    int FindAlongChain(int SectionIndex, const String& SectionName, Match MatchName) const;
 };

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <climits>
 #include <cstring>
-#include <optional>
+#include <iterator>
 #include <unordered_map>
 
 #include "framework/StrUtils.h"
@@ -563,14 +563,16 @@ void ReadSkinMasks(const TqSkinSource& Source, TqSkinModel& Model)
     }
     ReadMasterBitmap(Source, Model);
     const TMemIniFile& ini = *Source.Options;
-    for (const String& section : ini.SectionNames())
+    for (const String& section : ini.SectionNames()) {
+        const bool global = SameText(section, GlobalInfo);
         for (const String& key : ini.KeyNames(section)) {
-            if (UpperCase(section) == GlobalInfo && UpperCase(key) == MasterBitmapKey)
+            if (global && SameText(key, MasterBitmapKey))
                 continue;
             const String v = ini.ReadString(section, key, String());
             if (!v.empty())
                 ReadImageEntry(Source, Model, section, key, v);
         }
+    }
     ReadCommonMasks(Source, Model);
 }
 
@@ -748,23 +750,36 @@ void SetGradient(TqGeneralData& S, const TGradientKey& K, const String& Text)
 // a parent that is not a section and at a section already visited. Each
 // section's parent is found once; the answer for a key is worked out for
 // all sections together the first time the key is asked for, in time
-// linear in the number of sections, so that long chains load in linear time.
+// linear in the number of sections, so that long chains load in linear time;
+// a reader takes the answers of each key once and reads them by section.
 // The sections' own values of the keys named at construction are gathered
-// in one pass over each section's keys, so that working out a key reads a
-// plain column instead of searching every section again.
+// in one pass over each section's keys, so that working out a key reads
+// what was gathered instead of searching every section again. What is kept
+// per section and key is one number or one pointer: a long chain's answers
+// take little room.
 class TInheritance {
 public:
     TInheritance(const TMemIniFile& Ini, const std::vector<String>& Keys) : FIni(Ini), FNames(Ini.SectionNames())
     {
         for (std::size_t k = 0; k < Keys.size(); ++k)
             FColumns.emplace(UpperCase(Keys[k]), k);
-        FOwn.assign(Keys.size(), std::vector<const String*>(FNames.size(), nullptr));
+        // The sections' own texts of those keys, grouped by key.
+        std::vector<TOwnText> found;
+        std::vector<std::size_t> counts(Keys.size() + 1, 0);
         for (std::size_t i = 0; i < FNames.size(); ++i)
             FIni.ForEachValue(i, [&](const String& UpperName, const String& Value) {
                 const auto column = FColumns.find(UpperName);
-                if (column != FColumns.end())
-                    FOwn[column->second][i] = &Value;
+                if (column != FColumns.end()) {
+                    found.push_back(TOwnText{i, column->second, &Value});
+                    ++counts[column->second + 1];
+                }
             });
+        for (std::size_t k = 1; k < counts.size(); ++k)
+            counts[k] += counts[k - 1];
+        FOwnStart = counts;
+        FOwn.resize(found.size());
+        for (const TOwnText& t : found)
+            FOwn[counts[t.Column]++] = t;
         std::unordered_map<String, int> index;
         for (std::size_t i = 0; i < FNames.size(); ++i)
             index.emplace(UpperCase(FNames[i]), static_cast<int>(i));
@@ -773,73 +788,75 @@ public:
             const String* parent = FIni.FindValue(i, "PARENTCLASS");
             if (parent == nullptr || parent->empty() || *parent == "?")
                 continue;
-            const auto found = index.find(UpperCase(*parent));
-            if (found != index.end() && found->second != static_cast<int>(i))
-                FParents[i] = found->second;
+            const auto at = index.find(UpperCase(*parent));
+            if (at != index.end() && at->second != static_cast<int>(i))
+                FParents[i] = at->second;
         }
     }
 
     const std::vector<String>& Names() const { return FNames; }
 
-    Integer Int(std::size_t Section, const String& Key, Integer Default)
+    // Each section's value of an integer key by the section's index, -1
+    // where its chain has none; of a string key, the text (nullptr for
+    // none). The answers stay as long as this.
+    using TInts = std::vector<Integer>;
+    using TStrs = std::vector<const String*>;
+    const TInts& Ints(const String& Key)
     {
         auto found = FInts.find(Key);
         if (found == FInts.end()) {
-            const TOwnTexts own = OwnTexts(UpperCase(Key));
-            found = FInts.emplace(Key, Resolve<Integer>([&](std::size_t Index, Integer& Value) {
-                                      const String* text = own(Index);
-                                      Value = text != nullptr ? StrToIntDef(*text, -1) : -1;
-                                      return Value != -1;
-                                  })).first;
+            TInts own(FNames.size(), -1);
+            ForEachOwnText(UpperCase(Key), [&](std::size_t Index, const String& Text) {
+                own[Index] = StrToIntDef(Text, -1);
+            });
+            found = FInts.emplace(Key, Resolve(std::move(own), Integer(-1))).first;
         }
-        return found->second[Section].value_or(Default);
+        return found->second;
     }
 
-    String Str(std::size_t Section, const String& Key, const String& Default)
+    const TStrs& Strs(const String& Key)
     {
         auto found = FStrs.find(Key);
         if (found == FStrs.end()) {
-            const TOwnTexts own = OwnTexts(UpperCase(Key));
-            found = FStrs.emplace(Key, Resolve<String>([&](std::size_t Index, String& Value) {
-                                      const String* text = own(Index);
-                                      if (text == nullptr || *text == "?")
-                                          return false;
-                                      Value = *text;
-                                      return true;
-                                  })).first;
+            TStrs own(FNames.size(), nullptr);
+            ForEachOwnText(UpperCase(Key), [&](std::size_t Index, const String& Text) {
+                if (Text != "?")
+                    own[Index] = &Text;
+            });
+            found = FStrs.emplace(Key, Resolve(std::move(own), static_cast<const String*>(nullptr))).first;
         }
-        return found->second[Section].value_or(Default);
+        return found->second;
     }
 
 private:
-    // Each section's own text of one key (nullptr for none), by the
-    // section's index: a column gathered at construction, else a search.
-    struct TOwnTexts {
-        const TMemIniFile& Ini;
-        const std::vector<const String*>* Column;
-        String UpperKey;
-        const String* operator()(std::size_t Index) const
-        {
-            return Column != nullptr ? (*Column)[Index] : Ini.FindValue(Index, UpperKey);
-        }
+    struct TOwnText {
+        std::size_t Section;
+        std::size_t Column;
+        const String* Text;
     };
-    TOwnTexts OwnTexts(const String& UpperKey) const
+
+    // Visit(section index, text) for each section that has the key itself:
+    // from what was gathered at construction, else by a search of each section.
+    template <class TVisit>
+    void ForEachOwnText(const String& UpperKey, TVisit Visit) const
     {
-        const auto found = FColumns.find(UpperKey);
-        return TOwnTexts{FIni, found != FColumns.end() ? &FOwn[found->second] : nullptr, UpperKey};
+        const auto column = FColumns.find(UpperKey);
+        if (column != FColumns.end()) {
+            for (std::size_t t = FOwnStart[column->second]; t < FOwnStart[column->second + 1]; ++t)
+                Visit(FOwn[t].Section, *FOwn[t].Text);
+            return;
+        }
+        for (std::size_t i = 0; i < FNames.size(); ++i)
+            if (const String* text = FIni.FindValue(i, UpperKey))
+                Visit(i, *text);
     }
 
-    // For every section, the first value Own finds along its chain.
-    template <class T, class TOwn>
-    std::vector<std::optional<T>> Resolve(TOwn Own) const
+    // For every section, the first of its chain's own values (None: not there).
+    template <class T>
+    std::vector<T> Resolve(std::vector<T> Own, T None) const
     {
         const std::size_t n = FNames.size();
-        std::vector<std::optional<T>> own(n), result(n);
-        for (std::size_t i = 0; i < n; ++i) {
-            T value{};
-            if (Own(i, value))
-                own[i] = std::move(value);
-        }
+        std::vector<T> result(n, None);
         enum : Byte { Unseen, OnPath, Done };
         std::vector<Byte> state(n, Unseen);
         std::vector<int> path;
@@ -852,16 +869,16 @@ private:
                 j = FParents[static_cast<std::size_t>(j)];
             }
             std::size_t tail = path.size();   // the path before a loop it ran into
-            std::optional<T> next;
+            T next = None;
             if (j >= 0 && state[static_cast<std::size_t>(j)] == OnPath) {
                 // A loop: from each of its sections the chain goes once round it.
                 tail = static_cast<std::size_t>(std::find(path.begin(), path.end(), j) - path.begin());
                 const std::size_t loop = path.size() - tail;
-                std::optional<T> ahead;
+                T ahead = None;
                 for (std::size_t t = 2 * loop; t-- > 0;) {
                     const auto k = static_cast<std::size_t>(path[tail + t % loop]);
-                    if (own[k])
-                        ahead = own[k];
+                    if (Own[k] != None)
+                        ahead = Own[k];
                     if (t < loop)
                         result[k] = ahead;
                 }
@@ -871,7 +888,7 @@ private:
             }
             for (std::size_t t = tail; t-- > 0;) {
                 const auto k = static_cast<std::size_t>(path[t]);
-                result[k] = own[k] ? own[k] : next;
+                result[k] = Own[k] != None ? Own[k] : next;
                 next = result[k];
             }
             for (int k : path)
@@ -883,18 +900,11 @@ private:
     const TMemIniFile& FIni;
     std::vector<String> FNames;
     std::vector<int> FParents;   // the index of each section's parent, -1 for none
-    std::unordered_map<String, std::size_t> FColumns;   // upper-cased key -> its column in FOwn
-    std::vector<std::vector<const String*>> FOwn;        // per column, each section's own text or nullptr
-    std::unordered_map<String, std::vector<std::optional<Integer>>> FInts;
-    std::unordered_map<String, std::vector<std::optional<String>>> FStrs;
-};
-
-// The inherited values of one section.
-struct TSectionValues {
-    TInheritance& Inherited;
-    std::size_t Index;
-    Integer Int(const String& Key, Integer Default) const { return Inherited.Int(Index, Key, Default); }
-    String Str(const String& Key, const String& Default) const { return Inherited.Str(Index, Key, Default); }
+    std::unordered_map<String, std::size_t> FColumns;   // upper-cased key -> its column
+    std::vector<TOwnText> FOwn;             // the own texts gathered, column by column
+    std::vector<std::size_t> FOwnStart;     // where each column's texts start in FOwn
+    std::unordered_map<String, TInts> FInts;
+    std::unordered_map<String, TStrs> FStrs;
 };
 
 double ReadVersion(const String& Text)
@@ -941,23 +951,54 @@ std::vector<String> InheritedKeys()
     return keys;
 }
 
-TqGeneralData ReadSection(const TMemIniFile& Ini, TInheritance& Inherited, std::size_t Index)
+// The inherited values of every section, each key's taken once, in the
+// order of the tables above.
+struct TSectionColumns {
+    explicit TSectionColumns(TInheritance& Inherited) : Color(&Inherited.Ints("COLOR"))
+    {
+        for (const TIntKey& k : IntKeys)
+            Ints.push_back(&Inherited.Ints(k.Key));
+        for (const TBevelKey& k : BevelKeys)
+            Bevels.push_back(&Inherited.Ints(k.Key));
+        for (const TFlagKey& k : FlagKeys)
+            Flags.push_back(&Inherited.Strs(k.Key));
+        for (const TGradientKey& k : GradientKeys)
+            Gradients.push_back(&Inherited.Strs(k.Key));
+    }
+    const TInheritance::TInts* Color;
+    std::vector<const TInheritance::TInts*> Ints, Bevels;
+    std::vector<const TInheritance::TStrs*> Flags, Gradients;
+};
+
+TqGeneralData ReadSection(const TMemIniFile& Ini, const TInheritance& Inherited, const TSectionColumns& Columns,
+                          std::size_t Index)
 {
-    const String& Name = Inherited.Names()[Index];
-    const TSectionValues read{Inherited, Index};
     TqGeneralData s;
-    s.ClassName = Name;
-    s.ParentClass = Ini.ReadString(Name, "PARENTCLASS", String());
-    s.Color = static_cast<TColor>(ColorToRGB(read.Int("COLOR", 0xFFFFFF)));
-    for (const TIntKey& k : IntKeys)
-        s.*k.Field = std::clamp(read.Int(k.Key, k.Default), k.Min, k.Max);
-    for (const TBevelKey& k : BevelKeys)
-        s.*k.Field = BevelFromInt(read.Int(k.Key, 0));
-    for (const TFlagKey& k : FlagKeys)
-        s.*k.Field = UpperCase(read.Str(k.Key, "FALSE")) == "TRUE";
-    for (const TGradientKey& k : GradientKeys)
-        SetGradient(s, k, read.Str(k.Key, k.Default));
-    s.ShadowColor = LenientInt(Ini.ReadString(Name, "SHADOWCOLOR", "0"), 0);
+    s.ClassName = Inherited.Names()[Index];
+    if (const String* parent = Ini.FindValue(Index, "PARENTCLASS"))
+        s.ParentClass = *parent;
+    const auto valueOr = [Index](const TInheritance::TInts* Column, Integer Default) {
+        const Integer v = (*Column)[Index];
+        return v != -1 ? v : Default;
+    };
+    s.Color = static_cast<TColor>(ColorToRGB(valueOr(Columns.Color, 0xFFFFFF)));
+    for (std::size_t i = 0; i < std::size(IntKeys); ++i) {
+        const TIntKey& k = IntKeys[i];
+        s.*k.Field = std::clamp(valueOr(Columns.Ints[i], k.Default), k.Min, k.Max);
+    }
+    for (std::size_t i = 0; i < std::size(BevelKeys); ++i)
+        s.*BevelKeys[i].Field = BevelFromInt(valueOr(Columns.Bevels[i], 0));
+    for (std::size_t i = 0; i < std::size(FlagKeys); ++i) {
+        const String* v = (*Columns.Flags[i])[Index];
+        s.*FlagKeys[i].Field = v != nullptr && SameText(*v, "TRUE");
+    }
+    for (std::size_t i = 0; i < std::size(GradientKeys); ++i) {
+        const TGradientKey& k = GradientKeys[i];
+        const String* v = (*Columns.Gradients[i])[Index];
+        SetGradient(s, k, v != nullptr ? *v : String(k.Default));
+    }
+    const String* shadow = Ini.FindValue(Index, "SHADOWCOLOR");
+    s.ShadowColor = LenientInt(shadow != nullptr ? *shadow : String("0"), 0);
     return s;
 }
 
@@ -1094,8 +1135,10 @@ void ReadSkinSections(const TqSkinSource& Source, TqSkinModel& Model)
     if (Source.Options != nullptr) {
         ReadHeader(*Source.Options, Model.Header);
         TInheritance inherited(*Source.Options, InheritedKeys());
+        const TSectionColumns columns(inherited);
+        Model.Sections.reserve(inherited.Names().size());
         for (std::size_t i = 0; i < inherited.Names().size(); ++i)
-            Model.Sections.push_back(ReadSection(*Source.Options, inherited, i));
+            Model.Sections.push_back(ReadSection(*Source.Options, inherited, columns, i));
     } else if (Source.Stored != nullptr) {
         ReadStoredSections(*Source.Stored, Model);
     } else {

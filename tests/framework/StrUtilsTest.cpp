@@ -50,4 +50,26 @@ TEST(StrUtils, HexAndCase)
     EXPECT_EQ(Trim("  x y \t"), "x y");
 }
 
+// CompareText and SameText order texts as their upper-cased copies compare
+// (bytes unsigned, a shorter text before a longer one it begins).
+TEST(StrUtils, CompareTextOrdersAsTheUpperCasedTexts)
+{
+    const struct {
+        const char* A;
+        const char* B;
+    } cases[] = {
+        {"abc", "ABC"},        {"abc", "abd"},        {"ABD", "abc"},       {"ab", "abc"},
+        {"", ""},              {"", "a"},             {"a", "\xB6"},       {"\xB6\xC1x", "\xB6\xC1X"},
+        {"\x81\x61", "\x81\x41"}, {"x\x81", "X\x81"}, {"\x81za", "\x81zA"}, {"a\x81\x61" "b", "A\x81\x61" "B"},
+        {"[", "{"},            {"_", "a"},            {"Z", "a"},           {"\x81\x61", "\x81\x62"},
+    };
+    const auto sign = [](int V) { return V < 0 ? -1 : (V > 0 ? 1 : 0); };
+    for (const auto& c : cases) {
+        const int expected = sign(UpperCase(c.A).compare(UpperCase(c.B)));
+        EXPECT_EQ(CompareText(c.A, c.B), expected) << c.A << " / " << c.B;
+        EXPECT_EQ(CompareText(c.B, c.A), -expected) << c.B << " / " << c.A;
+        EXPECT_EQ(SameText(c.A, c.B), expected == 0) << c.A << " / " << c.B;
+    }
+}
+
 } // namespace

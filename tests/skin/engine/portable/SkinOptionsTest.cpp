@@ -235,6 +235,8 @@ TEST(SkinOptions, InheritedValuesFollowEachChainOnce)
             if (random() % 3 == 0) {
                 values[static_cast<std::size_t>(i)] = static_cast<int>(random() % 100);
                 options += "TRANSPARENCY=" + std::to_string(values[static_cast<std::size_t>(i)]) + "\n";
+                // A text value along the same chains.
+                options += "GRADIENTDATA=" + std::to_string(values[static_cast<std::size_t>(i)]) + ";0;100;0;0\n";
             }
         }
         TqSkinModel m;
@@ -244,10 +246,12 @@ TEST(SkinOptions, InheritedValuesFollowEachChainOnce)
             // section without one, itself, or one already visited.
             std::vector<bool> visited(static_cast<std::size_t>(n), false);
             int expected = 0;
+            bool found = false;
             for (int at = i;;) {
                 visited[static_cast<std::size_t>(at)] = true;
                 if (values[static_cast<std::size_t>(at)] >= 0) {
                     expected = values[static_cast<std::size_t>(at)];
+                    found = true;
                     break;
                 }
                 const std::string& parent = parents[static_cast<std::size_t>(at)];
@@ -258,7 +262,9 @@ TEST(SkinOptions, InheritedValuesFollowEachChainOnce)
                     break;
                 at = next;
             }
-            ASSERT_EQ(expected, Section(m, "S" + std::to_string(i)).Transparency)
+            const TqGeneralData& s = Section(m, "S" + std::to_string(i));
+            ASSERT_EQ(expected, s.Transparency) << "round " << round << ", section S" << i << " of:\n" << options;
+            ASSERT_EQ(found ? std::to_string(expected) + ";0;100;0;0" : std::string(" "), s.GradientData)
                 << "round " << round << ", section S" << i << " of:\n" << options;
         }
     }
