@@ -112,13 +112,18 @@ void KillWriters(int Keys)
         first += "k" + std::to_string(k) + "=0\r\n";
     testfs::WriteBytes(temp / "Configure.ini", first + bulk);
 
+    // At least Kills writers are killed, and more (up to MaxKills) while too
+    // few kills have landed inside a save: on a busy machine a kill aimed at
+    // a save can come after the save has ended.
     constexpr int Kills = 16;
+    constexpr int MaxKills = 64;
     std::mt19937 random(1904);   // a fixed seed: the same moments on every run
     std::uniform_int_distribution<int> delayMs(0, 150);
     long last = 0;
     int midSave = 0;
     int reads = 0;
-    for (int kill = 0; kill < Kills; ++kill) {
+    int kill = 0;
+    for (; kill < MaxKills && (kill < Kills || midSave < Kills / 4); ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
         DeleteFileW(StrToWide(ready).c_str());
         WriterProcess writer(file, ready, Keys);
@@ -174,7 +179,7 @@ void KillWriters(int Keys)
     // Kills inside a save (its temporary file is left) are what the check
     // above is about: at least the aimed ones, most of them, land there.
     EXPECT_GE(midSave, Kills / 4) << "too few kills landed inside a save";
-    std::printf("%d keys: %d kills, %d inside a save, %ld saves, %d reads meanwhile\n", Keys, Kills, midSave, last,
+    std::printf("%d keys: %d kills, %d inside a save, %ld saves, %d reads meanwhile\n", Keys, kill, midSave, last,
                 reads);
 }
 

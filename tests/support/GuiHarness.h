@@ -257,14 +257,21 @@ std::vector<MenuEntry> MenuEntries(HMENU Menu);
 
 namespace gui {
 
+// Parks the real cursor in the screen's far corner, away from every window a
+// test makes (they open at the screen's top left).
+inline void ParkCursor()
+{
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+}
+
 class UnexpectedMessageBoxes : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        // The display is shared by the test programs one after another: park
-        // the real cursor in the screen's far corner, so that where an
-        // earlier program left it never lands over this program's windows.
-        SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+        // The display is shared by the test programs one after another:
+        // where an earlier program left the cursor must never land over this
+        // program's windows.
+        ParkCursor();
         Application->MessageBoxHook = [](const String& Text, const String& Caption, UINT) {
             ADD_FAILURE() << "unexpected message box \"" << StrToUtf8(Caption) << "\": " << StrToUtf8(Text);
             return IDOK;
@@ -275,6 +282,20 @@ public:
 
 inline ::testing::Environment* const UnexpectedMessageBoxesEnvironment =
     ::testing::AddGlobalTestEnvironment(new UnexpectedMessageBoxes);
+
+// Each case starts with the cursor parked as well: a case that clicked or
+// moved the mouse leaves it where the next case's window may show a button,
+// which would then be drawn hot, so that a case's pictures depended on which
+// cases ran before it.
+class ParkCursorEachCase : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const ::testing::TestInfo&) override { ParkCursor(); }
+};
+
+inline const bool ParkCursorEachCaseRegistered = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ParkCursorEachCase);
+    return true;
+}();
 
 } // namespace gui
 #endif
