@@ -51,8 +51,6 @@ private:
     bool FPrevious;
 };
 
-const char* const OptionsFileName = "Options.dat";
-
 // A load refused after its warning was shown: nothing more to report.
 class ESkinWarned : public Exception {
 public:
@@ -112,12 +110,6 @@ bool HasPackMagic(const String& Path)
     return read && got == sizeof(magic) && std::memcmp(magic, "ZVpk", sizeof(magic)) == 0;
 }
 
-bool DirectoryExists(const String& Path)
-{
-    const DWORD attributes = GetFileAttributesW(StrToWide(Path).c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
 }   // namespace
 
 bool IsNTPlatform = QueryNTPlatform();
@@ -169,30 +161,6 @@ void TqSkinManager::SetSkinDirectory(const String& Value)
         return;
     FSkinDirectory = Value;
     ResolveSkinDirectory(FSkinData.SkinPath);
-}
-
-void TqSkinManager::ResolveSkinDirectory(String& Path) const
-{
-    const String program = ProgramFolder();
-    const String& dir = FSkinDirectory;
-    if (dir.rfind("..", 0) == 0) {
-        // The program folder without its last folder name.
-        String parent = program.substr(0, program.size() - 1);
-        while (!parent.empty() && parent.back() != '\\' && parent.back() != '/')
-            parent.pop_back();
-        Path = parent + dir.substr(std::min<std::size_t>(3, dir.size()));
-    } else if (dir.rfind(".\\", 0) == 0 || dir.rfind("./", 0) == 0) {
-        Path = program + dir.substr(2);
-    } else if (dir.find(':') == String::npos && dir.find("\\\\") == String::npos) {
-        Path = program + dir;
-    } else {
-        Path = dir;
-    }
-}
-
-String TqSkinManager::PackedFileName() const
-{
-    return AddTrailingSeparator(FSkinDirectory) + FSkinName + ".zvk";
 }
 
 void TqSkinManager::SetSkinName(const String& Value)
@@ -640,46 +608,6 @@ String TqSkinManager::SkinInfo() const
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof(buffer), FSkinData.Version);
     return String(buffer, result.ptr);
-}
-
-void TqSkinManager::ListAvailableSkins(TStrings* List, Byte Mode, String& First) const
-{
-    First.clear();
-    List->Clear();
-    TStringList names;
-    for (int i = 0; i < FInternalSkins.Count(); ++i)
-        names.Add(FInternalSkins.Items(i)->Name);
-    if (names.Count() > 0)
-        First = names.Strings(0);
-    String dir;
-    ResolveSkinDirectory(dir);
-    if (DirectoryExists(dir)) {
-        WIN32_FIND_DATAW found{};
-        HANDLE search = FindFirstFileW(StrToWide(dir + "\\*.*").c_str(), &found);
-        if (search != INVALID_HANDLE_VALUE) {
-            do {
-                const String name = WideToStr(found.cFileName);
-                if (name.empty() || name[0] == '.')
-                    continue;
-                String listed;
-                const bool folder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-                if (folder && (Mode == 0 || Mode == 2) && FileExists(dir + "\\" + name + "\\" + OptionsFileName))
-                    listed = name;
-                const std::size_t dot = name.rfind('.');
-                // The whole name without only its extension: "a.b.zvk" is the skin "a.b".
-                if (!folder && (Mode == 1 || Mode == 2) && dot != String::npos && name.substr(dot) == ".zvk")
-                    listed = name.substr(0, dot);
-                if (listed.empty())
-                    continue;
-                names.Add(listed);
-                if (First.empty())
-                    First = listed;
-            } while (FindNextFileW(search, &found));
-            FindClose(search);
-        }
-    }
-    names.Sort();
-    List->AddStrings(&names);
 }
 
 skinguard::TFrame* skinguard::Current = nullptr;

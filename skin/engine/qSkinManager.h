@@ -164,6 +164,8 @@ protected:
     void Loaded() override;
 
 private:
+    // The options file of a skin folder.
+    static constexpr const char* OptionsFileName = "Options.dat";
     // Chooses by the name's order (packed file, folder, stored skin) and reads.
     void ChooseAndLoad();
     // The packed file for the current name: SkinDirectory as written, not resolved.

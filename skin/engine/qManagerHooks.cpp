@@ -67,3 +67,19 @@ bool TqSkinManager::MainWindowHook(TMessage& Message)
         return FSkinableMenus ? FSkinableMenus->PopupWindowMessage(Message) : Message.Msg == 0xBCB4;
     return false;
 }
+
+void TqSkinManager::InstallCreationHook()
+{
+    if (!IsDefault() || IsDesigning() || FHookInstalled)
+        return;
+    FHookInstalled = true;
+    if (CreationHookHandler)
+        CreationHookHandler(this, true);
+}
+
+void TqSkinManager::RemoveCreationHook()
+{
+    if (FHookInstalled && CreationHookHandler)
+        CreationHookHandler(this, false);
+    FHookInstalled = false;
+}
