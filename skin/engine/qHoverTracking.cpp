@@ -1,23 +1,24 @@
 // Hover tracking: which window is under the mouse, told to the windows
 // that the pointer enters and leaves.
 
-#include "skin/engine/qSkinManager.h"
+#include "skin/engine/qHoverTracking.h"
 
 #include "skin/engine/qConst.h"
+#include "skin/engine/qSkinManager.h"
 #include "skin/engine/paint/qControlTree.h"
 
-void TqSkinManager::SetActiveControl(HWND Wnd)
+void TqHoverTracking::SetActiveControl(HWND Wnd)
 {
     if (Wnd == FHoveredWindow)
         return;
     const HWND previous = FHoveredWindow;
     FHoveredWindow = Wnd;
     if (previous != nullptr)
-        SendSkinCommand(previous, scmMouseLeave, reinterpret_cast<LPARAM>(this));
-    SendSkinCommand(Wnd, scmMouseEnter, reinterpret_cast<LPARAM>(this));
+        SendSkinCommand(previous, scmMouseLeave, reinterpret_cast<LPARAM>(&FManager));
+    SendSkinCommand(Wnd, scmMouseEnter, reinterpret_cast<LPARAM>(&FManager));
 }
 
-void TqSkinManager::EndHoverWithin(HWND Top)
+void TqHoverTracking::EndHoverWithin(HWND Top)
 {
     const HWND hovered = FHoveredWindow;
     if (hovered == nullptr || Top == nullptr || (hovered != Top && !IsChild(Top, hovered)))

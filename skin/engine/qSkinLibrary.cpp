@@ -2,13 +2,14 @@
 // directory, its place resolved against the program's folder, the packed
 // file of a name, and the list of names offered.
 
-#include "skin/engine/qSkinManager.h"
+#include "skin/engine/qSkinLibrary.h"
 
 #include <algorithm>
 
 #include "framework/Codepage.h"
 #include "framework/Stream.h"
 #include "framework/StrUtils.h"
+#include "skin/engine/qSkinManager.h"
 #include "skin/engine/qSysUtils.h"
 #include "skin/engine/qUtils.h"
 
@@ -22,7 +23,9 @@ bool DirectoryExists(const String& Path)
 
 }   // namespace
 
-void TqSkinManager::ResolveSkinDirectory(String& Path) const
+TqSkinLibrary::TqSkinLibrary(TqSkinManager& Manager) : FInternalSkins(&Manager) {}
+
+void TqSkinLibrary::ResolveSkinDirectory(String& Path) const
 {
     const String program = ProgramFolder();
     const String& dir = FSkinDirectory;
@@ -41,12 +44,12 @@ void TqSkinManager::ResolveSkinDirectory(String& Path) const
     }
 }
 
-String TqSkinManager::PackedFileName() const
+String TqSkinLibrary::PackedFileName(const String& Name) const
 {
-    return AddTrailingSeparator(FSkinDirectory) + FSkinName + ".zvk";
+    return AddTrailingSeparator(FSkinDirectory) + Name + ".zvk";
 }
 
-void TqSkinManager::ListAvailableSkins(TStrings* List, Byte Mode, String& First) const
+void TqSkinLibrary::ListAvailableSkins(TStrings* List, Byte Mode, String& First) const
 {
     First.clear();
     List->Clear();

@@ -125,7 +125,7 @@ TqSkinManager::TqSkinManager(TComponent* AOwner)
     FAnimEffects->SetManager(this);
     if (TheDefaultManager == nullptr) {
         TheDefaultManager = this;
-        HookApplicationWindow();
+        FHooks->HookApplicationWindow();
     }
     if (MenuPainterMaker != nullptr)
         FSkinableMenus = MenuPainterMaker(this);
@@ -136,10 +136,10 @@ TqSkinManager::~TqSkinManager()
     // Marked first, so that the windows told of the removal forget this manager.
     Destroying();
     GuardCallback([this] { SetActive(false); });
-    GuardCallback([this] { RemoveCreationHook(); });
+    GuardCallback([this] { FHooks->RemoveCreationHook(); });
     // Also when another manager has been made the default since: the
     // chain must never call a manager that is gone.
-    UnhookApplicationWindow();
+    FHooks->UnhookApplicationWindow();
     if (TheDefaultManager == this)
         TheDefaultManager = nullptr;
 }
@@ -147,8 +147,8 @@ TqSkinManager::~TqSkinManager()
 void TqSkinManager::Loaded()
 {
     TComponent::Loaded();
-    if (FSkinDirectory.empty())
-        FSkinDirectory = "c:\\Skins";
+    if (FLibrary->SkinDirectory().empty())
+        FLibrary->SetSkinDirectory("c:\\Skins");
     if (FMenuSupport.IcoLineSkin.empty())
         FMenuSupport.IcoLineSkin = "ICOLINE";
     if (FActive && !FSkinName.empty())
@@ -157,10 +157,10 @@ void TqSkinManager::Loaded()
 
 void TqSkinManager::SetSkinDirectory(const String& Value)
 {
-    if (Value == FSkinDirectory)
+    if (Value == FLibrary->SkinDirectory())
         return;
-    FSkinDirectory = Value;
-    ResolveSkinDirectory(FSkinData.SkinPath);
+    FLibrary->SetSkinDirectory(Value);
+    FLibrary->ResolveSkinDirectory(FSkinData.SkinPath);
 }
 
 void TqSkinManager::SetSkinName(const String& Value)
@@ -237,8 +237,8 @@ void TqSkinManager::SetSkinName(const String& Value)
 
 bool TqSkinManager::LoadAStoredSkin(const String& Name, int Tried)
 {
-    const int named = FInternalSkins.IndexOfName(Name);
-    for (int i = -1; i < FInternalSkins.Count(); ++i) {
+    const int named = FLibrary->InternalSkins().IndexOfName(Name);
+    for (int i = -1; i < FLibrary->InternalSkins().Count(); ++i) {
         const int index = i < 0 ? named : i;
         if (index < 0 || (i >= 0 && index == named) || index == Tried)
             continue;
@@ -262,7 +262,7 @@ void TqSkinManager::ChooseAndLoad()
     // never put in its place without a word.
     const bool nameMustExist = FSkinData.Loaded && !IsLoading();
     FSkinData.Loaded = false;
-    if (FileExists(PackedFileName())) {
+    if (FileExists(FLibrary->PackedFileName(FSkinName))) {
         LoadPackedSkin();
         return;
     }
@@ -318,16 +318,6 @@ void TqSkinManager::SetSaturation(Integer Value)
     ReadAgain();
 }
 
-void TqSkinManager::ApplyHueOffset(Integer Offset)
-{
-    ::ApplyHueOffset(*FModel, Offset);
-}
-
-void TqSkinManager::ApplySaturation(Integer Value)
-{
-    ::ApplySaturation(*FModel, Value);
-}
-
 void TqSkinManager::ReadAgain()
 {
     if (!FSkinData.Loaded)
@@ -345,7 +335,7 @@ void TqSkinManager::ReadAgain()
         switch (FLoadedFrom) {
         case TLoadedFrom::Nothing: return;
         case TLoadedFrom::PackedFile:
-            where = PackedFileName();
+            where = FLibrary->PackedFileName(FSkinName);
             if (!FileExists(where))
                 throw Exception("The skin cannot be found\r\n\r\nSkin: " + where);
             if (!HasPackMagic(where))
@@ -358,8 +348,8 @@ void TqSkinManager::ReadAgain()
             break;
         case TLoadedFrom::Stored: {
             int index = FLoadedStored;
-            if (index >= FInternalSkins.Count() || FInternalSkins.Items(index)->Name != FSkinName)
-                index = FInternalSkins.IndexOfName(FSkinName);
+            if (index >= FLibrary->InternalSkins().Count() || FLibrary->InternalSkins().Items(index)->Name != FSkinName)
+                index = FLibrary->InternalSkins().IndexOfName(FSkinName);
             if (index < 0)
                 throw Exception("The skin cannot be found");
             LoadStoredSkin(index);
@@ -369,7 +359,7 @@ void TqSkinManager::ReadAgain()
     } catch (const ESkinWarned&) {
         return;
     } catch (const Exception& e) {
-        SkinErrorOnce(e.Message);
+        FHooks->SkinErrorOnce(e.Message);
         return;
     }
     if (!IsLoading() && (ComponentState() & csReading) == 0)
@@ -381,9 +371,9 @@ void TqSkinManager::LoadPackedSkin()
     if (!FActive)
         return;
     TFlagRaised changing(SkinChanging);
-    NamingTheSkin(PackedFileName(), [this] {
+    NamingTheSkin(FLibrary->PackedFileName(FSkinName), [this] {
         std::unique_ptr<TzqSkinConvertor> reader;
-        LoadSkinPackFile(PackedFileName(), reader, true);
+        LoadSkinPackFile(FLibrary->PackedFileName(FSkinName), reader, true);
         if (reader && reader->NotPacked())
             throw ESkinWarned("not a packed skin");
         TMemIniFile options;
@@ -393,7 +383,7 @@ void TqSkinManager::LoadPackedSkin()
         source.Options = &options;
         source.Packed = reader.get();
         String dir;
-        ResolveSkinDirectory(dir);
+        FLibrary->ResolveSkinDirectory(dir);
         ReadInto(source, dir + "\\", true);
     });
     FPackedSource = true;
@@ -403,14 +393,14 @@ void TqSkinManager::LoadPackedSkin()
 bool TqSkinManager::LoadFolderSkin(String& Where)
 {
     String dir;
-    ResolveSkinDirectory(dir);
+    FLibrary->ResolveSkinDirectory(dir);
     Where = AddTrailingSeparator(dir) + FSkinName;
     const String folder = Where + "\\";
-    if (!FileExists(folder + OptionsFileName))
+    if (!FileExists(folder + TqSkinLibrary::OptionsFileName))
         return false;
     NamingTheSkin(Where, [&] {
         TMemoryStream bytes;
-        LoadBoundedFile(folder + OptionsFileName, MaxOptionsSize, "the options text", bytes);
+        LoadBoundedFile(folder + TqSkinLibrary::OptionsFileName, MaxOptionsSize, "the options text", bytes);
         TMemIniFile options;
         ReadOptionsText(StreamText(bytes), options);
         TqSkinSource source;
@@ -430,11 +420,11 @@ void TqSkinManager::LoadFolderOrStoredSkin(bool NameMustExist)
     String where;
     if (LoadFolderSkin(where))
         return;
-    int index = FInternalSkins.IndexOfName(FSkinName);
+    int index = FLibrary->InternalSkins().IndexOfName(FSkinName);
     if (index < 0 && NameMustExist)
         throw Exception("The skin cannot be found\r\n\r\nSkin: " + where);
     if (index < 0) {
-        if (FInternalSkins.Count() == 0) {
+        if (FLibrary->InternalSkins().Count() == 0) {
             FActive = false;
             return;
         }
@@ -445,11 +435,11 @@ void TqSkinManager::LoadFolderOrStoredSkin(bool NameMustExist)
 
 void TqSkinManager::LoadStoredSkin(int Index)
 {
-    if (Index >= FInternalSkins.Count()) {
+    if (Index >= FLibrary->InternalSkins().Count()) {
         FActive = false;
         return;
     }
-    TqStoredSkin* stored = FInternalSkins.Items(Index);
+    TqStoredSkin* stored = FLibrary->InternalSkins().Items(Index);
     FStoredTried = Index;
     FSkinName = stored->Name;
     TqSkinSource source;
@@ -505,8 +495,8 @@ void TqSkinManager::ApplyLoadedSkin()
             Broadcast(scmSkinLoaded);
         }
         FSkinData.Loaded = true;
-        if (IsDefault() && !FHookInstalled)
-            InstallCreationHook();
+        if (IsDefault() && !FHooks->CreationHookInstalled())
+            FHooks->InstallCreationHook();
     } catch (...) {
         // No form stays frozen (and so hidden) after a failed change.
         if (freeze)
@@ -551,7 +541,7 @@ void TqSkinManager::RefreshForms(bool Frozen)
 void TqSkinManager::RemoveSkinFromForms()
 {
     TFlagRaised removing(SkinRemoving);
-    RemoveCreationHook();
+    FHooks->RemoveCreationHook();
     FSkinData.Loaded = false;
     Broadcast(scmSkinRemoved);
     auto empty = std::make_unique<TqSkinModel>();
@@ -579,9 +569,9 @@ void TqSkinManager::SetIsDefault(bool Value)
         return;   // a default manager cannot be demoted
     // The application window's hook goes with the default manager.
     if (TheDefaultManager != nullptr && TheDefaultManager != this)
-        TheDefaultManager->UnhookApplicationWindow();
+        TheDefaultManager->Hooks().UnhookApplicationWindow();
     TheDefaultManager = this;
-    HookApplicationWindow();
+    FHooks->HookApplicationWindow();
     if (FActive) {
         ApplyLoadedSkin();
         RepaintSkinnedForms();

@@ -397,7 +397,7 @@ void TqCheckBox::ReportFadeError(const String& Text)
     if (manager == nullptr)
         manager = TqSkinManager::DefaultManager();
     if (manager != nullptr)
-        manager->SkinErrorOnce(Text);
+        manager->Hooks().SkinErrorOnce(Text);
 }
 
 void TqCheckBox::FadeHandedBack(TqFadeTimer* Timer)
