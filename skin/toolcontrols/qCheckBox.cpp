@@ -18,29 +18,10 @@ namespace {
 
 // The control kind of a check box (default section "CHECKBOX").
 constexpr int CheckBoxKind = 32;
-constexpr int MissingGlyphSize = 16;
 
 WPARAM ButtonCheck(TCheckBoxState State)
 {
     return State == cbChecked ? BST_CHECKED : State == cbGrayed ? BST_INDETERMINATE : BST_UNCHECKED;
-}
-
-// A mask's frame: its own bitmap's width div 3 by height div 2, or a
-// rectangle of the master bitmap cut by its image count and mask rows.
-TSize MaskFrameSize(const TqMaskData& Mask)
-{
-    if (Mask.Bmp)
-        return TSize{Mask.Bmp->Width() / 3, Mask.Bmp->Height() / 2};
-    const int count = Mask.ImageCount > 0 ? Mask.ImageCount : 1;
-    return TSize{RectWidth(Mask.R) / count, RectHeight(Mask.R) / (std::max<int>(Mask.MaskType, 0) + 1)};
-}
-
-std::unique_ptr<TBitmap> Copy24(const TBitmap* Source)
-{
-    auto copy = std::make_unique<TBitmap>(0, 0, TPixelFormat::pf24bit);
-    copy->Assign(Source);
-    copy->SetPixelFormat(TPixelFormat::pf24bit);
-    return copy;
 }
 
 }   // namespace
@@ -183,36 +164,7 @@ void TqCheckBox::Loaded()
     AdjustSize();
 }
 
-// ---- size and glyph ------------------------------------------------------------
-
-const TqMaskData* TqCheckBox::GlobalMask(const char* Name) const
-{
-    TqSkinManager* manager = FSkinData ? FSkinData->SkinManager() : nullptr;
-    if (manager == nullptr)
-        return nullptr;
-    const int index = manager->FindMaskIndexExact("GLOBALINFO", Name);
-    return manager->IsValidMaskIndex(index) ? &manager->Skin().Masks[static_cast<std::size_t>(index)] : nullptr;
-}
-
-bool TqCheckBox::UsesImageList() const
-{
-    return FImages != nullptr && FImgChecked >= 0 && FImgUnchecked >= 0;
-}
-
-TRect TqCheckBox::GlyphRect() const
-{
-    TSize size{MissingGlyphSize, MissingGlyphSize};
-    if (UsesImageList()) {
-        size = TSize{FImages->Width() / 3, FImages->Height() / 2};
-    } else if (!FGlyphChecked->Empty()) {
-        size = TSize{FGlyphChecked->Width() / 3, FGlyphChecked->Height() / 2};
-    } else if (const TqMaskData* checked = GlobalMask("BOXCHECKED")) {
-        size = MaskFrameSize(*checked);
-    }
-    const int left = Alignment == taLeftJustify ? Width() - size.cx - FMargin : FMargin;
-    const int top = (Height() - size.cy) / 2;
-    return TRect{left, top, left + size.cx, top + size.cy};
-}
+// ---- size --------------------------------------------------------------------------
 
 bool TqCheckBox::CanAutoSize(int& NewWidth, int& NewHeight) const
 {
@@ -237,136 +189,11 @@ void TqCheckBox::AdjustSize()
         SetBounds(Left(), Top(), w, h);
 }
 
-// ---- frames and painting ---------------------------------------------------------
+// ---- look ----------------------------------------------------------------------------
 
 bool TqCheckBox::ShowsHot() const
 {
     return FSkinData->IsActive() == 1 && !ReadOnly();
-}
-
-int TqCheckBox::GlyphFrame() const
-{
-    if (FPressed && !ReadOnly())
-        return 2;
-    return ShowsHot() ? 1 : 0;
-}
-
-std::unique_ptr<TBitmap> TqCheckBox::GlyphStrip() const
-{
-    if (UsesImageList()) {
-        // The whole image (frames and mask half), framed afterwards.
-        const int index = State() == cbChecked ? FImgChecked : FImgUnchecked;
-        if (index >= FImages->Count())
-            return nullptr;
-        auto image = std::make_unique<TBitmap>(FImages->Width(), FImages->Height(), TPixelFormat::pf24bit);
-        FImages->GetBitmap(index, image.get());
-        image->SetPixelFormat(TPixelFormat::pf24bit);
-        return image;
-    }
-    if (FGlyphChecked->Empty())
-        return nullptr;
-    if (State() == cbChecked)
-        return Copy24(FGlyphChecked.get());
-    if (State() == cbUnchecked && !FGlyphUnChecked->Empty())
-        return Copy24(FGlyphUnChecked.get());
-    return nullptr;
-}
-
-void TqCheckBox::PaintGlyph(TBitmap* Cache, const TRect& Glyph)
-{
-    if (Cache->Width() < 1)
-        return;
-    const int frame = GlyphFrame();
-    if (UsesImageList() || !FGlyphChecked->Empty()) {
-        std::unique_ptr<TBitmap> strip = GlyphStrip();
-        if (!strip)
-            return;
-        const int fw = strip->Width() / 3;
-        const int fh = strip->Height() / 2;
-        CopyTransparentRect(Glyph, TRect{frame * fw, 0, frame * fw + fw, fh}, Cache, false, EmptyCacheInfo,
-                            strip.get());
-        return;
-    }
-    static const char* const names[] = {"BOXUNCHECKED", "BOXCHECKED", "BOXGRAYED"};
-    const TqMaskData* mask = GlobalMask(names[State()]);
-    if (mask == nullptr || Glyph.right <= Glyph.left || Glyph.bottom <= Glyph.top)
-        return;
-    // The glyph's size and place are BOXCHECKED's: a state's mask of
-    // another size is drawn from the glyph's corner and cut to the glyph,
-    // never over the caption or past the box.
-    TBitmap glyph(RectWidth(Glyph), RectHeight(Glyph), Cache->PixelFormat());
-    HDC cacheDC = Cache->Canvas()->Handle();
-    BitBlt(glyph.Canvas()->Handle(), 0, 0, glyph.Width(), glyph.Height(), cacheDC, Glyph.left, Glyph.top, SRCCOPY);
-    ExchangeParentColor = clSkinTransparent;
-    DrawMaskGlyph(&glyph, Point(0, 0), frame, *mask, 1);
-    BitBlt(cacheDC, Glyph.left, Glyph.top, glyph.Width(), glyph.Height(), glyph.Canvas()->Handle(), 0, 0, SRCCOPY);
-}
-
-void TqCheckBox::PrepareCache()
-{
-    TqCommonData* data = FSkinData.get();
-    data->PrepareCacheBitmap();
-    TBitmap* cache = data->CacheBmp.get();
-    cache->Canvas()->Font()->Assign(Font());
-    TCacheInfo parentCache;
-    data->GetParentCache(parentCache);
-    const bool hot = ShowsHot();
-    PaintControlSection(data, parentCache, true, true, cache, Point(Left(), Top()),
-                        Rect(0, 0, cache->Width(), Height()), hot ? 1 : 0);
-    const TRect glyph = GlyphRect();
-    if (!Caption().empty()) {
-        const int a = RectWidth(glyph) + FTextIndent + FMargin + 4;
-        TRect r = Alignment == taLeftJustify ? TRect{FMargin, FMargin, Width() - a - 2, Height() - FMargin}
-                                             : TRect{a, FMargin, Width() - FMargin - 2, Height() - FMargin};
-        r.bottom -= 2;
-        TCanvas* canvas = cache->Canvas();
-        canvas->Brush()->SetStyle(TBrushStyle::bsClear);
-        const UINT flags = FWordWrap ? DT_WORDBREAK | DT_CENTER : DT_SINGLELINE | DT_VCENTER;
-        DrawControlText(canvas, Caption(), EffectivelyEnabled(), hot, data, flags, r);
-        if (Focused() && FShowFocus) {
-            TRect focus{r.left, r.top + 1, r.right, r.bottom};
-            InflateRect(&focus, 1, 1);
-            DrawDottedFocusRect(canvas, focus);
-        }
-    }
-    PaintGlyph(cache, glyph);
-    if (!EffectivelyEnabled())
-        ApplyDisabledKind(cache, FDisabledKind, this, Point(Left(), Top()), parentCache);
-    data->BGChanged = false;
-}
-
-void TqCheckBox::PaintToDC(HDC DC)
-{
-    TqCommonData* data = FSkinData.get();
-    if (data->IsUpdating() || (FFadeTimer && FFadeTimer->Enabled()))
-        return;
-    PrepareCache();
-    PaintAllCorners(data, data->IsActive());
-    BitBlt(DC, 0, 0, Width(), Height(), data->CacheBmp->Canvas()->Handle(), 0, 0, SRCCOPY);
-}
-
-void TqCheckBox::PaintMessage(TMessage& Message)
-{
-    TqCommonData* data = FSkinData.get();
-    ExchangeParentColor = Parent() != nullptr ? Parent()->Color() : clSkinTransparent;
-    // WM_PAINT validates the window also when it brings a DC; WM_PRINT
-    // paints into its DC only.
-    const bool print = Message.Msg == WM_PRINT;
-    HDC given = reinterpret_cast<HDC>(Message.WParam);
-    PAINTSTRUCT ps{};
-    HDC begun = print ? nullptr : BeginPaint(Handle(), &ps);
-    HDC dc = given != nullptr ? given : begun;
-    if (dc != nullptr) {
-        const TSavedDC saved(dc);
-        if (data->IsUpdating())
-            data->Updating = true;
-        else
-            PaintToDC(dc);
-    }
-    ExchangeParentColor = clSkinTransparent;
-    if (!print)
-        EndPaint(Handle(), &ps);
-    Message.Result = 0;
 }
 
 void TqCheckBox::RepaintSkin()
@@ -374,44 +201,6 @@ void TqCheckBox::RepaintSkin()
     FSkinData->BGChanged = true;
     if (HandleAllocated())
         Repaint();
-}
-
-// ---- fades -----------------------------------------------------------------------
-
-void TqCheckBox::Fade(TzqAnimatEvent Event, bool Halve)
-{
-    FadeOrRepaint(FFadeTimer, FSkinData.get(), Halve, AnimEventAllowed(Event, AnimatEvents), 1);
-}
-
-void TqCheckBox::StopOwnFade()
-{
-    StopFade(FFadeTimer, FSkinData.get());
-}
-
-// A failed fade step is the skin's error: reported once for the loaded
-// skin, naming it, from the message loop (every later hover or focus
-// change fails the same way).
-void TqCheckBox::ReportFadeError(const String& Text)
-{
-    TqSkinManager* manager = FSkinData ? FSkinData->SkinManager() : nullptr;
-    if (manager == nullptr)
-        manager = TqSkinManager::DefaultManager();
-    if (manager != nullptr)
-        manager->Hooks().SkinErrorOnce(Text);
-}
-
-void TqCheckBox::FadeHandedBack(TqFadeTimer* Timer)
-{
-    // Only the timer that asked, and only while it is still idle: a fade
-    // started after the request reuses the same timer and keeps it.
-    if (!FFadeTimer || FFadeTimer.get() != Timer || FFadeTimer->Enabled())
-        return;
-    const String failure = FFadeTimer->FailedStepMessage();
-    StopOwnFade();
-    // The last frame is the new look one step darker; show it exactly.
-    RepaintSkin();
-    if (!failure.empty())
-        ReportFadeError(failure);
 }
 
 // ---- messages --------------------------------------------------------------------
