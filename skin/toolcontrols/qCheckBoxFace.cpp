@@ -2,66 +2,67 @@
 // beside the glyph with its focus rectangle, the glyph and the disabled
 // look, painted into the cache and copied to the window.
 
-#include "skin/toolcontrols/qCheckBox.h"
+#include "skin/toolcontrols/qCheckBoxFace.h"
 
 #include "framework/SavedDC.h"
 #include "skin/engine/paint/qControlPaint.h"
 #include "skin/engine/paint/qControlTree.h"
 #include "skin/engine/qConst.h"
+#include "skin/toolcontrols/qCheckBox.h"
 
-void TqCheckBox::PrepareCache()
+void TqCheckBoxFace::PrepareCache()
 {
-    TqCommonData* data = FSkinData.get();
+    TqCommonData* data = FBox.SkinData();
     data->PrepareCacheBitmap();
     TBitmap* cache = data->CacheBmp.get();
-    cache->Canvas()->Font()->Assign(Font());
+    cache->Canvas()->Font()->Assign(FBox.Font());
     TCacheInfo parentCache;
     data->GetParentCache(parentCache);
-    const bool hot = ShowsHot();
-    PaintControlSection(data, parentCache, true, true, cache, Point(Left(), Top()),
-                        Rect(0, 0, cache->Width(), Height()), hot ? 1 : 0);
-    const TRect glyph = GlyphRect();
-    if (!Caption().empty()) {
-        const int a = RectWidth(glyph) + FTextIndent + FMargin + 4;
-        TRect r = Alignment == taLeftJustify ? TRect{FMargin, FMargin, Width() - a - 2, Height() - FMargin}
-                                             : TRect{a, FMargin, Width() - FMargin - 2, Height() - FMargin};
+    const bool hot = FBox.ShowsHot();
+    PaintControlSection(data, parentCache, true, true, cache, Point(FBox.Left(), FBox.Top()),
+                        Rect(0, 0, cache->Width(), FBox.Height()), hot ? 1 : 0);
+    const TRect glyph = FBox.Glyph().GlyphRect();
+    if (!FBox.Caption().empty()) {
+        const int a = RectWidth(glyph) + FBox.TextIndent() + FBox.Margin() + 4;
+        TRect r = FBox.Alignment == taLeftJustify ? TRect{FBox.Margin(), FBox.Margin(), FBox.Width() - a - 2, FBox.Height() - FBox.Margin()}
+                                             : TRect{a, FBox.Margin(), FBox.Width() - FBox.Margin() - 2, FBox.Height() - FBox.Margin()};
         r.bottom -= 2;
         TCanvas* canvas = cache->Canvas();
         canvas->Brush()->SetStyle(TBrushStyle::bsClear);
-        const UINT flags = FWordWrap ? DT_WORDBREAK | DT_CENTER : DT_SINGLELINE | DT_VCENTER;
-        DrawControlText(canvas, Caption(), EffectivelyEnabled(), hot, data, flags, r);
-        if (Focused() && FShowFocus) {
+        const UINT flags = FBox.WordWrap() ? DT_WORDBREAK | DT_CENTER : DT_SINGLELINE | DT_VCENTER;
+        DrawControlText(canvas, FBox.Caption(), FBox.EffectivelyEnabled(), hot, data, flags, r);
+        if (FBox.Focused() && FBox.ShowFocus()) {
             TRect focus{r.left, r.top + 1, r.right, r.bottom};
             InflateRect(&focus, 1, 1);
             DrawDottedFocusRect(canvas, focus);
         }
     }
-    PaintGlyph(cache, glyph);
-    if (!EffectivelyEnabled())
-        ApplyDisabledKind(cache, FDisabledKind, this, Point(Left(), Top()), parentCache);
+    FBox.Glyph().PaintGlyph(cache, glyph);
+    if (!FBox.EffectivelyEnabled())
+        ApplyDisabledKind(cache, FBox.DisabledKind(), &FBox, Point(FBox.Left(), FBox.Top()), parentCache);
     data->BGChanged = false;
 }
 
-void TqCheckBox::PaintToDC(HDC DC)
+void TqCheckBoxFace::PaintToDC(HDC DC)
 {
-    TqCommonData* data = FSkinData.get();
-    if (data->IsUpdating() || (FFadeTimer && FFadeTimer->Enabled()))
+    TqCommonData* data = FBox.SkinData();
+    if (data->IsUpdating() || (FBox.Fade().Timer() != nullptr && FBox.Fade().Timer()->Enabled()))
         return;
     PrepareCache();
     PaintAllCorners(data, data->IsActive());
-    BitBlt(DC, 0, 0, Width(), Height(), data->CacheBmp->Canvas()->Handle(), 0, 0, SRCCOPY);
+    BitBlt(DC, 0, 0, FBox.Width(), FBox.Height(), data->CacheBmp->Canvas()->Handle(), 0, 0, SRCCOPY);
 }
 
-void TqCheckBox::PaintMessage(TMessage& Message)
+void TqCheckBoxFace::PaintMessage(TMessage& Message)
 {
-    TqCommonData* data = FSkinData.get();
-    ExchangeParentColor = Parent() != nullptr ? Parent()->Color() : clSkinTransparent;
+    TqCommonData* data = FBox.SkinData();
+    ExchangeParentColor = FBox.Parent() != nullptr ? FBox.Parent()->Color() : clSkinTransparent;
     // WM_PAINT validates the window also when it brings a DC; WM_PRINT
     // paints into its DC only.
     const bool print = Message.Msg == WM_PRINT;
     HDC given = reinterpret_cast<HDC>(Message.WParam);
     PAINTSTRUCT ps{};
-    HDC begun = print ? nullptr : BeginPaint(Handle(), &ps);
+    HDC begun = print ? nullptr : BeginPaint(FBox.Handle(), &ps);
     HDC dc = given != nullptr ? given : begun;
     if (dc != nullptr) {
         const TSavedDC saved(dc);
@@ -72,6 +73,6 @@ void TqCheckBox::PaintMessage(TMessage& Message)
     }
     ExchangeParentColor = clSkinTransparent;
     if (!print)
-        EndPaint(Handle(), &ps);
+        EndPaint(FBox.Handle(), &ps);
     Message.Result = 0;
 }

@@ -2,42 +2,43 @@
 // enter, leave, press and a change of state, stopped by anyone, and handed
 // back by its timer when over.
 
-#include "skin/toolcontrols/qCheckBox.h"
+#include "skin/toolcontrols/qCheckBoxFade.h"
 
 #include "skin/engine/qSkinManager.h"
+#include "skin/toolcontrols/qCheckBox.h"
 
-void TqCheckBox::Fade(TzqAnimatEvent Event, bool Halve)
+void TqCheckBoxFade::Start(TzqAnimatEvent Event, bool Halve)
 {
-    FadeOrRepaint(FFadeTimer, FSkinData.get(), Halve, AnimEventAllowed(Event, AnimatEvents), 1);
+    FadeOrRepaint(FTimer, FBox.SkinData(), Halve, AnimEventAllowed(Event, FBox.AnimatEvents), 1);
 }
 
-void TqCheckBox::StopOwnFade()
+void TqCheckBoxFade::Stop()
 {
-    StopFade(FFadeTimer, FSkinData.get());
+    StopFade(FTimer, FBox.SkinData());
 }
 
 // A failed fade step is the skin's error: reported once for the loaded
 // skin, naming it, from the message loop (every later hover or focus
 // change fails the same way).
-void TqCheckBox::ReportFadeError(const String& Text)
+void TqCheckBoxFade::ReportError(const String& Text)
 {
-    TqSkinManager* manager = FSkinData ? FSkinData->SkinManager() : nullptr;
+    TqSkinManager* manager = FBox.SkinData() ? FBox.SkinData()->SkinManager() : nullptr;
     if (manager == nullptr)
         manager = TqSkinManager::DefaultManager();
     if (manager != nullptr)
         manager->Hooks().SkinErrorOnce(Text);
 }
 
-void TqCheckBox::FadeHandedBack(TqFadeTimer* Timer)
+void TqCheckBoxFade::HandedBack(TqFadeTimer* Timer)
 {
     // Only the timer that asked, and only while it is still idle: a fade
     // started after the request reuses the same timer and keeps it.
-    if (!FFadeTimer || FFadeTimer.get() != Timer || FFadeTimer->Enabled())
+    if (!FTimer || FTimer.get() != Timer || FTimer->Enabled())
         return;
-    const String failure = FFadeTimer->FailedStepMessage();
-    StopOwnFade();
+    const String failure = FTimer->FailedStepMessage();
+    Stop();
     // The last frame is the new look one step darker; show it exactly.
-    RepaintSkin();
+    FBox.RepaintSkin();
     if (!failure.empty())
-        ReportFadeError(failure);
+        ReportError(failure);
 }

@@ -2,7 +2,7 @@
 // or the skin's BOXUNCHECKED/BOXCHECKED/BOXGRAYED masks, in that order),
 // its size and place, its frame and its painting into the cache.
 
-#include "skin/toolcontrols/qCheckBox.h"
+#include "skin/toolcontrols/qCheckBoxGlyph.h"
 
 #include <algorithm>
 
@@ -10,6 +10,7 @@
 #include "skin/engine/paint/zqPixelOps.h"
 #include "skin/engine/qConst.h"
 #include "skin/engine/qSkinManager.h"
+#include "skin/toolcontrols/qCheckBox.h"
 
 namespace {
 
@@ -35,69 +36,69 @@ std::unique_ptr<TBitmap> Copy24(const TBitmap* Source)
 
 }   // namespace
 
-const TqMaskData* TqCheckBox::GlobalMask(const char* Name) const
+const TqMaskData* TqCheckBoxGlyph::GlobalMask(const char* Name) const
 {
-    TqSkinManager* manager = FSkinData ? FSkinData->SkinManager() : nullptr;
+    TqSkinManager* manager = FBox.SkinData() ? FBox.SkinData()->SkinManager() : nullptr;
     if (manager == nullptr)
         return nullptr;
     const int index = manager->FindMaskIndexExact("GLOBALINFO", Name);
     return manager->IsValidMaskIndex(index) ? &manager->Skin().Masks[static_cast<std::size_t>(index)] : nullptr;
 }
 
-bool TqCheckBox::UsesImageList() const
+bool TqCheckBoxGlyph::UsesImageList() const
 {
-    return FImages != nullptr && FImgChecked >= 0 && FImgUnchecked >= 0;
+    return FBox.Images() != nullptr && FBox.ImgChecked() >= 0 && FBox.ImgUnchecked() >= 0;
 }
 
-TRect TqCheckBox::GlyphRect() const
+TRect TqCheckBoxGlyph::GlyphRect() const
 {
     TSize size{MissingGlyphSize, MissingGlyphSize};
     if (UsesImageList()) {
-        size = TSize{FImages->Width() / 3, FImages->Height() / 2};
-    } else if (!FGlyphChecked->Empty()) {
-        size = TSize{FGlyphChecked->Width() / 3, FGlyphChecked->Height() / 2};
+        size = TSize{FBox.Images()->Width() / 3, FBox.Images()->Height() / 2};
+    } else if (!FBox.GlyphChecked()->Empty()) {
+        size = TSize{FBox.GlyphChecked()->Width() / 3, FBox.GlyphChecked()->Height() / 2};
     } else if (const TqMaskData* checked = GlobalMask("BOXCHECKED")) {
         size = MaskFrameSize(*checked);
     }
-    const int left = Alignment == taLeftJustify ? Width() - size.cx - FMargin : FMargin;
-    const int top = (Height() - size.cy) / 2;
+    const int left = FBox.Alignment == taLeftJustify ? FBox.Width() - size.cx - FBox.Margin() : FBox.Margin();
+    const int top = (FBox.Height() - size.cy) / 2;
     return TRect{left, top, left + size.cx, top + size.cy};
 }
 
-int TqCheckBox::GlyphFrame() const
+int TqCheckBoxGlyph::GlyphFrame() const
 {
-    if (FPressed && !ReadOnly())
+    if (FBox.Pressed() && !FBox.ReadOnly())
         return 2;
-    return ShowsHot() ? 1 : 0;
+    return FBox.ShowsHot() ? 1 : 0;
 }
 
-std::unique_ptr<TBitmap> TqCheckBox::GlyphStrip() const
+std::unique_ptr<TBitmap> TqCheckBoxGlyph::GlyphStrip() const
 {
     if (UsesImageList()) {
         // The whole image (frames and mask half), framed afterwards.
-        const int index = State() == cbChecked ? FImgChecked : FImgUnchecked;
-        if (index >= FImages->Count())
+        const int index = FBox.State() == cbChecked ? FBox.ImgChecked() : FBox.ImgUnchecked();
+        if (index >= FBox.Images()->Count())
             return nullptr;
-        auto image = std::make_unique<TBitmap>(FImages->Width(), FImages->Height(), TPixelFormat::pf24bit);
-        FImages->GetBitmap(index, image.get());
+        auto image = std::make_unique<TBitmap>(FBox.Images()->Width(), FBox.Images()->Height(), TPixelFormat::pf24bit);
+        FBox.Images()->GetBitmap(index, image.get());
         image->SetPixelFormat(TPixelFormat::pf24bit);
         return image;
     }
-    if (FGlyphChecked->Empty())
+    if (FBox.GlyphChecked()->Empty())
         return nullptr;
-    if (State() == cbChecked)
-        return Copy24(FGlyphChecked.get());
-    if (State() == cbUnchecked && !FGlyphUnChecked->Empty())
-        return Copy24(FGlyphUnChecked.get());
+    if (FBox.State() == cbChecked)
+        return Copy24(FBox.GlyphChecked());
+    if (FBox.State() == cbUnchecked && !FBox.GlyphUnChecked()->Empty())
+        return Copy24(FBox.GlyphUnChecked());
     return nullptr;
 }
 
-void TqCheckBox::PaintGlyph(TBitmap* Cache, const TRect& Glyph)
+void TqCheckBoxGlyph::PaintGlyph(TBitmap* Cache, const TRect& Glyph) const
 {
     if (Cache->Width() < 1)
         return;
     const int frame = GlyphFrame();
-    if (UsesImageList() || !FGlyphChecked->Empty()) {
+    if (UsesImageList() || !FBox.GlyphChecked()->Empty()) {
         std::unique_ptr<TBitmap> strip = GlyphStrip();
         if (!strip)
             return;
@@ -108,7 +109,7 @@ void TqCheckBox::PaintGlyph(TBitmap* Cache, const TRect& Glyph)
         return;
     }
     static const char* const names[] = {"BOXUNCHECKED", "BOXCHECKED", "BOXGRAYED"};
-    const TqMaskData* mask = GlobalMask(names[State()]);
+    const TqMaskData* mask = GlobalMask(names[FBox.State()]);
     if (mask == nullptr || Glyph.right <= Glyph.left || Glyph.bottom <= Glyph.top)
         return;
     // The glyph's size and place are BOXCHECKED's: a state's mask of
