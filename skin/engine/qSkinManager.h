@@ -172,6 +172,11 @@ private:
     // options file (Where: the folder); false when it does not.
     bool LoadFolderSkin(String& Where);
 
+    // The parts come first, so that they go last: what the other fields'
+    // destruction tells the windows may still reach them.
+    std::unique_ptr<TqSkinLibrary> FLibrary = std::make_unique<TqSkinLibrary>(*this);
+    std::unique_ptr<TqManagerHooks> FHooks = std::make_unique<TqManagerHooks>(*this);
+    std::unique_ptr<TqHoverTracking> FHover = std::make_unique<TqHoverTracking>(*this);
     bool FActive = true;
     Integer FHueOffset = 0;
     Integer FSaturation = 0;
@@ -194,9 +199,6 @@ private:
     TzqMenuSupport FMenuSupport;
     std::unique_ptr<TqMenuPainterLink> FSkinableMenus;
     std::shared_ptr<const bool> FLife = std::make_shared<const bool>(true);
-    std::unique_ptr<TqSkinLibrary> FLibrary = std::make_unique<TqSkinLibrary>(*this);
-    std::unique_ptr<TqManagerHooks> FHooks = std::make_unique<TqManagerHooks>(*this);
-    std::unique_ptr<TqHoverTracking> FHover = std::make_unique<TqHoverTracking>(*this);
 };
 
 // Process-wide state of the skin engine (GUI thread only).

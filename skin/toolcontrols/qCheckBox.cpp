@@ -40,7 +40,7 @@ TqCheckBox::TqCheckBox(TComponent* AOwner)
 
 TqCheckBox::~TqCheckBox()
 {
-    FFade->Stop();
+    FFade.Stop();
     if (FImages != nullptr)
         FImages->RemoveFreeNotification(this);
     FSkinData.reset();
@@ -171,7 +171,7 @@ bool TqCheckBox::CanAutoSize(int& NewWidth, int& NewHeight) const
     if (!FSkinData || !FSkinData->IsSkinned() || IsLoading() || !FAutoSize)
         return false;
     const TSize text = GetFontTextExtent(Font()->Handle(), Caption());
-    const TRect glyph = FGlyph->GlyphRect();
+    const TRect glyph = FGlyph.GlyphRect();
     const bool hasCaption = !Caption().empty();
     NewWidth = RectWidth(glyph) + 2 * FMargin + (hasCaption ? text.cx + FTextIndent + 8 : 0);
     NewHeight = 2 + std::max<int>(RectHeight(glyph), (hasCaption ? text.cy : 0) + 2 * FMargin);
@@ -212,13 +212,13 @@ bool TqCheckBox::SkinCommand(TMessage& Message)
         // A timer's own hand-back, or anyone's stop (the skin manager's
         // carries the manager).
         if (LOWORD(Message.WParam) == FadeHandBackFlag)
-            FFade->HandedBack(reinterpret_cast<TqFadeTimer*>(Message.LParam));
+            FFade.HandedBack(reinterpret_cast<TqFadeTimer*>(Message.LParam));
         else
-            FFade->Stop();
+            FFade.Stop();
         return true;
     case scmRebuildCache:
         if (FSkinData->IsSkinned())
-            FFace->PrepareCache();
+            FFace.PrepareCache();
         return false;
     default: return false;
     }
@@ -227,13 +227,13 @@ bool TqCheckBox::SkinCommand(TMessage& Message)
 void TqCheckBox::SkinLoaded(TMessage& Message)
 {
     (void)Message;
-    FFade->Stop();
+    FFade.Stop();
 }
 
 void TqCheckBox::SkinRemoved(TMessage& Message)
 {
     (void)Message;
-    FFade->Stop();
+    FFade.Stop();
     if (!HandleAllocated())
         return;
     // The native box shows the object's state again.
@@ -247,7 +247,7 @@ void TqCheckBox::SkinRemoved(TMessage& Message)
 void TqCheckBox::SkinRefreshed(TMessage& Message)
 {
     (void)Message;
-    FFade->Stop();
+    FFade.Stop();
     AdjustSize();
     RepaintSkin();
 }
@@ -268,14 +268,14 @@ bool TqCheckBox::SkinnedInput(TMessage& Message)
     case CM_MOUSEENTER:
         if (EffectivelyEnabled() && !IsDesigning() && !data->MouseAbove) {
             data->MouseAbove = true;
-            FFade->Start(aeMouseEnter, false);
+            FFade.Start(aeMouseEnter, false);
         }
         return false;
     case CM_MOUSELEAVE:
         if (EffectivelyEnabled() && !IsDesigning()) {
             data->MouseAbove = false;
             FPressed = false;
-            FFade->Start(aeMouseLeave, false);
+            FFade.Start(aeMouseLeave, false);
         }
         return false;
     case WM_SETFOCUS:
@@ -301,24 +301,24 @@ void TqCheckBox::FocusGained(TMessage& Message)
     FSkinData->BGChanged = true;
     // A fade that is over (its timer waits to be handed back) shows no more
     // frames.
-    if (!FFade->Timer() || FFade->Timer()->FadeDirection() == 0) {
+    if (!FFade.Timer() || FFade.Timer()->FadeDirection() == 0) {
         RepaintSkin();
         return;
     }
     // A fade in progress (a click that takes the focus) goes on toward the
     // focused look, so that its last frame is what the box then shows.
-    FFace->PrepareCache();
+    FFace.PrepareCache();
     try {
-        FFade->Timer()->FadeStep();
+        FFade.Timer()->FadeStep();
     } catch (const Exception& e) {
-        FFade->Stop();
-        FFade->ReportError(e.Message);
+        FFade.Stop();
+        FFade.ReportError(e.Message);
     }
 }
 
 void TqCheckBox::FocusLost(TMessage& Message)
 {
-    FFade->Stop();
+    FFade.Stop();
     InheritedWndProc(Message);
     FSkinData->FocusedFlag = false;
     FSkinData->MouseAbove = false;
@@ -348,7 +348,7 @@ void TqCheckBox::SkinWndProc(TMessage& Message)
     if (Message.Msg == SM_ZORVIKCMD && (CommonSkinMessage(Message, FSkinData.get(), *this) || SkinCommand(Message)))
         return;
     if (Message.Msg == WM_DESTROY || (Message.Msg == CM_VISIBLECHANGED && !Visible()))
-        FFade->Stop();
+        FFade.Stop();
     if (FSkinData->IsSkinned() && SkinnedInput(Message))
         return;
     if (!ControlIsReady(this)) {
@@ -374,11 +374,11 @@ void TqCheckBox::SkinnedMessage(TMessage& Message)
         return;
     case WM_NCPAINT:
     case WM_ENABLE: return;
-    case WM_PAINT: FFace->PaintMessage(Message); return;
+    case WM_PAINT: FFace.PaintMessage(Message); return;
     case WM_ERASEBKGND: Message.Result = 1; return;
     case BM_SETCHECK:
-        if (FFade->Timer() && FFade->Timer()->CurrentStep < FFade->Timer()->StepCount)
-            FFade->Stop();
+        if (FFade.Timer() && FFade.Timer()->CurrentStep < FFade.Timer()->StepCount)
+            FFade.Stop();
         return;
     case WM_KEYDOWN:
         if (input && Message.WParam == VK_SPACE) {
@@ -409,7 +409,7 @@ void TqCheckBox::SkinnedMessage(TMessage& Message)
         // The skinned picture only: the native button would print itself
         // over it.
         data->Updating = false;
-        FFace->PaintMessage(Message);
+        FFace.PaintMessage(Message);
         return;
     case CM_ENABLEDCHANGED:
         InheritedWndProc(Message);
@@ -418,7 +418,7 @@ void TqCheckBox::SkinnedMessage(TMessage& Message)
     case CM_TEXTCHANGED: TextChanged(Message); return;
     case CM_CHANGED:
         if (FUserToggle)
-            FFade->Start(aeMouseUp, true);
+            FFade.Start(aeMouseUp, true);
         else
             RepaintSkin();
         break;
@@ -435,11 +435,11 @@ void TqCheckBox::TextChanged(TMessage& Message)
     AdjustSize();
     // A fade in progress goes on toward the new caption when the size
     // stayed; otherwise it ends and the new look shows at once.
-    if (FFade->Timer() && FFade->Timer()->Enabled() && w == Width() && h == Height()) {
-        FFace->PrepareCache();
+    if (FFade.Timer() && FFade.Timer()->Enabled() && w == Width() && h == Height()) {
+        FFace.PrepareCache();
         return;
     }
-    FFade->Stop();
+    FFade.Stop();
     RepaintSkin();
 }
 
@@ -502,7 +502,7 @@ void TqCheckBox::ButtonDown(TMessage& Message)
     if (ReadOnly())
         return;
     FPressed = true;
-    FFade->Start(aeMouseDown, true);
+    FFade.Start(aeMouseDown, true);
     TakeFocus();
     const int x = static_cast<short>(LOWORD(Message.LParam));
     const int y = static_cast<short>(HIWORD(Message.LParam));

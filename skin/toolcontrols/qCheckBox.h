@@ -70,9 +70,9 @@ public:
     void RepaintSkin();
 
     // The parts (see above).
-    TqCheckBoxGlyph& Glyph() const { return *FGlyph; }
-    TqCheckBoxFace& Face() const { return *FFace; }
-    TqCheckBoxFade& Fade() const { return *FFade; }
+    TqCheckBoxGlyph& Glyph() { return FGlyph; }
+    TqCheckBoxFace& Face() { return FFace; }
+    TqCheckBoxFade& Fade() { return FFade; }
 
 protected:
     void Loaded() override;
@@ -121,11 +121,11 @@ private:
     int FImgChecked = 0;
     int FImgUnchecked = 0;
     bool FPressed = false;
+    TqCheckBoxGlyph FGlyph{*this};
+    TqCheckBoxFace FFace{*this};
+    TqCheckBoxFade FFade{*this};
     bool FReadOnly = false;
     bool FAutoSize = true;
     bool FWordWrap = false;
     bool FUserToggle = false;
-    std::unique_ptr<TqCheckBoxGlyph> FGlyph = std::make_unique<TqCheckBoxGlyph>(*this);
-    std::unique_ptr<TqCheckBoxFace> FFace = std::make_unique<TqCheckBoxFace>(*this);
-    std::unique_ptr<TqCheckBoxFade> FFade = std::make_unique<TqCheckBoxFade>(*this);
 };
