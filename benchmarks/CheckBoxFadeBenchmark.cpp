@@ -37,7 +37,7 @@ double CpuSeconds()
 bool RunFade(TqCheckBox* Box)
 {
     const DWORD start = GetTickCount();
-    while (Box->FadeTimer() != nullptr) {
+    while (Box->Fade().Timer() != nullptr) {
         if (GetTickCount() - start > 5000)
             return false;
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
@@ -76,11 +76,11 @@ int wmain()
     const double wallStart = Seconds();
     for (int i = 0; i < Fades; ++i) {
         box->Perform(i % 2 == 0 ? CM_MOUSEENTER : CM_MOUSELEAVE);
-        if (box->FadeTimer() == nullptr) {
+        if (box->Fade().Timer() == nullptr) {
             std::printf("fade %d did not start\n", i);
             return 1;
         }
-        frames += box->FadeTimer()->StepCount;
+        frames += box->Fade().Timer()->StepCount;
         if (!RunFade(box)) {
             std::printf("fade %d did not end\n", i);
             return 1;

@@ -221,7 +221,7 @@ void MouseEntered(TqCommonData& Data)
     TWinControl* owner = AsWindowed(Data.OwnerControl);
     TqSkinManager* manager = TqSkinManager::DefaultManager();
     if (owner != nullptr && manager != nullptr && owner->HandleAllocated())
-        manager->SetActiveControl(owner->Handle());
+        manager->Hover().SetActiveControl(owner->Handle());
 }
 
 bool Designing(const TqCommonData& Data)

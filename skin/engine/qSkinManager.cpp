@@ -51,8 +51,6 @@ private:
     bool FPrevious;
 };
 
-const char* const OptionsFileName = "Options.dat";
-
 // A load refused after its warning was shown: nothing more to report.
 class ESkinWarned : public Exception {
 public:
@@ -112,12 +110,6 @@ bool HasPackMagic(const String& Path)
     return read && got == sizeof(magic) && std::memcmp(magic, "ZVpk", sizeof(magic)) == 0;
 }
 
-bool DirectoryExists(const String& Path)
-{
-    const DWORD attributes = GetFileAttributesW(StrToWide(Path).c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
 }   // namespace
 
 bool IsNTPlatform = QueryNTPlatform();
@@ -133,7 +125,7 @@ TqSkinManager::TqSkinManager(TComponent* AOwner)
     FAnimEffects->SetManager(this);
     if (TheDefaultManager == nullptr) {
         TheDefaultManager = this;
-        HookApplicationWindow();
+        FHooks->HookApplicationWindow();
     }
     if (MenuPainterMaker != nullptr)
         FSkinableMenus = MenuPainterMaker(this);
@@ -144,33 +136,19 @@ TqSkinManager::~TqSkinManager()
     // Marked first, so that the windows told of the removal forget this manager.
     Destroying();
     GuardCallback([this] { SetActive(false); });
-    GuardCallback([this] { RemoveCreationHook(); });
+    GuardCallback([this] { FHooks->RemoveCreationHook(); });
     // Also when another manager has been made the default since: the
     // chain must never call a manager that is gone.
-    UnhookApplicationWindow();
+    FHooks->UnhookApplicationWindow();
     if (TheDefaultManager == this)
         TheDefaultManager = nullptr;
-}
-
-void TqSkinManager::HookApplicationWindow()
-{
-    if (FMainWindowHookId == 0 && IsNTPlatform && !IsDesigning())
-        FMainWindowHookId = Application->HookMainWindow([this](TMessage& M) { return MainWindowHook(M); });
-}
-
-void TqSkinManager::UnhookApplicationWindow()
-{
-    if (FMainWindowHookId == 0)
-        return;
-    Application->UnhookMainWindow(FMainWindowHookId);
-    FMainWindowHookId = 0;
 }
 
 void TqSkinManager::Loaded()
 {
     TComponent::Loaded();
-    if (FSkinDirectory.empty())
-        FSkinDirectory = "c:\\Skins";
+    if (FLibrary->SkinDirectory().empty())
+        FLibrary->SetSkinDirectory("c:\\Skins");
     if (FMenuSupport.IcoLineSkin.empty())
         FMenuSupport.IcoLineSkin = "ICOLINE";
     if (FActive && !FSkinName.empty())
@@ -179,34 +157,10 @@ void TqSkinManager::Loaded()
 
 void TqSkinManager::SetSkinDirectory(const String& Value)
 {
-    if (Value == FSkinDirectory)
+    if (Value == FLibrary->SkinDirectory())
         return;
-    FSkinDirectory = Value;
-    ResolveSkinDirectory(FSkinData.SkinPath);
-}
-
-void TqSkinManager::ResolveSkinDirectory(String& Path) const
-{
-    const String program = ProgramFolder();
-    const String& dir = FSkinDirectory;
-    if (dir.rfind("..", 0) == 0) {
-        // The program folder without its last folder name.
-        String parent = program.substr(0, program.size() - 1);
-        while (!parent.empty() && parent.back() != '\\' && parent.back() != '/')
-            parent.pop_back();
-        Path = parent + dir.substr(std::min<std::size_t>(3, dir.size()));
-    } else if (dir.rfind(".\\", 0) == 0 || dir.rfind("./", 0) == 0) {
-        Path = program + dir.substr(2);
-    } else if (dir.find(':') == String::npos && dir.find("\\\\") == String::npos) {
-        Path = program + dir;
-    } else {
-        Path = dir;
-    }
-}
-
-String TqSkinManager::PackedFileName() const
-{
-    return AddTrailingSeparator(FSkinDirectory) + FSkinName + ".zvk";
+    FLibrary->SetSkinDirectory(Value);
+    FLibrary->ResolveSkinDirectory(FSkinData.SkinPath);
 }
 
 void TqSkinManager::SetSkinName(const String& Value)
@@ -283,8 +237,8 @@ void TqSkinManager::SetSkinName(const String& Value)
 
 bool TqSkinManager::LoadAStoredSkin(const String& Name, int Tried)
 {
-    const int named = FInternalSkins.IndexOfName(Name);
-    for (int i = -1; i < FInternalSkins.Count(); ++i) {
+    const int named = FLibrary->InternalSkins().IndexOfName(Name);
+    for (int i = -1; i < FLibrary->InternalSkins().Count(); ++i) {
         const int index = i < 0 ? named : i;
         if (index < 0 || (i >= 0 && index == named) || index == Tried)
             continue;
@@ -308,7 +262,7 @@ void TqSkinManager::ChooseAndLoad()
     // never put in its place without a word.
     const bool nameMustExist = FSkinData.Loaded && !IsLoading();
     FSkinData.Loaded = false;
-    if (FileExists(PackedFileName())) {
+    if (FileExists(FLibrary->PackedFileName(FSkinName))) {
         LoadPackedSkin();
         return;
     }
@@ -364,16 +318,6 @@ void TqSkinManager::SetSaturation(Integer Value)
     ReadAgain();
 }
 
-void TqSkinManager::ApplyHueOffset(Integer Offset)
-{
-    ::ApplyHueOffset(*FModel, Offset);
-}
-
-void TqSkinManager::ApplySaturation(Integer Value)
-{
-    ::ApplySaturation(*FModel, Value);
-}
-
 void TqSkinManager::ReadAgain()
 {
     if (!FSkinData.Loaded)
@@ -391,7 +335,7 @@ void TqSkinManager::ReadAgain()
         switch (FLoadedFrom) {
         case TLoadedFrom::Nothing: return;
         case TLoadedFrom::PackedFile:
-            where = PackedFileName();
+            where = FLibrary->PackedFileName(FSkinName);
             if (!FileExists(where))
                 throw Exception("The skin cannot be found\r\n\r\nSkin: " + where);
             if (!HasPackMagic(where))
@@ -404,8 +348,8 @@ void TqSkinManager::ReadAgain()
             break;
         case TLoadedFrom::Stored: {
             int index = FLoadedStored;
-            if (index >= FInternalSkins.Count() || FInternalSkins.Items(index)->Name != FSkinName)
-                index = FInternalSkins.IndexOfName(FSkinName);
+            if (index >= FLibrary->InternalSkins().Count() || FLibrary->InternalSkins().Items(index)->Name != FSkinName)
+                index = FLibrary->InternalSkins().IndexOfName(FSkinName);
             if (index < 0)
                 throw Exception("The skin cannot be found");
             LoadStoredSkin(index);
@@ -415,7 +359,7 @@ void TqSkinManager::ReadAgain()
     } catch (const ESkinWarned&) {
         return;
     } catch (const Exception& e) {
-        SkinErrorOnce(e.Message);
+        FHooks->SkinErrorOnce(e.Message);
         return;
     }
     if (!IsLoading() && (ComponentState() & csReading) == 0)
@@ -427,9 +371,9 @@ void TqSkinManager::LoadPackedSkin()
     if (!FActive)
         return;
     TFlagRaised changing(SkinChanging);
-    NamingTheSkin(PackedFileName(), [this] {
+    NamingTheSkin(FLibrary->PackedFileName(FSkinName), [this] {
         std::unique_ptr<TzqSkinConvertor> reader;
-        LoadSkinPackFile(PackedFileName(), reader, true);
+        LoadSkinPackFile(FLibrary->PackedFileName(FSkinName), reader, true);
         if (reader && reader->NotPacked())
             throw ESkinWarned("not a packed skin");
         TMemIniFile options;
@@ -439,7 +383,7 @@ void TqSkinManager::LoadPackedSkin()
         source.Options = &options;
         source.Packed = reader.get();
         String dir;
-        ResolveSkinDirectory(dir);
+        FLibrary->ResolveSkinDirectory(dir);
         ReadInto(source, dir + "\\", true);
     });
     FPackedSource = true;
@@ -449,14 +393,14 @@ void TqSkinManager::LoadPackedSkin()
 bool TqSkinManager::LoadFolderSkin(String& Where)
 {
     String dir;
-    ResolveSkinDirectory(dir);
+    FLibrary->ResolveSkinDirectory(dir);
     Where = AddTrailingSeparator(dir) + FSkinName;
     const String folder = Where + "\\";
-    if (!FileExists(folder + OptionsFileName))
+    if (!FileExists(folder + TqSkinLibrary::OptionsFileName))
         return false;
     NamingTheSkin(Where, [&] {
         TMemoryStream bytes;
-        LoadBoundedFile(folder + OptionsFileName, MaxOptionsSize, "the options text", bytes);
+        LoadBoundedFile(folder + TqSkinLibrary::OptionsFileName, MaxOptionsSize, "the options text", bytes);
         TMemIniFile options;
         ReadOptionsText(StreamText(bytes), options);
         TqSkinSource source;
@@ -476,11 +420,11 @@ void TqSkinManager::LoadFolderOrStoredSkin(bool NameMustExist)
     String where;
     if (LoadFolderSkin(where))
         return;
-    int index = FInternalSkins.IndexOfName(FSkinName);
+    int index = FLibrary->InternalSkins().IndexOfName(FSkinName);
     if (index < 0 && NameMustExist)
         throw Exception("The skin cannot be found\r\n\r\nSkin: " + where);
     if (index < 0) {
-        if (FInternalSkins.Count() == 0) {
+        if (FLibrary->InternalSkins().Count() == 0) {
             FActive = false;
             return;
         }
@@ -491,11 +435,11 @@ void TqSkinManager::LoadFolderOrStoredSkin(bool NameMustExist)
 
 void TqSkinManager::LoadStoredSkin(int Index)
 {
-    if (Index >= FInternalSkins.Count()) {
+    if (Index >= FLibrary->InternalSkins().Count()) {
         FActive = false;
         return;
     }
-    TqStoredSkin* stored = FInternalSkins.Items(Index);
+    TqStoredSkin* stored = FLibrary->InternalSkins().Items(Index);
     FStoredTried = Index;
     FSkinName = stored->Name;
     TqSkinSource source;
@@ -551,8 +495,8 @@ void TqSkinManager::ApplyLoadedSkin()
             Broadcast(scmSkinLoaded);
         }
         FSkinData.Loaded = true;
-        if (IsDefault() && !FHookInstalled)
-            InstallCreationHook();
+        if (IsDefault() && !FHooks->CreationHookInstalled())
+            FHooks->InstallCreationHook();
     } catch (...) {
         // No form stays frozen (and so hidden) after a failed change.
         if (freeze)
@@ -597,7 +541,7 @@ void TqSkinManager::RefreshForms(bool Frozen)
 void TqSkinManager::RemoveSkinFromForms()
 {
     TFlagRaised removing(SkinRemoving);
-    RemoveCreationHook();
+    FHooks->RemoveCreationHook();
     FSkinData.Loaded = false;
     Broadcast(scmSkinRemoved);
     auto empty = std::make_unique<TqSkinModel>();
@@ -625,9 +569,9 @@ void TqSkinManager::SetIsDefault(bool Value)
         return;   // a default manager cannot be demoted
     // The application window's hook goes with the default manager.
     if (TheDefaultManager != nullptr && TheDefaultManager != this)
-        TheDefaultManager->UnhookApplicationWindow();
+        TheDefaultManager->Hooks().UnhookApplicationWindow();
     TheDefaultManager = this;
-    HookApplicationWindow();
+    FHooks->HookApplicationWindow();
     if (FActive) {
         ApplyLoadedSkin();
         RepaintSkinnedForms();
@@ -656,127 +600,4 @@ String TqSkinManager::SkinInfo() const
     return String(buffer, result.ptr);
 }
 
-void TqSkinManager::ListAvailableSkins(TStrings* List, Byte Mode, String& First) const
-{
-    First.clear();
-    List->Clear();
-    TStringList names;
-    for (int i = 0; i < FInternalSkins.Count(); ++i)
-        names.Add(FInternalSkins.Items(i)->Name);
-    if (names.Count() > 0)
-        First = names.Strings(0);
-    String dir;
-    ResolveSkinDirectory(dir);
-    if (DirectoryExists(dir)) {
-        WIN32_FIND_DATAW found{};
-        HANDLE search = FindFirstFileW(StrToWide(dir + "\\*.*").c_str(), &found);
-        if (search != INVALID_HANDLE_VALUE) {
-            do {
-                const String name = WideToStr(found.cFileName);
-                if (name.empty() || name[0] == '.')
-                    continue;
-                String listed;
-                const bool folder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-                if (folder && (Mode == 0 || Mode == 2) && FileExists(dir + "\\" + name + "\\" + OptionsFileName))
-                    listed = name;
-                const std::size_t dot = name.rfind('.');
-                // The whole name without only its extension: "a.b.zvk" is the skin "a.b".
-                if (!folder && (Mode == 1 || Mode == 2) && dot != String::npos && name.substr(dot) == ".zvk")
-                    listed = name.substr(0, dot);
-                if (listed.empty())
-                    continue;
-                names.Add(listed);
-                if (First.empty())
-                    First = listed;
-            } while (FindNextFileW(search, &found));
-            FindClose(search);
-        }
-    }
-    names.Sort();
-    List->AddStrings(&names);
-}
-
-void TqSkinManager::SetActiveControl(HWND Wnd)
-{
-    if (Wnd == FHoveredWindow)
-        return;
-    const HWND previous = FHoveredWindow;
-    FHoveredWindow = Wnd;
-    if (previous != nullptr)
-        SendSkinCommand(previous, scmMouseLeave, reinterpret_cast<LPARAM>(this));
-    SendSkinCommand(Wnd, scmMouseEnter, reinterpret_cast<LPARAM>(this));
-}
-
-void TqSkinManager::EndHoverWithin(HWND Top)
-{
-    const HWND hovered = FHoveredWindow;
-    if (hovered == nullptr || Top == nullptr || (hovered != Top && !IsChild(Top, hovered)))
-        return;
-    SetActiveControl(nullptr);
-    // A window whose paint the activation's repaint held back paints again.
-    RedrawWindow(hovered, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
-}
-
 skinguard::TFrame* skinguard::Current = nullptr;
-
-namespace {
-
-// Posted to the application window: the skin error of the manager in
-// LParam waits to be shown.
-const UINT SkinErrorMessage = RegisterWindowMessageW(L"SkinErrorReport");
-
-}   // namespace
-
-void TqSkinManager::SkinErrorOnce(const String& Message)
-{
-    if (FReportedLoad == FLoadNumber)
-        return;
-    FReportedLoad = FLoadNumber;
-    const String where = FSkinData.SkinPath.empty() ? FSkinName
-                         : FPackedSource          ? PackedFileName()
-                                                  : AddTrailingSeparator(FSkinDirectory) + FSkinName;
-    // A load's error names its skin already.
-    FSkinErrorText = Message.find("\r\n\r\nSkin: ") != String::npos ? Message : Message + "\r\n\r\nSkin: " + where;
-    HookApplicationWindow();
-    PostMessageW(Application->Handle(), SkinErrorMessage, 0, reinterpret_cast<LPARAM>(this));
-}
-
-bool TqSkinManager::MainWindowHook(TMessage& Message)
-{
-    if (Message.Msg == SkinErrorMessage && Message.LParam == reinterpret_cast<LPARAM>(this)) {
-        String text;
-        text.swap(FSkinErrorText);
-        // Shown as an error caught at a callback is (HandleException).
-        if (!text.empty()) {
-            const Exception error(text);
-            if (Application->OnException)
-                Application->OnException(this, error);
-            else
-                Application->ShowException(error);
-        }
-        return true;
-    }
-    // A visual-style change is not the application's business while skins
-    // draw it; 0xBCB3 and 0xBCB4 hand a popup menu's window to the menu painter.
-    if (Message.Msg == WM_THEMECHANGED)
-        return true;
-    if (Message.Msg == 0xBCB3 || Message.Msg == 0xBCB4)
-        return FSkinableMenus ? FSkinableMenus->PopupWindowMessage(Message) : Message.Msg == 0xBCB4;
-    return false;
-}
-
-void TqSkinManager::InstallCreationHook()
-{
-    if (!IsDefault() || IsDesigning() || FHookInstalled)
-        return;
-    FHookInstalled = true;
-    if (CreationHookHandler)
-        CreationHookHandler(this, true);
-}
-
-void TqSkinManager::RemoveCreationHook()
-{
-    if (FHookInstalled && CreationHookHandler)
-        CreationHookHandler(this, false);
-    FHookInstalled = false;
-}

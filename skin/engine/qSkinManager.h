@@ -6,6 +6,13 @@
 // The first manager made is the default manager, which hooks the
 // application's window.
 //
+// Its parts, reached through it: the skins there are to choose from
+// (Library: stored skins, skin directory, the list of names), the hooks of
+// the default manager (Hooks: the application window's, with the skin error
+// box, and the thread's creation hook) and the hover tracking (Hover). The
+// manager itself owns the loaded skin, its loading with the fall-back to a
+// stored skin, the switch and its broadcast, and its published properties.
+//
 // A load reads into a fresh model that replaces the loaded one only when
 // the whole read succeeded: a failed load leaves the previous skin, its
 // name and its header as they were, lowers SkinChanging, and raises its
@@ -16,15 +23,17 @@
 // directory that cannot draw a form's frame fails as a damaged one does.
 
 #include <cstdint>
-#include <limits>
 #include <memory>
 
 #include "framework/Component.h"
 #include "framework/Messages.h"
 #include "framework/StringList.h"
-#include "skin/engine/zqMenuSupport.h"
+#include "skin/engine/qHoverTracking.h"
+#include "skin/engine/qManagerHooks.h"
+#include "skin/engine/qSkinLibrary.h"
 #include "skin/engine/qSkinModel.h"
 #include "skin/engine/qStoredSkins.h"
+#include "skin/engine/zqMenuSupport.h"
 
 class TzqAnimEffects;
 
@@ -54,12 +63,9 @@ public:
     void SetHueOffset(Integer Value);
     Integer Saturation() const { return FSaturation; }
     void SetSaturation(Integer Value);
-    // Recolour the loaded skin in place (nothing for 0).
-    void ApplyHueOffset(Integer Offset);
-    void ApplySaturation(Integer Value);
-    TqStoredSkins& InternalSkins() { return FInternalSkins; }
-    void SetInternalSkins(const TqStoredSkins& Value) { FInternalSkins.Assign(&Value); }
-    const String& SkinDirectory() const { return FSkinDirectory; }
+    TqStoredSkins& InternalSkins() { return FLibrary->InternalSkins(); }
+    void SetInternalSkins(const TqStoredSkins& Value) { FLibrary->InternalSkins().Assign(&Value); }
+    const String& SkinDirectory() const { return FLibrary->SkinDirectory(); }
     void SetSkinDirectory(const String& Value);
     const String& SkinName() const { return FSkinName; }
     // Chooses, loads and applies the skin of that name.
@@ -110,13 +116,10 @@ public:
     TColor GetGlobalHotColor() const { return FModel->GetGlobalHotColor(); }
     void CacheCommonIndexes() { FModel->CacheCommonIndexes(); }
 
-    // The names of the skins that can be chosen, sorted: stored skins and,
-    // from the skin directory, folders holding "Options.dat" (Mode 0 or 2)
-    // and ".zvk" files by the text before their first "." (Mode 1 or 2).
-    // First receives the first name found.
-    void ListAvailableSkins(TStrings* List, Byte Mode, String& First) const;
-    // The skin directory as an absolute path, without a trailing separator.
-    void ResolveSkinDirectory(String& Path) const;
+    // The parts (see above).
+    TqSkinLibrary& Library() const { return *FLibrary; }
+    TqManagerHooks& Hooks() const { return *FHooks; }
+    TqHoverTracking& Hover() const { return *FHover; }
 
     void ApplyLoadedSkin();
     void RemoveSkinFromForms();
@@ -124,32 +127,10 @@ public:
     void LoadFolderOrStoredSkin(bool NameMustExist);
     void LoadPackedSkin();
 
-    // Hover tracking: the window under the mouse. The previous one gets
-    // sub-command 30, then Wnd 29.
-    void SetActiveControl(HWND Wnd);
-    HWND ActiveControl() const { return FHoveredWindow; }
     // The number of skins read so far: it moves with every skin put in
     // place, so a picture drawn from the skin can tell which skin it shows.
     std::uint64_t LoadNumber() const { return FLoadNumber; }
-    // Ends the hover of a window that is Top or lies in it (Top lost the
-    // activation: the pointer's last position there no longer counts).
-    void EndHoverWithin(HWND Top);
 
-    // Hook of the application window (default manager only): swallows
-    // WM_THEMECHANGED, and shows a skin error posted by SkinErrorOnce.
-    bool MainWindowHook(TMessage& Message);
-
-    // An error of the skin's own painting (its text Message): reported once
-    // per loaded skin, with the skin's place added, by a box shown from the
-    // message loop once the message under way is over, never from inside
-    // a paint. Later errors of the same skin are dropped; a newly loaded
-    // skin is reported again.
-    void SkinErrorOnce(const String& Message);
-
-    // Whether the thread's creation hook is in place (default manager only).
-    bool CreationHookInstalled() const { return FHookInstalled; }
-    void InstallCreationHook();
-    void RemoveCreationHook();
     // Sets (Install) or removes the creation hook; given by the window
     // skinning library when a program lets it skin dialogs, else none.
     static inline void (*CreationHookHandler)(TqSkinManager* Manager, bool Install) = nullptr;
@@ -166,8 +147,6 @@ protected:
 private:
     // Chooses by the name's order (packed file, folder, stored skin) and reads.
     void ChooseAndLoad();
-    // The packed file for the current name: SkinDirectory as written, not resolved.
-    String PackedFileName() const;
     // Reads Source into a fresh model and takes it over; SkinPath is its
     // folder. With MustDrawFrame (a skin from the skin directory) a model
     // that cannot draw a form's frame is refused instead.
@@ -192,17 +171,16 @@ private:
     // Reads the folder skin of the current name when its folder holds the
     // options file (Where: the folder); false when it does not.
     bool LoadFolderSkin(String& Where);
-    // Puts MainWindowHook into the application window's hook chain (once,
-    // at run time on the NT family) and takes it out again.
-    void HookApplicationWindow();
-    void UnhookApplicationWindow();
 
+    // The parts come first, so that they go last: what the other fields'
+    // destruction tells the windows may still reach them.
+    std::unique_ptr<TqSkinLibrary> FLibrary = std::make_unique<TqSkinLibrary>(*this);
+    std::unique_ptr<TqManagerHooks> FHooks = std::make_unique<TqManagerHooks>(*this);
+    std::unique_ptr<TqHoverTracking> FHover = std::make_unique<TqHoverTracking>(*this);
     bool FActive = true;
     Integer FHueOffset = 0;
     Integer FSaturation = 0;
     TStringList FCommonSections;
-    TqStoredSkins FInternalSkins{this};
-    String FSkinDirectory = "c:\\Skins";
     String FSkinName;
     std::unique_ptr<TqSkinModel> FModel;
     TqSkinData FSkinData;
@@ -213,16 +191,9 @@ private:
     enum class TLoadedFrom { Nothing, PackedFile, Folder, Stored };
     TLoadedFrom FLoadedFrom = TLoadedFrom::Nothing;
     int FLoadedStored = -1;
-    HWND FHoveredWindow = nullptr;
-    bool FHookInstalled = false;
-    int FMainWindowHookId = 0;
-    // Counts the skins read (ReadInto); the one whose error was reported,
-    // at first none: a number no load takes, so that an error before the
-    // first load (load number 0) is reported too.
+    // Counts the skins read (ReadInto).
     std::uint64_t FLoadNumber = 0;
     int FStoredTried = -1;   // the stored skin the last choice read, -1 for none
-    std::uint64_t FReportedLoad = std::numeric_limits<std::uint64_t>::max();
-    String FSkinErrorText;
     std::unique_ptr<TzqAnimEffects> FAnimEffects;
     bool FSkinnedPopups = true;
     TzqMenuSupport FMenuSupport;

@@ -90,7 +90,7 @@ bool RunSkinGuarded(TqSkinManager* Manager, F&& Call, bool& Passed)
         if (frame.FromBelow)
             throw;
         if (TqSkinManager* m = Manager != nullptr ? Manager : TqSkinManager::DefaultManager())
-            m->SkinErrorOnce(skinguard::CurrentErrorText());
+            m->Hooks().SkinErrorOnce(skinguard::CurrentErrorText());
         return false;
     }
 }

@@ -41,6 +41,10 @@ public:
     // The flags an answer was gathered from, with the values they had.
     class TReads {
     public:
+        TReads() = default;
+        // Reads to be gathered from now, Changes being the count now.
+        explicit TReads(unsigned long long Changes) : FChanges(Changes) {}
+
         // Whether the answer still holds: no flag made or freed, none of
         // those read changed. False before anything was gathered.
         bool Hold() const
@@ -58,8 +62,7 @@ public:
                     FNoting->Note(flag, value);
         }
 
-    private:
-        friend class TqStateFlag;
+        // A flag read while the answer is gathered, with the value it gave.
         void Note(const TqStateFlag* Flag, bool Value)
         {
             for (const auto& read : FRead)
@@ -67,6 +70,8 @@ public:
                     return;
             FRead.emplace_back(Flag, Value);
         }
+
+    private:
         unsigned long long FChanges = ~0ull;
         std::vector<std::pair<const TqStateFlag*, bool>> FRead;
     };
@@ -79,8 +84,7 @@ public:
     public:
         explicit TGathering(TReads& Reads) : FReads(Reads), FOuter(FNoting)
         {
-            FReads = TReads{};
-            FReads.FChanges = FChanges;
+            FReads = TReads{FChanges};
             FNoting = &FReads;
         }
         ~TGathering()

@@ -8,6 +8,9 @@
 // look. The check state lives in the object (State), never in the window:
 // what the window is told (BM_SETCHECK) is swallowed while skinned and given
 // to the native box again when the skin is removed. GUI thread only.
+//
+// Its parts, reached through it: the glyph (Glyph), the face painted into
+// the cache (Face) and the fade (Fade).
 
 #include <memory>
 
@@ -15,6 +18,9 @@
 #include "framework/ImageList.h"
 #include "skin/engine/qCommonData.h"
 #include "skin/engine/qMaskData.h"
+#include "skin/toolcontrols/qCheckBoxFace.h"
+#include "skin/toolcontrols/qCheckBoxFade.h"
+#include "skin/toolcontrols/qCheckBoxGlyph.h"
 #include "skin/toolcontrols/qFadeTimer.h"
 
 class TqCheckBox : public TCustomCheckBox, private TqSkinCommandHooks {
@@ -52,15 +58,21 @@ public:
     bool WordWrap() const { return FWordWrap; }
     void SetWordWrap(bool Value);
 
-    // The glyph's place in the control.
-    TRect GlyphRect() const;
     // The size AutoSize gives the control; false when it keeps its size.
     bool CanAutoSize(int& NewWidth, int& NewHeight) const;
     void AdjustSize();
 
-    // The fade in progress, or none (for tests and the fade routines).
-    TqFadeTimer* FadeTimer() const { return FFadeTimer.get(); }
+    // The mouse button or the space key is down over the box.
     bool Pressed() const { return FPressed; }
+    // The hot look: the skin state is active and the box not read-only.
+    bool ShowsHot() const;
+    // The skinned look drawn again now.
+    void RepaintSkin();
+
+    // The parts (see above).
+    TqCheckBoxGlyph& Glyph() { return FGlyph; }
+    TqCheckBoxFace& Face() { return FFace; }
+    TqCheckBoxFade& Fade() { return FFade; }
 
 protected:
     void Loaded() override;
@@ -93,25 +105,7 @@ private:
     void FocusGained(TMessage& Message);
     void FocusLost(TMessage& Message);
     void TextChanged(TMessage& Message);
-    // The posted end of a fade: frees the timer, shows a failed step's error.
-    void FadeHandedBack(TqFadeTimer* Timer);
     void TakeFocus();
-    void Fade(TzqAnimatEvent Event, bool Halve);
-    void StopOwnFade();
-    void ReportFadeError(const String& Text);
-    void RepaintSkin();
-    void PaintMessage(TMessage& Message);
-    void PaintToDC(HDC DC);
-    void PrepareCache();
-    void PaintGlyph(TBitmap* Cache, const TRect& Glyph);
-    // The glyph strip of an image-list or user glyph, 24 bits a pixel; none
-    // when the skin masks are used.
-    std::unique_ptr<TBitmap> GlyphStrip() const;
-    const TqMaskData* GlobalMask(const char* Name) const;
-    // 0 normal, 1 hot, 2 pressed.
-    int GlyphFrame() const;
-    bool ShowsHot() const;
-    bool UsesImageList() const;
     void ChangedLook();
     // An image index; the look changes when the image is the one shown.
     void SetImageIndex(int& Index, int Value, TCheckBoxState ShownIn);
@@ -127,7 +121,9 @@ private:
     int FImgChecked = 0;
     int FImgUnchecked = 0;
     bool FPressed = false;
-    std::unique_ptr<TqFadeTimer> FFadeTimer;
+    TqCheckBoxGlyph FGlyph{*this};
+    TqCheckBoxFace FFace{*this};
+    TqCheckBoxFade FFade{*this};
     bool FReadOnly = false;
     bool FAutoSize = true;
     bool FWordWrap = false;

@@ -420,7 +420,7 @@ void TqProviderMessages::Activate(TMessage& M)
         P.SystemMenu()->UpdateItems();
     if (!P.FormActive())
         if (TqSkinManager* hover = TqSkinManager::DefaultManager())
-            hover->EndHoverWithin(P.FormWnd());
+            hover->Hover().EndHoverWithin(P.FormWnd());
 }
 
 void TqProviderMessages::SetText(TMessage& M)

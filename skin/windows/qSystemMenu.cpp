@@ -179,7 +179,7 @@ void AddSkinListSubmenu(TqSystemMenu* Menu)
         return;
     TStringList skins;
     String first;
-    manager->ListAvailableSkins(&skins, 2, first);
+    manager->Library().ListAvailableSkins(&skins, 2, first);
     if (skins.Count() == 0)
         return;
     TMenuItem* root = Menu->Items();

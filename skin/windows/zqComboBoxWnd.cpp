@@ -50,7 +50,7 @@ int TzqComboBoxWnd::ButtonState()
     if (ListWnd != nullptr && IsWindowVisible(ListWnd))
         return 2;
     TqSkinManager* hover = TqSkinManager::DefaultManager();
-    if (SkinData->IsActive() != 0 || (hover != nullptr && hover->ActiveControl() == WndHandle))
+    if (SkinData->IsActive() != 0 || (hover != nullptr && hover->Hover().ActiveControl() == WndHandle))
         return 1;
     return 0;
 }

@@ -23,8 +23,7 @@ public:
     int ListBrushCount() const { return FListBrushes.Count(); }
 
 protected:
-    // Called by the family's virtual constructor.
-    friend class TzqMainWnd;
+    // Called by the family's virtual constructor (through the base).
     void Setup(HWND Handle, bool ScrollFlag, const String& Section, TqSkinManager* AManager,
                TqCommonData* ASkinData) override;
 

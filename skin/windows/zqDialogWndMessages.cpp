@@ -167,7 +167,7 @@ void TzqDialogWnd::SubclassWndProc(TMessage& Message)
         return;
     case WM_MOUSEMOVE:
         if (IsWindowEnabled(WndHandle))
-            manager->SetActiveControl(nullptr);
+            manager->Hover().SetActiveControl(nullptr);
         Inherited(Message);
         return;
     case WM_MOUSELEAVE:
@@ -267,7 +267,7 @@ void TzqDialogWnd::ActivationMessage(TMessage& Message, bool Activate)
     Active = LOWORD(Message.WParam) != 0;
     if (!Active)
         if (TqSkinManager* hover = TqSkinManager::DefaultManager())
-            hover->EndHoverWithin(WndHandle);
+            hover->Hover().EndHoverWithin(WndHandle);
     SendMessageW(WndHandle, WM_SETREDRAW, 1, 0);
     // A dialog is activated as it is shown, its frame picture just built
     // for that state: the picture and the dialog with its children are

@@ -29,8 +29,7 @@ public:
     TColor PlainFrameColor = 0;
 
 protected:
-    // Called by the family's virtual constructor.
-    friend class TzqMainWnd;
+    // Called by the family's virtual constructor (through the base).
     void Setup(HWND Handle, bool ScrollFlag, const String& Section, TqSkinManager* AManager,
                TqCommonData* ASkinData) override;
     // A drop-down list keeps its visual style when made without frame refresh.
@@ -62,8 +61,7 @@ public:
     bool SimpleStyleList = false;
 
 protected:
-    // Called by the family's virtual constructor.
-    friend class TzqMainWnd;
+    // Called by the family's virtual constructor (through the base).
     void Setup(HWND Handle, bool ScrollFlag, const String& Section, TqSkinManager* AManager,
                TqCommonData* ASkinData) override;
     bool IsDropDownList() const override { return true; }

@@ -21,7 +21,6 @@ public:
     bool HeaderHooked() const { return FHeaderHook.Installed(); }
 
 protected:
-    friend class TzqMainWnd;
     void Setup(HWND Handle, bool ScrollFlag, const String& Section, TqSkinManager* AManager,
                TqCommonData* ASkinData) override;
 

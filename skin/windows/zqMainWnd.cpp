@@ -276,8 +276,8 @@ void TzqMainWnd::SubclassWndProc(TMessage& Message)
 void TzqMainWnd::NoteHover()
 {
     TqSkinManager* def = TqSkinManager::DefaultManager();
-    if (def && !def->IsDesigning() && IsWindowEnabled(WndHandle) && def->ActiveControl() != WndHandle)
-        def->SetActiveControl(WndHandle);
+    if (def && !def->IsDesigning() && IsWindowEnabled(WndHandle) && def->Hover().ActiveControl() != WndHandle)
+        def->Hover().SetActiveControl(WndHandle);
 }
 
 bool TzqMainWnd::SkinCommand(TMessage& Message)

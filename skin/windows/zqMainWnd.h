@@ -74,7 +74,8 @@ public:
                      TqCommonData* ASkinData)
     {
         std::unique_ptr<T> object(new T());
-        object->Setup(Handle, ScrollFlag, Section, AManager, ASkinData);
+        // Through the base, whose Setup each class of the family overrides.
+        static_cast<TzqMainWnd*>(object.get())->Setup(Handle, ScrollFlag, Section, AManager, ASkinData);
         return object.release();
     }
 
@@ -131,6 +132,15 @@ public:
     // clearing its items), then the object is deleted.
     static void FreeSubclass(TzqMainWnd* Object);
 
+    // The steps of attach and detach (AttachSubclass, DetachPlainSubclass
+    // and the scroll variants): the link put in front of the window, and
+    // taken out again with the property while it names this object.
+    void InstallHook(HWND Handle);
+    void GiveBackProcedure();
+    // The window still is the one the object attached to: its link is in
+    // place, or (the framework way) the property still names this object.
+    bool WindowIsOurs() const;
+
 protected:
     TzqMainWnd() = default;
 
@@ -156,19 +166,8 @@ protected:
     // Manager while it exists.
     TqSkinManager* LiveManager() const;
 
-    // The window still is the one the object attached to: its link is in
-    // place, or (the framework way) the property still names this object.
-    bool WindowIsOurs() const;
     // Reads the window text into CachedText.
     void ReadCachedText();
-
-    // The steps of attach and detach that the scroll variant shares.
-    friend void AttachSubclass(TzqMainWnd* Object, HWND Handle);
-    friend void DetachPlainSubclass(HWND Handle, bool FreeFlag, bool FrameFlag, TzqMainWnd*& Object);
-    friend void DetachSubclass(HWND Handle, bool FreeFlag, bool FrameFlag, TzqMainWnd*& Object);
-    void InstallHook(HWND Handle);
-    // Takes the link out and removes the property while it names this object.
-    void GiveBackProcedure();
 
 private:
     TWindowHook FHook;

@@ -23,6 +23,7 @@ public:
     // the window was visible; 0 at creation and after each erase done here.
     int BorderPainted = 0;
 
+    TzqMnuWnd() = default;
     ~TzqMnuWnd() override;
     void SubclassWndProc(TMessage& Message) override;
     // Builds the skin state's cache bitmap of the whole window when stale.
@@ -33,8 +34,6 @@ public:
     void Release();
 
 protected:
-    friend class TzqMainWnd;
-    TzqMnuWnd() = default;
     void Setup(HWND Handle, bool ScrollFlag, const String& Section, TqSkinManager* AManager,
                TqCommonData* ASkinData) override;
 

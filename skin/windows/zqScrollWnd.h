@@ -97,8 +97,6 @@ public:
 protected:
     void AttachNow(HWND Handle, bool ScrollFlag) override;
     void BeforeDestruction() override;
-    friend void AttachScrollSubclass(TzqMainWnd* Object, HWND Handle, bool FrameFlag);
-    friend void DetachSubclass(HWND Handle, bool FreeFlag, bool FrameFlag, TzqMainWnd*& Object);
 
 private:
     // Takes the window's scroll-bar bits out of its style into KeptBarStyle.

@@ -86,7 +86,7 @@ TqSkinManager* HoverManager()
 bool IsHoveredWindow(const TzqMainWnd& Wnd)
 {
     TqSkinManager* manager = HoverManager();
-    return manager != nullptr && manager->ActiveControl() == Wnd.WndHandle;
+    return manager != nullptr && manager->Hover().ActiveControl() == Wnd.WndHandle;
 }
 
 void TrackHover(TzqMainWnd& Wnd)
@@ -99,10 +99,10 @@ void TrackHover(TzqMainWnd& Wnd)
     RECT bounds{};
     GetWindowRect(Wnd.WndHandle, &bounds);
     const bool inside = PtInRect(&bounds, cursor) != 0;
-    if (inside && manager->ActiveControl() != Wnd.WndHandle)
-        manager->SetActiveControl(Wnd.WndHandle);
-    else if (!inside && manager->ActiveControl() == Wnd.WndHandle)
-        manager->SetActiveControl(nullptr);
+    if (inside && manager->Hover().ActiveControl() != Wnd.WndHandle)
+        manager->Hover().SetActiveControl(Wnd.WndHandle);
+    else if (!inside && manager->Hover().ActiveControl() == Wnd.WndHandle)
+        manager->Hover().SetActiveControl(nullptr);
 }
 
 void MixWithParentCache(TzqMainWnd& Wnd, const TCacheInfo& ParentCache)

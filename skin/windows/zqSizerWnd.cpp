@@ -24,8 +24,8 @@ void TzqSizerWnd::SubclassWndProc(TMessage& Message)
         // The whole grip sizes the window from its bottom-right corner.
         Message.Result = HTBOTTOMRIGHT;
         if (IsWindowEnabled(WndHandle))
-            if (TqSkinManager* manager = HoverManager(); manager != nullptr && manager->ActiveControl() != nullptr)
-                manager->SetActiveControl(nullptr);
+            if (TqSkinManager* manager = HoverManager(); manager != nullptr && manager->Hover().ActiveControl() != nullptr)
+                manager->Hover().SetActiveControl(nullptr);
     }
 }
 

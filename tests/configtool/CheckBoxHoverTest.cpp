@@ -76,7 +76,7 @@ TEST_F(BrimselTest, ACheckBoxHoverEndsHoweverThePointerLeaves)
         ASSERT_EQ(std::string(skin), gui::Utf8(manager->SkinName()));
         gui::PumpFor(150);
         gui::MoveMouseTo(off);
-        ASSERT_TRUE(gui::PumpUntil([&] { return manager->ActiveControl() != box->Handle(); })) << skin;
+        ASSERT_TRUE(gui::PumpUntil([&] { return manager->Hover().ActiveControl() != box->Handle(); })) << skin;
         gui::PumpFor(100);
         auto rest = gui::CaptureControl(box);
         for (const TPath& path : Paths) {
@@ -85,7 +85,7 @@ TEST_F(BrimselTest, ACheckBoxHoverEndsHoweverThePointerLeaves)
             SetActiveWindow(Main->Handle());
             ASSERT_TRUE(gui::PumpUntil([&] { return GetActiveWindow() == Main->Handle(); }));
             gui::MoveMouseTo(centre);
-            ASSERT_TRUE(gui::PumpEachUntil([&] { return manager->ActiveControl() == box->Handle(); }))
+            ASSERT_TRUE(gui::PumpEachUntil([&] { return manager->Hover().ActiveControl() == box->Handle(); }))
                 << "the box never became hovered";
             gui::PumpFor(100);
             auto hovered = gui::CaptureControl(box);
@@ -121,7 +121,7 @@ TEST_F(BrimselTest, ACheckBoxHoverEndsHoweverThePointerLeaves)
                 EXPECT_TRUE(gui::PumpUntil([&] { return GetCapture() == nullptr; }));
                 break;
             }
-            EXPECT_TRUE(gui::PumpUntil([&] { return manager->ActiveControl() != box->Handle(); }))
+            EXPECT_TRUE(gui::PumpUntil([&] { return manager->Hover().ActiveControl() != box->Handle(); }))
                 << "the box stayed the hovered window";
             gui::PumpFor(100);
             auto after = gui::CaptureControl(box);

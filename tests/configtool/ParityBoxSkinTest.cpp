@@ -69,9 +69,9 @@ struct TFadeRecorder {
     explicit TFadeRecorder(TqCheckBox* Box)
     {
         Hook = HookWindowProc(Box, [this, Box](TMessage& M, const TCallPrevious& Previous) {
-            if (M.Msg == SM_ZORVIKCMD && SkinSubCommand(M.WParam) == scmFadeFrame && Box->FadeTimer() != nullptr)
-                Frames.push_back({CopyOf(reinterpret_cast<TBitmap*>(M.LParam)), Box->FadeTimer()->CurrentStep,
-                                  Box->FadeTimer()->StepCount, OnScreen(Box)});
+            if (M.Msg == SM_ZORVIKCMD && SkinSubCommand(M.WParam) == scmFadeFrame && Box->Fade().Timer() != nullptr)
+                Frames.push_back({CopyOf(reinterpret_cast<TBitmap*>(M.LParam)), Box->Fade().Timer()->CurrentStep,
+                                  Box->Fade().Timer()->StepCount, OnScreen(Box)});
             Previous(M);
         });
     }
@@ -134,7 +134,7 @@ TEST_F(ParityBoxSkin, FadesOnHoverAndPressUnderTheSkinTheProgramStartsWith)
     // The mouse starts above the box, outside it.
     const TPoint out = box->ClientToScreen(Point(box->Width() / 2, -12));
     gui::MoveMouseTo(POINT{out.x, out.y});
-    ASSERT_TRUE(gui::PumpUntil([&] { return !box->SkinData()->MouseAbove && box->FadeTimer() == nullptr; }, 10000));
+    ASSERT_TRUE(gui::PumpUntil([&] { return !box->SkinData()->MouseAbove && box->Fade().Timer() == nullptr; }, 10000));
     gui::Settle();
     const TPoint in = box->ClientToScreen(Point(box->Width() / 2, box->Height() / 2));
 
@@ -163,7 +163,7 @@ TEST_F(ParityBoxSkin, FadesOnHoverAndPressUnderTheSkinTheProgramStartsWith)
         ASSERT_TRUE(paint_probe::SamePixels(*OnScreen(box), *before)) << "the screen shows the box's picture";
         recorder.Frames.clear();
         ASSERT_TRUE(e.Do());
-        ASSERT_TRUE(gui::PumpUntil([&] { return box->FadeTimer() == nullptr; }, 10000)) << "the fade ends";
+        ASSERT_TRUE(gui::PumpUntil([&] { return box->Fade().Timer() == nullptr; }, 10000)) << "the fade ends";
         gui::Settle();
         auto after = CopyOf(box->SkinData()->CacheBmp.get());
         EXPECT_FALSE(paint_probe::SamePixels(*before, *after)) << "the look changed";
@@ -194,10 +194,10 @@ TEST_F(ParityBoxSkin, FadesOnHoverAndPressUnderTheSkinTheProgramStartsWith)
         EXPECT_TRUE(NearPixels(*recorder.Frames.back().Bmp, *after, 1)) << "the last frame is the new look";
     }
     gui::LeftButton(false);
-    ASSERT_TRUE(gui::PumpUntil([&] { return !box->Pressed() && box->FadeTimer() == nullptr; }, 10000));
+    ASSERT_TRUE(gui::PumpUntil([&] { return !box->Pressed() && box->Fade().Timer() == nullptr; }, 10000));
     Shows(Cycle[0], "Heather", "clicked");
     gui::MoveMouseTo(POINT{out.x, out.y});
-    ASSERT_TRUE(gui::PumpUntil([&] { return !box->SkinData()->MouseAbove && box->FadeTimer() == nullptr; }, 10000));
+    ASSERT_TRUE(gui::PumpUntil([&] { return !box->SkinData()->MouseAbove && box->Fade().Timer() == nullptr; }, 10000));
     EXPECT_TRUE(TakeBoxes().empty());
 }
 

@@ -623,7 +623,7 @@ inline void ExpectSystemMenuDrawnFromTheSkin(TCustomForm* Form, TqSkinManager* M
 inline void ExpectStartedSkinned(TCustomForm* Main, TqSkinManager* Manager,
                                  std::initializer_list<TWinControl*> Controls)
 {
-    EXPECT_TRUE(Manager->CreationHookInstalled());
+    EXPECT_TRUE(Manager->Hooks().CreationHookInstalled());
     EXPECT_NE(nullptr, CreationHookHandle());
     TqSkinProvider* p = Raised(Main);
     ASSERT_NE(nullptr, p) << "the creation hook gave the main window a form provider";
@@ -944,7 +944,7 @@ inline void ExpectActiveSwitchesTheSkin(TCustomForm* Main, TqSkinManager* Manage
     Manager->SetActive(false);
     gui::Settle();
     Raised(Main);
-    EXPECT_FALSE(Manager->CreationHookInstalled());
+    EXPECT_FALSE(Manager->Hooks().CreationHookInstalled());
     EXPECT_EQ(nullptr, CreationHookHandle());
     EXPECT_FALSE(HasWindowRegion(Main->Handle()));
     EXPECT_FALSE(AnswersSkinned(Control->Handle()));
@@ -955,7 +955,7 @@ inline void ExpectActiveSwitchesTheSkin(TCustomForm* Main, TqSkinManager* Manage
     gui::Settle();
     p = Raised(Main);
     ASSERT_NE(nullptr, p);
-    EXPECT_TRUE(Manager->CreationHookInstalled());
+    EXPECT_TRUE(Manager->Hooks().CreationHookInstalled());
     EXPECT_TRUE(HasWindowRegion(Main->Handle()));
     EXPECT_TRUE(AnswersSkinned(Control->Handle()));
     EXPECT_EQ(0, ScreenDiffersFromCacheOnceShown(p));

@@ -75,8 +75,8 @@ TEST_F(KeptPictures, EachChangeOfWhatThePictureShowsBuildsItAgain)
         TKind Kind;
         std::function<void(HWND Wnd, TKind Kind)> Make;
     } cases[] = {
-        {"hovered", Button, [&](HWND W, TKind) { Manager->SetActiveControl(W); }},
-        {"hovered", Check, [&](HWND W, TKind) { Manager->SetActiveControl(W); }},
+        {"hovered", Button, [&](HWND W, TKind) { Manager->Hover().SetActiveControl(W); }},
+        {"hovered", Check, [&](HWND W, TKind) { Manager->Hover().SetActiveControl(W); }},
         {"pressed", Button, [](HWND W, TKind) { SendMessageW(W, BM_SETSTATE, TRUE, 0); }},
         {"pressed", Check, [](HWND W, TKind) { SendMessageW(W, BM_SETSTATE, TRUE, 0); }},
         {"checked", Check, [](HWND W, TKind) { SendMessageW(W, BM_SETCHECK, BST_CHECKED, 0); }},
@@ -115,7 +115,7 @@ TEST_F(KeptPictures, EachChangeOfWhatThePictureShowsBuildsItAgain)
         Manager->SetSkinName("Basalt");
         paint_probe::Clear(*Parent->Data->CacheBmp, ParentCacheColor);
         SetFocus(Parent->Handle());
-        Manager->SetActiveControl(nullptr);
+        Manager->Hover().SetActiveControl(nullptr);
         HWND wnd = Child(L"BUTTON", L"Kept", styles[c.Kind], 20, 20, 110, 28);
         TzqMainWnd* object = c.Kind == Button ? static_cast<TzqMainWnd*>(Skin<TzqBtnWnd>(wnd, "BUTTON"))
                                               : static_cast<TzqMainWnd*>(Skin<TzqCheckBoxWnd>(wnd, "CHECKBOX"));
@@ -126,7 +126,7 @@ TEST_F(KeptPictures, EachChangeOfWhatThePictureShowsBuildsItAgain)
         auto afresh = Print(wnd);
         EXPECT_FALSE(paint_probe::SamePixels(*before, *after)) << "the change does not show";
         EXPECT_TRUE(paint_probe::SamePixels(*afresh, *after)) << "the picture kept is not the one built afresh";
-        Manager->SetActiveControl(nullptr);
+        Manager->Hover().SetActiveControl(nullptr);
         Subclasses.clear();
         DestroyWindow(wnd);
     }

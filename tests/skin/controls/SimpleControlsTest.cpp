@@ -366,7 +366,7 @@ TEST_F(SimpleControls, ButtonOfASecondManagerIsDrawnHotUnderTheCursor)
     GetWindowRect(button, &r);
     SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     SendMessageW(button, WM_MOUSEMOVE, 0, MAKELPARAM(45, 14));
-    EXPECT_EQ(button, Manager->ActiveControl());
+    EXPECT_EQ(button, Manager->Hover().ActiveControl());
     EXPECT_EQ(1, object->ButtonState());
     SetCursorPos(5, 5);
     SendMessageW(button, WM_MOUSEMOVE, 0, MAKELPARAM(45, 14));
@@ -477,10 +477,10 @@ TEST_F(SimpleControls, GripSizesFromTheCornerAndGroupBoxTellsItsCaptionHeight)
 {
     HWND grip = Child(L"SCROLLBAR", L"", SBS_SIZEGRIP, 300, 200, 18, 18);
     Skin<TzqSizerWnd>(grip, "PANEL");
-    Manager->SetActiveControl(grip);
+    Manager->Hover().SetActiveControl(grip);
     EXPECT_EQ(HTBOTTOMRIGHT, SendMessageW(grip, WM_NCHITTEST, 0, MAKELPARAM(30 + 305, 30 + 205)));
     // Sizing is not hovering: the grip stops being the hovered window.
-    EXPECT_EQ(nullptr, Manager->ActiveControl());
+    EXPECT_EQ(nullptr, Manager->Hover().ActiveControl());
 
     HWND group = Child(L"BUTTON", L"Extender", BS_GROUPBOX, 10, 10, 200, 100);
     auto* box = Skin<TzqGroupBoxWnd>(group, "GROUPBOX");

@@ -156,7 +156,7 @@ TEST(SkinManager, DefaultManagerAndApplicationHook)
     AddStored(*second, "S", "SECTION");
     second->SetSkinName("S");
     EXPECT_TRUE(second->SkinData().Loaded);
-    EXPECT_FALSE(second->CreationHookInstalled());   // only the default manager installs it
+    EXPECT_FALSE(second->Hooks().CreationHookInstalled());   // only the default manager installs it
     second->SetIsDefault(false);
     EXPECT_FALSE(second->IsDefault());
 
@@ -937,7 +937,7 @@ TEST(SkinManager, ListAvailableSkins)
         TStringList list;
         list.Add("old");
         String first = "old";
-        m->ListAvailableSkins(&list, mode, first);
+        m->Library().ListAvailableSkins(&list, mode, first);
         EXPECT_EQ(expected, list.Text()) << int(mode);
         EXPECT_EQ("Stored", first);
     }
@@ -961,7 +961,7 @@ TEST(SkinManager, RelativeSkinDirectory)
     auto m = NewManager();
     m->SetSkinDirectory(".\\" + sub);
     String resolved;
-    m->ResolveSkinDirectory(resolved);
+    m->Library().ResolveSkinDirectory(resolved);
     EXPECT_EQ(program + sub, resolved);
     m->SetSkinName("F");
     EXPECT_EQ(0, m->FindSectionIndex("PROGRAMFOLDER"));
@@ -973,12 +973,12 @@ TEST(SkinManager, RelativeSkinDirectory)
     std::filesystem::remove_all(std::filesystem::path(StrToWide(program + sub)), ignored);
 
     m->SetSkinDirectory("..\\up");
-    m->ResolveSkinDirectory(resolved);
+    m->Library().ResolveSkinDirectory(resolved);
     String parent = program.substr(0, program.size() - 1);
     parent.resize(parent.rfind('\\') + 1);
     EXPECT_EQ(parent + "up", resolved);
     m->SetSkinDirectory("d:\\x");
-    m->ResolveSkinDirectory(resolved);
+    m->Library().ResolveSkinDirectory(resolved);
     EXPECT_EQ("d:\\x", resolved);
 }
 
@@ -988,9 +988,9 @@ TEST(SkinManager, HoverTracking)
     std::vector<std::pair<HWND, int>> order;   // both windows, in the order they heard
     a.Recorder.Log = b.Recorder.Log = &order;
     auto m = NewManager();
-    m->SetActiveControl(a.Form->Handle());
-    m->SetActiveControl(a.Form->Handle());   // the same window: nothing
-    m->SetActiveControl(b.Form->Handle());
+    m->Hover().SetActiveControl(a.Form->Handle());
+    m->Hover().SetActiveControl(a.Form->Handle());   // the same window: nothing
+    m->Hover().SetActiveControl(b.Form->Handle());
     const HWND wa = a.Form->Handle(), wb = b.Form->Handle();
     EXPECT_EQ((std::vector<std::pair<HWND, int>>{{wa, scmMouseEnter}, {wa, scmMouseLeave}, {wb, scmMouseEnter}}),
               order);

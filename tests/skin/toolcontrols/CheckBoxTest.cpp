@@ -180,7 +180,7 @@ struct TFadeSpy {
                 ++Rebuilds;
             WatchTimer();
             if (sub == scmFadeFrame) {
-                TqFadeTimer* t = FBox->FadeTimer();
+                TqFadeTimer* t = FBox->Fade().Timer();
                 Frames.push_back({CopyOf(reinterpret_cast<TBitmap*>(M.LParam)), t->CurrentStep, t->StepCount});
                 ++FrameDepth;
                 struct TLeave {
@@ -194,7 +194,7 @@ struct TFadeSpy {
             }
             if (sub == scmStopFade && LOWORD(M.WParam) == FadeHandBackFlag) {
                 auto* timer = reinterpret_cast<TqFadeTimer*>(M.LParam);
-                const bool known = timer == FBox->FadeTimer();
+                const bool known = timer == FBox->Fade().Timer();
                 HandBacks.push_back({timer, known, known && timer->Busy(), known ? timer->CurrentStep : 0});
                 HandingBack = timer;
                 Previous(M);
@@ -234,7 +234,7 @@ struct TFadeSpy {
 private:
     void WatchTimer()
     {
-        TqFadeTimer* t = FBox->FadeTimer();
+        TqFadeTimer* t = FBox->Fade().Timer();
         if (t == nullptr)
             return;
         SawTimer = true;
@@ -300,7 +300,7 @@ protected:
         std::erase_if(Boxes, [&](const std::unique_ptr<TqCheckBox>& B) { return B.get() == Box; });
     }
     // Waits until no fade runs and its end was handed back.
-    void FadeDone(TqCheckBox* Box) { ASSERT_TRUE(Wait([&] { return Box->FadeTimer() == nullptr; })); }
+    void FadeDone(TqCheckBox* Box) { ASSERT_TRUE(Wait([&] { return Box->Fade().Timer() == nullptr; })); }
     // The control on screen is its cache.
     void ShowsCache(TqCheckBox* Box)
     {
@@ -454,7 +454,7 @@ TEST_F(CheckBoxSkin, AutoSizeIsTheGlyphAndTheMargins)
     TqCheckBox* masked = MakeBox("", 40, 120);
     const int index = Manager->FindMaskIndexExact("GLOBALINFO", "BOXCHECKED");
     ASSERT_TRUE(Manager->IsValidMaskIndex(index));
-    const TRect glyph = masked->GlyphRect();
+    const TRect glyph = masked->Glyph().GlyphRect();
     EXPECT_EQ(RectWidth(glyph) + 4, masked->Width());
     EXPECT_EQ(2 + std::max<int>(RectHeight(glyph), 4), masked->Height());
     EXPECT_GT(RectWidth(glyph), 0);
@@ -462,7 +462,7 @@ TEST_F(CheckBoxSkin, AutoSizeIsTheGlyphAndTheMargins)
 
 TEST_F(CheckBoxSkin, GrayedDrawsBoxGrayedAtTheCheckedBoxSizeAndPlace)
 {
-    const TRect shipped = MakeBox("无校验")->GlyphRect();
+    const TRect shipped = MakeBox("无校验")->Glyph().GlyphRect();
     // BOXGRAYED's frames smaller than BOXCHECKED's, wider and lower, narrower
     // and higher.
     const TSize sizes[] = {{9, 7}, {19, 9}, {8, 17}};
@@ -484,7 +484,7 @@ TEST_F(CheckBoxSkin, GrayedDrawsBoxGrayedAtTheCheckedBoxSizeAndPlace)
 
         TqCheckBox* box = MakeBox("无校验", 40, 120, manager.get());
         box->AllowGrayed = true;
-        const TRect glyph = box->GlyphRect();
+        const TRect glyph = box->Glyph().GlyphRect();
         EXPECT_TRUE(EqualRect(&shipped, &glyph)) << "BOXCHECKED's frame, as in the skin it came from";
         EXPECT_EQ(checked.cx, RectWidth(glyph));
         EXPECT_EQ(checked.cy, RectHeight(glyph));
@@ -495,7 +495,7 @@ TEST_F(CheckBoxSkin, GrayedDrawsBoxGrayedAtTheCheckedBoxSizeAndPlace)
             box->SetState(s);
             Settle();
             pictures[s] = CopyOf(box->SkinData()->CacheBmp.get());
-            const TRect now = box->GlyphRect();
+            const TRect now = box->Glyph().GlyphRect();
             EXPECT_TRUE(EqualRect(&glyph, &now)) << "state " << s;
             EXPECT_EQ(width, box->Width());
             EXPECT_EQ(height, box->Height());
@@ -544,7 +544,7 @@ TEST_F(CheckBoxSkin, AnImageListGlyphIsTakenWholeAndEachFrameShowsThroughItsMask
     EXPECT_EQ(13 + 4, box->Width());
     EXPECT_EQ(11 + 2, box->Height());
     Settle();
-    const TRect g = box->GlyphRect();
+    const TRect g = box->Glyph().GlyphRect();
     ASSERT_EQ(13, RectWidth(g));
     ASSERT_EQ(11, RectHeight(g));
     const auto press = [&](bool Down) {
@@ -609,7 +609,7 @@ TEST_F(CheckBoxSkin, AnAmpersandInTheCaptionMarksTheAccessKey)
         for (int x = 0; x < shown->Width(); ++x)
             if (paint_probe::PixelAt(*shown, x, y) != paint_probe::PixelAt(*bare, x, y))
                 rightmost = std::max(rightmost, x);
-    const int textLeft = RectWidth(box->GlyphRect()) + box->TextIndent() + box->Margin() + 4;
+    const int textLeft = RectWidth(box->Glyph().GlyphRect()) + box->TextIndent() + box->Margin() + 4;
     const TSize five = GetFontTextExtent(box->Font()->Handle(), "&&&&&");
     ASSERT_GT(five.cx, 0);
     EXPECT_GT(rightmost, textLeft) << "the caption shows";
@@ -691,7 +691,7 @@ TEST_F(CheckBoxSkin, ASecondHoverRestartsFromTheCurrentImageWithTheStepsShown)
     // After three frames the fade holds still while the mouse leaves.
     spy.OnFrame = [&](int N) {
         if (N == 3) {
-            box->FadeTimer()->SetEnabled(false);
+            box->Fade().Timer()->SetEnabled(false);
             hot = CopyOf(box->SkinData()->CacheBmp.get());
         }
     };
@@ -700,7 +700,7 @@ TEST_F(CheckBoxSkin, ASecondHoverRestartsFromTheCurrentImageWithTheStepsShown)
     ASSERT_EQ(3u, spy.Frames.size());
     spy.OnFrame = nullptr;
     Leave(box);
-    TqFadeTimer* timer = box->FadeTimer();
+    TqFadeTimer* timer = box->Fade().Timer();
     ASSERT_NE(nullptr, timer);
     EXPECT_EQ(4, timer->StepCount) << "the steps shown so far (the next was 4)";
     EXPECT_TRUE(pixels::SameColours(*hot, *timer->StartImage)) << "starts from the image it had";
@@ -731,13 +731,13 @@ TEST_F(CheckBoxSkin, HiddenOrWindowGoneDuringAFadeFreesTheTimer)
     TqCheckBox* box = MakeBox("无校验");
     TFadeSpy spy(box);
     // The hover fades hold still after their first frame.
-    const auto hold = [&](int) { box->FadeTimer()->SetEnabled(false); };
+    const auto hold = [&](int) { box->Fade().Timer()->SetEnabled(false); };
     spy.OnFrame = hold;
     Enter(box);
     ASSERT_TRUE(Wait([&] { return spy.Frames.size() == 1; }));
-    ASSERT_NE(nullptr, box->FadeTimer());
+    ASSERT_NE(nullptr, box->Fade().Timer());
     box->SetVisible(false);
-    EXPECT_EQ(nullptr, box->FadeTimer());
+    EXPECT_EQ(nullptr, box->Fade().Timer());
     box->SetVisible(true);
     spy.OnFrame = nullptr;
     Leave(box);
@@ -746,9 +746,9 @@ TEST_F(CheckBoxSkin, HiddenOrWindowGoneDuringAFadeFreesTheTimer)
     spy.OnFrame = hold;
     Enter(box);
     ASSERT_TRUE(Wait([&] { return spy.Frames.size() == 1; }));
-    ASSERT_NE(nullptr, box->FadeTimer());
+    ASSERT_NE(nullptr, box->Fade().Timer());
     box->DestroyHandle();
-    EXPECT_EQ(nullptr, box->FadeTimer());
+    EXPECT_EQ(nullptr, box->Fade().Timer());
 }
 
 TEST_F(CheckBoxSkin, AFadeEndedInsideItsOwnStepIsFreedOnlyByThePostedHandBack)
@@ -785,7 +785,7 @@ TEST_F(CheckBoxSkin, AFadeEndedInsideItsOwnStepIsFreedOnlyByThePostedHandBack)
         TqFadeTimer* timer = nullptr;
         int stoppedAt = 0;   // the frame whose step stopped the fade
         spy.OnFrame = [&](int N) {
-            timer = box->FadeTimer();
+            timer = box->Fade().Timer();
             if (c.Focus == FocusRunsTheStep && N == 1) {
                 timer->SetEnabled(false);   // held: the next frame comes with the focus
                 return;
@@ -795,7 +795,7 @@ TEST_F(CheckBoxSkin, AFadeEndedInsideItsOwnStepIsFreedOnlyByThePostedHandBack)
             stoppedAt = N;
             c.Stop(box);
             // Stopped, still there: the step goes on with it.
-            EXPECT_EQ(timer, box->FadeTimer());
+            EXPECT_EQ(timer, box->Fade().Timer());
             EXPECT_FALSE(timer->Enabled());
             EXPECT_EQ(0, timer->FadeDirection());
             EXPECT_TRUE(timer->Busy());
@@ -852,8 +852,8 @@ TEST_F(CheckBoxSkin, ABoxFreedDuringAFadeTakesItsTimerAlong)
         parent.Answer = [&](TMessage& M) {
             if (M.Msg != freeBox)
                 return false;
-            EXPECT_EQ(timer, box->FadeTimer());
-            if (timer != nullptr && timer == box->FadeTimer()) {
+            EXPECT_EQ(timer, box->Fade().Timer());
+            if (timer != nullptr && timer == box->Fade().Timer()) {
                 EXPECT_EQ(!c.EndInTheTick, timer->Enabled());
             }
             freeing = true;
@@ -865,7 +865,7 @@ TEST_F(CheckBoxSkin, ABoxFreedDuringAFadeTakesItsTimerAlong)
         spy->OnFrame = [&](int N) {
             if (N != 2)
                 return;
-            timer = box->FadeTimer();
+            timer = box->Fade().Timer();
             // Comes before the next tick and before a hand-back posted now.
             PostMessageW(Parent->Handle(), freeBox, 0, 0);
             if (c.EndInTheTick)
@@ -908,7 +908,7 @@ TEST_F(CheckBoxSkin, AFailingFadeStepStopsItsFadeAndShowsOneBox)
     Enter(box);
     ASSERT_TRUE(Wait([&] { return !answers.Boxes.empty(); }));
     // The box comes after the timer is gone, so no tick can follow it.
-    EXPECT_EQ(nullptr, box->FadeTimer());
+    EXPECT_EQ(nullptr, box->Fade().Timer());
     Settle();
     EXPECT_EQ(1u, answers.Boxes.size());
     EXPECT_EQ(1u, spy.Frames.size());
@@ -924,7 +924,7 @@ TEST_F(CheckBoxSkin, AFailingFadeStepStopsItsFadeAndShowsOneBox)
         Enter(box);
         ASSERT_TRUE(Wait([&] { return spy.Frames.size() > frames; }));
         Settle();
-        EXPECT_EQ(nullptr, box->FadeTimer());
+        EXPECT_EQ(nullptr, box->Fade().Timer());
         EXPECT_EQ(1u, answers.Boxes.size());
     }
 }
@@ -936,12 +936,12 @@ TEST_F(CheckBoxSkin, ASkinChangeDuringAHoverRepaints)
         TFadeSpy spy(box);
         spy.OnFrame = [&](int N) {
             if (N == 2)
-                box->FadeTimer()->SetEnabled(false);
+                box->Fade().Timer()->SetEnabled(false);
         };
         Enter(box);
         ASSERT_TRUE(Wait([&] { return spy.Frames.size() == 2; }));
         Manager->SetSkinName("Basalt");
-        EXPECT_EQ(nullptr, box->FadeTimer());
+        EXPECT_EQ(nullptr, box->Fade().Timer());
         ShowsCache(box);
         EXPECT_EQ(2u, spy.Frames.size());
     }

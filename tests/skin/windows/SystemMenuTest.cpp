@@ -212,7 +212,7 @@ TEST(SystemMenu, ASkinBothPackedAndAsAFolderIsListedOnce)
     manager->SetSkinName("Basalt");
     TStringList all;
     String first;
-    manager->ListAvailableSkins(&all, 2, first);
+    manager->Library().ListAvailableSkins(&all, 2, first);
     ASSERT_EQ(3, all.Count()) << "the folder lists Basalt twice";
     TSkinnedForm f(bsSizeable);
     TShownMenu shown;

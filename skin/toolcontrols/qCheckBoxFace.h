@@ -1,0 +1,27 @@
+#pragma once
+// The face of a skinned check box: the cache holds the section background,
+// the caption laid out beside the glyph (with its dotted focus rectangle),
+// the glyph and the disabled look; the paint handler copies it to the
+// window. GUI thread only.
+
+#include "framework/Messages.h"
+
+class TqCheckBox;
+
+class TqCheckBoxFace {
+public:
+    explicit TqCheckBoxFace(TqCheckBox& Box) : FBox(Box) {}
+    TqCheckBoxFace(const TqCheckBoxFace&) = delete;
+    TqCheckBoxFace& operator=(const TqCheckBoxFace&) = delete;
+
+    // Builds the cache of the box's look now.
+    void PrepareCache();
+    // The cache into DC; nothing while the skin state updates or a fade
+    // runs (its frames stay on screen).
+    void PaintToDC(HDC DC);
+    // WM_PAINT and WM_PRINT.
+    void PaintMessage(TMessage& Message);
+
+private:
+    TqCheckBox& FBox;
+};
