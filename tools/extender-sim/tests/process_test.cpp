@@ -798,8 +798,11 @@ TEST_F(SimTest, ClientsThatDoNotReadAreDroppedAndMemoryStaysBounded) {
   Peer ctl_peer(ctl);
   std::string lines;
   for (int i = 0; i < 400; ++i) lines += "mem read 0 262144\n";  // 512 KiB of reply each
-  ASSERT_TRUE(ctl_peer.send(Bytes(lines.begin(), lines.end())));
+  // The stall times below are checked from moments taken before the
+  // simulator can have seen the request: on a busy machine this process can
+  // be held up after sending, while the simulator's clock already runs.
   auto ctl_sent = SteadyClock::now();
+  ASSERT_TRUE(ctl_peer.send(Bytes(lines.begin(), lines.end())));
   // Once another client has been served, the lines that arrived have been
   // seen; only a bounded part of their replies may have been built.
   std::this_thread::sleep_for(Ms(100));
@@ -832,8 +835,8 @@ TEST_F(SimTest, ClientsThatDoNotReadAreDroppedAndMemoryStaysBounded) {
   ASSERT_GE(stalled, 0);
   Peer stalled_peer(stalled);
   sim.ctl("link 4000000");
-  sim.ctl("stream 16000000 tcp");
   auto stream_start = SteadyClock::now();
+  sim.ctl("stream 16000000 tcp");
   EXPECT_TRUE(wait_until([&] { return sim.ctl("info").find("tcp_client=no") != std::string::npos; },
                          extsim::kTcpStallMs + 30000));
   EXPECT_GE(ms_since(stream_start), extsim::kTcpStallMs);
