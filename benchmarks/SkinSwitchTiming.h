@@ -526,15 +526,59 @@ inline void ReportPaintRatio(const char* Program, TCustomForm* Main, TqSkinManag
                 Program, skinned, plain, skinned / plain, AboveAim(skinned / plain > 1.1));
 }
 
-// Shows Menu at (X, Y) until it has painted, and closes it: an Escape key
-// waiting in the queue ends the menu's loop once the menu is up.
-inline double PopupMs(HWND Owner, TPopupMenu* Menu, int X, int Y)
+// Shows a menu Runs times, untimed (Show shows it once and returns once it
+// has closed), and fails unless every showing made a popup-menu window that
+// painted: a timing of showings that painted no menu would compare nothing.
+// The menu windows are seen made by a creation hook and their paints
+// counted from links: never while timing.
+inline void CheckMenuPainted(const char* What, int Runs, const std::function<void()>& Show)
 {
-    return MedianMs(15, [&](int) {
+    static std::vector<HWND>* made = nullptr;
+    std::vector<HWND> windows;
+    made = &windows;
+    struct TSeeMade {
+        static LRESULT CALLBACK Proc(int Code, WPARAM W, LPARAM L)
+        {
+            wchar_t name[16] = {};
+            if (Code == HCBT_CREATEWND && made != nullptr && GetClassNameW(reinterpret_cast<HWND>(W), name, 16) > 0 &&
+                lstrcmpW(name, L"#32768") == 0)
+                made->push_back(reinterpret_cast<HWND>(W));
+            return CallNextHookEx(nullptr, Code, W, L);
+        }
+    };
+    const HHOOK hook = SetWindowsHookExW(WH_CBT, TSeeMade::Proc, nullptr, GetCurrentThreadId());
+    int painted = 0;
+    {
+        skintest::TWindowMessageCounter counter;
+        for (int i = 0; i < Runs; ++i)
+            Show();
+        for (HWND wnd : windows)
+            painted += counter.Counts.count(wnd) != 0 && counter.Counts[wnd].Paint > 0;
+    }
+    UnhookWindowsHookEx(hook);
+    made = nullptr;
+    if (static_cast<int>(windows.size()) != Runs || painted != Runs) {
+        std::printf("%s: %d showings made %zu menu windows, %d of them painted\n", What, Runs, windows.size(), painted);
+        throw Exception(String(What) + ": a showing did not paint its menu");
+    }
+}
+
+// The showings timed for a menu's median: a showing is short and the
+// machine's load moves single ones by several times.
+constexpr int MenuShowings = 31;
+
+// Shows Menu at (X, Y) until it has painted, and closes it: an Escape key
+// waiting in the queue ends the menu's loop once the menu is up. Every
+// showing is checked to paint its menu first.
+inline double PopupMs(const char* What, HWND Owner, TPopupMenu* Menu, int X, int Y)
+{
+    const auto show = [&] {
         PostMessageW(Owner, WM_KEYDOWN, VK_ESCAPE, 0);
         Menu->Popup(X, Y);
         Drain();
-    });
+    };
+    CheckMenuPainted(What, 3, show);
+    return MedianMs(MenuShowings, [&](int) { show(); });
 }
 
 // The main window made 4 pixels wider and higher, and back, each step
@@ -621,14 +665,16 @@ inline double TitleMenuMs(HWND Wnd, bool Skinned)
     GetWindowRect(Wnd, &r);
     const LPARAM at = MAKELPARAM(r.left + 60, r.top + 8);
     gui::ModalBound bound(10000);
-    const double ms = MedianMs(15, [&](int) {
+    const auto show = [&] {
         PostMessageW(Wnd, WM_KEYDOWN, VK_ESCAPE, 0);
         if (Skinned)
             SendMessageW(Wnd, WM_NCRBUTTONUP, HTCAPTION, at);
         else
             SendMessageW(Wnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Wnd), at);
         Drain();
-    });
+    };
+    CheckMenuPainted("the title-bar menu", 3, show);
+    const double ms = MedianMs(MenuShowings, [&](int) { show(); });
     if (bound.Fired())
         throw Exception("the title-bar menu did not close");
     return ms;
@@ -649,8 +695,10 @@ inline int RunProgram(const char* Program, const std::string& Settings, const st
     const String path = Application->ExePath() + "Configure.ini";
     testfs::WriteBytes(StrToWide(path), Settings);
     int boxes = 0;
-    Application->MessageBoxHook = [&boxes](const String&, const String&, UINT) {
+    // A box says why a run failed: its text is printed.
+    Application->MessageBoxHook = [&boxes, Program](const String& Text, const String&, UINT) {
         ++boxes;
+        std::printf("%s: message box answered: %s\n", Program, Text.c_str());
         return IDOK;
     };
     const int result = GuardCallback([&] {

@@ -1,22 +1,10 @@
 #include "skin/windows/zqMnuWnd.h"
 
 #include "framework/Application.h"
-#include "framework/Bitmap.h"
 #include "skin/engine/qCommonData.h"
-#include "skin/engine/paint/qControlPaint.h"
-#include "skin/engine/paint/zqPixelOps.h"
 #include "skin/engine/qSkinManager.h"
 #include "skin/windows/qSkinableMenus.h"
 #include "skin/windows/zqSkinHook.h"
-
-namespace {
-
-// The strips of the cache laid onto the window on WM_NCPAINT.
-constexpr int FrameStrip = 18;
-// The cache's point that lies at the client origin.
-constexpr int ClientInCache = 3;
-
-} // namespace
 
 void TzqMnuWnd::Setup(HWND Handle, bool ScrollFlag, const String& Section, TqSkinManager* AManager,
                       TqCommonData* ASkinData)
@@ -60,7 +48,8 @@ void TzqMnuWnd::Dispatch(TMessage& Message)
         return;
     }
     if (MenuMeasuring && Message.Msg == WM_NCPAINT && IsNTPlatform) {
-        PaintFrame();
+        // The popup has no frame of its own to paint: its border is part of
+        // the picture its paint lays down.
         Message.Result = 0;
         return;
     }
@@ -120,43 +109,11 @@ void TzqMnuWnd::SkinCommandOfMenu(TMessage& Message)
 
 void TzqMnuWnd::EraseBackground(TMessage& Message)
 {
-    PrepareCache();
-    HDC dc = reinterpret_cast<HDC>(Message.WParam);
-    const bool fetched = dc == nullptr;
-    if (fetched)
-        dc = GetDC(WndHandle);
-    TBitmap* cache = SkinData->CacheBmp.get();
-    if (cache != nullptr)
-        BitBlt(dc, 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), ClientInCache, ClientInCache,
-               SRCCOPY);
-    if (fetched)
-        ReleaseDC(WndHandle, dc);
+    // Nothing is painted here: the popup's own paint lays down its whole
+    // background and border (the system's menu procedure paints them in
+    // WM_PAINT over whatever an erase drew, and the menu painter then covers
+    // every part of the window from the skin), so a picture painted here
+    // would be painted for nothing. The border counts as unpainted again.
     BorderPainted = 0;
     Message.Result = 0;
-}
-
-void TzqMnuWnd::PaintFrame()
-{
-    PrepareCache();
-    TBitmap* cache = SkinData->CacheBmp.get();
-    if (cache == nullptr)
-        return;
-    HDC dc = GetWindowDC(WndHandle);
-    CopyBorderStrips(dc, 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, FrameStrip);
-    ReleaseDC(WndHandle, dc);
-}
-
-void TzqMnuWnd::PrepareCache()
-{
-    ReadWindowGeometry(WndHandle, this);
-    if (!SkinData->BGChanged)
-        return;
-    SkinData->PrepareCacheBitmap();
-    ExchangeColor = clSkinTransparent;
-    TBitmap* cache = SkinData->CacheBmp.get();
-    cache->SetSize(WindowSize.x, WindowSize.y);
-    const TPoint offset{WindowBounds.left - ParentBounds.left, WindowBounds.top - ParentBounds.top};
-    PaintControlSection(SkinData, EmptyCacheInfo, true, false, cache, offset, {0, 0, WindowSize.x, WindowSize.y}, 0);
-    PaintWindowCorners(SkinData, 0, this);
-    SkinData->BGChanged = false;
 }

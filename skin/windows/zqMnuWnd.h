@@ -1,8 +1,9 @@
 #pragma once
 // The popup-menu window subclass: attached to every "#32768" window, it
-// paints the window's frame and the background around the items from the
-// skin while the menu painter is drawing that popup's items (the painter's
-// measuring flag is raised), and passes everything on otherwise. It answers
+// keeps the erase and the non-client paint from reaching the window while
+// the menu painter is drawing that popup's items (the painter's measuring
+// flag is raised): the popup's paint lays down its whole picture, border
+// included, once. It passes everything else on. It answers
 // the skin command itself (no sub-command reaches the window's own
 // procedure) and frees itself when its window is destroyed, releasing the
 // painter's shared menu background and lowering the measuring flag. The
@@ -26,8 +27,6 @@ public:
     TzqMnuWnd() = default;
     ~TzqMnuWnd() override;
     void SubclassWndProc(TMessage& Message) override;
-    // Builds the skin state's cache bitmap of the whole window when stale.
-    void PrepareCache();
     // Lets go of the open window now (its procedure is given back, the
     // property goes) and frees the object: at once, or at the end of the
     // window's message under way when called from inside one.
@@ -48,5 +47,4 @@ private:
     void Destroyed(TMessage& Message);
     void SkinCommandOfMenu(TMessage& Message);
     void EraseBackground(TMessage& Message);
-    void PaintFrame();
 };

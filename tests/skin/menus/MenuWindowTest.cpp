@@ -100,22 +100,21 @@ TEST_F(MenuWindowTest, BorderPaintedQuestionAndErase)
     EXPECT_EQ(SkinCommand(w.Wnd, scmSetUpdating), 0);
     SkinCommand(w.Wnd, scmMenuBorderDone);
     EXPECT_EQ(SkinCommand(w.Wnd, scmSetUpdating), 1);
-    // The next erase handled here (measuring flag raised) clears it, paints
-    // the cache from its point (3, 3) into the DC given, and leaves that DC open.
+    // The next erase taken here (measuring flag raised) clears it and paints
+    // nothing: the popup's paint lays down the whole picture. The DC given
+    // keeps its pixels and stays open.
     MenuMeasuring = true;
     TBitmap target(120, 90, TPixelFormat::pf24bit);
+    target.Canvas()->Brush()->SetColor(static_cast<TColor>(0x123456));
+    target.Canvas()->FillRect({0, 0, 120, 90});
     HDC dc = target.Canvas()->Handle();
     EXPECT_EQ(SendMessageW(w.Wnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0), 0);
     EXPECT_EQ(SkinCommand(w.Wnd, scmSetUpdating), 0);
     EXPECT_EQ(w.PassedCount(WM_ERASEBKGND), 0);
-    TBitmap* cache = w.Object->SkinData->CacheBmp.get();
-    ASSERT_NE(cache, nullptr);
-    EXPECT_EQ(cache->Width(), 120);
-    EXPECT_EQ(cache->Height(), 90);
     EXPECT_EQ(GetObjectType(dc), static_cast<DWORD>(OBJ_MEMDC));
-    for (POINT p : {POINT{0, 0}, POINT{40, 30}, POINT{100, 70}})
-        EXPECT_EQ(GetPixel(dc, p.x, p.y), GetPixel(cache->Canvas()->Handle(), p.x + 3, p.y + 3)) << p.x << "," << p.y;
-    // Flag down: the window paints itself.
+    for (POINT p : {POINT{0, 0}, POINT{40, 30}, POINT{119, 89}})
+        EXPECT_EQ(GetPixel(dc, p.x, p.y), static_cast<COLORREF>(0x123456)) << p.x << "," << p.y;
+    // Flag down: the window erases itself.
     MenuMeasuring = false;
     SendMessageW(w.Wnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
     EXPECT_EQ(w.PassedCount(WM_ERASEBKGND), 1);
