@@ -689,6 +689,60 @@ TEST(DialogFrame, TheRegionGoesInWithOneFramePaintAndUncoversTheWindowBelow)
     EXPECT_GT(cutCorners, 0) << "no stored skin cuts a corner of the dialog";
 }
 
+// A dialog skinned before it shows (a message box is skinned as it is
+// activated, before it is shown) gets its region as it is shown: its
+// corners never covered anything, so no window below is told to paint
+// there, and its first frame paint sets no region again.
+TEST(DialogFrame, ADialogSkinnedBeforeItShowsIsCutWithoutRepaintsBelow)
+{
+    int cutCorners = 0;
+    for (const String& skin : skintest::ShippedSkins()) {
+        SCOPED_TRACE(skin);
+        auto manager = ShippedManager(skin);
+        HWND below = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 60, 40, 700, 500,
+                                     nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        HWND dlg = MakeDialog(DialogStyle);
+        ShowWindow(dlg, SW_HIDE);
+        TzqProvider* provider = NewListedProvider(nullptr);
+        EXPECT_TRUE(provider->InitDialog(dlg));
+        TzqDialogWnd* w = provider->DialogWrapper.get();
+        ASSERT_NE(nullptr, w);
+        UpdateWindow(below);
+        ValidateRect(below, nullptr);
+        int frames = 0;
+        TWindowHook spy = HookWndProc(dlg, [&](TMessage& M, const TCallPrevious& Previous) {
+            frames += M.Msg == WM_NCPAINT;
+            Previous(M);
+        });
+        ShowWindow(dlg, SW_SHOWNA);
+        RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_UPDATENOW);
+        EXPECT_LE(frames, 2) << "frame paints as the dialog showed";
+        EXPECT_EQ(1, w->FramePicturesBuilt) << "frame pictures built";
+        HRGN region = CreateRectRgn(0, 0, 0, 0);
+        EXPECT_NE(ERROR, GetWindowRgn(dlg, region)) << "no region";
+        HRGN waiting = CreateRectRgn(0, 0, 0, 0);
+        GetUpdateRgn(below, waiting, FALSE);
+        const RECT dr = WindowRectOf(dlg);
+        for (const TRect& hole : w->CornerRects) {
+            if (hole.right <= hole.left || hole.bottom <= hole.top)
+                continue;
+            ++cutCorners;
+            EXPECT_FALSE(PtInRegion(region, hole.left, hole.top)) << "corner at " << hole.left << "," << hole.top;
+            POINT at{dr.left + hole.left, dr.top + hole.top};
+            ScreenToClient(below, &at);
+            EXPECT_FALSE(PtInRegion(waiting, at.x, at.y))
+                << "the window below the corner at " << hole.left << "," << hole.top << " was told to paint";
+        }
+        DeleteObject(waiting);
+        DeleteObject(region);
+        spy.Remove();
+        Close(dlg);
+        DestroyWindow(below);
+        FreeProviderList();
+    }
+    EXPECT_GT(cutCorners, 0) << "no stored skin cuts a corner of the dialog";
+}
+
 TEST(DialogFrame, AnIdleSkinnedDialogPaintsNothing)
 {
     // The region is applied with a redraw, and a new region moves the
