@@ -566,16 +566,34 @@ void TqProviderMessages::NcActivate(TMessage& M)
             P.Frame().KeepLookBeforeChange();
             P.Frame().StateChanged();
         }
-        // The default handling only records the new state: an lParam of -1
-        // keeps it from drawing the system's own frame, which the skinned
-        // frame painted below covers. (Redraw switched off and on around it
-        // instead cost two style changes of the form at every activation,
-        // each making the form and all its child windows fetch their
-        // visible regions again, and threw away the paints then waiting.)
-        const LPARAM given = M.LParam;
-        M.LParam = -1;
-        P.CallPrevious(M);
-        M.LParam = given;
+        if (P.Frame().PaintedOnce()) {
+            // The default handling only records the new state: an lParam of
+            // -1 keeps it from drawing the system's own frame, which the
+            // skinned frame painted below covers. (Redraw switched off and
+            // on around it cost two style changes of the form at every
+            // activation, each making the form and all its child windows
+            // fetch their visible regions again, and threw away the paints
+            // then waiting.)
+            const LPARAM given = M.LParam;
+            M.LParam = -1;
+            P.CallPrevious(M);
+            M.LParam = given;
+        } else {
+            // The activation as the form first shows: what the controls
+            // would paint before the form's first skinned paint (their own
+            // look over a black client) is dropped with redraw off, and the
+            // activation's repaint paints the window whole. Redraw is
+            // switched off only on a window that shows: switched on again, a
+            // hidden window (an MDI child is activated before it is shown)
+            // would be marked visible without ever being painted.
+            const HWND wnd = P.FormWnd();
+            const bool hold = IsWindowVisible(wnd) != 0;
+            if (hold)
+                SendMessageW(wnd, WM_SETREDRAW, 0, 0);
+            P.CallPrevious(M);
+            if (hold && !FShowAnimation)
+                SendMessageW(wnd, WM_SETREDRAW, 1, 0);
+        }
     } else {
         P.SkinData()->BGChanged = false;
         P.Frame().ForgetStateChange();
