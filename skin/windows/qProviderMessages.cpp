@@ -563,7 +563,7 @@ void TqProviderMessages::NcActivate(TMessage& M)
     const bool active = M.WParam != 0;
     if (P.FormVisible()) {
         if (active != P.FormActive()) {
-            P.Frame().KeepLookBeforeChange();
+            P.Frame().KeepLookBeforeChange(true);
             P.Frame().StateChanged();
         }
         if (P.Frame().PaintedOnce()) {
