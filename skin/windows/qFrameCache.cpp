@@ -298,22 +298,66 @@ bool TqFrameCache::TakeKeptFrame()
     ++FPicturesReused;
     return true;
 }
-void TqFrameCache::KeepLookBeforeChange()
+TBitmap* TqFrameCache::KeptPicture(const TFrameKey& Key) const
 {
-    FLookBefore.reset();
+    const auto kept = std::find_if(FKeptFrames.begin(), FKeptFrames.end(),
+                                   [&](const TKeptFrame& Kept) { return SameFrameKey(Kept.Key, Key); });
+    return kept != FKeptFrames.end() ? kept->Picture.get() : nullptr;
+}
+
+void TqFrameCache::KeepLookBeforeChange(bool StateOnly)
+{
+    // The copy of the last change is used again when it has the size: a
+    // new picture of a whole form at every activation change was most of
+    // the cost of keeping it.
+    std::unique_ptr<TBitmap> spare = std::move(FLookBefore);
+    if (!spare)
+        spare = std::move(FLookSpare);
+    FLookBeforeKept = false;
     TBitmap* cache = P.SkinData()->CacheBmp.get();
     // Only a cache that is up to date is worth comparing with.
-    if (!FPaintedOnce || P.SkinData()->BGChanged || cache == nullptr || cache->Empty())
+    if (!FPaintedOnce || P.SkinData()->BGChanged || cache == nullptr || cache->Empty()) {
+        FLookSpare = std::move(spare);
         return;
-    FLookBefore = NewBitmap24Like(cache);
+    }
+    FLookBeforeClient = FCacheClient;
+    // Before a change of the activation or enabled state alone, the
+    // picture is kept for its state anyway: the comparison reads it there
+    // instead of from a copy of its own.
+    if (StateOnly && KeepsFramePictures()) {
+        FLookBeforeKey = ShownFrameKey();
+        KeepFrame();
+        if (KeptPicture(FLookBeforeKey) != nullptr) {
+            FLookBeforeKept = true;
+            FLookSpare = std::move(spare);
+            return;
+        }
+    }
+    if (spare && spare->Width() == cache->Width() && spare->Height() == cache->Height())
+        FLookBefore = std::move(spare);
+    else
+        FLookBefore = NewBitmap24Like(cache);
     BitBlt(FLookBefore->Canvas()->Handle(), 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0,
            SRCCOPY);
-    FLookBeforeClient = FCacheClient;
 }
 
 HRGN TqFrameCache::ClientLookChange(bool& Whole)
 {
-    const std::unique_ptr<TBitmap> before = std::move(FLookBefore);
+    std::unique_ptr<TBitmap> copy = std::move(FLookBefore);
+    // Kept for the next change once compared.
+    struct TKeepSpare {
+        std::unique_ptr<TBitmap>& Copy;
+        std::unique_ptr<TBitmap>& Spare;
+        ~TKeepSpare()
+        {
+            if (Copy)
+                Spare = std::move(Copy);
+        }
+    } keepSpare{copy, FLookSpare};
+    TBitmap* before = copy.get();
+    if (before == nullptr && FLookBeforeKept)
+        before = KeptPicture(FLookBeforeKey);
+    FLookBeforeKept = false;
     TBitmap* cache = P.SkinData()->CacheBmp.get();
     const TRect was = FLookBeforeClient;
     const TRect now = FCacheClient;

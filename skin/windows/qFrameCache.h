@@ -68,8 +68,10 @@ public:
     // a region in client coordinates (the caller owns it; nullptr when none
     // differ), or sets Whole when the pictures cannot be compared (nothing
     // kept, the picture still to be rebuilt, the client moved within the
-    // window); it lets the copy go.
-    void KeepLookBeforeChange();
+    // window); it lets the copy go. StateOnly: only the activation or
+    // enabled state is to change (the picture kept of the state stands in
+    // for the copy).
+    void KeepLookBeforeChange(bool StateOnly = false);
     HRGN ClientLookChange(bool& Whole);
 
     // The section of the title bar (the provider's TitleSkin, else
@@ -130,6 +132,8 @@ private:
     // buttons as they are now (they are drawn into it in place).
     TFrameKey ShownFrameKey() const;
     static bool SameFrameKey(const TFrameKey& A, const TFrameKey& B);
+    // The picture kept of the state Key; nullptr when none.
+    TBitmap* KeptPicture(const TFrameKey& Key) const;
     // The states of the title buttons (minimize, maximize, close, help).
     std::array<int, 4> ButtonStates() const;
     // Forms whose frame picture can stand for its state: no menu line, no
@@ -149,6 +153,11 @@ private:
     int FPicturesReused = 0;
     std::unique_ptr<TBitmap> FTitleAreaCopy;
     std::unique_ptr<TBitmap> FLookBefore;
+    // The last copy, compared already, kept to be filled again.
+    std::unique_ptr<TBitmap> FLookSpare;
+    // The picture before the change is the one kept for its state (key).
+    bool FLookBeforeKept = false;
+    TFrameKey FLookBeforeKey;
     // Where the client lay in the picture when it was last built, and its
     // size then; and the same for the copy kept in FLookBefore.
     TRect FCacheClient{};

@@ -398,9 +398,18 @@ void TqProviderMessages::Activate(TMessage& M)
     P.CallPrevious(M);
     if (P.FormCreating())
         return;
-    P.SetFormActive(LOWORD(M.WParam) != 0);
-    P.Frame().StateChanged();
-    P.Menus().RowsStale();
+    const bool active = LOWORD(M.WParam) != WA_INACTIVE;
+    // WM_NCACTIVATE, which comes first, has painted the frame of this state
+    // already (its picture is up to date): it is not built and painted a
+    // second time. MDI forms and their children show each other's state
+    // and always take the whole way.
+    const bool frameShown = active == P.FormActive() && P.FormVisible() && !P.SkinData()->BGChanged &&
+                            P.Geometry().Framed() && !P.Mdi().IsChild() && !P.Mdi().IsParent();
+    P.SetFormActive(active);
+    if (!frameShown) {
+        P.Frame().StateChanged();
+        P.Menus().RowsStale();
+    }
     TqSkinProvider* parent = TqProviderMdi::Parent();
     if (P.Mdi().IsChild() && parent != nullptr) {
         // The other children show their frames inactive, the MDI form's
@@ -411,7 +420,8 @@ void TqProviderMessages::Activate(TMessage& M)
                 SendMessageW(other->Handle(), WM_NCPAINT, 1, 0);
         parent->FrameChanged();
     }
-    P.SendNcPaint();
+    if (!frameShown)
+        P.SendNcPaint();
     P.Menus().HookFormMenus(true);
     if (P.Mdi().IsParent() && P.Mdi().ActiveChildMaximized())
         if (TCustomForm* child = P.Form()->ActiveMDIChild(); child != nullptr && child->HandleAllocated())
@@ -596,21 +606,39 @@ void TqProviderMessages::Print(TMessage& M)
 void TqProviderMessages::NcActivate(TMessage& M)
 {
     const bool active = M.WParam != 0;
-    const HWND wnd = P.FormWnd();
     if (P.FormVisible()) {
         if (active != P.FormActive()) {
-            P.Frame().KeepLookBeforeChange();
+            P.Frame().KeepLookBeforeChange(true);
             P.Frame().StateChanged();
         }
-        // Redraw is switched off only on a window that shows: switched on
-        // again, a hidden window (an MDI child is activated before it is
-        // shown) would be marked visible without ever being painted.
-        const bool hold = IsWindowVisible(wnd) != 0;
-        if (hold)
-            SendMessageW(wnd, WM_SETREDRAW, 0, 0);
-        P.CallPrevious(M);
-        if (hold && !FShowAnimation)
-            SendMessageW(wnd, WM_SETREDRAW, 1, 0);
+        if (P.Frame().PaintedOnce()) {
+            // The default handling only records the new state: an lParam of
+            // -1 keeps it from drawing the system's own frame, which the
+            // skinned frame painted below covers. (Redraw switched off and
+            // on around it cost two style changes of the form at every
+            // activation, each making the form and all its child windows
+            // fetch their visible regions again, and threw away the paints
+            // then waiting.)
+            const LPARAM given = M.LParam;
+            M.LParam = -1;
+            P.CallPrevious(M);
+            M.LParam = given;
+        } else {
+            // The activation as the form first shows: what the controls
+            // would paint before the form's first skinned paint (their own
+            // look over a black client) is dropped with redraw off, and the
+            // activation's repaint paints the window whole. Redraw is
+            // switched off only on a window that shows: switched on again, a
+            // hidden window (an MDI child is activated before it is shown)
+            // would be marked visible without ever being painted.
+            const HWND wnd = P.FormWnd();
+            const bool hold = IsWindowVisible(wnd) != 0;
+            if (hold)
+                SendMessageW(wnd, WM_SETREDRAW, 0, 0);
+            P.CallPrevious(M);
+            if (hold && !FShowAnimation)
+                SendMessageW(wnd, WM_SETREDRAW, 1, 0);
+        }
     } else {
         P.SkinData()->BGChanged = false;
         P.Frame().ForgetStateChange();

@@ -609,12 +609,24 @@ void TzqDialogWnd::ApplyRegion()
     // child a second time: the frame is copied from the cache right after
     // this (the only caller is the frame's paint), the client keeps its
     // pixels, and only the windows below the new holes are told to paint.
+    // A dialog that does not show yet covers nothing.
+    const bool shown = IsWindowVisible(WndHandle) != 0;
     if (!SetWindowRgn(WndHandle, region, FALSE)) {
         DeleteObject(region);
-    } else if (OffsetRgn(uncovered, WindowRect.left, WindowRect.top) != NULLREGION) {
+    } else if (shown && OffsetRgn(uncovered, WindowRect.left, WindowRect.top) != NULLREGION) {
         RedrawWindow(nullptr, nullptr, uncovered, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     }
     DeleteObject(uncovered);
+}
+
+void TzqDialogWnd::ApplyRegionBeforeShow()
+{
+    if (!SkinData || SkinData->IsUpdating() || DialogRegionBusy || !RegionDirty ||
+        (FrameKind == fkNone && !(SavedStyle & WS_THICKFRAME)))
+        return;
+    RefreshGeometry();
+    ApplyRegion();
+    DialogRegionBusy = false;
 }
 
 void TzqDialogWnd::PaintFrame()

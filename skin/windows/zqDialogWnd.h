@@ -144,6 +144,8 @@ private:
     void MakeIconBitmap();
     void MakeCaptionFont();
     void ApplyRegion();
+    // The region set while the dialog does not show yet (WM_SHOWWINDOW).
+    void ApplyRegionBeforeShow();
 
     // Handlers of the window procedure.
     void Inherited(TMessage& Message);

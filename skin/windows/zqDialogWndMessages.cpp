@@ -64,6 +64,15 @@ void TzqDialogWnd::SubclassWndProc(TMessage& Message)
         }
         Inherited(Message);
         return;
+    case WM_SHOWWINDOW:
+        // The region goes in before the dialog first shows: cut then, its
+        // corners never covered anything, and no window below has to paint
+        // there (cut once it shows, every window under a corner, child
+        // windows included, painted again for a few pixels).
+        if (Message.WParam != 0 && !visible)
+            ApplyRegionBeforeShow();
+        Inherited(Message);
+        return;
     case WM_STYLECHANGED:
         Inherited(Message);
         if (Message.WParam == static_cast<WPARAM>(GWL_STYLE))

@@ -636,57 +636,95 @@ TEST(DialogFrame, NewTextAndIconRepaintTheSkinnedFrame)
     FreeProviderList();
 }
 
-TEST(DialogFrame, TheRegionGoesInWithOneFramePaintAndUncoversTheWindowBelow)
+namespace {
+
+// A plain window under the whole of a test dialog (which is at (100, 80)).
+HWND WindowBelowDialog()
 {
-    // The first skinned frame paint sets the region. The system's redraw of
-    // a new region would paint the whole dialog and its children a second
-    // time; a window below cut corners must still be told to paint there,
-    // else it would keep the dialog's pixels. Basalt cuts no corner,
-    // Clearwater does.
-    int cutCorners = 0;
-    for (const String& skin : skintest::ShippedSkins()) {
-        SCOPED_TRACE(skin);
-        auto manager = ShippedManager(skin);
-        // A plain window under the whole dialog (which is at (100, 80)).
-        HWND below = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 60, 40, 700, 500,
-                                     nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-        HWND dlg = MakeDialog(DialogStyle);
-        TzqProvider* provider = NewListedProvider(nullptr);
-        EXPECT_TRUE(provider->InitDialog(dlg));
-        TzqDialogWnd* w = provider->DialogWrapper.get();
-        int frames = 0;
-        TWindowHook spy = HookWndProc(dlg, [&](TMessage& M, const TCallPrevious& Previous) {
-            frames += M.Msg == WM_NCPAINT;
-            Previous(M);
-        });
-        UpdateWindow(below);
-        ValidateRect(below, nullptr);
-        RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_UPDATENOW);
-        EXPECT_EQ(1, frames) << "frame paints while the region went in";
-        HRGN region = CreateRectRgn(0, 0, 0, 0);
-        EXPECT_NE(ERROR, GetWindowRgn(dlg, region)) << "no region";
-        HRGN waiting = CreateRectRgn(0, 0, 0, 0);
-        GetUpdateRgn(below, waiting, FALSE);
-        const RECT dr = WindowRectOf(dlg);
-        for (const TRect& hole : w != nullptr ? w->CornerRects : TAOR{}) {
-            if (hole.right <= hole.left || hole.bottom <= hole.top)
-                continue;
-            ++cutCorners;
-            EXPECT_FALSE(PtInRegion(region, hole.left, hole.top)) << "corner at " << hole.left << "," << hole.top;
-            // The corner's pixel in the window below waits to be painted.
-            POINT at{dr.left + hole.left, dr.top + hole.top};
-            ScreenToClient(below, &at);
-            EXPECT_TRUE(PtInRegion(waiting, at.x, at.y))
-                << "the window below the corner at " << hole.left << "," << hole.top << " was not told to paint";
-        }
-        DeleteObject(waiting);
-        DeleteObject(region);
-        spy.Remove();
-        Close(dlg);
-        DestroyWindow(below);
-        FreeProviderList();
+    return CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 60, 40, 700, 500, nullptr, nullptr,
+                           GetModuleHandleW(nullptr), nullptr);
+}
+
+// Every corner that W's region cuts out of the dialog Dlg: outside the
+// region, and in the window Below waiting to be painted (Told) or not.
+// Gives how many corners are cut.
+int ExpectCutCorners(HWND Dlg, TzqDialogWnd* W, HWND Below, bool Told)
+{
+    int cut = 0;
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_NE(ERROR, GetWindowRgn(Dlg, region)) << "no region";
+    HRGN waiting = CreateRectRgn(0, 0, 0, 0);
+    GetUpdateRgn(Below, waiting, FALSE);
+    const RECT dr = WindowRectOf(Dlg);
+    for (const TRect& hole : W != nullptr ? W->CornerRects : TAOR{}) {
+        if (hole.right <= hole.left || hole.bottom <= hole.top)
+            continue;
+        ++cut;
+        EXPECT_FALSE(PtInRegion(region, hole.left, hole.top)) << "corner at " << hole.left << "," << hole.top;
+        POINT at{dr.left + hole.left, dr.top + hole.top};
+        ScreenToClient(Below, &at);
+        EXPECT_EQ(Told, PtInRegion(waiting, at.x, at.y) != 0)
+            << "the window below the corner at " << hole.left << "," << hole.top
+            << (Told ? " was not told to paint" : " was told to paint");
     }
-    EXPECT_GT(cutCorners, 0) << "no stored skin cuts a corner of the dialog";
+    DeleteObject(waiting);
+    DeleteObject(region);
+    return cut;
+}
+
+}   // namespace
+
+// The region goes in with one frame paint: the system's redraw of a new
+// region would paint the whole dialog and its children a second time. A
+// dialog skinned while it shows is cut at its first frame paint, and a
+// window below its cut corners must still be told to paint there, else it
+// would keep the dialog's pixels. A dialog skinned before it shows (a
+// message box is skinned as it is activated, before it is shown) is cut as
+// it is shown: its corners never covered anything, and no window below is
+// told to paint. Basalt cuts no corner, Clearwater does.
+TEST(DialogFrame, TheRegionGoesInWithOneFramePaintAndUncoversOnlyWhatTheDialogCovered)
+{
+    const struct {
+        const char* Name;
+        bool SkinnedHidden;
+    } cases[] = {{"skinned while it shows", false}, {"skinned before it shows", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        int cutCorners = 0;
+        for (const String& skin : skintest::ShippedSkins()) {
+            SCOPED_TRACE(skin);
+            auto manager = ShippedManager(skin);
+            HWND below = WindowBelowDialog();
+            HWND dlg = MakeDialog(DialogStyle);
+            if (c.SkinnedHidden)
+                ShowWindow(dlg, SW_HIDE);
+            TzqProvider* provider = NewListedProvider(nullptr);
+            EXPECT_TRUE(provider->InitDialog(dlg));
+            TzqDialogWnd* w = provider->DialogWrapper.get();
+            ASSERT_NE(nullptr, w);
+            int frames = 0;
+            TWindowHook spy = HookWndProc(dlg, [&](TMessage& M, const TCallPrevious& Previous) {
+                frames += M.Msg == WM_NCPAINT;
+                Previous(M);
+            });
+            UpdateWindow(below);
+            ValidateRect(below, nullptr);
+            if (c.SkinnedHidden) {
+                ShowWindow(dlg, SW_SHOWNA);
+                RedrawWindow(dlg, nullptr, nullptr, RDW_UPDATENOW);
+            } else {
+                RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_UPDATENOW);
+            }
+            EXPECT_EQ(1, frames) << "frame paints while the region went in";
+            EXPECT_EQ(1, w->FramePicturesBuilt) << "frame pictures built";
+            cutCorners += ExpectCutCorners(dlg, w, below, !c.SkinnedHidden);
+            spy.Remove();
+            Close(dlg);
+            DestroyWindow(below);
+            FreeProviderList();
+        }
+        EXPECT_GT(cutCorners, 0) << "no stored skin cuts a corner of the dialog";
+    }
 }
 
 TEST(DialogFrame, AnIdleSkinnedDialogPaintsNothing)

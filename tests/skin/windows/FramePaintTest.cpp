@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "ProviderSupport.h"
+#include "framework/WindowHooks.h"
 #include "skin/engine/paint/qControlTree.h"
 #include "skin/engine/paint/qSkinPaint.h"
 #include "tests/graphics/PaintProbe.h"
@@ -246,6 +247,48 @@ TEST(FramePaint, TheFrameFollowsTheActivationAfterASkinRefusedWithAWarning)
         ASSERT_NO_FATAL_FAILURE(Activate(f, other, active));
         expectLook(active);
     }
+}
+
+// An activation change, each way: the skinned frame is painted once (the
+// WM_ACTIVATE after WM_NCACTIVATE finds it shown already), the form's
+// redraw is never switched off for it, and a child window's paint that was
+// waiting when the activation moved is still delivered (redraw switched
+// off and on threw it away: the child kept its old pixels).
+TEST(FramePaint, AnActivationChangePaintsTheFrameOnceAndKeepsThePaintsWaiting)
+{
+    auto manager = ShippedManager("Terracotta");
+    TSkinnedForm f(bsSizeable);
+    TForm other(Application);
+    other.SetBounds(700, 600, 200, 120);
+    HWND child = CreateWindowExW(0, L"STATIC", L"waiting", WS_CHILD | WS_VISIBLE, 10, 10, 120, 40, f.Wnd(), nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(nullptr, child);
+    int childPaints = 0;
+    TWindowHook childSpy = HookWndProc(child, [&](TMessage& M, const TCallPrevious& Previous) {
+        childPaints += M.Msg == WM_PAINT;
+        Previous(M);
+    });
+    int framePaints = 0, redrawSwitches = 0;
+    TWindowHook formSpy = HookWndProc(f.Wnd(), [&](TMessage& M, const TCallPrevious& Previous) {
+        framePaints += M.Msg == WM_NCPAINT;
+        redrawSwitches += M.Msg == WM_SETREDRAW;
+        Previous(M);
+    });
+    for (const bool active : {false, true}) {
+        SCOPED_TRACE(active ? "activated" : "deactivated");
+        RedrawWindow(f.Wnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        gui::PumpFor(40);
+        InvalidateRect(child, nullptr, TRUE);
+        childPaints = framePaints = redrawSwitches = 0;
+        ASSERT_NO_FATAL_FAILURE(Activate(f, other, active));
+        EXPECT_TRUE(gui::PumpUntil([&] { return childPaints > 0; }, 2000)) << "the child's waiting paint was lost";
+        gui::PumpFor(40);
+        EXPECT_EQ(1, framePaints) << "frame paints of one activation change";
+        EXPECT_EQ(0, redrawSwitches) << "WM_SETREDRAW sent to the form";
+    }
+    childSpy.Remove();
+    formSpy.Remove();
+    DestroyWindow(child);
 }
 
 TEST(FramePaint, GdiObjectsStayFlatOverAThousandFrameRepaints)
