@@ -75,6 +75,15 @@ bool FadeShowsFrames(int Time);
 // gone and the form thawed afterwards, on every path.
 void AnimateFormShow(TCustomForm* Form, int Time);
 
+// Keeps the look of Form as it is drawn now, read from its own window
+// (which costs no trip to the display the way a read of the screen does),
+// before it freezes for a change: the cover that RepaintUnderCover or a
+// fade puts over the form then shows it instead of a capture of the
+// screen. Each cover takes its form's kept look; DropKeptLooks lets go of
+// those left.
+void KeepFormLook(TCustomForm* Form);
+void DropKeptLooks();
+
 // Covers Form (frozen) with what the screen shows of it, its old look,
 // while Repaint thaws and paints it, and takes the cover away once the new
 // look is complete on the screen: the screen never shows the form half
