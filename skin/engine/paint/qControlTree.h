@@ -38,8 +38,11 @@ void AnnounceToForm(TControl* Control);
 // Sub-command 6 to every child control, or to every child window.
 void RepaintChildControls(TWinControl* Control);
 void RepaintChildWindows(const std::vector<HWND>& Children);
-// The child windows of Wnd, top of the z-order first. Each step of the walk
-// asks Wine's server, so a paint walks once and hands the list on.
+// The child windows of Wnd, top of the z-order first when walked. Each step
+// of a walk asks Wine's server, so a paint asks once and hands the list on;
+// the list of the last call for Wnd is checked with two questions and given
+// again while Wnd has the same children (their order among themselves may
+// have changed since).
 std::vector<HWND> ChildWindows(HWND Wnd);
 // Hands a skin-change message down to the skinned parts of a tree.
 void BroadcastToChildControls(TWinControl* Control, TMessage& Message);
