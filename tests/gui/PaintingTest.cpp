@@ -230,8 +230,9 @@ TEST_F(Painting, AnAutoSizedLabelMeasuresAgainOnlyWhenItsFontsShapeChanges)
         c.Change(label->Font());
         EXPECT_EQ(c.Measures ? before + 1 : before, label->Measured);
         const TRect now = label->BoundsRect();
-        if (!c.Measures)
+        if (!c.Measures) {
             EXPECT_TRUE(EqualRect(&bounds, &now)) << "bounds kept";
+        }
     }
     EXPECT_LT(label->Height(), 14) << "an 8-pixel font measured to its own height";
     // Measuring stopped by AutoSize off is done again when it comes back on,

@@ -215,8 +215,9 @@ TEST(FormFade, ALookKeptAsTheFormFrozeCoversItWithoutAScreenCapture)
             RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         });
         EXPECT_EQ(c.KeptCovers, covered);
-        if (c.KeptCovers)
+        if (c.KeptCovers) {
             EXPECT_EQ(ColorToRGB(clTeal), seen) << "the kept look while the form repaints";
+        }
         EXPECT_EQ(nullptr, OutputWindow());
         EXPECT_TRUE(Thawed(form.get()));
         // Used once: the next repaint finds no kept look and no capture.
