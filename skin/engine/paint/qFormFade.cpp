@@ -272,7 +272,9 @@ void KeepFormLook(TCustomForm* Form)
     RECT r;
     if (!GetWindowRect(wnd, &r) || r.right <= r.left || r.bottom <= r.top)
         return;
-    auto picture = std::make_unique<TBitmap>(r.right - r.left, r.bottom - r.top, TPixelFormat::pf24bit);
+    // In the pixel format of the window's own pixels under Wine: the copy
+    // converts nothing.
+    auto picture = std::make_unique<TBitmap>(r.right - r.left, r.bottom - r.top, TPixelFormat::pf32bit);
     HDC dc = GetDCEx(wnd, nullptr, DCX_WINDOW | DCX_CACHE);
     if (dc == nullptr)
         return;
