@@ -194,6 +194,15 @@ Byte* TBitmap::ScanLine(int Row)
     return FBits + static_cast<std::size_t>(FHeight - 1 - Row) * RowBytes();
 }
 
+TBitmapRows TBitmap::Rows()
+{
+    if (FBits == nullptr)
+        return {};
+    GdiFlush();   // drawing through the canvas may still be queued
+    const std::ptrdiff_t stride = RowBytes();
+    return {FBits + static_cast<std::size_t>(FHeight - 1) * stride, -stride};
+}
+
 TCanvas* TBitmap::Canvas()
 {
     if (!FCanvas)

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "framework/BitmapRows.h"
 #include "framework/Graphics.h"
 
 enum class TPixelFormat { pf24bit, pf32bit };
@@ -44,6 +45,10 @@ public:
     // Pending GDI drawing is finished first. Raises EInvalidGraphic for a
     // row outside the bitmap.
     Byte* ScanLine(int Row);
+    // Every row at once, for a walk over many rows or pixels: the pending
+    // GDI drawing is finished here, once. Nothing may draw through GDI on
+    // the bitmap during the walk. Empty (Top null) for an empty bitmap.
+    TBitmapRows Rows();
 
     // A canvas that draws into the pixels (a memory DC, created on first use).
     TCanvas* Canvas();

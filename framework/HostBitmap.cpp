@@ -59,6 +59,13 @@ Byte* TBitmap::ScanLine(int Row)
     return FPixels.data() + static_cast<std::size_t>(Row) * static_cast<std::size_t>(RowBytes());
 }
 
+TBitmapRows TBitmap::Rows()
+{
+    if (FPixels.empty())
+        return {};
+    return {FPixels.data(), RowBytes()};
+}
+
 void TBitmap::SetTransparent(bool Value)
 {
     if (Value == FTransparent)

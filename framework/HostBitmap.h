@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "framework/BitmapRows.h"
 #include "framework/HostGraphics.h"
 
 enum class TPixelFormat { pf24bit, pf32bit };
@@ -33,6 +34,8 @@ public:
     // Row Row (0 = top), blue-green-red(-alpha) per pixel; EInvalidGraphic
     // for a row outside the bitmap.
     Byte* ScanLine(int Row);
+    // Every row at once; empty (Top null) for an empty bitmap.
+    TBitmapRows Rows();
 
     bool Transparent() const { return FTransparent; }
     void SetTransparent(bool Value);

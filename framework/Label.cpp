@@ -1,5 +1,7 @@
 #include "framework/Label.h"
 
+#include <cstring>
+
 #include "framework/Codepage.h"
 #include "framework/WinControl.h"
 
@@ -52,7 +54,9 @@ void TCustomLabel::TextChanged()
 
 void TCustomLabel::FontChanged()
 {
-    AdjustBounds();
+    const LOGFONTW font = Font()->LogFont();
+    if (!FMeasured || std::memcmp(&font, &FMeasuredFont, sizeof font) != 0)
+        AdjustBounds();
     Invalidate();
 }
 
@@ -77,6 +81,7 @@ UINT TCustomLabel::DrawFlags() const
 // a screen DC.
 void TCustomLabel::AdjustBounds()
 {
+    FMeasured = false;
     if (!FAutoSize || IsLoading())
         return;
     TCanvas* canvas = Canvas();
@@ -100,6 +105,8 @@ void TCustomLabel::AdjustBounds()
         canvas->SetHandle(nullptr);
         ReleaseDC(nullptr, screen);
     }
+    FMeasuredFont = Font()->LogFont();
+    FMeasured = true;
     int left = Left();
     if (FAlignment == taRightJustify && !FWordWrap)
         left += Width() - RectWidth(r);

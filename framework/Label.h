@@ -51,6 +51,11 @@ private:
     TTextLayout FLayout = tlTop;
     bool FWordWrap = false;
     bool FTransparent = false;
+    // The font of the last measurement, while AdjustBounds's last call
+    // measured: a font change that leaves it as it was (a colour) keeps the
+    // bounds without measuring again.
+    LOGFONTW FMeasuredFont{};
+    bool FMeasured = false;
 };
 
 class TLabel : public TCustomLabel {

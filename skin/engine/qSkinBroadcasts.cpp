@@ -207,13 +207,22 @@ void RemoveHookedForm(TComponent* Form)
 void FreezeSkinnedForms(TqSkinManager* Manager)
 {
     const THookedWalk walk;
-    for (std::size_t i = 0; i < HookedForms.size(); ++i)
-        if (FrozenProvider(HookedForms[i], Manager) != nullptr)
-            SendMessageW(static_cast<TCustomForm*>(HookedForms[i])->Handle(), WM_SETREDRAW, 0, 0);
+    for (std::size_t i = 0; i < HookedForms.size(); ++i) {
+        if (FrozenProvider(HookedForms[i], Manager) == nullptr)
+            continue;
+        auto* form = static_cast<TCustomForm*>(HookedForms[i]);
+        // Its look as it freezes is what shows over it while it repaints.
+        KeepFormLook(form);
+        SendMessageW(form->Handle(), WM_SETREDRAW, 0, 0);
+    }
 }
 
 void ThawSkinnedForms(TqSkinManager* Manager, bool Animate)
 {
+    // The kept looks of forms that no cover took go with the thaw.
+    struct TDropKeptLooks {
+        ~TDropKeptLooks() { DropKeptLooks(); }
+    } dropKeptLooks;
     const THookedWalk walk;
     for (std::size_t i = 0; i < HookedForms.size(); ++i) {
         TqStateHolder* provider = FrozenProvider(HookedForms[i], Manager);

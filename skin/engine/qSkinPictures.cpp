@@ -137,9 +137,10 @@ void DecodeBmp(const Byte* Data, std::size_t Size, TBitmap& Bmp, Int64* PixelsLe
     Bmp.Assign(nullptr);
     Bmp.SetPixelFormat(TPixelFormat::pf24bit);
     Bmp.SetSize(static_cast<int>(width), static_cast<int>(height));
+    const TBitmapRows rows = Bmp.Rows();
     for (Int64 y = 0; y < height; ++y) {
         const Byte* src = Data + offBits + rowBytes * (topDown ? y : height - 1 - y);
-        Byte* dst = Bmp.ScanLine(static_cast<int>(y));
+        Byte* dst = rows[static_cast<int>(y)];
         for (Int64 x = 0; x < width; ++x, dst += 3) {
             if (bits <= 8) {
                 const Int64 bit = x * bits;
@@ -280,8 +281,9 @@ bool DecodeJpegInto(const Byte* Data, std::size_t Size, TBitmap& Bmp, TJpegError
             jpeg_destroy_decompress(&info);
             throw;
         }
+        const TBitmapRows rows = Bmp.Rows();
         while (info.output_scanline < info.output_height) {
-            JSAMPROW row = Bmp.ScanLine(static_cast<int>(info.output_scanline));
+            JSAMPROW row = rows[static_cast<int>(info.output_scanline)];
             if (jpeg_read_scanlines(&info, &row, 1) != 1)
                 break;
         }

@@ -14,8 +14,9 @@ void RecolourPixels(TBitmap& Bmp, Op Change)
     const int bytes = Bmp.BytesPerPixel();
     // Skin pictures hold few colours: each is changed once.
     std::unordered_map<TColor, TColor> done;
+    const TBitmapRows rows = Bmp.Rows();
     for (int y = 0; y < Bmp.Height(); ++y) {
-        Byte* p = Bmp.ScanLine(y);
+        Byte* p = rows[y];
         for (int x = 0; x < Bmp.Width(); ++x, p += bytes) {
             if ((p[0] == p[1] && p[1] == p[2]) || (p[0] == 0xFF && p[1] == 0 && p[2] == 0xFF))
                 continue;

@@ -40,11 +40,11 @@ LRESULT SendSkinCommandTo(TControl* Control, int SubCommand, LPARAM LParam = 0)
 // Row access to a 24- or 32-bit bitmap for the masked copy.
 struct TPixelRows {
     explicit TPixelRows(TBitmap* Bmp)
-        : Bitmap(Bmp), Bytes(Bmp->BytesPerPixel()), Width(Bmp->Width()), Height(Bmp->Height())
+        : Rows(Bmp->Rows()), Bytes(Bmp->BytesPerPixel()), Width(Bmp->Width()), Height(Bmp->Height())
     {
     }
-    Byte* At(int X, int Y) const { return Bitmap->ScanLine(Y) + X * Bytes; }
-    TBitmap* Bitmap;
+    Byte* At(int X, int Y) const { return Rows[Y] + X * Bytes; }
+    TBitmapRows Rows;
     int Bytes;
     int Width;
     int Height;

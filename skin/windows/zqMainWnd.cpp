@@ -389,15 +389,15 @@ void RebuildWindowCache(TqCommonData* Data, HWND Handle, bool PlainFrame)
 
 namespace {
 
-TColor PixelOf(TBitmap* B, int X, int Y)
+TColor PixelOf(const TBitmapRows& Rows, int Bytes, int X, int Y)
 {
-    const Byte* p = B->ScanLine(Y) + X * B->BytesPerPixel();
+    const Byte* p = Rows[Y] + X * Bytes;
     return RGBToColor(p[2], p[1], p[0]);
 }
 
-void PutPixel(TBitmap* B, int X, int Y, const Byte* From)
+void PutPixel(const TBitmapRows& Rows, int Bytes, int X, int Y, const Byte* From)
 {
-    Byte* p = B->ScanLine(Y) + X * B->BytesPerPixel();
+    Byte* p = Rows[Y] + X * Bytes;
     p[0] = From[0];
     p[1] = From[1];
     p[2] = From[2];
@@ -454,6 +454,14 @@ void PaintWindowCorners(TqCommonData* Data, int State, TzqMainWnd* Object)
     Byte colour[3] = {static_cast<Byte>((parentColor >> 16) & 0xFF), static_cast<Byte>((parentColor >> 8) & 0xFF),
                       static_cast<Byte>(parentColor & 0xFF)};
 
+    // The rows of the three pictures, reached once for the four corners.
+    const TBitmapRows pictureRows = picture->Rows();
+    const TBitmapRows cacheRows = cache->Rows();
+    const TBitmapRows parentRows =
+        textured && parentCache.Ready && parentCache.Bmp ? parentCache.Bmp->Rows() : TBitmapRows{};
+    const int pictureBytes = picture->BytesPerPixel();
+    const int cacheBytes = cache->BytesPerPixel();
+
     // One corner block: (SX, SY) of the frame onto (DX, DY) of the cache.
     const auto corner = [&](int SX, int SY, int BW, int BH, int DX, int DY) {
         for (int y = 0; y < BH; ++y)
@@ -462,7 +470,7 @@ void PaintWindowCorners(TqCommonData* Data, int State, TzqMainWnd* Object)
                 if (px < 0 || py < 0 || px >= picture->Width() || py >= picture->Height() || cx < 0 || cy < 0 ||
                     cx >= cache->Width() || cy >= cache->Height())
                     continue;
-                if (PixelOf(picture, px, py) != clSkinTransparent)
+                if (PixelOf(pictureRows, pictureBytes, px, py) != clSkinTransparent)
                     continue;
                 if (textured) {
                     if (!parentCache.Ready || !parentCache.Bmp)
@@ -471,9 +479,9 @@ void PaintWindowCorners(TqCommonData* Data, int State, TzqMainWnd* Object)
                     const int qy = cy + Object->OffsetInParent.y + parentCache.Y;
                     if (qx < 0 || qy < 0 || qx >= parentCache.Bmp->Width() || qy >= parentCache.Bmp->Height())
                         continue;
-                    PutPixel(cache, cx, cy, parentCache.Bmp->ScanLine(qy) + qx * parentCache.Bmp->BytesPerPixel());
+                    PutPixel(cacheRows, cacheBytes, cx, cy, parentRows[qy] + qx * parentCache.Bmp->BytesPerPixel());
                 } else if (parentColor != clSkinTransparent) {
-                    PutPixel(cache, cx, cy, colour);
+                    PutPixel(cacheRows, cacheBytes, cx, cy, colour);
                 }
             }
     };

@@ -64,14 +64,10 @@ TzqPictureInputs& TzqPictureInputs::AddParentBackground(const TzqMainWnd& Wnd, c
     Add(static_cast<std::uint64_t>(static_cast<int>(Parent.Bmp->PixelFormat())));
     if (right <= left || bottom <= top)
         return *this;
-    // The rows are reached from the first two: each scan line asked for
-    // flushes the drawing queued, and under Wine that pushes every window's
-    // pending pixels to the display.
     const int bytes = Parent.Bmp->BytesPerPixel();
-    const Byte* row = Parent.Bmp->ScanLine(top);
-    const std::ptrdiff_t delta = bottom - top > 1 ? Parent.Bmp->ScanLine(top + 1) - row : 0;
-    for (int y = top; y < bottom; ++y, row += delta)
-        Fold(row + left * bytes, static_cast<std::size_t>(right - left) * bytes);
+    const TBitmapRows rows = Parent.Bmp->Rows();
+    for (int y = top; y < bottom; ++y)
+        Fold(rows[y] + left * bytes, static_cast<std::size_t>(right - left) * bytes);
     return *this;
 }
 

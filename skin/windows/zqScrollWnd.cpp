@@ -65,6 +65,8 @@ int PortionAt(TzqScrollBar* Bar, TRect R, TPoint P)
 void CopyInto(TBitmap* Dst, int X, int Y, TBitmap* Src)
 {
     const int bpp = Dst->BytesPerPixel();
+    const TBitmapRows to = Dst->Rows();
+    const TBitmapRows from = Src->Rows();
     for (int y = 0; y < Src->Height(); ++y) {
         const int dy = Y + y;
         if (dy < 0 || dy >= Dst->Height())
@@ -73,7 +75,7 @@ void CopyInto(TBitmap* Dst, int X, int Y, TBitmap* Src)
         const int x2 = std::min(Src->Width(), Dst->Width() - X);
         if (x1 >= x2)
             continue;
-        std::memcpy(Dst->ScanLine(dy) + (X + x1) * bpp, Src->ScanLine(y) + x1 * bpp,
+        std::memcpy(to[dy] + (X + x1) * bpp, from[y] + x1 * bpp,
                     static_cast<std::size_t>(x2 - x1) * bpp);
     }
 }

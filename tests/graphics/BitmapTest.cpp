@@ -84,6 +84,30 @@ TEST(Bitmap, ScanLinesRunFromTheTopInBlueGreenRedOrder)
     }
 }
 
+// The rows taken at once are the scan lines, hold what the canvas drew just
+// before, and what is written through them shows on the canvas.
+TEST(Bitmap, RowsTakenAtOnceAreTheScanLines)
+{
+    for (TPixelFormat format : {TPixelFormat::pf24bit, TPixelFormat::pf32bit}) {
+        SCOPED_TRACE(format == TPixelFormat::pf24bit ? "24 bits" : "32 bits");
+        TBitmap b(5, 3, format);
+        Clear(b, clGray);
+        b.Canvas()->Brush()->SetColor(RGBToColor(10, 20, 30));
+        b.Canvas()->FillRect(Rect(0, 2, 5, 3));   // the bottom row, by GDI
+        const TBitmapRows rows = b.Rows();
+        for (int y = 0; y < b.Height(); ++y)
+            EXPECT_EQ(rows[y], b.ScanLine(y)) << "row " << y;
+        EXPECT_EQ(rows[2][b.BytesPerPixel() * 4 + 0], 30);
+        EXPECT_EQ(rows[2][b.BytesPerPixel() * 4 + 2], 10);
+        rows[1][0] = 3;
+        rows[1][1] = 2;
+        rows[1][2] = 1;
+        EXPECT_EQ(b.Canvas()->Pixels(0, 1), RGBToColor(1, 2, 3));
+    }
+    TBitmap empty;
+    EXPECT_EQ(empty.Rows().Top, nullptr);
+}
+
 TEST(Bitmap, PixelFormatConversionKeepsTheColours)
 {
     TBitmap b(5, 4, TPixelFormat::pf32bit);

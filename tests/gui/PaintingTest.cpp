@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <string>
@@ -182,6 +183,67 @@ TEST_F(Painting, APaintHandlerThatRaisesLeaksNoGdiObjects)
     EXPECT_EQ(reported, 20);
     Form->OnPaint = nullptr;
     Application->OnException = nullptr;
+}
+
+// A label that counts its measurements (the text step with DT_CALCRECT).
+class TMeasuredLabel : public TLabel {
+public:
+    using TLabel::TLabel;
+    int Measured = 0;
+
+protected:
+    void DrawLabelText(TRect& R, UINT Flags) override
+    {
+        if ((Flags & DT_CALCRECT) != 0)
+            ++Measured;
+        TLabel::DrawLabelText(R, Flags);
+    }
+};
+
+TEST_F(Painting, AnAutoSizedLabelMeasuresAgainOnlyWhenItsFontsShapeChanges)
+{
+    // A colour (as a skin's re-colouring sets) cannot change the text's
+    // size: the label keeps its bounds without measuring. Every other
+    // change of the font measures, and the bounds follow it.
+    auto* label = new TMeasuredLabel(Form);
+    label->SetParent(Form);
+    label->SetCaption("波特率 38400");
+    Form->Show();
+    struct TCase {
+        const char* Name;
+        std::function<void(TFont*)> Change;
+        bool Measures;
+    };
+    const TCase cases[] = {
+        {"colour", [](TFont* F) { F->SetColor(clRed); }, false},
+        {"the same colour again", [](TFont* F) { F->SetColor(clRed); }, false},
+        {"size", [](TFont* F) { F->SetSize(14); }, true},
+        {"colour after a size", [](TFont* F) { F->SetColor(clBlue); }, false},
+        {"style", [](TFont* F) { F->SetStyle(TFontStyles{TFontStyle::fsBold}); }, true},
+        {"height", [](TFont* F) { F->SetHeight(-8); }, true},
+        {"colour after a height", [](TFont* F) { F->SetColor(clGreen); }, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const int before = label->Measured;
+        const TRect bounds = label->BoundsRect();
+        c.Change(label->Font());
+        EXPECT_EQ(c.Measures ? before + 1 : before, label->Measured);
+        const TRect now = label->BoundsRect();
+        if (!c.Measures) {
+            EXPECT_TRUE(EqualRect(&bounds, &now)) << "bounds kept";
+        }
+    }
+    EXPECT_LT(label->Height(), 14) << "an 8-pixel font measured to its own height";
+    // Measuring stopped by AutoSize off is done again when it comes back on,
+    // and a colour change then measures nothing.
+    label->SetAutoSize(false);
+    label->Font()->SetSize(12);
+    const int off = label->Measured;
+    label->SetAutoSize(true);
+    EXPECT_EQ(off + 1, label->Measured);
+    label->Font()->SetColor(clMaroon);
+    EXPECT_EQ(off + 1, label->Measured);
 }
 
 TEST_F(Painting, LabelsAreGreyedWithTheirParent)

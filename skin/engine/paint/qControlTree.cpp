@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
 
 #include "framework/Application.h"
 #include "framework/Form.h"
@@ -194,11 +195,42 @@ void RepaintChildWindows(const std::vector<HWND>& Children)
             SendSkinCommand(child, scmFinishUpdate, 0);
 }
 
+namespace {
+
+// Whether Children, the child windows of Wnd found by an earlier walk, are
+// its children still. A child gone, destroyed or moved to another parent
+// fails the first checks, which need no trip to Wine's server. A window
+// made as a child of Wnd, or moved in, is put at one end of its siblings:
+// then the first child or the one after the last is another. Two questions
+// to the server, where a walk asks one for each child.
+bool StillTheChildren(HWND Wnd, const std::vector<HWND>& Children)
+{
+    for (HWND child : Children)
+        if (!IsWindow(child) || GetAncestor(child, GA_PARENT) != Wnd)
+            return false;
+    if (Children.empty())
+        return GetTopWindow(Wnd) == nullptr;
+    return GetTopWindow(Wnd) == Children.front() && GetWindow(Children.back(), GW_HWNDNEXT) == nullptr;
+}
+
+}   // namespace
+
 std::vector<HWND> ChildWindows(HWND Wnd)
 {
+    // The lists of the windows that paint by them, kept from their last
+    // walk; bounded, as windows come and go (dialogs).
+    static std::unordered_map<HWND, std::vector<HWND>> kept;
+    if (const auto found = kept.find(Wnd); found != kept.end()) {
+        if (StillTheChildren(Wnd, found->second))
+            return found->second;
+        kept.erase(found);
+    }
     std::vector<HWND> children;
     for (HWND child = GetTopWindow(Wnd); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
         children.push_back(child);
+    if (kept.size() >= 64)
+        kept.clear();
+    kept.emplace(Wnd, children);
     return children;
 }
 

@@ -38,8 +38,11 @@ void AnnounceToForm(TControl* Control);
 // Sub-command 6 to every child control, or to every child window.
 void RepaintChildControls(TWinControl* Control);
 void RepaintChildWindows(const std::vector<HWND>& Children);
-// The child windows of Wnd, top of the z-order first. Each step of the walk
-// asks Wine's server, so a paint walks once and hands the list on.
+// The child windows of Wnd, top of the z-order first when walked. Each step
+// of a walk asks Wine's server, so a paint asks once and hands the list on;
+// the list of the last call for Wnd is checked with two questions and given
+// again while Wnd has the same children (their order among themselves may
+// have changed since).
 std::vector<HWND> ChildWindows(HWND Wnd);
 // Hands a skin-change message down to the skinned parts of a tree.
 void BroadcastToChildControls(TWinControl* Control, TMessage& Message);
@@ -74,6 +77,15 @@ bool FadeShowsFrames(int Time);
 // Fades Form in over Time ms, then shows it as it is; the output window is
 // gone and the form thawed afterwards, on every path.
 void AnimateFormShow(TCustomForm* Form, int Time);
+
+// Keeps the look of Form as it is drawn now, read from its own window
+// (which costs no trip to the display the way a read of the screen does),
+// before it freezes for a change: the cover that RepaintUnderCover or a
+// fade puts over the form then shows it instead of a capture of the
+// screen. Each cover takes its form's kept look; DropKeptLooks lets go of
+// those left.
+void KeepFormLook(TCustomForm* Form);
+void DropKeptLooks();
 
 // Covers Form (frozen) with what the screen shows of it, its old look,
 // while Repaint thaws and paints it, and takes the cover away once the new

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "framework/Application.h"
 #include "framework/Form.h"
@@ -15,6 +16,29 @@ namespace {
 
 TOutputWindow* TheOutputWindow = nullptr;
 std::unique_ptr<TBitmap> ScreenCapture;
+
+// The looks of forms kept as they froze for a skin change, each the
+// picture its cover shows while it repaints.
+struct TKeptLook {
+    HWND Wnd = nullptr;
+    std::unique_ptr<TBitmap> Picture;
+};
+std::vector<TKeptLook> KeptLooks;
+
+// The kept look of Wnd, taken out of the kept ones; nullptr when none was
+// kept or the window's size has changed since.
+std::unique_ptr<TBitmap> TakeKeptLook(HWND Wnd, int Width, int Height)
+{
+    const auto kept = std::find_if(KeptLooks.begin(), KeptLooks.end(),
+                                   [Wnd](const TKeptLook& Look) { return Look.Wnd == Wnd; });
+    if (kept == KeptLooks.end())
+        return nullptr;
+    std::unique_ptr<TBitmap> picture = std::move(kept->Picture);
+    KeptLooks.erase(kept);
+    if (picture->Width() != Width || picture->Height() != Height)
+        return nullptr;
+    return picture;
+}
 
 bool CaptureScreen(HDC Screen, HDC Into, const RECT& Window)
 {
@@ -211,6 +235,8 @@ namespace {
 void CoverForm(TCustomForm* Form)
 {
     try {
+        if (!ScreenCapture)
+            ScreenCapture = TakeKeptLook(Form->Handle(), Form->Width(), Form->Height());
         if (!ScreenCapture) {
             RECT r;
             GetWindowRect(Form->Handle(), &r);
@@ -237,6 +263,34 @@ void CoverForm(TCustomForm* Form)
 }
 
 }   // namespace
+
+void KeepFormLook(TCustomForm* Form)
+{
+    if (Form == nullptr || !Form->HandleAllocated() || !IsWindowVisible(Form->Handle()))
+        return;
+    const HWND wnd = Form->Handle();
+    RECT r;
+    if (!GetWindowRect(wnd, &r) || r.right <= r.left || r.bottom <= r.top)
+        return;
+    // In the pixel format of the window's own pixels under Wine: the copy
+    // converts nothing.
+    auto picture = std::make_unique<TBitmap>(r.right - r.left, r.bottom - r.top, TPixelFormat::pf32bit);
+    HDC dc = GetDCEx(wnd, nullptr, DCX_WINDOW | DCX_CACHE);
+    if (dc == nullptr)
+        return;
+    const bool taken = BitBlt(picture->Canvas()->Handle(), 0, 0, picture->Width(), picture->Height(), dc, 0, 0,
+                              SRCCOPY) != FALSE;
+    ReleaseDC(wnd, dc);
+    if (!taken)
+        return;
+    TakeKeptLook(wnd, 0, 0);   // an older one of the same window goes
+    KeptLooks.push_back(TKeptLook{wnd, std::move(picture)});
+}
+
+void DropKeptLooks()
+{
+    KeptLooks.clear();
+}
 
 void RepaintUnderCover(TCustomForm* Form, const std::function<void()>& Repaint)
 {

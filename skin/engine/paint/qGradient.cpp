@@ -99,6 +99,7 @@ void PaintTopToBottom(TBitmap* Bmp, const TRect& R, const TqGradArray& Bands, in
     const int bpp = Bmp->BytesPerPixel();
     if (lastCol < R.left)
         return;
+    const TBitmapRows rows = Bmp->Rows();
     int e = R.top + Offset;
     for (std::size_t i = 0; i < Bands.size(); ++i) {
         const TqGradient& band = Bands[i];
@@ -115,7 +116,7 @@ void PaintTopToBottom(TBitmap* Bmp, const TRect& R, const TqGradArray& Bands, in
         // One colour a row: computed once, then the row filled with it.
         const TColorRamp ramp(band.Color1, band.Color2, e - s);
         for (int y = std::max(s, 0); y <= e; ++y) {
-            Byte* row = Bmp->ScanLine(y);
+            Byte* row = rows[y];
             ramp.Put(row + R.left * bpp, y - s);
             FillRowFromFirst(row, R.left, lastCol, bpp);
         }
@@ -131,7 +132,8 @@ void PaintLeftToRight(TBitmap* Bmp, const TRect& R, const TqGradArray& Bands)
     // Every row is the same: the first is painted band by band, marking the
     // pixels it writes; the others copy those pixels from it.
     std::vector<bool> written(static_cast<std::size_t>(lastCol) + 1, false);
-    Byte* first = Bmp->ScanLine(R.top);
+    const TBitmapRows rows = Bmp->Rows();
+    Byte* first = rows[R.top];
     int l = R.left;
     for (std::size_t i = 0; i < Bands.size(); ++i) {
         const TqGradient& band = Bands[i];
@@ -157,7 +159,7 @@ void PaintLeftToRight(TBitmap* Bmp, const TRect& R, const TqGradArray& Bands)
         while (end + 1 <= lastCol && written[end + 1])
             ++end;
         for (int y = R.top + 1; y < R.bottom; ++y) {
-            Byte* row = Bmp->ScanLine(y);
+            Byte* row = rows[y];
             if (bpp == 3)
                 std::memcpy(row + x * 3, first + x * 3, static_cast<std::size_t>(end - x + 1) * 3);
             else

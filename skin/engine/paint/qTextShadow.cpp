@@ -21,8 +21,9 @@ void TqBlurBuffer::Blur(TBitmap& Mask, int Passes)
     // The cells of the shape, found once and stamped in every pass.
     std::vector<std::size_t> shape;
     const int step = Mask.BytesPerPixel();
+    const TBitmapRows rows = Mask.Rows();
     for (int y = 0; y < FHeight && FWidth > 0; ++y) {
-        const Byte* row = Mask.ScanLine(y);
+        const Byte* row = rows[y];
         for (int x = 0; x < FWidth; ++x)
             if (row[static_cast<std::size_t>(x) * static_cast<std::size_t>(step)] != 0)
                 shape.push_back(Index(x + 1, y + 1));
@@ -48,8 +49,9 @@ void ComposeShadow(TBitmap& Picture, const TqBlurBuffer& Blur, TColor Shadow, bo
     // Blue, green, red: the order of the pixel bytes.
     const unsigned s[3] = {(Shadow >> 16) & 0xFFu, (Shadow >> 8) & 0xFFu, Shadow & 0xFFu};
     const unsigned b[3] = {(Background >> 16) & 0xFFu, (Background >> 8) & 0xFFu, Background & 0xFFu};
+    const TBitmapRows rows = Picture.Rows();
     for (int y = 0; y < h; ++y) {
-        Byte* p = Picture.ScanLine(y);
+        Byte* p = rows[y];
         for (int x = 0; x < w; ++x, p += step) {
             const unsigned level = Blur.Level(x, y);
             for (int c = 0; c < 3; ++c) {

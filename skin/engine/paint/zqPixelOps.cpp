@@ -53,8 +53,9 @@ bool Open(TBitmap* Bmp, View& V)
     V.W = Bmp->Width();
     V.H = Bmp->Height();
     V.Bpp = Bmp->BytesPerPixel();
-    V.Line0 = Bmp->ScanLine(0);
-    V.Delta = Bmp->ScanLine(1) - V.Line0;
+    const TBitmapRows rows = Bmp->Rows();
+    V.Line0 = rows.Top;
+    V.Delta = rows.Step;
     return true;
 }
 
@@ -636,8 +637,9 @@ bool TzqFastBitmap::Attach(TBitmap* Bmp)
         Width = 0;
         throw EInvalidGraphic("Bitmap format is not supported");
     }
-    Line0 = Bmp->ScanLine(0);
-    Delta = Bmp->ScanLine(1) - Line0;
+    const TBitmapRows rows = Bmp->Rows();
+    Line0 = rows.Top;
+    Delta = rows.Step;
     return true;
 }
 

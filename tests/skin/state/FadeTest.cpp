@@ -181,6 +181,59 @@ TEST(FormFade, ARepaintUnderCoverShowsTheOldLookUntilTheNewOneIsComplete)
     EXPECT_EQ(ColorToRGB(clMaroon), gui::PixelAt(shot.get(), 150, 100)) << "the form in its new look afterwards";
 }
 
+TEST(FormFade, ALookKeptAsTheFormFrozeCoversItWithoutAScreenCapture)
+{
+    // The form's look kept as it freezes is what the cover shows: the
+    // screen is not read (a capture of it fails here), and the kept look
+    // is used once. A look kept at another size is not used.
+    auto form = ShownForm();
+    FadeHooks().Capture = [](HDC, HDC, const RECT&) { return false; };
+    struct TCase {
+        const char* Name;
+        bool Resized;       // the form's size changes between keeping and covering
+        bool KeptCovers;    // the kept look covers the form
+    };
+    for (const TCase& c : {TCase{"same size", false, true}, TCase{"resized since", true, false}}) {
+        SCOPED_TRACE(c.Name);
+        form->SetColor(clTeal);
+        form->Update();
+        KeepFormLook(form.get());
+        SendMessageW(form->Handle(), WM_SETREDRAW, 0, 0);
+        form->SetColor(clMaroon);
+        if (c.Resized)
+            form->SetBounds(60, 60, 320, 200);
+        bool covered = false;
+        COLORREF seen = CLR_INVALID;
+        RepaintUnderCover(form.get(), [&] {
+            covered = OutputWindow() != nullptr && IsWindowVisible(OutputWindow()->Handle());
+            if (covered) {
+                HDC dc = GetWindowDC(OutputWindow()->Handle());
+                seen = GetPixel(dc, 150, 100);
+                ReleaseDC(OutputWindow()->Handle(), dc);
+            }
+            SendMessageW(form->Handle(), WM_SETREDRAW, 1, 0);
+            RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        });
+        EXPECT_EQ(c.KeptCovers, covered);
+        if (c.KeptCovers) {
+            EXPECT_EQ(ColorToRGB(clTeal), seen) << "the kept look while the form repaints";
+        }
+        EXPECT_EQ(nullptr, OutputWindow());
+        EXPECT_TRUE(Thawed(form.get()));
+        // Used once: the next repaint finds no kept look and no capture.
+        SendMessageW(form->Handle(), WM_SETREDRAW, 0, 0);
+        bool coveredAgain = false;
+        RepaintUnderCover(form.get(), [&] {
+            coveredAgain = OutputWindow() != nullptr;
+            SendMessageW(form->Handle(), WM_SETREDRAW, 1, 0);
+        });
+        EXPECT_FALSE(coveredAgain);
+        form->SetBounds(60, 60, 300, 200);
+    }
+    FadeHooks() = TFadeHooks{};
+    DropKeptLooks();
+}
+
 TEST(FormFade, ARealFadeOnTheScreen)
 {
     // A form about to be shown fades in over what the screen shows there.
