@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "framework/StrUtils.h"
+#include "skin/engine/paint/zqPixelOps.h"
 
 TqSkinModel::TqSkinModel() : MasterBitmap(std::make_unique<TBitmap>()) {}
 
@@ -450,49 +451,59 @@ bool NearStep(const TColourSteps& Steps, const Byte* Pixel)
 
 double TqSkinModel::CloseButtonCover(int Button) const
 {
+    // The share is asked for at each load of a frame's title buttons and by
+    // the frame rule: it is measured once for each mask of a load (the
+    // model only gains masks and sections while it is read).
+    if (FCoversFor != std::make_pair(Masks.size(), Sections.size())) {
+        FCovers.assign(Masks.size(), -1);
+        FCoversFor = {Masks.size(), Sections.size()};
+    }
+    double& cover = FCovers[static_cast<std::size_t>(Button)];
+    if (cover < 0)
+        cover = CloseButtonCoverOver(Button, 1);
+    return cover;
+}
+
+double TqSkinModel::CloseButtonCoverOver(int Button, int TitleState) const
+{
     const TqMaskData& m = Masks[static_cast<std::size_t>(Button)];
     TBitmap* picture = m.Bmp ? m.Bmp.get() : MasterBitmap.get();
     const int width = ButtonFrameWidth(m);
     const int height = ButtonFrameHeight(m);
-    if (width <= 0 || height <= 0)
+    const TGlyphDraw draw = GlyphDrawOf(m);
+    if (width <= 0 || height <= 0 || draw == TGlyphDraw::Nothing)
         return 0;
     const int step = picture->BytesPerPixel();
-    // A masked entry draws a pixel over what lies below as its mask pixel
-    // (one state frame lower) says (MaskDraws).
-    const bool masked = m.MaskType > 0;
-    const int maskOffset = masked ? RectHeight(m.R) / (m.MaskType + 1) : 0;
+    // Drawn through its mask, a button draws a pixel over what lies below
+    // as its mask pixel, one state frame lower, says (MaskDraws); where that
+    // row lies past the picture, nothing.
+    const bool masked = draw == TGlyphDraw::ThroughMask;
+    const int maskOffset = masked ? height : 0;
     // A pixel of the title's own colours shows nothing where it is drawn
     // over the title bar (a damaged or hostile skin can draw its button
     // so): it counts only when no colour the title draws on its row or the
-    // rows beside it lies within TitleColourTolerance of it. The title of
-    // an inactive form and that of an active one are drawn from other
-    // pictures: the share is that of the state that shows most of it.
-    double most = 0;
-    for (const int state : {0, 1}) {
-        const std::vector<TColourSteps> title = TitleColourSteps(height, state);
-        int shown = 0;
-        for (int y = 0; y < height; ++y) {
-            const int row = m.R.top + y;
-            if (masked && (row + maskOffset < 0 || row + maskOffset >= picture->Height()))
-                continue;   // no mask row there: the title bar draws nothing of this row
-            // The colours of the title rows beside button row y, looked up
-            // once for the whole row.
-            TColourSteps beside;
-            const auto first = static_cast<std::size_t>(y);
-            for (std::size_t entry = first; entry < std::min(title.size(), first + 3); ++entry)
-                beside |= title[entry];
-            const bool titled = beside.any();
-            const Byte* pixel = picture->ScanLine(row) + static_cast<std::size_t>(m.R.left) * step;
-            const Byte* mask =
-                masked ? picture->ScanLine(row + maskOffset) + static_cast<std::size_t>(m.R.left) * step : nullptr;
-            for (int x = 0; x < width; ++x, pixel += step, mask += masked ? step : 0)
-                if ((!masked || MaskDraws(mask)) && !IsTransparentColour(pixel) &&
-                    !(titled && NearStep(beside, pixel)))
-                    ++shown;
-        }
-        most = std::max(most, static_cast<double>(shown) / (static_cast<double>(width) * height));
+    // rows beside it lies within TitleColourTolerance of it.
+    const std::vector<TColourSteps> title = TitleColourSteps(height, TitleState);
+    int shown = 0;
+    for (int y = 0; y < height; ++y) {
+        const int row = m.R.top + y;
+        if (masked && (row + maskOffset < 0 || row + maskOffset >= picture->Height()))
+            continue;   // no mask row there: the title bar draws nothing of this row
+        // The colours of the title rows beside button row y, looked up
+        // once for the whole row.
+        TColourSteps beside;
+        const auto first = static_cast<std::size_t>(y);
+        for (std::size_t entry = first; entry < std::min(title.size(), first + 3); ++entry)
+            beside |= title[entry];
+        const bool titled = beside.any();
+        const Byte* pixel = picture->ScanLine(row) + static_cast<std::size_t>(m.R.left) * step;
+        const Byte* mask =
+            masked ? picture->ScanLine(row + maskOffset) + static_cast<std::size_t>(m.R.left) * step : nullptr;
+        for (int x = 0; x < width; ++x, pixel += step, mask += masked ? step : 0)
+            if ((!masked || MaskDraws(mask)) && !IsTransparentColour(pixel) && !(titled && NearStep(beside, pixel)))
+                ++shown;
     }
-    return most;
+    return static_cast<double>(shown) / (static_cast<double>(width) * height);
 }
 
 std::vector<TqSkinModel::TColourSteps> TqSkinModel::TitleColourSteps(int ButtonHeight, int State) const
@@ -546,15 +557,9 @@ std::vector<TqSkinModel::TColourSteps> TqSkinModel::TitleColourSteps(int ButtonH
     return steps;
 }
 
-int TqSkinModel::ButtonFrameWidth(const TqMaskData& Mask)
-{
-    return (Mask.Bmp ? Mask.Bmp->Width() : RectWidth(Mask.R)) / std::max<int>(Mask.ImageCount, 1);
-}
+int TqSkinModel::ButtonFrameWidth(const TqMaskData& Mask) { return MaskFrameWidth(Mask); }
 
-int TqSkinModel::ButtonFrameHeight(const TqMaskData& Mask)
-{
-    return Mask.Bmp ? Mask.Bmp->Height() / 2 : RectHeight(Mask.R) / (std::max<int>(Mask.MaskType, 0) + 1);
-}
+int TqSkinModel::ButtonFrameHeight(const TqMaskData& Mask) { return MaskFrameHeight(Mask); }
 
 int TqSkinModel::TitleButtonWidth(const TqMaskData& Mask)
 {

@@ -14,6 +14,7 @@
 #include <array>
 #include <bitset>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "skin/engine/qMaskData.h"
@@ -141,13 +142,21 @@ public:
     // MinCloseButtonCover).
     bool CloseButtonFits(int Button, String& Missing) const;
     // The share (0 to 1) of the pixels of the normal state frame of the
-    // drawable mask Button that the title bar shows: not the transparent
-    // colour $FF00FF, drawn by the button's mask, and differing clearly
-    // from every colour the title bar's pictures draw beside it
-    // (TitleColourSteps, TitleColourTolerance), in the title state (an
-    // inactive or an active form's) that shows most of them: a button drawn
-    // in the title's own colours cannot be seen.
+    // drawable mask Button that the title bar of an active form shows, the
+    // button drawn as the title buttons draw it (GlyphDrawOf): not the
+    // transparent colour $FF00FF, drawn by the button's mask where it is
+    // drawn through one, and differing clearly from every colour the title
+    // bar's pictures draw beside it in the active state (TitleColourSteps,
+    // TitleColourTolerance): a button drawn in the title's own colours, or
+    // one whose mask rows lie past its picture, cannot be seen. Measured
+    // once for each mask of the model.
+    // The rule judges the button as the focused form draws it, the form
+    // the user closes: an inactive form's buttons are drawn faded, and a
+    // better showing there cannot stand in for it.
     double CloseButtonCover(int Button) const;
+    // The same share over the title of a form of TitleState (0 inactive, 1
+    // active), the button's pixels taken as they stand, measured anew.
+    double CloseButtonCoverOver(int Button, int TitleState) const;
     static constexpr double MinCloseButtonCover = 0.05;
     // A button pixel differs clearly from a title colour when one of its
     // colours differs from it by more than this. Closer pixels may still
@@ -157,9 +166,9 @@ public:
     // A set of colours, 8 to a step in each colour: bit (b >> 3) << 10 |
     // (g >> 3) << 5 | (r >> 3) of the bytes as a picture holds them.
     using TColourSteps = std::bitset<1 << 15>;
-    // One state frame of a title button's mask as its picture holds it: the
-    // width over its image count, the height over its two (or MaskType + 1)
-    // rows.
+    // One state frame of a title button's mask as the title buttons cut
+    // and draw it (MaskFrameWidth, MaskFrameHeight): the width over its
+    // image count, the height over its MaskType + 1 rows.
     static int ButtonFrameWidth(const TqMaskData& Mask);
     static int ButtonFrameHeight(const TqMaskData& Mask);
     // The size a title button is drawn and hit at: its frame kept to what a
@@ -198,6 +207,10 @@ private:
     // picture draws behind the buttons (its middle rows). Each picture is
     // read in the state frame State draws and through its mask.
     std::vector<TColourSteps> TitleColourSteps(int ButtonHeight, int State) const;
+    // CloseButtonCover's shares by mask (-1: not measured yet), for the
+    // numbers of masks and sections they were measured with.
+    mutable std::vector<double> FCovers;
+    mutable std::pair<std::size_t, std::size_t> FCoversFor{0, 0};
     std::vector<int> FParents;          // the parent of each section, -1 for none
     std::vector<String> FParentNames;   // the PARENTCLASS each was found for
     // The sections one chain walk has passed: those stamped with the walk's

@@ -618,9 +618,6 @@ void Tile(TRect Area, int SX, int SY, int TW, int TH, F Copy)
             Copy(SX, SY, std::min<int>(TW, Area.right - x), std::min<int>(TH, Area.bottom - y), x, y);
 }
 
-// The size of one state frame of an entry.
-int FrameWidth(const TqMaskData& M) { return RectWidth(M.R) / std::max<int>(M.ImageCount, 1); }
-int FrameHeight(const TqMaskData& M) { return RectHeight(M.R) / (std::max<int>(M.MaskType, 0) + 1); }
 int CappedState(int N, const TqMaskData& M) { return std::clamp<int>(N, 0, std::max<int>(M.ImageCount, 1) - 1); }
 
 } // namespace
@@ -848,7 +845,7 @@ void CopyMaskedPicturePart(TRect Dst, TRect Src, TBitmap* Target, TBitmap* Pictu
 
 void CopyMaskedImagePart(TRect Dst, TRect Src, TBitmap* Target, const TqMaskData& Mask, const TCacheInfo& CI)
 {
-    CopyMaskedPicturePart(Dst, Src, Target, MaskSourceBitmap(Mask), FrameHeight(Mask), CI);
+    CopyMaskedPicturePart(Dst, Src, Target, MaskSourceBitmap(Mask), MaskFrameHeight(Mask), CI);
 }
 
 void CopyMaskedTile(TRect Dst, TRect Src, TBitmap* Target, const TqMaskData& Mask, const TCacheInfo& CI)
@@ -863,7 +860,7 @@ void CopyMaskedTiles(TRect Area, TRect Src, TBitmap* Target, const TqMaskData& M
     View s;
     if (!Open(Target, d) || !Open(MaskSourceBitmap(Mask), s))
         return;
-    const int fh = FrameHeight(Mask);
+    const int fh = MaskFrameHeight(Mask);
     const int tw = RectWidth(Src);
     const int th = RectHeight(Src);
     // One look at the tile decides for all its copies.
@@ -883,7 +880,7 @@ void CopyMaskedGlyph(TRect Dst, TRect Src, TBitmap* Target, const TqMaskData& Ma
     if (!Open(Target, d) || !Open(Image, s))
         return;
     MaskedCopy(s, Src.left, Src.top, std::min<int>(RectWidth(Dst), RectWidth(Src)),
-               std::min<int>(RectHeight(Dst), RectHeight(Src)), FrameHeight(Mask), d, Dst.left, Dst.top,
+               std::min<int>(RectHeight(Dst), RectHeight(Src)), MaskFrameHeight(Mask), d, Dst.left, Dst.top,
                EmptyCacheInfo, true, Mode == 1 ? 0 : 100);
 }
 
@@ -919,8 +916,8 @@ void PaintMaskedImage(TBitmap* Bmp, TRect R, bool FillCentre, const void*, bool 
     shrink(wl, wr, width);
     shrink(wt, wb, height);
 
-    const int fw = FrameWidth(Mask);
-    const int fh = FrameHeight(Mask);
+    const int fw = MaskFrameWidth(Mask);
+    const int fh = MaskFrameHeight(Mask);
     const int sx = Mask.R.left + CappedState(N, Mask) * fw;
     const int sy = Mask.R.top;
     const int cw = std::max<int>(fw - wl - wr, 0);
@@ -987,10 +984,23 @@ void PaintMaskedImage(TBitmap* Bmp, TRect R, bool FillCentre, const void*, bool 
         part(centre, sx + wl, sy + wt, cw, ch);
 }
 
+int MaskFrameWidth(const TqMaskData& Mask) { return RectWidth(Mask.R) / std::max<int>(Mask.ImageCount, 1); }
+
+int MaskFrameHeight(const TqMaskData& Mask) { return RectHeight(Mask.R) / (std::max<int>(Mask.MaskType, 0) + 1); }
+
+TGlyphDraw GlyphDrawOf(const TqMaskData& Mask)
+{
+    if (Mask.Bmp)
+        return TGlyphDraw::ThroughMask;
+    if (Mask.ImageCount == 0)
+        return TGlyphDraw::Nothing;
+    return Mask.MaskType > 0 ? TGlyphDraw::ThroughMask : TGlyphDraw::AsItStands;
+}
+
 void DrawMaskGlyph(TBitmap* Bmp, TPoint P, int N, const TqMaskData& Mask, int Mode)
 {
-    const int fw = FrameWidth(Mask);
-    const int fh = FrameHeight(Mask);
+    const int fw = MaskFrameWidth(Mask);
+    const int fh = MaskFrameHeight(Mask);
     TRect src = Bounds(Mask.R.left + CappedState(N, Mask) * fw, Mask.R.top, fw, fh);
     if (P.x < 0) {
         src.left -= P.x;
@@ -1003,20 +1013,17 @@ void DrawMaskGlyph(TBitmap* Bmp, TPoint P, int N, const TqMaskData& Mask, int Mo
     if (RectWidth(src) <= 0 || RectHeight(src) <= 0)
         return;
     const TRect dst = Bounds(P.x, P.y, RectWidth(src), RectHeight(src));
-    if (Mask.Bmp) {
-        CopyMaskedGlyph(dst, src, Bmp, Mask, Mode, Mask.Bmp.get());
+    const TGlyphDraw draw = GlyphDrawOf(Mask);
+    if (draw == TGlyphDraw::Nothing)
         return;
-    }
-    if (Mask.ImageCount == 0)
-        return;
-    TBitmap* master = MaskSourceBitmap(Mask);
+    TBitmap* picture = MaskSourceBitmap(Mask);
     const TRect included = Rect(src.left, src.top, src.right - 1, src.bottom - 1);
-    if (Mask.MaskType > 0)
-        CopyMaskedGlyph(dst, src, Bmp, Mask, Mode, master);
+    if (draw == TGlyphDraw::ThroughMask)
+        CopyMaskedGlyph(dst, src, Bmp, Mask, Mode, picture);
     else if (Mode == 1)
-        CopyRectTransparent(Bmp, master, P.x, clSkinTransparent, included, P.y);   // transparent pixels skipped
+        CopyRectTransparent(Bmp, picture, P.x, clSkinTransparent, included, P.y);   // transparent pixels skipped
     else
-        BlendRectTransparent(Bmp, P.x, P.y, clSkinTransparent, 0.5, included, master);
+        BlendRectTransparent(Bmp, P.x, P.y, clSkinTransparent, 0.5, included, picture);
 }
 
 void ApplyColorMask(TBitmap* P, TBitmap* M, TColor C)

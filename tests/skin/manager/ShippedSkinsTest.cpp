@@ -138,7 +138,8 @@ TEST(ShippedSkins, CloseButtonsShowWellAboveTheFrameRulesLeast)
             const int button = skin.CloseButtonMask(skin.FindSectionIndex("FORM"), small);
             ASSERT_TRUE(skin.IsDrawableMask(button)) << (small ? "small" : "big");
             const double cover = skin.CloseButtonCover(button);
-            std::printf("%s %s close button: %.3f of its pixels drawn\n", name.c_str(), small ? "small" : "big", cover);
+            std::printf("%s %s close button: %.3f of its pixels shown on an active title, %.3f on an inactive one\n",
+                        name.c_str(), small ? "small" : "big", cover, skin.CloseButtonCoverOver(button, 0));
             EXPECT_GE(cover, 2 * TqSkinModel::MinCloseButtonCover) << (small ? "small" : "big");
         }
     }

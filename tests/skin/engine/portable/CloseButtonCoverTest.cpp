@@ -67,7 +67,7 @@ std::uint32_t ButtonPixel(int Button, int X, int Y)
     case 2:
     case 5: return X >= 8 ? White : TitleColour;
     case 3: return TitleColour + 0x101010;
-    case 4: return TitleColour + 0x303030;
+    case 4: return TitleColour + 0x303030;   // also 48 off the inactive title colour
     case 6: return BarColour;
     case 7: return Stripe(X < 8 ? 0 : 1, Y);   // the striped band's colours, row by row
     case 8: return Stripe(0, 7 - Y);          // the same upside down
@@ -92,8 +92,8 @@ const char* const NotDrawn = "#(192,0,240,48)(1,1)";
 // Each close button of the table over each title, the title's picture given
 // as FORM's frame and as FORMTITLE's: the share the rule counts as shown,
 // and whether the rule lets the skin draw a frame. A button pixel counts
-// only where it differs clearly from the colours the title draws on its row
-// and the rows beside it, in the title state that shows most of the button.
+// only where it differs clearly from the colours the active form's title
+// draws on its row and the rows beside it.
 TEST(CloseButtonCover, ACloseButtonInTheTitlesColoursCannotBeSeen)
 {
     skintest::TSkinFolder folder;
@@ -117,7 +117,8 @@ TEST(CloseButtonCover, ACloseButtonInTheTitlesColoursCannotBeSeen)
         {"a title bar of several colours, the close button in them row by row", Striped, 7, false, 0},
         {"the same colours upside down: rows 3 and 4 lie beside their own", Striped, 8, false, 0.75},
         {"the title colour over a title bar of several others", Striped, 0, false, 1},
-        {"the active title's colour, seen on an inactive title", TwoStates, 0, false, 1},
+        {"the active title's colour, seen on an inactive title only", TwoStates, 0, false, 0},
+        {"the inactive title's colour, seen on the active title", TwoStates, 4, false, 1},
         {"half in each state's title colour", TwoStates, 9, false, 0.5},
         {"a title band lower than the button, which lies over more than the band", PlainLowBand, 0, false, 1},
         {"a title band its mask does not draw", NotDrawn, 0, false, 1},
@@ -140,5 +141,45 @@ TEST(CloseButtonCover, ACloseButtonInTheTitlesColoursCannotBeSeen)
             EXPECT_EQ(shows, m.CanDrawFrame(missing, true, true)) << missing;
             EXPECT_EQ(shows ? "" : "a close button that can be seen", missing);
         }
+    }
+}
+
+// A close button in a picture file of its own is drawn through the mask one
+// frame height below its image, whatever its MaskType: with MaskType 0 or
+// -1 that frame is the whole picture and its mask rows lie past it, so the
+// title bar draws nothing of it and the rule refuses it. The picture: 16 x
+// 32, its top half far from the title colour, its bottom half black (a mask
+// that draws every pixel above it).
+TEST(CloseButtonCover, AButtonPictureFileIsJudgedAsTheTitleBarDrawsIt)
+{
+    skintest::TSkinFolder folder;
+    folder.Add("MASTER.BMP", skintest::MakeBmp(ButtonsLeft + 10 * 16, 48, MasterPixel));
+    folder.Add("CLOSE.BMP", skintest::MakeBmp(16, 32, [](int, int Y) {
+                   return Y < 16 ? TitleColour + 0x303030 : 0x000000u;
+               }));
+    const struct {
+        const char* Case;
+        const char* Entry;
+        int Height;   // of a state frame
+        double Cover;
+    } cases[] = {
+        {"one image, one mask", "!CLOSE.BMP!1!1!0", 16, 1},
+        {"MaskType 0: the mask rows lie past the picture", "!CLOSE.BMP!1!0!0", 32, 0},
+        {"MaskType -1: the same", "!CLOSE.BMP!1!-1!0", 32, 0},
+        {"MaskType 3: a frame of 8 rows masked by the next 8", "!CLOSE.BMP!1!3!0", 8, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        TqSkinModel m;
+        folder.Read(std::string("[GLOBALINFO]\nMASTERBITMAP=MASTER.BMP\nBICONCLOSE=") + c.Entry +
+                        "\n[FORM]\nBORDERSMASK=" + Plain + "\n",
+                    m);
+        const int button = m.FindMaskIndexExact("GLOBALINFO", "BICONCLOSE");
+        ASSERT_GE(button, 0);
+        EXPECT_EQ(c.Height, TqSkinModel::ButtonFrameHeight(m.Masks[static_cast<std::size_t>(button)]));
+        EXPECT_DOUBLE_EQ(c.Cover, m.CloseButtonCover(button));
+        String missing;
+        EXPECT_EQ(c.Cover > 0, m.CanDrawFrame(missing, true, true)) << missing;
+        EXPECT_EQ(c.Cover > 0 ? "" : "a close button that can be seen", missing);
     }
 }
