@@ -39,6 +39,13 @@ double Seconds()
     return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
+// A folder of this run's own under the temporary folder, so that two runs
+// side by side do not write each other's skins.
+std::filesystem::path RunFolder(const std::string& Name)
+{
+    return std::filesystem::temp_directory_path() / (Name + std::to_string(GetCurrentProcessId()));
+}
+
 std::string ReadFile(const std::string& Path)
 {
     std::ifstream in(Path, std::ios::binary);
@@ -196,9 +203,10 @@ void ReportShortLoops()
                 lookupMs > 0.1 ? "  ABOVE AIM" : "", found != 0 ? "  (found an entry nobody has)" : "");
 }
 
-// A skin in the skin folder whose FORM heads a chain of N sections: the
-// frame check before the load is taken walks the whole chain to its root
-// (a chain longer than the cap on sections is refused before it is read).
+// A packed skin (C.zvk) in the skin folder whose FORM heads a chain of N
+// sections: the frame check before the load is taken walks the whole chain
+// to its root (a chain longer than the cap on sections is refused before it
+// is read).
 double DiskChainMs(int N, std::string& Outcome)
 {
     std::string options = "[GLOBALINFO]\r\nVERSION=5.3\r\nMASTERBITMAP=MASTER.BMP\r\n"
@@ -211,7 +219,7 @@ double DiskChainMs(int N, std::string& Outcome)
         else
             options += "BORDERSMASK=#(0,0,30,30)(1,0)\r\n";
     }
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "skinchain";
+    const std::filesystem::path dir = RunFolder("skinchain");
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "C.zvk", std::ios::binary)
         << skintest::PackEntries({{"Options.dat", options}, {"MASTER.BMP", skintest::MakeBmp(64, 64)}});
@@ -291,8 +299,9 @@ void ReportChains()
     for (int n : {atTheCap, 20000}) {
         std::string outcome;
         const double ms = DiskChainMs(n, outcome);
-        std::printf("skin folder, FORM heading a chain of %5d sections: %s in %8.2f ms (aim %.0f ms)%s\n", n,
-                    outcome.c_str(), ms, aimLongestMs, ms > aimLongestMs ? "  ABOVE AIM" : "");
+        std::printf("packed skin C.zvk in the skin folder, FORM heading a chain of %5d sections: %s in %8.2f ms "
+                    "(aim %.0f ms)%s\n",
+                    n, outcome.c_str(), ms, aimLongestMs, ms > aimLongestMs ? "  ABOVE AIM" : "");
     }
 }
 
@@ -358,16 +367,22 @@ std::string Referring(const std::string& Picture, int Count)
 // The costliest options text within the caps: as many sections as a skin
 // may have, one PARENTCLASS chain through all of them whose root holds
 // gradients of the longest line (every section inherits and parses them),
-// and as many keys as a skin may have, in lines as long as the size cap
-// allows: image entries of every kind, gradients, pictures that are there
-// and many that are not. It can draw a frame, so it loads.
-std::string OptionsAtTheCaps()
+// and as many keys as a skin may have, spread over the sections: image
+// entries of every kind, colours, pictures that are there and many that
+// are not, in lines as long as the size cap allows. It can draw a frame,
+// so it loads. Label says what it holds.
+std::string OptionsAtTheCaps(std::string& Label)
 {
-    const int sections = MaxOptionsSections - 2;   // GLOBALINFO and FORM come with the frame lines
-    const int keysPerSection = MaxOptionsKeys / MaxOptionsSections;
-    // The lines naming missing pictures take what the other lines leave of
-    // the size cap: the text comes to 97 % of it.
-    const std::size_t lineLength = 88;
+    std::size_t frameSections = 0, frameKeys = 0;
+    for (const char* c = skintest::FrameSkinLines; *c != '\0'; ++c) {
+        frameSections += *c == '[';
+        frameKeys += *c == '=';
+    }
+    const int sections = MaxOptionsSections - static_cast<int>(frameSections);
+    const int rootKeys = 3;   // the root's gradients and focus flag
+    // Each section's keys besides its PARENTCLASS (the root has none):
+    // the keys left over are spread one each over the first sections.
+    const int spread = MaxOptionsKeys - static_cast<int>(frameKeys) - rootKeys - (sections - 1);
     const auto gradient = [](std::size_t Length) {
         std::string g;
         while (g.size() + 20 <= Length)
@@ -375,26 +390,53 @@ std::string OptionsAtTheCaps()
         return g;
     };
     const std::string longest = gradient(MaxOptionsLineLength - std::strlen("HOTGRADIENTDATA="));
-    std::string options;
-    options.reserve(static_cast<std::size_t>(MaxOptionsSize));
-    for (int i = 0; i < sections; ++i) {
-        const std::string n = std::to_string(i);
-        options += "[S" + n + "]\r\n";
-        if (i + 1 < sections)
-            options += "PARENTCLASS=S" + std::to_string(i + 1) + "\r\n";
-        else
-            options += "GRADIENTDATA=" + longest + "\r\nHOTGRADIENTDATA=" + longest + "\r\nSHOWFOCUS=TRUE\r\n";
-        options += "BORDERSMASK=#(" + std::to_string(i % 40) + ",0,30,30)(3,1)\r\n";
-        options += "GLYPHMASK=@0000~0000~0030~0020~3~1\r\nFRAME=^0000^0000^0030^0030^0004^0004^0004^0004^3^1^0^0\r\n";
-        options += "COLOR=" + std::to_string(i * 7919 % 0xFFFFFF) + "\r\n";
-        options += "PICTURE=P.BMP\r\nTEXTURE=T.JPG\r\n";
-        for (int k = 7; k < keysPerSection; ++k) {
-            std::string line = "M" + std::to_string(k) + "=GONE" + n + "_" + std::to_string(k);
-            line.resize(lineLength - 6, '_');
-            options += line + ".BMP\r\n";
+    // The lines naming missing pictures are MissingLength long.
+    const auto text = [&](std::size_t MissingLength, int& Missing, int& Keys) {
+        std::string options;
+        options.reserve(static_cast<std::size_t>(MaxOptionsSize));
+        Missing = 0;
+        Keys = static_cast<int>(frameKeys);
+        for (int i = 0; i < sections; ++i) {
+            const std::string n = std::to_string(i);
+            options += "[S" + n + "]\r\n";
+            if (i + 1 < sections) {
+                options += "PARENTCLASS=S" + std::to_string(i + 1) + "\r\n";
+                ++Keys;
+            } else {
+                options += "GRADIENTDATA=" + longest + "\r\nHOTGRADIENTDATA=" + longest + "\r\nSHOWFOCUS=TRUE\r\n";
+                Keys += rootKeys;
+            }
+            const int own = spread / sections + (i < spread % sections ? 1 : 0);
+            for (int k = 0; k < own; ++k) {
+                switch ((i * 3 + k) % 7) {
+                case 0: options += "BORDERSMASK=#(" + std::to_string(i % 40) + ",0,30,30)(3,1)\r\n"; break;
+                case 1: options += "GLYPHMASK=@0000~0000~0030~0020~3~1\r\n"; break;
+                case 2: options += "FRAME=^0000^0000^0030^0030^0004^0004^0004^0004^3^1^0^0\r\n"; break;
+                case 3: options += "COLOR=" + std::to_string(i * 7919 % 0xFFFFFF) + "\r\n"; break;
+                case 4: options += "PICTURE=P.BMP\r\n"; break;
+                case 5: options += "TEXTURE=T.JPG\r\n"; break;
+                default: {
+                    std::string line = "M" + std::to_string(k) + "=GONE" + n + "_" + std::to_string(k);
+                    if (line.size() + 6 < MissingLength)
+                        line.resize(MissingLength - 6, '_');
+                    options += line + ".BMP\r\n";
+                    ++Missing;
+                }
+                }
+                ++Keys;
+            }
         }
-    }
-    options += skintest::FrameSkinLines;
+        return options + skintest::FrameSkinLines;
+    };
+    // The lines naming missing pictures take what the other lines leave of
+    // the size cap: the text comes to 97 % of it.
+    int missing = 0, keys = 0;
+    const std::size_t shortest = text(0, missing, keys).size();
+    const std::size_t room = static_cast<std::size_t>(MaxOptionsSize) * 97 / 100 - shortest;
+    const std::size_t length = std::min<std::size_t>(MaxOptionsLineLength, 24 + room / std::max(missing, 1));
+    std::string options = text(length, missing, keys);
+    Label = "options at the caps (" + std::to_string(options.size() >> 10) + " KiB, " +
+            std::to_string(MaxOptionsSections) + " sections, " + std::to_string(keys) + " keys)";
     return options;
 }
 
@@ -403,7 +445,7 @@ void ReportHostileSkins()
     // What a load may take: memory and time.
     const double aimMB = 256;
     const double aimSeconds = 2;
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "skinbudget";
+    const std::filesystem::path dir = RunFolder("skinbudget");
     std::filesystem::create_directories(dir);
     std::string manySections;
     for (int i = 0; manySections.size() < (50u << 20); ++i)
@@ -416,8 +458,10 @@ void ReportHostileSkins()
                                                   {"MASTER.BMP", skintest::FrameMasterBmp()}};
     for (int i = 0; i < MaxPackedEntries - 2; ++i)
         manyEntries.push_back({"E" + std::to_string(i) + ".BMP", "x"});
+    std::string atTheCaps;
+    const std::string atTheCapsOptions = OptionsAtTheCaps(atTheCaps);
     const struct {
-        const char* Case;
+        std::string Case;
         std::string Packed;
     } cases[] = {
         {"16 entries of 64 MiB of zeros", ZeroEntries(16, 64 << 20)},
@@ -443,8 +487,8 @@ void ReportHostileSkins()
                                 {"MASTER.BMP", skintest::FrameMasterBmp()},
                                 {"B.BMP", OneBitBmp(4096)}})},
         {"options text of 50 MB", skintest::PackEntries({{"Options.dat", manySections}})},
-        {"options at the caps (4 MiB, 4096 sections, 65509 keys)",
-         skintest::PackEntries({{"Options.dat", OptionsAtTheCaps()},
+        {atTheCaps,
+         skintest::PackEntries({{"Options.dat", atTheCapsOptions},
                                 {"MASTER.BMP", skintest::FrameMasterBmp()},
                                 {"P.BMP", skintest::MakeBmp(40, 30)},
                                 {"T.JPG", skintest::MakeJpeg(20, 20)}})},
@@ -472,7 +516,7 @@ void ReportHostileSkins()
         if (outcome == "loaded" && (manager.SkinName() != "H" || manager.FindSectionIndex("FORM") < 0))
             outcome = "loaded something else";
         std::printf("%-46s %8zu bytes: %s%s, %6.2f s (aim %.0f s)%s, peak memory %7.1f MB (aim %.0f MB)%s\n",
-                    c.Case, c.Packed.size(), outcome.c_str(), kept ? ", the loaded skin kept" : "", m.Seconds,
+                    c.Case.c_str(), c.Packed.size(), outcome.c_str(), kept ? ", the loaded skin kept" : "", m.Seconds,
                     aimSeconds, m.Seconds > aimSeconds ? "  ABOVE AIM" : "", m.PeakMB, aimMB,
                     m.PeakMB > aimMB ? "  ABOVE AIM" : "");
     }

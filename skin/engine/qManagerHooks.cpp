@@ -7,6 +7,7 @@
 #include "framework/Application.h"
 #include "framework/StrUtils.h"
 #include "skin/engine/qSkinManager.h"
+#include "skin/engine/qSkinWarning.h"
 #include "skin/engine/qUtils.h"
 #include "skin/engine/zqMenuSupport.h"
 
@@ -45,6 +46,14 @@ void TqManagerHooks::SkinErrorOnce(const String& Message)
     FSkinErrorText = Message.find("\r\n\r\nSkin: ") != String::npos ? Message : Message + "\r\n\r\nSkin: " + where;
     HookApplicationWindow();
     PostMessageW(Application->Handle(), SkinErrorMessage, 0, reinterpret_cast<LPARAM>(&FManager));
+}
+
+void TqManagerHooks::SkinWarningOnce(const String& Text)
+{
+    if (FReportedLoad == FManager.LoadNumber())
+        return;
+    FReportedLoad = FManager.LoadNumber();
+    ShowWarningBox(Text);
 }
 
 bool TqManagerHooks::MainWindowHook(TMessage& Message)

@@ -34,6 +34,11 @@ public:
     // a paint. Later errors of the same skin are dropped; a newly loaded
     // skin is reported again.
     void SkinErrorOnce(const String& Message);
+    // A warning about the loaded skin (Text names it): the engine's warning
+    // box, shown at once as a load shows its warnings, unless this skin
+    // has been reported already (by either call). GUI thread only, never
+    // from inside a paint.
+    void SkinWarningOnce(const String& Text);
 
     // Whether the thread's creation hook is in place (default manager only).
     bool CreationHookInstalled() const { return FHookInstalled; }

@@ -327,8 +327,8 @@ void TqSkinManager::ReadAgain()
     // stored data, not from that file. A read that fails keeps the loaded
     // skin; its error is reported as a skin's error is, once for the skin.
     // A packed file without the magic (one that replaced the packed skin)
-    // is reported so too, instead of by the reader's warning box at every
-    // setting.
+    // gives the warning a first load of it gives, naming the file, also
+    // once for the skin, not at every setting.
     String where;
     try {
         TFlagRaised changing(SkinChanging);
@@ -338,8 +338,10 @@ void TqSkinManager::ReadAgain()
             where = FLibrary->PackedFileName(FSkinName);
             if (!FileExists(where))
                 throw Exception("The skin cannot be found\r\n\r\nSkin: " + where);
-            if (!HasPackMagic(where))
-                throw Exception("Loaded data is not packed ZorvikSkin file\r\n\r\nSkin: " + where);
+            if (!HasPackMagic(where)) {
+                FHooks->SkinWarningOnce(NotPackedText + String("\r\n\r\nSkin: ") + where);
+                return;
+            }
             LoadPackedSkin();
             break;
         case TLoadedFrom::Folder:

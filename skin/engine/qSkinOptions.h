@@ -59,11 +59,13 @@ struct TqSkinSource {
 // What an options text may hold besides its size (MaxOptionsSize): sections
 // (headers, repeats counted), key lines and the length of a key or section
 // line. Our own skins have 36 sections, about 200 keys and lines of at most
-// 66 characters. The reading work grows with the sections times the keys a
-// section is asked for, and an inherited value is held by every section of
-// its chain: within these caps any options text reads in well under two
-// seconds and its values in a few tens of megabytes.
-constexpr int MaxOptionsSections = 4096;
+// 66 characters; the section cap lets a PARENTCLASS chain of 16,384 sections
+// load. The reading work grows with the sections times the keys a section
+// is asked for, and an inherited value is held by every section of its
+// chain: the costliest text within these caps (every cap reached at once,
+// one chain through all sections) loads in about a second and 140 MB,
+// inside what one load may take (two seconds, 256 MB).
+constexpr int MaxOptionsSections = 16384;
 constexpr int MaxOptionsKeys = 65536;
 constexpr int MaxOptionsLineLength = 1024;
 

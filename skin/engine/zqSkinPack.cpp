@@ -112,8 +112,7 @@ void TzqSkinConvertor::Unpack()
     const Integer got = source->Read(magic, 4);
     left -= got;
     if (got != 4 || std::memcmp(magic, "ZVpk", 4) != 0) {
-        const String text = "Loaded data is not packed ZorvikSkin file";
-        ShowWarningBox(SourceName.empty() ? text : text + "\r\n\r\nSkin: " + SourceName);
+        ShowWarningBox(SourceName.empty() ? String(NotPackedText) : NotPackedText + String("\r\n\r\nSkin: ") + SourceName);
         Clear();
         FNotPacked = true;
         return;

@@ -35,6 +35,9 @@ constexpr Integer MaxOptionsSize = 4 << 20;
 // The name of the options entry (compared after upper-casing both).
 inline const char* const PackedOptionsName = "Options.dat";
 
+// The warning of a file that is no packed skin (its first bytes are not the magic).
+inline const char* const NotPackedText = "Loaded data is not packed ZorvikSkin file";
+
 struct TzqImageItem {
     String Name;                          // as stored
     bool IsBitmap = false;                // the name's extension is ".BMP" in any case

@@ -3,16 +3,16 @@
 
 #include <algorithm>
 #include <cctype>
-#include <exception>
 #include <unordered_map>
 
 #include "framework/Application.h"
 #include "framework/Form.h"
-#include "framework/MessageWindow.h"
 #include "framework/Screen.h"
 #include "framework/WindowHooks.h"
 #include "skin/engine/paint/qControlTree.h"
+#include "skin/engine/qManagerHooks.h"
 #include "skin/engine/qSkinManager.h"
+#include "skin/engine/qSkinMessageGuard.h"
 #include "skin/windows/qSkinProvider.h"
 #include "skin/windows/qSkinableMenus.h"
 #include "skin/windows/zqMnuWnd.h"
@@ -25,46 +25,15 @@ namespace {
 
 HHOOK HookHandle = nullptr;
 
-constexpr UINT ReportFailureMessage = WM_APP + 0x140;
-
-// The first failure of the hook not reported yet. While it is set, further
-// failures belong to the same report: those until the posted report runs,
-// and those of the report itself (its box is activated through the hook).
-std::exception_ptr PendingFailure;
-
-void ReportPendingFailure()
-{
-    if (!PendingFailure)
-        return;
-    try {
-        std::rethrow_exception(PendingFailure);
-    } catch (...) {
-        if (Application)
-            Application->HandleException(nullptr);
-    }
-    PendingFailure = nullptr;
-}
-
-// The window that reports the hook's failures from the message loop.
-THiddenWindow& ReportWindow()
-{
-    static THiddenWindow window([](TMessage& Message) {
-        if (Message.Msg == ReportFailureMessage)
-            ReportPendingFailure();
-        else
-            Message.Result = DefWindowProcW(nullptr, Message.Msg, Message.WParam, Message.LParam);
-    });
-    return window;
-}
-
-// Keeps the exception being handled for a report after the hook returns.
+// Hands the exception being handled to the default manager's skin error
+// report: a box naming the skin, shown from the message loop once the hook
+// has returned, and one per loaded skin, so that a failure at every
+// activation (a dialog opened again and again, the report's own box
+// activated through this hook) gives no further box.
 void NoteHookFailure()
 {
-    if (PendingFailure)
-        return;
-    PendingFailure = std::current_exception();
-    if (!PostMessageW(ReportWindow().Handle(), ReportFailureMessage, 0, 0))
-        PendingFailure = nullptr;
+    if (TqSkinManager* manager = TqSkinManager::DefaultManager())
+        manager->Hooks().SkinErrorOnce(skinguard::CurrentErrorText());
 }
 
 bool IsSkinnedWindow(HWND Wnd)
@@ -84,8 +53,6 @@ std::unordered_map<HWND, TWindowHook>& CreationWatches()
 void SetCreationHook(TqSkinManager*, bool Install)
 {
     if (Install) {
-        // Made before the hook: the hook makes no window of its own.
-        ReportWindow();
         if (!HookHandle)
             HookHandle = SetWindowsHookExW(WH_CBT, SkinHookProc, nullptr, GetCurrentThreadId());
         return;

@@ -4,11 +4,12 @@
 // the skinning rules, children made in a skinned dialog wrapped as they are
 // created, the system's Open and Save dialogs skinned and returning a name
 // typed into them, framework forms getting a form provider, a failure to
-// skin reported once, after the hook has returned, and the hook removed while
+// skin reported once per skin, after the hook has returned, and the hook removed while
 // a popup menu is open.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include <commctrl.h>
 #include <commdlg.h>
@@ -819,15 +820,42 @@ TEST(CreationHook, WithoutADefaultManagerTheNextAnswerStandsAndNothingIsSkinned)
 }
 
 // Skinning that fails inside the hook: the answer of the hook below still
-// comes back, no box is shown from inside the hook, and the failures up to
-// the report make one report, shown from the message loop.
-TEST(CreationHook, AFailureToSkinIsReportedOnceAfterTheHookReturned)
+// comes back, no box is shown from inside the hook, and the failures of one
+// loaded skin make one report naming the skin, shown from the message loop:
+// not one per failing activation (its own box, activated through the
+// failing hook, included), however often a dialog is opened again. A skin
+// loaded again is reported again, once.
+TEST(CreationHook, AFailureToSkinIsReportedOncePerSkinAfterTheHookReturned)
 {
     EarlierHook = SetWindowsHookExW(WH_CBT, RefusingHook, nullptr, GetCurrentThreadId());
     ASSERT_NE(nullptr, EarlierHook);
     {
         THooked hooked("Basalt");
-        gui::MessageBoxAnswers boxes;
+        const String report =
+            "the window cannot be skinned\r\n\r\nSkin: " + hooked.Manager->Library().PackedFileName("Basalt");
+        gui::MessageBoxAnswers restore;   // puts the earlier box hook back at the end
+        // Each report is a real box, answered once it shows; its activation
+        // goes through the failing hook.
+        static const auto reportBox = [] { return FindWindowW(L"#32770", L"Report"); };
+        static std::vector<gui::MessageBoxAnswers::Box> shown;
+        static bool boxLeftOpen;
+        shown.clear();
+        boxLeftOpen = false;
+        Application->MessageBoxHook = [](const String& Text, const String& Caption, UINT Flags) {
+            shown.push_back({Text, Caption, Flags});
+            // Bounded: a report after every report would go on for ever.
+            if (shown.size() > 3)
+                return IDOK;
+            const UINT_PTR timer = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {
+                if (HWND box = reportBox())
+                    PostMessageW(box, WM_COMMAND, IDOK, 0);
+            });
+            gui::ModalBound bound(BoxBoundMs);
+            const int answer = MessageBoxW(nullptr, L"The window cannot be skinned", L"Report", Flags);
+            KillTimer(nullptr, timer);
+            boxLeftOpen = boxLeftOpen || bound.Fired();
+            return answer;
+        };
         BeforeHookSkins = [](HWND) { throw Exception("the window cannot be skinned"); };
         const auto make = [](const wchar_t* Class, const wchar_t* Name) {
             return CreateWindowExW(0, Class, Name, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
@@ -839,54 +867,59 @@ TEST(CreationHook, AFailureToSkinIsReportedOnceAfterTheHookReturned)
         ASSERT_NE(nullptr, menuWnd);
         EXPECT_EQ(nullptr, GetSubclassObject(menuWnd));
         EXPECT_TRUE(MenuWrappers.empty());
-        // An activation failing as well, before the message loop runs.
-        TTemplate t(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, L"Failing", 120, 60);
-        HWND dlg = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), t.Get(), nullptr, DialogProc, 0);
-        ASSERT_NE(nullptr, dlg);
-        ShowWindow(dlg, SW_SHOW);
-        SetActiveWindow(dlg);
-        EXPECT_EQ(dlg, GetActiveWindow());
-        EXPECT_EQ(nullptr, FindDialogProvider(dlg));
-        EXPECT_TRUE(boxes.Boxes.empty()) << "a box was shown from inside the hook";
-
-        // One report for the three failures, from the message loop.
-        gui::PumpUntil([&] { return !boxes.Boxes.empty(); }, 3000);
-        gui::PumpFor(100);
-        ASSERT_EQ(1u, boxes.Boxes.size());
-        EXPECT_EQ("the window cannot be skinned", boxes.Boxes[0].Text);
-        EXPECT_EQ(static_cast<UINT>(MB_ICONSTOP), boxes.Boxes[0].Flags & MB_ICONMASK);
-
-        // The report's own box is activated through the failing hook: its
-        // failure belongs to the report, no second report follows it.
-        static int shown;
-        static bool boxLeftOpen;
-        shown = 0;
-        boxLeftOpen = false;
-        Application->MessageBoxHook = [](const String&, const String&, UINT Flags) {
-            // Bounded: a report after every report would go on for ever.
-            if (++shown > 3)
-                return IDOK;
-            // The box is answered once it shows.
-            const UINT_PTR timer = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {
-                if (HWND box = VisibleDialogOfThread())
-                    PostMessageW(box, WM_COMMAND, IDOK, 0);
-            });
-            gui::ModalBound bound(BoxBoundMs);
-            const int answer = MessageBoxW(nullptr, L"The window cannot be skinned", L"Report", Flags);
-            KillTimer(nullptr, timer);
-            boxLeftOpen = boxLeftOpen || bound.Fired();
-            return answer;
+        // A dialog shown and activated, and so failing: it stays unskinned.
+        const auto failingDialog = [] {
+            TTemplate t(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, L"Failing", 120, 60);
+            HWND dlg = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), t.Get(), nullptr, DialogProc, 0);
+            EXPECT_NE(nullptr, dlg);
+            ShowWindow(dlg, SW_SHOW);
+            SetActiveWindow(dlg);
+            EXPECT_EQ(dlg, GetActiveWindow());
+            EXPECT_EQ(nullptr, FindDialogProvider(dlg));
+            return dlg;
         };
+        // Such a dialog Times times, each given to the message loop (and any
+        // report's box answered), then closed.
+        const auto activateDialog = [&](int Times) {
+            for (int i = 0; i < Times; ++i) {
+                HWND dlg = failingDialog();
+                gui::PumpFor(100);
+                gui::PumpUntil([] { return !reportBox(); }, 5000);
+                DestroyWindow(dlg);
+            }
+        };
+        // An activation failing as well, before the message loop runs.
+        HWND dlg = failingDialog();
+        ASSERT_NE(nullptr, dlg);
+        EXPECT_TRUE(shown.empty()) << "a box was shown from inside the hook";
+
+        // One report for the three failures and those of its own box, from
+        // the message loop, naming the skin.
+        gui::PumpUntil([] { return !shown.empty() && !reportBox(); }, 10000);
+        gui::PumpFor(200);
         DestroyWindow(dlg);
+        ASSERT_EQ(1u, shown.size());
+        EXPECT_EQ(report, shown[0].Text);
+        EXPECT_EQ(static_cast<UINT>(MB_ICONSTOP), shown[0].Flags & MB_ICONMASK);
+        EXPECT_FALSE(boxLeftOpen) << "the report's box was not answered: ended after " << BoxBoundMs << " ms";
+
+        // The dialog opened again and again: no further box for this skin.
+        activateDialog(3);
         HWND other = make(L"STATIC", L"other");
         ShowWindow(other, SW_SHOW);
         SetActiveWindow(other);
-        gui::PumpUntil([] { return shown > 0 && !VisibleDialogOfThread(); }, 10000);
         gui::PumpFor(200);
-        EXPECT_EQ(1, shown);
+        EXPECT_EQ(1u, shown.size()) << "a box for each failing activation";
+        DestroyWindow(other);
+
+        // The skin loaded again: its failures are reported again, once.
+        hooked.Manager->SetSkinName("Basalt");
+        activateDialog(3);
+        gui::PumpFor(200);
+        ASSERT_EQ(2u, shown.size()) << "the skin loaded again was not reported once";
+        EXPECT_EQ(report, shown[1].Text);
         EXPECT_FALSE(boxLeftOpen) << "the report's box was not answered: ended after " << BoxBoundMs << " ms";
         BeforeHookSkins = nullptr;
-        DestroyWindow(other);
         DestroyWindow(menuWnd);
     }
     UnhookWindowsHookEx(EarlierHook);

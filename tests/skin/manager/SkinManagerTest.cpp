@@ -770,7 +770,9 @@ std::string MasterPixels(const TqSkinManager& M)
 // at start. When that source has turned bad since (a packed skin's file
 // replaced, a folder skin's picture gone), the setter raises nothing, the
 // loaded skin stays, and the failure is reported once for the skin, from
-// the message loop, however often set; a bad file beside a folder skin, or
+// the message loop, however often set (a file that became no packed skin
+// by the warning a first load of it gives, with the same caption and
+// text); a bad file beside a folder skin, or
 // the damaged file a stored skin stands in for, is not read at all. A read
 // that succeeds gives the pictures a fresh load with those settings gives.
 TEST(SkinManager, AColourSettingReadsTheSkinInUseAgainAndReportsAFailureOnce)
@@ -787,9 +789,11 @@ TEST(SkinManager, AColourSettingReadsTheSkinInUseAgainAndReportsAFailureOnce)
         std::function<void()> Spoil;   // run after the load
         const char* Report;            // the one box's text, nullptr for none
         String Where;                  // and the skin it names
+        const char* Caption = nullptr; // the box's caption when it is the engine's warning
     } cases[] = {
         {"a packed skin whose file became no packed skin", Packed,
-         [&] { testfs::WriteBytes(dir / "B.zvk", noPack); }, "Loaded data is not packed ZorvikSkin file", packedFile},
+         [&] { testfs::WriteBytes(dir / "B.zvk", noPack); }, "Loaded data is not packed ZorvikSkin file", packedFile,
+         "Warning"},
         {"a packed skin whose file became damaged", Packed, [&] { testfs::WriteBytes(dir / "B.zvk", damaged); },
          "Skin: ", packedFile},
         {"a packed skin whose file went", Packed, [&] { std::filesystem::remove(dir / "B.zvk"); },
@@ -818,9 +822,10 @@ TEST(SkinManager, AColourSettingReadsTheSkinInUseAgainAndReportsAFailureOnce)
         } else {
             testfs::WriteBytes(dir / "B.zvk", damaged);
         }
-        std::vector<String> boxes;
-        Application->MessageBoxHook = [&](const String& Text, const String&, UINT) {
+        std::vector<String> boxes, captions;
+        Application->MessageBoxHook = [&](const String& Text, const String& Caption, UINT) {
             boxes.push_back(Text);
+            captions.push_back(Caption);
             return IDOK;
         };
         // A manager that reads this skin with both settings from the start:
@@ -841,6 +846,7 @@ TEST(SkinManager, AColourSettingReadsTheSkinInUseAgainAndReportsAFailureOnce)
         ASSERT_EQ(0, m->FindSectionIndex("OWN"));
         ASSERT_EQ(c.From == Stored ? 1u : 0u, boxes.size()) << "the load: " << ::testing::PrintToString(boxes);
         boxes.clear();
+        captions.clear();
         const std::string plain = MasterPixels(*m);
         c.Spoil();
 
@@ -856,6 +862,12 @@ TEST(SkinManager, AColourSettingReadsTheSkinInUseAgainAndReportsAFailureOnce)
             ASSERT_EQ(1u, boxes.size()) << ::testing::PrintToString(boxes);
             EXPECT_NE(String::npos, boxes[0].find("Skin: " + c.Where)) << boxes[0];
             EXPECT_NE(String::npos, boxes[0].find(c.Report)) << boxes[0];
+            if (c.Caption != nullptr) {
+                EXPECT_EQ(String(c.Report) + "\r\n\r\nSkin: " + c.Where, boxes[0]);
+                EXPECT_EQ(c.Caption, captions[0]) << "not the warning a first load gives";
+            } else {
+                EXPECT_NE("Warning", captions[0]) << "an error reported as a warning";
+            }
             EXPECT_TRUE(plain == MasterPixels(*m)) << "the skin kept as it was";
             continue;
         }

@@ -655,7 +655,7 @@ TEST(SkinOptions, OptionsTextCaps)
         const char* Refusal;   // nullptr: read
     } cases[] = {
         {"sections at the cap", sections(MaxOptionsSections), nullptr},
-        {"one section more", sections(MaxOptionsSections + 1), "more than 4096 sections"},
+        {"one section more", sections(MaxOptionsSections + 1), "more than 16384 sections"},
         {"keys at the cap", keys(MaxOptionsKeys - 1) + "[T]\rLAST=2", nullptr},
         {"one key more", keys(MaxOptionsKeys + 1), "more than 65536 keys"},
         {"a key line at the longest", line(MaxOptionsLineLength), nullptr},
