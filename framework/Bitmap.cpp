@@ -199,6 +199,13 @@ TBitmapRows TBitmap::Rows()
     if (FBits == nullptr)
         return {};
     GdiFlush();   // drawing through the canvas may still be queued
+    return RowsAlreadyFlushed();
+}
+
+TBitmapRows TBitmap::RowsAlreadyFlushed()
+{
+    if (FBits == nullptr)
+        return {};
     const std::ptrdiff_t stride = RowBytes();
     return {FBits + static_cast<std::size_t>(FHeight - 1) * stride, -stride};
 }

@@ -49,6 +49,11 @@ public:
     // GDI drawing is finished here, once. Nothing may draw through GDI on
     // the bitmap during the walk. Empty (Top null) for an empty bitmap.
     TBitmapRows Rows();
+    // The same rows without the flush, for a walk that has just had the
+    // rows of another bitmap: GdiFlush finishes every bitmap's pending
+    // drawing of the thread at once, so with no GDI call since then a
+    // second flush would do nothing.
+    TBitmapRows RowsAlreadyFlushed();
 
     // A canvas that draws into the pixels (a memory DC, created on first use).
     TCanvas* Canvas();

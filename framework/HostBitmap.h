@@ -36,6 +36,8 @@ public:
     Byte* ScanLine(int Row);
     // Every row at once; empty (Top null) for an empty bitmap.
     TBitmapRows Rows();
+    // The same: nothing here is ever waiting to be flushed.
+    TBitmapRows RowsAlreadyFlushed() { return Rows(); }
 
     bool Transparent() const { return FTransparent; }
     void SetTransparent(bool Value);

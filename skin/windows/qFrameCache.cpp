@@ -380,9 +380,13 @@ HRGN TqFrameCache::ClientLookChange(bool& Whole)
     // The runs of differing pixels, row by row (a frame's inner edge makes a
     // thin ring of them: a few thousand rectangles at the most).
     constexpr std::size_t MostRuns = 8192;
+    // Both pictures' rows at once: one flush of pending GDI drawing for the
+    // whole walk, not two for each row.
+    const TBitmapRows beforeRows = before->Rows();
+    const TBitmapRows cacheRows = cache->RowsAlreadyFlushed();
     for (int y = top; y < bottom && runs.size() <= MostRuns; ++y) {
-        const Byte* a = before->ScanLine(y);
-        const Byte* b = cache->ScanLine(y);
+        const Byte* a = beforeRows[y];
+        const Byte* b = cacheRows[y];
         if (std::memcmp(a + left * 3, b + left * 3, static_cast<std::size_t>(right - left) * 3) == 0)
             continue;
         for (int x = FirstDifferentPixel(a, b, left, right); x < right; x = FirstDifferentPixel(a, b, x, right)) {

@@ -26,6 +26,23 @@ TzqPaintCycle::~TzqPaintCycle()
 
 namespace {
 
+// True when BeginPaint's DC shows every pixel the cache is copied to: the
+// update rectangle is the whole client area and the cache is no larger, so
+// the copy needs no DC of its own. A paint sent without an update region
+// (a repaint forced after the cache changed) or for a part of the window
+// takes a DC of the whole window, which shows the whole new cache.
+bool PaintCoversCache(const TzqMainWnd& Wnd, const TzqPaintCycle& Cycle)
+{
+    const TBitmap* cache = Wnd.SkinData->CacheBmp.get();
+    const RECT& painted = Cycle.PaintRect();
+    if (Cycle.PaintDC() == nullptr || cache == nullptr || painted.left > 0 || painted.top > 0)
+        return false;
+    RECT client{};
+    GetClientRect(Wnd.WndHandle, &client);
+    return painted.right >= client.right && painted.bottom >= client.bottom && cache->Width() <= client.right &&
+           cache->Height() <= client.bottom;
+}
+
 void PaintFromCache(TzqMainWnd& Wnd, TMessage& Message, bool TestUpdating, bool RaiseBGChanged,
                     const std::function<void()>& BuildCache, int FromX)
 {
@@ -38,6 +55,8 @@ void PaintFromCache(TzqMainWnd& Wnd, TMessage& Message, bool TestUpdating, bool 
     }
     if (!updating) {
         HDC dc = cycle.Given();
+        if (dc == nullptr && PaintCoversCache(Wnd, cycle))
+            dc = cycle.PaintDC();
         const bool fetched = dc == nullptr;
         if (fetched)
             dc = GetDC(Wnd.WndHandle);

@@ -27,6 +27,8 @@ public:
     HDC Given() const { return FGiven; }
     // BeginPaint's DC (nullptr when a DC was given).
     HDC PaintDC() const { return FPaint.hdc; }
+    // The bounds of BeginPaint's update region (empty when a DC was given).
+    const RECT& PaintRect() const { return FPaint.rcPaint; }
 
 private:
     HWND FWnd;

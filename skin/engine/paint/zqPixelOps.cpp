@@ -45,19 +45,23 @@ struct View {
 };
 
 // False for no bitmap and for bitmaps smaller than 2 x 2, which no
-// operation draws on or reads from.
-bool Open(TBitmap* Bmp, View& V)
+// operation draws on or reads from. Open finishes the thread's pending GDI
+// drawing; Also opens a further bitmap of the same operation right after a
+// successful Open, with no GDI call between them, so without a second flush.
+bool Open(TBitmap* Bmp, View& V, bool Flushed = false)
 {
     if (!Bmp || Bmp->Width() < 2 || Bmp->Height() < 2)
         return false;
     V.W = Bmp->Width();
     V.H = Bmp->Height();
     V.Bpp = Bmp->BytesPerPixel();
-    const TBitmapRows rows = Bmp->Rows();
+    const TBitmapRows rows = Flushed ? Bmp->RowsAlreadyFlushed() : Bmp->Rows();
     V.Line0 = rows.Top;
     V.Delta = rows.Step;
     return true;
 }
+
+bool Also(TBitmap* Bmp, View& V) { return Open(Bmp, V, true); }
 
 TColor ColorAt(const Byte* P) { return RGBToColor(P[2], P[1], P[0]); }
 
@@ -782,7 +786,7 @@ void BlendRectTransparent(TBitmap* D, int X, int Y, TColor Key, double Keep, TRe
 {
     View d;
     View s;
-    if (!Open(D, d) || !Open(S, s))
+    if (!Open(D, d) || !Also(S, s))
         return;
     const Byte* table = KeepTable(Keep);
     ForIncludedRows(s, Q, X, Y, d, [&](const Byte* src, Byte* dst, int Count, int, int) {
@@ -800,7 +804,7 @@ void CopyRectTransparent(TBitmap* D, TBitmap* S, int X, TColor Key, TRect Q, int
 {
     View d;
     View s;
-    if (!Open(D, d) || !Open(S, s))
+    if (!Open(D, d) || !Also(S, s))
         return;
     const bool keyed = static_cast<std::uint32_t>(Key) < 0xFF000000u;
     ForIncludedRows(s, Q, X, Y, d, [&](const Byte* src, Byte* dst, int Count, int, int) {
@@ -828,7 +832,7 @@ void CopyMaskedRect(TBitmap* D, TBitmap* S, int X, bool UseParent, const TCacheI
 {
     View d;
     View s;
-    if (Open(D, d) && Open(S, s))
+    if (Open(D, d) && Also(S, s))
         MaskedRectCopy(s, d, X, Y, UseParent, CI, Key, Q);
 }
 
@@ -837,7 +841,7 @@ void CopyMaskedPicturePart(TRect Dst, TRect Src, TBitmap* Target, TBitmap* Pictu
 {
     View d;
     View s;
-    if (!Open(Target, d) || !Open(Picture, s))
+    if (!Open(Target, d) || !Also(Picture, s))
         return;
     MaskedCopy(s, Src.left, Src.top, std::min<int>(RectWidth(Dst), RectWidth(Src)),
                std::min<int>(RectHeight(Dst), RectHeight(Src)), FrameHeight, d, Dst.left, Dst.top, CI, false, 0);
@@ -858,7 +862,7 @@ void CopyMaskedTiles(TRect Area, TRect Src, TBitmap* Target, const TqMaskData& M
 {
     View d;
     View s;
-    if (!Open(Target, d) || !Open(MaskSourceBitmap(Mask), s))
+    if (!Open(Target, d) || !Also(MaskSourceBitmap(Mask), s))
         return;
     const int fh = MaskFrameHeight(Mask);
     const int tw = RectWidth(Src);
@@ -877,7 +881,7 @@ void CopyMaskedGlyph(TRect Dst, TRect Src, TBitmap* Target, const TqMaskData& Ma
 {
     View d;
     View s;
-    if (!Open(Target, d) || !Open(Image, s))
+    if (!Open(Target, d) || !Also(Image, s))
         return;
     MaskedCopy(s, Src.left, Src.top, std::min<int>(RectWidth(Dst), RectWidth(Src)),
                std::min<int>(RectHeight(Dst), RectHeight(Src)), MaskFrameHeight(Mask), d, Dst.left, Dst.top,
@@ -893,7 +897,7 @@ void PaintMaskedImage(TBitmap* Bmp, TRect R, bool FillCentre, const void*, bool 
         return;
     View d;
     View s;
-    if (!Open(Bmp, d) || !Open(MaskSourceBitmap(Mask), s))
+    if (!Open(Bmp, d) || !Also(MaskSourceBitmap(Mask), s))
         return;
     // Every piece stays inside R, also where shrunk corners would pass it.
     d.X0 = std::max<int>(R.left, 0);
@@ -1030,7 +1034,7 @@ void ApplyColorMask(TBitmap* P, TBitmap* M, TColor C)
 {
     View p;
     View m;
-    if (!Open(P, p) || !Open(M, m) || p.W != m.W || p.H != m.H)
+    if (!Open(P, p) || !Also(M, m) || p.W != m.W || p.H != m.H)
         return;
     const int c[3] = {(C >> 16) & 0xFF, (C >> 8) & 0xFF, C & 0xFF};
     for (int y = 0; y < p.H; ++y)
@@ -1048,11 +1052,11 @@ void MixFadeFrame(TBitmap* Output, TBitmap* A, TBitmap* B, int Level, TBitmap* L
     View a;
     View b;
     View l;
-    if (!Open(Output, o) || !Open(A, a) || !Open(B, b))
+    if (!Open(Output, o) || !Also(A, a) || !Also(B, b))
         return;
     if (a.W != b.W || a.H != b.H || o.W != a.W || o.H != a.H || o.Bpp != 4)
         return;
-    const bool perPixel = Open(Levels, l) && l.W == a.W && l.H == a.H;
+    const bool perPixel = Also(Levels, l) && l.W == a.W && l.H == a.H;
     for (int y = 0; y < o.H; ++y)
         for (int x = 0; x < o.W; ++x) {
             const Byte* pa = a.At(x, y);

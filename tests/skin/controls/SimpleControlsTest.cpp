@@ -626,7 +626,10 @@ TEST_F(SimpleControls, NoGdiObjectIsLeftByRepaints)
     Skin<TzqStaticWnd>(text, "CHECKBOX");
     Skin<TzqGroupBoxWnd>(group, "GROUPBOX");
     Skin<TzqSpinWnd>(spin, "BUTTON");
-    EXPECT_TRUE(gdi::StaysFlat(1, 1000, [&](int) {
+    // Two rounds first: the windows' first paint covers their whole client
+    // (they are new) and draws through BeginPaint's DC, the later forced
+    // ones take a DC of their own, which the system's DC cache makes once.
+    EXPECT_TRUE(gdi::StaysFlat(2, 1000, [&](int) {
         for (HWND w : windows)
             SendMessageW(w, WM_PAINT, 0, 0);
     }));
