@@ -209,6 +209,9 @@ void ReportShortLoops()
 // is read).
 double DiskChainMs(int N, std::string& Outcome)
 {
+    // The close button and the frame of the shared frame skin: a close
+    // button cut from the frame's own picture would be refused as one that
+    // cannot be seen, whatever the chain.
     std::string options = "[GLOBALINFO]\r\nVERSION=5.3\r\nMASTERBITMAP=MASTER.BMP\r\n"
                           "BICONCLOSE=#(0,0,48,16)(3,1)\r\n";
     for (int i = 0; i < N; ++i) {
@@ -217,12 +220,12 @@ double DiskChainMs(int N, std::string& Outcome)
         if (i + 1 < N)
             options += "PARENTCLASS=S" + std::to_string(i + 1) + "\r\n";
         else
-            options += "BORDERSMASK=#(0,0,30,30)(1,0)\r\n";
+            options += "BORDERSMASK=#(0,16,48,64)(1,1)\r\n";
     }
     const std::filesystem::path dir = RunFolder("skinchain");
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "C.zvk", std::ios::binary)
-        << skintest::PackEntries({{"Options.dat", options}, {"MASTER.BMP", skintest::MakeBmp(64, 64)}});
+        << skintest::PackEntries({{"Options.dat", options}, {"MASTER.BMP", skintest::FrameMasterBmp()}});
     TqSkinManager manager(nullptr);
     manager.SetSkinDirectory(String(dir.string()));
     Outcome = "loaded";
