@@ -360,7 +360,11 @@ void TWinControl::Invalidate()
 
 void TWinControl::Update()
 {
-    if (FHandle != nullptr)
+    // A window that does not show has nothing to paint (its paint comes when
+    // it shows or thaws), and under Wine the question is a round trip to its
+    // server all the same: a skin change refreshes every control of a
+    // frozen form this way.
+    if (FHandle != nullptr && IsWindowVisible(FHandle))
         UpdateWindow(FHandle);
 }
 

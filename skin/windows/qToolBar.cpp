@@ -163,9 +163,10 @@ void TqToolBar::ShowSkinChange(TMessage& Message)
     FDroppedButton = nullptr;
     BroadcastToChildControls(this, Message);
     InstallHandlers();
-    if (HandleAllocated()) {
-        // The window erases and redraws all of itself, the background
-        // included, skinned or not.
+    // The window erases and redraws all of itself, the background included,
+    // skinned or not; one that does not show (its form frozen for a skin
+    // change) does so when it shows or thaws.
+    if (HandleAllocated() && IsWindowVisible(Handle())) {
         RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
     }
 }

@@ -194,13 +194,13 @@ LRESULT TzqMainWnd::CallPrevWndProc(HWND, UINT Msg, WPARAM WParam, LPARAM& LPara
 void TzqMainWnd::RepaintFromNewCache()
 {
     SkinData->BGChanged = true;
-    // A window that does not show (a form frozen for a skin change) keeps
-    // its paint waiting: it is painted once when it shows again, before its
-    // children, and its paint then ends their wait for its background.
+    // A window that does not show (a form frozen for a skin change, a page
+    // not shown) is painted whole, from a new cache, when it shows or thaws,
+    // before its children, whose wait for its background its paint then
+    // ends. Invalidating it now would be dropped by the system, and under
+    // Wine would cost a round trip to its server for each control.
     if (IsWindowVisible(WndHandle))
         SendMessageW(WndHandle, WM_PAINT, 0, 0);
-    else
-        InvalidateRect(WndHandle, nullptr, FALSE);
 }
 
 void TzqMainWnd::CallPrevWndProc(TMessage& Message)

@@ -131,6 +131,19 @@ TEST_F(VantrelTest, ResizeStepsLeaveTheMainWindowAsAFullRepaintPaintsItInEachSto
     EXPECT_TRUE(TakeBoxes().empty());
 }
 
+// The channel tables of the pages that do not show at a switch.
+TEST_F(VantrelTest, ChannelPagesHiddenAtASwitchShowTheNewSkin)
+{
+    const auto showPage = [this](int Page) {
+        Main->RedMems->SetActivePageIndex(Page);
+        return std::to_string(Page + 1);
+    };
+    ExpectPagesHiddenAtASwitchShowTheNewSkin(Main, Main->qSkinManager1, {1, vantrel::ChannelCount - 1}, showPage,
+                                             {"Basalt", "Clearwater"});
+    Main->RedMems->SetActivePageIndex(0);
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
 TEST_F(VantrelTest, TheTitleReadsOnItsBandActiveAndInactiveInEachStoredSkin)
 {
     ExpectTitleReadsInEachSkin(Main, Main->qSkinManager1, About, {"Basalt", "Clearwater"},

@@ -729,6 +729,42 @@ inline void ExpectFullRepaintsRepeatable(TCustomForm* Form, TqSkinManager* Manag
     }
 }
 
+// Each skin of Skins chosen (from another one, Skins' next) while page 0 of
+// Main shows (ShowPage shows a page and gives its name), then each page of
+// Pages shown: the page looks as it does when the skin is chosen while it
+// shows. The controls of a page that does not show at a switch take the new
+// skin when they show.
+inline void ExpectPagesHiddenAtASwitchShowTheNewSkin(TCustomForm* Main, TqSkinManager* Manager,
+                                                     const std::vector<int>& Pages,
+                                                     const std::function<std::string(int)>& ShowPage,
+                                                     const std::vector<std::string>& Skins)
+{
+    ASSERT_GE(Skins.size(), 2u);
+    for (std::size_t i = 0; i < Skins.size(); ++i) {
+        const std::string& skin = Skins[i];
+        const std::string& other = Skins[(i + 1) % Skins.size()];
+        const auto switchTo = [&] {
+            Manager->SetSkinName(other.c_str());
+            Manager->SetSkinName(skin.c_str());
+            ASSERT_EQ(skin, Manager->SkinName());
+            ASSERT_NE(nullptr, Raised(Main));
+        };
+        for (int page : Pages) {
+            const std::string name = ShowPage(page);
+            SCOPED_TRACE(skin + ", page " + name);
+            switchTo();
+            const auto shownAtTheSwitch = gui::CaptureFrame(Main->Handle());
+            ShowPage(0);
+            gui::Settle();
+            switchTo();
+            ShowPage(page);
+            gui::Settle();
+            EXPECT_EQ("", PixelChanges(Main, shownAtTheSwitch.get(), gui::CaptureFrame(Main->Handle()).get()))
+                << "the page shown after the switch is unlike the page shown at the switch";
+        }
+    }
+}
+
 // Main's frame picture built anew from the skin (not taken from a picture
 // kept of its state) and the whole window repainted, as the screen then
 // shows it.

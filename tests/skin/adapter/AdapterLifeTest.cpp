@@ -5,6 +5,12 @@
 // destroyed, leaves no window calling a freed subclass; a skin change
 // reaches every adapted control.
 #include "AdapterSupport.h"
+
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "skin/windows/zqEditWnd.h"
 
 using namespace adaptertest;
@@ -219,6 +225,35 @@ TEST_F(AdapterLife, ASkinChangeReachesEveryAdaptedControl)
     fresh.Show();
     fresh.SkinWith(Manager.get());
     EXPECT_EQ(0, PixelsDiffering(terracotta.get(), Print(fresh.Edit->Handle()).get()));
+}
+
+// Controls hidden while the skin changes look, once shown again, as the same
+// controls skinned under the new skin from the start.
+TEST_F(AdapterLife, ControlsHiddenAtASkinChangeShowTheNewSkin)
+{
+    const std::vector<std::pair<const char*, TWinControl*>> hidden = {
+        {"button", G->Button}, {"check box", G->Check}, {"radio button", G->Radio}, {"group box", G->Group}};
+    std::map<const char*, std::unique_ptr<TBitmap>> before;
+    for (const auto& [name, control] : hidden) {
+        before[name] = Print(control->Handle());
+        control->SetVisible(false);
+    }
+    Manager->SetSkinName("Terracotta");
+    gui::PumpFor(60);
+    for (const auto& [name, control] : hidden)
+        control->SetVisible(true);
+    gui::PumpFor(60);
+    TGalleryForm fresh(60, 520);
+    fresh.Show();
+    fresh.SkinWith(Manager.get());
+    const std::map<const char*, TWinControl*> freshOnes = {
+        {"button", fresh.Button}, {"check box", fresh.Check}, {"radio button", fresh.Radio}, {"group box", fresh.Group}};
+    for (const auto& [name, control] : hidden) {
+        SCOPED_TRACE(name);
+        const auto shown = Print(control->Handle());
+        EXPECT_GT(PixelsDiffering(before[name].get(), shown.get()), 0) << "the skins draw it alike";
+        EXPECT_EQ(0, PixelsDiffering(shown.get(), Print(freshOnes.at(name)->Handle()).get()));
+    }
 }
 
 TEST_F(AdapterLife, OtherLinksOfAControlKeepWorkingInEitherOrderWithItsSubclass)
