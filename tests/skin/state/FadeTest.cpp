@@ -181,6 +181,48 @@ TEST(FormFade, ARepaintUnderCoverShowsTheOldLookUntilTheNewOneIsComplete)
     EXPECT_EQ(ColorToRGB(clMaroon), gui::PixelAt(shot.get(), 150, 100)) << "the form in its new look afterwards";
 }
 
+TEST(FormFade, ACoverStaysHiddenForTheFormsNextRepaintAndGoesWithTheForm)
+{
+    // Three changes of a form's colour, each repainted under a cover: every
+    // change is covered by the same window, hidden between them, which
+    // shows that change's old look (not what it showed the time before);
+    // the window goes when the form is freed.
+    auto form = ShownForm();
+    HWND cover = nullptr;
+    const TColor looks[] = {clTeal, clMaroon, clNavy, clOlive};
+    for (int step = 1; step < 4; ++step) {
+        SCOPED_TRACE(step);
+        SendMessageW(form->Handle(), WM_SETREDRAW, 0, 0);
+        form->SetColor(looks[step]);
+        HWND covering = nullptr;
+        COLORREF seen = CLR_INVALID;
+        RepaintUnderCover(form.get(), [&] {
+            if (OutputWindow() != nullptr && IsWindowVisible(OutputWindow()->Handle())) {
+                covering = OutputWindow()->Handle();
+                HDC dc = GetWindowDC(covering);
+                seen = GetPixel(dc, 150, 100);
+                ReleaseDC(covering, dc);
+            }
+            SendMessageW(form->Handle(), WM_SETREDRAW, 1, 0);
+            RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        });
+        ASSERT_NE(nullptr, covering) << "covered";
+        EXPECT_EQ(ColorToRGB(looks[step - 1]), seen) << "the old look of this change";
+        if (cover == nullptr)
+            cover = covering;
+        EXPECT_EQ(cover, covering) << "the cover of the change before, shown again";
+        EXPECT_EQ(nullptr, OutputWindow());
+        EXPECT_TRUE(IsWindow(cover));
+        EXPECT_FALSE(IsWindowVisible(cover)) << "hidden between the changes";
+        EXPECT_TRUE(Thawed(form.get()));
+        gui::Settle();
+        auto shot = gui::Capture(form->Handle());
+        EXPECT_EQ(ColorToRGB(looks[step]), gui::PixelAt(shot.get(), 150, 100)) << "the new look afterwards";
+    }
+    form.reset();
+    EXPECT_FALSE(IsWindow(cover)) << "freed with its form";
+}
+
 TEST(FormFade, ALookKeptAsTheFormFrozeCoversItWithoutAScreenCapture)
 {
     // The form's look kept as it freezes is what the cover shows: the
