@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iterator>
 
 #include "../../support/GuiHarness.h"
 #include "SkinStateSupport.h"
@@ -183,22 +184,36 @@ TEST(FormFade, ARepaintUnderCoverShowsTheOldLookUntilTheNewOneIsComplete)
 
 TEST(FormFade, ACoverStaysHiddenForTheFormsNextRepaintAndGoesWithTheForm)
 {
-    // Three changes of a form's colour, each repainted under a cover: every
-    // change is covered by the same window, hidden between them, which
-    // shows that change's old look (not what it showed the time before);
-    // the window goes when the form is freed.
+    // Changes of a form's colour, each repainted under a cover: a change is
+    // covered by the window of the change before, hidden between them,
+    // which shows this change's old look (not what it showed the time
+    // before); once the form is made topmost, by a new topmost window (one
+    // that is not would sit under the form), the old one gone. The window
+    // goes when the form is freed.
     auto form = ShownForm();
+    struct TStep {
+        TColor Look;
+        bool Topmost;       // the form is made topmost before this change
+        bool SameCover;     // covered by the window of the change before
+    };
+    const TStep steps[] = {{clMaroon, false, false}, {clNavy, false, true}, {clOlive, false, true},
+                           {clPurple, true, false}, {clGreen, false, true}};
+    TColor old = clTeal;
     HWND cover = nullptr;
-    const TColor looks[] = {clTeal, clMaroon, clNavy, clOlive};
-    for (int step = 1; step < 4; ++step) {
-        SCOPED_TRACE(step);
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        const TStep& step = steps[i];
+        SCOPED_TRACE(i);
+        if (step.Topmost)
+            SetWindowPos(form->Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         SendMessageW(form->Handle(), WM_SETREDRAW, 0, 0);
-        form->SetColor(looks[step]);
+        form->SetColor(step.Look);
         HWND covering = nullptr;
+        bool coverTopmost = false;
         COLORREF seen = CLR_INVALID;
         RepaintUnderCover(form.get(), [&] {
             if (OutputWindow() != nullptr && IsWindowVisible(OutputWindow()->Handle())) {
                 covering = OutputWindow()->Handle();
+                coverTopmost = (GetWindowLongPtrW(covering, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
                 HDC dc = GetWindowDC(covering);
                 seen = GetPixel(dc, 150, 100);
                 ReleaseDC(covering, dc);
@@ -207,17 +222,22 @@ TEST(FormFade, ACoverStaysHiddenForTheFormsNextRepaintAndGoesWithTheForm)
             RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         });
         ASSERT_NE(nullptr, covering) << "covered";
-        EXPECT_EQ(ColorToRGB(looks[step - 1]), seen) << "the old look of this change";
-        if (cover == nullptr)
-            cover = covering;
-        EXPECT_EQ(cover, covering) << "the cover of the change before, shown again";
+        EXPECT_EQ(ColorToRGB(old), seen) << "the old look of this change";
+        EXPECT_EQ(step.SameCover, covering == cover) << "the cover of the change before, shown again";
+        const bool formTopmost = (GetWindowLongPtrW(form->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+        EXPECT_EQ(formTopmost, coverTopmost) << "the cover is topmost as its form is";
+        if (cover != nullptr && !step.SameCover) {
+            EXPECT_FALSE(IsWindow(cover)) << "a cover not used again is freed";
+        }
+        cover = covering;
         EXPECT_EQ(nullptr, OutputWindow());
         EXPECT_TRUE(IsWindow(cover));
         EXPECT_FALSE(IsWindowVisible(cover)) << "hidden between the changes";
         EXPECT_TRUE(Thawed(form.get()));
         gui::Settle();
         auto shot = gui::Capture(form->Handle());
-        EXPECT_EQ(ColorToRGB(looks[step]), gui::PixelAt(shot.get(), 150, 100)) << "the new look afterwards";
+        EXPECT_EQ(ColorToRGB(step.Look), gui::PixelAt(shot.get(), 150, 100)) << "the new look afterwards";
+        old = step.Look;
     }
     form.reset();
     EXPECT_FALSE(IsWindow(cover)) << "freed with its form";
