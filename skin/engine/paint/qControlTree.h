@@ -59,6 +59,7 @@ void PaintGraphicControls(HDC DC, TWinControl* Form, TPoint Offset);
 class TOutputWindow : public TCustomControl {
 public:
     explicit TOutputWindow(TComponent* AOwner);
+    ~TOutputWindow() override;
 
 protected:
     void CreateParams(TCreateParams& Params) override;
@@ -90,7 +91,9 @@ void DropKeptLooks();
 // Covers Form (frozen) with what the screen shows of it, its old look,
 // while Repaint thaws and paints it, and takes the cover away once the new
 // look is complete on the screen: the screen never shows the form half
-// painted. Repaint runs uncovered when the screen cannot be captured.
+// painted. Repaint runs uncovered when the screen cannot be captured. The
+// cover is put away hidden afterwards, for the form's next repaint, and is
+// freed with the form.
 void RepaintUnderCover(TCustomForm* Form, const std::function<void()>& Repaint);
 
 // What the fade-in does besides painting, replaceable by tests: the pause

@@ -17,6 +17,42 @@ namespace {
 TOutputWindow* TheOutputWindow = nullptr;
 std::unique_ptr<TBitmap> ScreenCapture;
 
+// The covers that repaints under them have put away, hidden, each for the
+// next repaint of the form that owns it: making, showing and destroying a
+// window costs Wine's server far more than showing a hidden one again. A
+// cover is freed with its form, which takes it out of here; the list lives
+// as long as the process, so that forms freed at any time of shut-down
+// still find it.
+std::vector<TOutputWindow*>& SpareCovers()
+{
+    static auto* covers = new std::vector<TOutputWindow*>;
+    return *covers;
+}
+
+void FreeCover(TOutputWindow* Cover)
+{
+    // Owned by the form: taken out of its components by its own freeing.
+    std::unique_ptr<TOutputWindow> owned(Cover);
+}
+
+// The spare cover of Form taken out of the spares, or nullptr. One made
+// for another topmost state than the form's now is freed.
+TOutputWindow* TakeSpareCover(TCustomForm* Form)
+{
+    std::vector<TOutputWindow*>& spares = SpareCovers();
+    const auto spare =
+        std::find_if(spares.begin(), spares.end(), [Form](const TOutputWindow* Cover) { return Cover->Owner() == Form; });
+    if (spare == spares.end())
+        return nullptr;
+    TOutputWindow* cover = *spare;
+    spares.erase(spare);
+    const auto topmost = [](HWND Wnd) { return (GetWindowLongPtrW(Wnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; };
+    if (Form->Parent() == nullptr && cover->HandleAllocated() && topmost(cover->Handle()) == topmost(Form->Handle()))
+        return cover;
+    FreeCover(cover);
+    return nullptr;
+}
+
 // The looks of forms kept as they froze for a skin change, each the
 // picture its cover shows while it repaints.
 struct TKeptLook {
@@ -51,10 +87,26 @@ void FreeOutputWindow()
 {
     if (TOutputWindow* out = TheOutputWindow) {
         TheOutputWindow = nullptr;
-        // Owned by the form: taken out of its components by its own freeing.
-        std::unique_ptr<TOutputWindow> owned(out);
+        FreeCover(out);
     }
     ScreenCapture.reset();
+}
+
+// Puts the output window, hidden, away as the spare cover of Form instead
+// of freeing it, and frees the capture.
+void KeepOutputWindow(TCustomForm* Form)
+{
+    TOutputWindow* out = TheOutputWindow;
+    TheOutputWindow = nullptr;
+    ScreenCapture.reset();
+    if (out == nullptr)
+        return;
+    if (out->Owner() != Form || Form->Parent() != nullptr || !Form->HandleAllocated() ||
+        IsWindowVisible(out->Handle())) {
+        FreeCover(out);
+        return;
+    }
+    SpareCovers().push_back(out);
 }
 
 // Frees the output window and the capture, and lets the form draw again.
@@ -182,6 +234,12 @@ TOutputWindow::TOutputWindow(TComponent* AOwner) : TCustomControl(AOwner)
     SetColor(0x800080);
 }
 
+TOutputWindow::~TOutputWindow()
+{
+    std::vector<TOutputWindow*>& spares = SpareCovers();
+    spares.erase(std::remove(spares.begin(), spares.end(), this), spares.end());
+}
+
 void TOutputWindow::CreateParams(TCreateParams& Params)
 {
     TCustomControl::CreateParams(Params);
@@ -254,7 +312,9 @@ void CoverForm(TCustomForm* Form)
             }
             ScreenCapture = std::move(capture);
         }
-        TheOutputWindow = new TOutputWindow(Form);
+        TheOutputWindow = TakeSpareCover(Form);
+        if (TheOutputWindow == nullptr)
+            TheOutputWindow = new TOutputWindow(Form);
         PlaceOutputWindow(Form, TheOutputWindow);
     } catch (...) {
         EndFade(Form);
@@ -320,7 +380,7 @@ void RepaintUnderCover(TCustomForm* Form, const std::function<void()>& Repaint)
         FreeOutputWindow();
         throw;
     }
-    FreeOutputWindow();
+    KeepOutputWindow(Form);
 }
 
 void AnimateFormShow(TCustomForm* Form, int Time)

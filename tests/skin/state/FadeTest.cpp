@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iterator>
 
 #include "../../support/GuiHarness.h"
 #include "SkinStateSupport.h"
@@ -179,6 +180,67 @@ TEST(FormFade, ARepaintUnderCoverShowsTheOldLookUntilTheNewOneIsComplete)
     gui::Settle();
     auto shot = gui::Capture(form->Handle());
     EXPECT_EQ(ColorToRGB(clMaroon), gui::PixelAt(shot.get(), 150, 100)) << "the form in its new look afterwards";
+}
+
+TEST(FormFade, ACoverStaysHiddenForTheFormsNextRepaintAndGoesWithTheForm)
+{
+    // Changes of a form's colour, each repainted under a cover: a change is
+    // covered by the window of the change before, hidden between them,
+    // which shows this change's old look (not what it showed the time
+    // before); once the form is made topmost, by a new topmost window (one
+    // that is not would sit under the form), the old one gone. The window
+    // goes when the form is freed.
+    auto form = ShownForm();
+    struct TStep {
+        TColor Look;
+        bool Topmost;       // the form is made topmost before this change
+        bool SameCover;     // covered by the window of the change before
+    };
+    const TStep steps[] = {{clMaroon, false, false}, {clNavy, false, true}, {clOlive, false, true},
+                           {clPurple, true, false}, {clGreen, false, true}};
+    TColor old = clTeal;
+    HWND cover = nullptr;
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        const TStep& step = steps[i];
+        SCOPED_TRACE(i);
+        if (step.Topmost)
+            SetWindowPos(form->Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        SendMessageW(form->Handle(), WM_SETREDRAW, 0, 0);
+        form->SetColor(step.Look);
+        HWND covering = nullptr;
+        bool coverTopmost = false;
+        COLORREF seen = CLR_INVALID;
+        RepaintUnderCover(form.get(), [&] {
+            if (OutputWindow() != nullptr && IsWindowVisible(OutputWindow()->Handle())) {
+                covering = OutputWindow()->Handle();
+                coverTopmost = (GetWindowLongPtrW(covering, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+                HDC dc = GetWindowDC(covering);
+                seen = GetPixel(dc, 150, 100);
+                ReleaseDC(covering, dc);
+            }
+            SendMessageW(form->Handle(), WM_SETREDRAW, 1, 0);
+            RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        });
+        ASSERT_NE(nullptr, covering) << "covered";
+        EXPECT_EQ(ColorToRGB(old), seen) << "the old look of this change";
+        EXPECT_EQ(step.SameCover, covering == cover) << "the cover of the change before, shown again";
+        const bool formTopmost = (GetWindowLongPtrW(form->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+        EXPECT_EQ(formTopmost, coverTopmost) << "the cover is topmost as its form is";
+        if (cover != nullptr && !step.SameCover) {
+            EXPECT_FALSE(IsWindow(cover)) << "a cover not used again is freed";
+        }
+        cover = covering;
+        EXPECT_EQ(nullptr, OutputWindow());
+        EXPECT_TRUE(IsWindow(cover));
+        EXPECT_FALSE(IsWindowVisible(cover)) << "hidden between the changes";
+        EXPECT_TRUE(Thawed(form.get()));
+        gui::Settle();
+        auto shot = gui::Capture(form->Handle());
+        EXPECT_EQ(ColorToRGB(step.Look), gui::PixelAt(shot.get(), 150, 100)) << "the new look afterwards";
+        old = step.Look;
+    }
+    form.reset();
+    EXPECT_FALSE(IsWindow(cover)) << "freed with its form";
 }
 
 TEST(FormFade, ALookKeptAsTheFormFrozeCoversItWithoutAScreenCapture)
