@@ -422,8 +422,12 @@ HRGN TqFrameCache::ClientLookChange(bool& Whole)
     if (now.bottom > bottom)
         runs.push_back(RECT{0, bottom - dy, right - dx, now.bottom - dy});
     // The runs of differing pixels, row by row (a frame's inner edge makes a
-    // thin ring of them: a few thousand rectangles at the most).
+    // thin ring of them: a few thousand rectangles at the most). A run with
+    // the same ends as one of the row above lengthens that one: an edge a
+    // pixel wide is then one rectangle instead of one for each row, and the
+    // region and the paint clipped to it are that much simpler.
     constexpr std::size_t MostRuns = 8192;
+    std::vector<std::size_t> above, below;   // the runs ending at the row above, at this row
     // Both pictures' rows at once: one flush of pending GDI drawing for the
     // whole walk, not two for each row.
     const TBitmapRows beforeRows = before->Rows();
@@ -431,14 +435,26 @@ HRGN TqFrameCache::ClientLookChange(bool& Whole)
     for (int y = top; y < bottom && runs.size() <= MostRuns; ++y) {
         const Byte* a = beforeRows[y];
         const Byte* b = cacheRows[y];
-        if (std::memcmp(a + left * 3, b + left * 3, static_cast<std::size_t>(right - left) * 3) == 0)
-            continue;
-        for (int x = FirstDifferentPixel(a, b, left, right); x < right; x = FirstDifferentPixel(a, b, x, right)) {
-            const int start = x;
-            while (x < right && std::memcmp(a + x * 3, b + x * 3, 3) != 0)
-                ++x;
-            runs.push_back(RECT{start - dx, y - dy, x - dx, y - dy + 1});
+        below.clear();
+        if (std::memcmp(a + left * 3, b + left * 3, static_cast<std::size_t>(right - left) * 3) != 0) {
+            std::size_t k = 0;   // the runs above are in the order of x
+            for (int x = FirstDifferentPixel(a, b, left, right); x < right;
+                 x = FirstDifferentPixel(a, b, x, right)) {
+                const int start = x;
+                while (x < right && std::memcmp(a + x * 3, b + x * 3, 3) != 0)
+                    ++x;
+                while (k < above.size() && runs[above[k]].left < start - dx)
+                    ++k;
+                if (k < above.size() && runs[above[k]].left == start - dx && runs[above[k]].right == x - dx) {
+                    ++runs[above[k]].bottom;
+                    below.push_back(above[k]);
+                } else {
+                    below.push_back(runs.size());
+                    runs.push_back(RECT{start - dx, y - dy, x - dx, y - dy + 1});
+                }
+            }
         }
+        above.swap(below);
     }
     if (runs.empty())
         return nullptr;
