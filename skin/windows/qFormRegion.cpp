@@ -94,14 +94,20 @@ void TqFormRegion::Apply(bool Redraw)
         return;
     HRGN region = Create(0, 0);
     // A region the window has already is not set again (as the frame is
-    // painted anew after a child of an MDI form closes).
-    if (WindowHasRegion(wnd, region)) {
+    // painted anew after a child of an MDI form closes). A size other than
+    // that of the region set last needs another region: the question, a
+    // request to Wine's server, is not asked at each step of a resize.
+    const TPoint size{P.Geometry().FormWidth(), P.Form()->Height()};
+    if (size.x == FAppliedSize.x && size.y == FAppliedSize.y && WindowHasRegion(wnd, region)) {
         DeleteObject(region);
         return;
     }
     FApplying = true;
     // The window owns the region once it took it; only a refused one is
     // ours to delete.
-    if (SetWindowRgn(wnd, region, Redraw ? TRUE : FALSE) == 0)
+    if (SetWindowRgn(wnd, region, Redraw ? TRUE : FALSE) == 0) {
         DeleteObject(region);
+        return;
+    }
+    FAppliedSize = size;
 }

@@ -43,6 +43,8 @@ public:
 private:
     TqSkinProvider& P;
     TAOR FRects;
+    // The form's size when Apply last set a region.
+    TPoint FAppliedSize{-1, -1};
     bool FChanged = true;
     bool FApplying = false;
     bool FSkipped = false;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "framework/Codepage.h"
@@ -76,6 +77,7 @@ void TqFrameCache::PaintFormFrame()
     const TRect R = P.Iconic() ? TRect{0, 0, width, g.TitleHeight() + 1} : TRect{0, 0, width, form->Height()};
     if (!data->BGChanged)
         return;
+    TakeLookBefore(width, form->Height());
     if (FStateOnlyChange && TakeKeptFrame()) {
         FStateOnlyChange = false;
         FCacheClient = g.CacheClientRect();
@@ -314,6 +316,7 @@ void TqFrameCache::KeepLookBeforeChange(bool StateOnly)
     if (!spare)
         spare = std::move(FLookSpare);
     FLookBeforeKept = false;
+    FLookBeforeIsCache = false;
     TBitmap* cache = P.SkinData()->CacheBmp.get();
     // Only a cache that is up to date is worth comparing with.
     if (!FPaintedOnce || P.SkinData()->BGChanged || cache == nullptr || cache->Empty()) {
@@ -333,12 +336,49 @@ void TqFrameCache::KeepLookBeforeChange(bool StateOnly)
             return;
         }
     }
+    FLookSpare = std::move(spare);
+    if (StateOnly) {
+        CopyLookBefore();
+        return;
+    }
+    // Before a new size the picture is taken as it stands when the frame is
+    // built again (TakeLookBefore): a picture of another size is built in a
+    // bitmap of its own and the old one is kept as it is, with no copy.
+    FLookBeforeIsCache = true;
+}
+
+void TqFrameCache::CopyLookBefore()
+{
+    TBitmap* cache = P.SkinData()->CacheBmp.get();
+    std::unique_ptr<TBitmap> spare = std::move(FLookSpare);
     if (spare && spare->Width() == cache->Width() && spare->Height() == cache->Height())
         FLookBefore = std::move(spare);
     else
         FLookBefore = NewBitmap24Like(cache);
     BitBlt(FLookBefore->Canvas()->Handle(), 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0,
            SRCCOPY);
+}
+
+void TqFrameCache::TakeLookBefore(int Width, int Height)
+{
+    if (!FLookBeforeIsCache)
+        return;
+    FLookBeforeIsCache = false;
+    std::unique_ptr<TBitmap>& cache = P.SkinData()->CacheBmp;
+    if ((cache->Width() == Width && cache->Height() == Height) || P.Manager() == nullptr ||
+        !P.Manager()->IsValidSkinIndex(P.SkinData()->SkinIndex)) {
+        CopyLookBefore();
+        return;
+    }
+    // The new picture goes into the spare bitmap, emptied first, as the
+    // old size's pixels are not carried over (the picture is drawn whole).
+    std::unique_ptr<TBitmap> next = std::move(FLookSpare);
+    if (!next)
+        next = std::make_unique<TBitmap>(0, 0, cache->PixelFormat());
+    next->SetSize(0, 0);
+    if (next->PixelFormat() != cache->PixelFormat())
+        next->SetPixelFormat(cache->PixelFormat());
+    FLookBefore = std::exchange(cache, std::move(next));
 }
 
 HRGN TqFrameCache::ClientLookChange(bool& Whole)
@@ -354,11 +394,15 @@ HRGN TqFrameCache::ClientLookChange(bool& Whole)
                 Spare = std::move(Copy);
         }
     } keepSpare{copy, FLookSpare};
+    TBitmap* cache = P.SkinData()->CacheBmp.get();
     TBitmap* before = copy.get();
     if (before == nullptr && FLookBeforeKept)
         before = KeptPicture(FLookBeforeKey);
+    // Not built again since it was kept: the picture is its own before.
+    if (before == nullptr && FLookBeforeIsCache)
+        before = cache;
     FLookBeforeKept = false;
-    TBitmap* cache = P.SkinData()->CacheBmp.get();
+    FLookBeforeIsCache = false;
     const TRect was = FLookBeforeClient;
     const TRect now = FCacheClient;
     Whole = !before || P.SkinData()->BGChanged || cache == nullptr || was.left != now.left || was.top != now.top;
@@ -378,8 +422,12 @@ HRGN TqFrameCache::ClientLookChange(bool& Whole)
     if (now.bottom > bottom)
         runs.push_back(RECT{0, bottom - dy, right - dx, now.bottom - dy});
     // The runs of differing pixels, row by row (a frame's inner edge makes a
-    // thin ring of them: a few thousand rectangles at the most).
+    // thin ring of them: a few thousand rectangles at the most). A run with
+    // the same ends as one of the row above lengthens that one: an edge a
+    // pixel wide is then one rectangle instead of one for each row, and the
+    // region and the paint clipped to it are that much simpler.
     constexpr std::size_t MostRuns = 8192;
+    std::vector<std::size_t> above, below;   // the runs ending at the row above, at this row
     // Both pictures' rows at once: one flush of pending GDI drawing for the
     // whole walk, not two for each row.
     const TBitmapRows beforeRows = before->Rows();
@@ -387,14 +435,26 @@ HRGN TqFrameCache::ClientLookChange(bool& Whole)
     for (int y = top; y < bottom && runs.size() <= MostRuns; ++y) {
         const Byte* a = beforeRows[y];
         const Byte* b = cacheRows[y];
-        if (std::memcmp(a + left * 3, b + left * 3, static_cast<std::size_t>(right - left) * 3) == 0)
-            continue;
-        for (int x = FirstDifferentPixel(a, b, left, right); x < right; x = FirstDifferentPixel(a, b, x, right)) {
-            const int start = x;
-            while (x < right && std::memcmp(a + x * 3, b + x * 3, 3) != 0)
-                ++x;
-            runs.push_back(RECT{start - dx, y - dy, x - dx, y - dy + 1});
+        below.clear();
+        if (std::memcmp(a + left * 3, b + left * 3, static_cast<std::size_t>(right - left) * 3) != 0) {
+            std::size_t k = 0;   // the runs above are in the order of x
+            for (int x = FirstDifferentPixel(a, b, left, right); x < right;
+                 x = FirstDifferentPixel(a, b, x, right)) {
+                const int start = x;
+                while (x < right && std::memcmp(a + x * 3, b + x * 3, 3) != 0)
+                    ++x;
+                while (k < above.size() && runs[above[k]].left < start - dx)
+                    ++k;
+                if (k < above.size() && runs[above[k]].left == start - dx && runs[above[k]].right == x - dx) {
+                    ++runs[above[k]].bottom;
+                    below.push_back(above[k]);
+                } else {
+                    below.push_back(runs.size());
+                    runs.push_back(RECT{start - dx, y - dy, x - dx, y - dy + 1});
+                }
+            }
         }
+        above.swap(below);
     }
     if (runs.empty())
         return nullptr;

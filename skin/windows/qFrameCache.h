@@ -143,6 +143,13 @@ private:
     // false when there is none that fits.
     bool TakeKeptFrame();
     void KeepFrame();
+    // The picture as it stands copied into FLookBefore (a spare of its size
+    // filled again).
+    void CopyLookBefore();
+    // Before the frame is built at Width x Height: the picture kept for the
+    // change is taken from the cache, by copy when the size stays, else by
+    // moving the cache there and building into the spare bitmap.
+    void TakeLookBefore(int Width, int Height);
 
     TqSkinProvider& P;
     std::vector<TKeptFrame> FKeptFrames;
@@ -157,6 +164,9 @@ private:
     std::unique_ptr<TBitmap> FLookSpare;
     // The picture before the change is the one kept for its state (key).
     bool FLookBeforeKept = false;
+    // The picture before the change is the cache as it stands, taken when
+    // the frame is built again (TakeLookBefore).
+    bool FLookBeforeIsCache = false;
     TFrameKey FLookBeforeKey;
     // Where the client lay in the picture when it was last built, and its
     // size then; and the same for the copy kept in FLookBefore.

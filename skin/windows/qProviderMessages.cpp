@@ -291,7 +291,9 @@ namespace {
 std::vector<std::pair<HWND, RECT>> ChildPlaces(HWND Wnd)
 {
     std::vector<std::pair<HWND, RECT>> places;
-    for (HWND child = GetWindow(Wnd, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+    // The list kept from the last walk: a resize step asks for it twice,
+    // and each step of a walk is a request to Wine's server.
+    for (const HWND child : ChildWindows(Wnd)) {
         RECT r{};
         GetWindowRect(child, &r);
         MapWindowPoints(nullptr, Wnd, reinterpret_cast<POINT*>(&r), 2);

@@ -431,14 +431,17 @@ std::string SizeName(TStepSize Size)
 // form made at that size shows (frame, client and the corner holes), and
 // has the same region: a step builds the frame picture of the new size and
 // sets the region without the system's redraw, so nothing the new size
-// changes may be left out.
+// changes may be left out. A dialog's thin frame leaves the inner edge of
+// the skin's border inside the client: a step then repaints that edge, a
+// column and a row of client pixels, at its old and new places.
 TEST(FramePaint, AResizedFormLooksAsOneMadeAtItsSize)
 {
+    for (const auto& [style, styleName] : {std::pair{bsSizeable, "sizeable"}, std::pair{bsDialog, "dialog"}})
     for (const char* skin : Designs) {
         auto manager = ShippedManager(skin);
-        TSkinnedForm resized(bsSizeable, biSystemMenu | biMinimize | biMaximize, 40, 60);
+        TSkinnedForm resized(style, biSystemMenu | biMinimize | biMaximize, 40, 60);
         for (const TStepSize& size : ResizeSteps) {
-            SCOPED_TRACE(std::string(skin) + " " + SizeName(size));
+            SCOPED_TRACE(std::string(styleName) + " " + skin + " " + SizeName(size));
             SetActiveWindow(resized.Wnd());
             ASSERT_TRUE(gui::PumpUntil([&] { return resized.Provider->FormActive(); })) << "the form stays inactive";
             Resize(resized.Wnd(), size);
@@ -447,7 +450,7 @@ TEST(FramePaint, AResizedFormLooksAsOneMadeAtItsSize)
             const auto shown = gui::WindowOnScreen(resized.Wnd());
             HRGN shape = skintest::WindowRegionCopy(resized.Wnd());
             // Beside the first, not over it: both show whole.
-            TSkinnedForm made(bsSizeable, biSystemMenu | biMinimize | biMaximize, 600, 60, size.Width, size.Height);
+            TSkinnedForm made(style, biSystemMenu | biMinimize | biMaximize, 600, 60, size.Width, size.Height);
             ASSERT_TRUE(gui::PumpUntil([&] { return made.Provider->FormActive(); })) << "the new form is not active";
             gui::Settle();
             EXPECT_EQ(0, skintest::ScreenDiffersFromCacheOnceShown(made.Provider, "made-" + SizeName(size)));
@@ -459,7 +462,8 @@ TEST(FramePaint, AResizedFormLooksAsOneMadeAtItsSize)
             const skintest::TPictureDifference d = skintest::PixelsDiffering(*shown, *expected, shape, madeShape);
             EXPECT_EQ(0, d.Pixels) << "the resized form differs from one made at its size in " << d;
             if (d.Pixels != 0) {
-                const std::string file = ScreenshotDir() + "/provider-resized-" + skin + "-" + SizeName(size);
+                const std::string file =
+                    ScreenshotDir() + "/provider-resized-" + styleName + "-" + skin + "-" + SizeName(size);
                 skintest::SavePng(*shown, file + ".png");
                 skintest::SavePng(*expected, file + "-made.png");
             }
