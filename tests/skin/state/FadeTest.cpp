@@ -205,6 +205,10 @@ TEST(FormFade, ACoverStaysHiddenForTheFormsNextRepaintAndGoesWithTheForm)
         SCOPED_TRACE(i);
         if (step.Topmost)
             SetWindowPos(form->Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        // Frozen as a switch freezes it: its look kept first (what the
+        // cover shows; a screen capture would read whatever the X server
+        // shows at that moment).
+        KeepFormLook(form.get());
         SendMessageW(form->Handle(), WM_SETREDRAW, 0, 0);
         form->SetColor(step.Look);
         HWND covering = nullptr;
