@@ -51,4 +51,5 @@ private:
     void Destroyed(TMessage& Message);
     void SkinCommandOfMenu(TMessage& Message);
     void EraseBackground(TMessage& Message);
+    void Paint(TMessage& Message);
 };
