@@ -405,6 +405,19 @@ TMenuItem* MenuItemFromData(ULONG_PTR Data)
     return LiveItems().count(item) != 0 ? item : nullptr;
 }
 
+namespace {
+
+// The DC items are measured in: a memory DC like the screen's (text sizes
+// are the same in both), made once. A screen DC fetched for each item cost
+// a request to the window server per item under Wine.
+HDC MeasureDC()
+{
+    static const HDC dc = CreateCompatibleDC(nullptr);
+    return dc;
+}
+
+} // namespace
+
 bool MenuMeasureItem(MEASUREITEMSTRUCT* Item)
 {
     if (Item->CtlType != ODT_MENU)
@@ -412,7 +425,7 @@ bool MenuMeasureItem(MEASUREITEMSTRUCT* Item)
     TMenuItem* item = MenuItemFromData(Item->itemData);
     if (item == nullptr)
         return false;
-    HDC dc = GetDC(nullptr);
+    HDC dc = MeasureDC();
     TCanvas canvas;
     canvas.SetHandle(dc);
     // Without a handler: the caption's size in the canvas's font.
@@ -424,11 +437,9 @@ bool MenuMeasureItem(MEASUREITEMSTRUCT* Item)
             item->OnMeasureItem(item, &canvas, width, height);
     } catch (...) {
         canvas.SetHandle(nullptr);
-        ReleaseDC(nullptr, dc);
         throw;
     }
     canvas.SetHandle(nullptr);
-    ReleaseDC(nullptr, dc);
     Item->itemWidth = static_cast<UINT>(std::max(width, 0));
     Item->itemHeight = static_cast<UINT>(std::max(height, 0));
     return true;

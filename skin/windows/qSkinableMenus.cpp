@@ -66,6 +66,22 @@ struct {
 } Kept;
 TAOR KeptCornersOfCurrent;
 
+// The popup window being painted, and its window DC once an item took it.
+HWND PaintingPopup = nullptr;
+HDC PaintingPopupDC = nullptr;
+
+// A window DC of Wnd for an item's border strips: the paint's own while
+// Wnd is being painted, else one for this item (Kept false: release it).
+HDC PopupWindowDC(HWND Wnd, bool& Kept)
+{
+    Kept = Wnd == PaintingPopup;
+    if (!Kept)
+        return GetWindowDC(Wnd);
+    if (PaintingPopupDC == nullptr)
+        PaintingPopupDC = GetWindowDC(Wnd);
+    return PaintingPopupDC;
+}
+
 const char* const DefaultExtraLineCaption = "Don`t forget OnGetExtraLineData event...";
 // The private message that asks the manager to find and skin the popup
 // window of an item drawn without one.
@@ -193,6 +209,20 @@ TRect DrawSubMenuArrow(TBitmap* Bitmap, int Right, int Height, TColor Colour)
 }
 
 } // namespace
+
+void BeginPopupPaint(HWND Wnd)
+{
+    EndPopupPaint();
+    PaintingPopup = Wnd;
+}
+
+void EndPopupPaint()
+{
+    if (PaintingPopupDC != nullptr)
+        ReleaseDC(PaintingPopup, PaintingPopupDC);
+    PaintingPopupDC = nullptr;
+    PaintingPopup = nullptr;
+}
 
 void FreeMenuBackground()
 {
@@ -842,7 +872,8 @@ void TqSkinableMenus::DrawSkinMenuItem(TMenuItem* Item, TCanvas* ACanvas, const 
     const TPoint place{ARect.left + shift.x, ARect.top + shift.y};
     const int itemHeight = ARect.bottom - ARect.top;
     if (wnd != nullptr) {
-        HDC dc = GetWindowDC(wnd);
+        bool kept = false;
+        HDC dc = PopupWindowDC(wnd, kept);
         TBitmap* bg = MenuBackground.get();
         if (IsFirstVisible(Item))
             CopyFromBitmap(dc, 0, 0, bgW, BorderWidth, bg, 0, 0);
@@ -851,7 +882,8 @@ void TqSkinableMenus::DrawSkinMenuItem(TMenuItem* Item, TCanvas* ACanvas, const 
         const int left = ActiveExtraLineWidth() * (firstColumn ? 1 : 0) + std::max(GetSkinBorderWidth(), BorderWidth);
         CopyFromBitmap(dc, 0, place.y, left, itemHeight, bg, 0, place.y);
         CopyFromBitmap(dc, bgW - BorderWidth, place.y, BorderWidth, itemHeight, bg, bgW - BorderWidth, place.y);
-        ReleaseDC(wnd, dc);
+        if (!kept)
+            ReleaseDC(wnd, dc);
     } else {
         MSG waiting;
         HWND app = Application->Handle();

@@ -125,6 +125,14 @@ extern std::unique_ptr<TBitmap> MenuBackground;
 // only while it is raised, and lowers it when a popup window is destroyed.
 extern bool MenuMeasuring;
 
+// The paint of a popup window under way: while it lasts, the items it
+// draws lay their border strips through one window DC of the popup, taken at
+// the first item and given back when the paint ends (a window DC per item
+// cost the window server a request per item under Wine). The popup-menu
+// subclass brackets each paint of its window.
+void BeginPopupPaint(HWND Wnd);
+void EndPopupPaint();
+
 // Forgets the popup (its first item), frees MenuBackground and the
 // extra-line data.
 void ReleaseMenuBackground();

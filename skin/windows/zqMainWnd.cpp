@@ -42,7 +42,7 @@ void TzqMainWnd::Setup(HWND Handle, bool ScrollFlag, const String& Section, TqSk
                        TqCommonData* ASkinData)
 {
     // The system draws nothing themed under the skin; dialogs keep theirs.
-    if (SetWindowThemeEntry && Section != "DIALOG")
+    if (SetWindowThemeEntry && Section != "DIALOG" && TakesVisualStyleOff())
         SetWindowThemeEntry(Handle, L" ", L" ");
     WndHandle = Handle;
     Manager = AManager;
@@ -97,7 +97,7 @@ void TzqMainWnd::BeforeDestruction()
         // it is, but the link and the property go with the object.
         GiveBackProcedure();
     } else {
-        if (SetWindowThemeEntry && WindowIsOurs())
+        if (SetWindowThemeEntry && TakesVisualStyleOff() && WindowIsOurs())
             SetWindowThemeEntry(WndHandle, nullptr, nullptr);
         GiveBackProcedure();
         RestoreOriginalColors();
@@ -150,10 +150,14 @@ bool TzqMainWnd::WindowIsOurs() const
 
 void TzqMainWnd::GiveBackProcedure()
 {
-    const bool ours = WindowIsOurs();
+    GiveBackProcedure(WindowIsOurs());
+}
+
+void TzqMainWnd::GiveBackProcedure(bool Ours)
+{
     FHook.Remove();
     TqStateFlag::Changed();
-    if (ours)
+    if (Ours)
         RemovePropW(WndHandle, SubclassPropName);
 }
 
@@ -171,7 +175,7 @@ void DetachPlainSubclass(HWND Handle, bool FreeFlag, bool FrameFlag, TzqMainWnd*
         return;
     if (!Object->Detached) {
         const bool ours = Object->WindowIsOurs();
-        Object->GiveBackProcedure();
+        Object->GiveBackProcedure(ours);
         Object->RestoreOriginalColors();
         if (ours && IsWindowVisible(Handle))
             RedrawNonClient(Handle, FrameFlag);

@@ -137,6 +137,9 @@ public:
     // taken out again with the property while it names this object.
     void InstallHook(HWND Handle);
     void GiveBackProcedure();
+    // The same when the caller has just asked WindowIsOurs (Ours): each
+    // question is a request to the system's window server under Wine.
+    void GiveBackProcedure(bool Ours);
     // The window still is the one the object attached to: its link is in
     // place, or (the framework way) the property still names this object.
     bool WindowIsOurs() const;
@@ -152,6 +155,11 @@ protected:
     // own colours come back.
     virtual void BeforeDestruction();
 
+    // Whether the attach turns the window's visual style off (and the
+    // destruction gives it back); a window whose every pixel the skin
+    // paints says no, and is spared the style's property changes and the
+    // theme-changed message.
+    virtual bool TakesVisualStyleOff() const { return true; }
     // Step 6 of the creation: the plain attach; the scroll windows attach
     // with their bars.
     virtual void AttachNow(HWND Handle, bool ScrollFlag);

@@ -43,6 +43,10 @@ void TzqMnuWnd::Dispatch(TMessage& Message)
     case SM_ZORVIKCMD: SkinCommandOfMenu(Message); return;
     default: break;
     }
+    if (Message.Msg == WM_PAINT) {
+        Paint(Message);
+        return;
+    }
     if (MenuMeasuring && Message.Msg == WM_ERASEBKGND) {
         EraseBackground(Message);
         return;
@@ -53,6 +57,16 @@ void TzqMnuWnd::Dispatch(TMessage& Message)
         Message.Result = 0;
         return;
     }
+    TzqScrollWnd::SubclassWndProc(Message);
+}
+
+void TzqMnuWnd::Paint(TMessage& Message)
+{
+    // The items drawn in this paint share one window DC of the popup.
+    struct TPaintBracket {
+        explicit TPaintBracket(HWND Wnd) { BeginPopupPaint(Wnd); }
+        ~TPaintBracket() { EndPopupPaint(); }
+    } bracket(WndHandle);
     TzqScrollWnd::SubclassWndProc(Message);
 }
 

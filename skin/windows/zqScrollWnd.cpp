@@ -145,7 +145,6 @@ void AttachScrollSubclass(TzqMainWnd* Object, HWND Handle, bool FrameFlag)
     GetScrollInfo(Handle, SB_HORZ, &w->HorzBar->Info);
     GetScrollInfo(Handle, SB_VERT, &w->VertBar->Info);
     w->BarsOnLeft = (GetWindowLongPtrW(Handle, GWL_EXSTYLE) & WS_EX_LEFTSCROLLBAR) != 0;
-    SetPropW(Handle, SubclassPropName, Object);
     const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(Handle, GWL_STYLE));
     w->HorzBar->StateFlags = (style & WS_HSCROLL) ? 8 : 0;
     w->VertBar->StateFlags = (style & WS_VSCROLL) ? 8 : 0;
@@ -193,7 +192,7 @@ void DetachSubclass(HWND Handle, bool FreeFlag, bool FrameFlag, TzqMainWnd*& Obj
     // the handle.
     if (!Object->Detached) {
         const bool ours = Object->WindowIsOurs();
-        Object->GiveBackProcedure();
+        Object->GiveBackProcedure(ours);
         Object->RestoreOriginalColors();
         if (w) {
             if (w->HorzBar)

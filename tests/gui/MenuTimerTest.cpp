@@ -125,6 +125,57 @@ TEST_F(Menus, TheKeyboardsContextMenuShowsInTheMiddleOfTheControl)
     }
 }
 
+TEST_F(Menus, AnItemMeasuresAsOnTheScreenWhateverWasMeasuredBefore)
+{
+    // The size of an item without a handler: its caption in the screen's
+    // default font, 32 pixels wider, at least a menu bar high.
+    const auto onScreen = [](const String& Caption) {
+        HDC screen = GetDC(nullptr);
+        TCanvas canvas;
+        canvas.SetHandle(screen);
+        const TSize size = canvas.TextExtent(Caption);
+        canvas.SetHandle(nullptr);
+        ReleaseDC(nullptr, screen);
+        return TSize{size.cx + 32, std::max<int>(size.cy + 4, GetSystemMetrics(SM_CYMENU))};
+    };
+    const auto measure = [](TMenuItem* Item) {
+        MEASUREITEMSTRUCT m{};
+        m.CtlType = ODT_MENU;
+        m.itemData = reinterpret_cast<ULONG_PTR>(Item);
+        EXPECT_TRUE(MenuMeasureItem(&m));
+        return TSize{static_cast<int>(m.itemWidth), static_cast<int>(m.itemHeight)};
+    };
+    TMenuItem* plain = Menu->Items()->Items(0);
+    TMenuItem* handled = Menu->Items()->Items(2);
+    // A handler that leaves its canvas with a large bold font, another
+    // mapping and a moved origin, and measures in that font.
+    handled->OnMeasureItem = [](TObject*, TCanvas* ACanvas, int& Width, int& Height) {
+        ACanvas->Font()->SetSize(36);
+        ACanvas->Font()->SetStyle(TFontStyles{TFontStyle::fsBold});
+        Width = ACanvas->TextWidth("粘贴粘贴");
+        Height = 7;
+        SetMapMode(ACanvas->Handle(), MM_LOMETRIC);
+        SetViewportOrgEx(ACanvas->Handle(), 40, 40, nullptr);
+    };
+    const TSize expected = onScreen(plain->Caption);
+    struct Step {
+        const char* What;
+        TMenuItem* Item;
+    };
+    for (const Step& step : {Step{"first", plain}, Step{"the handled item", handled}, Step{"after the handler", plain},
+                             Step{"the handled item again", handled}, Step{"after it again", plain}}) {
+        SCOPED_TRACE(step.What);
+        const TSize got = measure(step.Item);
+        if (step.Item == plain) {
+            EXPECT_EQ(got.cx, expected.cx);
+            EXPECT_EQ(got.cy, expected.cy);
+        } else {
+            EXPECT_GT(got.cx, expected.cx) << "the handler's large font";
+            EXPECT_EQ(got.cy, 7);
+        }
+    }
+}
+
 TEST_F(Menus, TheWindowHandleOwnsTheShownMenu)
 {
     // The real menu (no test hook): a second form, not active, owns it when

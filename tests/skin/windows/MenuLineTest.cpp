@@ -237,10 +237,31 @@ TEST(MenuLine, ClickingABarItemOpensItsPopupSkinnedByThePainter)
         int normalDrawn = 0;
         std::unique_ptr<TBitmap> shot;
         RECT arrow{};
+        // The frame round the items as the popup's first paint left it, and
+        // the pixels of the painter's picture of the popup that it should show.
+        int frameChecked = 0, frameDiffers = 0;
         PopupAction() = [&](HWND Popup) {
             seen = Popup;
             if (Popup == nullptr)
                 return;
+            if (MenuBackground) {
+                const auto first = gui::CaptureFrame(Popup);
+                HRGN shape = CreateRectRgn(0, 0, 0, 0);
+                const bool shaped = GetWindowRgn(Popup, shape) != ERROR;
+                HDC picture = MenuBackground->Canvas()->Handle();
+                HDC screen = first->Canvas()->Handle();
+                const int w = std::min(first->Width(), MenuBackground->Width());
+                const int h = std::min(first->Height(), MenuBackground->Height());
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x) {
+                        const bool frame = x < 3 || y < 3 || x >= w - 3 || y >= h - 3;
+                        if (!frame || (shaped && !PtInRegion(shape, x, y)))
+                            continue;
+                        ++frameChecked;
+                        frameDiffers += GetPixel(screen, x, y) != GetPixel(picture, x, y);
+                    }
+                DeleteObject(shape);
+            }
             drawn.clear();
             RedrawWindow(Popup, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
             normalDrawn = drawn[TqMenuItemType::smNormal];
@@ -279,6 +300,9 @@ TEST(MenuLine, ClickingABarItemOpensItsPopupSkinnedByThePainter)
         painter->OnDrawItem = nullptr;
 
         ASSERT_NE(seen, nullptr) << "no popup opened";
+        EXPECT_GT(frameChecked, 0);
+        EXPECT_EQ(0, frameDiffers) << "of " << frameChecked
+                                   << " frame pixels, the first paint shows the skin's picture of the popup";
         EXPECT_EQ(COMPLEXREGION, regionKind) << "the popup's region is cut to the skin's corners";
         EXPECT_TRUE(backgroundFits);
         EXPECT_EQ(4, normalDrawn) << "Open, Save, Recent and Quit drawn by the painter";
