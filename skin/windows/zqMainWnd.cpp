@@ -42,7 +42,7 @@ void TzqMainWnd::Setup(HWND Handle, bool ScrollFlag, const String& Section, TqSk
                        TqCommonData* ASkinData)
 {
     // The system draws nothing themed under the skin; dialogs keep theirs.
-    if (SetWindowThemeEntry && Section != "DIALOG" && TakesVisualStyleOff())
+    if (SetWindowThemeEntry && Section != "DIALOG")
         SetWindowThemeEntry(Handle, L" ", L" ");
     WndHandle = Handle;
     Manager = AManager;
@@ -97,7 +97,7 @@ void TzqMainWnd::BeforeDestruction()
         // it is, but the link and the property go with the object.
         GiveBackProcedure();
     } else {
-        if (SetWindowThemeEntry && TakesVisualStyleOff() && WindowIsOurs())
+        if (SetWindowThemeEntry && WindowIsOurs())
             SetWindowThemeEntry(WndHandle, nullptr, nullptr);
         GiveBackProcedure();
         RestoreOriginalColors();

@@ -155,11 +155,6 @@ protected:
     // own colours come back.
     virtual void BeforeDestruction();
 
-    // Whether the attach turns the window's visual style off (and the
-    // destruction gives it back); a window whose every pixel the skin
-    // paints says no, and is spared the style's property changes and the
-    // theme-changed message.
-    virtual bool TakesVisualStyleOff() const { return true; }
     // Step 6 of the creation: the plain attach; the scroll windows attach
     // with their bars.
     virtual void AttachNow(HWND Handle, bool ScrollFlag);

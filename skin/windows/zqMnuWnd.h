@@ -35,10 +35,6 @@ public:
 protected:
     void Setup(HWND Handle, bool ScrollFlag, const String& Section, TqSkinManager* AManager,
                TqCommonData* ASkinData) override;
-    // The popup's picture is the skin's to the last pixel (its items are
-    // owner-drawn, its background and border painted over the system's):
-    // a new popup window at every showing keeps its visual style.
-    bool TakesVisualStyleOff() const override { return false; }
 
 private:
     // Messages of the window under way in SubclassWndProc, and whether the

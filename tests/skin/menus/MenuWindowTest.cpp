@@ -96,30 +96,6 @@ TEST_F(MenuWindowTest, AttachesAsAScrollSubclassWithoutRefreshingTheFrame)
     EXPECT_EQ(w.PassedCount(WM_NCCALCSIZE), 0) << "scroll-bar flag 0: no frame recalculation";
 }
 
-TEST_F(MenuWindowTest, AttachingLeavesTheVisualStyleAloneWhereOtherWindowsLoseIt)
-{
-    // The popup's picture is the skin's to the last pixel: its subclass
-    // does not turn the visual style off (which under the system's theme
-    // library is four property changes and a theme-changed message, at every
-    // showing of a menu). Another subclassed window does.
-    TMenuWindow menu(Manager.get());
-    EXPECT_EQ(menu.PassedCount(WM_THEMECHANGED), 0);
-    if (SetWindowThemeEntry == nullptr)
-        return;   // no theme library: nothing to compare with
-    HWND other = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 200, 200, 120, 90, nullptr, nullptr,
-                                 GetModuleHandleW(nullptr), nullptr);
-    int themeChanges = 0;
-    TWindowHook recorder = HookWndProc(other, [&](TMessage& Message, const TCallPrevious& Previous) {
-        themeChanges += Message.Msg == WM_THEMECHANGED;
-        Previous(Message);
-    });
-    TzqMainWndPtr<TzqStaticWnd> object(TzqMainWnd::Create<TzqStaticWnd>(other, false, "PANEL", Manager.get(), nullptr));
-    EXPECT_GT(themeChanges, 0) << "a subclassed static window loses its visual style";
-    object.reset();
-    recorder.Remove();
-    DestroyWindow(other);
-}
-
 TEST_F(MenuWindowTest, BorderPaintedQuestionAndErase)
 {
     TMenuWindow w(Manager.get());
