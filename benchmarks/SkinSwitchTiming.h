@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -264,19 +265,34 @@ inline BOOL CALLBACK FindPaintedBox(HWND Wnd, LPARAM Found)
     return FALSE;
 }
 
-// Measure run with the skin on and then with Manager off, the main window
-// painted before each; the manager is on again afterwards.
-inline std::pair<double, double> SkinnedAndPlain(TCustomForm* Main, TqSkinManager* Manager,
-                                                 const std::function<double()>& Measure)
+// The rounds of a side-by-side row: the skinned and the plain side take
+// turns, so that a change of the machine's load during the row moves both
+// sides alike instead of only the one measured then.
+constexpr int SideRounds = 3;
+
+inline double Median(std::vector<double> Values)
 {
+    std::sort(Values.begin(), Values.end());
+    return Values[Values.size() / 2];
+}
+
+// Measure run with the skin on and then with Manager off, the main window
+// painted before each, Rounds times in turn; each side's median over the
+// rounds. The manager is on again afterwards.
+inline std::pair<double, double> SkinnedAndPlain(TCustomForm* Main, TqSkinManager* Manager,
+                                                 const std::function<double()>& Measure, int Rounds = SideRounds)
+{
+    std::vector<double> skinned, plain;
+    for (int round = 0; round < Rounds; ++round) {
+        PaintPending(Main->Handle());
+        skinned.push_back(Measure());
+        Manager->SetActive(false);
+        PaintPending(Main->Handle());
+        plain.push_back(Measure());
+        Manager->SetActive(true);
+    }
     PaintPending(Main->Handle());
-    const double skinned = Measure();
-    Manager->SetActive(false);
-    PaintPending(Main->Handle());
-    const double plain = Measure();
-    Manager->SetActive(true);
-    PaintPending(Main->Handle());
-    return {skinned, plain};
+    return {Median(skinned), Median(plain)};
 }
 
 // The thread's visible system dialog (a message box, a file dialog) that
@@ -343,6 +359,23 @@ inline void CALLBACK EndShownModalWindows(HWND, UINT, UINT_PTR, DWORD)
 struct TBoxMs {
     double Open = 0, Close = 0;
 };
+
+// SkinnedAndPlain for a box: the opening's and the closing's medians over
+// the rounds, each side on its own.
+inline std::pair<TBoxMs, TBoxMs> BoxSkinnedAndPlain(TCustomForm* Main, TqSkinManager* Manager,
+                                                    const std::function<TBoxMs()>& Measure)
+{
+    std::vector<double> open[2], close[2];
+    int side = 0;
+    SkinnedAndPlain(Main, Manager, [&] {
+        const TBoxMs ms = Measure();
+        open[side].push_back(ms.Open);
+        close[side].push_back(ms.Close);
+        side = 1 - side;
+        return 0.0;
+    });
+    return {TBoxMs{Median(open[0]), Median(close[0])}, TBoxMs{Median(open[1]), Median(close[1])}};
+}
 
 // Watches the modal windows of this thread while alive (the windows that
 // Which picks as they are activated): each is linked when it is activated,
@@ -463,13 +496,8 @@ inline void ReportModalForm(const char* Program, const char* What, TCustomForm* 
             form->SetModalResult(mrOk);
     };
     const String what = String(Program) + ": the " + What;
-    PaintPending(Main->Handle());
-    const TBoxMs skinned = PaintedModalMs(what, isModalForm, close, Open);
-    Manager->SetActive(false);
-    PaintPending(Main->Handle());
-    const TBoxMs plain = PaintedModalMs(what, isModalForm, close, Open);
-    Manager->SetActive(true);
-    PaintPending(Main->Handle());
+    const auto [skinned, plain] =
+        BoxSkinnedAndPlain(Main, Manager, [&] { return PaintedModalMs(what, isModalForm, close, Open); });
     const double ratio = (skinned.Open + skinned.Close) / (plain.Open + plain.Close);
     std::printf("%s: %s opened and closed skinned %6.1f ms, unskinned %6.1f ms, ratio %5.2f (aim <= %.1f%s)\n",
                 Program, What, skinned.Open + skinned.Close, plain.Open + plain.Close, ratio, Aim,
@@ -482,13 +510,7 @@ inline void ReportModalForm(const char* Program, const char* What, TCustomForm* 
 // Manager off, the opening and the closing each on its own.
 inline void ReportMessageBox(const char* Program, TCustomForm* Main, TqSkinManager* Manager)
 {
-    PaintPending(Main->Handle());
-    const TBoxMs skinned = MessageBoxMs(Program, Main);
-    Manager->SetActive(false);
-    PaintPending(Main->Handle());
-    const TBoxMs plain = MessageBoxMs(Program, Main);
-    Manager->SetActive(true);
-    PaintPending(Main->Handle());
+    const auto [skinned, plain] = BoxSkinnedAndPlain(Main, Manager, [&] { return MessageBoxMs(Program, Main); });
     const double ratio = (skinned.Open + skinned.Close) / (plain.Open + plain.Close);
     std::printf("%s: message box opened and closed skinned %6.1f ms, unskinned %6.1f ms, ratio %5.2f (aim <= 1.5%s)\n",
                 Program, skinned.Open + skinned.Close, plain.Open + plain.Close, ratio, AboveAim(ratio > 1.5));
@@ -506,15 +528,16 @@ inline void ReportMessageBox(const char* Program, TCustomForm* Main, TqSkinManag
 inline void ReportPaintRatio(const char* Program, TCustomForm* Main, TqSkinManager* Manager)
 {
     const HWND wnd = Main->Handle();
-    PaintPending(wnd);
-    const auto skinnedLook = gui::Capture(wnd);
-    const double skinned = FullRepaintMs(wnd);
-    Manager->SetActive(false);
-    PaintPending(wnd);
-    const auto plainLook = gui::Capture(wnd);
-    const double plain = FullRepaintMs(wnd);
-    Manager->SetActive(true);
-    PaintPending(wnd);
+    std::unique_ptr<TBitmap> looks[2];
+    int side = 0;
+    const auto [skinned, plain] = SkinnedAndPlain(Main, Manager, [&] {
+        if (looks[side] == nullptr)
+            looks[side] = gui::Capture(wnd);
+        side = 1 - side;
+        return FullRepaintMs(wnd);
+    });
+    const auto& skinnedLook = looks[0];
+    const auto& plainLook = looks[1];
     const int differ = DifferentPixels(*skinnedLook, *plainLook);
     if (differ < skinnedLook->Width() * skinnedLook->Height() / 10) {
         std::printf("%s: the main window looks nearly the same with the skin off (%d pixels differ)\n", Program,
@@ -643,11 +666,14 @@ inline void ReportResizeStep(const char* Program, TCustomForm* Main, TqSkinManag
                 Program, skinned, plain, skinned / plain, AboveAim(skinned / plain > 2));
     TStepPaints counted[2];
     int run = 0;
-    SkinnedAndPlain(Main, Manager, [&] {
-        counted[run] = ResizeStepPaints(Main->Handle(), run == 0 ? GetFormProvider(Main) : nullptr);
-        ++run;
-        return 0.0;
-    });
+    SkinnedAndPlain(
+        Main, Manager,
+        [&] {
+            counted[run] = ResizeStepPaints(Main->Handle(), run == 0 ? GetFormProvider(Main) : nullptr);
+            ++run;
+            return 0.0;
+        },
+        1);
     std::printf("%s:   per step, skinned / unskinned: frames painted %.1f / %.1f (WM_NCPAINT %.1f / %.1f), "
                 "WM_PAINT %.1f / %.1f, child windows' WM_PAINT %.1f / %.1f\n",
                 Program, counted[0].FramePainted, counted[1].FramePainted, counted[0].NcPaint, counted[1].NcPaint,
