@@ -1047,8 +1047,10 @@ inline void ExpectEachSwitchPaintsEachWindowAtMostOnce(TCustomForm* Main, TqSkin
 // look or in its complete new look, nothing between (read back from the
 // screen after each message of the switch that can change what shows), and
 // what it shows when the switch is done is what a full repaint shows. The
-// holes of the old and the new window region are left out (the program
-// paints nothing there), and so is the control with the focus.
+// whole window rectangle is compared, the corners outside the old or the
+// new window region included: there the screen shows what lies outside
+// the window's outline, which must also be the old one or the new one. The
+// control with the focus is left out.
 inline void ExpectEachSwitchShowsOnlyTheOldOrTheNewLook(TCustomForm* Main, TqSkinManager* Manager,
                                                         const std::vector<std::string>& Skins)
 {
@@ -1058,7 +1060,6 @@ inline void ExpectEachSwitchShowsOnlyTheOldOrTheNewLook(TCustomForm* Main, TqSki
     for (const std::string& skin : SwitchOrder(Manager, Skins)) {
         SCOPED_TRACE("switch to " + skin);
         const auto old = WindowOnScreen(wnd);
-        HRGN oldRegion = WindowRegionCopy(wnd);
         std::vector<TScreenWatch::TSeen> seen;
         int taken = 0;
         {
@@ -1072,29 +1073,22 @@ inline void ExpectEachSwitchShowsOnlyTheOldOrTheNewLook(TCustomForm* Main, TqSki
         const auto switched = WindowOnScreen(wnd);
         ASSERT_NE(nullptr, Raised(Main));
         const auto repainted = WindowOnScreen(wnd);
-        HRGN newRegion = WindowRegionCopy(wnd);
-        // The control with the focus is left out as well: a focused
-        // drop-down list's dotted focus frame differs by a few pixels from
-        // one full repaint to the next.
-        if (newRegion == nullptr) {
-            RECT r{};
-            GetWindowRect(wnd, &r);
-            newRegion = CreateRectRgn(0, 0, r.right - r.left, r.bottom - r.top);
-        }
+        // A focused drop-down list's dotted focus frame differs by a few
+        // pixels from one full repaint to the next.
+        RECT w{};
+        GetWindowRect(wnd, &w);
+        HRGN compared = CreateRectRgn(0, 0, w.right - w.left, w.bottom - w.top);
         if (const HWND focus = GetFocus(); focus != nullptr && IsChild(wnd, focus)) {
-            RECT f{}, w{};
+            RECT f{};
             GetWindowRect(focus, &f);
-            GetWindowRect(wnd, &w);
             HRGN focused = CreateRectRgn(f.left - w.left, f.top - w.top, f.right - w.left, f.bottom - w.top);
-            CombineRgn(newRegion, newRegion, focused, RGN_DIFF);
+            CombineRgn(compared, compared, focused, RGN_DIFF);
             DeleteObject(focused);
         }
         const std::string file = std::string(ScreenshotFolder()) + "failed-switch-" + program + "-" + skin;
         EXPECT_GT(taken, 0) << "no picture was taken during the switch";
-        EXPECT_GT(PixelsDiffering(*old, *repainted, oldRegion, newRegion).Pixels, 0) << "the switch changed nothing";
-        const auto fromNewLook = [&](TBitmap& Picture) {
-            return PixelsDiffering(Picture, *repainted, oldRegion, newRegion);
-        };
+        EXPECT_GT(PixelsDiffering(*old, *repainted, compared).Pixels, 0) << "the switch changed nothing";
+        const auto fromNewLook = [&](TBitmap& Picture) { return PixelsDiffering(Picture, *repainted, compared); };
         const TPictureDifference atEnd = fromNewLook(*switched);
         EXPECT_EQ(0, atEnd.Pixels) << "the switch left the window unlike a full repaint in " << atEnd;
         if (atEnd.Pixels != 0) {
@@ -1102,7 +1096,7 @@ inline void ExpectEachSwitchShowsOnlyTheOldOrTheNewLook(TCustomForm* Main, TqSki
             gui::SavePng(repainted.get(), file + "-repainted.png");
         }
         for (std::size_t i = 0; i < seen.size(); ++i) {
-            const TPictureDifference fromOld = PixelsDiffering(*seen[i].Picture, *old, oldRegion, newRegion);
+            const TPictureDifference fromOld = PixelsDiffering(*seen[i].Picture, *old, compared);
             const TPictureDifference fromNew = fromNewLook(*seen[i].Picture);
             EXPECT_TRUE(fromOld.Pixels == 0 || fromNew.Pixels == 0)
                 << "picture " << i << ", after " << seen[i].After << ": it differs from the old look in " << fromOld
@@ -1110,9 +1104,7 @@ inline void ExpectEachSwitchShowsOnlyTheOldOrTheNewLook(TCustomForm* Main, TqSki
             if (fromOld.Pixels != 0 && fromNew.Pixels != 0)
                 gui::SavePng(seen[i].Picture.get(), file + "-" + std::to_string(i) + ".png");
         }
-        for (HRGN region : {oldRegion, newRegion})
-            if (region != nullptr)
-                DeleteObject(region);
+        DeleteObject(compared);
     }
 }
 

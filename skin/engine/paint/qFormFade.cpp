@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "framework/Application.h"
@@ -74,6 +75,55 @@ std::unique_ptr<TBitmap> TakeKeptLook(HWND Wnd, int Width, int Height)
     if (picture->Width() != Width || picture->Height() != Height)
         return nullptr;
     return picture;
+}
+
+// A window region owned by the holder.
+struct TRegionDeleter {
+    void operator()(HRGN Region) const { DeleteObject(Region); }
+};
+using TOwnedRegion = std::unique_ptr<std::remove_pointer_t<HRGN>, TRegionDeleter>;
+
+// A copy of Wnd's window region; empty when it has none (the whole window
+// shows).
+TOwnedRegion WindowRegionOf(HWND Wnd)
+{
+    TOwnedRegion region(CreateRectRgn(0, 0, 0, 0));
+    if (region && GetWindowRgn(Wnd, region.get()) == ERROR)
+        region.reset();
+    return region;
+}
+
+// Outside its region a window's own pixels are never shown (they hold what
+// an earlier outline left there): in those holes the picture of Wnd, at
+// Window on the screen, takes what the screen shows instead. A form's holes
+// lie in its corners: one read of the screen per quarter of the window.
+void TakeScreenInHoles(HWND Wnd, const RECT& Window, TBitmap& Picture)
+{
+    const TOwnedRegion outline = WindowRegionOf(Wnd);
+    if (!outline)
+        return;
+    const int w = Picture.Width();
+    const int h = Picture.Height();
+    TOwnedRegion holes(CreateRectRgn(0, 0, w, h));
+    if (!holes || CombineRgn(holes.get(), holes.get(), outline.get(), RGN_DIFF) == NULLREGION)
+        return;
+    HDC screen = GetDC(nullptr);
+    if (screen == nullptr)
+        return;
+    HDC into = Picture.Canvas()->Handle();
+    SelectClipRgn(into, holes.get());
+    const RECT quarters[] = {{0, 0, w / 2, h / 2}, {w / 2, 0, w, h / 2}, {0, h / 2, w / 2, h}, {w / 2, h / 2, w, h}};
+    for (const RECT& quarter : quarters) {
+        TOwnedRegion part(CreateRectRgnIndirect(&quarter));
+        RECT box{};
+        if (!part || CombineRgn(part.get(), part.get(), holes.get(), RGN_AND) == NULLREGION ||
+            GetRgnBox(part.get(), &box) == NULLREGION)
+            continue;
+        BitBlt(into, box.left, box.top, box.right - box.left, box.bottom - box.top, screen, Window.left + box.left,
+               Window.top + box.top, SRCCOPY);
+    }
+    SelectClipRgn(into, nullptr);
+    ReleaseDC(nullptr, screen);
 }
 
 bool CaptureScreen(HDC Screen, HDC Into, const RECT& Window)
@@ -156,6 +206,32 @@ void ShowWholeWindow(HWND Wnd)
     GdiFlush();
     // The window's drawing reaches the display when the thread looks for
     // messages.
+    MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0);
+}
+
+// Paints the form's new look onto the cover, inside the form's new outline,
+// and passes it on to the display before the cover goes. The display keeps
+// no pixels of a covered window: when the cover goes, what it showed stays
+// in the form's place until the form's own pixels arrive, so that must
+// already be the new look. Outside the new outline the cover still shows
+// the old look until it goes; then the display shows what lies under it.
+void PutNewLookOnCover(HWND Form, HWND Cover)
+{
+    RECT r;
+    if (!GetWindowRect(Form, &r))
+        return;
+    HDC from = GetDCEx(Form, nullptr, DCX_WINDOW | DCX_CACHE);
+    if (from == nullptr)
+        return;
+    if (HDC to = GetDCEx(Cover, nullptr, DCX_WINDOW | DCX_CACHE)) {
+        const TOwnedRegion outline = WindowRegionOf(Form);
+        if (outline)
+            SelectClipRgn(to, outline.get());
+        BitBlt(to, 0, 0, r.right - r.left, r.bottom - r.top, from, 0, 0, SRCCOPY);
+        ReleaseDC(Cover, to);
+    }
+    ReleaseDC(Form, from);
+    GdiFlush();
     MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0);
 }
 
@@ -343,6 +419,11 @@ void KeepFormLook(TCustomForm* Form)
     ReleaseDC(wnd, dc);
     if (!taken)
         return;
+    // The cover shows the whole window rectangle, so the picture is what
+    // the screen shows there, the holes of the outline included: a cover
+    // cut to the old outline would let the form's new outline show through
+    // its holes while the form repaints underneath.
+    TakeScreenInHoles(wnd, r, *picture);
     TakeKeptLook(wnd, 0, 0);   // an older one of the same window goes
     KeptLooks.push_back(TKeptLook{wnd, std::move(picture)});
 }
@@ -372,6 +453,7 @@ void RepaintUnderCover(TCustomForm* Form, const std::function<void()>& Repaint)
             BitBlt(cover.DC(), 0, 0, ScreenCapture->Width(), ScreenCapture->Height(),
                    ScreenCapture->Canvas()->Handle(), 0, 0, SRCCOPY);
         Repaint();
+        PutNewLookOnCover(Form->Handle(), TheOutputWindow->Handle());
         SetWindowPos(TheOutputWindow->Handle(), nullptr, 0, 0, 0, 0,
                      SWP_NOCOPYBITS | SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOMOVE | SWP_NOSIZE |
                          SWP_NOZORDER);

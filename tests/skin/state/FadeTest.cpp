@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "../../support/GuiHarness.h"
+#include "../../support/SkinSwitchWatch.h"
 #include "SkinStateSupport.h"
 #include "framework/Application.h"
 #include "framework/Edit.h"
@@ -298,6 +299,64 @@ TEST(FormFade, ALookKeptAsTheFormFrozeCoversItWithoutAScreenCapture)
     }
     FadeHooks() = TFadeHooks{};
     DropKeptLooks();
+}
+
+TEST(FormFade, ACoverShowsTheOldLookAsTheScreenShowedItAndTheNewOneAsItGoes)
+{
+    // A shown teal form cut to a rounded outline, its look kept and frozen,
+    // then turned maroon and given a square outline underneath (as a skin
+    // change from a rounded to a square skin does). Read from the screen:
+    // while it repaints, the cover shows the form as the screen showed it,
+    // its corners outside the old outline included; at the moment the
+    // cover goes, the screen already shows the new look (the display keeps
+    // no pixels of a covered window: what the cover showed last stays in
+    // the form's place until the form's own pixels arrive).
+    auto form = ShownForm();
+    const HWND wnd = form->Handle();
+    SetWindowRgn(wnd, CreateRoundRectRgn(0, 0, form->Width() + 1, form->Height() + 1, 40, 40), TRUE);
+    gui::Settle();
+    RECT r{};
+    GetWindowRect(wnd, &r);
+    const auto before = gui::WindowOnScreen(wnd);
+    const struct {
+        const char* Name;
+        int X, Y;
+    } points[] = {{"top left corner", 1, 1}, {"bottom right corner", form->Width() - 2, form->Height() - 2},
+                  {"middle", form->Width() / 2, form->Height() / 2}};
+    KeepFormLook(form.get());
+    SendMessageW(wnd, WM_SETREDRAW, 0, 0);
+    form->SetColor(clMaroon);
+    std::unique_ptr<TBitmap> covered, going;
+    skintest::TWindowLinks links({}, [&](HWND, TMessage& M) {
+        if (M.Msg == WM_WINDOWPOSCHANGED && !going &&
+            (reinterpret_cast<const WINDOWPOS*>(M.LParam)->flags & SWP_HIDEWINDOW) != 0)
+            going = gui::WindowOnScreen(wnd);
+    });
+    RepaintUnderCover(form.get(), [&] {
+        if (OutputWindow() == nullptr)
+            return;
+        links.Add(OutputWindow()->Handle());
+        SendMessageW(wnd, WM_SETREDRAW, 1, 0);
+        SetWindowRgn(wnd, nullptr, TRUE);
+        RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        // What reached the display of the form's repaint so far.
+        GdiFlush();
+        MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0);
+        covered = gui::WindowOnScreen(wnd);
+    });
+    ASSERT_NE(nullptr, covered) << "no cover over the form";
+    ASSERT_NE(nullptr, going) << "the cover was not seen going";
+    for (const auto& p : points) {
+        SCOPED_TRACE(p.Name);
+        EXPECT_EQ(gui::PixelAt(before.get(), p.X, p.Y), gui::PixelAt(covered.get(), p.X, p.Y))
+            << "while the form repaints, the screen shows it as before";
+    }
+    EXPECT_EQ(ColorToRGB(clMaroon), gui::PixelAt(going.get(), form->Width() / 2, form->Height() / 2))
+        << "the new look as the cover goes";
+    EXPECT_EQ(nullptr, OutputWindow());
+    gui::Settle();
+    const auto after = gui::WindowOnScreen(wnd);
+    EXPECT_EQ(ColorToRGB(clMaroon), gui::PixelAt(after.get(), form->Width() / 2, form->Height() / 2));
 }
 
 TEST(FormFade, ARealFadeOnTheScreen)
