@@ -107,21 +107,47 @@ HWND FindChild(HWND Parent, const WindowMatch& Match)
     return search.Found;
 }
 
-// Runs a command line and waits for it within the bound; false when it could
-// not be started or did not end in time.
-bool RunAndWait(WideString Line, DWORD BoundMs)
+// Starts a process; Wine can fail to start one on a loaded machine (its
+// server busy with the last one's end), so a few tries, each failure printed
+// under Name. The system's error of the last try, or 0 when it started.
+DWORD StartProcess(const wchar_t* Exe, WideString Line, const wchar_t* Folder, DWORD Flags, const String& Name,
+                   PROCESS_INFORMATION& Pi)
 {
     STARTUPINFOW si{};
     si.cb = sizeof si;
+    for (int attempt = 1;; ++attempt) {
+        if (CreateProcessW(Exe, Line.data(), nullptr, nullptr, FALSE, Flags, nullptr, Folder, &si, &Pi))
+            return 0;
+        const DWORD error = GetLastError();
+        std::printf("%s could not be started (try %d of 3): error %lu\n", Name.c_str(), attempt, error);
+        if (attempt == 3)
+            return error;
+        Sleep(1000);
+    }
+}
+
+// Runs taskkill without /F on the process and waits for it within the
+// bound; an empty text when it ran and said that it sent the close (exit
+// code 0), else what went wrong. Without that nothing asked the program to
+// close, and its still running after the bound says nothing of the program.
+std::string TaskKill(DWORD ProcessId, DWORD BoundMs)
+{
     PROCESS_INFORMATION pi{};
-    if (!CreateProcessW(nullptr, Line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi))
-        return false;
+    if (const DWORD error = StartProcess(nullptr, L"taskkill.exe /PID " + std::to_wstring(ProcessId), nullptr,
+                                         CREATE_NO_WINDOW, "taskkill.exe", pi))
+        return "taskkill could not be started (error " + std::to_string(error) + ")";
     CloseHandle(pi.hThread);
+    DWORD code = STILL_ACTIVE;
     const bool ended = WaitForSingleObject(pi.hProcess, BoundMs) == WAIT_OBJECT_0;
-    if (!ended)
+    if (ended)
+        GetExitCodeProcess(pi.hProcess, &code);
+    else
         TerminateProcess(pi.hProcess, 1);
     CloseHandle(pi.hProcess);
-    return ended;
+    if (!ended)
+        return "taskkill did not end within " + std::to_string(BoundMs) + " ms";
+    // 128: it found no top-level window of the process to send the close to.
+    return code == 0 ? std::string{} : "taskkill ended with exit code " + std::to_string(code) + " (no close sent)";
 }
 
 // Makes Main the foreground window and waits (up to BoundMs, asking again
@@ -152,9 +178,11 @@ bool BringToFront(HWND Main, DWORD BoundMs, const std::function<void()>& Between
 }
 
 // Ends the program as a user does (How); false when a click found no close
-// button to click. While it waits for the close button to show, Between
+// button to click. What kept taskkill from sending the close goes to
+// Failure. While it waits for the close button to show, Between
 // runs at each step (the program's message boxes are answered there).
-bool Close(HWND Main, DWORD ProcessId, CloseBy How, DWORD BoundMs, const std::function<void()>& Between)
+bool Close(HWND Main, DWORD ProcessId, CloseBy How, DWORD BoundMs, const std::function<void()>& Between,
+           std::string& Failure)
 {
     switch (How) {
     case CloseBy::ClickOnCloseButton: {
@@ -200,7 +228,7 @@ bool Close(HWND Main, DWORD ProcessId, CloseBy How, DWORD BoundMs, const std::fu
         break;
     case CloseBy::CloseButton: PostMessageW(Main, WM_SYSCOMMAND, SC_CLOSE, 0); break;
     case CloseBy::CloseMessage: PostMessageW(Main, WM_CLOSE, 0, 0); break;
-    case CloseBy::TaskKill: RunAndWait(L"taskkill.exe /PID " + std::to_wstring(ProcessId), BoundMs); break;
+    case CloseBy::TaskKill: Failure = TaskKill(ProcessId, BoundMs); break;
     }
     return true;
 }
@@ -460,6 +488,8 @@ std::string ProgramEnd::Describe() const
                                      " before its main window showed (after " + std::to_string(ShowMs) + " ms)"
                                : ": the main window did not show") +
                boxes;
+    if (!CloseFailure.empty())
+        return Round + ": no close sent, " + CloseFailure + boxes;
     std::string text = Round + ": " + (Ended ? "ended after " + std::to_string(CloseMs) + " ms with exit code " + std::to_string(ExitCode)
                              : "still running " + std::to_string(CloseMs) + " ms after the close");
     if (!OthersShown)
@@ -518,24 +548,11 @@ ProgramEnd StartAndClose(const String& Folder, const String& Exe, const wchar_t*
     const std::set<DWORD> before = WinedbgProcesses();
     const WideString exe = StrToWide(Folder + Exe);
     WideString line = L"\"" + exe + L"\"";
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
     const DWORD started = GetTickCount();
-    // Wine can fail to start a process on a loaded machine (its server busy
-    // with the last one's end): a few tries, each failure named.
-    for (int attempt = 1;; ++attempt) {
-        if (CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, StrToWide(Folder).c_str(), &si,
-                           &pi))
-            break;
-        const DWORD error = GetLastError();
-        std::printf("%s could not be started (try %d of 3): error %lu\n", Exe.c_str(), attempt, error);
-        if (attempt == 3) {
-            end.StartError = error;
-            return end;
-        }
-        Sleep(1000);
-    }
+    end.StartError = StartProcess(exe.c_str(), line, StrToWide(Folder).c_str(), 0, Exe, pi);
+    if (end.StartError != 0)
+        return end;
     CloseHandle(pi.hThread);
 
     std::set<HWND> answered;
@@ -585,11 +602,14 @@ ProgramEnd StartAndClose(const String& Folder, const String& Exe, const wchar_t*
     if (end.WindowShown && end.OthersShown) {
         const DWORD start = GetTickCount();
         const std::size_t boxes = end.Boxes.size();
-        end.CloseFound = Close(main, pi.dwProcessId, How, EndBoundMs,
-                               [&] { AnswerBoxes(pi.dwProcessId, answered, end.Boxes); });
+        end.CloseFound = Close(
+            main, pi.dwProcessId, How, EndBoundMs, [&] { AnswerBoxes(pi.dwProcessId, answered, end.Boxes); },
+            end.CloseFailure);
         if (end.Boxes.size() > boxes)
             std::printf("a message box answered while the close button was awaited\n");
-        end.Ended = waitFor([&] { return WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0; }, EndBoundMs);
+        // A close that was never sent is not waited for.
+        end.Ended = end.CloseFailure.empty() &&
+                    waitFor([&] { return WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0; }, EndBoundMs);
         end.CloseMs = GetTickCount() - start;
         end.CrashDialog = end.CrashDialog || !NewSince(before).empty();
     }

@@ -39,12 +39,18 @@ struct ProgramEnd {
     bool CrashDialog = false;    // a winedbg process came up meanwhile
     bool OthersShown = true;     // the other windows asked for were open at the close
     bool CloseFound = true;      // for a click: the main window has a close button to click
+    // For taskkill: why it sent no close (it could not be started, or ended
+    // without saying it sent one); empty when it sent it.
+    std::string CloseFailure;
     // The texts of the message boxes the program showed (each answered with
     // OK), from its start to its end.
     std::vector<std::string> Boxes;
     // The other windows open, then ended within the bound, with exit code 0
     // and no crash dialog.
-    bool Clean() const { return WindowShown && OthersShown && Ended && ExitCode == 0 && !CrashDialog; }
+    bool Clean() const
+    {
+        return WindowShown && OthersShown && CloseFailure.empty() && Ended && ExitCode == 0 && !CrashDialog;
+    }
     std::string Describe() const;
 };
 
