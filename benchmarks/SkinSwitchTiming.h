@@ -87,6 +87,18 @@ inline void PaintPending(HWND Wnd)
     GdiFlush();
 }
 
+// The rounds of a side-by-side row: the two sides (skinned and plain, or a
+// repaint and a switch) take turns, so that a change of the machine's load
+// during the row moves both sides alike instead of only the one measured
+// then.
+constexpr int SideRounds = 3;
+
+inline double Median(std::vector<double> Values)
+{
+    std::sort(Values.begin(), Values.end());
+    return Values[Values.size() / 2];
+}
+
 inline double MedianMs(int Runs, const std::function<void(int Run)>& Step)
 {
     std::vector<double> ms;
@@ -140,29 +152,39 @@ inline void ReportSkinSwitch(const char* Program, TCustomForm* Main, TqSkinManag
                              const std::vector<String>& Skins)
 {
     const HWND wnd = Main->Handle();
-    PaintPending(wnd);
-    const double repaint = FullRepaintMs(wnd);
-    TSwitchPhases now;
-    TWindowHook hook = HookWindowProc(Main, [&](TMessage& M, const TCallPrevious& Previous) {
-        if (M.Msg == SM_ZORVIKCMD && HIWORD(M.WParam) == scmSkinLoaded && now.Announced == 0)
-            now.Announced = Seconds();
-        else if (M.Msg == SM_ZORVIKCMD && HIWORD(M.WParam) == scmRefresh && now.Refreshed == 0)
-            now.Refreshed = Seconds();
-        else if (M.Msg == WM_SETREDRAW && M.WParam != 0 && now.Refreshed != 0 && now.Thawed == 0)
-            now.Thawed = Seconds();
-        Previous(M);
-    });
+    // Rounds of a full repaint and then switches, in turn: a change of the
+    // machine's load during the row moves both alike.
+    constexpr int SwitchesARound = 4;
+    std::vector<double> repaints, switches;
     std::vector<TSwitchPhases> phases;
-    const double switched = MedianMs(10, [&](int Run) {
-        now = TSwitchPhases{};
-        now.Start = Seconds();
-        Manager->SetSkinName(Skins[static_cast<std::size_t>(Run) % Skins.size()]);
-        now.Returned = Seconds();
+    TSwitchPhases now;
+    int run = 0;
+    for (int round = 0; round < SideRounds; ++round) {
         PaintPending(wnd);
-        now.Painted = Seconds();
-        phases.push_back(now);
-    });
-    hook.Remove();
+        repaints.push_back(FullRepaintMs(wnd));
+        TWindowHook hook = HookWindowProc(Main, [&](TMessage& M, const TCallPrevious& Previous) {
+            if (M.Msg == SM_ZORVIKCMD && HIWORD(M.WParam) == scmSkinLoaded && now.Announced == 0)
+                now.Announced = Seconds();
+            else if (M.Msg == SM_ZORVIKCMD && HIWORD(M.WParam) == scmRefresh && now.Refreshed == 0)
+                now.Refreshed = Seconds();
+            else if (M.Msg == WM_SETREDRAW && M.WParam != 0 && now.Refreshed != 0 && now.Thawed == 0)
+                now.Thawed = Seconds();
+            Previous(M);
+        });
+        for (int i = 0; i < SwitchesARound; ++i, ++run) {
+            now = TSwitchPhases{};
+            now.Start = Seconds();
+            Manager->SetSkinName(Skins[static_cast<std::size_t>(run) % Skins.size()]);
+            now.Returned = Seconds();
+            PaintPending(wnd);
+            now.Painted = Seconds();
+            phases.push_back(now);
+            switches.push_back((now.Painted - now.Start) * 1000.0);
+        }
+        hook.Remove();
+    }
+    const double repaint = Median(repaints);
+    const double switched = Median(switches);
     // The median length of one phase, from mark From to mark To (0 when a
     // mark was not seen).
     const auto phaseMs = [&](double TSwitchPhases::*From, double TSwitchPhases::*To) {
@@ -174,7 +196,7 @@ inline void ReportSkinSwitch(const char* Program, TCustomForm* Main, TqSkinManag
     };
     const double ratio = switched / repaint;
     std::printf("%s: skin switch of the main window %7.1f ms (aim < 150 ms%s), full repaint of the skinned window "
-                "%6.1f ms, ratio %5.1f (aim <= 2%s)\n",
+                "%6.1f ms, ratio %5.2f (aim <= 2%s)\n",
                 Program, switched, AboveAim(switched >= 150), repaint, ratio, AboveAim(ratio > 2));
     std::printf("%s:   phases (medians): choosing and reading the skin %6.1f ms, announcing it %6.1f ms, refreshing "
                 "the windows %6.1f ms, thawing and painting %6.1f ms, paints left after the switch %6.1f ms\n",
@@ -263,17 +285,6 @@ inline BOOL CALLBACK FindPaintedBox(HWND Wnd, LPARAM Found)
         return TRUE;
     *reinterpret_cast<HWND*>(Found) = Wnd;
     return FALSE;
-}
-
-// The rounds of a side-by-side row: the skinned and the plain side take
-// turns, so that a change of the machine's load during the row moves both
-// sides alike instead of only the one measured then.
-constexpr int SideRounds = 3;
-
-inline double Median(std::vector<double> Values)
-{
-    std::sort(Values.begin(), Values.end());
-    return Values[Values.size() / 2];
 }
 
 // Measure run with the skin on and then with Manager off, the main window
