@@ -233,12 +233,15 @@ void ThawSkinnedForms(TqSkinManager* Manager, bool Animate)
             SendMessageW(form->Handle(), WM_SETREDRAW, 1, 0);
             continue;
         }
-        // Thawed, given the region of the new skin (the old one stays until
-        // then: a form without its region would show its corners), and
-        // painted once, frame and children included.
+        // Given the region of the new skin (the old one stays until then: a
+        // form without its region would show its corners), thawed and
+        // painted once, frame and children included. The region is set
+        // while the form is still frozen: Wine's X driver then does less
+        // for the window change that a region is (about three display
+        // checks of three server requests each fewer).
         const auto repaint = [form, provider] {
-            SendMessageW(form->Handle(), WM_SETREDRAW, 1, 0);
             provider->UpdateFormRegion();
+            SendMessageW(form->Handle(), WM_SETREDRAW, 1, 0);
             RedrawWindow(form->Handle(), nullptr, nullptr,
                          RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         };
