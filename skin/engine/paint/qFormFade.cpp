@@ -249,8 +249,10 @@ void PlaceOutputWindow(TCustomForm* Form, TOutputWindow* Out)
     RECT r;
     GetWindowRect(Form->Handle(), &r);
     Out->SetBounds(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    // Shown without a frame or background paint of its own: whoever covers
+    // a form paints the cover at once (the kept look, the fade's frames).
     SetWindowPos(Out->Handle(), above != nullptr ? above : HWND_TOP, r.left, r.top, r.right - r.left,
-                 r.bottom - r.top, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+                 r.bottom - r.top, SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOREDRAW);
 }
 
 // The skinned outline of the form for the output window.
