@@ -62,6 +62,21 @@ struct TKeptLook {
 };
 std::vector<TKeptLook> KeptLooks;
 
+// The picture of the last switch's kept look, for the next one of the same
+// size: a new picture of a whole form (about 2 MB) has every one of its
+// pages faulted in by its first copy, which took longer than the copy
+// itself.
+std::unique_ptr<TBitmap> SparePicture;
+
+std::unique_ptr<TBitmap> FormPicture(int Width, int Height)
+{
+    if (SparePicture && SparePicture->Width() == Width && SparePicture->Height() == Height &&
+        SparePicture->PixelFormat() == TPixelFormat::pf32bit)
+        return std::move(SparePicture);
+    SparePicture.reset();
+    return std::make_unique<TBitmap>(Width, Height, TPixelFormat::pf32bit);
+}
+
 // The kept look of Wnd, taken out of the kept ones; nullptr when none was
 // kept or the window's size has changed since.
 std::unique_ptr<TBitmap> TakeKeptLook(HWND Wnd, int Width, int Height)
@@ -143,12 +158,12 @@ void FreeOutputWindow()
 }
 
 // Puts the output window, hidden, away as the spare cover of Form instead
-// of freeing it, and frees the capture.
+// of freeing it, and the capture as the next kept look's picture.
 void KeepOutputWindow(TCustomForm* Form)
 {
     TOutputWindow* out = TheOutputWindow;
     TheOutputWindow = nullptr;
-    ScreenCapture.reset();
+    SparePicture = std::move(ScreenCapture);
     if (out == nullptr)
         return;
     if (out->Owner() != Form || Form->Parent() != nullptr || !Form->HandleAllocated() ||
@@ -412,7 +427,7 @@ void KeepFormLook(TCustomForm* Form)
         return;
     // In the pixel format of the window's own pixels under Wine: the copy
     // converts nothing.
-    auto picture = std::make_unique<TBitmap>(r.right - r.left, r.bottom - r.top, TPixelFormat::pf32bit);
+    std::unique_ptr<TBitmap> picture = FormPicture(r.right - r.left, r.bottom - r.top);
     HDC dc = GetDCEx(wnd, nullptr, DCX_WINDOW | DCX_CACHE);
     if (dc == nullptr)
         return;
