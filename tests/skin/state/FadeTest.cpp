@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <iterator>
+#include <vector>
 
 #include "../../support/GuiHarness.h"
 #include "../../support/SkinSwitchWatch.h"
@@ -296,6 +297,59 @@ TEST(FormFade, ALookKeptAsTheFormFrozeCoversItWithoutAScreenCapture)
         });
         EXPECT_FALSE(coveredAgain);
         form->SetBounds(60, 60, 300, 200);
+    }
+    FadeHooks() = TFadeHooks{};
+    DropKeptLooks();
+}
+
+TEST(FormFade, EachCoverShowsTheWholeLookKeptAtItsOwnSize)
+{
+    // Changes of a form's colour, each repainted under a cover, with the
+    // form resized between some of them (the picture of a look may be kept
+    // for the next one): each cover shows the whole look kept at that
+    // change, near every corner of the form's size at that moment. The
+    // screen is not read (a capture of it fails here): only a kept look
+    // can cover the form.
+    auto form = ShownForm();
+    FadeHooks().Capture = [](HDC, HDC, const RECT&) { return false; };
+    struct TStep {
+        int Width, Height;
+        TColor Look;   // the look the cover must show
+    };
+    const TStep steps[] = {{300, 200, clTeal}, {300, 200, clNavy}, {360, 240, clOlive},
+                           {360, 240, clPurple}, {260, 170, clGreen}, {300, 200, clMaroon}};
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        const TStep& step = steps[i];
+        SCOPED_TRACE(i);
+        form->SetBounds(60, 60, step.Width, step.Height);
+        form->SetColor(step.Look);
+        form->Update();
+        gui::Settle();
+        KeepFormLook(form.get());
+        SendMessageW(form->Handle(), WM_SETREDRAW, 0, 0);
+        form->SetColor(clYellow);
+        const struct {
+            const char* Name;
+            int X, Y;
+        } points[] = {{"top left", 12, 40},
+                      {"top right", step.Width - 12, 40},
+                      {"bottom left", 12, step.Height - 12},
+                      {"bottom right", step.Width - 12, step.Height - 12}};
+        std::vector<COLORREF> seen;
+        RepaintUnderCover(form.get(), [&] {
+            if (OutputWindow() != nullptr && IsWindowVisible(OutputWindow()->Handle())) {
+                HDC dc = GetWindowDC(OutputWindow()->Handle());
+                for (const auto& p : points)
+                    seen.push_back(GetPixel(dc, p.X, p.Y));
+                ReleaseDC(OutputWindow()->Handle(), dc);
+            }
+            SendMessageW(form->Handle(), WM_SETREDRAW, 1, 0);
+            RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        });
+        ASSERT_EQ(std::size(points), seen.size()) << "covered";
+        for (std::size_t k = 0; k < std::size(points); ++k)
+            EXPECT_EQ(ColorToRGB(step.Look), seen[k]) << points[k].Name;
+        EXPECT_TRUE(Thawed(form.get()));
     }
     FadeHooks() = TFadeHooks{};
     DropKeptLooks();
