@@ -138,10 +138,10 @@ void EndPopupPaint();
 
 // A popup window about to show at W x H (its WM_WINDOWPOSCHANGING): when
 // it shows the items a painter measured last, its background is painted
-// and its region set now, while it is hidden. Set on the shown popup, the
-// region costs Wine a frame change of a visible window and a second paint
-// of the whole popup; set here, the popup's first paint is its only one
-// and already inside its region. The popup-menu subclass calls it.
+// and its region set now, while it is hidden. Set on the shown popup (at
+// its first paint), the region costs Wine a frame change of a visible
+// window, about twice the requests to its server of one set here; the
+// popup then shows already shaped. The popup-menu subclass calls it.
 void ShapePopupBeforeShow(HWND Wnd, int W, int H);
 
 // Forgets the popup (its first item), frees MenuBackground and the

@@ -185,6 +185,23 @@ void AttachAtCreation(TqSkinManager* Manager)
     ASSERT_NE(CreationHook, nullptr);
 }
 
+// A shown form with a popup menu of three items ("Open", a line, "Close").
+struct TPopupForm {
+    TPopupForm() : Form(new TForm(Application)), Popup(new TPopupMenu(Form.get()))
+    {
+        Form->SetBounds(100, 100, 300, 200);
+        for (const char* caption : {"Open", "-", "Close"}) {
+            auto* item = new TMenuItem(Form.get());
+            item->Caption = caption;
+            Popup->Items()->Add(item);
+        }
+        Form->Show();
+        gui::Settle();
+    }
+    std::unique_ptr<TForm> Form;
+    TPopupMenu* Popup;   // owned by Form
+};
+
 // What a popup window went through while it was open: its paints, and
 // whether it had its region when it showed. A link put on it at its
 // creation (below the subclass) sees it.
@@ -221,8 +238,9 @@ LRESULT CALLBACK WatchShowing(int Code, WPARAM WParam, LPARAM LParam)
 
 // The system sizes and shows a popup in one move: the subclass has the
 // painter make its picture and region while it is still hidden, so that it
-// shows already shaped and paints once (a region set on the shown popup
-// would repaint it whole). Each skin's menu border, square or with corners.
+// shows already shaped (not reshaped as a shown window, a frame change that
+// costs Wine a move of a visible window), paints once, and reports its
+// border painted. Each skin's menu border, square or with corners.
 TEST_F(MenuWindowTest, APopupShowsShapedAndPaintsOnce)
 {
     for (const String& skin : skintest::ShippedSkins()) {
@@ -230,23 +248,14 @@ TEST_F(MenuWindowTest, APopupShowsShapedAndPaintsOnce)
         Manager = ShippedManager(skin);
         ASSERT_TRUE(Manager->SkinData().Loaded);
         TqSkinableMenus painter(Manager.get());
-        std::unique_ptr<TForm> form(new TForm(Application));
-        form->SetBounds(100, 100, 300, 200);
-        auto* popup = new TPopupMenu(form.get());
-        for (const char* caption : {"Open", "-", "Close"}) {
-            auto* item = new TMenuItem(form.get());
-            item->Caption = caption;
-            popup->Items()->Add(item);
-        }
-        form->Show();
-        gui::Settle();
+        const TPopupForm f;
         painter.UpdateActive();
         ASSERT_NO_FATAL_FAILURE(AttachAtCreation(Manager.get()));
         Showings.clear();
         ShowingHook = SetWindowsHookExW(WH_CBT, WatchShowing, nullptr, GetCurrentThreadId());
         ASSERT_NE(ShowingHook, nullptr);
         LRESULT borderAnswer = -1;
-        menutest::WithOpenPopup(popup, 150, 150, [&](HWND Menu) {
+        menutest::WithOpenPopup(f.Popup, 150, 150, [&](HWND Menu) {
             if (Menu != nullptr)
                 borderAnswer = SendMessageW(Menu, SM_ZORVIKCMD, MAKEWPARAM(0, scmSetUpdating), 0);
         });
@@ -266,22 +275,13 @@ TEST_F(MenuWindowTest, APopupShowsShapedAndPaintsOnce)
 TEST_F(MenuWindowTest, RealPopupAttachedAtCreation)
 {
     TqSkinableMenus painter(Manager.get());
-    std::unique_ptr<TForm> form(new TForm(Application));
-    form->SetBounds(100, 100, 300, 200);
-    auto* popup = new TPopupMenu(form.get());
-    for (const char* caption : {"Open", "-", "Close"}) {
-        auto* item = new TMenuItem(form.get());
-        item->Caption = caption;
-        popup->Items()->Add(item);
-    }
-    form->Show();
-    gui::Settle();
+    const TPopupForm f;
     painter.UpdateActive();
     ASSERT_NO_FATAL_FAILURE(AttachAtCreation(Manager.get()));
     HWND seenPopup = nullptr;
     LRESULT seenBorderAnswer = -1;
     int seenRegion = ERROR;
-    menutest::WithOpenPopup(popup, 150, 150, [&](HWND Menu) {
+    menutest::WithOpenPopup(f.Popup, 150, 150, [&](HWND Menu) {
         seenPopup = Menu;
         if (Menu == nullptr)
             return;
