@@ -43,11 +43,11 @@ int wmain(int argc, wchar_t** argv)
 
             POINT at{200, 200};
             ClientToScreen(main->RedMem[0]->Handle(), &at);
-            const char* const what = "the table popup menu";
-            const double skinned = skinbench::PopupMs(what, main->Handle(), main->PopupMenu1, at.x, at.y);
-            main->qSkinManager1->SetActive(false);
-            skinbench::PaintPending(main->Handle());
-            const double plain = skinbench::PopupMs(what, main->Handle(), main->PopupMenu1, at.x, at.y);
+            // The two sides alternated, as the other side-by-side rows: a
+            // change of the machine's load moves both alike.
+            const auto [skinned, plain] = skinbench::SkinnedAndPlain(main, main->qSkinManager1, [&] {
+                return skinbench::PopupMs("the table popup menu", main->Handle(), main->PopupMenu1, at.x, at.y);
+            });
             std::printf("Vantrel: table popup menu shown skinned %6.2f ms, system's %6.2f ms, ratio %5.2f (aim <= 1.3%s)\n",
                         skinned, plain, skinned / plain, skinbench::AboveAim(skinned / plain > 1.3));
         });

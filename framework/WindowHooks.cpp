@@ -175,6 +175,10 @@ public:
         return Chain;
     }
 
+    // WM_NCDESTROY is under way: the window's properties go with it, so the
+    // chain's own is not removed (a request to Wine's server for nothing).
+    void Destroying() { FWindowGoing = true; }
+
     // WM_NCDESTROY went through: every link goes, the window forgets the chain.
     void Destroyed()
     {
@@ -220,7 +224,8 @@ private:
     {
         if (Of(FWnd) == this) {
             Chains().erase(FWnd);
-            RemovePropW(FWnd, ChainProp);
+            if (!FWindowGoing)
+                RemovePropW(FWnd, ChainProp);
         }
         FSelf.reset();
     }
@@ -235,6 +240,7 @@ private:
     }
 
     HWND FWnd;
+    bool FWindowGoing = false;
     WNDPROC FBelow = nullptr;
     std::shared_ptr<TWndHookChain> FSelf;
 };
@@ -249,6 +255,8 @@ LRESULT CALLBACK HookEntryProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam)
     NoteFocusMessage(Wnd, Msg, WParam);
     const std::shared_ptr<THookChain> Keep = Chain->shared_from_this();
     TMessage Message{Msg, WParam, LParam, 0};
+    if (Msg == WM_NCDESTROY)
+        Chain->Destroying();
     GuardWindowMessage(Wnd, Message, [&] { Chain->Run(Message, AboveAll); });
     if (Msg == WM_NCDESTROY)
         Chain->Destroyed();

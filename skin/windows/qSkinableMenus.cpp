@@ -98,6 +98,11 @@ std::unordered_map<HWND, TWindowHook>& RegionHooks()
     return *hooks;
 }
 
+// The painter that measured the items of the popup being opened (its
+// owner's life, expired once the owner is gone).
+TqSkinableMenus* MeasuredBy = nullptr;
+std::weak_ptr<const bool> MeasuredByLife;
+
 TMenuItem* FirstItemOf(const TMenuItem* Item)
 {
     TMenuItem* parent = Item->Parent();
@@ -530,6 +535,8 @@ void TqSkinableMenus::MeasureSkinMenuItem(TMenuItem* Item, TCanvas* ACanvas, int
     if (Item->IsDestroying())
         return;
     MenuMeasuring = true;
+    MeasuredBy = this;
+    MeasuredByLife = FOwnerLife;
     TMenuItem* first = FirstItemOf(Item);
     if (first != CachedFirstItem) {
         ReleaseMenuBackground();
@@ -609,7 +616,8 @@ void TqSkinableMenus::PaintExtraLine(int H)
 
 void TqSkinableMenus::PrepareMenuBackground(TMenuItem* FirstItem, int W, HWND Wnd, int H)
 {
-    if (MenuBackground && CachedFirstItem == FirstItem)
+    if (MenuBackground && CachedFirstItem == FirstItem && MenuBackground->Width() == std::max(W, 1) &&
+        MenuBackground->Height() == std::max(H, 1))
         return;
     if (!ExtraLineFetched)
         FetchExtraLineData(FirstItem);
@@ -748,6 +756,30 @@ void TqSkinableMenus::SkinPopupWindow(HWND Wnd, TBitmap* Bitmap)
     FBorderBusy = false;
 }
 
+void ShapePopupBeforeShow(HWND Wnd, int W, int H)
+{
+    if (!MenuMeasuring || CachedFirstItem == nullptr || MeasuredBy == nullptr || MeasuredByLife.expired())
+        return;
+    // The popup's first item, as its menu carries it: the popup whose items
+    // were measured last, drawn by that painter.
+    auto* menu = reinterpret_cast<HMENU>(SendMessageW(Wnd, MN_GETHMENU, 0, 0));
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_DATA;
+    if (menu == nullptr || !GetMenuItemInfoW(menu, 0, TRUE, &info))
+        return;
+    TMenuItem* item = MenuItemFromData(info.dwItemData);
+    if (item == nullptr || FirstItemOf(item) != CachedFirstItem || !MeasuredBy->IsHooked(item))
+        return;
+    MeasuredBy->ShapeMeasuredPopup(Wnd, W, H);
+}
+
+void TqSkinableMenus::ShapeMeasuredPopup(HWND Wnd, int W, int H)
+{
+    if (CachedFirstItem != nullptr)
+        PrepareMenuBackground(CachedFirstItem, W, Wnd, H);
+}
+
 namespace {
 
 // Every manager made from now on gets its painter from its constructor.
@@ -875,8 +907,12 @@ void TqSkinableMenus::DrawSkinMenuItem(TMenuItem* Item, TCanvas* ACanvas, const 
         bool kept = false;
         HDC dc = PopupWindowDC(wnd, kept);
         TBitmap* bg = MenuBackground.get();
-        if (IsFirstVisible(Item))
+        if (IsFirstVisible(Item)) {
             CopyFromBitmap(dc, 0, 0, bgW, BorderWidth, bg, 0, 0);
+            // A popup shaped before it showed has its border painted now.
+            if (RegionHooks().count(wnd) != 0)
+                SendMessageW(wnd, SM_ZORVIKCMD, MAKEWPARAM(0, scmMenuBorderDone), 0);
+        }
         if (NextVisible(Item) == nullptr)
             CopyFromBitmap(dc, 0, bgH - BorderWidth, bgW, BorderWidth, bg, 0, bgH - BorderWidth);
         const int left = ActiveExtraLineWidth() * (firstColumn ? 1 : 0) + std::max(GetSkinBorderWidth(), BorderWidth);

@@ -81,6 +81,9 @@ public:
     // Puts the region procedure in front of the popup window and cuts its
     // region to Bitmap's rectangle less the corner list.
     void SkinPopupWindow(HWND Wnd, TBitmap* Bitmap);
+    // Paints the background of the popup whose items were measured last at
+    // W x H and shapes Wnd, a hidden popup window showing them, to it.
+    void ShapeMeasuredPopup(HWND Wnd, int W, int H);
     // The extra-line band's width in the popup being painted (0 when off).
     int ActiveExtraLineWidth() const;
     // The height of an item (the font of ACanvas already chosen).
@@ -132,6 +135,14 @@ extern bool MenuMeasuring;
 // subclass brackets each paint of its window.
 void BeginPopupPaint(HWND Wnd);
 void EndPopupPaint();
+
+// A popup window about to show at W x H (its WM_WINDOWPOSCHANGING): when
+// it shows the items a painter measured last, its background is painted
+// and its region set now, while it is hidden. Set on the shown popup (at
+// its first paint), the region costs Wine a frame change of a visible
+// window, about twice the requests to its server of one set here; the
+// popup then shows already shaped. The popup-menu subclass calls it.
+void ShapePopupBeforeShow(HWND Wnd, int W, int H);
 
 // Forgets the popup (its first item), frees MenuBackground and the
 // extra-line data.

@@ -47,6 +47,10 @@ void TzqMnuWnd::Dispatch(TMessage& Message)
         Paint(Message);
         return;
     }
+    if (Message.Msg == WM_WINDOWPOSCHANGING) {
+        PositionChanging(Message);
+        return;
+    }
     if (MenuMeasuring && Message.Msg == WM_ERASEBKGND) {
         EraseBackground(Message);
         return;
@@ -70,13 +74,28 @@ void TzqMnuWnd::Paint(TMessage& Message)
     TzqScrollWnd::SubclassWndProc(Message);
 }
 
+void TzqMnuWnd::PositionChanging(TMessage& Message)
+{
+    TzqScrollWnd::SubclassWndProc(Message);
+    // The system sizes and shows the popup in one move: its picture and
+    // region are made while it is still hidden, at the size it shows with.
+    const auto* pos = reinterpret_cast<const WINDOWPOS*>(Message.LParam);
+    if (pos != nullptr && (pos->flags & SWP_SHOWWINDOW) != 0 && (pos->flags & SWP_NOSIZE) == 0 && pos->cx > 0 &&
+        pos->cy > 0 && !IsWindowVisible(WndHandle))
+        ShapePopupBeforeShow(WndHandle, pos->cx, pos->cy);
+}
+
 void TzqMnuWnd::Destroyed(TMessage& Message)
 {
     BorderPainted = 0;
     CallPrevWndProc(Message);
-    if ((PrevWndProc() || SavedControlProc()) && !Detached) {
-        TzqMainWnd* self = this;
-        DetachPlainSubclass(WndHandle, false, false, self);
+    // The subclass stays until the window's last message: the window takes
+    // its properties along, so the subclass's own is neither read nor
+    // removed (each a request to Wine's server), and until then the
+    // property names a live object.
+    if (Message.Msg == WM_NCDESTROY && (PrevWndProc() || SavedControlProc()) && !Detached) {
+        GiveBackProcedure(false);
+        Detached = true;
         FreeWhenIdle();
     }
     ReleaseMenuBackground();

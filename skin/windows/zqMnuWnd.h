@@ -48,4 +48,5 @@ private:
     void SkinCommandOfMenu(TMessage& Message);
     void EraseBackground(TMessage& Message);
     void Paint(TMessage& Message);
+    void PositionChanging(TMessage& Message);
 };

@@ -185,25 +185,103 @@ void AttachAtCreation(TqSkinManager* Manager)
     ASSERT_NE(CreationHook, nullptr);
 }
 
+// A shown form with a popup menu of three items ("Open", a line, "Close").
+struct TPopupForm {
+    TPopupForm() : Form(new TForm(Application)), Popup(new TPopupMenu(Form.get()))
+    {
+        Form->SetBounds(100, 100, 300, 200);
+        for (const char* caption : {"Open", "-", "Close"}) {
+            auto* item = new TMenuItem(Form.get());
+            item->Caption = caption;
+            Popup->Items()->Add(item);
+        }
+        Form->Show();
+        gui::Settle();
+    }
+    std::unique_ptr<TForm> Form;
+    TPopupMenu* Popup;   // owned by Form
+};
+
+// What a popup window went through while it was open: its paints, and
+// whether it had its region when it showed. A link put on it at its
+// creation (below the subclass) sees it.
+struct TPopupShowing {
+    int Paints = 0;
+    int RegionAtShow = -1;   // GetWindowRgn's answer when it showed; -1: never shown
+};
+std::vector<std::pair<HWND, TPopupShowing>> Showings;
+std::vector<TWindowHook> ShowingLinks;
+HHOOK ShowingHook = nullptr;
+
+LRESULT CALLBACK WatchShowing(int Code, WPARAM WParam, LPARAM LParam)
+{
+    wchar_t name[16] = {};
+    auto* wnd = reinterpret_cast<HWND>(WParam);
+    if (Code == HCBT_CREATEWND && GetClassNameW(wnd, name, 16) > 0 && lstrcmpW(name, L"#32768") == 0) {
+        const std::size_t index = Showings.size();
+        Showings.emplace_back(wnd, TPopupShowing{});
+        ShowingLinks.push_back(HookWndProc(wnd, [wnd, index](TMessage& Message, const TCallPrevious& Previous) {
+            TPopupShowing& seen = Showings[index].second;
+            if (Message.Msg == WM_PAINT)
+                ++seen.Paints;
+            if (Message.Msg == WM_WINDOWPOSCHANGED && seen.RegionAtShow == -1 &&
+                (reinterpret_cast<const WINDOWPOS*>(Message.LParam)->flags & SWP_SHOWWINDOW) != 0) {
+                HRGN region = CreateRectRgn(0, 0, 0, 0);
+                seen.RegionAtShow = GetWindowRgn(wnd, region);
+                DeleteObject(region);
+            }
+            Previous(Message);
+        }));
+    }
+    return CallNextHookEx(ShowingHook, Code, WParam, LParam);
+}
+
+// The system sizes and shows a popup in one move: the subclass has the
+// painter make its picture and region while it is still hidden, so that it
+// shows already shaped (not reshaped as a shown window, a frame change that
+// costs Wine a move of a visible window), paints once, and reports its
+// border painted. Each skin's menu border, square or with corners.
+TEST_F(MenuWindowTest, APopupShowsShapedAndPaintsOnce)
+{
+    for (const String& skin : skintest::ShippedSkins()) {
+        SCOPED_TRACE(skin);
+        Manager = ShippedManager(skin);
+        ASSERT_TRUE(Manager->SkinData().Loaded);
+        TqSkinableMenus painter(Manager.get());
+        const TPopupForm f;
+        painter.UpdateActive();
+        ASSERT_NO_FATAL_FAILURE(AttachAtCreation(Manager.get()));
+        Showings.clear();
+        ShowingHook = SetWindowsHookExW(WH_CBT, WatchShowing, nullptr, GetCurrentThreadId());
+        ASSERT_NE(ShowingHook, nullptr);
+        LRESULT borderAnswer = -1;
+        menutest::WithOpenPopup(f.Popup, 150, 150, [&](HWND Menu) {
+            if (Menu != nullptr)
+                borderAnswer = SendMessageW(Menu, SM_ZORVIKCMD, MAKEWPARAM(0, scmSetUpdating), 0);
+        });
+        UnhookWindowsHookEx(ShowingHook);
+        UnhookWindowsHookEx(CreationHook);
+        gui::Settle();
+        ShowingLinks.clear();
+        ASSERT_EQ(Showings.size(), 1u);
+        const TPopupShowing seen = Showings[0].second;
+        EXPECT_EQ(seen.RegionAtShow, COMPLEXREGION) << "the popup showed without its region";
+        EXPECT_EQ(seen.Paints, 1) << "the popup was painted more than once";
+        EXPECT_EQ(borderAnswer, 1) << "the border was not reported painted";
+        painter.SetActive(false);
+    }
+}
+
 TEST_F(MenuWindowTest, RealPopupAttachedAtCreation)
 {
     TqSkinableMenus painter(Manager.get());
-    std::unique_ptr<TForm> form(new TForm(Application));
-    form->SetBounds(100, 100, 300, 200);
-    auto* popup = new TPopupMenu(form.get());
-    for (const char* caption : {"Open", "-", "Close"}) {
-        auto* item = new TMenuItem(form.get());
-        item->Caption = caption;
-        popup->Items()->Add(item);
-    }
-    form->Show();
-    gui::Settle();
+    const TPopupForm f;
     painter.UpdateActive();
     ASSERT_NO_FATAL_FAILURE(AttachAtCreation(Manager.get()));
     HWND seenPopup = nullptr;
     LRESULT seenBorderAnswer = -1;
     int seenRegion = ERROR;
-    menutest::WithOpenPopup(popup, 150, 150, [&](HWND Menu) {
+    menutest::WithOpenPopup(f.Popup, 150, 150, [&](HWND Menu) {
         seenPopup = Menu;
         if (Menu == nullptr)
             return;
