@@ -634,6 +634,28 @@ void TqFrameCache::PaintClient()
     EndPaint(wnd, &ps);
 }
 
+void TqFrameCache::PaintClientPart(HRGN Part)
+{
+    // Drawn without invalidating the part: under Wine an invalidation and
+    // the WM_PAINT it brings cost several trips to the server (the update
+    // region asked for twice, the visible region fetched afresh, the caret
+    // hidden and shown) and a second WM_NCPAINT of the whole frame, where
+    // a DC of the window asks for nothing while its visible region holds.
+    const HWND wnd = P.FormWnd();
+    TqCommonData* data = P.SkinData();
+    data->Updating = data->IsUpdating();
+    if (P.Messages().ShowAnimation() || data->Updating || P.FormGoing())
+        return;
+    const HDC dc = GetDCEx(wnd, nullptr, DCX_CACHE | DCX_CLIPCHILDREN);
+    if (dc == nullptr)
+        return;
+    const int saved = SaveDC(dc);
+    SelectClipRgn(dc, Part);
+    PaintClientBackground(dc, true);
+    RestoreDC(dc, saved);
+    ReleaseDC(wnd, dc);
+}
+
 void TqFrameCache::PaintClientBackground(HDC DC, bool RepaintControls)
 {
     const TqFrameGeometry& g = P.Geometry();

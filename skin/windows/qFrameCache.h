@@ -34,6 +34,10 @@ public:
     void PaintNonClient(HDC DC);
     // WM_PAINT of the form: the client from the picture.
     void PaintClient();
+    // The part Part (client coordinates) of the client painted at once, as
+    // WM_PAINT paints it, through a DC clipped to it and to the child
+    // windows.
+    void PaintClientPart(HRGN Part);
     void PaintClientBackground(HDC DC, bool RepaintControls);
     // The rectangle R of the picture (window coordinates) to the window.
     void CopyToWindow(TRect R);
