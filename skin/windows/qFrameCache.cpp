@@ -398,6 +398,9 @@ HRGN TqFrameCache::ClientLookChange(bool& Whole)
     TBitmap* before = copy.get();
     if (before == nullptr && FLookBeforeKept)
         before = KeptPicture(FLookBeforeKey);
+    // Both pictures stand for their keys: the kept one before, the cache as
+    // it shows now after.
+    const bool keyed = before != nullptr && copy == nullptr && FLookBeforeKept;
     // Not built again since it was kept: the picture is its own before.
     if (before == nullptr && FLookBeforeIsCache)
         before = cache;
@@ -409,6 +412,12 @@ HRGN TqFrameCache::ClientLookChange(bool& Whole)
     if (Whole)
         return nullptr;
     const int dx = now.left, dy = now.top;
+    const TFrameKey after = keyed ? ShownFrameKey() : TFrameKey{};
+    if (keyed)
+        if (const TLookChange* found = FoundLookChange(FLookBeforeKey, after, was, now)) {
+            Whole = found->Whole;
+            return Whole ? nullptr : RegionOfRuns(found->Runs, now.right - dx, now.bottom - dy, Whole);
+        }
     // The client both caches hold (the cache's own edges bound it too), and
     // what the form has gained beside and below it.
     const int left = std::clamp(dx, 0, std::min(cache->Width(), before->Width()));
@@ -456,20 +465,48 @@ HRGN TqFrameCache::ClientLookChange(bool& Whole)
         }
         above.swap(below);
     }
-    if (runs.empty())
-        return nullptr;
     if (runs.size() > MostRuns) {
         Whole = true;
-        return nullptr;
+        runs.clear();
     }
-    std::vector<Byte> data(sizeof(RGNDATAHEADER) + runs.size() * sizeof(RECT));
+    if (keyed) {
+        // A few pairs of states are all a form meets; the oldest goes first.
+        constexpr std::size_t MostKept = 4;
+        std::erase_if(FLookChanges, [&](const TLookChange& Change) { return Change.Before.Build != FFrameBuild; });
+        if (FLookChanges.size() >= MostKept)
+            FLookChanges.erase(FLookChanges.begin());
+        FLookChanges.push_back(TLookChange{FLookBeforeKey, after, was, now, runs, Whole});
+    }
+    if (Whole || runs.empty())
+        return nullptr;
+    return RegionOfRuns(runs, now.right - dx, now.bottom - dy, Whole);
+}
+
+const TqFrameCache::TLookChange* TqFrameCache::FoundLookChange(const TFrameKey& Before, const TFrameKey& After,
+                                                               const TRect& Was, const TRect& Now) const
+{
+    const auto same = [](const TRect& A, const TRect& B) {
+        return A.left == B.left && A.top == B.top && A.right == B.right && A.bottom == B.bottom;
+    };
+    const auto found = std::find_if(FLookChanges.begin(), FLookChanges.end(), [&](const TLookChange& Change) {
+        return SameFrameKey(Change.Before, Before) && SameFrameKey(Change.After, After) && same(Change.Was, Was) &&
+               same(Change.Now, Now);
+    });
+    return found != FLookChanges.end() ? &*found : nullptr;
+}
+
+HRGN TqFrameCache::RegionOfRuns(const std::vector<RECT>& Runs, int Width, int Height, bool& Whole)
+{
+    if (Runs.empty())
+        return nullptr;
+    std::vector<Byte> data(sizeof(RGNDATAHEADER) + Runs.size() * sizeof(RECT));
     auto* header = reinterpret_cast<RGNDATAHEADER*>(data.data());
     header->dwSize = sizeof(RGNDATAHEADER);
     header->iType = RDH_RECTANGLES;
-    header->nCount = static_cast<DWORD>(runs.size());
-    header->nRgnSize = static_cast<DWORD>(runs.size() * sizeof(RECT));
-    header->rcBound = RECT{0, 0, now.right - dx, now.bottom - dy};
-    std::memcpy(data.data() + sizeof(RGNDATAHEADER), runs.data(), runs.size() * sizeof(RECT));
+    header->nCount = static_cast<DWORD>(Runs.size());
+    header->nRgnSize = static_cast<DWORD>(Runs.size() * sizeof(RECT));
+    header->rcBound = RECT{0, 0, Width, Height};
+    std::memcpy(data.data() + sizeof(RGNDATAHEADER), Runs.data(), Runs.size() * sizeof(RECT));
     HRGN region = ExtCreateRegion(nullptr, static_cast<DWORD>(data.size()), reinterpret_cast<RGNDATA*>(data.data()));
     Whole = region == nullptr;
     return region;
@@ -632,6 +669,28 @@ void TqFrameCache::PaintClient()
         PaintClientBackground(dc, true);
     RestoreDC(dc, saved);
     EndPaint(wnd, &ps);
+}
+
+void TqFrameCache::PaintClientPart(HRGN Part)
+{
+    // Drawn without invalidating the part: under Wine an invalidation and
+    // the WM_PAINT it brings cost several trips to the server (the update
+    // region asked for twice, the visible region fetched afresh, the caret
+    // hidden and shown) and a second WM_NCPAINT of the whole frame, where
+    // a DC of the window asks for nothing while its visible region holds.
+    const HWND wnd = P.FormWnd();
+    TqCommonData* data = P.SkinData();
+    data->Updating = data->IsUpdating();
+    if (P.Messages().ShowAnimation() || data->Updating || P.FormGoing())
+        return;
+    const HDC dc = GetDCEx(wnd, nullptr, DCX_CACHE | DCX_CLIPCHILDREN);
+    if (dc == nullptr)
+        return;
+    const int saved = SaveDC(dc);
+    SelectClipRgn(dc, Part);
+    PaintClientBackground(dc, true);
+    RestoreDC(dc, saved);
+    ReleaseDC(wnd, dc);
 }
 
 void TqFrameCache::PaintClientBackground(HDC DC, bool RepaintControls)

@@ -34,6 +34,10 @@ public:
     void PaintNonClient(HDC DC);
     // WM_PAINT of the form: the client from the picture.
     void PaintClient();
+    // The part Part (client coordinates) of the client painted at once, as
+    // WM_PAINT paints it, through a DC clipped to it and to the child
+    // windows.
+    void PaintClientPart(HRGN Part);
     void PaintClientBackground(HDC DC, bool RepaintControls);
     // The rectangle R of the picture (window coordinates) to the window.
     void CopyToWindow(TRect R);
@@ -151,8 +155,28 @@ private:
     // moving the cache there and building into the spare bitmap.
     void TakeLookBefore(int Width, int Height);
 
+    // The client pixels in which two kept pictures differ, found once: an
+    // activation change between two states whose pictures are both kept
+    // (a message box opened and closed over the form) gives the same runs
+    // every time, and comparing the pictures row by row took longer than
+    // painting them.
+    struct TLookChange {
+        TFrameKey Before;
+        TFrameKey After;
+        TRect Was{};
+        TRect Now{};
+        std::vector<RECT> Runs;
+        bool Whole = false;
+    };
+    // The region of Runs (client coordinates) within Width x Height;
+    // Whole is set when it cannot be made.
+    static HRGN RegionOfRuns(const std::vector<RECT>& Runs, int Width, int Height, bool& Whole);
+    const TLookChange* FoundLookChange(const TFrameKey& Before, const TFrameKey& After, const TRect& Was,
+                                       const TRect& Now) const;
+
     TqSkinProvider& P;
     std::vector<TKeptFrame> FKeptFrames;
+    std::vector<TLookChange> FLookChanges;
     TFrameKey FCacheKey;   // what the frame cache was last drawn from
     unsigned FFrameBuild = 0;
     bool FStateOnlyChange = false;

@@ -706,10 +706,13 @@ void TqProviderMessages::Activated(bool Active)
     if (P.Mdi().IsChild() || P.Mdi().IsParent())
         whole = true;
     const bool clipsChildren = (GetWindowLongPtrW(wnd, GWL_STYLE) & WS_CLIPCHILDREN) != 0;
-    if (P.FormVisible() && !FShowAnimation && (whole || changed != nullptr))
+    // A part that leaves the children out is painted at once (a message
+    // box's closing waits for it); the rest through an invalidation.
+    if (P.FormVisible() && !FShowAnimation && !whole && changed != nullptr && clipsChildren)
+        P.Frame().PaintClientPart(changed);
+    else if (P.FormVisible() && !FShowAnimation && (whole || changed != nullptr))
         RedrawWindow(wnd, nullptr, whole ? nullptr : changed,
-                     RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW |
-                         (whole || !clipsChildren ? RDW_ALLCHILDREN : RDW_NOCHILDREN));
+                     RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     if (changed != nullptr)
         DeleteObject(changed);
 }

@@ -1,6 +1,7 @@
 #include "skin/windows/zqMainWnd.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "framework/Application.h"
 #include "framework/Codepage.h"
@@ -17,9 +18,33 @@ bool SubclassInDialog = false;
 bool AdapterClearing = false;
 const wchar_t* const SubclassPropName = L"ZQSBSC";
 
+namespace {
+
+// The object each window's property names, kept beside the property, which
+// is set and removed only here: asking it needs no trip to Wine's server
+// (a GetPropW is one, and every detach of every window asked it).
+std::unordered_map<HWND, TzqMainWnd*>& NamedObjects()
+{
+    static std::unordered_map<HWND, TzqMainWnd*> named;
+    return named;
+}
+
+void ForgetNamedObject(HWND Handle, const TzqMainWnd* Object)
+{
+    auto& named = NamedObjects();
+    if (const auto it = named.find(Handle); it != named.end() && it->second == Object)
+        named.erase(it);
+}
+
+}   // namespace
+
 TzqMainWnd* GetSubclassObject(HWND Handle)
 {
-    return Handle ? static_cast<TzqMainWnd*>(GetPropW(Handle, SubclassPropName)) : nullptr;
+    if (!Handle || !IsWindow(Handle))
+        return nullptr;
+    const auto& named = NamedObjects();
+    const auto it = named.find(Handle);
+    return it != named.end() ? it->second : nullptr;
 }
 
 void RedrawNonClient(HWND Handle, bool FrameFlag)
@@ -82,6 +107,8 @@ TzqMainWnd::~TzqMainWnd()
         GiveBackProcedure();
         Detached = true;
     }
+    // No window may name a freed object, whatever it was attached to.
+    std::erase_if(NamedObjects(), [this](const auto& Named) { return Named.second == this; });
     if (OwnsSkinData)
         delete SkinData;
     SkinData = nullptr;
@@ -143,9 +170,7 @@ void TzqMainWnd::InstallHook(HWND Handle)
 
 bool TzqMainWnd::WindowIsOurs() const
 {
-    if (!WndHandle || !IsWindow(WndHandle))
-        return false;
-    return GetPropW(WndHandle, SubclassPropName) == this;
+    return WndHandle && GetSubclassObject(WndHandle) == this;
 }
 
 void TzqMainWnd::GiveBackProcedure()
@@ -159,6 +184,8 @@ void TzqMainWnd::GiveBackProcedure(bool Ours)
     TqStateFlag::Changed();
     if (Ours)
         RemovePropW(WndHandle, SubclassPropName);
+    // Also when the window has gone meanwhile (its property with it).
+    ForgetNamedObject(WndHandle, this);
 }
 
 void AttachSubclass(TzqMainWnd* Object, HWND Handle)
@@ -166,6 +193,7 @@ void AttachSubclass(TzqMainWnd* Object, HWND Handle)
     Object->Scrolling = false;
     Object->WndHandle = Handle;
     SetPropW(Handle, SubclassPropName, Object);
+    NamedObjects()[Handle] = Object;
     Object->InstallHook(Handle);
 }
 

@@ -83,12 +83,18 @@ void PaintWindowFromKeptCache(TzqMainWnd& Wnd, TMessage& Message, const std::fun
     PaintFromCache(Wnd, Message, true, false, UpdateCache, 0);
 }
 
-void WrapLookChange(TzqMainWnd& Wnd, TMessage& Message, const std::function<void(TMessage&)>& Inherited)
+void WrapLookChange(TzqMainWnd& Wnd, TMessage& Message, const std::function<void(TMessage&)>& Inherited,
+                    bool PaintNow)
 {
     SendMessageW(Wnd.WndHandle, WM_SETREDRAW, 0, 0);
     Inherited(Message);
     SendMessageW(Wnd.WndHandle, WM_SETREDRAW, 1, 0);
-    Wnd.RepaintFromNewCache();
+    if (PaintNow) {
+        Wnd.RepaintFromNewCache();
+    } else {
+        Wnd.SkinData->BGChanged = true;
+        InvalidateRect(Wnd.WndHandle, nullptr, FALSE);
+    }
 }
 
 bool SkinActive(const TzqMainWnd& Wnd)

@@ -50,8 +50,11 @@ void PaintWindowFromKeptCache(TzqMainWnd& Wnd, TMessage& Message, const std::fun
 // Copies the cache from column FromX on to the same place of DC.
 void CopyCacheToDC(TzqMainWnd& Wnd, HDC DC, int FromX = 0);
 // WM_SETREDRAW 0, Inherited, WM_SETREDRAW 1, then RepaintFromNewCache: the
-// window's procedure handles the message without drawing.
-void WrapLookChange(TzqMainWnd& Wnd, TMessage& Message, const std::function<void(TMessage&)>& Inherited);
+// window's procedure handles the message without drawing. With PaintNow
+// false the window is only invalidated: its new look waits for its
+// WM_PAINT, which a window hidden before then never gets.
+void WrapLookChange(TzqMainWnd& Wnd, TMessage& Message, const std::function<void(TMessage&)>& Inherited,
+                    bool PaintNow = true);
 // Whether the window is drawn from the skin now: it has skin state whose
 // manager is active and whose section the loaded skin has.
 bool SkinActive(const TzqMainWnd& Wnd);

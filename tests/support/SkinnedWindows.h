@@ -838,11 +838,13 @@ inline void ExpectActivationChangesPaintAsAFullRepaint(TCustomForm* Main, TqSkin
         ASSERT_NE(wnd, GetActiveWindow());
         const auto inactive = gui::CaptureFrame(wnd);
         std::vector<std::string> childrenPainted;
+        skintest::TWindowMessageCounter::TCounts mainCounts;
         {
             // The children keep their pictures: none but the window that
             // gets the focus back (and those holding it) is painted again.
             skintest::TWindowMessageCounter counter;
             back();
+            mainCounts = counter.Counts[wnd];
             const HWND focus = GetFocus();
             for (const auto& [window, c] : counter.Counts) {
                 if (c.Paint == 0 || !IsChild(wnd, window) || window == focus || IsChild(window, focus))
@@ -854,6 +856,11 @@ inline void ExpectActivationChangesPaintAsAFullRepaint(TCustomForm* Main, TqSkin
         }
         ASSERT_EQ(wnd, GetActiveWindow());
         EXPECT_EQ(std::vector<std::string>{}, childrenPainted) << "child windows painted as the activation came back";
+        // The frame is painted once; what the new state changed of the
+        // client is drawn with it, not through an invalidation, whose
+        // WM_PAINT would also paint the whole frame a second time.
+        EXPECT_EQ(1, mainCounts.NcPaint) << "frame paints as the activation came back";
+        EXPECT_EQ(0, mainCounts.Paint) << "WM_PAINT of the main window as the activation came back";
         const auto activeAgain = gui::CaptureFrame(wnd);
         EXPECT_EQ(built, provider->Frame().PicturesBuilt()) << "frame pictures built the second time round";
         EXPECT_GE(provider->Frame().PicturesReused(), reused + 2) << "kept pictures taken the second time round";

@@ -335,6 +335,81 @@ TEST(DialogSkin, AMessageBoxBuildsItsFramePictureOnceAndShowsItWhole)
     FreeProviderList();
 }
 
+TEST(DialogSkin, AButtonLosingTheFocusToItsDialogIsPaintedOnlyWhileTheDialogShows)
+{
+    // A dialog being ended takes the focus itself just before it hides: its
+    // focused button is not painted for that. A dialog that takes the focus
+    // and stays shows the button without its focus look.
+    EnableDialogSkinning();
+    auto manager = ShippedManager("Clearwater");
+    ASSERT_NE(nullptr, CreationHookHandle());
+    {
+        SCOPED_TRACE("a dialog that stays");
+        HWND dlg = MakeDialog(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
+        SetActiveWindow(dlg);
+        ASSERT_TRUE(gui::PumpUntil([&] { return FindDialogProvider(dlg) != nullptr; })) << "the dialog was not skinned";
+        const HWND ok = ChildById(dlg, IDOK);
+        const HWND edit = ChildById(dlg, 100);
+        const auto lookWithFocusOn = [&](HWND Focus) {
+            SetFocus(Focus);
+            EXPECT_TRUE(gui::PumpUntil([&] { return !GetUpdateRect(ok, nullptr, FALSE); }, 2000))
+                << "the button was left unpainted";
+            return gui::CaptureFrame(ok);
+        };
+        const auto unfocused = lookWithFocusOn(edit);
+        const auto focused = lookWithFocusOn(ok);
+        ASSERT_NE(0, pixels::DifferentPixels(*unfocused, *focused)) << "the skin shows no focus on the button";
+        int paints = 0;
+        TWindowHook spy = HookWndProc(ok, [&](TMessage& M, const TCallPrevious& Previous) {
+            paints += M.Msg == WM_PAINT;
+            Previous(M);
+        });
+        const auto toDialog = lookWithFocusOn(dlg);
+        spy.Remove();
+        EXPECT_EQ(1, paints) << "paints of the button";
+        EXPECT_EQ(0, pixels::DifferentPixels(*unfocused, *toDialog)) << "the button kept its focus look";
+        DestroyWindow(dlg);
+        gui::PumpFor(30);
+    }
+    {
+        SCOPED_TRACE("a message box ended");
+        struct TSeen {
+            int Paints = 0;
+            int FocusLost = 0;
+            bool Closing = false;
+            TWindowHook Spy;
+        } static seen;
+        seen = TSeen{};
+        const UINT_PTR timer = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {
+            const HWND box = VisibleDialogOfThread();
+            if (box == nullptr || seen.Closing || GetUpdateRect(box, nullptr, FALSE))
+                return;
+            const HWND button = FindWindowExW(box, nullptr, L"Button", nullptr);
+            if (button == nullptr || GetFocus() != button)
+                return;
+            seen.Closing = true;
+            seen.Spy = HookWndProc(button, [](TMessage& M, const TCallPrevious& Previous) {
+                seen.Paints += M.Msg == WM_PAINT;
+                seen.FocusLost += M.Msg == WM_KILLFOCUS;
+                Previous(M);
+            });
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+        });
+        constexpr Cardinal boundMs = 20000;
+        gui::ModalBound bound(boundMs);
+        SystemMessageBox(nullptr, L"A skinned message", L"Box", MB_OK | MB_ICONINFORMATION);
+        KillTimer(nullptr, timer);
+        gui::PumpFor(30);
+        EXPECT_FALSE(bound.Fired()) << "the box stayed open: ended after " << boundMs << " ms";
+        ASSERT_TRUE(seen.Closing) << "the box never showed with its button focused";
+        EXPECT_EQ(1, seen.FocusLost) << "the button did not lose the focus as the box ended";
+        EXPECT_EQ(0, seen.Paints) << "paints of the button of a box being ended";
+        seen.Spy.Remove();
+    }
+    TqSkinManager::CreationHookHandler = nullptr;
+    FreeProviderList();
+}
+
 TEST(DialogSkin, RepeatedDialogsFreeTheirProviders)
 {
     auto manager = ShippedManager("Terracotta");

@@ -258,6 +258,42 @@ TEST_F(SubclassBase, DestroyDetachesAndTheNextMessageReachesThePreviousProcedure
     EXPECT_EQ(nullptr, w2->PropAfterDestroy);
 }
 
+TEST_F(SubclassBase, TheWindowNamesTheObjectAttachedLastUntilItGoes)
+{
+    // The object a window names is the one its property names, through
+    // attaches of two objects, their frees in either order and the window's
+    // destruction.
+    struct TCase {
+        const char* Name;
+        bool FreeLaterFirst;
+    };
+    for (const TCase& c : {TCase{"the later object freed first", true}, TCase{"the earlier one freed first", false}}) {
+        SCOPED_TRACE(c.Name);
+        HWND edit = NewEdit();
+        const auto names = [&](TzqMainWnd* Object, const char* When) {
+            EXPECT_EQ(Object, GetSubclassObject(edit)) << When;
+            EXPECT_EQ(static_cast<HANDLE>(Object), GetPropW(edit, SubclassPropName)) << When << ": the property";
+        };
+        TLogWnd* earlier = TzqMainWnd::Create<TLogWnd>(edit, false, "EDIT", Manager.get(), nullptr);
+        names(earlier, "one attached");
+        TLogWnd* later = TzqMainWnd::Create<TLogWnd>(edit, false, "EDIT", Manager.get(), nullptr);
+        names(later, "two attached");
+        if (c.FreeLaterFirst) {
+            TzqMainWnd::FreeSubclass(later);
+            names(nullptr, "the later freed");
+            TzqMainWnd::FreeSubclass(earlier);
+            names(nullptr, "both freed");
+        } else {
+            TzqMainWnd::FreeSubclass(earlier);
+            names(later, "the earlier freed");
+            DestroyWindow(edit);
+            EXPECT_EQ(nullptr, GetSubclassObject(edit)) << "the window destroyed";
+            TzqMainWnd::FreeSubclass(later);
+        }
+        DestroyWindow(edit);
+    }
+}
+
 TEST_F(SubclassBase, DestroyedWhileTheAdapterClearsLeavesTheLookAlone)
 {
     HWND edit = NewEdit();
