@@ -733,6 +733,31 @@ void TqFrameCache::PaintClientBackground(HDC DC, bool RepaintControls)
     }
 }
 
+bool TqFrameCache::PaintClientStrips(HRGN Changed)
+{
+    const HWND wnd = P.FormWnd();
+    TCustomForm* form = P.Form();
+    const TqCommonData* data = P.SkinData();
+    if (wnd == nullptr || data->IsUpdating() || data->PaintingChild != nullptr || P.Messages().ShowAnimation() ||
+        P.FormGoing() || GetUpdateRect(wnd, nullptr, FALSE))
+        return false;
+    for (int i = 0; i < form->ControlCount(); ++i) {
+        const TControl* child = form->Controls(i);
+        const TRect bounds = child->BoundsRect();
+        if (child->Visible() && RectInRegion(Changed, &bounds))
+            return false;
+    }
+    const HDC dc = GetDC(wnd);
+    if (dc == nullptr)
+        return false;
+    const int saved = SaveDC(dc);
+    SelectClipRgn(dc, Changed);
+    PaintClientBackground(dc, true);
+    RestoreDC(dc, saved);
+    ReleaseDC(wnd, dc);
+    return true;
+}
+
 void TqFrameCache::CopyToWindow(TRect R)
 {
     const HWND wnd = P.FormWnd();

@@ -39,6 +39,13 @@ public:
     // windows.
     void PaintClientPart(HRGN Part);
     void PaintClientBackground(HDC DC, bool RepaintControls);
+    // Paints the client pixels of Changed (client coordinates, as
+    // ClientLookChange gives them) at once, as the form's client paint would,
+    // when nothing else of the client waits for a paint and no control of
+    // the form lies in them: the thin strips of a frame's inner edge that a
+    // smaller size changed then cost no paint message of their own. False
+    // when they are to be invalidated and painted with the rest.
+    bool PaintClientStrips(HRGN Changed);
     // The rectangle R of the picture (window coordinates) to the window.
     void CopyToWindow(TRect R);
 

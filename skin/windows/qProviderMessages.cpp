@@ -366,7 +366,7 @@ void TqProviderMessages::RepaintAfterSize(const std::vector<std::pair<HWND, RECT
         RedrawWindow(P.FormWnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
     } else {
         InvalidateMovedChildren(P.FormWnd(), *Places);
-        if (changed != nullptr)
+        if (changed != nullptr && !P.Frame().PaintClientStrips(changed))
             RedrawWindow(P.FormWnd(), nullptr, changed, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
         // The frame is painted once: the system's paint of it for the new
         // size came before the form had its bounds and was held (NcPaint);

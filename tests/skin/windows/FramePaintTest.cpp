@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "ProviderSupport.h"
+#include "framework/Panel.h"
 #include "framework/WindowHooks.h"
 #include "skin/engine/paint/qControlTree.h"
 #include "skin/engine/paint/qSkinPaint.h"
@@ -491,5 +492,60 @@ TEST(FramePaint, AResizeStepPaintsTheFrameOnce)
         EXPECT_EQ(size.Height, f.Provider->SkinData()->CacheBmp->Height());
         EXPECT_EQ(0, skintest::ScreenDiffersFromCacheOnceShown(f.Provider, "step-" + SizeName(size)))
             << "the screen does not show the frame of the new size";
+    }
+}
+
+// A dialog's thin frame leaves the inner edge of the skin's border inside
+// the client: a step that makes the form smaller changes only that edge's
+// column and row of client pixels. With no control there they are drawn
+// with the step itself, no client paint for them; a control in them is
+// painted by the form's client paint as before. Either way the client edge
+// on the screen is the frame picture's, and the control keeps its pixels.
+TEST(FramePaint, AShrinkStepDrawsTheClientEdgeOfAThinFrameWithoutAClientPaint)
+{
+    struct TCase {
+        const char* Name;
+        bool ControlAtTheEdge;
+        int ClientPaints;
+    };
+    const TCase cases[] = {{"nothing at the edge", false, 0}, {"a panel along the bottom edge", true, 1}};
+    auto manager = ShippedManager("Terracotta");
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TSkinnedForm f(bsDialog);
+        TPanel* panel = nullptr;
+        if (c.ControlAtTheEdge) {
+            panel = new TPanel(f.Form.get());
+            panel->SetParent(f.Form.get());
+            panel->SetAlign(alBottom);
+            panel->SetHeight(30);
+        }
+        Resize(f.Wnd(), {368, 248});
+        gui::Settle();
+        int paints = 0;
+        {
+            skintest::TWindowMessageCounter counter;
+            Resize(f.Wnd(), {364, 244});
+            gui::Settle();
+            paints = counter.Counts[f.Wnd()].Paint;
+        }
+        EXPECT_EQ(c.ClientPaints, paints) << "client paints of the form for the step";
+        ASSERT_EQ(364, f.Provider->SkinData()->CacheBmp->Width());
+        EXPECT_EQ(0, skintest::ScreenDiffersFromCacheOnceShown(f.Provider, std::string("shrunk-") + c.Name));
+        // The client's last column and row (and the panel, which is not
+        // the picture's) as they show.
+        const auto screen = gui::WindowOnScreen(f.Wnd());
+        TBitmap* cache = f.Provider->SkinData()->CacheBmp.get();
+        const int left = f.Provider->Geometry().ClientOffsetX(), top = f.Provider->Geometry().ClientOffsetY();
+        const int right = left + f.Form->ClientWidth(), bottom = top + f.Form->ClientHeight();
+        const int panelTop = panel != nullptr ? top + panel->Top() : bottom;
+        int edge = 0, differ = 0;
+        for (int y = top; y < panelTop; ++y, ++edge)
+            differ += PixelOf(screen.get(), right - 1, y) != PixelOf(cache, right - 1, y);
+        if (panel == nullptr)
+            for (int x = left; x < right; ++x, ++edge)
+                differ += PixelOf(screen.get(), x, bottom - 1) != PixelOf(cache, x, bottom - 1);
+        EXPECT_GT(edge, 0);
+        EXPECT_EQ(0, differ) << "client edge pixels that are not the frame picture's, of " << edge;
     }
 }
