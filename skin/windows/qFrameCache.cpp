@@ -671,7 +671,7 @@ void TqFrameCache::PaintClient()
     EndPaint(wnd, &ps);
 }
 
-void TqFrameCache::PaintClientPart(HRGN Part)
+bool TqFrameCache::PaintClientPart(HRGN Part)
 {
     // Drawn without invalidating the part: under Wine an invalidation and
     // the WM_PAINT it brings cost several trips to the server (the update
@@ -682,15 +682,16 @@ void TqFrameCache::PaintClientPart(HRGN Part)
     TqCommonData* data = P.SkinData();
     data->Updating = data->IsUpdating();
     if (P.Messages().ShowAnimation() || data->Updating || P.FormGoing())
-        return;
+        return false;
     const HDC dc = GetDCEx(wnd, nullptr, DCX_CACHE | DCX_CLIPCHILDREN);
     if (dc == nullptr)
-        return;
+        return false;
     const int saved = SaveDC(dc);
     SelectClipRgn(dc, Part);
     PaintClientBackground(dc, true);
     RestoreDC(dc, saved);
     ReleaseDC(wnd, dc);
+    return true;
 }
 
 void TqFrameCache::PaintClientBackground(HDC DC, bool RepaintControls)
@@ -747,15 +748,7 @@ bool TqFrameCache::PaintClientStrips(HRGN Changed)
         if (child->Visible() && RectInRegion(Changed, &bounds))
             return false;
     }
-    const HDC dc = GetDC(wnd);
-    if (dc == nullptr)
-        return false;
-    const int saved = SaveDC(dc);
-    SelectClipRgn(dc, Changed);
-    PaintClientBackground(dc, true);
-    RestoreDC(dc, saved);
-    ReleaseDC(wnd, dc);
-    return true;
+    return PaintClientPart(Changed);
 }
 
 void TqFrameCache::CopyToWindow(TRect R)

@@ -36,8 +36,9 @@ public:
     void PaintClient();
     // The part Part (client coordinates) of the client painted at once, as
     // WM_PAINT paints it, through a DC clipped to it and to the child
-    // windows.
-    void PaintClientPart(HRGN Part);
+    // windows. False when nothing was drawn (a fade showing, the skin
+    // updating, the form going).
+    bool PaintClientPart(HRGN Part);
     void PaintClientBackground(HDC DC, bool RepaintControls);
     // Paints the client pixels of Changed (client coordinates, as
     // ClientLookChange gives them) at once, as the form's client paint would,
