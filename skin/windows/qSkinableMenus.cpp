@@ -331,6 +331,9 @@ TqSkinableMenus::TqSkinableMenus(TqSkinManager* AOwner)
 
 TqSkinableMenus::~TqSkinableMenus()
 {
+    // A popup shown later is not shaped by a painter that is gone.
+    if (MeasuredBy == this)
+        MeasuredBy = nullptr;
     // No menu keeps the handlers of a painter that is gone (the manager's
     // painter goes with the manager, possibly before the forms).
     if (FActive && Application != nullptr) {

@@ -346,10 +346,15 @@ TEST(FormFade, EachCoverShowsTheWholeLookKeptAtItsOwnSize)
             SendMessageW(form->Handle(), WM_SETREDRAW, 1, 0);
             RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         });
-        ASSERT_EQ(std::size(points), seen.size()) << "covered";
+        EXPECT_TRUE(Thawed(form.get()));
+        // A failed step goes on with the next, so that the hooks and kept
+        // looks are still given back below for the tests after this one.
+        if (seen.size() != std::size(points)) {
+            ADD_FAILURE() << "covered: " << seen.size() << " of " << std::size(points) << " pixels read";
+            continue;
+        }
         for (std::size_t k = 0; k < std::size(points); ++k)
             EXPECT_EQ(ColorToRGB(step.Look), seen[k]) << points[k].Name;
-        EXPECT_TRUE(Thawed(form.get()));
     }
     FadeHooks() = TFadeHooks{};
     DropKeptLooks();
