@@ -188,6 +188,8 @@ private:
     HDC FDC;
 };
 
+}   // namespace
+
 // Puts the whole of a top-level window, children included, on the screen
 // as it has drawn it. What the window drew while covered may never have
 // reached the screen (the display drops drawing under another window, and
@@ -234,6 +236,8 @@ void PutNewLookOnCover(HWND Form, HWND Cover)
     GdiFlush();
     MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0);
 }
+
+namespace {
 
 void PlaceOutputWindow(TCustomForm* Form, TOutputWindow* Out)
 {
