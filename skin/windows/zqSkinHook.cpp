@@ -51,15 +51,15 @@ std::unordered_map<HWND, TWindowHook>& CreationWatches()
     return watches;
 }
 
-// A form of the program is covered as it first shows, until it has
-// painted; it is skinned only once it is activated, after it shows. (A
-// cover costs a screen read and a window shown and hidden: a dialog form
-// shown again and again pays it only once.)
+// The program's main form is covered as it first shows, at the program's
+// start, until it has painted; it is skinned only once it is activated,
+// after it shows.
 void CoverFormShowing(TCustomForm* Form)
 {
     static std::unordered_set<HWND> shown;
     RECT place{};
-    if (shown.insert(Form->Handle()).second && GetWindowRect(Form->Handle(), &place))
+    if (Form == Application->MainForm && shown.insert(Form->Handle()).second &&
+        GetWindowRect(Form->Handle(), &place))
         CoverWhileShowing(Form->Handle(), place);
 }
 

@@ -13,12 +13,6 @@
 namespace {
 
 constexpr UINT_PTR PaintedTimer = 1;
-constexpr UINT_PTR MappedTimer = 2;
-// How long the cover stays at least, showing the window's complete look
-// once it has painted: under a window manager the window is mapped when the
-// manager gets to it, which may be after it has painted; the cover going
-// before then would show what lay there before for a moment.
-constexpr DWORD MapGrace = 100;
 // Posted to the cover by the bound's timer, from a thread of the pool.
 constexpr UINT OverdueMessage = WM_USER + 1;
 
@@ -27,7 +21,6 @@ TShowCover* Cover = nullptr;   // made once, owned by the application
 HWND Covered = nullptr;        // the window under the cover
 DWORD CoveredSince = 0;        // tick count when it was covered
 HANDLE Overdue = nullptr;      // the bound's timer while a window is covered
-bool LookOnCover = false;      // the cover shows the covered window's look
 TWindowHook ShownWatch;        // on the covered window while it is covered
 
 void Uncover(bool ShowWindowLook);
@@ -74,10 +67,6 @@ protected:
                 Painted();
                 return;
             }
-            if (Message.WParam == MappedTimer) {
-                Uncover(true);
-                return;
-            }
             break;
         case OverdueMessage:
             if (Covered != nullptr && GetTickCount() - CoveredSince >= ShowCoverBound)
@@ -88,24 +77,13 @@ protected:
         TCustomControl::WndProc(Message);
     }
 
-    // The covered window has painted: its look goes onto the cover, which
-    // goes once the window has had the time to be mapped.
 public:
+    // The covered window has painted: its look goes onto the cover, and
+    // the cover goes.
     void Painted()
     {
-        if (LookOnCover)
-            return;
         KillTimer(Handle(), PaintedTimer);
-        const DWORD shown = GetTickCount() - CoveredSince;
-        if (Covered == nullptr || !IsWindowVisible(Covered) || shown >= MapGrace) {
-            Uncover(true);
-            return;
-        }
-        PutNewLookOnCover(Covered, Handle());
-        LookOnCover = true;
-        if (WindowLookShown)
-            WindowLookShown(Covered);
-        SetTimer(Handle(), MappedTimer, MapGrace - shown, nullptr);
+        Uncover(true);
     }
 
 private:
@@ -142,10 +120,7 @@ void Uncover(bool ShowWindowLook)
         return;
     const HWND cover = Cover->Handle();
     KillTimer(cover, PaintedTimer);
-    KillTimer(cover, MappedTimer);
     const bool shows = ShowWindowLook && wnd != nullptr && IsWindow(wnd) && IsWindowVisible(wnd);
-    const bool shownBefore = LookOnCover;
-    LookOnCover = false;
     if (shows)
         PutNewLookOnCover(wnd, cover);
     SetWindowPos(cover, nullptr, 0, 0, 0, 0,
@@ -153,7 +128,7 @@ void Uncover(bool ShowWindowLook)
                      SWP_NOZORDER);
     if (shows)
         ShowWholeWindow(wnd);
-    if (shows && !shownBefore && WindowLookShown)
+    if (shows && WindowLookShown)
         WindowLookShown(wnd);
 }
 
@@ -234,7 +209,6 @@ void CoverWhileShowing(HWND Wnd, const RECT& Place)
         SetWindowPos(cover, HWND_TOPMOST, 0, 0, 0, 0, restack);
     });
     Covered = Wnd;
-    LookOnCover = false;
     CoveredSince = GetTickCount();
     SetTimer(cover, PaintedTimer, USER_TIMER_MINIMUM, nullptr);
     if (!CreateTimerQueueTimer(&Overdue, nullptr, PostOverdue, cover, ShowCoverBound, 0, WT_EXECUTEONLYONCE))
@@ -286,7 +260,7 @@ void CoveredWindowPainted()
 
 HWND WindowAwaitingPaint()
 {
-    return LookOnCover ? nullptr : Covered;
+    return Covered;
 }
 
 HWND ShowCoverHandle()
