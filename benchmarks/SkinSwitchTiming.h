@@ -30,6 +30,7 @@
 #include "framework/Menus.h"
 #include "framework/SystemMessageBox.h"
 #include "skin/engine/qSkinManager.h"
+#include "skin/engine/paint/qShowCover.h"
 #include "framework/WindowHooks.h"
 #include "skin/engine/qConst.h"
 #include "skin/engine/qSkinMessages.h"
@@ -403,9 +404,16 @@ public:
     {
         Current() = this;
         FHook = SetWindowsHookExW(WH_CBT, Activated, nullptr, GetCurrentThreadId());
+        // A window covered while it paints shows once its look goes onto
+        // the screen, after its paints.
+        WindowLookShown = [this](HWND Wnd) {
+            if (FPainted)
+                CloseWhenShown(Wnd);
+        };
     }
     ~TPaintedCloser()
     {
+        WindowLookShown = nullptr;
         if (FHook != nullptr)
             UnhookWindowsHookEx(FHook);
         Current() = nullptr;
@@ -425,18 +433,28 @@ private:
         const LRESULT result = CallNextHookEx(nullptr, Code, W, L);
         TPaintedCloser* self = Current();
         const auto wnd = reinterpret_cast<HWND>(W);
-        if (Code == HCBT_ACTIVATE && self != nullptr && self->FWhich(wnd))
+        if (Code == HCBT_ACTIVATE && self != nullptr && self->FWhich(wnd)) {
+            self->FPainted = false;
             self->FLink = HookWndProc(wnd, [self, wnd](TMessage& M, const TCallPrevious& Previous) {
                 Previous(M);
-                if (M.Msg != WM_PAINT || self->Up != 0)
+                if (M.Msg != WM_PAINT || self->Up != 0 || self->FPainted)
                     return;
                 RedrawWindow(wnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
                 GdiFlush();
-                self->Up = Seconds();
-                self->FClose(wnd);
+                self->FPainted = true;
+                self->CloseWhenShown(wnd);
             });
+        }
         return result;
     }
+    void CloseWhenShown(HWND Wnd)
+    {
+        if (Up != 0 || WindowAwaitingPaint() == Wnd)
+            return;
+        Up = Seconds();
+        FClose(Wnd);
+    }
+    bool FPainted = false;   // the window of the moment has painted
     std::function<bool(HWND)> FWhich;
     std::function<void(HWND)> FClose;
     HHOOK FHook = nullptr;

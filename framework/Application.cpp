@@ -58,6 +58,8 @@ void TApplication::HandleMessage()
 {
     MSG msg;
     if (!ProcessMessage(msg)) {
+        if (IdleHook)
+            GuardCallback([&] { IdleHook(); });
         if (OnIdle)
             GuardCallback([&] { OnIdle(this); });
         if (!FTerminated)

@@ -66,6 +66,9 @@ public:
     // Set by the control layer: sees each message after OnMessage, to give
     // the forms their dialog keys (Tab, Enter, Esc); true means handled.
     std::function<bool(MSG& Msg)> ControlMessageFilter;
+    // Runs each time the message loop finds no message waiting (nothing to
+    // paint either), before OnIdle: a skin shows a window that has painted.
+    std::function<void()> IdleHook;
 
     // The program's main form: closing it ends Run. The first form made by
     // CreateForm becomes the main form.

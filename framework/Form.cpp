@@ -11,6 +11,7 @@
 #include "framework/Screen.h"
 
 std::function<void(TCustomForm* Form)> ShowModalHook;
+std::function<void(TCustomForm* Form)> FormShowHook;
 
 namespace {
 
@@ -406,8 +407,11 @@ void TCustomForm::VisibleChanged()
         HWND wnd = Handle();
         PlaceOnShow();
         DoShow();
-        if (!IsWindowVisible(wnd))
+        if (!IsWindowVisible(wnd)) {
+            if (FormShowHook && Parent() == nullptr && FFormStyle != fsMDIChild)
+                FormShowHook(this);
             ShowWindow(wnd, SW_SHOW);
+        }
         FocusOnShow();
     } else if (HandleAllocated()) {
         DoHide();

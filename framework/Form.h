@@ -197,6 +197,10 @@ public:
     using TCustomForm::TCustomForm;
 };
 
+// Called as a hidden top-level form is about to show, before its window is
+// shown (a skin covers the place until the form has painted).
+extern std::function<void(TCustomForm* Form)> FormShowHook;
+
 // Called once each time a form has been shown by ShowModal, before its
 // message loop runs; tests use it to act on the modal form and close it.
 extern std::function<void(TCustomForm* Form)> ShowModalHook;

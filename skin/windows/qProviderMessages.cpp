@@ -13,6 +13,7 @@
 #include "skin/engine/zqAnimEffects.h"
 #include "skin/engine/paint/qControlTree.h"
 #include "skin/engine/qSkinManager.h"
+#include "skin/engine/paint/qShowCover.h"
 #include "skin/engine/paint/qSkinPaint.h"
 #include "skin/windows/zqCtrlAdapter.h"
 #include "skin/windows/qMDIForm.h"
@@ -54,6 +55,7 @@ void TqProviderMessages::NcDestroy(TMessage& M)
 {
     // The program-wide MDI state forgets the form with its window.
     const bool child = P.Mdi().IsChild();
+    UncoverWindow(P.FormWnd());
     P.CallPrevious(M);
     P.Mdi().ForgetGlobals();
     TqSkinProvider* parent = TqProviderMdi::Parent();
@@ -160,6 +162,7 @@ void TqProviderMessages::PosChanging(TMessage& M)
     P.CallPrevious(M);
     const auto* pos = reinterpret_cast<const WINDOWPOS*>(M.LParam);
     FSizeChanging = (pos->flags & SWP_NOSIZE) == 0;
+    CoverPosChanging(P.FormWnd(), *pos);
 }
 
 void TqProviderMessages::LButtonUp(TMessage& M)

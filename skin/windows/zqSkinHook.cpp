@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <cctype>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "framework/Application.h"
 #include "framework/Form.h"
 #include "framework/Screen.h"
 #include "framework/WindowHooks.h"
 #include "skin/engine/paint/qControlTree.h"
+#include "skin/engine/paint/qShowCover.h"
 #include "skin/engine/qManagerHooks.h"
 #include "skin/engine/qSkinManager.h"
 #include "skin/engine/qSkinMessageGuard.h"
@@ -49,14 +51,30 @@ std::unordered_map<HWND, TWindowHook>& CreationWatches()
     return watches;
 }
 
+// The program's main form is covered as it first shows, at the program's
+// start, until it has painted; it is skinned only once it is activated,
+// after it shows.
+void CoverFormShowing(TCustomForm* Form)
+{
+    static std::unordered_set<HWND> shown;
+    RECT place{};
+    if (Form == Application->MainForm && shown.insert(Form->Handle()).second &&
+        GetWindowRect(Form->Handle(), &place))
+        CoverWhileShowing(Form->Handle(), place);
+}
+
 // Installer of the manager: sets or removes the hook for the calling thread.
 void SetCreationHook(TqSkinManager*, bool Install)
 {
     if (Install) {
         if (!HookHandle)
             HookHandle = SetWindowsHookExW(WH_CBT, SkinHookProc, nullptr, GetCurrentThreadId());
+        FormShowHook = CoverFormShowing;
+        Application->IdleHook = CoveredWindowPainted;
         return;
     }
+    FormShowHook = nullptr;
+    Application->IdleHook = nullptr;
     ClearMenuWrappers();
     CreationWatches().clear();
     if (HookHandle)

@@ -1187,12 +1187,14 @@ inline void ExpectEachSwitchKeepsTheStackingAndTheActiveWindow(TqSkinManager* Ma
 
 // The screen while a program's main window first shows: a picture of the
 // whole screen before the window shows, and one after each message to the
-// main window that paints or shows it (a picture equal to the one before it
-// is not kept).
+// main window that paints or shows it and each time the thread takes a
+// message from its queue (what the other windows did meanwhile, or what
+// was shown while the thread was idle, has reached the screen by then); a
+// picture equal to the one before it is not kept.
 class TStartWatch {
 public:
     explicit TStartWatch(TCustomForm* Main)
-        : Behind(WindowOnScreen(GetDesktopWindow())), FLast(Behind.get()),
+        : Behind(WindowOnScreen(GetDesktopWindow())), FLast(Behind.get()), FMain(Main->Handle()),
           FLink(HookWndProc(Main->Handle(), [this, Main](TMessage& M, const TCallPrevious& Previous) {
               Previous(M);
               switch (M.Msg) {
@@ -1207,15 +1209,38 @@ public:
               }
           }))
     {
+        Current() = this;
+        FHook = SetWindowsHookExW(WH_GETMESSAGE, MessageTaken, nullptr, GetCurrentThreadId());
     }
+    ~TStartWatch()
+    {
+        if (FHook != nullptr)
+            UnhookWindowsHookEx(FHook);
+        Current() = nullptr;
+    }
+    TStartWatch(const TStartWatch&) = delete;
+    TStartWatch& operator=(const TStartWatch&) = delete;
     std::unique_ptr<TBitmap> Behind;   // the screen before the window showed
     std::vector<TScreenWatch::TSeen> Seen;
+    int Taken = 0;   // pictures taken while the window showed
 
 private:
+    static TStartWatch*& Current()
+    {
+        static TStartWatch* current = nullptr;
+        return current;
+    }
+    static LRESULT CALLBACK MessageTaken(int Code, WPARAM W, LPARAM L)
+    {
+        if (Code == HC_ACTION && W == PM_REMOVE && Current() != nullptr && IsWindow(Current()->FMain))
+            Current()->Take(Current()->FMain, reinterpret_cast<const MSG*>(L)->message);
+        return CallNextHookEx(nullptr, Code, W, L);
+    }
     void Take(HWND Wnd, UINT Msg)
     {
         if (!IsWindowVisible(Wnd))
             return;
+        ++Taken;
         GdiFlush();
         auto now = WindowOnScreen(GetDesktopWindow());
         if (PixelsDiffering(*now, *FLast).Pixels == 0)
@@ -1226,13 +1251,15 @@ private:
         Seen.push_back({what, std::move(now)});
     }
     TBitmap* FLast;
+    HWND FMain;
     TWindowHook FLink;
+    HHOOK FHook = nullptr;
 };
 
 // Once the program that Watch saw start is idle: every picture the screen
-// showed of Main while it came up shows, in each pixel of the window, what
-// the window shows now or what lay there before the window showed: never
-// the system's frame, a black client or a control in the system's look.
+// showed of Main while it came up shows the window as it shows now or what
+// lay there before the window showed, whole: never the system's frame, a
+// black client, a control in the system's look or a window half painted.
 // The holes of the window's region and the control with the focus (its
 // caret, focus frame and selection come and go; a drop-down list whole)
 // are left out.
@@ -1261,16 +1288,23 @@ inline void ExpectStartShowedOnlyTheSkinnedLook(TStartWatch& Watch, TCustomForm*
         DeleteObject(focused);
     }
     const std::string program = WindowClassName(wnd);
-    EXPECT_FALSE(Watch.Seen.empty()) << "no picture was taken while the window showed";
+    // The screen may show no change at all: a window that shows whole where
+    // the same window was just before.
+    EXPECT_GT(Watch.Taken, 0) << "no picture was taken while the window showed";
     for (std::size_t i = 0; i < Watch.Seen.size(); ++i) {
         TBitmap& picture = *Watch.Seen[i].Picture;
-        long wrong = 0;
+        long wrong = 0, finished = 0, behind = 0;
         POINT first{-1, -1};
         for (int y = std::max(0L, w.top); y < std::min<long>(w.bottom, picture.Height()); ++y)
             for (int x = std::max(0L, w.left); x < std::min<long>(w.right, picture.Width()); ++x) {
+                if (!PtInRegion(inside, x - w.left, y - w.top))
+                    continue;
                 const COLORREF seen = gui::PixelAt(&picture, x, y);
-                if (seen == gui::PixelAt(idle.get(), x, y) || seen == gui::PixelAt(Watch.Behind.get(), x, y) ||
-                    !PtInRegion(inside, x - w.left, y - w.top))
+                const bool asFinished = seen == gui::PixelAt(idle.get(), x, y);
+                const bool asBehind = seen == gui::PixelAt(Watch.Behind.get(), x, y);
+                finished += asFinished && !asBehind;
+                behind += asBehind && !asFinished;
+                if (asFinished || asBehind)
                     continue;
                 if (wrong++ == 0)
                     first = {x - w.left, y - w.top};
@@ -1278,7 +1312,12 @@ inline void ExpectStartShowedOnlyTheSkinnedLook(TStartWatch& Watch, TCustomForm*
         EXPECT_EQ(0, wrong) << "picture " << i << ", after " << Watch.Seen[i].After << ": " << wrong
                             << " pixels of the window (the first at " << first.x << ", " << first.y
                             << ") are neither its finished look nor what lay behind it";
-        if (wrong != 0) {
+        // Half painted: part of the window shows, part of it still shows
+        // what lay behind it.
+        EXPECT_TRUE(finished == 0 || behind == 0)
+            << "picture " << i << ", after " << Watch.Seen[i].After << ": " << finished
+            << " pixels of the window show its finished look and " << behind << " what lay behind it";
+        if (wrong != 0 || (finished != 0 && behind != 0)) {
             const std::string file = std::string(ScreenshotFolder()) + "failed-start-" + program + "-";
             gui::SavePng(&picture, file + std::to_string(i) + ".png");
             gui::SavePng(idle.get(), file + "idle.png");

@@ -96,6 +96,15 @@ void DropKeptLooks();
 // freed with the form.
 void RepaintUnderCover(TCustomForm* Form, const std::function<void()>& Repaint);
 
+// Puts the whole of the top-level window Wnd, children included, on the
+// screen as it has drawn it, at once (what it drew while covered never
+// reached the screen).
+void ShowWholeWindow(HWND Wnd);
+// Copies Form's pixels onto Cover, a window over it of its size, inside
+// Form's window region, and passes them on to the screen: the cover can
+// then go without the screen showing anything but Form's look there.
+void PutNewLookOnCover(HWND Form, HWND Cover);
+
 // What the fade-in does besides painting, replaceable by tests: the pause
 // between two frames, and a report of each frame's level.
 struct TFadeHooks {

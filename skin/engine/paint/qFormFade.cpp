@@ -203,6 +203,8 @@ private:
     HDC FDC;
 };
 
+}   // namespace
+
 // Puts the whole of a top-level window, children included, on the screen
 // as it has drawn it. What the window drew while covered may never have
 // reached the screen (the display drops drawing under another window, and
@@ -249,6 +251,8 @@ void PutNewLookOnCover(HWND Form, HWND Cover)
     GdiFlush();
     MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0);
 }
+
+namespace {
 
 void PlaceOutputWindow(TCustomForm* Form, TOutputWindow* Out)
 {
