@@ -24,6 +24,7 @@
 #include "skin/engine/qCommonData.h"
 #include "skin/engine/qSkinManager.h"
 #include "skin/engine/paint/qControlTree.h"
+#include "skin/engine/paint/qShowCover.h"
 #include "skin/engine/qSkinMessages.h"
 #include "skin/engine/paint/qSkinPaint.h"
 #include "skin/windows/qSkinProvider.h"
@@ -1291,6 +1292,20 @@ inline void ExpectStartShowedOnlyTheSkinnedLook(TStartWatch& Watch, TCustomForm*
     // The screen may show no change at all: a window that shows whole where
     // the same window was just before.
     EXPECT_GT(Watch.Taken, 0) << "no picture was taken while the window showed";
+    // Once idle, nothing covers the window any more: the screen shows its
+    // own pixels (else a cover left up would pass every check below).
+    const HWND cover = ShowCoverHandle();
+    EXPECT_TRUE(cover == nullptr || !IsWindowVisible(cover)) << "a cover still hides the window";
+    {
+        const auto own = gui::CaptureFrame(wnd);
+        long differing = 0;
+        for (int y = 0; y < own->Height(); ++y)
+            for (int x = 0; x < own->Width(); ++x)
+                differing += PtInRegion(inside, x, y) && x + w.left >= 0 && y + w.top >= 0 &&
+                             x + w.left < idle->Width() && y + w.top < idle->Height() &&
+                             gui::PixelAt(own.get(), x, y) != gui::PixelAt(idle.get(), x + w.left, y + w.top);
+        EXPECT_EQ(0, differing) << "pixels of the idle screen that are not the window's own";
+    }
     for (std::size_t i = 0; i < Watch.Seen.size(); ++i) {
         TBitmap& picture = *Watch.Seen[i].Picture;
         long wrong = 0, finished = 0, behind = 0;

@@ -237,11 +237,6 @@ void CoverPosChanging(HWND Wnd, const WINDOWPOS& Pos)
         UncoverWindow(Wnd);
         return;
     }
-    if ((Pos.flags & SWP_SHOWWINDOW) != 0 && !IsWindowVisible(Wnd) &&
-        (GetWindowLongPtrW(Wnd, GWL_STYLE) & WS_CHILD) == 0) {
-        CoverWhileShowing(Wnd, PlaceAfter(Wnd, Pos));
-        return;
-    }
     CoveredWindowMoving(Wnd, Pos);
 }
 

@@ -23,8 +23,9 @@ void CoveredWindowMoving(HWND Wnd, const WINDOWPOS& Pos);
 // Wnd is hidden or destroyed: its cover, if any, goes at once.
 void UncoverWindow(HWND Wnd);
 // What a skinned top-level window's WM_WINDOWPOSCHANGING (Pos, as its
-// handlers left it) means for the cover: shown from hidden, Wnd is covered;
-// hidden, its cover goes; moved or sized while covered, see above.
+// handlers left it) means for its cover, if it has one: hidden, the cover
+// goes; moved or sized, see above. Only a first show is covered (by
+// CoverWhileShowing), not a window shown again.
 void CoverPosChanging(HWND Wnd, const WINDOWPOS& Pos);
 // The window the cover hides now, or nullptr.
 HWND CoveredWindow();
