@@ -267,6 +267,60 @@ TEST(MenuPainter, ItemPicturesAgainstGoldens)
     }
 }
 
+// A popup's items drawn one after the other, each in the states that change
+// the drawing most (bold default, hot, disabled, checked, a shortcut), look
+// exactly as each drawn alone in a popup of its own: nothing one item leaves
+// behind (pixels, font, brush) shows in the next.
+TEST(MenuPainter, ItemsDrawnInTurnLookAsEachDrawnAlone)
+{
+    struct TCase {
+        const char* Caption;
+        TOwnerDrawState State;
+        bool Enabled;
+        bool Checked;
+        TShortCut ShortCut;
+    };
+    const TCase cases[] = {
+        {"Open the file", odDefault, true, false, 0},
+        {"Save", odSelected, true, false, scCtrl | 'S'},
+        {"Close", odDisabled | odGrayed, false, false, 0},
+        {"Print", odChecked, true, true, 0},
+        {"Exit", 0, true, false, 0},
+    };
+    constexpr int count = static_cast<int>(std::size(cases));
+    for (const char* name : Designs) {
+        SCOPED_TRACE(name);
+        auto m = ShippedMenuManager(name);
+        ASSERT_TRUE(m->SkinData().Loaded);
+        TqSkinableMenus painter(m.get());
+        TMenuForm f;
+        std::vector<TMenuItem*> items;
+        for (const TCase& c : cases) {
+            TMenuItem* item = f.Add(f.Popup->Items(), c.Caption);
+            item->Enabled = c.Enabled;
+            item->Checked = c.Checked;
+            item->ShortCut = c.ShortCut;
+            items.push_back(item);
+        }
+        const auto draw = [&](TBitmap& Target, int I) {
+            painter.DrawSkinMenuItem(items[static_cast<std::size_t>(I)], Target.Canvas(),
+                                     {0, I * ItemH, ItemW, (I + 1) * ItemH}, cases[I].State);
+        };
+        ReleaseMenuBackground();
+        TBitmap inTurn(ItemW, count * ItemH + 6, TPixelFormat::pf24bit);
+        for (int i = 0; i < count; ++i)
+            draw(inTurn, i);
+        for (int i = 0; i < count; ++i) {
+            ReleaseMenuBackground();
+            TBitmap alone(ItemW, count * ItemH + 6, TPixelFormat::pf24bit);
+            draw(alone, i);
+            EXPECT_EQ(pixels::DifferentPixels(inTurn, alone, {0, i * ItemH, ItemW, (i + 1) * ItemH}), 0)
+                << "item " << cases[i].Caption;
+        }
+        ReleaseMenuBackground();
+    }
+}
+
 TEST(MenuPainter, GdiObjectsFlatOverManyPaints)
 {
     auto m = ShippedMenuManager("Clearwater");
