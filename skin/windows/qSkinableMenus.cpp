@@ -541,9 +541,27 @@ void TqSkinableMenus::FetchExtraLineData(TMenuItem* FirstItem)
 
 void TqSkinableMenus::ChooseMenuFont(TCanvas* ACanvas, TMenuItem* Item)
 {
-    ACanvas->SetFont(Screen->MenuFont());
-    if (TCustomForm* form = FormOfItem(Item))
-        ACanvas->Font()->SetCharset(form->Font()->Charset());
+    // The system's menu font in the form's character set. Setting the set on
+    // the canvas's copy of the menu font made a font object for every item
+    // (the two sets differ under Wine); the font with the form's set is kept
+    // instead and made again only when the menu font or the set changes, and
+    // a canvas that has it already keeps it selected.
+    const TFont* menuFont = Screen->MenuFont();
+    const TCustomForm* form = FormOfItem(Item);
+    LOGFONTW wanted = menuFont->LogFont();
+    if (form != nullptr)
+        wanted.lfCharSet = form->Font()->Charset();
+    const auto same = [&] {
+        const LOGFONTW kept = FItemFont->LogFont();
+        return FItemFont->Color() == menuFont->Color() && std::memcmp(&kept, &wanted, sizeof kept) == 0;
+    };
+    if (!FItemFont)
+        FItemFont = std::make_unique<TFont>();
+    if (!same()) {
+        FItemFont->Assign(menuFont);
+        FItemFont->SetCharset(wanted.lfCharSet);
+    }
+    ACanvas->SetFont(FItemFont.get());
 }
 
 int TqSkinableMenus::ItemHeight(TMenuItem* Item, TCanvas* ACanvas)

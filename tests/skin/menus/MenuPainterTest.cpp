@@ -321,6 +321,56 @@ TEST(MenuPainter, ItemsDrawnInTurnLookAsEachDrawnAlone)
     }
 }
 
+// An item is drawn in the system's menu font in its form's character set,
+// whatever font an item drawn before it had: the set follows the form's
+// font, and the face and height follow the menu font.
+TEST(MenuPainter, AnItemDrawsInTheMenuFontWithItsFormsCharacterSet)
+{
+    auto m = ShippedMenuManager("Clearwater");
+    TqSkinableMenus painter(m.get());
+    TMenuForm f;
+    TMenuItem* item = f.Add(f.Popup->Items(), "Open");
+    // The font the item's text was drawn with: the one selected in the
+    // item's DC when the handler is called.
+    LOGFONTW drawn{};
+    painter.OnDrawItem = [&](TObject*, TCanvas* ACanvas, TRect&, TOwnerDrawState, TqMenuItemType) {
+        GetObjectW(GetCurrentObject(ACanvas->Handle(), OBJ_FONT), sizeof drawn, &drawn);
+    };
+    TFont* menuFont = Screen->MenuFont();
+    TFont original;
+    original.Assign(menuFont);
+    struct TCase {
+        const char* Name;
+        TFontCharset FormCharset;
+        int MenuFontHeight;   // 0: the system's
+    };
+    const TCase cases[] = {
+        {"the form's default set", DEFAULT_CHARSET, 0},
+        {"a Chinese set", GB2312_CHARSET, 0},
+        {"the same set again", GB2312_CHARSET, 0},
+        {"a taller menu font", GB2312_CHARSET, -20},
+        {"back to the default set", DEFAULT_CHARSET, -20},
+        {"the system's menu font again", DEFAULT_CHARSET, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        f.Form->Font()->SetCharset(c.FormCharset);
+        if (c.MenuFontHeight != 0)
+            menuFont->SetHeight(c.MenuFontHeight);
+        else
+            menuFont->Assign(&original);
+        ReleaseMenuBackground();
+        TBitmap target(ItemW, ItemH + 6, TPixelFormat::pf24bit);
+        drawn = LOGFONTW{};
+        painter.DrawSkinMenuItem(item, target.Canvas(), {0, 0, ItemW, ItemH}, 0);
+        EXPECT_EQ(drawn.lfCharSet, c.FormCharset);
+        EXPECT_EQ(drawn.lfHeight, menuFont->Height());
+        EXPECT_EQ(WideToStr(drawn.lfFaceName), menuFont->Name());
+    }
+    menuFont->Assign(&original);
+    ReleaseMenuBackground();
+}
+
 TEST(MenuPainter, GdiObjectsFlatOverManyPaints)
 {
     auto m = ShippedMenuManager("Clearwater");
