@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 #include "framework/Application.h"
@@ -65,6 +66,11 @@ struct {
     TAOR Corners;
 } Kept;
 TAOR KeptCornersOfCurrent;
+
+// The picture a normal item is drawn in before it goes to the menu's DC,
+// kept for the popup's later items: a DIB section and its memory DC made
+// and freed for every item cost about a quarter of the item's drawing.
+std::unique_ptr<TBitmap> ItemPicture;
 
 // The popup window being painted, and its window DC once an item took it.
 HWND PaintingPopup = nullptr;
@@ -229,8 +235,29 @@ void EndPopupPaint()
     PaintingPopup = nullptr;
 }
 
+// A black W x H picture for an item, drawn with a canvas in its first
+// state, as a new one would be: the kept one when it has that size. The
+// brush and pen are set back to a new canvas's; the font is chosen for
+// every item anyway. Only the item drawing without a handler of its own
+// may keep it: a handler may leave any state in the DC.
+TBitmap* ItemPictureOf(int W, int H, bool Keep)
+{
+    if (!Keep || !ItemPicture || ItemPicture->Width() != W || ItemPicture->Height() != H) {
+        ItemPicture = NewBitmap24(W, H);
+        return ItemPicture.get();
+    }
+    std::memset(ItemPicture->ScanLine(H - 1), 0, static_cast<std::size_t>(ItemPicture->RowBytes()) * H);
+    TCanvas* canvas = ItemPicture->Canvas();
+    const TBrush brush;
+    const TPen pen;
+    canvas->Brush()->Assign(&brush);
+    canvas->Pen()->Assign(&pen);
+    return ItemPicture.get();
+}
+
 void FreeMenuBackground()
 {
+    ItemPicture.reset();
     BackgroundKey = TBackgroundKey{};
     Kept.Picture.reset();
     MenuBackground.reset();
@@ -239,6 +266,7 @@ void FreeMenuBackground()
 void ReleaseMenuBackground()
 {
     CachedFirstItem = nullptr;
+    ItemPicture.reset();
     if (MenuBackground && BackgroundKey.Manager != nullptr) {
         Kept.Picture = std::move(MenuBackground);
         Kept.Key = BackgroundKey;
@@ -516,9 +544,27 @@ void TqSkinableMenus::FetchExtraLineData(TMenuItem* FirstItem)
 
 void TqSkinableMenus::ChooseMenuFont(TCanvas* ACanvas, TMenuItem* Item)
 {
-    ACanvas->SetFont(Screen->MenuFont());
-    if (TCustomForm* form = FormOfItem(Item))
-        ACanvas->Font()->SetCharset(form->Font()->Charset());
+    // The system's menu font in the form's character set. Setting the set on
+    // the canvas's copy of the menu font made a font object for every item
+    // (the two sets differ under Wine); the font with the form's set is kept
+    // instead and made again only when the menu font or the set changes, and
+    // a canvas that has it already keeps it selected.
+    const TFont* menuFont = Screen->MenuFont();
+    const TCustomForm* form = FormOfItem(Item);
+    LOGFONTW wanted = menuFont->LogFont();
+    if (form != nullptr)
+        wanted.lfCharSet = form->Font()->Charset();
+    const auto same = [&] {
+        const LOGFONTW kept = FItemFont->LogFont();
+        return FItemFont->Color() == menuFont->Color() && std::memcmp(&kept, &wanted, sizeof kept) == 0;
+    };
+    if (!FItemFont)
+        FItemFont = std::make_unique<TFont>();
+    if (!same()) {
+        FItemFont->Assign(menuFont);
+        FItemFont->SetCharset(wanted.lfCharSet);
+    }
+    ACanvas->SetFont(FItemFont.get());
 }
 
 int TqSkinableMenus::ItemHeight(TMenuItem* Item, TCanvas* ACanvas)
@@ -958,13 +1004,13 @@ void TqSkinableMenus::DrawNormalItem(TMenuItem* Item, TCanvas* ACanvas, const TR
     const int w = itemWidth - ael;
     if (w <= 0 || itemHeight <= 0)
         return;
-    auto bmp = NewBitmap24(w, itemHeight);
+    TBitmap* bmp = ItemPictureOf(w, itemHeight, !OnDrawItem);
     const bool selected = (State & odSelected) != 0;
     const bool hot = Item->Enabled && selected;
     const int section = FOwner->FindSectionIndex("MENUITEM");
     const TPoint bgPlace{Place.x + ael, Place.y};
     if (section >= 0)
-        PaintSectionWithBorder(section, "MENUITEM", MakeCacheInfo(bg, 0, 0), -1, -1, FOwner, bmp.get(), bgPlace,
+        PaintSectionWithBorder(section, "MENUITEM", MakeCacheInfo(bg, 0, 0), -1, -1, FOwner, bmp, bgPlace,
                                {0, 0, w, itemHeight}, hot ? 1 : 0, true);
     else
         CopyFromBitmap(bmp->Canvas()->Handle(), 0, 0, w, itemHeight, bg, bgPlace.x, bgPlace.y);
@@ -976,7 +1022,7 @@ void TqSkinableMenus::DrawNormalItem(TMenuItem* Item, TCanvas* ACanvas, const TR
             index = FOwner->FindMaskIndexExact("GLOBALINFO", "BOXCHECKED");
         if (const TqMaskData* mask = MaskOf(FOwner, index)) {
             const int frameHeight = (mask->R.bottom - mask->R.top) / (std::max<int>(mask->MaskType, 0) + 1);
-            DrawMaskGlyph(bmp.get(), {Margin, (itemHeight - frameHeight) / 2}, hot ? 1 : 0, *mask, 1);
+            DrawMaskGlyph(bmp, {Margin, (itemHeight - frameHeight) / 2}, hot ? 1 : 0, *mask, 1);
         }
     }
     const TPoint glyph = MenuItemGlyphSize(Item);
@@ -1026,16 +1072,16 @@ void TqSkinableMenus::DrawNormalItem(TMenuItem* Item, TCanvas* ACanvas, const TR
         const TColor colour = section < 0 ? clMenuText
                               : textHot   ? FOwner->Skin().Sections[static_cast<std::size_t>(section)].HotFontColor
                                           : FOwner->Skin().Sections[static_cast<std::size_t>(section)].FontColor;
-        arrow = DrawSubMenuArrow(bmp.get(), w, itemHeight, colour);
+        arrow = DrawSubMenuArrow(bmp, w, itemHeight, colour);
     }
     if (OnDrawItem) {
         TRect r{0, 0, w, itemHeight};
         OnDrawItem(Item, canvas, r, State, TqMenuItemType::smNormal);
     }
     if (!Item->Enabled)
-        BlendRectTransparent(bmp.get(), 0, 0, clSkinTransparent, 0.4,
+        BlendRectTransparent(bmp, 0, 0, clSkinTransparent, 0.4,
                              {bgPlace.x, bgPlace.y, bgPlace.x + w - 1, bgPlace.y + itemHeight - 1}, bg);
-    CopyFromBitmap(ACanvas->Handle(), R.left + ael, R.top, w, itemHeight, bmp.get(), 0, 0);
+    CopyFromBitmap(ACanvas->Handle(), R.left + ael, R.top, w, itemHeight, bmp, 0, 0);
     if (arrow.right > arrow.left)
         KeepMenuItemPart({R.left + ael + arrow.left, R.top + arrow.top, R.left + ael + arrow.right, R.top + arrow.bottom});
 }

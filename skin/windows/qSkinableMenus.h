@@ -114,6 +114,9 @@ private:
     bool FBorderBusy = false;
     int FSkinBorderWidth = 0;
     std::unique_ptr<TFont> FCaptionFont;
+    // The menu font in the character set of the items' form, as the items
+    // draw with it (ChooseMenuFont).
+    std::unique_ptr<TFont> FItemFont;
     TAOR FCorners;
 };
 

@@ -539,10 +539,12 @@ void DrawSectionText(TCanvas* Canvas, const String& Text, bool Enabled, TqSkinMa
         return;
     const TqGeneralData& s = Manager->Skin().Sections[SectionIndex];
     Canvas->Brush()->SetStyle(TBrushStyle::bsClear);
+    // Converted once for the contour's four draws and the text's own.
+    const WideString text = StrToWide(Text);
     const auto draw = [&](TColor Color, int DX, int DY) {
         TRect r = Rect(R.left + DX, R.top + DY, R.right + DX, R.bottom + DY);
         Canvas->Font()->SetColor(Color);
-        Canvas->DrawTextRect(Text, r, Flags);
+        Canvas->DrawTextRect(text, r, Flags);
     };
     if (!Enabled) {
         draw(MixColors(static_cast<TColor>(ColorToRGB(s.FontColor)), static_cast<TColor>(ColorToRGB(s.Color)), 0.4), 0, 0);

@@ -267,6 +267,110 @@ TEST(MenuPainter, ItemPicturesAgainstGoldens)
     }
 }
 
+// A popup's items drawn one after the other, each in the states that change
+// the drawing most (bold default, hot, disabled, checked, a shortcut), look
+// exactly as each drawn alone in a popup of its own: nothing one item leaves
+// behind (pixels, font, brush) shows in the next.
+TEST(MenuPainter, ItemsDrawnInTurnLookAsEachDrawnAlone)
+{
+    struct TCase {
+        const char* Caption;
+        TOwnerDrawState State;
+        bool Enabled;
+        bool Checked;
+        TShortCut ShortCut;
+    };
+    const TCase cases[] = {
+        {"Open the file", odDefault, true, false, 0},
+        {"Save", odSelected, true, false, scCtrl | 'S'},
+        {"Close", odDisabled | odGrayed, false, false, 0},
+        {"Print", odChecked, true, true, 0},
+        {"Exit", 0, true, false, 0},
+    };
+    constexpr int count = static_cast<int>(std::size(cases));
+    for (const char* name : Designs) {
+        SCOPED_TRACE(name);
+        auto m = ShippedMenuManager(name);
+        ASSERT_TRUE(m->SkinData().Loaded);
+        TqSkinableMenus painter(m.get());
+        TMenuForm f;
+        std::vector<TMenuItem*> items;
+        for (const TCase& c : cases) {
+            TMenuItem* item = f.Add(f.Popup->Items(), c.Caption);
+            item->Enabled = c.Enabled;
+            item->Checked = c.Checked;
+            item->ShortCut = c.ShortCut;
+            items.push_back(item);
+        }
+        const auto draw = [&](TBitmap& Target, int I) {
+            painter.DrawSkinMenuItem(items[static_cast<std::size_t>(I)], Target.Canvas(),
+                                     {0, I * ItemH, ItemW, (I + 1) * ItemH}, cases[I].State);
+        };
+        ReleaseMenuBackground();
+        TBitmap inTurn(ItemW, count * ItemH + 6, TPixelFormat::pf24bit);
+        for (int i = 0; i < count; ++i)
+            draw(inTurn, i);
+        for (int i = 0; i < count; ++i) {
+            ReleaseMenuBackground();
+            TBitmap alone(ItemW, count * ItemH + 6, TPixelFormat::pf24bit);
+            draw(alone, i);
+            EXPECT_EQ(pixels::DifferentPixels(inTurn, alone, {0, i * ItemH, ItemW, (i + 1) * ItemH}), 0)
+                << "item " << cases[i].Caption;
+        }
+        ReleaseMenuBackground();
+    }
+}
+
+// An item is drawn in the system's menu font in its form's character set,
+// whatever font an item drawn before it had: the set follows the form's
+// font, and the face and height follow the menu font.
+TEST(MenuPainter, AnItemDrawsInTheMenuFontWithItsFormsCharacterSet)
+{
+    auto m = ShippedMenuManager("Clearwater");
+    TqSkinableMenus painter(m.get());
+    TMenuForm f;
+    TMenuItem* item = f.Add(f.Popup->Items(), "Open");
+    // The font the item's text was drawn with: the one selected in the
+    // item's DC when the handler is called.
+    LOGFONTW drawn{};
+    painter.OnDrawItem = [&](TObject*, TCanvas* ACanvas, TRect&, TOwnerDrawState, TqMenuItemType) {
+        GetObjectW(GetCurrentObject(ACanvas->Handle(), OBJ_FONT), sizeof drawn, &drawn);
+    };
+    TFont* menuFont = Screen->MenuFont();
+    TFont original;
+    original.Assign(menuFont);
+    struct TCase {
+        const char* Name;
+        TFontCharset FormCharset;
+        int MenuFontHeight;   // 0: the system's
+    };
+    const TCase cases[] = {
+        {"the form's default set", DEFAULT_CHARSET, 0},
+        {"a Chinese set", GB2312_CHARSET, 0},
+        {"the same set again", GB2312_CHARSET, 0},
+        {"a taller menu font", GB2312_CHARSET, -20},
+        {"back to the default set", DEFAULT_CHARSET, -20},
+        {"the system's menu font again", DEFAULT_CHARSET, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        f.Form->Font()->SetCharset(c.FormCharset);
+        if (c.MenuFontHeight != 0)
+            menuFont->SetHeight(c.MenuFontHeight);
+        else
+            menuFont->Assign(&original);
+        ReleaseMenuBackground();
+        TBitmap target(ItemW, ItemH + 6, TPixelFormat::pf24bit);
+        drawn = LOGFONTW{};
+        painter.DrawSkinMenuItem(item, target.Canvas(), {0, 0, ItemW, ItemH}, 0);
+        EXPECT_EQ(drawn.lfCharSet, c.FormCharset);
+        EXPECT_EQ(drawn.lfHeight, menuFont->Height());
+        EXPECT_EQ(WideToStr(drawn.lfFaceName), menuFont->Name());
+    }
+    menuFont->Assign(&original);
+    ReleaseMenuBackground();
+}
+
 TEST(MenuPainter, GdiObjectsFlatOverManyPaints)
 {
     auto m = ShippedMenuManager("Clearwater");
