@@ -11,6 +11,7 @@
 #include "framework/GroupBox.h"
 #include "framework/Label.h"
 #include "framework/Panel.h"
+#include "framework/Screen.h"
 
 namespace {
 
@@ -291,4 +292,51 @@ TEST_F(WindowLayer, MouseEnterAndLeaveReachAParentEnteredOverAWindowlessChild)
     SendMessageW(wnd, WM_MOUSELEAVE, 0, 0);
     EXPECT_EQ(events, (std::vector<std::string>{"enter panel", "enter label", "leave label", "enter label",
                                                 "leave label", "leave panel"}));
+}
+
+// The cursor over a panel: a window-less child's own where one is under the
+// pointer, else the panel's, else its window class's.
+TEST_F(WindowLayer, TheCursorIsTheWindowlessChildsUnderThePointerElseTheParents)
+{
+    auto* panel = new TPanel(Form);
+    panel->SetParent(Form);
+    panel->SetBounds(10, 10, 200, 100);
+    auto* label = new TLabel(Form);
+    label->SetParent(panel);
+    label->SetAutoSize(false);
+    label->SetBounds(0, 0, 60, 20);
+    Form->Show();
+    gui::Settle();
+    HWND wnd = panel->Handle();
+    const HCURSOR classCursor = reinterpret_cast<HCURSOR>(GetClassLongPtrW(wnd, GCLP_HCURSOR));
+    const auto shown = [](TCursor C, HCURSOR Default) { return C == crDefault ? Default : Screen->CursorHandle(C); };
+    const TPoint overLabel{10, 10};
+    const TPoint overPanel{150, 60};
+    struct Case {
+        const char* Name;
+        TCursor Label;
+        TCursor Panel;
+    };
+    const Case cases[] = {
+        {"neither has a cursor", crDefault, crDefault},
+        {"the label has one", crHandPoint, crDefault},
+        {"the panel has one", crDefault, crCross},
+        {"both have one", crHandPoint, crCross},
+    };
+    for (const Case& c : cases) {
+        label->SetCursor(c.Label);
+        panel->SetCursor(c.Panel);
+        for (const TPoint p : {overLabel, overPanel}) {
+            // The cursor is read where the system's pointer is, as when the
+            // system asks during a real move.
+            const TPoint s = panel->ClientToScreen(p);
+            SetCursorPos(s.x, s.y);
+            ::SetCursor(nullptr);
+            SendMessageW(wnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(wnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+            const bool onLabel = p.x == overLabel.x;
+            const TCursor expected = onLabel && c.Label != crDefault ? c.Label : c.Panel;
+            EXPECT_EQ(GetCursor(), shown(expected, classCursor))
+                << c.Name << ", pointer over the " << (onLabel ? "label" : "panel");
+        }
+    }
 }
