@@ -238,8 +238,10 @@ void TCustomGrid::StopDrag()
 // Over a sizing line the cursor shows the sizing arrows.
 void TCustomGrid::WMSetCursor(TMessage& Message)
 {
+    // Without a sizing option no line sizes, and the pointer's place (a round
+    // trip to Wine's server) is not read.
     if (reinterpret_cast<HWND>(Message.WParam) == Handle() && LOWORD(Message.LParam) == HTCLIENT &&
-        FGridState == gsNormal) {
+        FGridState == gsNormal && (FOptions & (goColSizing | goRowSizing)) != 0) {
         POINT p;
         GetCursorPos(&p);
         ::ScreenToClient(Handle(), &p);

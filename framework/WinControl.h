@@ -195,6 +195,9 @@ private:
     void PrintClient(HDC DC);
     void WMWindowPosChanged(TMessage& Message);
     void WMSetCursor(TMessage& Message);
+    // A window-less child whose cursor is not crDefault: only then does the
+    // cursor depend on where the pointer is.
+    bool HasWindowlessChildWithCursor() const;
     void WMContextMenu(TMessage& Message);
     void WMMouseMove(TMessage& Message);
     void WMMouseLeave(TMessage& Message);

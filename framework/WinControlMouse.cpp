@@ -27,7 +27,11 @@ void TWinControl::WMSetCursor(TMessage& Message)
 {
     if (reinterpret_cast<HWND>(Message.WParam) == FHandle && LOWORD(Message.LParam) == HTCLIENT) {
         TCursor cursor = Screen->Cursor();
-        if (cursor == crDefault) {
+        // The pointer's place matters only when a window-less child has a
+        // cursor of its own; reading it costs a round trip to Wine's server.
+        if (cursor == crDefault && !HasWindowlessChildWithCursor()) {
+            cursor = Cursor();
+        } else if (cursor == crDefault) {
             POINT p;
             GetCursorPos(&p);
             ::ScreenToClient(FHandle, &p);
@@ -41,6 +45,14 @@ void TWinControl::WMSetCursor(TMessage& Message)
         }
     }
     DefaultHandler(Message);
+}
+
+bool TWinControl::HasWindowlessChildWithCursor() const
+{
+    for (TControl* c : FControls)
+        if (dynamic_cast<TWinControl*>(c) == nullptr && c->Cursor() != crDefault)
+            return true;
+    return false;
 }
 
 void TWinControl::WMContextMenu(TMessage& Message)

@@ -1574,7 +1574,7 @@ private:
     void HandleScroll(TMessage& Message, bool Horz);
     // Hint, balloon and date picker messages; true when handled whole.
     bool HintMessage(TMessage& Message);
-    void HintMouseMoved();
+    void HintMouseMoved(TPoint P);
     void CMHintShow(TMessage& Message);
     bool WMNotifyHint(TMessage& Message);
     void BalloonDispInfo(tagNMTTDISPINFOW* Info, bool WideNotify);

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include "framework/Codepage.h"
 #include "framework/CommonControls.h"
@@ -80,7 +81,7 @@ void TProStringGrid::Notification(TComponent* AComponent, TOperation Operation)
 bool TProStringGrid::HintMessage(TMessage& Message)
 {
     switch (Message.Msg) {
-    case WM_MOUSEMOVE: HintMouseMoved(); return false;
+    case WM_MOUSEMOVE: HintMouseMoved(TPoint{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)}); return false;
     case CM_HINTSHOW: CMHintShow(Message); return true;
     case WM_NOTIFY: return WMNotifyHint(Message);
     default: return false;
@@ -88,11 +89,10 @@ bool TProStringGrid::HintMessage(TMessage& Message)
 }
 
 // A hint or balloon of one cell closes when the pointer moves to another.
-void TProStringGrid::HintMouseMoved()
+// P is the move's own point in client coordinates: asking the system for the
+// cursor instead would cost a round trip to Wine's server at every move.
+void TProStringGrid::HintMouseMoved(TPoint P)
 {
-    POINT P;
-    GetCursorPos(&P);
-    ::ScreenToClient(Handle(), &P);
     int ACol = -1, ARow = -1;
     MouseToCell(P.x, P.y, ACol, ARow);
     if (FLastHintCell.X >= 0 && FLastHintCell.Y >= 0 && (FLastHintCell.X != ACol || FLastHintCell.Y != ARow)) {

@@ -11,6 +11,7 @@
 #include "framework/GroupBox.h"
 #include "framework/Label.h"
 #include "framework/Panel.h"
+#include "framework/Screen.h"
 
 namespace {
 
@@ -45,8 +46,21 @@ protected:
         Form->SetBounds(40, 40, 400, 300);
     }
     void TearDown() override { delete Form; }
+    // A panel on the form with a window-less label in its top left corner.
+    void AddPanelWithLabel()
+    {
+        Panel = new TPanel(Form);
+        Panel->SetParent(Form);
+        Panel->SetBounds(10, 10, 200, 100);
+        Label = new TLabel(Form);
+        Label->SetParent(Panel);
+        Label->SetAutoSize(false);
+        Label->SetBounds(0, 0, 60, 20);
+    }
 
     TForm* Form = nullptr;
+    TPanel* Panel = nullptr;
+    TLabel* Label = nullptr;
 };
 
 } // namespace
@@ -265,18 +279,12 @@ TEST_F(WindowLayer, AFormForgetsAnActiveControlFreedWithItsContainer)
 // first all the same, once, and left when the mouse leaves its window.
 TEST_F(WindowLayer, MouseEnterAndLeaveReachAParentEnteredOverAWindowlessChild)
 {
-    auto* panel = new TPanel(Form);
-    panel->SetParent(Form);
-    panel->SetBounds(10, 10, 200, 100);
-    auto* label = new TLabel(Form);
-    label->SetParent(panel);
-    label->SetAutoSize(false);
-    label->SetBounds(0, 0, 60, 20);
+    AddPanelWithLabel();
     std::vector<std::string> events;
-    panel->OnMouseEnter = [&](TObject*) { events.push_back("enter panel"); };
-    panel->OnMouseLeave = [&](TObject*) { events.push_back("leave panel"); };
-    label->OnMouseEnter = [&](TObject*) { events.push_back("enter label"); };
-    label->OnMouseLeave = [&](TObject*) { events.push_back("leave label"); };
+    Panel->OnMouseEnter = [&](TObject*) { events.push_back("enter panel"); };
+    Panel->OnMouseLeave = [&](TObject*) { events.push_back("leave panel"); };
+    Label->OnMouseEnter = [&](TObject*) { events.push_back("enter label"); };
+    Label->OnMouseLeave = [&](TObject*) { events.push_back("leave label"); };
     // The real cursor away from the form, so that no real move enters the panel.
     SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
     Form->Show();
@@ -284,11 +292,52 @@ TEST_F(WindowLayer, MouseEnterAndLeaveReachAParentEnteredOverAWindowlessChild)
     events.clear();
     // Sent without pumping in between: a WM_MOUSELEAVE that the system posts
     // because the real cursor is elsewhere waits in the queue meanwhile.
-    HWND wnd = panel->Handle();
+    HWND wnd = Panel->Handle();
     SendMessageW(wnd, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));    // over the label
     SendMessageW(wnd, WM_MOUSEMOVE, 0, MAKELPARAM(150, 60));   // over the panel itself
     SendMessageW(wnd, WM_MOUSEMOVE, 0, MAKELPARAM(12, 10));    // the label again
     SendMessageW(wnd, WM_MOUSELEAVE, 0, 0);
     EXPECT_EQ(events, (std::vector<std::string>{"enter panel", "enter label", "leave label", "enter label",
                                                 "leave label", "leave panel"}));
+}
+
+// The cursor over a panel: a window-less child's own where one is under the
+// pointer, else the panel's, else its window class's.
+TEST_F(WindowLayer, TheCursorIsTheWindowlessChildsUnderThePointerElseTheParents)
+{
+    AddPanelWithLabel();
+    Form->Show();
+    gui::Settle();
+    HWND wnd = Panel->Handle();
+    const HCURSOR classCursor = reinterpret_cast<HCURSOR>(GetClassLongPtrW(wnd, GCLP_HCURSOR));
+    const auto shown = [](TCursor C, HCURSOR Default) { return C == crDefault ? Default : Screen->CursorHandle(C); };
+    const TPoint overLabel{10, 10};
+    const TPoint overPanel{150, 60};
+    struct Case {
+        const char* Name;
+        TCursor Label;
+        TCursor Panel;
+    };
+    const Case cases[] = {
+        {"neither has a cursor", crDefault, crDefault},
+        {"the label has one", crHandPoint, crDefault},
+        {"the panel has one", crDefault, crCross},
+        {"both have one", crHandPoint, crCross},
+    };
+    for (const Case& c : cases) {
+        Label->SetCursor(c.Label);
+        Panel->SetCursor(c.Panel);
+        for (const TPoint p : {overLabel, overPanel}) {
+            // The cursor is read where the system's pointer is, as when the
+            // system asks during a real move.
+            const TPoint s = Panel->ClientToScreen(p);
+            SetCursorPos(s.x, s.y);
+            ::SetCursor(nullptr);
+            SendMessageW(wnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(wnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+            const bool onLabel = p.x == overLabel.x;
+            const TCursor expected = onLabel && c.Label != crDefault ? c.Label : c.Panel;
+            EXPECT_EQ(GetCursor(), shown(expected, classCursor))
+                << c.Name << ", pointer over the " << (onLabel ? "label" : "panel");
+        }
+    }
 }

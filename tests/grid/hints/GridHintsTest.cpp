@@ -307,11 +307,14 @@ TEST(GridHints, RestingMouseShowsTheCellHintInItsWindow)
     gui::SaveScreenshot(W->Handle(), gui::BesideProgram("grid-hint-window.png"));
     gui::SaveScreenshot(H.Form, gui::BesideProgram("grid-hint-form.png"));
 
-    // Moving to another cell closes it.
-    const TPoint Other = H.Screen(H.Centre(3, 3));
-    SetCursorPos(Other.x, Other.y);
+    // A move inside the cell keeps it; a move to another cell closes it. The
+    // move's own point decides: the system's cursor is left on the hinted
+    // cell, as it may be when a move is handled after the pointer went on.
+    const TPoint Inside = H.Centre(1, 1);
+    SendMessageW(G->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(Inside.x + 1, Inside.y));
+    EXPECT_EQ(ActiveHintWindow(), W) << "a move inside the hinted cell";
     SendMessageW(G->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(H.Centre(3, 3).x, H.Centre(3, 3).y));
-    EXPECT_EQ(ActiveHintWindow(), nullptr);
+    EXPECT_EQ(ActiveHintWindow(), nullptr) << "a move to another cell";
     EXPECT_EQ(G->LastHintCell().X, -1);
 }
 

@@ -228,6 +228,48 @@ TEST_F(GridWindow, SizingAColumnWithTheMouse)
     Press(WM_LBUTTONUP, again, 0);
 }
 
+// The sizing arrows show over a line the options let the mouse size, and
+// nowhere else.
+TEST_F(GridWindow, TheSizingCursorShowsOnlyOverASizableLine)
+{
+    const HCURSOR sizeWE = LoadCursorW(nullptr, IDC_SIZEWE);
+    const HCURSOR sizeNS = LoadCursorW(nullptr, IDC_SIZENS);
+    const TPoint colLine = Point(Grid->CellRect(1, 0).right, 5);
+    const TPoint rowLine = Point(5, Grid->CellRect(0, 2).bottom);
+    const TPoint inCell = Centre(3, 4);
+    const unsigned both = goColSizing | goRowSizing;
+    struct Case {
+        const char* Name;
+        unsigned Sizing;
+        TPoint At;
+        HCURSOR Expected; // nullptr: neither sizing cursor
+    };
+    const Case cases[] = {
+        {"column line, column sizing", goColSizing, colLine, sizeWE},
+        {"row line, row sizing", goRowSizing, rowLine, sizeNS},
+        {"column line, both", both, colLine, sizeWE},
+        {"row line, both", both, rowLine, sizeNS},
+        {"a cell, both", both, inCell, nullptr},
+        {"column line, row sizing only", goRowSizing, colLine, nullptr},
+        {"row line, column sizing only", goColSizing, rowLine, nullptr},
+        {"column line, no sizing", 0, colLine, nullptr},
+        {"row line, no sizing", 0, rowLine, nullptr},
+    };
+    HWND wnd = Grid->Handle();
+    for (const Case& c : cases) {
+        Grid->SetOptions((Grid->Options() & ~both) | c.Sizing);
+        const TPoint s = Grid->ClientToScreen(c.At);
+        SetCursorPos(s.x, s.y);
+        ::SetCursor(nullptr);
+        SendMessageW(wnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(wnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        const HCURSOR shown = GetCursor();
+        if (c.Expected != nullptr)
+            EXPECT_EQ(shown, c.Expected) << c.Name;
+        else
+            EXPECT_TRUE(shown != sizeWE && shown != sizeNS) << c.Name;
+    }
+}
+
 TEST_F(GridWindow, TypingOpensTheEditorAndEnterWritesBack)
 {
     Grid->SetOptions(Grid->Options() | goEditing);
