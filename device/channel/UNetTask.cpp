@@ -28,6 +28,9 @@ struct TBootRev {
 
 TBootRev netReply;
 String netFailureText;
+// What followed the first reply frame in the read that brought it: further
+// replies, which a drain counts.
+String netRest;
 
 int NetTries(TChannelStep Step)
 {
@@ -80,25 +83,58 @@ void Connect(TChannelHost& Host, int Port)
     client.Connect(ConnectTimeoutMs);
 }
 
-// Reads and drops what arrives for at least PauseMs and until the connection
-// has been quiet for a while, bounded.
-void DrainConnection(TTcpClient& Client, Cardinal PauseMs)
+bool IsReplyFrame(const TEcpTime& Parser)
 {
+    const Byte result = Parser.CommRec.Result;
+    return IsReplyType(result) || (result == 255 && Parser.CommRec.IsAnswer);
+}
+
+// Feeds dropped bytes to the parser and counts the reply frames among them
+// off Owed.
+void CountReplies(TEcpTime& Parser, const String& Bytes, int& Owed)
+{
+    for (char c : Bytes) {
+        Parser.FeedBytes(&c, 1);
+        if (Parser.CommRec.Result == 0)
+            continue;
+        if (IsReplyFrame(Parser) && Owed > 0)
+            --Owed;
+        Parser.CommRec.Result = 0;
+    }
+}
+
+// Reads and drops what arrives for at least PauseMs, while replies are owed
+// (for at most OwedWaitMs), and until the connection has been quiet for a
+// while; bounded. A reply still owed after that is given up.
+void DrainConnection(TChannelHost& Host, Cardinal PauseMs, int& Owed, Cardinal OwedWaitMs)
+{
+    TTcpClient& client = Host.TcpClient();
+    TEcpTime& parser = Host.TcpParser();
     const unsigned long long start = Now();
+    const unsigned long long limit = std::max(PauseMs, OwedWaitMs) + DrainLimitMs;
     unsigned long long last = start;
+    parser.CommRec.Result = 0;
+    CountReplies(parser, netRest, Owed);
+    netRest.clear();
     for (;;) {
         const unsigned long long now = Now();
-        if (now - start >= PauseMs && now - last >= DrainQuietMs)
-            return;
-        if (now - start >= static_cast<unsigned long long>(PauseMs) + DrainLimitMs)
-            return;
-        if (!Client.Connected()) {
+        const bool owed = Owed > 0 && now - start < OwedWaitMs;
+        if (!owed && now - start >= PauseMs && now - last >= DrainQuietMs)
+            break;
+        if (now - start >= limit)
+            break;
+        if (!client.Connected()) {
             Sleep(10);
             continue;
         }
-        if (!Client.ReadAvailable(10).empty())
+        const String bytes = client.ReadAvailable(10);
+        if (!bytes.empty()) {
             last = Now();
+            CountReplies(parser, bytes, Owed);
+        }
     }
+    if (OwedWaitMs > 0)
+        Owed = 0;
 }
 
 // Each try starts from a reset parser, with what came before its request
@@ -125,17 +161,23 @@ public:
         const int tries = NetTries(Step);
         for (int t = 1; t <= tries; ++t) {
             if (FDrainFirst)
-                DrainConnection(FHost.TcpClient(), 0);
+                DrainConnection(FHost, 0, FOwed, ReadBoundMs);
             FDrainFirst = false;
             BeginTry(FHost);
             NetSendStr(frame);
-            if (NetReceiveAnswer(Awaited)) {
+            ++FOwed;
+            const bool answered = NetReceiveAnswer(Awaited);
+            if (IsReplyFrame(FHost.TcpParser()) && FOwed > 0)
+                --FOwed;
+            if (answered) {
                 // The replies of the earlier tries may still be on their way.
                 FDrainFirst = t > 1;
+                if (!FDrainFirst)
+                    netRest.clear();
                 return true;
             }
             if (tries > 1)
-                DrainConnection(FHost.TcpClient(), RetryPauseMs);   // the pause after a failed try
+                DrainConnection(FHost, RetryPauseMs, FOwed, 0);   // the pause after a failed try
             else
                 FDrainFirst = true;
         }
@@ -150,6 +192,10 @@ public:
 private:
     TChannelHost& FHost;
     bool FDrainFirst = false;   // drain before the next request
+    // Requests sent whose reply has not been seen: the device answers in
+    // order and a reply does not say which request it answers, so after an
+    // exchange that needed more than one try the next request waits for them.
+    int FOwed = 0;
 };
 
 TChannelRecords ChannelRecords(TChannelHost& Host, int Channel)
@@ -200,6 +246,7 @@ bool NetReceiveAnswer(Byte Awaited)
     TEcpTime& parser = host.TcpParser();
     netReply.Marker = 0;
     parser.CommRec.Result = 0;
+    netRest.clear();
     const unsigned long long start = Now();
     bool ended = false;
     while (!ended) {
@@ -210,14 +257,15 @@ bool NetReceiveAnswer(Byte Awaited)
         if (bytes.empty())
             break;   // the bound passed, or the server closed the connection
         netReply.SData = bytes;
-        // Byte by byte, so that the first reply frame ends the read whatever follows it.
-        for (char c : bytes) {
-            parser.FeedBytes(&c, 1);
-            const Byte result = parser.CommRec.Result;
-            if (result == 0)
+        // Byte by byte, so that the first reply frame ends the read whatever
+        // follows it; what follows is kept for a drain to count.
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            parser.FeedBytes(&bytes[i], 1);
+            if (parser.CommRec.Result == 0)
                 continue;
-            if (IsReplyType(result) || (result == 255 && parser.CommRec.IsAnswer)) {
+            if (IsReplyFrame(parser)) {
                 ended = true;
+                netRest = bytes.substr(i + 1);
                 break;
             }
             // A request frame the device sent on its own is not a reply.

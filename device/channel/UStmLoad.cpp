@@ -82,13 +82,23 @@ void TBootRev::Store(Byte ReplyCommand, const String& Data)
 // thread. Each try starts from a reset parser and a cleared reply; replies
 // that come late for a failed try (or for the earlier tries of an exchange
 // that needed more than one) are drained before the next request goes out,
-// so they are never taken as its answer. A try waits the step's polls plus
-// the time its request and the longest expected reply take on the line.
+// so they are never taken as its answer. The device answers in order and a
+// reply does not say which request it answers, so the worker counts the
+// replies it still owes: after an exchange that needed more than one try,
+// the next request waits until every owed reply has come (or a try's wait
+// has passed, the device having lost a request), however long the device
+// takes between them. A try waits the step's polls plus the time its
+// request and the longest expected reply take on the line.
 class TSerialExchanger : public TChannelExchanger {
 public:
     explicit TSerialExchanger(TStmLoad& Owner) : FOwner(Owner) {}
 
-    void BeginJob() { FDrainFirst = false; }
+    void BeginJob()
+    {
+        FDrainFirst = false;
+        FOwedWaitMs = 0;
+        FOwner.FOwedReplies = 0;
+    }
 
     bool Exchange(TChannelStep Step, Byte Command, const String& Data, Byte Awaited) override
     {
@@ -97,22 +107,27 @@ public:
         const Cardinal wait = TryWaitMs(Step, frame.size(), Data);
         for (int t = 1; t <= step.Tries; ++t) {
             if (FDrainFirst)
-                Drain(0);
+                Drain(0, FOwedWaitMs);
             FDrainFirst = false;
             BeginTry();
             const bool sent = FOwner.FLink->WritePortData(frame.data(), static_cast<Word>(frame.size()));
+            if (sent)
+                ++FOwner.FOwedReplies;
             if (sent && FOwner.WaitAnswer(Awaited, wait)) {
                 FReplyData = FOwner.Reply.SData();
                 // The replies of the earlier tries may still be on their way.
                 FDrainFirst = t > 1;
+                FOwedWaitMs = wait;
                 return true;
             }
             if (FOwner.FCancel)
                 return false;
-            if (step.Tries > 1)
-                Drain(RetryPauseMs);   // the pause after a failed try
-            else
+            if (step.Tries > 1) {
+                Drain(RetryPauseMs, 0);   // the pause after a failed try
+            } else {
                 FDrainFirst = true;
+                FOwedWaitMs = wait;
+            }
         }
         return false;
     }
@@ -140,12 +155,14 @@ public:
                FOwner.FReadInterval + FOwner.FExtraReplyWaitMs;
     }
 
-    // The most one exchange of a step can take, every try failing.
+    // The most one exchange of a step can take: the wait for the replies
+    // owed by the exchange before it, then every try failing.
     Cardinal WorstExchangeMs(TChannelStep Step, std::size_t FrameBytes, const String& Data) const
     {
         const TSerialStep step = SerialStep(Step);
+        const Cardinal tryWait = TryWaitMs(Step, FrameBytes, Data);
         const Cardinal drain = DrainLimitMs + (step.Tries > 1 ? RetryPauseMs : 0);
-        return static_cast<Cardinal>(step.Tries) * (TryWaitMs(Step, FrameBytes, Data) + drain);
+        return tryWait + DrainLimitMs + static_cast<Cardinal>(step.Tries) * (tryWait + drain);
     }
 
     // Starts a try: the parser starts afresh with the next bytes, the reply is cleared.
@@ -156,29 +173,35 @@ public:
         FOwner.FDiscard = false;
     }
 
-    // Drops what arrives for at least PauseMs and until the line has been
-    // quiet for a while, bounded.
-    void Drain(Cardinal PauseMs)
+    // Drops the replies that arrive for at least PauseMs, while replies are
+    // owed (for at most OwedWaitMs), and until the line has been quiet for a
+    // while; bounded. A reply still owed after that is given up.
+    void Drain(Cardinal PauseMs, Cardinal OwedWaitMs)
     {
         FOwner.FDiscard = true;
         const unsigned long long start = Now();
         const Cardinal quiet = DrainQuietMs + 2 * FOwner.FReadInterval;
+        const unsigned long long limit = std::max(PauseMs, OwedWaitMs) + DrainLimitMs;
         for (;;) {
             if (!FOwner.Pause(1))
-                return;
+                break;
             const unsigned long long now = Now();
             const unsigned long long last = std::max<unsigned long long>(FOwner.FLastReceived, start);
-            if (now - start >= PauseMs && now - last >= quiet)
-                return;
-            if (now - start >= static_cast<unsigned long long>(PauseMs) + DrainLimitMs)
-                return;
+            const bool owed = FOwner.FOwedReplies > 0 && now - start < OwedWaitMs;
+            if (!owed && now - start >= PauseMs && now - last >= quiet)
+                break;
+            if (now - start >= limit)
+                break;
         }
+        if (OwedWaitMs > 0)
+            FOwner.FOwedReplies = 0;
     }
 
 private:
     TStmLoad& FOwner;
     String FReplyData;
     bool FDrainFirst = false;   // drain before the next request
+    Cardinal FOwedWaitMs = 0;   // how long that drain waits for owed replies
 };
 
 // ------------------------------------------------------------ opening the port
@@ -480,8 +503,6 @@ String TStmLoad::FailureText() const { return Busy() ? String() : FFailureText; 
 void TStmLoad::ReceiveBytes(const void* Buffer, Word Length)
 {
     FLastReceived = Now();
-    if (FDiscard)
-        return;
     TEcpTime* parser = FLink != nullptr ? FLink->Parser() : nullptr;
     if (parser == nullptr)
         parser = Host().SerialLink().Parser();
@@ -496,6 +517,8 @@ void TStmLoad::StoreReply(Byte Command, const String& SData)
 {
     if (Command != ReplyAck && Command != ReplyData && Command != ReplyNoData)
         return;
+    for (int owed = FOwedReplies; owed > 0 && !FOwedReplies.compare_exchange_weak(owed, owed - 1);)
+        ;
     if (FDiscard)
         return;
     Reply.Store(Command, SData);

@@ -93,7 +93,8 @@ public:
 
     // The window's serial-link handlers. EcCommAfterReceiveData: feeds the
     // bytes to the link's parser (from a reset parser when a try has just
-    // begun; dropped while the worker drains late replies).
+    // begun; the replies parsed while the worker drains late ones are counted
+    // and dropped).
     void ReceiveBytes(const void* Buffer, Word Length);
     // EcCommGetFinish: stores a reply frame for the worker. Request frames
     // that the device sends on its own (commands other than the reply types
@@ -168,7 +169,8 @@ private:
     std::atomic<bool> FCancel{false};
 
     // Shared with the main thread's serial-link handlers.
-    std::atomic<bool> FDiscard{false};      // drop received bytes: late replies being drained
+    std::atomic<bool> FDiscard{false};      // drop received replies: late replies being drained
+    std::atomic<int> FOwedReplies{0};       // requests sent whose reply has not been seen yet
     std::atomic<bool> FResetParser{false};  // reset the parser before feeding the next bytes
     std::atomic<unsigned long long> FLastReceived{0};   // tick of the last received bytes
     HANDLE FReplyEvent = nullptr;           // auto reset: a reply was stored

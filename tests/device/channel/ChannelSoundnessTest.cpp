@@ -122,15 +122,31 @@ TEST_P(ChannelTransportTest, ARecordLongerThan2048BytesIsNeverDownloaded)
 
 TEST_P(ChannelTransportTest, ALateReplyIsNotTakenForTheNextRequest)
 {
-    f.Store(0, 5, Record(600, 5));
     // The first piece's first answer comes after its try has given up (serial:
     // 500 polls and the tests' room; TCP: the 8000 ms read bound); the device
-    // answers in order, so the second try's answer follows it straight away.
-    const int delay = T() == Transport::Serial ? 1200 + static_cast<int>(ReplyRoomMs) : 9000;
-    ASSERT_TRUE(f.Sim.CtlOk("fault 26 delay " + std::to_string(delay) + " match=00680000FA"));
-    ASSERT_TRUE(f.Read(T()));
-    EXPECT_EQ(HexOf(ReadBuffer[5]), HexOf(Record(600, 5))) << "a piece holds another piece's bytes";
-    EXPECT_EQ(CountFrames(RequestHex(T(), "CA20FE2605006800" "00FA")), 2u) << "the first piece was tried twice";
+    // answers in order, so the second try's answer follows it, straight away
+    // or after the device's own time for the second request: either way the
+    // second answer belongs to the first piece, not to the request after it.
+    const int late = T() == Transport::Serial ? 1200 + static_cast<int>(ReplyRoomMs) : 9000;
+    const struct {
+        const char* Name;
+        int SecondDelayMs;
+    } cases[] = {
+        {"second answer straight after the late one", 0},
+        {"second answer 1000 ms after its request", 1000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_TRUE(f.Sim.CtlOk("reset"));
+        f.Store(0, 5, Record(600, 5));
+        ASSERT_TRUE(f.Sim.CtlOk("fault 26 delay " + std::to_string(late) + " match=00680000FA"));
+        if (c.SecondDelayMs > 0) {
+            ASSERT_TRUE(f.Sim.CtlOk("fault 26 delay " + std::to_string(c.SecondDelayMs) + " match=00680000FA skip=1"));
+        }
+        ASSERT_TRUE(f.Read(T()));
+        EXPECT_EQ(HexOf(ReadBuffer[5]), HexOf(Record(600, 5))) << "a piece holds another piece's bytes";
+        EXPECT_EQ(CountFrames(RequestHex(T(), "CA20FE2605006800" "00FA")), 2u) << "the first piece was tried twice";
+    }
 }
 
 TEST_P(ChannelTransportTest, DeviceRequestsBeforeAReplyDoNotEndTheWait)
