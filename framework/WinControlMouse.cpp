@@ -29,13 +29,14 @@ void TWinControl::WMSetCursor(TMessage& Message)
         TCursor cursor = Screen->Cursor();
         // The pointer's place matters only when a window-less child has a
         // cursor of its own; reading it costs a round trip to Wine's server.
-        if (cursor == crDefault && !HasWindowlessChildWithCursor()) {
-            cursor = Cursor();
-        } else if (cursor == crDefault) {
-            POINT p;
-            GetCursorPos(&p);
-            ::ScreenToClient(FHandle, &p);
-            TControl* child = ControlAtPos(p, false);
+        if (cursor == crDefault) {
+            TControl* child = nullptr;
+            if (HasWindowlessChildWithCursor()) {
+                POINT p;
+                GetCursorPos(&p);
+                ::ScreenToClient(FHandle, &p);
+                child = ControlAtPos(p, false);
+            }
             cursor = child != nullptr && child->Cursor() != crDefault ? child->Cursor() : Cursor();
         }
         if (cursor != crDefault) {

@@ -165,8 +165,8 @@ void TzqBtnWnd::SubclassWndProc(TMessage& Message)
         // The focus given to the button's own top-level window: a dialog
         // being ended takes the focus itself just before it hides, so the
         // look without focus is painted only if it still shows then.
-        if (reinterpret_cast<HWND>(Message.WParam) == GetAncestor(WndHandle, GA_ROOT) &&
-            reinterpret_cast<HWND>(Message.WParam) != nullptr)
+        if (const auto next = reinterpret_cast<HWND>(Message.WParam);
+            next != nullptr && next == GetAncestor(WndHandle, GA_ROOT))
             WrapLookChange(*this, Message, [this](TMessage& M) { Inherited(M); }, false);
         else
             Wrapped(Message);

@@ -41,15 +41,9 @@ void TzqMnuWnd::Dispatch(TMessage& Message)
     case WM_DESTROY:
     case WM_NCDESTROY: Destroyed(Message); return;
     case SM_ZORVIKCMD: SkinCommandOfMenu(Message); return;
+    case WM_PAINT: Paint(Message); return;
+    case WM_WINDOWPOSCHANGING: PositionChanging(Message); return;
     default: break;
-    }
-    if (Message.Msg == WM_PAINT) {
-        Paint(Message);
-        return;
-    }
-    if (Message.Msg == WM_WINDOWPOSCHANGING) {
-        PositionChanging(Message);
-        return;
     }
     if (MenuMeasuring && Message.Msg == WM_ERASEBKGND) {
         EraseBackground(Message);

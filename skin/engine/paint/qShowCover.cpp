@@ -163,6 +163,18 @@ RECT PlaceAfter(HWND Wnd, const WINDOWPOS& Pos)
     return r;
 }
 
+// Wnd is being moved or sized by Pos while covered: the cover shows it as
+// it is drawn now and goes, so that it never hides the window elsewhere.
+void CoveredWindowMoving(HWND Wnd, const WINDOWPOS& Pos)
+{
+    if (Wnd == nullptr || Wnd != Covered || Cover == nullptr)
+        return;
+    RECT now{}, after = PlaceAfter(Wnd, Pos);
+    GetWindowRect(Cover->Handle(), &now);
+    if (!EqualRect(&now, &after))
+        Uncover(true);
+}
+
 }   // namespace
 
 void CoverWhileShowing(HWND Wnd, const RECT& Place)
@@ -215,15 +227,6 @@ void CoverWhileShowing(HWND Wnd, const RECT& Place)
         Overdue = nullptr;
 }
 
-void CoveredWindowMoving(HWND Wnd, const WINDOWPOS& Pos)
-{
-    if (Wnd == nullptr || Wnd != Covered || Cover == nullptr)
-        return;
-    RECT now{}, after = PlaceAfter(Wnd, Pos);
-    GetWindowRect(Cover->Handle(), &now);
-    if (!EqualRect(&now, &after))
-        Uncover(true);
-}
 
 void UncoverWindow(HWND Wnd)
 {
@@ -238,11 +241,6 @@ void CoverPosChanging(HWND Wnd, const WINDOWPOS& Pos)
         return;
     }
     CoveredWindowMoving(Wnd, Pos);
-}
-
-HWND CoveredWindow()
-{
-    return Covered;
 }
 
 std::function<void(HWND Wnd)> WindowLookShown;

@@ -17,20 +17,16 @@
 // about to show, until Wnd has painted. A window covered before is shown
 // as it is now first. Nothing is covered when the screen cannot be read.
 void CoverWhileShowing(HWND Wnd, const RECT& Place);
-// Wnd is being moved or sized by Pos while covered: the cover shows it as
-// it is drawn now and goes, so that it never hides the window elsewhere.
-void CoveredWindowMoving(HWND Wnd, const WINDOWPOS& Pos);
 // Wnd is hidden or destroyed: its cover, if any, goes at once.
 void UncoverWindow(HWND Wnd);
 // What a skinned top-level window's WM_WINDOWPOSCHANGING (Pos, as its
 // handlers left it) means for its cover, if it has one: hidden, the cover
-// goes; moved or sized, see above. Only a first show is covered (by
+// goes; moved or sized, the window shows as it is drawn now and the cover
+// goes, so that it never hides the window elsewhere. Only a first show is covered (by
 // CoverWhileShowing), not a window shown again.
 void CoverPosChanging(HWND Wnd, const WINDOWPOS& Pos);
-// The window the cover hides now, or nullptr.
-HWND CoveredWindow();
-// The thread has nothing left to paint (its message loop, or a dialog's
-// owner told that the dialog's loop is idle): the covered window shows.
+// The thread has nothing left to paint (its message loop is idle): the
+// covered window shows.
 void CoveredWindowPainted();
 // Called with the covered window as its complete look goes onto the screen
 // (tests and benchmarks wait for it).
