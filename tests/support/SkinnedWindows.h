@@ -1191,7 +1191,11 @@ inline void ExpectEachSwitchKeepsTheStackingAndTheActiveWindow(TqSkinManager* Ma
 // main window that paints or shows it and each time the thread takes a
 // message from its queue (what the other windows did meanwhile, or what
 // was shown while the thread was idle, has reached the screen by then); a
-// picture equal to the one before it is not kept.
+// picture equal to the one before it is not kept. Pictures end once the
+// window is up with nothing of the thread left to paint and no cover over
+// it: a picture of the screen can take longer than a timer's period on a
+// busy machine, and a picture at each timer message would then keep the
+// message loop from ever running dry.
 class TStartWatch {
 public:
     explicit TStartWatch(TCustomForm* Main)
@@ -1239,8 +1243,10 @@ private:
     }
     void Take(HWND Wnd, UINT Msg)
     {
-        if (!IsWindowVisible(Wnd))
+        if (FShown || !IsWindowVisible(Wnd))
             return;
+        const HWND cover = ShowCoverHandle();
+        FShown = (cover == nullptr || !IsWindowVisible(cover)) && (GetQueueStatus(QS_PAINT) & QS_PAINT) == 0;
         ++Taken;
         GdiFlush();
         auto now = WindowOnScreen(GetDesktopWindow());
@@ -1253,6 +1259,7 @@ private:
     }
     TBitmap* FLast;
     HWND FMain;
+    bool FShown = false;   // up and painted: the last picture is taken
     TWindowHook FLink;
     HHOOK FHook = nullptr;
 };
