@@ -259,6 +259,8 @@ LRESULT CALLBACK SkinHookProc(int Code, WPARAM WParam, LPARAM LParam)
                     SkinnedDialogProvider(GetAncestor(cs->hwndParent, GA_ROOT)))
                     WrapWhenCreated(wnd);
             }
+        } else if (Code == HCBT_SETFOCUS && result == 0) {
+            CoverFocusChanging(reinterpret_cast<HWND>(WParam));
         } else if (Code == HCBT_ACTIVATE && WParam) {
             const HWND wnd = reinterpret_cast<HWND>(WParam);
             if (BeforeHookSkins)

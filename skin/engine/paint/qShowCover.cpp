@@ -3,10 +3,12 @@
 #include "skin/engine/paint/qShowCover.h"
 
 #include <memory>
+#include <unordered_map>
 
 #include "framework/Application.h"
 #include "framework/Bitmap.h"
 #include "framework/CustomControl.h"
+#include "framework/Exception.h"
 #include "framework/WindowHooks.h"
 #include "skin/engine/paint/qControlTree.h"
 
@@ -22,6 +24,9 @@ HWND Covered = nullptr;        // the window under the cover
 DWORD CoveredSince = 0;        // tick count when it was covered
 HANDLE Overdue = nullptr;      // the bound's timer while a window is covered
 TWindowHook ShownWatch;        // on the covered window while it is covered
+// On each window of the covered one that was given the focus while it is
+// covered, until the cover goes.
+std::unordered_map<HWND, TWindowHook> FocusWatches;
 
 void Uncover(bool ShowWindowLook);
 
@@ -109,6 +114,7 @@ VOID CALLBACK PostOverdue(PVOID Param, BOOLEAN)
 void Uncover(bool ShowWindowLook)
 {
     ShownWatch.Remove();
+    FocusWatches.clear();
     const HWND wnd = Covered;
     Covered = nullptr;
     if (Overdue != nullptr) {
@@ -175,6 +181,17 @@ void CoveredWindowMoving(HWND Wnd, const WINDOWPOS& Pos)
         Uncover(true);
 }
 
+// Puts the cover back above every window: taken out of the topmost band
+// and put back, since a move within it changes nothing on the display.
+// Wine's X11 driver waits for the display's answer to such a restack, so
+// every notice the display sent before it has been read once it returns.
+void PutCoverOnTop(HWND Cover)
+{
+    constexpr UINT restack = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOCOPYBITS;
+    SetWindowPos(Cover, HWND_BOTTOM, 0, 0, 0, 0, restack);
+    SetWindowPos(Cover, HWND_TOPMOST, 0, 0, 0, 0, restack);
+}
+
 }   // namespace
 
 void CoverWhileShowing(HWND Wnd, const RECT& Place)
@@ -203,12 +220,14 @@ void CoverWhileShowing(HWND Wnd, const RECT& Place)
     ValidateRect(cover, nullptr);
     GdiFlush();
     MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0);
-    // A window shown for the first time is mapped on the display above
-    // every window made before it, the cover among them, and a window
-    // raised or activated may be raised there too: each time the window
-    // shows or moves in the stacking order, the cover is put back on top
-    // (taken out of the topmost band and put back, since a move within it
-    // changes nothing on the display).
+    // A window raised or activated may be raised above the cover on the
+    // display: each time the window shows or moves in the stacking order,
+    // the cover is put back on top. Shown, the window is also raised when
+    // the display's notice that it is mapped is handled while the focus is
+    // in one of its children (the X11 driver of an unmanaged prefix does
+    // so), at whatever moment the thread next reads the display, often
+    // while the window still paints: the restack has read that notice, so
+    // it is handled here, and the cover is put on top once more.
     ShownWatch = HookWndProc(Wnd, [cover](TMessage& Message, const TCallPrevious& Previous) {
         Previous(Message);
         if (Message.Msg != WM_WINDOWPOSCHANGED)
@@ -216,9 +235,11 @@ void CoverWhileShowing(HWND Wnd, const RECT& Place)
         const UINT flags = reinterpret_cast<const WINDOWPOS*>(Message.LParam)->flags;
         if ((flags & SWP_SHOWWINDOW) == 0 && (flags & SWP_NOZORDER) != 0)
             return;
-        constexpr UINT restack = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOCOPYBITS;
-        SetWindowPos(cover, HWND_BOTTOM, 0, 0, 0, 0, restack);
-        SetWindowPos(cover, HWND_TOPMOST, 0, 0, 0, 0, restack);
+        PutCoverOnTop(cover);
+        if ((flags & SWP_SHOWWINDOW) == 0)
+            return;
+        MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_POSTMESSAGE, 0);
+        PutCoverOnTop(cover);
     });
     Covered = Wnd;
     CoveredSince = GetTickCount();
@@ -227,6 +248,30 @@ void CoverWhileShowing(HWND Wnd, const RECT& Place)
         Overdue = nullptr;
 }
 
+
+void CoverFocusChanging(HWND Wnd)
+{
+    if (Wnd == nullptr || Covered == nullptr || Cover == nullptr || (Wnd != Covered && !IsChild(Covered, Wnd)))
+        return;
+    if (FocusWatches.count(Wnd) != 0)
+        return;
+    const HWND cover = Cover->Handle();
+    // The X11 driver of an unmanaged prefix raises the window that holds
+    // the focus as the focus arrives, just before WM_SETFOCUS: the cover
+    // goes back on top before WM_SETFOCUS is handled, since its handling
+    // may paint (and a control that passes the focus on to a child of its
+    // own meanwhile has that child watched too).
+    try {
+        FocusWatches.emplace(Wnd, HookWndProc(Wnd, [cover](TMessage& Message, const TCallPrevious& Previous) {
+                                 if (Message.Msg == WM_SETFOCUS && Covered != nullptr)
+                                     PutCoverOnTop(cover);
+                                 Previous(Message);
+                             }));
+    } catch (const EOSError&) {
+        // A window that cannot be hooked: the cover is put on top when the
+        // covered window next moves in the stacking order.
+    }
+}
 
 void UncoverWindow(HWND Wnd)
 {

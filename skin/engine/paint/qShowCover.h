@@ -17,6 +17,10 @@
 // about to show, until Wnd has painted. A window covered before is shown
 // as it is now first. Nothing is covered when the screen cannot be read.
 void CoverWhileShowing(HWND Wnd, const RECT& Place);
+// The focus is about to go to Wnd: when Wnd is the covered window or one
+// of its children, the cover is put back on top once Wnd has the focus
+// (the display raises the window that takes the focus).
+void CoverFocusChanging(HWND Wnd);
 // Wnd is hidden or destroyed: its cover, if any, goes at once.
 void UncoverWindow(HWND Wnd);
 // What a skinned top-level window's WM_WINDOWPOSCHANGING (Pos, as its
