@@ -378,12 +378,19 @@ void TPopupMenu::Popup(int X, int Y)
             owner = MenuOwnerWindow();
         // The owner (of a child window: its top-level window) must be
         // foreground, or the menu does not close when the user clicks
-        // elsewhere.
-        SetForegroundWindow(GetAncestor(owner, GA_ROOT));
+        // elsewhere; a window made foreground for the menu then needs a
+        // message after it, so that the switch to it completes. An owner
+        // that is foreground already needs neither (each a request to
+        // Wine's server at every showing).
+        const HWND root = GetAncestor(owner, GA_ROOT);
+        const bool madeForeground = GetForegroundWindow() != root;
+        if (madeForeground)
+            SetForegroundWindow(root);
         const UINT animation = (MenuAnimation & maNone) != 0 ? TPM_NOANIMATION : 0;
         command = static_cast<UINT>(
             TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | animation, X, Y, 0, owner, nullptr));
-        PostMessageW(owner, WM_NULL, 0, 0);
+        if (madeForeground)
+            PostMessageW(owner, WM_NULL, 0, 0);
     }
     if (command != 0)
         DispatchMenuCommand(command);

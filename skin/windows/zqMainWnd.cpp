@@ -67,7 +67,7 @@ void TzqMainWnd::Setup(HWND Handle, bool ScrollFlag, const String& Section, TqSk
                        TqCommonData* ASkinData)
 {
     // The system draws nothing themed under the skin; dialogs keep theirs.
-    if (SetWindowThemeEntry && Section != "DIALOG")
+    if (SetWindowThemeEntry && Section != "DIALOG" && HasVisualStyleToTakeOff(Handle))
         SetWindowThemeEntry(Handle, L" ", L" ");
     WndHandle = Handle;
     Manager = AManager;

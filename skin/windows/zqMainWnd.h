@@ -154,6 +154,10 @@ protected:
     // the previous procedure come back, the property goes, the window's
     // own colours come back.
     virtual void BeforeDestruction();
+    // Whether the window Handle being attached has a visual style for the
+    // attach to turn off (each SetWindowTheme is property changes and a
+    // theme-changed message to the window, requests to Wine's server).
+    virtual bool HasVisualStyleToTakeOff(HWND) const { return true; }
 
     // Step 6 of the creation: the plain attach; the scroll windows attach
     // with their bars.

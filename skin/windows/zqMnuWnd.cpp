@@ -3,6 +3,7 @@
 #include "framework/Application.h"
 #include "skin/engine/qCommonData.h"
 #include "skin/engine/qSkinManager.h"
+#include "skin/engine/paint/qControlTree.h"
 #include "skin/windows/qSkinableMenus.h"
 #include "skin/windows/zqSkinHook.h"
 
@@ -11,6 +12,11 @@ void TzqMnuWnd::Setup(HWND Handle, bool ScrollFlag, const String& Section, TqSki
 {
     TzqMainWnd::Setup(Handle, ScrollFlag, Section, AManager, ASkinData);
     BorderPainted = 0;
+}
+
+bool TzqMnuWnd::HasVisualStyleToTakeOff(HWND Handle) const
+{
+    return WindowHasVisualStyle(Handle);
 }
 
 TzqMnuWnd::~TzqMnuWnd()

@@ -35,6 +35,10 @@ public:
 protected:
     void Setup(HWND Handle, bool ScrollFlag, const String& Section, TqSkinManager* AManager,
                TqCommonData* ASkinData) override;
+    // A popup-menu window is new at every showing and attached at its
+    // creation: its style is turned off only when it already holds theme
+    // data (one question instead of four property changes per showing).
+    bool HasVisualStyleToTakeOff(HWND Handle) const override;
 
 private:
     // Messages of the window under way in SubclassWndProc, and whether the

@@ -241,6 +241,54 @@ TEST_F(Menus, TheWindowHandleOwnsTheShownMenu)
     delete other;
 }
 
+// The real menu shown from a form that is foreground already leaves the
+// foreground as it is and posts nothing after it; shown while another window
+// is foreground, it makes the owner foreground first and posts WM_NULL to it
+// after the menu, so that the switch completes.
+TEST_F(Menus, OnlyAnOwnerMadeForegroundForTheMenuGetsAMessageAfterIt)
+{
+    auto* other = new TForm(Application);
+    other->SetBounds(460, 120, 200, 150);
+    other->Show();
+    Form->Show();
+    struct Case {
+        const char* Name;
+        TForm* Foreground;   // before the menu
+        int NullMessages;
+    };
+    for (const Case& c : {Case{"the owner foreground", Form, 0}, Case{"another form foreground", other, 1}}) {
+        SCOPED_TRACE(c.Name);
+        SetForegroundWindow(c.Foreground->Handle());
+        ASSERT_TRUE(gui::PumpUntil([&] { return GetForegroundWindow() == c.Foreground->Handle(); }, 5000));
+        Menu->SetWindowHandle(Form->Handle());
+        static int nulls;
+        static int ticks;
+        nulls = 0;
+        ticks = 0;
+        TWindowHook counter = HookWndProc(Form->Handle(), [](TMessage& M, const TCallPrevious& Previous) {
+            nulls += M.Msg == WM_NULL;
+            Previous(M);
+        });
+        // Inside the menu's loop: once its window shows (a bounded wait), the menu ends.
+        const UINT_PTR timer = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR Id, DWORD) {
+            HWND popup = FindWindowW(L"#32768", nullptr);
+            if ((popup == nullptr || !IsWindowVisible(popup)) && ++ticks < 200)
+                return;
+            KillTimer(nullptr, Id);
+            EndMenu();
+        });
+        Menu->Popup(200, 200);
+        KillTimer(nullptr, timer);
+        gui::PumpFor(50);
+        counter.Remove();
+        EXPECT_LT(ticks, 200) << "the menu never showed";
+        EXPECT_EQ(GetForegroundWindow(), Form->Handle()) << "the owner is foreground after its menu";
+        EXPECT_EQ(nulls, c.NullMessages);
+    }
+    Menu->SetWindowHandle(nullptr);
+    delete other;
+}
+
 TEST(Timers, TickWhileEnabledAtTheirInterval)
 {
     TTimer timer(nullptr);

@@ -16,6 +16,7 @@ TSetWindowThemeEntry SetWindowThemeEntry = nullptr;
 namespace {
 
 using TIsAppThemedEntry = BOOL(WINAPI*)();
+using TGetWindowThemeEntry = HANDLE(WINAPI*)(HWND);
 
 // The visual-styles library, loaded when the engine starts and freed when it ends.
 class TThemeLibrary {
@@ -27,6 +28,8 @@ public:
         SetWindowThemeEntry = reinterpret_cast<TSetWindowThemeEntry>(
             reinterpret_cast<void*>(GetProcAddress(FModule, "SetWindowTheme")));
         IsAppThemed = reinterpret_cast<TIsAppThemedEntry>(reinterpret_cast<void*>(GetProcAddress(FModule, "IsAppThemed")));
+        GetWindowTheme =
+            reinterpret_cast<TGetWindowThemeEntry>(reinterpret_cast<void*>(GetProcAddress(FModule, "GetWindowTheme")));
     }
     ~TThemeLibrary()
     {
@@ -38,6 +41,7 @@ public:
     TThemeLibrary& operator=(const TThemeLibrary&) = delete;
 
     TIsAppThemedEntry IsAppThemed = nullptr;
+    TGetWindowThemeEntry GetWindowTheme = nullptr;
 
 private:
     HMODULE FModule;
@@ -120,6 +124,13 @@ void PaintTreeInto(HDC DC, TControl* Control, bool Top)
 bool VisualStylesInUse()
 {
     return SetWindowThemeEntry != nullptr && ThemeLibrary.IsAppThemed != nullptr && ThemeLibrary.IsAppThemed();
+}
+
+bool WindowHasVisualStyle(HWND Wnd)
+{
+    // Without the entry the window's style cannot be asked: it counts as
+    // having one, so that a caller still turns it off.
+    return ThemeLibrary.GetWindowTheme == nullptr || ThemeLibrary.GetWindowTheme(Wnd) != nullptr;
 }
 
 LRESULT SendSkinCommand(HWND Wnd, int SubCommand, LPARAM LParam, int Flag)

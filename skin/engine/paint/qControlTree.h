@@ -22,6 +22,9 @@ using TSetWindowThemeEntry = HRESULT(WINAPI*)(HWND, LPCWSTR, LPCWSTR);
 extern TSetWindowThemeEntry SetWindowThemeEntry;
 // Whether visual styles are in use for this program now.
 bool VisualStylesInUse();
+// Whether Wnd holds theme data of the visual styles now (GetWindowTheme):
+// a window that opened none draws nothing themed yet.
+bool WindowHasVisualStyle(HWND Wnd);
 
 // SendMessage(Wnd, SM_ZORVIKCMD, MAKELONG(Flag, SubCommand), LParam); 0 for no window.
 LRESULT SendSkinCommand(HWND Wnd, int SubCommand, LPARAM LParam, int Flag = 0);

@@ -96,6 +96,50 @@ TEST_F(MenuWindowTest, AttachesAsAScrollSubclassWithoutRefreshingTheFrame)
     EXPECT_EQ(w.PassedCount(WM_NCCALCSIZE), 0) << "scroll-bar flag 0: no frame recalculation";
 }
 
+// The SetWindowTheme calls the subclasses make, by window and whether
+// the call turned the style off.
+std::vector<std::pair<HWND, bool>> ThemeCalls;
+HRESULT WINAPI RecordThemeCall(HWND Wnd, LPCWSTR App, LPCWSTR)
+{
+    ThemeCalls.emplace_back(Wnd, App != nullptr);
+    return S_OK;
+}
+
+// A popup-menu window is new at every showing: the attach turns its visual
+// style off only when the window holds theme data, as a window that has
+// opened the menu theme does; a new one without any is left alone.
+TEST_F(MenuWindowTest, AttachingTurnsTheVisualStyleOffOnlyWhereTheWindowHoldsOne)
+{
+    using TOpenThemeData = HANDLE(WINAPI*)(HWND, LPCWSTR);
+    using TCloseThemeData = HRESULT(WINAPI*)(HANDLE);
+    const HMODULE uxtheme = LoadLibraryW(L"uxtheme.dll");
+    ASSERT_NE(uxtheme, nullptr);
+    const auto open = reinterpret_cast<TOpenThemeData>(reinterpret_cast<void*>(GetProcAddress(uxtheme, "OpenThemeData")));
+    const auto close = reinterpret_cast<TCloseThemeData>(reinterpret_cast<void*>(GetProcAddress(uxtheme, "CloseThemeData")));
+    ASSERT_TRUE(open != nullptr && close != nullptr && SetWindowThemeEntry != nullptr);
+    const TSetWindowThemeEntry saved = SetWindowThemeEntry;
+    SetWindowThemeEntry = RecordThemeCall;
+    for (const bool themed : {false, true}) {
+        SCOPED_TRACE(themed ? "a window with theme data" : "a new window");
+        ThemeCalls.clear();
+        HWND wnd = CreateWindowExW(WS_EX_TOOLWINDOW, L"#32768", L"", WS_POPUP, 200, 200, 120, 90, nullptr, nullptr,
+                                   GetModuleHandleW(nullptr), nullptr);
+        HANDLE theme = themed ? open(wnd, L"MENU") : nullptr;
+        if (themed)
+            ASSERT_NE(theme, nullptr) << "no theme data for the menu window";
+        TzqMainWnd::Create<TzqMnuWnd>(wnd, false, "MAINMENU", Manager.get(), nullptr);
+        std::vector<std::pair<HWND, bool>> expected;
+        if (themed)
+            expected.emplace_back(wnd, true);
+        EXPECT_EQ(ThemeCalls, expected);
+        if (theme != nullptr)
+            close(theme);
+        DestroyWindow(wnd);
+    }
+    SetWindowThemeEntry = saved;
+    FreeLibrary(uxtheme);
+}
+
 TEST_F(MenuWindowTest, BorderPaintedQuestionAndErase)
 {
     TMenuWindow w(Manager.get());
