@@ -1,5 +1,6 @@
 #include "skin/windows/zqComboBoxWnd.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "framework/Codepage.h"
@@ -55,30 +56,56 @@ int TzqComboBoxWnd::ButtonState()
     return 0;
 }
 
+void TzqComboBoxWnd::BuildButtonPicture(TBitmap* Cache, const TRect& R, int State)
+{
+    TqSkinManager* manager = SkinData->SkinManager();
+    const TqCommonIndexes& common = manager->Skin().Common;
+    auto copy = NewBitmap24Like(Cache);
+    BitBlt(copy->Canvas()->Handle(), 0, 0, Cache->Width(), Cache->Height(), Cache->Canvas()->Handle(), 0, 0, SRCCOPY);
+    if (manager->IsValidSkinIndex(common.ComboBtn)) {
+        PaintSectionByIndexes(common.ComboBtn, common.ComboBtnBorder, common.ComboBtnPattern,
+                              common.ComboBtnHotPattern, manager, copy.get(), Point(R.left, R.top), R, State, true,
+                              MakeCacheInfo(Cache, 0, 0), "COMBOBTN");
+        if (manager->IsValidMaskIndex(common.ComboBoxGlyph)) {
+            int gw = 0, gh = 0;
+            manager->Skin().GetMaskFrameSize(common.ComboBoxGlyph, gw, gh);
+            DrawMaskGlyph(copy.get(),
+                          Point(R.left + (R.right - R.left - gw) / 2, (Cache->Height() - gh) / 2), State,
+                          manager->Skin().Masks[common.ComboBoxGlyph], 1);
+        }
+    }
+    // Only the part of the button on the cache was ever copied to the window.
+    const int left = std::max(0, static_cast<int>(R.left)), top = std::max(0, static_cast<int>(R.top));
+    const int right = std::min(copy->Width(), static_cast<int>(R.right));
+    const int bottom = std::min(copy->Height(), static_cast<int>(R.bottom));
+    FButtonPicture = NewBitmap24(std::max(0, right - left), std::max(0, bottom - top));
+    if (!FButtonPicture->Empty())
+        BitBlt(FButtonPicture->Canvas()->Handle(), 0, 0, FButtonPicture->Width(), FButtonPicture->Height(),
+               copy->Canvas()->Handle(), left, top, SRCCOPY);
+}
+
 void TzqComboBoxWnd::PaintButton(HDC DC)
 {
     TBitmap* cache = SkinData->CacheBmp.get();
     const TRect r = ButtonRect();
     if (cache == nullptr || cache->Empty() || r.right <= r.left)
         return;
-    TqSkinManager* manager = SkinData->SkinManager();
-    const TqCommonIndexes& common = manager->Skin().Common;
     const int state = ButtonState();
-    auto copy = NewBitmap24Like(cache);
-    BitBlt(copy->Canvas()->Handle(), 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, SRCCOPY);
-    if (manager->IsValidSkinIndex(common.ComboBtn)) {
-        PaintSectionByIndexes(common.ComboBtn, common.ComboBtnBorder, common.ComboBtnPattern,
-                              common.ComboBtnHotPattern, manager, copy.get(), Point(r.left, r.top), r, state, true,
-                              MakeCacheInfo(cache, 0, 0), "COMBOBTN");
-        if (manager->IsValidMaskIndex(common.ComboBoxGlyph)) {
-            int gw = 0, gh = 0;
-            manager->Skin().GetMaskFrameSize(common.ComboBoxGlyph, gw, gh);
-            DrawMaskGlyph(copy.get(),
-                          Point(r.left + (r.right - r.left - gw) / 2, (cache->Height() - gh) / 2), state,
-                          manager->Skin().Masks[common.ComboBoxGlyph], 1);
-        }
+    // The button is drawn from the skin's button section over the cache's
+    // pixels, in the button state: the same skin, state, place and cache
+    // give the same picture.
+    TzqPictureInputs inputs;
+    inputs.AddWindowLook(*this, state).AddPixels(*cache);
+    inputs.Add(static_cast<std::uint64_t>(r.left)).Add(static_cast<std::uint64_t>(r.top));
+    inputs.Add(static_cast<std::uint64_t>(r.right)).Add(static_cast<std::uint64_t>(r.bottom));
+    if (!FButtonPicture || FButtonInputs != inputs.Value()) {
+        BuildButtonPicture(cache, r, state);
+        FButtonInputs = inputs.Value();
     }
-    BitBlt(DC, r.left, r.top, r.right - r.left, r.bottom - r.top, copy->Canvas()->Handle(), r.left, r.top, SRCCOPY);
+    if (FButtonPicture->Empty())
+        return;
+    BitBlt(DC, std::max(0, static_cast<int>(r.left)), std::max(0, static_cast<int>(r.top)), FButtonPicture->Width(),
+           FButtonPicture->Height(), FButtonPicture->Canvas()->Handle(), 0, 0, SRCCOPY);
 }
 
 void TzqComboBoxWnd::RepaintButton()

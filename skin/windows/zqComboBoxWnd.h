@@ -4,6 +4,10 @@
 // pictures, and a subclass of the drop-down list made when the list first
 // asks for its colours.
 
+#include <cstdint>
+#include <memory>
+
+#include "framework/Bitmap.h"
 #include "skin/windows/zqEditWnd.h"
 #include "skin/windows/zqGdiCache.h"
 #include "skin/windows/zqPictureKey.h"
@@ -30,6 +34,7 @@ protected:
 private:
     bool IsSimple();
     void PaintButton(HDC DC);
+    void BuildButtonPicture(TBitmap* Cache, const TRect& R, int State);
     void RepaintButton();
     void BuildSimpleCache();
     void PaintShownText();
@@ -45,4 +50,10 @@ private:
 
     TzqBrushCache FListBrushes;
     TzqPictureKey FPicture;
+    // The drop-down button as last drawn, the size of the part of its
+    // rectangle that lies on the cache, and what it was drawn from: a paint
+    // whose inputs are the same copies it as it is, without drawing the
+    // section again over a copy of the whole cache.
+    std::unique_ptr<TBitmap> FButtonPicture;
+    std::uint64_t FButtonInputs = 0;
 };

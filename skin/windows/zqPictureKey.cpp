@@ -71,6 +71,19 @@ TzqPictureInputs& TzqPictureInputs::AddParentBackground(const TzqMainWnd& Wnd, c
     return *this;
 }
 
+TzqPictureInputs& TzqPictureInputs::AddPixels(TBitmap& Bmp)
+{
+    Add(static_cast<std::uint64_t>(Bmp.Width())).Add(static_cast<std::uint64_t>(Bmp.Height()));
+    Add(static_cast<std::uint64_t>(static_cast<int>(Bmp.PixelFormat())));
+    if (Bmp.Empty())
+        return *this;
+    const std::size_t rowBytes = static_cast<std::size_t>(Bmp.Width()) * Bmp.BytesPerPixel();
+    const TBitmapRows rows = Bmp.Rows();
+    for (int y = 0; y < Bmp.Height(); ++y)
+        Fold(rows[y], rowBytes);
+    return *this;
+}
+
 TzqPictureInputs& TzqPictureInputs::AddWindowLook(const TzqMainWnd& Wnd, int State)
 {
     TqSkinManager* manager = Wnd.SkinData->SkinManager();

@@ -26,6 +26,8 @@ public:
     // The pixels of Parent's cache under Wnd (the parent's background the
     // picture was built over), or only that there is none.
     TzqPictureInputs& AddParentBackground(const TzqMainWnd& Wnd, const TCacheInfo& Parent);
+    // Every pixel of Bmp, with its size and format.
+    TzqPictureInputs& AddPixels(TBitmap& Bmp);
     // The inputs every window's picture has: the skin's section and manager,
     // the look state (0 normal, 1 hot), the size and whether it is enabled.
     TzqPictureInputs& AddWindowLook(const TzqMainWnd& Wnd, int State);

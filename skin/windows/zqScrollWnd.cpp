@@ -587,6 +587,10 @@ void TzqScrollWnd::PaintScrollBars(HWND Handle, HRGN, HDC DC, int ThumbOverride)
         if (SkinData->BGChanged)
             SendSkinCommand(Handle, scmRebuildCache, 0);
     }
+    // No bar shows: nothing is drawn, and no DC of the window is fetched
+    // for it (a grid asks after each of its paints).
+    if (!HorzBar->Shown && !VertBar->Shown)
+        return;
     const bool own = DC == nullptr;
     if (own)
         DC = GetWindowDC(Handle);

@@ -1,15 +1,17 @@
 // Skinned push buttons, check boxes and radio buttons keep their picture
-// between paints (each picture here is taken by WM_PRINT, which paints as
-// WM_PAINT does): a paint with nothing changed copies the kept picture, and
-// a change of anything the picture shows (state, size, text, font, style,
-// the parent's background, the skin) builds it again, so that the next
-// paint equals a picture built afresh.
+// between paints, and a combo box its drop-down button (each picture here
+// is taken by WM_PRINT, which paints as WM_PAINT does): a paint with
+// nothing changed copies the kept picture, and a change of anything the
+// picture shows (state, size, text, font, style, the parent's background,
+// the skin) builds it again, so that the next paint equals a picture built
+// afresh.
 #include <functional>
 #include <string>
 
 #include "ControlsHarness.h"
 #include "skin/windows/zqBtnWnd.h"
 #include "skin/windows/zqCheckBoxWnd.h"
+#include "skin/windows/zqComboBoxWnd.h"
 
 using namespace skincontrols;
 
@@ -126,6 +128,42 @@ TEST_F(KeptPictures, EachChangeOfWhatThePictureShowsBuildsItAgain)
         auto afresh = Print(wnd);
         EXPECT_FALSE(paint_probe::SamePixels(*before, *after)) << "the change does not show";
         EXPECT_TRUE(paint_probe::SamePixels(*afresh, *after)) << "the picture kept is not the one built afresh";
+        Manager->Hover().SetActiveControl(nullptr);
+        Subclasses.clear();
+        DestroyWindow(wnd);
+    }
+    Manager->SetSkinName("Basalt");
+}
+
+// A combo box's drop-down button is kept between paints too: one change at
+// a time to a combo box painted before, and the paint after it shows the
+// change and equals the picture a new subclass of the changed box draws.
+TEST_F(KeptPictures, EachChangeOfWhatTheComboButtonShowsDrawsItAgain)
+{
+    const struct {
+        const char* Change;
+        std::function<void(HWND Wnd)> Make;
+    } cases[] = {
+        {"hovered", [&](HWND W) { Manager->Hover().SetActiveControl(W); }},
+        {"made wider", [](HWND W) { SetWindowPos(W, nullptr, 0, 0, 150, 21, SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW); }},
+        {"under another skin", [&](HWND) { Manager->SetSkinName("Clearwater"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Change);
+        Manager->SetSkinName("Basalt");
+        paint_probe::Clear(*Parent->Data->CacheBmp, ParentCacheColor);
+        Manager->Hover().SetActiveControl(nullptr);
+        HWND wnd = Child(L"COMBOBOX", L"", CBS_DROPDOWNLIST | WS_VSCROLL, 20, 20, 110, 160);
+        auto* object = Skin<TzqComboBoxWnd>(wnd, "COMBOBOX", true);
+        auto before = Print(wnd);
+        c.Make(wnd);
+        ASSERT_EQ(c.Change == std::string("hovered") ? 1 : 0, object->ButtonState());
+        auto after = Print(wnd);
+        Subclasses.clear();
+        Skin<TzqComboBoxWnd>(wnd, "COMBOBOX", true);
+        auto afresh = Print(wnd);
+        EXPECT_FALSE(paint_probe::SamePixels(*before, *after)) << "the change does not show";
+        EXPECT_TRUE(paint_probe::SamePixels(*afresh, *after)) << "the button kept is not the one drawn afresh";
         Manager->Hover().SetActiveControl(nullptr);
         Subclasses.clear();
         DestroyWindow(wnd);
