@@ -103,10 +103,12 @@ void TqFrameCache::PaintFormFrame()
     }
     P.Region().MarkChanged();
     // A picture drawn whole below does not carry the old one's pixels over
-    // into the new size.
+    // into the new size; it stays in the memory it has while that holds it
+    // (a resize moves the size a few pixels a step).
     if (manager->IsValidSkinIndex(data->SkinIndex) && (cache->Width() != width || cache->Height() != form->Height()))
-        cache->SetSize(0, 0);
-    cache->SetSize(width, form->Height());
+        cache->SetSizeCleared(width, form->Height());
+    else
+        cache->SetSize(width, form->Height());
     if (manager->IsValidSkinIndex(data->SkinIndex)) {
         const int state = P.FormActive() ? 1 : 0;
         if (g.CH() > 0)
@@ -370,14 +372,17 @@ void TqFrameCache::TakeLookBefore(int Width, int Height)
         CopyLookBefore();
         return;
     }
-    // The new picture goes into the spare bitmap, emptied first, as the
-    // old size's pixels are not carried over (the picture is drawn whole).
+    // The new picture goes into the spare bitmap, all black at the new
+    // size, as the old size's pixels are not carried over (the picture is
+    // drawn whole); the spare's memory is used again while it holds that.
     std::unique_ptr<TBitmap> next = std::move(FLookSpare);
     if (!next)
         next = std::make_unique<TBitmap>(0, 0, cache->PixelFormat());
-    next->SetSize(0, 0);
-    if (next->PixelFormat() != cache->PixelFormat())
+    if (next->PixelFormat() != cache->PixelFormat()) {
+        next->SetSize(0, 0);
         next->SetPixelFormat(cache->PixelFormat());
+    }
+    next->SetSizeCleared(Width, Height);
     FLookBefore = std::exchange(cache, std::move(next));
 }
 

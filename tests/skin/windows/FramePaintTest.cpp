@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <set>
 
 #include "ProviderSupport.h"
 #include "framework/Panel.h"
@@ -493,6 +494,31 @@ TEST(FramePaint, AResizeStepPaintsTheFrameOnce)
         EXPECT_EQ(0, skintest::ScreenDiffersFromCacheOnceShown(f.Provider, "step-" + SizeName(size)))
             << "the screen does not show the frame of the new size";
     }
+}
+
+// The steps of a resize draw the frame picture anew in the memory the
+// pictures have (the picture and the copy kept of the one before take
+// turns), not in a new DIB section a step, whose untouched memory costs
+// more than the drawing; the screen shows the picture of each size.
+TEST(FramePaint, ResizeStepsDrawTheFramePictureInTheMemoryItHas)
+{
+    auto manager = ShippedManager("Terracotta");
+    TSkinnedForm f(bsDialog);
+    gui::Settle();
+    const TStepSize steps[] = {{364, 244}, {368, 248}, {372, 252}, {368, 248}, {364, 244}, {361, 247}, {366, 241}};
+    std::set<HGDIOBJ> images;
+    for (const TStepSize& size : steps) {
+        SCOPED_TRACE(SizeName(size));
+        Resize(f.Wnd(), size);
+        gui::Settle();
+        TBitmap* cache = f.Provider->SkinData()->CacheBmp.get();
+        ASSERT_EQ(size.Width, cache->Width());
+        ASSERT_EQ(size.Height, cache->Height());
+        images.insert(GetCurrentObject(cache->Canvas()->Handle(), OBJ_BITMAP));
+        EXPECT_EQ(0, skintest::ScreenDiffersFromCacheOnceShown(f.Provider, "memory-" + SizeName(size)))
+            << "the screen does not show the frame of the new size";
+    }
+    EXPECT_EQ(2u, images.size()) << "DIB sections the frame picture was drawn in over the steps";
 }
 
 // A dialog's thin frame leaves the inner edge of the skin's border inside
