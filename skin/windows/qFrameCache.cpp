@@ -77,7 +77,8 @@ void TqFrameCache::PaintFormFrame()
     const TRect R = P.Iconic() ? TRect{0, 0, width, g.TitleHeight() + 1} : TRect{0, 0, width, form->Height()};
     if (!data->BGChanged)
         return;
-    TakeLookBefore(width, form->Height());
+    // A picture made black for the new size holds nothing of the old one.
+    const bool blank = TakeLookBefore(width, form->Height());
     if (FStateOnlyChange && TakeKeptFrame()) {
         FStateOnlyChange = false;
         FCacheClient = g.CacheClientRect();
@@ -89,7 +90,7 @@ void TqFrameCache::PaintFormFrame()
     ++FPicturesBuilt;
     const bool reserved = TitleKept();
     TBitmap* cache = data->CacheBmp.get();
-    if (!P.Menus().Changed() && reserved && FTitleAreaCopy && FTitleAreaCopy->Width() == width &&
+    if (!blank && !P.Menus().Changed() && reserved && FTitleAreaCopy && FTitleAreaCopy->Width() == width &&
         cache->Height() == form->Height() && g.CH() > 0) {
         BitBlt(cache->Canvas()->Handle(), 0, 0, FTitleAreaCopy->Width(), FTitleAreaCopy->Height(),
                FTitleAreaCopy->Canvas()->Handle(), 0, 0, SRCCOPY);
@@ -361,16 +362,16 @@ void TqFrameCache::CopyLookBefore()
            SRCCOPY);
 }
 
-void TqFrameCache::TakeLookBefore(int Width, int Height)
+bool TqFrameCache::TakeLookBefore(int Width, int Height)
 {
     if (!FLookBeforeIsCache)
-        return;
+        return false;
     FLookBeforeIsCache = false;
     std::unique_ptr<TBitmap>& cache = P.SkinData()->CacheBmp;
     if ((cache->Width() == Width && cache->Height() == Height) || P.Manager() == nullptr ||
         !P.Manager()->IsValidSkinIndex(P.SkinData()->SkinIndex)) {
         CopyLookBefore();
-        return;
+        return false;
     }
     // The new picture goes into the spare bitmap, all black at the new
     // size, as the old size's pixels are not carried over (the picture is
@@ -384,6 +385,7 @@ void TqFrameCache::TakeLookBefore(int Width, int Height)
     }
     next->SetSizeCleared(Width, Height);
     FLookBefore = std::exchange(cache, std::move(next));
+    return true;
 }
 
 HRGN TqFrameCache::ClientLookChange(bool& Whole)

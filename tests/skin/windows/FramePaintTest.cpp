@@ -378,6 +378,20 @@ TEST(FramePaint, TheKeptTitleAreaGivesTheSameTitleAsAFullRebuild)
         gui::PumpFor(30);
         EXPECT_TRUE(fast == titleBand()) << "the title repainted over the kept area equals a full rebuild";
     }
+    // A step that changes the height alone keeps the title's width: the
+    // picture of the new size is built whole all the same, not the title
+    // alone over a picture made black for that size.
+    RECT r{};
+    GetWindowRect(f.Wnd(), &r);
+    SetWindowPos(f.Wnd(), nullptr, 0, 0, r.right - r.left, r.bottom - r.top + 9,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    gui::Settle();
+    TBitmap* cache = p->SkinData()->CacheBmp.get();
+    ASSERT_EQ(r.bottom - r.top + 9, cache->Height());
+    const int client = p->Geometry().ClientOffsetY() + f.Form->ClientHeight() / 2;
+    EXPECT_NE(0u, PixelOf(cache, p->Geometry().FW() / 2, client)) << "the side frame is black";
+    EXPECT_NE(0u, PixelOf(cache, cache->Width() / 2, client)) << "the client background is black";
+    EXPECT_EQ(0, skintest::ScreenDiffersFromCacheOnceShown(p, "kept-title-taller"));
 }
 
 TEST(FramePaint, ASizingFormWithoutBorderStyleGetsARingFromTheCache)
