@@ -98,31 +98,38 @@ void TBitmap::ReleaseCanvasHandle()
         FCanvas->FreeHandle();
 }
 
-int TBitmap::RowBytes() const { return RowBytesOf(FWidth, BytesPerPixel()); }
+int TBitmap::RowBytes() const { return RowBytesOf(FImageWidth, BytesPerPixel()); }
 
-void TBitmap::NewImage(int Width, int Height, TPixelFormat Format, bool KeepPixels)
+void TBitmap::NewImage(int Width, int Height, TPixelFormat Format, bool KeepPixels, int ImageWidth,
+                       int ImageHeight)
 {
     if (Width < 0 || Height < 0)
         throw EInvalidGraphic("Invalid bitmap size");
+    ImageWidth = std::max(ImageWidth, Width);
+    ImageHeight = std::max(ImageHeight, Height);
     const int bpp = Format == TPixelFormat::pf24bit ? 3 : 4;
     TSharedGdiObject image;
+    Byte* imageBits = nullptr;
     Byte* bits = nullptr;
     if (Width > 0 && Height > 0) {
         BITMAPINFO info{};
         info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = Width;
-        info.bmiHeader.biHeight = Height;   // bottom-up, as .bmp files store rows
+        info.bmiHeader.biWidth = ImageWidth;
+        info.bmiHeader.biHeight = ImageHeight;   // bottom-up, as .bmp files store rows
         info.bmiHeader.biPlanes = 1;
         info.bmiHeader.biBitCount = static_cast<WORD>(bpp * 8);
         info.bmiHeader.biCompression = BI_RGB;
         void* p = nullptr;
         image = ShareGdiObject(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &p, nullptr, 0), "a bitmap");
-        bits = static_cast<Byte*>(p);
+        imageBits = static_cast<Byte*>(p);
+        const int newStride = RowBytesOf(ImageWidth, bpp);
+        // Row 0 is the DIB section's top row, as drawing puts it: the
+        // bitmap's bottom row lies above the section's spare rows.
+        bits = imageBits + static_cast<std::size_t>(ImageHeight - Height) * newStride;
         if (KeepPixels && FBits != nullptr) {
             GdiFlush();
             const int oldBpp = BytesPerPixel();
             const int oldStride = RowBytes();
-            const int newStride = RowBytesOf(Width, bpp);
             const int rows = std::min(Height, FHeight);
             const int cols = std::min(Width, FWidth);
             for (int r = 0; r < rows; ++r) {
@@ -140,9 +147,12 @@ void TBitmap::NewImage(int Width, int Height, TPixelFormat Format, bool KeepPixe
     }
     ReleaseCanvasHandle();
     FImage = std::move(image);
+    FImageBits = imageBits;
     FBits = bits;
     FWidth = FImage ? Width : 0;
     FHeight = FImage ? Height : 0;
+    FImageWidth = FImage ? ImageWidth : 0;
+    FImageHeight = FImage ? ImageHeight : 0;
     FFormat = Format;
 }
 
@@ -163,7 +173,11 @@ void TBitmap::Assign(const TPersistent* Source)
     NewImage(b->FWidth, b->FHeight, b->FFormat, false);
     if (FBits != nullptr) {
         GdiFlush();
-        std::memcpy(FBits, b->FBits, static_cast<std::size_t>(RowBytes()) * FHeight);
+        // Row by row: the source's rows may be longer (SetSizeCleared).
+        const std::size_t stride = RowBytes();
+        const std::size_t from = b->RowBytes();
+        for (int r = 0; r < FHeight; ++r)
+            std::memcpy(FBits + r * stride, b->FBits + r * from, stride);
     }
     FTransparent = b->FTransparent;
     FTransparentColor = b->FTransparentColor;
@@ -175,6 +189,26 @@ void TBitmap::SetSize(int Width, int Height)
     if (Width == FWidth && Height == FHeight)
         return;
     NewImage(Width, Height, FFormat, true);
+    Changed();
+}
+
+void TBitmap::SetSizeCleared(int Width, int Height)
+{
+    const auto room = [](int Size) { return (Size + SizeStep - 1) / SizeStep * SizeStep; };
+    const auto holds = [&](int Image, int Size) { return Image >= Size && Image <= room(Size) + SizeStep; };
+    if (Width <= 0 || Height <= 0) {
+        NewImage(0, 0, FFormat, false);
+    } else if (FImage && holds(FImageWidth, Width) && holds(FImageHeight, Height)) {
+        GdiFlush();   // drawing through the canvas may still be queued
+        const std::size_t stride = RowBytes();
+        FBits = FImageBits + static_cast<std::size_t>(FImageHeight - Height) * stride;
+        FWidth = Width;
+        FHeight = Height;
+        std::memset(FBits, 0, stride * static_cast<std::size_t>(Height));
+    } else {
+        // A new DIB section is black already.
+        NewImage(Width, Height, FFormat, false, room(Width), room(Height));
+    }
     Changed();
 }
 
@@ -351,7 +385,8 @@ void TBitmap::LoadFromBytes(const String& Data)
 
 String TBitmap::SaveToBytes()
 {
-    const std::size_t bitsSize = static_cast<std::size_t>(RowBytes()) * FHeight;
+    const std::size_t stride = static_cast<std::size_t>(RowBytesOf(FWidth, BytesPerPixel()));
+    const std::size_t bitsSize = stride * FHeight;
     BITMAPFILEHEADER file{};
     BITMAPINFOHEADER info{};
     file.bfType = BmpSignature;
@@ -370,7 +405,9 @@ String TBitmap::SaveToBytes()
     std::memcpy(data.data() + sizeof file, &info, sizeof info);
     if (bitsSize != 0) {
         GdiFlush();
-        std::memcpy(data.data() + file.bfOffBits, FBits, bitsSize);
+        for (int r = 0; r < FHeight; ++r)
+            std::memcpy(data.data() + file.bfOffBits + r * stride, FBits + r * static_cast<std::size_t>(RowBytes()),
+                        stride);
     }
     return data;
 }

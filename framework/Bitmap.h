@@ -31,6 +31,16 @@ public:
     void SetHeight(int Value) { SetSize(FWidth, Value); }
     // Keeps the pixels that both sizes cover; new pixels are black.
     void SetSize(int Width, int Height);
+    // Every pixel black at the new size, for a picture that is drawn anew
+    // whole at each size (a form's frame picture as the form is resized).
+    // The pixels stay in the DIB section they are in while it holds the
+    // size with less than two steps of SizeStep pixels to spare each way,
+    // and a new one is made with room up to the next step: memory that the
+    // process has not touched yet costs a page fault a page, several times
+    // the drawing of the picture, and a resize moves the size a few pixels
+    // a step. The DIB section (Handle) may then be larger than the bitmap.
+    void SetSizeCleared(int Width, int Height);
+    static constexpr int SizeStep = 64;
     bool Empty() const { return FWidth == 0 || FHeight == 0; }
 
     TPixelFormat PixelFormat() const { return FFormat; }
@@ -38,7 +48,8 @@ public:
     // pixels is dropped or becomes 0).
     void SetPixelFormat(TPixelFormat Value);
     int BytesPerPixel() const { return FFormat == TPixelFormat::pf24bit ? 3 : 4; }
-    // Bytes from one row to the next (rows are padded to 4 bytes).
+    // Bytes from one row to the next (rows are padded to 4 bytes; those of
+    // a DIB section larger than the bitmap are as long as its rows).
     int RowBytes() const;
 
     // Row Row (0 = top) of the pixels, blue-green-red(-alpha) per pixel.
@@ -100,8 +111,10 @@ private:
     friend class TBitmapCanvas;
 
     // Replaces the pixels by a new DIB section of this size and format,
-    // copying the old pixels that fit when KeepPixels is set.
-    void NewImage(int Width, int Height, TPixelFormat Format, bool KeepPixels);
+    // copying the old pixels that fit when KeepPixels is set. The DIB
+    // section is ImageWidth x ImageHeight when larger (SetSizeCleared).
+    void NewImage(int Width, int Height, TPixelFormat Format, bool KeepPixels, int ImageWidth = 0,
+                  int ImageHeight = 0);
     // Reads a packed DIB (header, colour table, bits) into a new image;
     // Bits, when given, is where the pixels start inside the data.
     void LoadFromDib(const Byte* Dib, std::size_t Size, const Byte* Bits);
@@ -112,7 +125,10 @@ private:
     int FHeight = 0;
     TPixelFormat FFormat = TPixelFormat::pf32bit;
     TSharedGdiObject FImage;    // the DIB section; shared with the canvas's memory DC
-    Byte* FBits = nullptr;      // the DIB section's pixels, bottom row first
+    Byte* FImageBits = nullptr; // the DIB section's pixels, its bottom row first
+    int FImageWidth = 0;        // the DIB section's size, at least the bitmap's
+    int FImageHeight = 0;
+    Byte* FBits = nullptr;      // the bitmap's pixels, bottom row first (row 0 is the DIB section's top row)
     bool FTransparent = false;
     TColor FTransparentColor = clDefault;
     std::unique_ptr<TCanvas> FCanvas;

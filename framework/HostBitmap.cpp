@@ -44,6 +44,12 @@ void TBitmap::SetSize(int Width, int Height)
     Changed();
 }
 
+void TBitmap::SetSizeCleared(int Width, int Height)
+{
+    NewImage(Width, Height, FFormat, false);
+    Changed();
+}
+
 void TBitmap::SetPixelFormat(TPixelFormat Value)
 {
     if (Value == FFormat)

@@ -24,6 +24,9 @@ public:
     void SetHeight(int Value) { SetSize(FWidth, Value); }
     // Keeps the pixels that both sizes cover; new pixels are black.
     void SetSize(int Width, int Height);
+    // Every pixel black at the new size (the Windows bitmap keeps its DIB
+    // section for it while that holds the size).
+    void SetSizeCleared(int Width, int Height);
     bool Empty() const { return FWidth == 0 || FHeight == 0; }
 
     TPixelFormat PixelFormat() const { return FFormat; }

@@ -77,7 +77,8 @@ void TqFrameCache::PaintFormFrame()
     const TRect R = P.Iconic() ? TRect{0, 0, width, g.TitleHeight() + 1} : TRect{0, 0, width, form->Height()};
     if (!data->BGChanged)
         return;
-    TakeLookBefore(width, form->Height());
+    // A picture made black for the new size holds nothing of the old one.
+    const bool blank = TakeLookBefore(width, form->Height());
     if (FStateOnlyChange && TakeKeptFrame()) {
         FStateOnlyChange = false;
         FCacheClient = g.CacheClientRect();
@@ -89,7 +90,7 @@ void TqFrameCache::PaintFormFrame()
     ++FPicturesBuilt;
     const bool reserved = TitleKept();
     TBitmap* cache = data->CacheBmp.get();
-    if (!P.Menus().Changed() && reserved && FTitleAreaCopy && FTitleAreaCopy->Width() == width &&
+    if (!blank && !P.Menus().Changed() && reserved && FTitleAreaCopy && FTitleAreaCopy->Width() == width &&
         cache->Height() == form->Height() && g.CH() > 0) {
         BitBlt(cache->Canvas()->Handle(), 0, 0, FTitleAreaCopy->Width(), FTitleAreaCopy->Height(),
                FTitleAreaCopy->Canvas()->Handle(), 0, 0, SRCCOPY);
@@ -103,10 +104,12 @@ void TqFrameCache::PaintFormFrame()
     }
     P.Region().MarkChanged();
     // A picture drawn whole below does not carry the old one's pixels over
-    // into the new size.
+    // into the new size; it stays in the memory it has while that holds it
+    // (a resize moves the size a few pixels a step).
     if (manager->IsValidSkinIndex(data->SkinIndex) && (cache->Width() != width || cache->Height() != form->Height()))
-        cache->SetSize(0, 0);
-    cache->SetSize(width, form->Height());
+        cache->SetSizeCleared(width, form->Height());
+    else
+        cache->SetSize(width, form->Height());
     if (manager->IsValidSkinIndex(data->SkinIndex)) {
         const int state = P.FormActive() ? 1 : 0;
         if (g.CH() > 0)
@@ -359,26 +362,30 @@ void TqFrameCache::CopyLookBefore()
            SRCCOPY);
 }
 
-void TqFrameCache::TakeLookBefore(int Width, int Height)
+bool TqFrameCache::TakeLookBefore(int Width, int Height)
 {
     if (!FLookBeforeIsCache)
-        return;
+        return false;
     FLookBeforeIsCache = false;
     std::unique_ptr<TBitmap>& cache = P.SkinData()->CacheBmp;
     if ((cache->Width() == Width && cache->Height() == Height) || P.Manager() == nullptr ||
         !P.Manager()->IsValidSkinIndex(P.SkinData()->SkinIndex)) {
         CopyLookBefore();
-        return;
+        return false;
     }
-    // The new picture goes into the spare bitmap, emptied first, as the
-    // old size's pixels are not carried over (the picture is drawn whole).
+    // The new picture goes into the spare bitmap, all black at the new
+    // size, as the old size's pixels are not carried over (the picture is
+    // drawn whole); the spare's memory is used again while it holds that.
     std::unique_ptr<TBitmap> next = std::move(FLookSpare);
     if (!next)
         next = std::make_unique<TBitmap>(0, 0, cache->PixelFormat());
-    next->SetSize(0, 0);
-    if (next->PixelFormat() != cache->PixelFormat())
+    if (next->PixelFormat() != cache->PixelFormat()) {
+        next->SetSize(0, 0);
         next->SetPixelFormat(cache->PixelFormat());
+    }
+    next->SetSizeCleared(Width, Height);
     FLookBefore = std::exchange(cache, std::move(next));
+    return true;
 }
 
 HRGN TqFrameCache::ClientLookChange(bool& Whole)

@@ -160,8 +160,9 @@ private:
     void CopyLookBefore();
     // Before the frame is built at Width x Height: the picture kept for the
     // change is taken from the cache, by copy when the size stays, else by
-    // moving the cache there and building into the spare bitmap.
-    void TakeLookBefore(int Width, int Height);
+    // moving the cache there and building into the spare bitmap, black at
+    // the new size (true: nothing of the old picture is in the cache).
+    bool TakeLookBefore(int Width, int Height);
 
     // The client pixels in which two kept pictures differ, found once: an
     // activation change between two states whose pictures are both kept

@@ -61,6 +61,56 @@ TEST(Bitmap, ResizingKeepsThePixelsBothSizesCover)
     EXPECT_EQ(PixelAt(b, 5, 4), clLime);
 }
 
+// A picture drawn anew at each size keeps its DIB section while that holds
+// the new size with less than two steps to spare, and is black all over
+// at the new size either way; the canvas, the scan lines, a copy and the
+// saved file all see the bitmap's own size in the larger section.
+TEST(Bitmap, ClearingToANewSizeKeepsTheImageWhileItHoldsTheSize)
+{
+    constexpr int Step = TBitmap::SizeStep;
+    struct TCase {
+        const char* Name;
+        int Width, Height;
+        bool SameImage;
+    };
+    // From 300 x 200, in a section of 320 x 256.
+    const TCase cases[] = {
+        {"four pixels larger", 304, 204, true},
+        {"four pixels smaller", 296, 196, true},
+        {"wider than the section", 5 * Step + 1, 200, false},
+        {"a third as wide", 100, 200, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TBitmap b(0, 0, TPixelFormat::pf24bit);
+        b.SetSizeCleared(300, 200);
+        PaintCorners(b);
+        const HGDIOBJ image = GetCurrentObject(b.Canvas()->Handle(), OBJ_BITMAP);
+        b.SetSizeCleared(c.Width, c.Height);
+        ASSERT_EQ(c.Width, b.Width());
+        ASSERT_EQ(c.Height, b.Height());
+        EXPECT_EQ(c.SameImage, GetCurrentObject(b.Canvas()->Handle(), OBJ_BITMAP) == image);
+        EXPECT_EQ(0, paint_probe::InkCount(b, clBlack)) << "pixels not black at the new size";
+        PaintCorners(b);
+        EXPECT_EQ(PixelAt(b, 0, 0), clRed);
+        EXPECT_EQ(PixelAt(b, c.Width - 1, 0), clLime);
+        EXPECT_EQ(PixelAt(b, 0, c.Height - 1), clBlue);
+        EXPECT_EQ(PixelAt(b, c.Width - 1, c.Height - 1), RGBToColor(10, 20, 30));
+        EXPECT_EQ(b.TransparentColor(), clBlue);
+        const TBitmapRows rows = b.Rows();
+        EXPECT_EQ(rows[c.Height - 1], b.ScanLine(c.Height - 1));
+        TBitmap copy;
+        copy.Assign(&b);
+        EXPECT_TRUE(SamePixels(b, copy));
+        TBitmap loaded;
+        loaded.LoadFromBytes(b.SaveToBytes());
+        EXPECT_TRUE(SamePixels(b, loaded));
+        b.SetSize(c.Width + 1, c.Height + 1);   // keeps the pixels, as always
+        EXPECT_EQ(PixelAt(b, c.Width - 1, c.Height - 1), RGBToColor(10, 20, 30));
+        EXPECT_EQ(PixelAt(b, c.Width, c.Height), clBlack);
+    }
+}
+
 TEST(Bitmap, ScanLinesRunFromTheTopInBlueGreenRedOrder)
 {
     for (TPixelFormat format : {TPixelFormat::pf24bit, TPixelFormat::pf32bit}) {

@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <set>
 
 #include "ProviderSupport.h"
 #include "framework/Panel.h"
@@ -377,6 +378,20 @@ TEST(FramePaint, TheKeptTitleAreaGivesTheSameTitleAsAFullRebuild)
         gui::PumpFor(30);
         EXPECT_TRUE(fast == titleBand()) << "the title repainted over the kept area equals a full rebuild";
     }
+    // A step that changes the height alone keeps the title's width: the
+    // picture of the new size is built whole all the same, not the title
+    // alone over a picture made black for that size.
+    RECT r{};
+    GetWindowRect(f.Wnd(), &r);
+    SetWindowPos(f.Wnd(), nullptr, 0, 0, r.right - r.left, r.bottom - r.top + 9,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    gui::Settle();
+    TBitmap* cache = p->SkinData()->CacheBmp.get();
+    ASSERT_EQ(r.bottom - r.top + 9, cache->Height());
+    const int client = p->Geometry().ClientOffsetY() + f.Form->ClientHeight() / 2;
+    EXPECT_NE(0u, PixelOf(cache, p->Geometry().FW() / 2, client)) << "the side frame is black";
+    EXPECT_NE(0u, PixelOf(cache, cache->Width() / 2, client)) << "the client background is black";
+    EXPECT_EQ(0, skintest::ScreenDiffersFromCacheOnceShown(p, "kept-title-taller"));
 }
 
 TEST(FramePaint, ASizingFormWithoutBorderStyleGetsARingFromTheCache)
@@ -493,6 +508,31 @@ TEST(FramePaint, AResizeStepPaintsTheFrameOnce)
         EXPECT_EQ(0, skintest::ScreenDiffersFromCacheOnceShown(f.Provider, "step-" + SizeName(size)))
             << "the screen does not show the frame of the new size";
     }
+}
+
+// The steps of a resize draw the frame picture anew in the memory the
+// pictures have (the picture and the copy kept of the one before take
+// turns), not in a new DIB section a step, whose untouched memory costs
+// more than the drawing; the screen shows the picture of each size.
+TEST(FramePaint, ResizeStepsDrawTheFramePictureInTheMemoryItHas)
+{
+    auto manager = ShippedManager("Terracotta");
+    TSkinnedForm f(bsDialog);
+    gui::Settle();
+    const TStepSize steps[] = {{364, 244}, {368, 248}, {372, 252}, {368, 248}, {364, 244}, {361, 247}, {366, 241}};
+    std::set<HGDIOBJ> images;
+    for (const TStepSize& size : steps) {
+        SCOPED_TRACE(SizeName(size));
+        Resize(f.Wnd(), size);
+        gui::Settle();
+        TBitmap* cache = f.Provider->SkinData()->CacheBmp.get();
+        ASSERT_EQ(size.Width, cache->Width());
+        ASSERT_EQ(size.Height, cache->Height());
+        images.insert(GetCurrentObject(cache->Canvas()->Handle(), OBJ_BITMAP));
+        EXPECT_EQ(0, skintest::ScreenDiffersFromCacheOnceShown(f.Provider, "memory-" + SizeName(size)))
+            << "the screen does not show the frame of the new size";
+    }
+    EXPECT_EQ(2u, images.size()) << "DIB sections the frame picture was drawn in over the steps";
 }
 
 // A dialog's thin frame leaves the inner edge of the skin's border inside
