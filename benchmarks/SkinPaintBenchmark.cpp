@@ -1,10 +1,11 @@
 // Painting skins: the cache image of a 1280 x 1024 form section with a
 // gradient, a texture and 50 % transparency over its parent, against GDI
 // filling and copying the same area (FillRect plus BitBlt); the plain fill
-// and the tint of the same area against FillRect; and the pixel blend of
-// two 1280 x 1024 bitmaps against a memcpy of the same bytes. Ratios: how
-// many times the plain operation's time the skin's takes, measured side by
-// side in one run; each row prints its aim and "ABOVE AIM" when it misses.
+// and the tint of the same area against FillRect; the pixel blend of two
+// 1280 x 1024 bitmaps against a memcpy of the same bytes. Ratios: how many
+// times the plain operation's time the skin's takes, measured side by side
+// in one run; each row prints its aim and "ABOVE AIM" when it misses. The
+// section's paint also prints its page faults (PageFaults.h), untimed.
 #include <windows.h>
 
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "benchmarks/PageFaults.h"
 #include "skin/engine/qSkinManager.h"
 #include "skin/engine/paint/zqPixelOps.h"
 #include "skin/engine/paint/qSkinPaint.h"
@@ -93,10 +95,11 @@ int wmain()
     auto parent = NewBitmap24(Width, Height);
     auto cache = NewBitmap24(Width, Height);
     const TRect all = Rect(0, 0, Width, Height);
-    const double skin = MsPerRound(10, [&] {
+    const auto paintSection = [&] {
         PaintSectionWithBorder(section, "PAINTED", MakeCacheInfo(parent.get(), 0, 0), -1, -1, &manager, cache.get(),
                                Point(0, 0), all, 0, true);
-    });
+    };
+    const double skin = MsPerRound(10, paintSection);
     HDC cacheDC = cache->Canvas()->Handle();
     HDC parentDC = parent->Canvas()->Handle();
     HBRUSH brush = CreateSolidBrush(RGB(192, 192, 192));
@@ -106,6 +109,9 @@ int wmain()
         GdiFlush();
     });
     Row("form section cache 1280x1024", skin, "FillRect+BitBlt", gdi, 20);
+    // Untimed: the memory a paint touches that the process had not used.
+    std::printf("form section cache 1280x1024: page faults a paint %.0f\n",
+                benchfaults::FaultsPerRun(10, [&](int) { paintSection(); }));
 
     const double fillRect = MsPerRound(20, [&] {
         FillRect(cacheDC, &all, brush);

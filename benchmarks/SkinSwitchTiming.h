@@ -10,7 +10,9 @@
 // than means. Each ratio is measured side by side in one run and printed
 // with its aim, and "ABOVE AIM" when it misses. Untimed runs beside them
 // count, per window, the paints of one switch and the skin command
-// messages of one full repaint (links on every window, never while timing).
+// messages of one full repaint (links on every window, never while timing),
+// and the process's page faults of a switch, a repaint, a resize step and a
+// message box (see PageFaults.h).
 
 #include <windows.h>
 
@@ -23,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "benchmarks/PageFaults.h"
 #include "framework/Application.h"
 #include "framework/Exception.h"
 #include "framework/FileDialogs.h"
@@ -207,6 +210,12 @@ inline void ReportSkinSwitch(const char* Program, TCustomForm* Main, TqSkinManag
                 phaseMs(&TSwitchPhases::Thawed, &TSwitchPhases::Returned),
                 phaseMs(&TSwitchPhases::Returned, &TSwitchPhases::Painted));
 
+    const double faults = benchfaults::FaultsPerRun(static_cast<int>(Skins.size()) * 2, [&](int Run) {
+        Manager->SetSkinName(Skins[static_cast<std::size_t>(Run) % Skins.size()]);
+        PaintPending(wnd);
+    });
+    std::printf("%s:   page faults a switch %.0f\n", Program, faults);
+
     // One more switch, untimed, its paints counted per window.
     skintest::TWindowMessageCounter counter;
     Manager->SetSkinName(Skins[10 % Skins.size()]);
@@ -305,6 +314,25 @@ inline std::pair<double, double> SkinnedAndPlain(TCustomForm* Main, TqSkinManage
     }
     PaintPending(Main->Handle());
     return {Median(skinned), Median(plain)};
+}
+
+// The page faults of Runs runs of Work, per run, with the skin on and then
+// with Manager off: untimed runs after the timed ones, so that what stays
+// in use from run to run is in use already.
+inline std::pair<double, double> FaultsSkinnedAndPlain(TCustomForm* Main, TqSkinManager* Manager, int Runs,
+                                                       const std::function<void(int Run)>& Work)
+{
+    double counted[2] = {};
+    int side = 0;
+    SkinnedAndPlain(
+        Main, Manager,
+        [&] {
+            counted[side] = benchfaults::FaultsPerRun(Runs, Work);
+            side = 1 - side;
+            return 0.0;
+        },
+        1);
+    return {counted[0], counted[1]};
 }
 
 // The thread's visible system dialog (a message box, a file dialog) that
@@ -547,6 +575,11 @@ inline void ReportMessageBox(const char* Program, TCustomForm* Main, TqSkinManag
                 "unskinned %6.1f ms, ratio %5.2f (aim <= 1.5%s)\n",
                 Program, skinned.Open, plain.Open, skinned.Open / plain.Open, AboveAim(skinned.Open / plain.Open > 1.5),
                 skinned.Close, plain.Close, skinned.Close / plain.Close, AboveAim(skinned.Close / plain.Close > 1.5));
+    // MessageBoxMs opens the box 9 times.
+    const auto [skinnedFaults, plainFaults] =
+        FaultsSkinnedAndPlain(Main, Manager, 1, [&](int) { MessageBoxMs(Program, Main); });
+    std::printf("%s:   page faults a message box opened and closed skinned %.0f, unskinned %.0f\n", Program,
+                skinnedFaults / 9, plainFaults / 9);
 }
 
 // One full repaint of Main with every control drawn from the skin against
@@ -576,6 +609,12 @@ inline void ReportPaintRatio(const char* Program, TCustomForm* Main, TqSkinManag
     std::printf("%s: full repaint of the main window skinned %6.1f ms, with the skin off %6.1f ms, ratio %5.2f"
                 " (aim <= 1.1%s)\n",
                 Program, skinned, plain, skinned / plain, AboveAim(skinned / plain > 1.1));
+    const auto [skinnedFaults, plainFaults] = FaultsSkinnedAndPlain(Main, Manager, 5, [&](int) {
+        RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        PaintPending(wnd);
+    });
+    std::printf("%s:   page faults a full repaint skinned %.0f, with the skin off %.0f\n", Program, skinnedFaults,
+                plainFaults);
 }
 
 // Shows a menu Runs times, untimed (Show shows it once and returns once it
@@ -707,6 +746,15 @@ inline void ReportResizeStep(const char* Program, TCustomForm* Main, TqSkinManag
                 "WM_PAINT %.1f / %.1f, child windows' WM_PAINT %.1f / %.1f\n",
                 Program, counted[0].FramePainted, counted[1].FramePainted, counted[0].NcPaint, counted[1].NcPaint,
                 counted[0].Paint, counted[1].Paint, counted[0].ChildPaint, counted[1].ChildPaint);
+    RECT r{};
+    GetWindowRect(Main->Handle(), &r);
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    const auto [skinnedFaults, plainFaults] = FaultsSkinnedAndPlain(Main, Manager, 8, [&](int Run) {
+        const int grow = Run % 2 == 0 ? 4 : 0;
+        SetWindowPos(Main->Handle(), nullptr, 0, 0, w + grow, h + grow, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        PaintPending(Main->Handle());
+    });
+    std::printf("%s:   page faults a step skinned %.0f, unskinned %.0f\n", Program, skinnedFaults, plainFaults);
 }
 
 // The title-bar menu (a right click on the caption) shown until it has
