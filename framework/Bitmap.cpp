@@ -192,24 +192,49 @@ void TBitmap::SetSize(int Width, int Height)
     Changed();
 }
 
+namespace {
+
+int RoomFor(int Size) { return (Size + TBitmap::SizeStep - 1) / TBitmap::SizeStep * TBitmap::SizeStep; }
+
+} // namespace
+
+bool TBitmap::ImageFits(int Width, int Height) const
+{
+    const auto holds = [](int Image, int Size) { return Image >= Size && Image <= RoomFor(Size) + SizeStep; };
+    return FImage && holds(FImageWidth, Width) && holds(FImageHeight, Height);
+}
+
 void TBitmap::SetSizeCleared(int Width, int Height)
 {
-    const auto room = [](int Size) { return (Size + SizeStep - 1) / SizeStep * SizeStep; };
-    const auto holds = [&](int Image, int Size) { return Image >= Size && Image <= room(Size) + SizeStep; };
-    if (Width <= 0 || Height <= 0) {
+    if (Width <= 0 || Height <= 0)
         NewImage(0, 0, FFormat, false);
-    } else if (FImage && holds(FImageWidth, Width) && holds(FImageHeight, Height)) {
-        GdiFlush();   // drawing through the canvas may still be queued
-        const std::size_t stride = RowBytes();
-        FBits = FImageBits + static_cast<std::size_t>(FImageHeight - Height) * stride;
-        FWidth = Width;
-        FHeight = Height;
-        std::memset(FBits, 0, stride * static_cast<std::size_t>(Height));
-    } else {
-        // A new DIB section is black already.
-        NewImage(Width, Height, FFormat, false, room(Width), room(Height));
-    }
+    else if (ImageFits(Width, Height))
+        ClearInImage(Width, Height);
+    else
+        NewImage(Width, Height, FFormat, false, RoomFor(Width), RoomFor(Height));   // black already
     Changed();
+}
+
+void TBitmap::SetSizeClearedKeepingImage(int Width, int Height)
+{
+    if (Width <= 0 || Height <= 0)
+        NewImage(0, 0, FFormat, false);
+    else if (FImage && FImageWidth >= Width && FImageHeight >= Height)
+        ClearInImage(Width, Height);
+    else
+        NewImage(Width, Height, FFormat, false, std::max(FImageWidth, RoomFor(Width)),
+                 std::max(FImageHeight, RoomFor(Height)));
+    Changed();
+}
+
+void TBitmap::ClearInImage(int Width, int Height)
+{
+    GdiFlush();   // drawing through the canvas may still be queued
+    const std::size_t stride = RowBytes();
+    FBits = FImageBits + static_cast<std::size_t>(FImageHeight - Height) * stride;
+    FWidth = Width;
+    FHeight = Height;
+    std::memset(FBits, 0, stride * static_cast<std::size_t>(Height));
 }
 
 void TBitmap::SetPixelFormat(TPixelFormat Value)

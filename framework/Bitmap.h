@@ -41,6 +41,15 @@ public:
     // a step. The DIB section (Handle) may then be larger than the bitmap.
     void SetSizeCleared(int Width, int Height);
     static constexpr int SizeStep = 64;
+    // Whether SetSizeCleared keeps the DIB section for this size.
+    bool ImageFits(int Width, int Height) const;
+    // The same for a picture used at many sizes in turn (the skin painter's
+    // scratch pictures): the DIB section is kept whenever it holds the size,
+    // however much larger it is, and a new one holds both the size and the
+    // old section, with room up to the next step. The owner decides when
+    // the section has been too large for long enough (SetSizeCleared then
+    // gives it one that fits).
+    void SetSizeClearedKeepingImage(int Width, int Height);
     bool Empty() const { return FWidth == 0 || FHeight == 0; }
 
     TPixelFormat PixelFormat() const { return FFormat; }
@@ -118,6 +127,9 @@ private:
     // Reads a packed DIB (header, colour table, bits) into a new image;
     // Bits, when given, is where the pixels start inside the data.
     void LoadFromDib(const Byte* Dib, std::size_t Size, const Byte* Bits);
+    // The bitmap Width x Height and black in the top rows of the DIB
+    // section it has, which must hold that size.
+    void ClearInImage(int Width, int Height);
     void ReleaseCanvasHandle();
     void Changed();
 

@@ -13,6 +13,7 @@
 #include "skin/engine/zqAnimEffects.h"
 #include "skin/engine/qConst.h"
 #include "skin/engine/paint/qControlTree.h"
+#include "skin/engine/paint/qSkinPaint.h"
 #include "skin/engine/qSkinBroadcasts.h"
 #include "skin/engine/qSkinMessageGuard.h"
 #include "skin/engine/qSkinOptions.h"
@@ -142,6 +143,7 @@ TqSkinManager::~TqSkinManager()
     FHooks->UnhookApplicationWindow();
     if (TheDefaultManager == this)
         TheDefaultManager = nullptr;
+    TqScratchStore::FreeAll();
 }
 
 void TqSkinManager::Loaded()

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "framework/Codepage.h"
 #include "skin/engine/paint/qGradient.h"
@@ -29,6 +30,14 @@ TCacheInfo Shifted(TCacheInfo CI, TPoint Offset)
     CI.Y += Offset.y;
     return CI;
 }
+
+// The scratch pictures of the section painters: a gradient over a texture
+// (PaintPlain), the colour and texture under a section's transparency
+// (PaintBackground, holding PaintPlain's), a section painted for a DC
+// (PaintSectionToDC, holding both).
+TqScratchStore GradientScratch;
+TqScratchStore TransparencyScratch;
+TqScratchStore SectionToDCScratch;
 
 // Fills R of a bitmap with a colour through the pixel memory (no GDI
 // objects): an included-edge tint that keeps nothing of the pixels.
@@ -118,7 +127,7 @@ void PaintPlain(TBitmap* Bmp, TRect P, const TStateLook& Look, const TTexture& T
     if (Look.Gradient > 0) {
         const bool bands = !Look.Bands->empty();
         if (textured) {
-            auto tmp = NewBitmap24(RectWidth(P), RectHeight(P));
+            const TqScratchPicture tmp(GradientScratch, RectWidth(P), RectHeight(P));
             const TRect whole = Rect(0, 0, RectWidth(P), RectHeight(P));
             if (bands)
                 PaintGradient(tmp.get(), whole, *Look.Bands, 0);
@@ -176,7 +185,7 @@ void PaintBackground(const TqSkinModel& Skin, int SectionIndex, const String& Na
         if (Bmp != CI.Bmp)
             ShowParent(Bmp, R, CI, Offset, Rules.UseExchange);
     } else {
-        auto tmp = NewBitmap24(RectWidth(R), RectHeight(R));
+        const TqScratchPicture tmp(TransparencyScratch, RectWidth(R), RectHeight(R));
         const TRect whole = Rect(0, 0, RectWidth(R), RectHeight(R));
         PaintPlain(tmp.get(), whole, look, texture, Shifted(maskCache, Point(R.left, R.top)), Rules.UseExchange);
         if (Bmp != CI.Bmp)
@@ -331,7 +340,7 @@ void PaintSectionToDC(int SectionIndex, const String& SectionName, const TCacheI
     Manager = ManagerOrDefault(Manager);
     if (IsEmptyRect(R) || R.left < 0 || R.top < 0 || !Manager || !Manager->IsValidSkinIndex(SectionIndex))
         return;
-    auto tmp = NewBitmap24(RectWidth(R), RectHeight(R));
+    const TqScratchPicture tmp(SectionToDCScratch, RectWidth(R), RectHeight(R));
     PaintSectionWithBorder(SectionIndex, SectionName, CI, -1, -1, Manager, tmp.get(), Offset,
                            Rect(0, 0, RectWidth(R), RectHeight(R)), State, FillCentre);
     BitBlt(DC, R.left, R.top, RectWidth(R), RectHeight(R), tmp->Canvas()->Handle(), 0, 0, SRCCOPY);
@@ -819,5 +828,64 @@ std::unique_ptr<TBitmap> NewBitmap32(int Width, int Height)
 std::unique_ptr<TBitmap> NewBitmap24Like(TBitmap* Bmp)
 {
     return NewBitmap24(Bmp ? Bmp->Width() : 0, Bmp ? Bmp->Height() : 0);
+}
+
+namespace {
+
+// Every scratch store that exists.
+std::vector<TqScratchStore*>& ScratchStores()
+{
+    static std::vector<TqScratchStore*> stores;
+    return stores;
+}
+
+} // namespace
+
+TqScratchStore::TqScratchStore() { ScratchStores().push_back(this); }
+
+TqScratchStore::~TqScratchStore()
+{
+    auto& stores = ScratchStores();
+    stores.erase(std::remove(stores.begin(), stores.end(), this), stores.end());
+}
+
+void TqScratchStore::FreeAll()
+{
+    for (TqScratchStore* store : ScratchStores())
+        if (!store->FLent) {
+            store->FKept.reset();
+            store->FLooseUses = 0;
+        }
+}
+
+TqScratchPicture::TqScratchPicture(TqScratchStore& Store, int Width, int Height)
+{
+    if (Store.FLent || Width <= 0 || Height <= 0) {
+        FOwn = NewBitmap24(Width, Height);
+        FPicture = FOwn.get();
+        return;
+    }
+    if (!Store.FKept)
+        Store.FKept = NewBitmap24(0, 0);
+    TBitmap* kept = Store.FKept.get();
+    kept->SetSizeClearedKeepingImage(Width, Height);
+    if (kept->ImageFits(Width, Height)) {
+        Store.FLooseUses = 0;
+    } else if (++Store.FLooseUses >= TqScratchStore::LooseUsesBeforeShrink) {
+        Store.FLooseUses = 0;
+        kept->SetSizeCleared(Width, Height);
+    }
+    // As a new picture has them.
+    kept->SetTransparent(false);
+    kept->SetTransparentColor(clDefault);
+    Store.FLent = true;
+    FStore = &Store;
+    FPicture = kept;
+}
+
+TqScratchPicture::~TqScratchPicture()
+{
+    if (FStore)
+        FStore->FLent = false;
 }
 

@@ -114,5 +114,58 @@ void FadeRectToColor(TBitmap* Bmp, TRect R, int Percent, int Radius, int Steps, 
 std::unique_ptr<TBitmap> NewBitmap24(int Width, int Height);
 std::unique_ptr<TBitmap> NewBitmap32(int Width, int Height);
 std::unique_ptr<TBitmap> NewBitmap24Like(TBitmap* Bmp);
+
+// Where one kind of scratch picture is kept between paints (see
+// TqScratchPicture): one 24-bit picture, lent to one use at a time.
+class TqScratchStore {
+public:
+    TqScratchStore();
+    ~TqScratchStore();
+    TqScratchStore(const TqScratchStore&) = delete;
+    TqScratchStore& operator=(const TqScratchStore&) = delete;
+
+    // Frees the kept picture of every store whose picture is not lent (a
+    // skin manager that goes frees them: they were kept for its paints).
+    static void FreeAll();
+    // The uses in a row for which the kept picture's memory is larger than
+    // SetSizeCleared would keep (more than two size steps to spare) before
+    // it is made again near the size asked for: a large paint that comes
+    // back among many small ones keeps its memory, one that stopped coming
+    // gives it back.
+    static constexpr int LooseUsesBeforeShrink = 128;
+
+private:
+    friend class TqScratchPicture;
+    std::unique_ptr<TBitmap> FKept;
+    bool FLent = false;
+    int FLooseUses = 0;
+};
+
+// A 24-bit picture, black at Width x Height, for one step of a paint (a
+// section's colour and texture under its transparency, a gradient over a
+// texture, a section painted for a DC): the picture of Store, whose memory
+// stays for the next use of that kind, since memory that the process has
+// not touched yet costs a page fault a page, under Wine several times the
+// painting of it. While Store's picture is lent (a use of the same kind
+// inside this one), the inner use gets a new picture of its own. The kept
+// picture's DIB section may be larger than the picture (TBitmap::
+// SetSizeClearedKeepingImage), and its canvas keeps the pens, brushes and
+// fonts the last use chose: a use draws through its pixels, or chooses what
+// it draws with.
+class TqScratchPicture {
+public:
+    TqScratchPicture(TqScratchStore& Store, int Width, int Height);
+    ~TqScratchPicture();
+    TqScratchPicture(const TqScratchPicture&) = delete;
+    TqScratchPicture& operator=(const TqScratchPicture&) = delete;
+
+    TBitmap* get() const { return FPicture; }
+    TBitmap* operator->() const { return FPicture; }
+
+private:
+    TqScratchStore* FStore = nullptr;   // null while the picture is one of its own
+    std::unique_ptr<TBitmap> FOwn;
+    TBitmap* FPicture = nullptr;
+};
 constexpr TColor StripHighByte(TColor Value) { return Value & 0x00FFFFFF; }
 // MixColors is the framework's (framework/Graphics.h).
