@@ -122,13 +122,19 @@ TEST_F(Bars, HintsShowWhenTheMouseRestsOverTheirControls)
             at = POINT{c.Control->Left() + at.x, c.Control->Top() + at.y};
         ClientToScreen(c.Wnd, &at);
         gui::MoveMouseTo(at);
+        // The control is also told of the move itself now and then, in case
+        // the warp's own move went elsewhere; not at every pass: each move
+        // starts the tool tip's wait for a resting mouse again, and passes
+        // shorter than that wait would never let the hint show.
+        DWORD lastMove = GetTickCount() - 1000;
         const bool shown = gui::PumpUntil(
             [&] {
-                // Wine delivers the warp as one move: the control sees it
-                // again each pass, as a resting mouse's moves would come.
-                POINT client = at;
-                ScreenToClient(c.Wnd, &client);
-                SendMessageW(c.Wnd, WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
+                if (GetTickCount() - lastMove >= 250) {
+                    POINT client = at;
+                    ScreenToClient(c.Wnd, &client);
+                    SendMessageW(c.Wnd, WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
+                    lastMove = GetTickCount();
+                }
                 return IsWindowVisible(tip) != FALSE;
             },
             3000);
