@@ -18,14 +18,48 @@ TMessage MakeMessage(UINT Msg, WPARAM WParam, LPARAM LParam, LRESULT Result)
     return TMessage{Msg, WParam, LParam, Result};
 }
 
+namespace {
+
+// The non-client metrics as the system last told them; -1: not asked yet.
+struct TKeptNonClientMetrics {
+    int CaptionFontHeight = -1;
+    int CaptionHeight = -1;
+    int SmallCaptionHeight = -1;
+};
+
+TKeptNonClientMetrics& KeptNonClientMetrics()
+{
+    static TKeptNonClientMetrics kept;
+    return kept;
+}
+
+}   // namespace
+
 int CaptionFontHeight()
 {
+    int& kept = KeptNonClientMetrics().CaptionFontHeight;
+    if (kept != -1)
+        return kept;
     // The whole structure: Wine's call writes all of it whatever cbSize says.
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof(metrics);
     if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0))
         return 0;
-    return metrics.lfCaptionFont.lfHeight;
+    kept = metrics.lfCaptionFont.lfHeight;
+    return kept;
+}
+
+int SystemCaptionHeight(bool Small)
+{
+    int& kept = Small ? KeptNonClientMetrics().SmallCaptionHeight : KeptNonClientMetrics().CaptionHeight;
+    if (kept == -1)
+        kept = GetSystemMetrics(Small ? SM_CYSMCAPTION : SM_CYCAPTION);
+    return kept;
+}
+
+void ForgetNonClientMetrics()
+{
+    KeptNonClientMetrics() = TKeptNonClientMetrics{};
 }
 
 TOwnedIcon GetShellIcon(const String& FileName, UINT Flags)

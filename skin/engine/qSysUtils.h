@@ -17,6 +17,14 @@ TMessage MakeMessage(UINT Msg, WPARAM WParam, LPARAM LParam, LRESULT Result);
 // The lfHeight of the caption font of the non-client metrics; 0 when the
 // system cannot tell.
 int CaptionFontHeight();
+// The caption's height, GetSystemMetrics(SM_CYCAPTION), or with Small that
+// of a tool window's caption (SM_CYSMCAPTION).
+int SystemCaptionHeight(bool Small);
+// The two above are asked of the system once and kept until this is called
+// (a WM_SETTINGCHANGE): under Wine each question measures the caption and
+// menu fonts anew, each selected into the display DC and back, and a
+// skinned form asked for the caption's height a dozen times a resize step.
+void ForgetNonClientMetrics();
 
 struct TIconDeleter {
     void operator()(HICON Icon) const { DestroyIcon(Icon); }

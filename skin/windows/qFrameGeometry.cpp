@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "skin/engine/qSysUtils.h"
 #include "skin/windows/qSkinProvider.h"
 
 int TqFrameGeometry::IconSize(int H)
@@ -48,7 +49,7 @@ int TqFrameGeometry::CH() const
     const HWND wnd = P.FormWnd();
     if (!Framed() || wnd == nullptr || (GetWindowLongPtrW(wnd, GWL_STYLE) & WS_CAPTION) != WS_CAPTION)
         return 0;
-    return GetSystemMetrics(P.Form()->BorderStyle() == bsToolWindow ? SM_CYSMCAPTION : SM_CYCAPTION);
+    return SystemCaptionHeight(P.Form()->BorderStyle() == bsToolWindow);
 }
 
 int TqFrameGeometry::FormWidth() const

@@ -3,7 +3,9 @@
 // caption's thickness for the form's border style, the title bar, the
 // client area's place in the window (and so in the frame cache) and the
 // title icon's rectangle. Everything is read from the form and its window
-// as they are now; the geometry keeps nothing of its own.
+// as they are now; the geometry keeps nothing of its own (the caption's
+// height is the system's, kept until a setting changes: see
+// SystemCaptionHeight).
 
 #include "framework/Form.h"
 #include "skin/engine/qMaskData.h"

@@ -15,6 +15,7 @@
 #include "skin/engine/qSkinManager.h"
 #include "skin/engine/paint/qShowCover.h"
 #include "skin/engine/paint/qSkinPaint.h"
+#include "skin/engine/qSysUtils.h"
 #include "skin/windows/zqCtrlAdapter.h"
 #include "skin/windows/qMDIForm.h"
 #include "skin/windows/qSkinProvider.h"
@@ -23,6 +24,10 @@
 
 void TqProviderMessages::Dispatch(TMessage& M)
 {
+    // The caption metrics kept for the frame may have changed: asked again
+    // before anything here measures the frame, skinned or not.
+    if (M.Msg == WM_SETTINGCHANGE)
+        ForgetNonClientMetrics();
     if (P.Form() == nullptr) {
         P.CallPrevious(M);
         return;

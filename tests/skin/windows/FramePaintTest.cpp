@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -19,6 +20,7 @@
 #include "framework/WindowHooks.h"
 #include "skin/engine/paint/qControlTree.h"
 #include "skin/engine/paint/qSkinPaint.h"
+#include "skin/engine/qSysUtils.h"
 #include "tests/graphics/PaintProbe.h"
 
 using namespace providertest;
@@ -128,6 +130,45 @@ TEST(FramePaint, ACaptionChangeRepaintsTheSkinnedFrame)
     EXPECT_TRUE(gui::PumpUntil([&] { return ScreenDiffersFromCache(f.Provider) == 0; }))
         << ScreenDiffersFromCache(f.Provider) << " pixels of the frame on the screen differ from the cache";
     EXPECT_EQ(0, GetWindowLongPtrW(f.Wnd(), GWL_STYLE) & WS_SYSMENU) << "no platform caption buttons";
+}
+
+// The caption's height and the caption font's height are the system's,
+// kept from one question to the next: a change of the non-client metrics
+// (WM_SETTINGCHANGE) reaches the skinned frame's geometry at once, for a
+// form's caption and for a tool window's small one, and so does the change
+// back.
+TEST(FramePaint, TheFrameTakesTheCaptionMetricsOfASettingChange)
+{
+    auto manager = ShippedManager("Clearwater");
+    NONCLIENTMETRICSW was{};
+    was.cbSize = sizeof(was);
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(was), &was, 0));
+    const auto set = [](NONCLIENTMETRICSW Metrics) {
+        return SystemParametersInfoW(SPI_SETNONCLIENTMETRICS, sizeof(Metrics), &Metrics,
+                                     SPIF_UPDATEINIFILE | SPIF_SENDCHANGE) != FALSE;
+    };
+    struct TPutBack {
+        std::function<void()> Run;
+        ~TPutBack() { Run(); }
+    } putBack{[&] { set(was); }};
+    NONCLIENTMETRICSW taller = was;
+    taller.iCaptionHeight += 7;
+    taller.iSmCaptionHeight += 7;
+    taller.lfCaptionFont.lfHeight += taller.lfCaptionFont.lfHeight < 0 ? -2 : 2;
+    for (const auto& [style, metric] : {std::pair{bsSizeable, SM_CYCAPTION}, std::pair{bsToolWindow, SM_CYSMCAPTION}}) {
+        SCOPED_TRACE(style == bsToolWindow ? "tool window" : "sizeable");
+        TSkinnedForm f(style);
+        const int before = GetSystemMetrics(metric);
+        EXPECT_EQ(before, f.Provider->Geometry().CH());
+        EXPECT_EQ(was.lfCaptionFont.lfHeight, CaptionFontHeight());
+        ASSERT_TRUE(set(taller));
+        ASSERT_NE(before, GetSystemMetrics(metric)) << "the system took the taller caption";
+        EXPECT_EQ(GetSystemMetrics(metric), f.Provider->Geometry().CH());
+        EXPECT_EQ(taller.lfCaptionFont.lfHeight, CaptionFontHeight());
+        ASSERT_TRUE(set(was));
+        EXPECT_EQ(before, f.Provider->Geometry().CH());
+        EXPECT_EQ(was.lfCaptionFont.lfHeight, CaptionFontHeight());
+    }
 }
 
 // An activation that comes while the form's redraw is off (its window
