@@ -14,6 +14,12 @@ namespace {
 // each copy (most of what a skinned repaint costs beyond a plain one).
 constexpr TPixelFormat CacheFormat = TPixelFormat::pf32bit;
 
+// The picture a group box's frame is painted in before it goes into the
+// cache below the caption's half: kept from one cache build to the next
+// (every group box is built anew at a skin change), as a new picture of
+// nearly the whole box has each of its pages faulted in by its first paint.
+TqScratchStore FrameScratch;
+
 void SelectWindowFont(TCanvas* Canvas, TqCommonData* Data, HWND Wnd)
 {
     if (Data->OwnerControl != nullptr)
@@ -76,7 +82,7 @@ void TzqGroupBoxWnd::BuildCache()
     const int top = captionHeight / 2;
     const TPoint offset{OffsetInParent.x - parent.X, OffsetInParent.y - parent.Y + top};
     if (top < WindowSize.y) {
-        auto frame = NewBitmap24(WindowSize.x, WindowSize.y - top);
+        const TqScratchPicture frame(FrameScratch, WindowSize.x, WindowSize.y - top);
         PaintControlSection(SkinData, parent, true, true, frame.get(), offset,
                             Rect(0, 0, frame->Width(), frame->Height()), 0);
         BitBlt(cache->Canvas()->Handle(), 0, top, frame->Width(), frame->Height(), frame->Canvas()->Handle(), 0, 0,

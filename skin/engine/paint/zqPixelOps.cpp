@@ -127,33 +127,6 @@ void ForIncluded(const View& S, TRect Q, int X, int Y, const View& D, F Body)
     });
 }
 
-// D := (D * Keep + S * Take + 127) shr 8 over N bytes of two rows that do
-// not overlap, Keep + Take = 255: sixteen bytes at a time in 16-bit lanes
-// (255 * 255 + 127 fits), the rest one by one.
-void BlendBytes(Byte* D, const Byte* S, int N, std::uint16_t Keep, std::uint16_t Take)
-{
-    int b = 0;
-#if defined(__SSE2__)
-    const __m128i keep = _mm_set1_epi16(static_cast<short>(Keep));
-    const __m128i take = _mm_set1_epi16(static_cast<short>(Take));
-    const __m128i round = _mm_set1_epi16(127);
-    const __m128i zero = _mm_setzero_si128();
-    const auto half = [&](__m128i Dh, __m128i Sh) {
-        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(Dh, keep), _mm_mullo_epi16(Sh, take)), round),
-                              8);
-    };
-    for (; b + 16 <= N; b += 16) {
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(D + b));
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(S + b));
-        const __m128i low = half(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(s, zero));
-        const __m128i high = half(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(s, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(D + b), _mm_packus_epi16(low, high));
-    }
-#endif
-    for (; b < N; ++b)
-        D[b] = static_cast<Byte>((D[b] * Keep + S[b] * Take + 127) >> 8);
-}
-
 // The nearest whole number to N / D (D > 0), halves to even: what
 // std::nearbyint gives for the quotient in the default rounding mode.
 long long DivideRoundingEven(long long N, long long D)
@@ -311,6 +284,69 @@ void TintRows(const View& V, const TRect& R, int Percent, const Byte* Bgr)
     const int n = (R.right - R.left + 1) * V.Bpp;
     for (int y = R.top; y <= R.bottom; ++y)
         TintRun(V.At(R.left, y), n, f);
+}
+
+// D := (D * Keep + S * Take + 127) shr 8 over N bytes of two rows that do
+// not overlap, Keep + Take = 255, in 16-bit lanes (255 * 255 + 127 fits).
+// The even bytes of a pair of lanes are masked out and the odd ones shifted
+// down, so no unpacking and packing is needed: the even result is the sum's
+// high byte shifted down, the odd one the sum's high byte left where it is.
+// 32 bytes at a time where the processor has AVX2, then 16, then the rest
+// one by one.
+#if defined(PIXELOPS_AVX2)
+__attribute__((target("avx2"))) int BlendBlocks32(Byte* D, const Byte* S, int N, std::uint16_t Keep,
+                                                  std::uint16_t Take)
+{
+    const __m256i keep = _mm256_set1_epi16(static_cast<short>(Keep));
+    const __m256i take = _mm256_set1_epi16(static_cast<short>(Take));
+    const __m256i round = _mm256_set1_epi16(127);
+    const __m256i low = _mm256_set1_epi16(0x00FF);
+    const __m256i high = _mm256_set1_epi16(static_cast<short>(0xFF00));
+    int b = 0;
+    for (; b + 32 <= N; b += 32) {
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(D + b));
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S + b));
+        const __m256i even = _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(d, low), keep),
+                                                               _mm256_mullo_epi16(_mm256_and_si256(s, low), take)),
+                                              round);
+        const __m256i odd = _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(d, 8), keep),
+                                                              _mm256_mullo_epi16(_mm256_srli_epi16(s, 8), take)),
+                                             round);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(D + b),
+                            _mm256_or_si256(_mm256_srli_epi16(even, 8), _mm256_and_si256(odd, high)));
+    }
+    return b;
+}
+#endif
+
+void BlendBytes(Byte* D, const Byte* S, int N, std::uint16_t Keep, std::uint16_t Take)
+{
+    int b = 0;
+#if defined(PIXELOPS_AVX2)
+    if (HasAvx2())
+        b = BlendBlocks32(D, S, N, Keep, Take);
+#endif
+#if defined(__SSE2__)
+    const __m128i keep = _mm_set1_epi16(static_cast<short>(Keep));
+    const __m128i take = _mm_set1_epi16(static_cast<short>(Take));
+    const __m128i round = _mm_set1_epi16(127);
+    const __m128i low = _mm_set1_epi16(0x00FF);
+    const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF00));
+    for (; b + 16 <= N; b += 16) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(D + b));
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(S + b));
+        const __m128i even = _mm_add_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(d, low), keep), _mm_mullo_epi16(_mm_and_si128(s, low), take)),
+            round);
+        const __m128i odd = _mm_add_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(_mm_srli_epi16(d, 8), keep), _mm_mullo_epi16(_mm_srli_epi16(s, 8), take)),
+            round);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(D + b),
+                         _mm_or_si128(_mm_srli_epi16(even, 8), _mm_and_si128(odd, high)));
+    }
+#endif
+    for (; b < N; ++b)
+        D[b] = static_cast<Byte>((D[b] * Keep + S[b] * Take + 127) >> 8);
 }
 
 void FillRows(const View& V, TRect R, const Byte* Bgr)

@@ -4,6 +4,9 @@
 // skin over a parent whose cache is one known colour.
 #include <commctrl.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "ControlsHarness.h"
 #include "framework/GroupBox.h"
 #include "framework/Label.h"
@@ -11,6 +14,7 @@
 #include "framework/RadioButton.h"
 #include "framework/CheckBox.h"
 #include "skin/engine/paint/qControlTree.h"
+#include "skin/engine/paint/qSkinPaint.h"
 #include "skin/windows/zqBtnWnd.h"
 #include "skin/windows/zqCheckBoxWnd.h"
 #include "skin/windows/zqGroupBoxWnd.h"
@@ -488,6 +492,46 @@ TEST_F(SimpleControls, GripSizesFromTheCornerAndGroupBoxTellsItsCaptionHeight)
     const TRect caption = box->CaptionRect();
     EXPECT_GT(caption.bottom - caption.top, 6);
     EXPECT_EQ(caption.bottom - caption.top, SendSkinCommand(group, scmGetCaptionHeight, 0));
+}
+
+// The pixels of a picture, row by row.
+std::vector<TColor> PixelsOf(TBitmap& B)
+{
+    std::vector<TColor> pixels;
+    for (int y = 0; y < B.Height(); ++y)
+        for (int x = 0; x < B.Width(); ++x)
+            pixels.push_back(paint_probe::PixelAt(B, x, y));
+    return pixels;
+}
+
+TEST_F(SimpleControls, AGroupBoxBuiltAfterALargerOneLooksAsBuiltFirst)
+{
+    // The group boxes' frames are painted in turn in one kept picture: a
+    // box built after a larger one, in that one's memory, comes out as it
+    // does in a picture of its own.
+    HWND large = Child(L"BUTTON", L"Extender", BS_GROUPBOX, 5, 5, 250, 280);
+    HWND small = Child(L"BUTTON", L"Extender", BS_GROUPBOX, 262, 10, 150, 80);
+    auto* largeBox = Skin<TzqGroupBoxWnd>(large, "GROUPBOX");
+    auto* smallBox = Skin<TzqGroupBoxWnd>(small, "GROUPBOX");
+    const auto build = [](HWND Wnd, TzqGroupBoxWnd* Box) {
+        Box->SkinData->BGChanged = true;
+        SendMessageW(Wnd, WM_PAINT, 0, 0);
+        EXPECT_FALSE(Box->SkinData->BGChanged);
+        return PixelsOf(*Box->SkinData->CacheBmp);
+    };
+    TqScratchStore::FreeAll();
+    const std::vector<TColor> alone = build(small, smallBox);
+    ASSERT_EQ(std::size_t(150 * 80), alone.size());
+    // The frame is drawn: its bottom row is not all the parent's colour.
+    const TColor parent = alone[0];
+    EXPECT_TRUE(std::any_of(alone.end() - 150, alone.end(), [&](TColor C) { return C != parent; }));
+    build(large, largeBox);
+    const std::vector<TColor> after = build(small, smallBox);
+    ASSERT_EQ(alone.size(), after.size());
+    int differ = 0;
+    for (std::size_t i = 0; i < alone.size(); ++i)
+        differ += alone[i] != after[i];
+    EXPECT_EQ(0, differ);
 }
 
 // Pixels of about pure red in R of B.
