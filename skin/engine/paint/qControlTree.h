@@ -107,9 +107,6 @@ void ShowWholeWindow(HWND Wnd);
 // Form's window region, and passes them on to the screen: the cover can
 // then go without the screen showing anything but Form's look there.
 void PutNewLookOnCover(HWND Form, HWND Cover);
-// Returns once the display has drawn everything passed on to it so far (a
-// window hidden after it cannot lose any of it).
-void WaitForDisplayDrawing();
 
 // What the fade-in does besides painting, replaceable by tests: the pause
 // between two frames, and a report of each frame's level.

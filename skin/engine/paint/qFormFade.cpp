@@ -226,6 +226,24 @@ void ShowWholeWindow(HWND Wnd)
     MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0);
 }
 
+namespace {
+
+// Returns once the display has drawn all the drawing passed on to it so far.
+// Under Wine the drawing goes to the X server on a connection of its own and
+// a window's hiding on the thread's: on a busy machine the server can take
+// the hiding first, and drawing that comes after it onto a hidden window is
+// lost. Reading a pixel of the screen is a round trip on the drawing
+// connection, answered only after everything sent on it before.
+void WaitForDisplayDrawing()
+{
+    if (HDC screen = GetDC(nullptr)) {
+        GetPixel(screen, 0, 0);
+        ReleaseDC(nullptr, screen);
+    }
+}
+
+}   // namespace
+
 // Paints the form's new look onto the cover, inside the form's new outline,
 // and passes it on to the display before the cover goes. The display keeps
 // no pixels of a covered window: when the cover goes, what it showed stays
@@ -251,20 +269,6 @@ void PutNewLookOnCover(HWND Form, HWND Cover)
     GdiFlush();
     MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0);
     WaitForDisplayDrawing();
-}
-
-// Returns once the display has drawn all the drawing passed on to it so far.
-// Under Wine the drawing goes to the X server on a connection of its own and
-// a window's hiding on the thread's: on a busy machine the server can take
-// the hiding first, and drawing that comes after it onto a hidden window is
-// lost. Reading a pixel of the screen is a round trip on the drawing
-// connection, answered only after everything sent on it before.
-void WaitForDisplayDrawing()
-{
-    if (HDC screen = GetDC(nullptr)) {
-        GetPixel(screen, 0, 0);
-        ReleaseDC(nullptr, screen);
-    }
 }
 
 namespace {

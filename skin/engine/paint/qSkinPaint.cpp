@@ -888,4 +888,3 @@ TqScratchPicture::~TqScratchPicture()
     if (FStore)
         FStore->FLent = false;
 }
-

@@ -167,5 +167,6 @@ private:
     std::unique_ptr<TBitmap> FOwn;
     TBitmap* FPicture = nullptr;
 };
+
 constexpr TColor StripHighByte(TColor Value) { return Value & 0x00FFFFFF; }
 // MixColors is the framework's (framework/Graphics.h).
