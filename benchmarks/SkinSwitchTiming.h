@@ -34,6 +34,7 @@
 #include "framework/SystemMessageBox.h"
 #include "skin/engine/qSkinManager.h"
 #include "skin/engine/paint/qShowCover.h"
+#include "skin/engine/paint/qShowHold.h"
 #include "framework/WindowHooks.h"
 #include "skin/engine/qConst.h"
 #include "skin/engine/qSkinMessages.h"
@@ -286,12 +287,14 @@ inline void ReportSkinMessages(const char* Program, TCustomForm* Main)
     std::printf("%s:   the most sent: %s\n", Program, mostText.c_str());
 }
 
-// The visible dialog window of this thread that has no paint pending, if any.
+// The visible dialog window of this thread that has no paint pending and
+// shows (is not held off the screen), if any.
 inline BOOL CALLBACK FindPaintedBox(HWND Wnd, LPARAM Found)
 {
     wchar_t name[16] = {};
     GetClassNameW(Wnd, name, 16);
-    if (lstrcmpW(name, L"#32770") != 0 || !IsWindowVisible(Wnd) || GetUpdateRect(Wnd, nullptr, FALSE))
+    if (lstrcmpW(name, L"#32770") != 0 || !IsWindowVisible(Wnd) || GetUpdateRect(Wnd, nullptr, FALSE) ||
+        WindowHeld(Wnd))
         return TRUE;
     *reinterpret_cast<HWND*>(Found) = Wnd;
     return FALSE;
@@ -432,8 +435,8 @@ public:
     {
         Current() = this;
         FHook = SetWindowsHookExW(WH_CBT, Activated, nullptr, GetCurrentThreadId());
-        // A window covered while it paints shows once its look goes onto
-        // the screen, after its paints.
+        // A window covered or held off the screen while it paints shows once its look
+        // goes onto the screen, after its paints.
         WindowLookShown = [this](HWND Wnd) {
             if (FPainted)
                 CloseWhenShown(Wnd);
@@ -477,7 +480,7 @@ private:
     }
     void CloseWhenShown(HWND Wnd)
     {
-        if (Up != 0 || WindowAwaitingPaint() == Wnd)
+        if (Up != 0 || WindowAwaitingPaint() == Wnd || WindowHeld(Wnd))
             return;
         Up = Seconds();
         FClose(Wnd);

@@ -12,6 +12,7 @@
 
 std::function<void(TCustomForm* Form)> ShowModalHook;
 std::function<void(TCustomForm* Form)> FormShowHook;
+std::function<void(TCustomForm* Form)> ModalShowingHook;
 
 namespace {
 
@@ -406,6 +407,8 @@ void TCustomForm::VisibleChanged()
     if (Visible()) {
         HWND wnd = Handle();
         PlaceOnShow();
+        if (ModalShowingHook && FModal && Parent() == nullptr && FFormStyle != fsMDIChild && !IsWindowVisible(wnd))
+            ModalShowingHook(this);
         DoShow();
         if (!IsWindowVisible(wnd)) {
             if (FormShowHook && Parent() == nullptr && FFormStyle != fsMDIChild)

@@ -12,6 +12,7 @@
 #include "framework/WindowHooks.h"
 #include "skin/engine/paint/qControlTree.h"
 #include "skin/engine/paint/qShowCover.h"
+#include "skin/engine/paint/qShowHold.h"
 #include "skin/engine/qManagerHooks.h"
 #include "skin/engine/qSkinManager.h"
 #include "skin/engine/qSkinMessageGuard.h"
@@ -51,6 +52,14 @@ std::unordered_map<HWND, TWindowHook>& CreationWatches()
     return watches;
 }
 
+// Top-level system dialogs of the thread, each watched from its creation
+// by a link that holds it off the screen whenever it shows.
+std::unordered_map<HWND, TWindowHook>& ShowWatches()
+{
+    static std::unordered_map<HWND, TWindowHook> watches;
+    return watches;
+}
+
 // The program's main form is covered as it first shows, at the program's
 // start, until it has painted; it is skinned only once it is activated,
 // after it shows.
@@ -63,6 +72,43 @@ void CoverFormShowing(TCustomForm* Form)
         CoverWhileShowing(Form->Handle(), place);
 }
 
+// A form shown modally is held off the screen until it has painted: its
+// modal loop tells when the thread is idle. It is held before its OnShow,
+// which may show it (Vantrel's dialogs show themselves there, animated).
+void HoldModalForm(TCustomForm* Form)
+{
+    HoldWhileShowing(Form->Handle());
+}
+
+// The thread's message loop is idle: whatever waited for its paints shows.
+void ShowPaintedWindows()
+{
+    CoveredWindowPainted();
+    HeldWindowsPainted();
+}
+
+// A modal system dialog (a message box) is held off the screen each time
+// it shows: it is skinned only once it is activated, as it shows, and its
+// controls paint after that. It is modal when its owner is disabled as it
+// shows (the system's modal loop disables the owner before it shows the
+// dialog); a modeless dialog has no modal loop that tells when its thread
+// is idle. The watch goes with the window.
+void HoldDialogShowings(HWND Dialog)
+{
+    ShowWatches()[Dialog] = HookWndProc(Dialog, [Dialog](TMessage& Message, const TCallPrevious& Previous) {
+        if (Message.Msg == WM_SHOWWINDOW && Message.WParam != 0 && !IsWindowVisible(Dialog)) {
+            const HWND owner = GetWindow(Dialog, GW_OWNER);
+            if (owner != nullptr && !IsWindowEnabled(owner))
+                HoldWhileShowing(Dialog);
+        }
+        const HWND dialog = Dialog;
+        const bool destroyed = Message.Msg == WM_NCDESTROY;
+        Previous(Message);
+        if (destroyed)
+            ShowWatches().erase(dialog);
+    });
+}
+
 // Installer of the manager: sets or removes the hook for the calling thread.
 void SetCreationHook(TqSkinManager*, bool Install)
 {
@@ -70,13 +116,17 @@ void SetCreationHook(TqSkinManager*, bool Install)
         if (!HookHandle)
             HookHandle = SetWindowsHookExW(WH_CBT, SkinHookProc, nullptr, GetCurrentThreadId());
         FormShowHook = CoverFormShowing;
-        Application->IdleHook = CoveredWindowPainted;
+        ModalShowingHook = HoldModalForm;
+        Application->IdleHook = ShowPaintedWindows;
         return;
     }
     FormShowHook = nullptr;
+    ModalShowingHook = nullptr;
     Application->IdleHook = nullptr;
+    HeldWindowsPainted();
     ClearMenuWrappers();
     CreationWatches().clear();
+    ShowWatches().clear();
     if (HookHandle)
         UnhookWindowsHookEx(HookHandle);
     HookHandle = nullptr;
@@ -258,6 +308,9 @@ LRESULT CALLBACK SkinHookProc(int Code, WPARAM WParam, LPARAM LParam)
                 if ((cs->style & WS_CHILD) && cs->hwndParent &&
                     SkinnedDialogProvider(GetAncestor(cs->hwndParent, GA_ROOT)))
                     WrapWhenCreated(wnd);
+                else if (!(cs->style & WS_CHILD) && (manager->SkinningRules & srStdDialogs) &&
+                         GetWindowClassName(wnd) == "#32770")
+                    HoldDialogShowings(wnd);
             }
         } else if (Code == HCBT_SETFOCUS && result == 0) {
             CoverFocusChanging(reinterpret_cast<HWND>(WParam));

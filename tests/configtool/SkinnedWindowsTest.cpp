@@ -8,6 +8,7 @@
 
 #include "skin/windows/zqShellFolder.h"
 #include "framework/Application.h"
+#include "framework/SystemMessageBox.h"
 #include "tests/support/SkinnedWindows.h"
 
 namespace brimsel_test {
@@ -27,6 +28,18 @@ TEST_F(BrimselTest, TheFirstFramesAtStartAreAlreadySkinned)
     const std::string text = SettingsText();
     ExpectStartShowsOnlyTheSkinnedLook([&](const std::function<void()>& BeforeShow) { StartWindows(&text, BeforeShow); },
                                        [&]() -> TCustomForm* { return Main; });
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
+// A message box shows from its first frame on the screen as it looks
+// finished, and closes without showing a black or half-painted window
+// beneath.
+TEST_F(BrimselTest, AMessageBoxShowsOnlyItsFinishedLookOpeningAndClosing)
+{
+    ExpectModalShowsOnlyItsFinishedLook(
+        "message-box", [](HWND Wnd) { return WindowClassName(Wnd) == "#32770"; },
+        [](HWND Wnd) { PostMessageW(Wnd, WM_COMMAND, IDOK, 0); },
+        [&] { SystemMessageBox(Main->Handle(), L"\x8BBE\x7F6E\x5B8C\x6210", L"Brimsel", MB_OK | MB_ICONINFORMATION); });
     EXPECT_TRUE(TakeBoxes().empty());
 }
 

@@ -8,6 +8,7 @@
 #include "tests/manager/VantrelFixture.h"
 
 #include "framework/Application.h"
+#include "framework/SystemMessageBox.h"
 #include "tests/support/SkinnedWindows.h"
 
 namespace vantrel_test {
@@ -27,6 +28,45 @@ TEST_F(VantrelTest, TheFirstFramesAtStartAreAlreadySkinned)
     const std::string text = SettingsText();
     ExpectStartShowsOnlyTheSkinnedLook([&](const std::function<void()>& BeforeShow) { StartWindows(&text, BeforeShow); },
                                        [&]() -> TCustomForm* { return Main; });
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
+// Vantrel's modal windows that are held off the screen until painted: how
+// each is picked as it is activated, closed and opened.
+struct TModalCase {
+    const char* Name;
+    std::function<bool(HWND)> Which;
+    std::function<void(HWND)> Close;
+    std::function<void()> Open;
+};
+
+std::vector<TModalCase> ModalCases(vantrel::TFmMain* Main, vantrel::TFmAbout* About)
+{
+    return {
+        {"message-box", [](HWND Wnd) { return WindowClassName(Wnd) == "#32770"; },
+         [](HWND Wnd) { PostMessageW(Wnd, WM_COMMAND, IDOK, 0); },
+         [Main] { SystemMessageBox(Main->Handle(), L"\x8BBE\x7F6E\x5B8C\x6210", L"Vantrel", MB_OK | MB_ICONINFORMATION); }},
+        {"about-box", [About](HWND Wnd) { return Wnd == About->Handle(); }, [About](HWND) { About->SetModalResult(mrOk); },
+         [About] { About->ShowModal(); }},
+    };
+}
+
+// A message box and the about box each show from their first frame on the
+// screen as they look finished, and close without showing a black or
+// half-painted window beneath.
+TEST_F(VantrelTest, DialogsShowOnlyTheirFinishedLookOpeningAndClosing)
+{
+    for (const auto& dialog : ModalCases(Main, About))
+        ExpectModalShowsOnlyItsFinishedLook(dialog.Name, dialog.Which, dialog.Close, dialog.Open);
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
+// A click where a message box opens, before it has shown (while the screen
+// still shows the main window there), presses nothing of the main window.
+TEST_F(VantrelTest, AClickWhereAMessageBoxOpensBeforeItShowsPressesNothingBehindIt)
+{
+    const TModalCase box = ModalCases(Main, About).front();
+    ExpectClickWhileHeldPressesNothingBehind(box.Name, Main->Handle(), box.Which, box.Close, box.Open);
     EXPECT_TRUE(TakeBoxes().empty());
 }
 

@@ -25,6 +25,7 @@
 #include "skin/engine/qSkinManager.h"
 #include "skin/engine/paint/qControlTree.h"
 #include "skin/engine/paint/qShowCover.h"
+#include "skin/engine/paint/qShowHold.h"
 #include "skin/engine/qSkinMessages.h"
 #include "skin/engine/paint/qSkinPaint.h"
 #include "skin/windows/qSkinProvider.h"
@@ -1358,6 +1359,426 @@ inline void ExpectStartShowsOnlyTheSkinnedLook(const std::function<void(const st
     Start([&] { watch = std::make_unique<TStartWatch>(MainOf()); });
     ASSERT_NE(nullptr, watch) << "the program showed its window without letting the watch in";
     ExpectStartShowedOnlyTheSkinnedLook(*watch, MainOf());
+}
+
+// The place of a modal window on the screen while it opens and closes: the
+// screen there before it opens, then a picture of its place each time the
+// thread takes a message from its queue and after each message to the
+// window that paints, shows or activates it; a picture equal to the one
+// before it is not kept. The window is the first that Which picks as it is
+// activated (the screen has not shown it yet then: Wine passes pixels on
+// only while the thread takes or waits for messages).
+// Once it has shown and the thread has been idle for a while, its place is
+// read as its finished look and Close closes it; the pictures after that
+// are those of its closing.
+class TDialogWatch {
+public:
+    TDialogWatch(std::function<bool(HWND)> Which, std::function<void(HWND)> Close)
+        : FScreenBefore(WindowOnScreen(GetDesktopWindow())), FWhich(std::move(Which)), FClose(std::move(Close))
+    {
+        Current() = this;
+        FMessageHook = SetWindowsHookExW(WH_GETMESSAGE, MessageTaken, nullptr, GetCurrentThreadId());
+        FActivationHook = SetWindowsHookExW(WH_CBT, Activated, nullptr, GetCurrentThreadId());
+        FTimer = SetTimer(nullptr, 0, 50, Tick);
+    }
+    ~TDialogWatch()
+    {
+        KillTimer(nullptr, FTimer);
+        if (FMessageHook != nullptr)
+            UnhookWindowsHookEx(FMessageHook);
+        if (FActivationHook != nullptr)
+            UnhookWindowsHookEx(FActivationHook);
+        if (Inside != nullptr)
+            DeleteObject(Inside);
+        Current() = nullptr;
+    }
+    TDialogWatch(const TDialogWatch&) = delete;
+    TDialogWatch& operator=(const TDialogWatch&) = delete;
+
+    HWND Dialog = nullptr;
+    // What is read of the screen: the window's rectangle as it is
+    // activated and a margin around it (the system's dialogs still change
+    // their size then), in screen coordinates.
+    RECT Area{};
+    RECT Place{};                        // the window's rectangle once shown, in Area
+    std::unique_ptr<TBitmap> Behind;     // Area before the window opened
+    std::unique_ptr<TBitmap> Finished;   // Area once the window had shown a while
+    HRGN Inside = nullptr;               // its region then, less its focused control (in Area)
+    bool LayeredOnceShown = false;       // it was still a layered window then
+    std::vector<TScreenWatch::TSeen> Opening, Closing;
+    int Taken = 0;
+
+    std::unique_ptr<TBitmap> PlaceNow() const
+    {
+        GdiFlush();
+        return gui::CaptureScreen(Area, TPixelFormat::pf24bit);
+    }
+
+private:
+    static TDialogWatch*& Current()
+    {
+        static TDialogWatch* current = nullptr;
+        return current;
+    }
+    static LRESULT CALLBACK MessageTaken(int Code, WPARAM W, LPARAM L)
+    {
+        if (Code == HC_ACTION && W == PM_REMOVE && Current() != nullptr) {
+            char what[48];
+            wsprintfA(what, "message 0x%04X taken", reinterpret_cast<const MSG*>(L)->message);
+            Current()->Take(what);
+        }
+        return CallNextHookEx(nullptr, Code, W, L);
+    }
+    static LRESULT CALLBACK Activated(int Code, WPARAM W, LPARAM L)
+    {
+        // The skin's hook first: it skins the window as it is activated.
+        const LRESULT result = CallNextHookEx(nullptr, Code, W, L);
+        TDialogWatch* self = Current();
+        const auto wnd = reinterpret_cast<HWND>(W);
+        if (Code == HCBT_ACTIVATE && self != nullptr && self->Dialog == nullptr && self->FWhich(wnd))
+            self->Watch(wnd);
+        return result;
+    }
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
+    {
+        if (TDialogWatch* self = Current(); self != nullptr)
+            self->Idle();
+    }
+    void Watch(HWND Wnd)
+    {
+        Dialog = Wnd;
+        GetWindowRect(Wnd, &Area);
+        InflateRect(&Area, 48, 48);
+        const RECT screen{0, 0, FScreenBefore->Width(), FScreenBefore->Height()};
+        IntersectRect(&Area, &Area, &screen);
+        Behind = gui::Piece(*FScreenBefore, Area);
+        FLast = Behind.get();
+        FLink = HookWndProc(Wnd, [this](TMessage& M, const TCallPrevious& Previous) {
+            Previous(M);
+            switch (M.Msg) {
+            case WM_PAINT:
+            case WM_NCPAINT:
+            case WM_ERASEBKGND:
+            case WM_SHOWWINDOW:
+            case WM_WINDOWPOSCHANGED:
+            case WM_NCACTIVATE:
+            case WM_ACTIVATE: {
+                char what[48];
+                wsprintfA(what, "message 0x%04X to the window", M.Msg);
+                Take(what);
+                break;
+            }
+            default: break;
+            }
+        });
+        Take("its activation");
+    }
+    // A thread timer comes only when the thread has nothing to paint.
+    void Idle()
+    {
+        if (Dialog == nullptr || Finished != nullptr || !IsWindowVisible(Dialog))
+            return;
+        if (FShownAt == 0) {
+            FShownAt = GetTickCount();
+            return;
+        }
+        if (GetTickCount() - FShownAt < 400)
+            return;
+        Finished = PlaceNow();
+        GetWindowRect(Dialog, &Place);
+        Inside = WindowRegionCopy(Dialog);
+        LayeredOnceShown = (GetWindowLongPtrW(Dialog, GWL_EXSTYLE) & WS_EX_LAYERED) != 0;
+        if (Inside == nullptr)
+            Inside = CreateRectRgn(0, 0, Place.right - Place.left, Place.bottom - Place.top);
+        if (HWND focus = GetFocus(); focus != nullptr && IsChild(Dialog, focus)) {
+            // Its caret, focus frame and selection come and go.
+            for (HWND up = GetParent(focus); up != nullptr && up != Dialog && IsChild(Dialog, up); up = GetParent(up))
+                if (WindowClassName(up).find("Combo") != std::string::npos)
+                    focus = up;
+            RECT f{};
+            GetWindowRect(focus, &f);
+            HRGN focused = CreateRectRgn(f.left - Place.left, f.top - Place.top, f.right - Place.left,
+                                         f.bottom - Place.top);
+            CombineRgn(Inside, Inside, focused, RGN_DIFF);
+            DeleteObject(focused);
+        }
+        OffsetRgn(Inside, Place.left - Area.left, Place.top - Area.top);
+        OffsetRect(&Place, -Area.left, -Area.top);
+        FLast = Finished.get();
+        FLink.Remove();
+        FClose(Dialog);
+    }
+    void Take(const char* What)
+    {
+        if (Dialog == nullptr)
+            return;
+        ++Taken;
+        auto now = PlaceNow();
+        if (PixelsDiffering(*now, *FLast).Pixels == 0)
+            return;
+        FLast = now.get();
+        (Finished == nullptr ? Opening : Closing).push_back({What, std::move(now)});
+    }
+    std::unique_ptr<TBitmap> FScreenBefore;
+    TBitmap* FLast = nullptr;
+    std::function<bool(HWND)> FWhich;
+    std::function<void(HWND)> FClose;
+    DWORD FShownAt = 0;
+    HHOOK FMessageHook = nullptr;
+    HHOOK FActivationHook = nullptr;
+    UINT_PTR FTimer = 0;
+    TWindowHook FLink;
+};
+
+// How a picture shows a window's place: each pixel within Inside (when
+// given) is As (the one look), Or (the other) or wrong; pixels the same in
+// both looks count as neither.
+struct TPlaceSeen {
+    long Wrong = 0, As = 0, Or = 0;
+    POINT First{-1, -1};
+};
+
+inline TPlaceSeen SeenInPlace(TBitmap& Picture, TBitmap& As, TBitmap& Or, HRGN Inside)
+{
+    TPlaceSeen seen;
+    for (int y = 0; y < Picture.Height(); ++y)
+        for (int x = 0; x < Picture.Width(); ++x) {
+            if (Inside != nullptr && !PtInRegion(Inside, x, y))
+                continue;
+            const COLORREF pixel = gui::PixelAt(&Picture, x, y);
+            const bool as = pixel == gui::PixelAt(&As, x, y);
+            const bool other = pixel == gui::PixelAt(&Or, x, y);
+            seen.As += as && !other;
+            seen.Or += other && !as;
+            if (as || other)
+                continue;
+            if (seen.Wrong++ == 0)
+                seen.First = {x, y};
+        }
+    return seen;
+}
+
+// Opens a modal window by Open (a call that returns once it has closed),
+// watched by a TDialogWatch with Which and Close, and checks what the
+// screen showed at its place: while it opened, each picture shows in the
+// window's region either what lay there before or the window's finished
+// look, whole (never the system's black window, a frame without its
+// client, or controls still to paint); while it closed, each picture shows
+// in the window's rectangle either the finished window or what shows there
+// once the program is idle again, whole (never a black or half-painted
+// window beneath). Once shown, the window is no longer a layered window
+// (nothing holds it off the screen any more). The control with the focus
+// is left out.
+// Name names the window.
+inline void ExpectModalShowsOnlyItsFinishedLook(const std::string& Name, const std::function<bool(HWND)>& Which,
+                                                const std::function<void(HWND)>& Close,
+                                                const std::function<void()>& Open)
+{
+    SCOPED_TRACE(Name);
+    gui::PumpFor(200);
+    TDialogWatch watch(Which, Close);
+    {
+        gui::ModalBound bound(15000);
+        Open();
+        gui::PumpFor(300);
+        EXPECT_FALSE(bound.Fired()) << "the window was not closed by the watch";
+    }
+    ASSERT_NE(nullptr, watch.Dialog) << "no window was picked as it was activated";
+    ASSERT_NE(nullptr, watch.Finished) << "the window did not show for long enough";
+    const auto after = watch.PlaceNow();
+    EXPECT_GT(watch.Taken, 0) << "no picture was taken";
+    const std::string file = std::string(ScreenshotFolder()) + "failed-dialog-" + Name + "-";
+    bool saveLooks = false;
+    const RECT& place = watch.Place;
+    ASSERT_TRUE(place.left >= 0 && place.top >= 0 && place.right <= watch.Finished->Width() &&
+                place.bottom <= watch.Finished->Height())
+        << "the window left the watched area of the screen";
+    // Once shown, nothing holds the window off the screen any more: it no
+    // longer has the layered style it was held with.
+    EXPECT_FALSE(watch.LayeredOnceShown) << "the shown window is still a layered window";
+    const auto check = [&](const std::vector<TScreenWatch::TSeen>& Seen, TBitmap& Other, HRGN Inside,
+                           const char* Phase, const char* OtherName) {
+        for (std::size_t i = 0; i < Seen.size(); ++i) {
+            TBitmap& picture = *Seen[i].Picture;
+            const TPlaceSeen seen = SeenInPlace(picture, *watch.Finished, Other, Inside);
+            EXPECT_EQ(0, seen.Wrong) << Phase << " picture " << i << ", after " << Seen[i].After << ": " << seen.Wrong
+                                     << " pixels (the first at " << seen.First.x << ", " << seen.First.y
+                                     << ") are neither the finished window nor " << OtherName;
+            EXPECT_TRUE(seen.As == 0 || seen.Or == 0)
+                << Phase << " picture " << i << ", after " << Seen[i].After << ": " << seen.As
+                << " pixels show the finished window and " << seen.Or << " " << OtherName;
+            if (seen.Wrong != 0 || (seen.As != 0 && seen.Or != 0)) {
+                gui::SavePng(&picture, file + Phase + "-" + std::to_string(i) + ".png");
+                saveLooks = true;
+            }
+        }
+    };
+    check(watch.Opening, *watch.Behind, watch.Inside, "opening", "what lay there before");
+    HRGN placeRegion = CreateRectRgnIndirect(&place);
+    check(watch.Closing, *after, placeRegion, "closing", "what shows there after");
+    DeleteObject(placeRegion);
+    if (saveLooks) {
+        gui::SavePng(watch.Behind.get(), file + "behind.png");
+        gui::SavePng(watch.Finished.get(), file + "finished.png");
+        gui::SavePng(after.get(), file + "after.png");
+    }
+}
+
+// A click given where a modal window opens while it is still held off the
+// screen (as it shows: visible, not painted yet, not on the display), as a
+// user clicks who sees only what lies behind it; and the mouse-button
+// messages the thread takes from then until the window has shown a while
+// and Close has closed it. Which picks the window as it is activated; Open
+// opens it (a call that returns once it has closed).
+class THeldClickWatch {
+public:
+    THeldClickWatch(std::function<bool(HWND)> Which, std::function<void(HWND)> Close)
+        : FWhich(std::move(Which)), FClose(std::move(Close))
+    {
+        Current() = this;
+        FMessageHook = SetWindowsHookExW(WH_GETMESSAGE, MessageTaken, nullptr, GetCurrentThreadId());
+        FActivationHook = SetWindowsHookExW(WH_CBT, Activated, nullptr, GetCurrentThreadId());
+        FTimer = SetTimer(nullptr, 0, 50, Tick);
+    }
+    ~THeldClickWatch()
+    {
+        KillTimer(nullptr, FTimer);
+        if (FMessageHook != nullptr)
+            UnhookWindowsHookEx(FMessageHook);
+        if (FActivationHook != nullptr)
+            UnhookWindowsHookEx(FActivationHook);
+        Current() = nullptr;
+    }
+    THeldClickWatch(const THeldClickWatch&) = delete;
+    THeldClickWatch& operator=(const THeldClickWatch&) = delete;
+
+    HWND Dialog = nullptr;
+    bool VisibleAtActivation = false, HeldAtActivation = false;
+    bool HeldAtClick = false;
+    bool ShownAfter = false;   // it showed, no longer held, before it was closed
+    POINT At{};
+    struct TTaken {
+        UINT Msg;
+        HWND Wnd;
+    };
+    std::vector<TTaken> Taken;   // mouse-button messages, from the click on
+
+private:
+    static THeldClickWatch*& Current()
+    {
+        static THeldClickWatch* current = nullptr;
+        return current;
+    }
+    static LRESULT CALLBACK MessageTaken(int Code, WPARAM W, LPARAM L)
+    {
+        const auto* msg = reinterpret_cast<const MSG*>(L);
+        THeldClickWatch* self = Current();
+        if (Code == HC_ACTION && W == PM_REMOVE && self != nullptr && self->Dialog != nullptr &&
+            ((msg->message >= WM_LBUTTONDOWN && msg->message <= WM_MBUTTONDBLCLK) ||
+             (msg->message >= WM_NCLBUTTONDOWN && msg->message <= WM_NCMBUTTONDBLCLK)))
+            self->Taken.push_back({msg->message, msg->hwnd});
+        return CallNextHookEx(nullptr, Code, W, L);
+    }
+    static LRESULT CALLBACK Activated(int Code, WPARAM W, LPARAM L)
+    {
+        const LRESULT result = CallNextHookEx(nullptr, Code, W, L);
+        THeldClickWatch* self = Current();
+        const auto wnd = reinterpret_cast<HWND>(W);
+        if (Code == HCBT_ACTIVATE && self != nullptr && self->Dialog == nullptr && self->FWhich(wnd))
+            self->Watch(wnd);
+        return result;
+    }
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
+    {
+        if (THeldClickWatch* self = Current(); self != nullptr)
+            self->Idle();
+    }
+    // A dialog is activated before it shows (its focus is set as it is
+    // made): the click comes as it shows.
+    void Watch(HWND Wnd)
+    {
+        Dialog = Wnd;
+        VisibleAtActivation = IsWindowVisible(Wnd) != 0;
+        HeldAtActivation = WindowHeld(Wnd);
+        FLink = HookWndProc(Wnd, [this, Wnd](TMessage& M, const TCallPrevious& Previous) {
+            Previous(M);
+            if (M.Msg == WM_WINDOWPOSCHANGED && !FClicked &&
+                (reinterpret_cast<const WINDOWPOS*>(M.LParam)->flags & SWP_SHOWWINDOW) != 0)
+                Click(Wnd);
+        });
+    }
+    void Click(HWND Wnd)
+    {
+        FClicked = true;
+        HeldAtClick = WindowHeld(Wnd);
+        RECT r{};
+        GetWindowRect(Wnd, &r);
+        At = POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        SetCursorPos(At.x, At.y);
+        INPUT input[2] = {};
+        input[0].type = input[1].type = INPUT_MOUSE;
+        input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+        input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+        SendInput(2, input, sizeof(INPUT));
+    }
+    // A thread timer comes only when the thread has nothing to paint.
+    void Idle()
+    {
+        if (Dialog == nullptr || FClosed || !IsWindowVisible(Dialog) || WindowHeld(Dialog))
+            return;
+        if (FShownAt == 0) {
+            FShownAt = GetTickCount();
+            return;
+        }
+        if (GetTickCount() - FShownAt < 300)
+            return;
+        ShownAfter = true;
+        FClosed = true;
+        FLink.Remove();
+        FClose(Dialog);
+    }
+    std::function<bool(HWND)> FWhich;
+    std::function<void(HWND)> FClose;
+    DWORD FShownAt = 0;
+    bool FClicked = false;
+    bool FClosed = false;
+    TWindowHook FLink;
+    HHOOK FMessageHook = nullptr;
+    HHOOK FActivationHook = nullptr;
+    UINT_PTR FTimer = 0;
+};
+
+// Opens a modal window of Owner by Open with a click where it opens while
+// it is still held off the screen (see THeldClickWatch): the click presses nothing of
+// the window behind it (the owner and its controls, disabled by the modal
+// window, take no mouse-button message), and the window then shows and
+// closes as usual.
+inline void ExpectClickWhileHeldPressesNothingBehind(const std::string& Name, HWND Owner,
+                                                       const std::function<bool(HWND)>& Which,
+                                                       const std::function<void(HWND)>& Close,
+                                                       const std::function<void()>& Open)
+{
+    SCOPED_TRACE(Name);
+    gui::PumpFor(200);
+    THeldClickWatch watch(Which, Close);
+    {
+        gui::ModalBound bound(15000);
+        Open();
+        gui::PumpFor(300);
+        EXPECT_FALSE(bound.Fired()) << "the window was not closed by the watch";
+    }
+    ASSERT_NE(nullptr, watch.Dialog) << "no window was picked as it was activated";
+    EXPECT_TRUE(watch.HeldAtClick) << "the window was not held off the screen as it showed (as it was activated: "
+                                     << "visible " << watch.VisibleAtActivation << ", held " << watch.HeldAtActivation
+                                     << ")";
+    EXPECT_TRUE(watch.ShownAfter) << "the window did not show after the click";
+    RECT owner{};
+    GetWindowRect(Owner, &owner);
+    EXPECT_TRUE(PtInRect(&owner, watch.At)) << "the click was not over the window behind";
+    for (const auto& taken : watch.Taken)
+        EXPECT_FALSE(taken.Wnd == Owner || IsChild(Owner, taken.Wnd))
+            << "message 0x" << std::hex << taken.Msg << " went to " << WindowClassName(taken.Wnd)
+            << " of the window behind";
 }
 
 }   // namespace skintest

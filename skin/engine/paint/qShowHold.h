@@ -1,0 +1,26 @@
+#pragma once
+// Holding a top-level window off the screen while it shows and paints (a
+// message box, a form shown modally). A window is put on the display as it
+// shows, before it has painted, and Wine passes its pixels on in pieces
+// while it and its controls paint: the screen would show the black or
+// half-painted window first. A held window is made a layered window
+// without layering attributes just before it shows: it shows and paints
+// as every window does, but the display does not show a layered window
+// until its attributes are set. Once the thread has nothing left to paint,
+// it gets opaque attributes, which put it on the display with the pixels
+// it has painted, and loses the layered style again.
+
+#include <windows.h>
+
+// Holds Wnd, which is about to show, off the screen until it has painted.
+// A window held already stays held; a visible or layered window is left
+// as it is.
+void HoldWhileShowing(HWND Wnd);
+// The thread has nothing left to paint (its message loop is idle, or the
+// system's modal loop of a dialog is): every held window shows.
+void HeldWindowsPainted();
+// Whether Wnd is held off the screen now.
+bool WindowHeld(HWND Wnd);
+// How long a window may be held while it keeps painting, in ms: then it
+// shows as it is.
+constexpr DWORD ShowHoldBound = 500;
