@@ -16,17 +16,9 @@ namespace {
 // that say nothing when they are idle.
 constexpr UINT_PTR HoldPaintedTimer = 0x484C;
 
-// Posted to a held window by the bound's timer, from a thread of the pool.
-UINT HoldOverdueMessage()
-{
-    static const UINT message = RegisterWindowMessageW(L"ShowHoldOverdue");
-    return message;
-}
-
 struct THold {
     HWND Wnd = nullptr;
     DWORD Since = 0;         // tick count when it was held
-    HANDLE Overdue = nullptr;
     TWindowHook Link;        // on the window while it is held
     TWindowHook OwnerLink;   // on its owner, for the dialog loop's WM_ENTERIDLE
 };
@@ -43,11 +35,6 @@ THold* HoldOf(HWND Wnd)
         if (hold->Wnd == Wnd)
             return hold.get();
     return nullptr;
-}
-
-VOID CALLBACK PostHoldOverdue(PVOID Param, BOOLEAN)
-{
-    PostMessageW(static_cast<HWND>(Param), HoldOverdueMessage(), 0, 0);
 }
 
 // How a hold ends: the window shows; it was hidden (it shows as every
@@ -67,8 +54,6 @@ void Release(HWND Wnd, THoldEnd End)
     // send messages that come back here.
     const std::unique_ptr<THold> hold = std::move(*it);
     holds.erase(it);
-    if (hold->Overdue != nullptr)
-        DeleteTimerQueueTimer(nullptr, hold->Overdue, nullptr);   // a late post finds no hold
     hold->Link.Remove();
     hold->OwnerLink.Remove();
     if (End == THoldEnd::Destroyed || !IsWindow(Wnd))
@@ -93,11 +78,6 @@ void HeldWindowMessage(HWND Wnd, TMessage& Message, const TCallPrevious& Previou
         Release(Wnd, THoldEnd::Shown);
         return;
     }
-    if (Message.Msg == HoldOverdueMessage()) {
-        if (const THold* hold = HoldOf(Wnd); hold != nullptr && GetTickCount() - hold->Since >= ShowHoldBound)
-            Release(Wnd, THoldEnd::Shown);
-        return;
-    }
     const bool destroyed = Message.Msg == WM_NCDESTROY;
     Previous(Message);
     // Hidden or destroyed before it showed: the hold goes without showing.
@@ -111,6 +91,11 @@ void HeldWindowMessage(HWND Wnd, TMessage& Message, const TCallPrevious& Previou
         // A layered window without its attributes is not told to paint as
         // it shows: it is told here, so that it paints while it is held.
         RedrawWindow(Wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    // A window that keeps painting (its timer never comes) shows as it is
+    // once held for long enough: it still gets messages, its paints.
+    else if (const THold* hold = HoldOf(Wnd); hold != nullptr && IsWindowVisible(Wnd) &&
+             GetTickCount() - hold->Since >= ShowHoldBound)
+        Release(Wnd, THoldEnd::Shown);
 }
 
 }   // namespace
@@ -141,8 +126,6 @@ void HoldWhileShowing(HWND Wnd)
                 HeldWindowsPainted();
         });
     SetTimer(Wnd, HoldPaintedTimer, USER_TIMER_MINIMUM, nullptr);
-    if (!CreateTimerQueueTimer(&hold->Overdue, nullptr, PostHoldOverdue, Wnd, ShowHoldBound, 0, WT_EXECUTEONLYONCE))
-        hold->Overdue = nullptr;
     Holds().push_back(std::move(hold));
 }
 

@@ -22,5 +22,5 @@ void HeldWindowsPainted();
 // Whether Wnd is held off the screen now.
 bool WindowHeld(HWND Wnd);
 // How long a window may be held while it keeps painting, in ms: then it
-// shows as it is.
+// shows as it is, at its next message.
 constexpr DWORD ShowHoldBound = 500;
