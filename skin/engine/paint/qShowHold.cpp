@@ -37,13 +37,18 @@ THold* HoldOf(HWND Wnd)
     return nullptr;
 }
 
+bool NothingToPaint()
+{
+    return (HIWORD(GetQueueStatus(QS_PAINT)) & QS_PAINT) == 0;
+}
+
 // How a hold ends: the window shows; it was hidden (it shows as every
 // window does when it is shown again); it is being destroyed.
 enum class THoldEnd { Shown, Hidden, Destroyed };
 
-// Lets Wnd go on the screen. Its opaque attributes put it on the display
-// (where it shows the pixels it has painted, without a paint); the layered
-// style then goes, as the window had none before it was held.
+// Lets Wnd go on the screen. Its opaque attributes put it on the display,
+// where it shows the pixels it has painted; the layered style then goes,
+// as the window had none before it was held.
 void Release(HWND Wnd, THoldEnd End)
 {
     auto& holds = Holds();
@@ -59,16 +64,17 @@ void Release(HWND Wnd, THoldEnd End)
     if (End == THoldEnd::Destroyed || !IsWindow(Wnd))
         return;
     KillTimer(Wnd, HoldPaintedTimer);
-    if (End == THoldEnd::Shown)
+    if (End == THoldEnd::Shown) {
+        // Its attributes make it a window the system paints: painted whole
+        // already, it is told so, and paints nothing twice.
+        const bool painted = NothingToPaint();
         SetLayeredWindowAttributes(Wnd, 0, 255, LWA_ALPHA);
+        if (painted)
+            RedrawWindow(Wnd, nullptr, nullptr, RDW_VALIDATE | RDW_NOFRAME | RDW_NOERASE | RDW_ALLCHILDREN);
+    }
     SetWindowLongPtrW(Wnd, GWL_EXSTYLE, GetWindowLongPtrW(Wnd, GWL_EXSTYLE) & ~WS_EX_LAYERED);
     if (End == THoldEnd::Shown && IsWindowVisible(Wnd) && WindowLookShown)
         WindowLookShown(Wnd);
-}
-
-bool NothingToPaint()
-{
-    return (HIWORD(GetQueueStatus(QS_PAINT)) & QS_PAINT) == 0;
 }
 
 // What the held window's own messages mean for its hold.

@@ -23,4 +23,4 @@ void HeldWindowsPainted();
 bool WindowHeld(HWND Wnd);
 // How long a window may be held while it keeps painting, in ms: then it
 // shows as it is, at its next message.
-constexpr DWORD ShowHoldBound = 500;
+constexpr DWORD ShowHoldBound = 3000;
