@@ -12,7 +12,7 @@
 
 std::function<void(TCustomForm* Form)> ShowModalHook;
 std::function<void(TCustomForm* Form)> FormShowHook;
-std::function<void(TCustomForm* Form)> ModalShowingHook;
+std::function<void(TCustomForm* Form)> BeforeModalShowHook;
 
 namespace {
 
@@ -407,8 +407,9 @@ void TCustomForm::VisibleChanged()
     if (Visible()) {
         HWND wnd = Handle();
         PlaceOnShow();
-        if (ModalShowingHook && FModal && Parent() == nullptr && FFormStyle != fsMDIChild && !IsWindowVisible(wnd))
-            ModalShowingHook(this);
+        if (BeforeModalShowHook && FModal && Parent() == nullptr && FFormStyle != fsMDIChild &&
+            !IsWindowVisible(wnd))
+            BeforeModalShowHook(this);
         DoShow();
         if (!IsWindowVisible(wnd)) {
             if (FormShowHook && Parent() == nullptr && FFormStyle != fsMDIChild)

@@ -204,7 +204,7 @@ extern std::function<void(TCustomForm* Form)> FormShowHook;
 // Called as a hidden top-level form shown by ShowModal is about to show,
 // before its OnShow (which may show its window itself): a skin holds the
 // window off the screen until it has painted.
-extern std::function<void(TCustomForm* Form)> ModalShowingHook;
+extern std::function<void(TCustomForm* Form)> BeforeModalShowHook;
 
 // Called once each time a form has been shown by ShowModal, before its
 // message loop runs; tests use it to act on the modal form and close it.

@@ -67,14 +67,14 @@ void CoverFormShowing(TCustomForm* Form)
 {
     static std::unordered_set<HWND> shown;
     RECT place{};
-    if (Form == Application->MainForm && shown.insert(Form->Handle()).second &&
+    if (Form == Application->MainForm && !WindowHeld(Form->Handle()) && shown.insert(Form->Handle()).second &&
         GetWindowRect(Form->Handle(), &place))
         CoverWhileShowing(Form->Handle(), place);
 }
 
 // A form shown modally is held off the screen until it has painted: its
 // modal loop tells when the thread is idle. It is held before its OnShow,
-// which may show it (Vantrel's dialogs show themselves there, animated).
+// which may show its window itself.
 void HoldModalForm(TCustomForm* Form)
 {
     HoldWhileShowing(Form->Handle());
@@ -87,12 +87,12 @@ void ShowPaintedWindows()
     HeldWindowsPainted();
 }
 
-// A modal system dialog (a message box) is held off the screen each time
-// it shows: it is skinned only once it is activated, as it shows, and its
-// controls paint after that. It is modal when its owner is disabled as it
-// shows (the system's modal loop disables the owner before it shows the
-// dialog); a modeless dialog has no modal loop that tells when its thread
-// is idle. The watch goes with the window.
+// A modal system dialog (a message box, a file dialog) is held off the
+// screen each time it shows, until it and its controls have painted. It is
+// modal when its owner is disabled as it shows (the system's modal loop
+// disables the owner before it shows the dialog); a modeless dialog shows
+// as it paints, as every modeless window does. The watch goes with the
+// window.
 void HoldDialogShowings(HWND Dialog)
 {
     ShowWatches()[Dialog] = HookWndProc(Dialog, [Dialog](TMessage& Message, const TCallPrevious& Previous) {
@@ -116,14 +116,14 @@ void SetCreationHook(TqSkinManager*, bool Install)
         if (!HookHandle)
             HookHandle = SetWindowsHookExW(WH_CBT, SkinHookProc, nullptr, GetCurrentThreadId());
         FormShowHook = CoverFormShowing;
-        ModalShowingHook = HoldModalForm;
+        BeforeModalShowHook = HoldModalForm;
         Application->IdleHook = ShowPaintedWindows;
         return;
     }
     FormShowHook = nullptr;
-    ModalShowingHook = nullptr;
+    BeforeModalShowHook = nullptr;
     Application->IdleHook = nullptr;
-    HeldWindowsPainted();
+    ReleaseHeldWindows();
     ClearMenuWrappers();
     CreationWatches().clear();
     ShowWatches().clear();

@@ -1613,6 +1613,10 @@ inline void ExpectModalShowsOnlyItsFinishedLook(const std::string& Name, const s
             }
         }
     };
+    // The finished window reached the screen: its place no longer shows
+    // what lay there before.
+    const TPlaceSeen finished = SeenInPlace(*watch.Finished, *watch.Finished, *watch.Behind, watch.Inside);
+    EXPECT_GT(finished.As, 100) << "the window's place still shows what lay there before it opened";
     check(watch.Opening, *watch.Behind, watch.Inside, "opening", "what lay there before");
     HRGN placeRegion = CreateRectRgnIndirect(&place);
     check(watch.Closing, *after, placeRegion, "closing", "what shows there after");
@@ -1761,12 +1765,15 @@ inline void ExpectClickWhileHeldPressesNothingBehind(const std::string& Name, HW
     SCOPED_TRACE(Name);
     gui::PumpFor(200);
     THeldClickWatch watch(Which, Close);
+    POINT cursor{};
+    GetCursorPos(&cursor);
     {
         gui::ModalBound bound(15000);
         Open();
         gui::PumpFor(300);
         EXPECT_FALSE(bound.Fired()) << "the window was not closed by the watch";
     }
+    SetCursorPos(cursor.x, cursor.y);
     ASSERT_NE(nullptr, watch.Dialog) << "no window was picked as it was activated";
     EXPECT_TRUE(watch.HeldAtClick) << "the window was not held off the screen as it showed (as it was activated: "
                                      << "visible " << watch.VisibleAtActivation << ", held " << watch.HeldAtActivation

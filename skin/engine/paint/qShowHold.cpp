@@ -13,14 +13,26 @@ namespace {
 
 // The timer on a held window that tells its paints are done: timers come
 // only when the thread has no paint waiting. It serves the message loops
-// that say nothing when they are idle.
-constexpr UINT_PTR HoldPaintedTimer = 0x484C;
+// that say nothing when they are idle. Its id is the address of this tag,
+// which no timer of the window's own can have.
+const char HoldPaintedTag = 0;
+const UINT_PTR HoldPaintedTimer = reinterpret_cast<UINT_PTR>(&HoldPaintedTag);
+
+// Posted to a held window by the bound's timer, from a thread of the pool:
+// a posted message comes before any paint, so the bound holds also while
+// the thread keeps painting other windows.
+UINT HoldOverdueMessage()
+{
+    static const UINT message = RegisterWindowMessageW(L"ShowHoldOverdue");
+    return message;
+}
 
 struct THold {
     HWND Wnd = nullptr;
-    DWORD Since = 0;         // tick count when it was held
-    TWindowHook Link;        // on the window while it is held
-    TWindowHook OwnerLink;   // on its owner, for the dialog loop's WM_ENTERIDLE
+    bool Shown = false;        // it has shown (held) and paints
+    HANDLE Overdue = nullptr;  // the bound's timer, from its showing on
+    TWindowHook Link;          // on the window while it is held
+    TWindowHook OwnerLink;     // on its owner, for the dialog loop's WM_ENTERIDLE
 };
 
 std::vector<std::unique_ptr<THold>>& Holds()
@@ -35,6 +47,11 @@ THold* HoldOf(HWND Wnd)
         if (hold->Wnd == Wnd)
             return hold.get();
     return nullptr;
+}
+
+VOID CALLBACK PostHoldOverdue(PVOID Param, BOOLEAN)
+{
+    PostMessageW(static_cast<HWND>(Param), HoldOverdueMessage(), 0, 0);
 }
 
 bool NothingToPaint()
@@ -55,26 +72,44 @@ void Release(HWND Wnd, THoldEnd End)
     const auto it = std::find_if(holds.begin(), holds.end(), [Wnd](const auto& H) { return H->Wnd == Wnd; });
     if (it == holds.end())
         return;
+    // A window whose showing is still to come (its OnShow runs a message
+    // loop) stays held: its paints have not begun.
+    if (End == THoldEnd::Shown && !(*it)->Shown)
+        return;
     // Taken out first: the links may be the caller, and what follows may
     // send messages that come back here.
     const std::unique_ptr<THold> hold = std::move(*it);
     holds.erase(it);
+    if (hold->Overdue != nullptr)
+        DeleteTimerQueueTimer(nullptr, hold->Overdue, nullptr);   // a late post finds no hold
     hold->Link.Remove();
     hold->OwnerLink.Remove();
     if (End == THoldEnd::Destroyed || !IsWindow(Wnd))
         return;
     KillTimer(Wnd, HoldPaintedTimer);
-    if (End == THoldEnd::Shown) {
-        // Its attributes make it a window the system paints: painted whole
-        // already, it is told so, and paints nothing twice.
-        const bool painted = NothingToPaint();
+    const bool painted = End == THoldEnd::Shown && NothingToPaint();
+    if (End == THoldEnd::Shown)
         SetLayeredWindowAttributes(Wnd, 0, 255, LWA_ALPHA);
-        if (painted)
-            RedrawWindow(Wnd, nullptr, nullptr, RDW_VALIDATE | RDW_NOFRAME | RDW_NOERASE | RDW_ALLCHILDREN);
-    }
     SetWindowLongPtrW(Wnd, GWL_EXSTYLE, GetWindowLongPtrW(Wnd, GWL_EXSTYLE) & ~WS_EX_LAYERED);
+    // Now a window the system paints, it is told to paint whole; painted
+    // whole already, it is told so, and paints nothing twice.
+    if (painted)
+        RedrawWindow(Wnd, nullptr, nullptr, RDW_VALIDATE | RDW_NOFRAME | RDW_NOERASE | RDW_ALLCHILDREN);
     if (End == THoldEnd::Shown && IsWindowVisible(Wnd) && WindowLookShown)
         WindowLookShown(Wnd);
+}
+
+// The held window shows (still held): it is told to paint, as a layered
+// window without its attributes is not, and from now on it shows once the
+// thread is idle, or at the bound.
+void HeldWindowShown(THold& Hold)
+{
+    Hold.Shown = true;
+    RedrawWindow(Hold.Wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    SetTimer(Hold.Wnd, HoldPaintedTimer, USER_TIMER_MINIMUM, nullptr);
+    if (!CreateTimerQueueTimer(&Hold.Overdue, nullptr, PostHoldOverdue, Hold.Wnd, ShowHoldBound, 0,
+                               WT_EXECUTEONLYONCE))
+        Hold.Overdue = nullptr;
 }
 
 // What the held window's own messages mean for its hold.
@@ -84,24 +119,23 @@ void HeldWindowMessage(HWND Wnd, TMessage& Message, const TCallPrevious& Previou
         Release(Wnd, THoldEnd::Shown);
         return;
     }
+    if (Message.Msg == HoldOverdueMessage()) {
+        Release(Wnd, THoldEnd::Shown);
+        return;
+    }
     const bool destroyed = Message.Msg == WM_NCDESTROY;
     Previous(Message);
     // Hidden or destroyed before it showed: the hold goes without showing.
-    if (destroyed)
+    if (destroyed) {
         Release(Wnd, THoldEnd::Destroyed);
-    else if (Message.Msg == WM_WINDOWPOSCHANGED &&
-             (reinterpret_cast<const WINDOWPOS*>(Message.LParam)->flags & SWP_HIDEWINDOW) != 0)
-        Release(Wnd, THoldEnd::Hidden);
-    else if (Message.Msg == WM_WINDOWPOSCHANGED &&
-             (reinterpret_cast<const WINDOWPOS*>(Message.LParam)->flags & SWP_SHOWWINDOW) != 0)
-        // A layered window without its attributes is not told to paint as
-        // it shows: it is told here, so that it paints while it is held.
-        RedrawWindow(Wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
-    // A window that keeps painting (its timer never comes) shows as it is
-    // once held for long enough: it still gets messages, its paints.
-    else if (const THold* hold = HoldOf(Wnd); hold != nullptr && IsWindowVisible(Wnd) &&
-             GetTickCount() - hold->Since >= ShowHoldBound)
-        Release(Wnd, THoldEnd::Shown);
+    } else if (Message.Msg == WM_WINDOWPOSCHANGED) {
+        const UINT flags = reinterpret_cast<const WINDOWPOS*>(Message.LParam)->flags;
+        if ((flags & SWP_HIDEWINDOW) != 0)
+            Release(Wnd, THoldEnd::Hidden);
+        else if ((flags & SWP_SHOWWINDOW) != 0)
+            if (THold* hold = HoldOf(Wnd); hold != nullptr && !hold->Shown)
+                HeldWindowShown(*hold);
+    }
 }
 
 }   // namespace
@@ -113,32 +147,47 @@ void HoldWhileShowing(HWND Wnd)
     if (Wnd == nullptr || !IsWindow(Wnd) || IsWindowVisible(Wnd) || HoldOf(Wnd) != nullptr ||
         WindowAwaitingPaint() == Wnd || (GetWindowLongPtrW(Wnd, GWL_EXSTYLE) & WS_EX_LAYERED) != 0)
         return;
-    SetWindowLongPtrW(Wnd, GWL_EXSTYLE, GetWindowLongPtrW(Wnd, GWL_EXSTYLE) | WS_EX_LAYERED);
-    if ((GetWindowLongPtrW(Wnd, GWL_EXSTYLE) & WS_EX_LAYERED) == 0)
-        return;
     auto hold = std::make_unique<THold>();
     hold->Wnd = Wnd;
-    hold->Since = GetTickCount();
     hold->Link = HookWndProc(Wnd, [Wnd](TMessage& Message, const TCallPrevious& Previous) {
         HeldWindowMessage(Wnd, Message, Previous);
     });
     // The system's modal loop of a dialog tells the dialog's owner each
     // time it finds no message waiting; the first time, right after showing
-    // the dialog, its paints are still to come.
-    if (HWND owner = GetWindow(Wnd, GW_OWNER); owner != nullptr)
+    // the dialog, its paints are still to come. An owner of another thread
+    // tells this one nothing.
+    const HWND owner = GetWindow(Wnd, GW_OWNER);
+    if (owner != nullptr && GetWindowThreadProcessId(owner, nullptr) == GetCurrentThreadId())
         hold->OwnerLink = HookWndProc(owner, [](TMessage& Message, const TCallPrevious& Previous) {
             Previous(Message);
             if (Message.Msg == WM_ENTERIDLE && NothingToPaint())
                 HeldWindowsPainted();
         });
-    SetTimer(Wnd, HoldPaintedTimer, USER_TIMER_MINIMUM, nullptr);
+    // The style last: nothing above can leave it on a window no hold ends.
+    SetWindowLongPtrW(Wnd, GWL_EXSTYLE, GetWindowLongPtrW(Wnd, GWL_EXSTYLE) | WS_EX_LAYERED);
+    if ((GetWindowLongPtrW(Wnd, GWL_EXSTYLE) & WS_EX_LAYERED) == 0)
+        return;
     Holds().push_back(std::move(hold));
 }
 
 void HeldWindowsPainted()
 {
-    while (!Holds().empty())
+    // Each window that has shown goes; one whose showing is still to come
+    // stays held.
+    std::vector<HWND> shown;
+    for (const auto& hold : Holds())
+        if (hold->Shown)
+            shown.push_back(hold->Wnd);
+    for (HWND wnd : shown)
+        Release(wnd, THoldEnd::Shown);
+}
+
+void ReleaseHeldWindows()
+{
+    while (!Holds().empty()) {
+        Holds().back()->Shown = true;
         Release(Holds().back()->Wnd, THoldEnd::Shown);
+    }
 }
 
 bool WindowHeld(HWND Wnd)
