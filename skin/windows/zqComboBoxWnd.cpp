@@ -60,16 +60,24 @@ void TzqComboBoxWnd::BuildButtonPicture(TBitmap* Cache, const TRect& R, int Stat
 {
     TqSkinManager* manager = SkinData->SkinManager();
     const TqCommonIndexes& common = manager->Skin().Common;
-    auto copy = NewBitmap24Like(Cache);
+    // The button is drawn over a copy of the cache, in a picture kept for
+    // the next build: a skin switch builds the button of every combo box
+    // again, and a picture made and freed each time cost a DIB section and
+    // a DC each.
+    if (!FButtonWork)
+        FButtonWork = NewBitmap24Like(Cache);
+    else
+        FButtonWork->SetSize(Cache->Width(), Cache->Height());
+    TBitmap* copy = FButtonWork.get();
     BitBlt(copy->Canvas()->Handle(), 0, 0, Cache->Width(), Cache->Height(), Cache->Canvas()->Handle(), 0, 0, SRCCOPY);
     if (manager->IsValidSkinIndex(common.ComboBtn)) {
         PaintSectionByIndexes(common.ComboBtn, common.ComboBtnBorder, common.ComboBtnPattern,
-                              common.ComboBtnHotPattern, manager, copy.get(), Point(R.left, R.top), R, State, true,
+                              common.ComboBtnHotPattern, manager, copy, Point(R.left, R.top), R, State, true,
                               MakeCacheInfo(Cache, 0, 0), "COMBOBTN");
         if (manager->IsValidMaskIndex(common.ComboBoxGlyph)) {
             int gw = 0, gh = 0;
             manager->Skin().GetMaskFrameSize(common.ComboBoxGlyph, gw, gh);
-            DrawMaskGlyph(copy.get(),
+            DrawMaskGlyph(copy,
                           Point(R.left + (R.right - R.left - gw) / 2, (Cache->Height() - gh) / 2), State,
                           manager->Skin().Masks[common.ComboBoxGlyph], 1);
         }
@@ -78,7 +86,11 @@ void TzqComboBoxWnd::BuildButtonPicture(TBitmap* Cache, const TRect& R, int Stat
     const int left = std::max(0, static_cast<int>(R.left)), top = std::max(0, static_cast<int>(R.top));
     const int right = std::min(copy->Width(), static_cast<int>(R.right));
     const int bottom = std::min(copy->Height(), static_cast<int>(R.bottom));
-    FButtonPicture = NewBitmap24(std::max(0, right - left), std::max(0, bottom - top));
+    // Kept too, given the part's size (every pixel of it is copied below).
+    if (!FButtonPicture)
+        FButtonPicture = NewBitmap24(std::max(0, right - left), std::max(0, bottom - top));
+    else
+        FButtonPicture->SetSize(std::max(0, right - left), std::max(0, bottom - top));
     if (!FButtonPicture->Empty())
         BitBlt(FButtonPicture->Canvas()->Handle(), 0, 0, FButtonPicture->Width(), FButtonPicture->Height(),
                copy->Canvas()->Handle(), left, top, SRCCOPY);

@@ -25,6 +25,11 @@ public:
     int ButtonState();
     // The brushes answered to WM_CTLCOLORLISTBOX so far (one per colour).
     int ListBrushCount() const { return FListBrushes.Count(); }
+    // The pictures the drop-down button was last built in (nullptr before
+    // its first build): the button's part, and the copy of the cache it
+    // was drawn over.
+    TBitmap* ButtonPicture() const { return FButtonPicture.get(); }
+    TBitmap* ButtonWork() const { return FButtonWork.get(); }
 
 protected:
     // Called by the family's virtual constructor (through the base).
@@ -56,4 +61,7 @@ private:
     // section again over a copy of the whole cache.
     std::unique_ptr<TBitmap> FButtonPicture;
     std::uint64_t FButtonInputs = 0;
+    // The copy of the cache the button was last drawn over, kept for the
+    // next build.
+    std::unique_ptr<TBitmap> FButtonWork;
 };

@@ -170,3 +170,49 @@ TEST_F(KeptPictures, EachChangeOfWhatTheComboButtonShowsDrawsItAgain)
     }
     Manager->SetSkinName("Basalt");
 }
+
+// The drop-down button built again (another state, another skin) is drawn
+// in the pictures of the build before, not in new ones: a skin switch
+// builds the button of every combo box again. A box made wider gets
+// pictures of its new size.
+TEST_F(KeptPictures, TheComboButtonIsBuiltAgainInThePicturesOfTheBuildBefore)
+{
+    Manager->SetSkinName("Basalt");
+    paint_probe::Clear(*Parent->Data->CacheBmp, ParentCacheColor);
+    Manager->Hover().SetActiveControl(nullptr);
+    HWND wnd = Child(L"COMBOBOX", L"", CBS_DROPDOWNLIST | WS_VSCROLL, 20, 20, 110, 160);
+    auto* object = Skin<TzqComboBoxWnd>(wnd, "COMBOBOX", true);
+    auto before = Print(wnd);
+    ASSERT_NE(nullptr, object->ButtonPicture());
+    ASSERT_NE(nullptr, object->ButtonWork());
+    const HBITMAP picture = object->ButtonPicture()->Handle();
+    const HBITMAP work = object->ButtonWork()->Handle();
+    const struct {
+        const char* Change;
+        std::function<void()> Make;
+    } cases[] = {
+        {"hovered", [&] { Manager->Hover().SetActiveControl(wnd); }},
+        {"under another skin", [&] { Manager->SetSkinName("Clearwater"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Change);
+        c.Make();
+        auto after = Print(wnd);
+        EXPECT_FALSE(paint_probe::SamePixels(*before, *after)) << "the button is not built again";
+        EXPECT_EQ(picture, object->ButtonPicture()->Handle()) << "a new picture of the button";
+        EXPECT_EQ(work, object->ButtonWork()->Handle()) << "a new copy of the cache";
+        before = std::move(after);
+    }
+    SetWindowPos(wnd, nullptr, 0, 0, 150, 21, SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW);
+    Print(wnd);
+    const TBitmap* cache = object->SkinData->CacheBmp.get();
+    EXPECT_EQ(cache->Width(), object->ButtonWork()->Width());
+    EXPECT_EQ(cache->Height(), object->ButtonWork()->Height());
+    const TRect button = object->ButtonRect();
+    EXPECT_EQ(std::min(cache->Width(), static_cast<int>(button.right)) - button.left,
+              object->ButtonPicture()->Width());
+    Manager->Hover().SetActiveControl(nullptr);
+    Subclasses.clear();
+    DestroyWindow(wnd);
+    Manager->SetSkinName("Basalt");
+}
