@@ -562,8 +562,8 @@ void TqSkinManager::ApplyLoadedSkin()
         if (FSkinableMenus)
             FSkinableMenus->SkinApplied();
         {
+            // The model's common indexes were found as it was read (ReadInto).
             TFlagRaised applying(SkinApplying);
-            FModel->CacheCommonIndexes();
             Broadcast(scmSkinLoaded);
         }
         FSkinData.Loaded = true;
