@@ -95,10 +95,12 @@ bool IsMdiChild(TCustomForm* Form)
     return Form->HandleAllocated() && (GetWindowLongPtrW(Form->Handle(), GWL_EXSTYLE) & WS_EX_MDICHILD) != 0;
 }
 
-// The MDI client window of an MDI parent form, or nullptr.
+// The MDI client window of an MDI parent form, or nullptr: the one the
+// form made (a search among its children asks the server, at every
+// broadcast to every form).
 HWND MdiClientOf(TCustomForm* Form)
 {
-    return Form->HandleAllocated() ? FindWindowExW(Form->Handle(), nullptr, L"MDIClient", nullptr) : nullptr;
+    return Form->HandleAllocated() && Form->FormStyle() == fsMDIForm ? Form->ClientHandle() : nullptr;
 }
 
 // The provider of Form when Form takes part in freezing for Manager.

@@ -296,12 +296,68 @@ void TqSkinManager::ReadInto(TqSkinSource& Source, const String& SkinPath, bool 
     ::ApplyHueOffset(*model, FHueOffset);
     ::ApplySaturation(*model, FSaturation);
     model->CacheCommonIndexes();
-    FModel = std::move(model);
+    TakeModel(std::move(model), SkinPath);
+}
+
+void TqSkinManager::TakeModel(std::unique_ptr<TqSkinModel> Model, const String& SkinPath)
+{
+    KeepLoadedModel();
+    FModel = std::move(Model);
     ++FLoadNumber;
     const bool loaded = FSkinData.Loaded;
     FSkinData = FModel->Header;
     FSkinData.Loaded = loaded;
     FSkinData.SkinPath = SkinPath;
+}
+
+bool TqSkinManager::TKeptSkin::ReadFrom(TqStoredSkin& Skin, Integer Hue, Integer Sat) const
+{
+    return Stored == &Skin && HueOffset == Hue && Saturation == Sat &&
+           static_cast<Int64>(Packed.size()) == Skin.Data.Size() &&
+           std::memcmp(Packed.data(), Skin.Data.Memory(), Packed.size()) == 0;
+}
+
+TqSkinManager::TKeptSkin TqSkinManager::KeyOf(TqStoredSkin& Stored) const
+{
+    TKeptSkin key;
+    key.Stored = &Stored;
+    key.Packed.assign(static_cast<const char*>(Stored.Data.Memory()), static_cast<std::size_t>(Stored.Data.Size()));
+    key.HueOffset = FHueOffset;
+    key.Saturation = FSaturation;
+    return key;
+}
+
+std::unique_ptr<TqSkinModel> TqSkinManager::TakeKeptModel(TqStoredSkin& Stored)
+{
+    if (FCommonSections.Count() != 0)
+        return nullptr;
+    for (auto kept = FKeptSkins.begin(); kept != FKeptSkins.end(); ++kept) {
+        if (!kept->ReadFrom(Stored, FHueOffset, FSaturation))
+            continue;
+        std::unique_ptr<TqSkinModel> model = std::move(kept->Model);
+        FKeptSkins.erase(kept);
+        return model;
+    }
+    return nullptr;
+}
+
+void TqSkinManager::KeepLoadedModel()
+{
+    TKeptSkin loaded = std::move(FLoadedKey);
+    FLoadedKey = TKeptSkin{};
+    if (loaded.Stored == nullptr || !FModel)
+        return;
+    // A kept model of the same read is older: the loaded one stands for it.
+    std::erase_if(FKeptSkins, [&](const TKeptSkin& Kept) {
+        return Kept.Stored == loaded.Stored && Kept.Packed == loaded.Packed && Kept.HueOffset == loaded.HueOffset &&
+               Kept.Saturation == loaded.Saturation;
+    });
+    // Room first: running out of memory then leaves the model where it is.
+    FKeptSkins.reserve(FKeptSkins.size() + 1);
+    loaded.Model = std::move(FModel);
+    FKeptSkins.push_back(std::move(loaded));
+    if (FKeptSkins.size() > MaxKeptSkins)
+        FKeptSkins.erase(FKeptSkins.begin());
 }
 
 void TqSkinManager::SetHueOffset(Integer Value)
@@ -446,6 +502,16 @@ void TqSkinManager::LoadStoredSkin(int Index)
     TqStoredSkin* stored = FLibrary->InternalSkins().Items(Index);
     FStoredTried = Index;
     FSkinName = stored->Name;
+    if (stored->Data.Size() > 0) {
+        if (std::unique_ptr<TqSkinModel> kept = TakeKeptModel(*stored)) {
+            TakeModel(std::move(kept), String());
+            FLoadedKey = KeyOf(*stored);
+            FPackedSource = true;
+            FLoadedFrom = TLoadedFrom::Stored;
+            FLoadedStored = Index;
+            return;
+        }
+    }
     TqSkinSource source;
     TMemIniFile options;
     std::unique_ptr<TzqSkinConvertor> reader;
@@ -464,6 +530,8 @@ void TqSkinManager::LoadStoredSkin(int Index)
         source.Stored = stored;
     }
     ReadInto(source, String(), false);
+    if (reader != nullptr && FCommonSections.Count() == 0)
+        FLoadedKey = KeyOf(*stored);
     FPackedSource = reader != nullptr;
     FLoadedFrom = TLoadedFrom::Stored;
     FLoadedStored = Index;
@@ -494,8 +562,8 @@ void TqSkinManager::ApplyLoadedSkin()
         if (FSkinableMenus)
             FSkinableMenus->SkinApplied();
         {
+            // The model's common indexes were found as it was read (ReadInto).
             TFlagRaised applying(SkinApplying);
-            FModel->CacheCommonIndexes();
             Broadcast(scmSkinLoaded);
         }
         FSkinData.Loaded = true;
@@ -550,6 +618,7 @@ void TqSkinManager::RemoveSkinFromForms()
     Broadcast(scmSkinRemoved);
     auto empty = std::make_unique<TqSkinModel>();
     empty->Header = FModel->Header;   // the header keeps its values
+    KeepLoadedModel();
     FModel = std::move(empty);
 }
 

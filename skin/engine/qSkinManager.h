@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "framework/Component.h"
 #include "framework/Messages.h"
@@ -153,6 +154,31 @@ private:
     void ReadInto(TqSkinSource& Source, const String& SkinPath, bool MustDrawFrame);
     // Reads the stored skin at Index of InternalSkins (a failure raises).
     void LoadStoredSkin(int Index);
+    // Puts Model in place of the loaded skin's model as a read does; the
+    // loaded one is kept (KeepLoadedModel) or freed.
+    void TakeModel(std::unique_ptr<TqSkinModel> Model, const String& SkinPath);
+    // A packed stored skin read before, kept for a switch back to it:
+    // inflating the skin and decoding its pictures is most of a switch's
+    // reading, and a stored skin's bytes do not change. Kept with what its
+    // read depended on: the packed bytes and the colour settings. A read
+    // that takes files in (CommonSections) is never kept.
+    struct TKeptSkin {
+        const TqStoredSkin* Stored = nullptr;
+        String Packed;
+        Integer HueOffset = 0;
+        Integer Saturation = 0;
+        std::unique_ptr<TqSkinModel> Model;
+        bool ReadFrom(TqStoredSkin& Skin, Integer Hue, Integer Sat) const;
+    };
+    // The key of a read of Stored with the settings in force.
+    TKeptSkin KeyOf(TqStoredSkin& Stored) const;
+    // The kept model of Stored read with the settings in force, taken out
+    // of the kept ones; nullptr when none.
+    std::unique_ptr<TqSkinModel> TakeKeptModel(TqStoredSkin& Stored);
+    // Keeps the loaded model when it was read from a packed stored skin
+    // (FLoadedKey), the oldest kept one going past MaxKeptSkins.
+    void KeepLoadedModel();
+    static constexpr std::size_t MaxKeptSkins = 8;
     // At start after a failed load: the stored skin of Name, else the first
     // stored skin that loads, leaving out Tried (the one that just failed);
     // false when none does. Each failure is reported.
@@ -183,6 +209,10 @@ private:
     TStringList FCommonSections;
     String FSkinName;
     std::unique_ptr<TqSkinModel> FModel;
+    // What FModel was read from when it may be kept (Stored set, Model
+    // empty), and the models kept, the latest last.
+    TKeptSkin FLoadedKey;
+    std::vector<TKeptSkin> FKeptSkins;
     TqSkinData FSkinData;
     bool FPackedSource = false;
     // Where the loaded skin was read from, for a colour setting's re-read:

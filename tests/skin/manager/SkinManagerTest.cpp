@@ -1025,3 +1025,79 @@ TEST(SkinManager, CommonSectionsReload)
     ASSERT_EQ(1, extra);
     EXPECT_EQ(12, m->Skin().Sections[1].Color);
 }
+
+// A switch back to a packed stored skin read before takes the model that
+// read gave, kept, instead of reading the skin again (its pictures are the
+// very same objects), while a read that could give something else is made
+// anew: the stored bytes replaced by others of the same length, a colour
+// setting changed, or extra sections set (which may take files in). Either
+// way the skin shown is what a fresh manager reads from the same bytes
+// with the same settings.
+TEST(SkinManager, ASwitchBackToAStoredSkinTakesItsKeptReadUnlessWhatItWasReadFromChanged)
+{
+    const auto pack = [](const char* Section) {
+        return skintest::PackEntries({{"Options.dat", std::string("[") + Section + "]\r\nBORDERSMASK=OWN.BMP\r\n" +
+                                                           skintest::FrameSkinLines},
+                                      {"MASTER.BMP", skintest::FrameMasterBmp()},
+                                      {"OWN.BMP", skintest::MakeBmp(12, 6)}});
+    };
+    const auto store = [](TqStoredSkin& Skin, const std::string& Bytes) {
+        Skin.Data.Clear();
+        Skin.Data.WriteBuffer(Bytes.data(), static_cast<Integer>(Bytes.size()));
+    };
+    // The picture of section Section's own mask, nullptr for none.
+    const auto ownPicture = [](const TqSkinManager& M, const char* Section) {
+        const int mask = M.FindMaskIndexExact(Section, "BORDERSMASK");
+        return mask >= 0 ? M.Skin().Masks[static_cast<std::size_t>(mask)].Bmp : nullptr;
+    };
+    TStringList extra;
+    extra.SetText("[EXTRA]\nCOLOR=12\n");
+    const struct {
+        const char* Case;
+        std::function<void(TqSkinManager&, TqStoredSkin& A)> Between;   // while B is shown
+        const char* Section;                                              // A's own section afterwards
+        bool Kept;
+    } cases[] = {
+        {"nothing changed", [](TqSkinManager&, TqStoredSkin&) {}, "OWN", true},
+        {"its bytes replaced", [&](TqSkinManager&, TqStoredSkin& A) { store(A, pack("OWX")); }, "OWX", false},
+        {"a hue set", [](TqSkinManager& M, TqStoredSkin&) { M.SetHueOffset(40); }, "OWN", false},
+        {"a saturation set", [](TqSkinManager& M, TqStoredSkin&) { M.SetSaturation(-30); }, "OWN", false},
+        {"extra sections set", [&](TqSkinManager& M, TqStoredSkin&) { M.SetCommonSections(&extra); }, "OWN", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        auto m = NewManager();
+        m->SetSkinDirectory("c:\\no such folder");
+        TqStoredSkin* a = m->InternalSkins().Add();
+        a->Name = "A";
+        store(*a, pack("OWN"));
+        TqStoredSkin* b = m->InternalSkins().Add();
+        b->Name = "B";
+        store(*b, pack("BBB"));
+        m->SetSkinName("A");
+        const std::shared_ptr<TBitmap> first = ownPicture(*m, "OWN");
+        ASSERT_NE(nullptr, first);
+        m->SetSkinName("B");
+        ASSERT_EQ(0, m->FindSectionIndex("BBB"));
+        c.Between(*m, *a);
+        m->SetSkinName("A");
+        ASSERT_EQ(0, m->FindSectionIndex(c.Section));
+        const std::shared_ptr<TBitmap> now = ownPicture(*m, c.Section);
+        ASSERT_NE(nullptr, now);
+        EXPECT_EQ(c.Kept, now == first) << (c.Kept ? "read again" : "the kept read taken");
+        EXPECT_EQ(m->CommonSections()->Count() > 0, m->FindSectionIndex("EXTRA") >= 0);
+
+        auto fresh = NewManager();
+        fresh->SetSkinDirectory("c:\\no such folder");
+        store(*fresh->InternalSkins().Add(), std::string(static_cast<const char*>(a->Data.Memory()),
+                                                         static_cast<std::size_t>(a->Data.Size())));
+        fresh->InternalSkins().Items(0)->Name = "A";
+        fresh->SetHueOffset(m->HueOffset());
+        fresh->SetSaturation(m->Saturation());
+        fresh->SetCommonSections(m->CommonSections());
+        fresh->SetSkinName("A");
+        EXPECT_EQ(fresh->Skin().Sections.size(), m->Skin().Sections.size());
+        EXPECT_TRUE(MasterPixels(*fresh) == MasterPixels(*m)) << "the master bitmap differs from a read's";
+        EXPECT_EQ(fresh->SkinData().Version, m->SkinData().Version);
+    }
+}

@@ -8,6 +8,9 @@
 // the program-wide MDI state forgetting every child and form that goes.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+#include <commctrl.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -974,4 +977,35 @@ TEST(MdiForm, AltOnAChildStartsTheMdiFormsMenuLoop)
         EXPECT_FALSE(held) << "the MDI form's frame is held while its menu is tracked";
         EXPECT_EQ(IsZoomed(a->Handle()) != 0, maximised);
     }
+}
+
+namespace {
+
+// The skin sub-commands a window is sent, in order.
+LRESULT CALLBACK RecordSkinCommands(HWND Wnd, UINT Msg, WPARAM W, LPARAM L, UINT_PTR, DWORD_PTR Record)
+{
+    if (Msg == SM_ZORVIKCMD)
+        reinterpret_cast<std::vector<int>*>(Record)->push_back(SkinSubCommand(W));
+    return DefSubclassProc(Wnd, Msg, W, L);
+}
+
+}   // namespace
+
+// A skin change is told to the MDI form's client window as to the form
+// itself: the new skin loaded, then the refresh.
+TEST(MdiForm, ASkinChangeIsToldToTheClientWindow)
+{
+    auto manager = ShippedManager(Designs[0]);
+    ASSERT_TRUE(manager->SkinData().Loaded);
+    TMdiForms f;
+    const HWND client = f.Parent->ClientHandle();
+    ASSERT_NE(nullptr, client);
+    std::vector<int> told;
+    ASSERT_TRUE(SetWindowSubclass(client, RecordSkinCommands, 1, reinterpret_cast<DWORD_PTR>(&told)));
+    manager->SetSkinName(Designs[1]);
+    RemoveWindowSubclass(client, RecordSkinCommands, 1);
+    ASSERT_TRUE(manager->SkinData().Loaded);
+    const auto loaded = std::find(told.begin(), told.end(), scmSkinLoaded);
+    ASSERT_NE(told.end(), loaded) << "the new skin's loading not told";
+    EXPECT_NE(told.end(), std::find(loaded, told.end(), scmRefresh)) << "no refresh told after it";
 }
