@@ -70,6 +70,15 @@ TEST_F(VantrelTest, AClickWhereAMessageBoxOpensBeforeItShowsPressesNothingBehind
     EXPECT_TRUE(TakeBoxes().empty());
 }
 
+// A message box shows once it has painted, though a window behind it waits
+// to paint (a control whose look changes as the box takes the focus).
+TEST_F(VantrelTest, AMessageBoxShowsOnceItHasPaintedBeforeTheWindowsBehindRepaint)
+{
+    const TModalCase box = ModalCases(Main, About).front();
+    ExpectShowsOncePaintedBeforeOtherPaints(box.Name, Main->BnRead->Handle(), box.Which, box.Close, box.Open);
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
 TEST_F(VantrelTest, TheSystemMenuListsTheStoredSkinsWithTheCurrentOneChecked)
 {
     ExpectSkinList(Main, "Basalt Clearwater(checked) ");

@@ -1788,4 +1788,122 @@ inline void ExpectClickWhileHeldPressesNothingBehind(const std::string& Name, HW
             << " of the window behind";
 }
 
+// Watches a modal window of this thread (the first that Which picks as it
+// is activated) and another window, Waiting, that waits to paint as the
+// modal window opens: what the modal window was when Waiting painted, how
+// often it painted, and its style once it has stayed shown for a while,
+// when Close closes it.
+class TShowWhenPaintedWatch {
+public:
+    TShowWhenPaintedWatch(HWND Waiting, std::function<bool(HWND)> Which, std::function<void(HWND)> Close)
+        : FWhich(std::move(Which)), FClose(std::move(Close))
+    {
+        Current() = this;
+        FActivationHook = SetWindowsHookExW(WH_CBT, Activated, nullptr, GetCurrentThreadId());
+        FTimer = SetTimer(nullptr, 0, 50, Tick);
+        FWaitingLink = HookWndProc(Waiting, [this](TMessage& M, const TCallPrevious& Previous) {
+            if (M.Msg == WM_PAINT && Dialog != nullptr && !WaitingPainted) {
+                WaitingPainted = true;
+                DialogPaintsThen = DialogPaints;
+                HeldThen = WindowHeld(Dialog);
+                VisibleThen = IsWindowVisible(Dialog) != 0;
+            }
+            Previous(M);
+        });
+    }
+    ~TShowWhenPaintedWatch()
+    {
+        KillTimer(nullptr, FTimer);
+        if (FActivationHook != nullptr)
+            UnhookWindowsHookEx(FActivationHook);
+        Current() = nullptr;
+    }
+    TShowWhenPaintedWatch(const TShowWhenPaintedWatch&) = delete;
+    TShowWhenPaintedWatch& operator=(const TShowWhenPaintedWatch&) = delete;
+
+    HWND Dialog = nullptr;
+    int DialogPaints = 0;             // WM_PAINT of the modal window
+    bool WaitingPainted = false;      // Waiting painted while the modal window was up
+    int DialogPaintsThen = 0;         // and the modal window's paints by then,
+    bool HeldThen = false;            // whether it was held off the screen then
+    bool VisibleThen = false;         // and whether it was visible
+    bool Closed = false;              // it stayed shown a while and was closed
+    bool LayeredAtClose = false;      // its style had WS_EX_LAYERED then
+
+private:
+    static TShowWhenPaintedWatch*& Current()
+    {
+        static TShowWhenPaintedWatch* current = nullptr;
+        return current;
+    }
+    static LRESULT CALLBACK Activated(int Code, WPARAM W, LPARAM L)
+    {
+        const LRESULT result = CallNextHookEx(nullptr, Code, W, L);
+        TShowWhenPaintedWatch* self = Current();
+        const auto wnd = reinterpret_cast<HWND>(W);
+        if (Code == HCBT_ACTIVATE && self != nullptr && self->Dialog == nullptr && self->FWhich(wnd)) {
+            self->Dialog = wnd;
+            self->FDialogLink = HookWndProc(wnd, [self](TMessage& M, const TCallPrevious& Previous) {
+                Previous(M);
+                if (M.Msg == WM_PAINT)
+                    ++self->DialogPaints;
+            });
+        }
+        return result;
+    }
+    // A thread timer comes only when the thread has nothing to paint.
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
+    {
+        TShowWhenPaintedWatch* self = Current();
+        if (self == nullptr || self->Dialog == nullptr || self->Closed || !IsWindowVisible(self->Dialog) ||
+            WindowHeld(self->Dialog))
+            return;
+        if (self->FShownAt == 0) {
+            self->FShownAt = GetTickCount();
+            return;
+        }
+        if (GetTickCount() - self->FShownAt < 300)
+            return;
+        self->Closed = true;
+        self->LayeredAtClose = (GetWindowLongPtrW(self->Dialog, GWL_EXSTYLE) & WS_EX_LAYERED) != 0;
+        self->FDialogLink.Remove();
+        self->FClose(self->Dialog);
+    }
+    std::function<bool(HWND)> FWhich;
+    std::function<void(HWND)> FClose;
+    DWORD FShownAt = 0;
+    TWindowHook FWaitingLink;
+    TWindowHook FDialogLink;
+    HHOOK FActivationHook = nullptr;
+    UINT_PTR FTimer = 0;
+};
+
+// Opens a modal window by Open while Waiting, a window behind it, waits to
+// paint: the modal window shows as soon as it has painted itself, before
+// Waiting's paint (not only once no window of the thread waits to paint);
+// it paints once, and it does not stay a layered window.
+inline void ExpectShowsOncePaintedBeforeOtherPaints(const std::string& Name, HWND Waiting,
+                                                    const std::function<bool(HWND)>& Which,
+                                                    const std::function<void(HWND)>& Close,
+                                                    const std::function<void()>& Open)
+{
+    SCOPED_TRACE(Name);
+    gui::PumpFor(200);
+    TShowWhenPaintedWatch watch(Waiting, Which, Close);
+    {
+        gui::ModalBound bound(15000);
+        InvalidateRect(Waiting, nullptr, TRUE);
+        Open();
+        EXPECT_FALSE(bound.Fired()) << "the window was not closed by the watch";
+    }
+    ASSERT_NE(nullptr, watch.Dialog) << "no window was picked as it was activated";
+    ASSERT_TRUE(watch.WaitingPainted) << "the window behind did not paint while the modal window was up";
+    EXPECT_EQ(1, watch.DialogPaintsThen) << "paints of the modal window when the window behind painted";
+    EXPECT_FALSE(watch.HeldThen) << "the modal window was still held off the screen when the window behind painted";
+    EXPECT_TRUE(watch.VisibleThen);
+    EXPECT_TRUE(watch.Closed) << "the window did not stay shown";
+    EXPECT_EQ(1, watch.DialogPaints) << "the modal window painted more than once";
+    EXPECT_FALSE(watch.LayeredAtClose) << "the modal window stayed a layered window";
+}
+
 }   // namespace skintest

@@ -18,6 +18,11 @@ namespace {
 const char HoldPaintedTag = 0;
 const UINT_PTR HoldPaintedTimer = reinterpret_cast<UINT_PTR>(&HoldPaintedTag);
 
+// The timer on a window let go that takes its layered style away once the
+// thread is idle again (see Release).
+const char StyleBackTag = 0;
+const UINT_PTR StyleBackTimer = reinterpret_cast<UINT_PTR>(&StyleBackTag);
+
 // Posted to a held window by the bound's timer, from a thread of the pool:
 // a posted message comes before any paint, so the bound holds also while
 // the thread keeps painting other windows.
@@ -59,14 +64,51 @@ bool NothingToPaint()
     return (HIWORD(GetQueueStatus(QS_PAINT)) & QS_PAINT) == 0;
 }
 
+// Nothing waits for the thread that its loop takes before paints: no
+// message sent, posted or typed (paints wait, other windows' too, and
+// timers due, which come after them).
+bool NothingBeforePaints()
+{
+    return (HIWORD(GetQueueStatus(QS_ALLINPUT)) & ~(QS_PAINT | QS_TIMER)) == 0;
+}
+
+// Wnd and every window in it have painted all they show: none of them has a
+// part waiting to be painted.
+bool PaintedWhole(HWND Wnd)
+{
+    if (GetUpdateRect(Wnd, nullptr, FALSE))
+        return false;
+    bool whole = true;
+    EnumChildWindows(
+        Wnd,
+        [](HWND Child, LPARAM Whole) -> BOOL {
+            if (!GetUpdateRect(Child, nullptr, FALSE))
+                return TRUE;
+            *reinterpret_cast<bool*>(Whole) = false;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&whole));
+    return whole;
+}
+
+VOID CALLBACK TakeStyleBack(HWND Wnd, UINT, UINT_PTR, DWORD)
+{
+    KillTimer(Wnd, StyleBackTimer);
+    SetWindowLongPtrW(Wnd, GWL_EXSTYLE, GetWindowLongPtrW(Wnd, GWL_EXSTYLE) & ~WS_EX_LAYERED);
+}
+
 // How a hold ends: the window shows; it was hidden (it shows as every
 // window does when it is shown again); it is being destroyed.
 enum class THoldEnd { Shown, Hidden, Destroyed };
 
 // Lets Wnd go on the screen. Its opaque attributes put it on the display,
 // where it shows the pixels it has painted; the layered style then goes,
-// as the window had none before it was held.
-void Release(HWND Wnd, THoldEnd End)
+// as the window had none before it was held. For a window that shows, that
+// waits for the thread's next idle moment: taking the style away costs
+// about as much as putting the window on the display (Wine updates the
+// window's state for each), and it changes nothing the user sees. Painted
+// names a window known to be painted whole.
+void Release(HWND Wnd, THoldEnd End, bool Painted = false)
 {
     auto& holds = Holds();
     const auto it = std::find_if(holds.begin(), holds.end(), [Wnd](const auto& H) { return H->Wnd == Wnd; });
@@ -87,15 +129,19 @@ void Release(HWND Wnd, THoldEnd End)
     if (End == THoldEnd::Destroyed || !IsWindow(Wnd))
         return;
     KillTimer(Wnd, HoldPaintedTimer);
-    const bool painted = End == THoldEnd::Shown && NothingToPaint();
-    if (End == THoldEnd::Shown)
-        SetLayeredWindowAttributes(Wnd, 0, 255, LWA_ALPHA);
-    SetWindowLongPtrW(Wnd, GWL_EXSTYLE, GetWindowLongPtrW(Wnd, GWL_EXSTYLE) & ~WS_EX_LAYERED);
-    // Now a window the system paints, it is told to paint whole; painted
-    // whole already, it is told so, and paints nothing twice.
+    if (End != THoldEnd::Shown) {
+        SetWindowLongPtrW(Wnd, GWL_EXSTYLE, GetWindowLongPtrW(Wnd, GWL_EXSTYLE) & ~WS_EX_LAYERED);
+        return;
+    }
+    const bool painted = Painted || PaintedWhole(Wnd);
+    SetLayeredWindowAttributes(Wnd, 0, 255, LWA_ALPHA);
+    // Now on the display, it is told to paint whole; painted whole
+    // already, it is told so, and paints nothing twice.
     if (painted)
         RedrawWindow(Wnd, nullptr, nullptr, RDW_VALIDATE | RDW_NOFRAME | RDW_NOERASE | RDW_ALLCHILDREN);
-    if (End == THoldEnd::Shown && IsWindowVisible(Wnd) && WindowLookShown)
+    if (SetTimer(Wnd, StyleBackTimer, USER_TIMER_MINIMUM, TakeStyleBack) == 0)
+        TakeStyleBack(Wnd, WM_TIMER, StyleBackTimer, 0);
+    if (IsWindowVisible(Wnd) && WindowLookShown)
         WindowLookShown(Wnd);
 }
 
@@ -128,6 +174,18 @@ void HeldWindowMessage(HWND Wnd, TMessage& Message, const TCallPrevious& Previou
     // Hidden or destroyed before it showed: the hold goes without showing.
     if (destroyed) {
         Release(Wnd, THoldEnd::Destroyed);
+    } else if (Message.Msg == WM_PAINT) {
+        // Its controls paint now, not one by one as the loop takes their
+        // paints. Painted whole, with nothing waiting that the loop would
+        // take first, it shows at once: what else waits is other windows'
+        // paints and timers. The hold's timer would come only after its
+        // period and once no window of the thread waits to paint, and a
+        // message box's loop says nothing when it is idle.
+        if (const THold* hold = HoldOf(Wnd); hold != nullptr && hold->Shown) {
+            RedrawWindow(Wnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+            if (NothingBeforePaints() && PaintedWhole(Wnd))
+                Release(Wnd, THoldEnd::Shown, true);
+        }
     } else if (Message.Msg == WM_WINDOWPOSCHANGED) {
         const UINT flags = reinterpret_cast<const WINDOWPOS*>(Message.LParam)->flags;
         if ((flags & SWP_HIDEWINDOW) != 0)
@@ -144,6 +202,10 @@ void HoldWhileShowing(HWND Wnd)
 {
     // A window under its cover is kept from the screen by the cover, which
     // shows it once painted.
+    // A window let go so lately that its layered style has yet to go loses
+    // it now, and is held again.
+    if (Wnd != nullptr && KillTimer(Wnd, StyleBackTimer))
+        TakeStyleBack(Wnd, WM_TIMER, StyleBackTimer, 0);
     if (Wnd == nullptr || !IsWindow(Wnd) || IsWindowVisible(Wnd) || HoldOf(Wnd) != nullptr ||
         WindowAwaitingPaint() == Wnd || (GetWindowLongPtrW(Wnd, GWL_EXSTYLE) & WS_EX_LAYERED) != 0)
         return;

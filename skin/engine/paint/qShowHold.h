@@ -6,9 +6,11 @@
 // black or half-painted window first. A held window is made a layered
 // window without layering attributes just before it shows: the display does
 // not show such a window, and the system does not tell it to paint either,
-// so it is told to as it shows, and paints as usual. Once the thread has
-// nothing left to paint, it gets opaque attributes, which put it on the
-// display with the pixels it has painted, and loses the layered style again.
+// so it is told to as it shows, and paints as usual. Once it has painted
+// whole (its controls too) with nothing waiting that comes before paints,
+// or else once the thread has nothing left to paint, it gets opaque
+// attributes, which put it on the display with the pixels it has painted,
+// and at the thread's next idle moment it loses the layered style again.
 
 #include <windows.h>
 
