@@ -1805,6 +1805,14 @@ public:
             if (M.Msg == WM_PAINT && Dialog != nullptr && !WaitingPainted) {
                 WaitingPainted = true;
                 DialogPaintsThen = DialogPaints;
+                ChildrenWaitingThen = 0;
+                EnumChildWindows(
+                    Dialog,
+                    [](HWND Child, LPARAM Count) -> BOOL {
+                        *reinterpret_cast<int*>(Count) += GetUpdateRect(Child, nullptr, FALSE) ? 1 : 0;
+                        return TRUE;
+                    },
+                    reinterpret_cast<LPARAM>(&ChildrenWaitingThen));
                 HeldThen = WindowHeld(Dialog);
                 VisibleThen = IsWindowVisible(Dialog) != 0;
             }
@@ -1825,6 +1833,7 @@ public:
     int DialogPaints = 0;             // WM_PAINT of the modal window
     bool WaitingPainted = false;      // Waiting painted while the modal window was up
     int DialogPaintsThen = 0;         // and the modal window's paints by then,
+    int ChildrenWaitingThen = -1;     // its controls still waiting to paint then,
     bool HeldThen = false;            // whether it was held off the screen then
     bool VisibleThen = false;         // and whether it was visible
     bool Closed = false;              // it stayed shown a while and was closed
@@ -1899,6 +1908,7 @@ inline void ExpectShowsOncePaintedBeforeOtherPaints(const std::string& Name, HWN
     ASSERT_NE(nullptr, watch.Dialog) << "no window was picked as it was activated";
     ASSERT_TRUE(watch.WaitingPainted) << "the window behind did not paint while the modal window was up";
     EXPECT_EQ(1, watch.DialogPaintsThen) << "paints of the modal window when the window behind painted";
+    EXPECT_EQ(0, watch.ChildrenWaitingThen) << "controls of the modal window still to paint when the window behind painted";
     EXPECT_FALSE(watch.HeldThen) << "the modal window was still held off the screen when the window behind painted";
     EXPECT_TRUE(watch.VisibleThen);
     EXPECT_TRUE(watch.Closed) << "the window did not stay shown";

@@ -35,6 +35,7 @@ UINT HoldOverdueMessage()
 struct THold {
     HWND Wnd = nullptr;
     bool Shown = false;        // it has shown (held) and paints
+    bool Updating = false;     // its paints are being done now (see HeldWindowMessage)
     HANDLE Overdue = nullptr;  // the bound's timer, from its showing on
     TWindowHook Link;          // on the window while it is held
     TWindowHook OwnerLink;     // on its owner, for the dialog loop's WM_ENTERIDLE
@@ -91,9 +92,15 @@ bool PaintedWhole(HWND Wnd)
     return whole;
 }
 
+// Takes the layered style away from a window let go, unless its layering
+// has been changed meanwhile (a window made see-through keeps it).
 VOID CALLBACK TakeStyleBack(HWND Wnd, UINT, UINT_PTR, DWORD)
 {
     KillTimer(Wnd, StyleBackTimer);
+    BYTE alpha = 0;
+    DWORD flags = 0;
+    if (GetLayeredWindowAttributes(Wnd, nullptr, &alpha, &flags) && (alpha != 255 || flags != LWA_ALPHA))
+        return;
     SetWindowLongPtrW(Wnd, GWL_EXSTYLE, GetWindowLongPtrW(Wnd, GWL_EXSTYLE) & ~WS_EX_LAYERED);
 }
 
@@ -123,7 +130,7 @@ void Release(HWND Wnd, THoldEnd End, bool Painted = false)
     const std::unique_ptr<THold> hold = std::move(*it);
     holds.erase(it);
     if (hold->Overdue != nullptr)
-        DeleteTimerQueueTimer(nullptr, hold->Overdue, nullptr);   // a late post finds no hold
+        DeleteTimerQueueTimer(nullptr, hold->Overdue, INVALID_HANDLE_VALUE);   // no post after this
     hold->Link.Remove();
     hold->OwnerLink.Remove();
     if (End == THoldEnd::Destroyed || !IsWindow(Wnd))
@@ -175,14 +182,21 @@ void HeldWindowMessage(HWND Wnd, TMessage& Message, const TCallPrevious& Previou
     if (destroyed) {
         Release(Wnd, THoldEnd::Destroyed);
     } else if (Message.Msg == WM_PAINT) {
-        // Its controls paint now, not one by one as the loop takes their
-        // paints. Painted whole, with nothing waiting that the loop would
-        // take first, it shows at once: what else waits is other windows'
-        // paints and timers. The hold's timer would come only after its
-        // period and once no window of the thread waits to paint, and a
-        // message box's loop says nothing when it is idle.
-        if (const THold* hold = HoldOf(Wnd); hold != nullptr && hold->Shown) {
+        // With nothing waiting that the loop would take first, its
+        // controls paint now, not one by one as the loop takes their paints;
+        // painted whole then, it shows at once: what else waits is other
+        // windows' paints and timers. The hold's timer would come only after
+        // its period and once no window of the thread waits to paint, and a
+        // message box's loop says nothing when it is idle. A paint of the
+        // window's own within that update leaves it to the outer one.
+        if (THold* hold = HoldOf(Wnd); hold != nullptr && hold->Shown && !hold->Updating && NothingBeforePaints()) {
+            hold->Updating = true;
             RedrawWindow(Wnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+            // The paints may have let the window go (a bound come due).
+            hold = HoldOf(Wnd);
+            if (hold == nullptr)
+                return;
+            hold->Updating = false;
             if (NothingBeforePaints() && PaintedWhole(Wnd))
                 Release(Wnd, THoldEnd::Shown, true);
         }
