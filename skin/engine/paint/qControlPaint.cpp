@@ -36,6 +36,34 @@ TColor OwnerColor(TqCommonData* Data)
     return clSkinTransparent;
 }
 
+// Narrows a DC's clip for one drawing and gives the clip it had back when
+// it ends. Only the clip: a saved and restored DC state would also select
+// the DC's font again when it ends, and each font selected into a DC costs
+// Wine's X driver a look-up of the display's font settings.
+class TClipNarrowed {
+public:
+    TClipNarrowed(HDC DC, const TRect& R) : FDC(DC), FKept(CreateRectRgn(0, 0, 0, 0))
+    {
+        if (FKept != nullptr && GetClipRgn(DC, FKept) != 1) {
+            DeleteObject(FKept);
+            FKept = nullptr;   // the DC had no clip
+        }
+        IntersectClipRect(DC, R.left, R.top, R.right, R.bottom);
+    }
+    ~TClipNarrowed()
+    {
+        SelectClipRgn(FDC, FKept);
+        if (FKept != nullptr)
+            DeleteObject(FKept);
+    }
+    TClipNarrowed(const TClipNarrowed&) = delete;
+    TClipNarrowed& operator=(const TClipNarrowed&) = delete;
+
+private:
+    HDC FDC;
+    HRGN FKept;
+};
+
 } // namespace
 
 void TqCommonData::PaintBackground(const TCacheInfo& ParentCache, int State, TBitmap* Bmp, TPoint Offset, TRect R)
@@ -103,10 +131,9 @@ void DrawControlText(TCanvas* Canvas, const String& Text, bool Enabled, bool Hot
         TFontStyles style = Canvas->Font()->Style();
         Canvas->Font()->SetStyle(style.Include(TFontStyle::fsUnderline));
     }
-    HDC dc = Canvas->Handle();
-    const int saved = SaveDC(dc);
-    IntersectClipRect(dc, R.left, R.top, R.right, R.bottom);
-    Canvas->Refresh();
+    // The canvas keeps what it has selected: the font chosen above is
+    // selected once for all the passes below.
+    const TClipNarrowed clip(Canvas->Handle(), R);
     Canvas->Brush()->SetStyle(TBrushStyle::bsClear);
     const auto draw = [&](TColor Color, int DX, int DY, UINT More) {
         TRect r = Rect(R.left + DX, R.top + DY, R.right + DX, R.bottom + DY);
@@ -133,8 +160,6 @@ void DrawControlText(TCanvas* Canvas, const String& Text, bool Enabled, bool Hot
     } else {
         draw(clSkinTransparent, 0, 0, DT_NOCLIP);
     }
-    RestoreDC(dc, saved);
-    Canvas->Refresh();
 }
 
 void DrawControlTextEx(TCanvas* Canvas, const String& Text, bool Enabled, bool Hot, TqCommonData* Data, UINT Flags,

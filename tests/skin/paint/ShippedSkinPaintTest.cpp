@@ -382,4 +382,64 @@ TEST(ControlPaint, ControlSectionAndText)
                                     cache->ScanLine(15)[3 * 40]));   // the middle is not a corner
 }
 
+// Control text inside its rectangle, the DC's clip as the caller left it
+// (none, or a region of its own) given back afterwards, and the canvas's
+// font left selected (selected once for all the passes of one text, and
+// not again by the next text drawn in the same font).
+TEST(ControlPaint, ControlTextKeepsTheCallersClipAndTheCanvasFont)
+{
+    auto m = LoadShipped(ShippedSkins().front());
+    TPanel panel(nullptr);
+    panel.SetBounds(0, 0, 120, 40);
+    TqCommonData data(&panel, true);
+    data.SetSkinManager(m.get());
+    data.SetSkinSection("BUTTON");
+    ASSERT_TRUE(data.IsSkinned(false));
+    const TColor back = clFuchsia;
+    const TRect text = Rect(10, 5, 110, 35);
+    struct TCase {
+        const char* Name;
+        bool CallerClip;   // the caller has clipped the DC to the left half
+    };
+    const TCase cases[] = {{"no clip", false}, {"a clip of the caller's", true}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto picture = NewBitmap24(120, 40);
+        FillDCRect(picture->Canvas()->Handle(), Rect(0, 0, 120, 40), back);
+        HDC dc = picture->Canvas()->Handle();
+        HRGN left = CreateRectRgn(0, 0, 60, 40);
+        if (c.CallerClip)
+            SelectClipRgn(dc, left);
+        for (int pass = 0; pass < 2; ++pass) {
+            DrawControlText(picture->Canvas(), "WWWWWWWWWWWWWWW", true, false, &data,
+                            DT_CENTER | DT_VCENTER | DT_SINGLELINE, text);
+            HRGN after = CreateRectRgn(0, 0, 0, 0);
+            const int has = GetClipRgn(dc, after);
+            if (c.CallerClip) {
+                EXPECT_EQ(1, has) << "pass " << pass;
+                EXPECT_TRUE(EqualRgn(after, left)) << "pass " << pass;
+            } else {
+                EXPECT_EQ(0, has) << "pass " << pass;
+            }
+            DeleteObject(after);
+            EXPECT_EQ(static_cast<HGDIOBJ>(picture->Canvas()->Font()->Handle()), GetCurrentObject(dc, OBJ_FONT))
+                << "pass " << pass;
+        }
+        SelectClipRgn(dc, nullptr);
+        DeleteObject(left);
+        // Ink only inside the text's rectangle (and the caller's clip).
+        int inside = 0, outside = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 120; ++x) {
+                const Byte* p = picture->ScanLine(y) + 3 * x;
+                const bool ink = RGBToColor(p[2], p[1], p[0]) != back;
+                const bool allowed = x >= text.left && x < text.right && y >= text.top && y < text.bottom &&
+                                     (!c.CallerClip || x < 60);
+                (allowed ? inside : outside) += ink;
+            }
+        EXPECT_GT(inside, 20);
+        EXPECT_EQ(0, outside);
+    }
+}
+
 } // namespace
