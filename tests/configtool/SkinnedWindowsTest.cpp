@@ -43,6 +43,16 @@ TEST_F(BrimselTest, AMessageBoxShowsOnlyItsFinishedLookOpeningAndClosing)
     EXPECT_TRUE(TakeBoxes().empty());
 }
 
+// The settings file dialog shows at one place and size from its first
+// frame on, the first time and again.
+TEST_F(BrimselTest, TheFileDialogShowsInOnePlaceEachTime)
+{
+    ExpectModalShowsInOnePlace(
+        "file-dialog", [](HWND Wnd) { return WindowClassName(Wnd) == "#32770"; },
+        [](HWND Wnd) { PostMessageW(Wnd, WM_COMMAND, IDCANCEL, 0); }, [&] { Main->OpenDialog1->Execute(); }, 2);
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
 TEST_F(BrimselTest, TheSystemMenuListsTheStoredSkinsWithTheCurrentOneChecked)
 {
     ExpectSkinList(Main, "Basalt Clearwater Heather(checked) Meadow Terracotta ");
