@@ -44,12 +44,13 @@ TEST_F(BrimselTest, AMessageBoxShowsOnlyItsFinishedLookOpeningAndClosing)
 }
 
 // The settings file dialog shows at one place and size from its first
-// frame on, the first time and again.
+// frame on, the first time and again, at the size the user gave the one
+// before.
 TEST_F(BrimselTest, TheFileDialogShowsInOnePlaceEachTime)
 {
     ExpectModalShowsInOnePlace(
         "file-dialog", [](HWND Wnd) { return WindowClassName(Wnd) == "#32770"; },
-        [](HWND Wnd) { PostMessageW(Wnd, WM_COMMAND, IDCANCEL, 0); }, [&] { Main->OpenDialog1->Execute(); }, 2);
+        CancelFileDialogEnlarged, [this] { Main->OpenDialog1->Execute(); }, 2);
     EXPECT_TRUE(TakeBoxes().empty());
 }
 

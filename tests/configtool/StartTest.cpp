@@ -240,12 +240,12 @@ TEST_F(BrimselUnderAWindowManager, ShowsTheSkinsTitleBarAloneAndClosesAfterAStor
 
 // Under a window manager, which places the windows it is handed, the
 // settings file dialog shows at one place and size from its first frame
-// on, the first time and again.
+// on, the first time and again, at the size the user gave the one before.
 TEST_F(BrimselUnderAWindowManager, TheFileDialogShowsInOnePlaceEachTime)
 {
     skintest::ExpectModalShowsInOnePlace(
         "file-dialog", [](HWND Wnd) { return skintest::WindowClassName(Wnd) == "#32770"; },
-        [](HWND Wnd) { PostMessageW(Wnd, WM_COMMAND, IDCANCEL, 0); }, [this] { Main->OpenDialog1->Execute(); }, 2);
+        skintest::CancelFileDialogEnlarged, [this] { Main->OpenDialog1->Execute(); }, 2);
     EXPECT_TRUE(TakeBoxes().empty());
 }
 

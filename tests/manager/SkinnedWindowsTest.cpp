@@ -62,13 +62,12 @@ TEST_F(VantrelTest, DialogsShowOnlyTheirFinishedLookOpeningAndClosing)
 }
 
 // The project file dialog shows at one place and size from its first frame
-// on, the first time and again (the system gives a later one the size of
-// the one before).
+// on, the first time and again, at the size the user gave the one before.
 TEST_F(VantrelTest, TheFileDialogShowsInOnePlaceEachTime)
 {
     ExpectModalShowsInOnePlace(
         "file-dialog", [](HWND Wnd) { return WindowClassName(Wnd) == "#32770"; },
-        [](HWND Wnd) { PostMessageW(Wnd, WM_COMMAND, IDCANCEL, 0); }, [this] { Main->OpenDialog1->Execute(); }, 2);
+        CancelFileDialogEnlarged, [this] { Main->OpenDialog1->Execute(); }, 2);
     EXPECT_TRUE(TakeBoxes().empty());
 }
 

@@ -1911,6 +1911,17 @@ private:
     TWindowHook FLink;
 };
 
+// Closes a file dialog as a user does who made it larger first: the system
+// opens the next one at that size.
+inline void CancelFileDialogEnlarged(HWND Dialog)
+{
+    RECT r{};
+    GetWindowRect(Dialog, &r);
+    SetWindowPos(Dialog, nullptr, 0, 0, r.right - r.left + 80, r.bottom - r.top + 60,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    PostMessageW(Dialog, WM_COMMAND, IDCANCEL, 0);
+}
+
 inline std::string RectText(const RECT& R)
 {
     return std::to_string(R.left) + "," + std::to_string(R.top) + " " + std::to_string(R.right - R.left) + "x" +
