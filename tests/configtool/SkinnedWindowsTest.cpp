@@ -43,6 +43,17 @@ TEST_F(BrimselTest, AMessageBoxShowsOnlyItsFinishedLookOpeningAndClosing)
     EXPECT_TRUE(TakeBoxes().empty());
 }
 
+// The settings file dialog shows at one place and size from its first
+// frame on, the first time and again, at the size the user gave the one
+// before.
+TEST_F(BrimselTest, TheFileDialogShowsInOnePlaceEachTime)
+{
+    ExpectModalShowsInOnePlace(
+        "file-dialog", [](HWND Wnd) { return WindowClassName(Wnd) == "#32770"; },
+        CancelFileDialogEnlarged, [this] { Main->OpenDialog1->Execute(); }, 2);
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
 TEST_F(BrimselTest, TheSystemMenuListsTheStoredSkinsWithTheCurrentOneChecked)
 {
     ExpectSkinList(Main, "Basalt Clearwater Heather(checked) Meadow Terracotta ");

@@ -5,6 +5,7 @@
 
 #include "tests/support/BadSkins.h"
 #include "tests/support/ProgramRun.h"
+#include "tests/support/SkinnedWindows.h"
 #include "tests/support/TempDir.h"
 
 #include "framework/Application.h"
@@ -235,6 +236,17 @@ TEST_F(BrimselUnderAWindowManager, ShowsTheSkinsTitleBarAloneAndClosesAfterAStor
     ASSERT_TRUE(programrun::CopyProgram(dir, {"Brimsel.exe", "ZNetAdv.dll"}));
     WriteBytes(dir + "Configure.ini", SettingsText());
     badskins::ExpectOneTitleBarUnderAWindowManager(dir, "Brimsel.exe", L"Brimsel V1.30C", Main->qSkinManager1);
+}
+
+// Under a window manager, which places the windows it is handed, the
+// settings file dialog shows at one place and size from its first frame
+// on, the first time and again, at the size the user gave the one before.
+TEST_F(BrimselUnderAWindowManager, TheFileDialogShowsInOnePlaceEachTime)
+{
+    skintest::ExpectModalShowsInOnePlace(
+        "file-dialog", [](HWND Wnd) { return skintest::WindowClassName(Wnd) == "#32770"; },
+        skintest::CancelFileDialogEnlarged, [this] { Main->OpenDialog1->Execute(); }, 2);
+    EXPECT_TRUE(TakeBoxes().empty());
 }
 
 // Closing the windows, also with the test window's TCP link open, ends the

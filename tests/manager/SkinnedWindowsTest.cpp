@@ -61,6 +61,16 @@ TEST_F(VantrelTest, DialogsShowOnlyTheirFinishedLookOpeningAndClosing)
     EXPECT_TRUE(TakeBoxes().empty());
 }
 
+// The project file dialog shows at one place and size from its first frame
+// on, the first time and again, at the size the user gave the one before.
+TEST_F(VantrelTest, TheFileDialogShowsInOnePlaceEachTime)
+{
+    ExpectModalShowsInOnePlace(
+        "file-dialog", [](HWND Wnd) { return WindowClassName(Wnd) == "#32770"; },
+        CancelFileDialogEnlarged, [this] { Main->OpenDialog1->Execute(); }, 2);
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
 // A click where a message box opens, before it has shown (while the screen
 // still shows the main window there), presses nothing of the main window.
 TEST_F(VantrelTest, AClickWhereAMessageBoxOpensBeforeItShowsPressesNothingBehindIt)

@@ -15,6 +15,7 @@
 #include "framework/Stream.h"
 #include "framework/StrUtils.h"
 #include "tests/support/ReplaceWatch.h"
+#include "tests/support/SkinnedWindows.h"
 
 namespace vantrel_test {
 namespace {
@@ -391,6 +392,17 @@ TEST_F(VantrelUnderAWindowManager, AWindowWithTheSystemsCaptionShowsItsOwnFrameA
     GdiFlush();
     EXPECT_EQ(0, badskins::DifferingPixels(&above, now.get(), 0, programrun::TitleLook::Above))
         << "pixels above the window changed (a window manager's title bar?)";
+}
+
+// Under a window manager, which places the windows it is handed, the
+// project file dialog shows at one place and size from its first frame
+// on, the first time and again, at the size the user gave the one before.
+TEST_F(VantrelUnderAWindowManager, TheFileDialogShowsInOnePlaceEachTime)
+{
+    skintest::ExpectModalShowsInOnePlace(
+        "file-dialog", [](HWND Wnd) { return skintest::WindowClassName(Wnd) == "#32770"; },
+        skintest::CancelFileDialogEnlarged, [this] { Main->OpenDialog1->Execute(); }, 2);
+    EXPECT_TRUE(TakeBoxes().empty());
 }
 
 } // namespace

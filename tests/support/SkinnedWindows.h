@@ -1916,4 +1916,174 @@ inline void ExpectShowsOncePaintedBeforeOtherPaints(const std::string& Name, HWN
     EXPECT_FALSE(watch.LayeredAtClose) << "the modal window stayed a layered window";
 }
 
+// The places a modal window shows at on the display: from the moment it is
+// there (visible, and not a layered window without attributes) its window
+// rectangle is read each time the thread takes a message from its queue,
+// after each message to the window and at a timer, and each rectangle that
+// differs from the one before is kept. Under a window manager the system
+// follows the manager's moves of the window, so a place the manager gives
+// it shows here too. Once it has been on the display for ShownFor ms (the
+// manager places a window as it maps it) Close closes it. The window is the
+// first that Which picks as it is activated.
+class TPlaceWatch {
+public:
+    TPlaceWatch(std::function<bool(HWND)> Which, std::function<void(HWND)> Close, DWORD ShownFor)
+        : FWhich(std::move(Which)), FClose(std::move(Close)), FShownFor(ShownFor)
+    {
+        Current() = this;
+        FMessageHook = SetWindowsHookExW(WH_GETMESSAGE, MessageTaken, nullptr, GetCurrentThreadId());
+        FActivationHook = SetWindowsHookExW(WH_CBT, Activated, nullptr, GetCurrentThreadId());
+        FTimer = SetTimer(nullptr, 0, 20, Tick);
+    }
+    ~TPlaceWatch()
+    {
+        KillTimer(nullptr, FTimer);
+        if (FMessageHook != nullptr)
+            UnhookWindowsHookEx(FMessageHook);
+        if (FActivationHook != nullptr)
+            UnhookWindowsHookEx(FActivationHook);
+        Current() = nullptr;
+    }
+    TPlaceWatch(const TPlaceWatch&) = delete;
+    TPlaceWatch& operator=(const TPlaceWatch&) = delete;
+
+    HWND Dialog = nullptr;
+    RECT AtActivation{};   // its rectangle as it was activated
+    struct TPlace {
+        RECT Rect;
+        std::string After;   // what it was read after
+    };
+    std::vector<TPlace> Places;   // each place it showed at on the display, in order
+    bool Closed = false;
+
+private:
+    static TPlaceWatch*& Current()
+    {
+        static TPlaceWatch* current = nullptr;
+        return current;
+    }
+    static LRESULT CALLBACK MessageTaken(int Code, WPARAM W, LPARAM L)
+    {
+        if (Code == HC_ACTION && W == PM_REMOVE && Current() != nullptr) {
+            char what[48];
+            wsprintfA(what, "message 0x%04X taken", reinterpret_cast<const MSG*>(L)->message);
+            Current()->Read(what);
+        }
+        return CallNextHookEx(nullptr, Code, W, L);
+    }
+    static LRESULT CALLBACK Activated(int Code, WPARAM W, LPARAM L)
+    {
+        const LRESULT result = CallNextHookEx(nullptr, Code, W, L);
+        TPlaceWatch* self = Current();
+        const auto wnd = reinterpret_cast<HWND>(W);
+        if (Code == HCBT_ACTIVATE && self != nullptr && self->Dialog == nullptr && self->FWhich(wnd))
+            self->Watch(wnd);
+        return result;
+    }
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
+    {
+        if (TPlaceWatch* self = Current(); self != nullptr) {
+            self->Read("a timer");
+            self->Idle();
+        }
+    }
+    void Watch(HWND Wnd)
+    {
+        Dialog = Wnd;
+        GetWindowRect(Wnd, &AtActivation);
+        FLink = HookWndProc(Wnd, [this](TMessage& M, const TCallPrevious& Previous) {
+            Previous(M);
+            char what[48];
+            wsprintfA(what, "message 0x%04X to the window", M.Msg);
+            Read(what);
+        });
+    }
+    // A layered window shows on the display once it has attributes.
+    bool OnDisplay() const
+    {
+        if (Dialog == nullptr || !IsWindow(Dialog) || !IsWindowVisible(Dialog))
+            return false;
+        if ((GetWindowLongPtrW(Dialog, GWL_EXSTYLE) & WS_EX_LAYERED) == 0)
+            return true;
+        COLORREF key = 0;
+        BYTE alpha = 0;
+        DWORD flags = 0;
+        return GetLayeredWindowAttributes(Dialog, &key, &alpha, &flags) && flags != 0;
+    }
+    void Read(const char* What)
+    {
+        if (Closed || !OnDisplay())
+            return;
+        if (FShownAt == 0)
+            FShownAt = GetTickCount();
+        RECT r{};
+        GetWindowRect(Dialog, &r);
+        if (Places.empty() || !EqualRect(&r, &Places.back().Rect))
+            Places.push_back({r, What});
+    }
+    void Idle()
+    {
+        if (Closed || FShownAt == 0 || GetTickCount() - FShownAt < FShownFor)
+            return;
+        Closed = true;
+        FLink.Remove();
+        FClose(Dialog);
+    }
+    std::function<bool(HWND)> FWhich;
+    std::function<void(HWND)> FClose;
+    DWORD FShownFor;
+    DWORD FShownAt = 0;
+    HHOOK FMessageHook = nullptr;
+    HHOOK FActivationHook = nullptr;
+    UINT_PTR FTimer = 0;
+    TWindowHook FLink;
+};
+
+// Closes a file dialog as a user does who made it larger first: the system
+// opens the next one at that size.
+inline void CancelFileDialogEnlarged(HWND Dialog)
+{
+    RECT r{};
+    GetWindowRect(Dialog, &r);
+    SetWindowPos(Dialog, nullptr, 0, 0, r.right - r.left + 80, r.bottom - r.top + 60,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    PostMessageW(Dialog, WM_COMMAND, IDCANCEL, 0);
+}
+
+inline std::string RectText(const RECT& R)
+{
+    return std::to_string(R.left) + "," + std::to_string(R.top) + " " + std::to_string(R.right - R.left) + "x" +
+           std::to_string(R.bottom - R.top);
+}
+
+// Opens a modal window Times times by Open (a call that returns once it
+// has closed), each time watched by a TPlaceWatch with Which and Close,
+// and checks that it showed on the display at one place and size alone,
+// from its first frame until it had been there a second: it never moved or
+// changed its size once on the screen. Name names the window.
+inline void ExpectModalShowsInOnePlace(const std::string& Name, const std::function<bool(HWND)>& Which,
+                                       const std::function<void(HWND)>& Close, const std::function<void()>& Open,
+                                       int Times)
+{
+    for (int i = 1; i <= Times; ++i) {
+        SCOPED_TRACE(Name + ", opening " + std::to_string(i));
+        gui::PumpFor(200);
+        TPlaceWatch watch(Which, Close, 1000);
+        {
+            gui::ModalBound bound(15000);
+            Open();
+            gui::PumpFor(100);
+            EXPECT_FALSE(bound.Fired()) << "the window was not closed by the watch";
+        }
+        ASSERT_NE(nullptr, watch.Dialog) << "no window was picked as it was activated";
+        ASSERT_TRUE(watch.Closed) << "the window did not show on the display for long enough";
+        ASSERT_FALSE(watch.Places.empty());
+        std::string places;
+        for (const auto& place : watch.Places)
+            places += " [" + RectText(place.Rect) + " after " + place.After + "]";
+        EXPECT_EQ(1u, watch.Places.size()) << "the window moved or changed its size on the screen; it showed at"
+                                           << places << " (activated at " << RectText(watch.AtActivation) << ")";
+    }
+}
+
 }   // namespace skintest
