@@ -1361,6 +1361,88 @@ inline void ExpectStartShowsOnlyTheSkinnedLook(const std::function<void(const st
     ExpectStartShowedOnlyTheSkinnedLook(*watch, MainOf());
 }
 
+// What the watches of a modal window of this thread below share. As the
+// watch is made: a hook on the thread's window activations that picks the
+// first window Which accepts as it is activated (after the hooks installed
+// before it, the skin's among them, which skins the window then), a hook
+// that sees each message the thread takes from its queue (only when
+// TakesMessages; the watch sees it before the hooks installed earlier) and
+// a thread timer of Period ms. All are taken out as the watch is deleted.
+// The hooks and the timer reach the watch of their kind made last (one of
+// each kind at a time).
+template <class TWatch>
+class TModalWatch {
+public:
+    TModalWatch(const TModalWatch&) = delete;
+    TModalWatch& operator=(const TModalWatch&) = delete;
+
+    HWND Dialog = nullptr;   // the window picked
+
+protected:
+    TModalWatch(std::function<bool(HWND)> Which, std::function<void(HWND)> Close, bool TakesMessages, UINT Period)
+        : FClose(std::move(Close)), FWhich(std::move(Which))
+    {
+        Current() = this;
+        if (TakesMessages)
+            FMessageHook = SetWindowsHookExW(WH_GETMESSAGE, Taking, nullptr, GetCurrentThreadId());
+        FActivationHook = SetWindowsHookExW(WH_CBT, Activating, nullptr, GetCurrentThreadId());
+        FTimer = SetTimer(nullptr, 0, Period, Tick);
+    }
+    virtual ~TModalWatch()
+    {
+        KillTimer(nullptr, FTimer);
+        if (FMessageHook != nullptr)
+            UnhookWindowsHookEx(FMessageHook);
+        if (FActivationHook != nullptr)
+            UnhookWindowsHookEx(FActivationHook);
+        Current() = nullptr;
+    }
+
+    std::function<void(HWND)> FClose;
+
+private:
+    // Dialog has just been picked as it was activated.
+    virtual void Activated(HWND Wnd) = 0;
+    // The thread took Msg from its queue (with PM_REMOVE).
+    virtual void MessageTaken(const MSG&) {}
+    // The timer came.
+    virtual void Ticked() = 0;
+
+    static TModalWatch*& Current()
+    {
+        static TModalWatch* current = nullptr;
+        return current;
+    }
+    static LRESULT CALLBACK Taking(int Code, WPARAM W, LPARAM L)
+    {
+        if (Code == HC_ACTION && W == PM_REMOVE && Current() != nullptr)
+            Current()->MessageTaken(*reinterpret_cast<const MSG*>(L));
+        return CallNextHookEx(nullptr, Code, W, L);
+    }
+    static LRESULT CALLBACK Activating(int Code, WPARAM W, LPARAM L)
+    {
+        // The skin's hook first: it skins the window as it is activated.
+        const LRESULT result = CallNextHookEx(nullptr, Code, W, L);
+        TModalWatch* self = Current();
+        const auto wnd = reinterpret_cast<HWND>(W);
+        if (Code == HCBT_ACTIVATE && self != nullptr && self->Dialog == nullptr && self->FWhich(wnd)) {
+            self->Dialog = wnd;
+            self->Activated(wnd);
+        }
+        return result;
+    }
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
+    {
+        if (TModalWatch* self = Current(); self != nullptr)
+            self->Ticked();
+    }
+
+    std::function<bool(HWND)> FWhich;
+    HHOOK FMessageHook = nullptr;
+    HHOOK FActivationHook = nullptr;
+    UINT_PTR FTimer = 0;
+};
+
 // The place of a modal window on the screen while it opens and closes: the
 // screen there before it opens, then a picture of its place each time the
 // thread takes a message from its queue and after each message to the
@@ -1371,31 +1453,19 @@ inline void ExpectStartShowsOnlyTheSkinnedLook(const std::function<void(const st
 // Once it has shown and the thread has been idle for a while, its place is
 // read as its finished look and Close closes it; the pictures after that
 // are those of its closing.
-class TDialogWatch {
+class TDialogWatch : public TModalWatch<TDialogWatch> {
 public:
     TDialogWatch(std::function<bool(HWND)> Which, std::function<void(HWND)> Close)
-        : FScreenBefore(WindowOnScreen(GetDesktopWindow())), FWhich(std::move(Which)), FClose(std::move(Close))
+        : TModalWatch(std::move(Which), std::move(Close), true, 50),
+          FScreenBefore(WindowOnScreen(GetDesktopWindow()))
     {
-        Current() = this;
-        FMessageHook = SetWindowsHookExW(WH_GETMESSAGE, MessageTaken, nullptr, GetCurrentThreadId());
-        FActivationHook = SetWindowsHookExW(WH_CBT, Activated, nullptr, GetCurrentThreadId());
-        FTimer = SetTimer(nullptr, 0, 50, Tick);
     }
-    ~TDialogWatch()
+    ~TDialogWatch() override
     {
-        KillTimer(nullptr, FTimer);
-        if (FMessageHook != nullptr)
-            UnhookWindowsHookEx(FMessageHook);
-        if (FActivationHook != nullptr)
-            UnhookWindowsHookEx(FActivationHook);
         if (Inside != nullptr)
             DeleteObject(Inside);
-        Current() = nullptr;
     }
-    TDialogWatch(const TDialogWatch&) = delete;
-    TDialogWatch& operator=(const TDialogWatch&) = delete;
 
-    HWND Dialog = nullptr;
     // What is read of the screen: the window's rectangle as it is
     // activated and a margin around it (the system's dialogs still change
     // their size then), in screen coordinates.
@@ -1415,38 +1485,14 @@ public:
     }
 
 private:
-    static TDialogWatch*& Current()
+    void MessageTaken(const MSG& Msg) override
     {
-        static TDialogWatch* current = nullptr;
-        return current;
+        char what[48];
+        wsprintfA(what, "message 0x%04X taken", Msg.message);
+        Take(what);
     }
-    static LRESULT CALLBACK MessageTaken(int Code, WPARAM W, LPARAM L)
+    void Activated(HWND Wnd) override
     {
-        if (Code == HC_ACTION && W == PM_REMOVE && Current() != nullptr) {
-            char what[48];
-            wsprintfA(what, "message 0x%04X taken", reinterpret_cast<const MSG*>(L)->message);
-            Current()->Take(what);
-        }
-        return CallNextHookEx(nullptr, Code, W, L);
-    }
-    static LRESULT CALLBACK Activated(int Code, WPARAM W, LPARAM L)
-    {
-        // The skin's hook first: it skins the window as it is activated.
-        const LRESULT result = CallNextHookEx(nullptr, Code, W, L);
-        TDialogWatch* self = Current();
-        const auto wnd = reinterpret_cast<HWND>(W);
-        if (Code == HCBT_ACTIVATE && self != nullptr && self->Dialog == nullptr && self->FWhich(wnd))
-            self->Watch(wnd);
-        return result;
-    }
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
-    {
-        if (TDialogWatch* self = Current(); self != nullptr)
-            self->Idle();
-    }
-    void Watch(HWND Wnd)
-    {
-        Dialog = Wnd;
         GetWindowRect(Wnd, &Area);
         InflateRect(&Area, 48, 48);
         const RECT screen{0, 0, FScreenBefore->Width(), FScreenBefore->Height()};
@@ -1474,7 +1520,7 @@ private:
         Take("its activation");
     }
     // A thread timer comes only when the thread has nothing to paint.
-    void Idle()
+    void Ticked() override
     {
         if (Dialog == nullptr || Finished != nullptr || !IsWindowVisible(Dialog))
             return;
@@ -1521,12 +1567,7 @@ private:
     }
     std::unique_ptr<TBitmap> FScreenBefore;
     TBitmap* FLast = nullptr;
-    std::function<bool(HWND)> FWhich;
-    std::function<void(HWND)> FClose;
     DWORD FShownAt = 0;
-    HHOOK FMessageHook = nullptr;
-    HHOOK FActivationHook = nullptr;
-    UINT_PTR FTimer = 0;
     TWindowHook FLink;
 };
 
@@ -1634,29 +1675,13 @@ inline void ExpectModalShowsOnlyItsFinishedLook(const std::string& Name, const s
 // messages the thread takes from then until the window has shown a while
 // and Close has closed it. Which picks the window as it is activated; Open
 // opens it (a call that returns once it has closed).
-class THeldClickWatch {
+class THeldClickWatch : public TModalWatch<THeldClickWatch> {
 public:
     THeldClickWatch(std::function<bool(HWND)> Which, std::function<void(HWND)> Close)
-        : FWhich(std::move(Which)), FClose(std::move(Close))
+        : TModalWatch(std::move(Which), std::move(Close), true, 50)
     {
-        Current() = this;
-        FMessageHook = SetWindowsHookExW(WH_GETMESSAGE, MessageTaken, nullptr, GetCurrentThreadId());
-        FActivationHook = SetWindowsHookExW(WH_CBT, Activated, nullptr, GetCurrentThreadId());
-        FTimer = SetTimer(nullptr, 0, 50, Tick);
     }
-    ~THeldClickWatch()
-    {
-        KillTimer(nullptr, FTimer);
-        if (FMessageHook != nullptr)
-            UnhookWindowsHookEx(FMessageHook);
-        if (FActivationHook != nullptr)
-            UnhookWindowsHookEx(FActivationHook);
-        Current() = nullptr;
-    }
-    THeldClickWatch(const THeldClickWatch&) = delete;
-    THeldClickWatch& operator=(const THeldClickWatch&) = delete;
 
-    HWND Dialog = nullptr;
     bool VisibleAtActivation = false, HeldAtActivation = false;
     bool HeldAtClick = false;
     bool ShownAfter = false;   // it showed, no longer held, before it was closed
@@ -1668,40 +1693,16 @@ public:
     std::vector<TTaken> Taken;   // mouse-button messages, from the click on
 
 private:
-    static THeldClickWatch*& Current()
+    void MessageTaken(const MSG& Msg) override
     {
-        static THeldClickWatch* current = nullptr;
-        return current;
-    }
-    static LRESULT CALLBACK MessageTaken(int Code, WPARAM W, LPARAM L)
-    {
-        const auto* msg = reinterpret_cast<const MSG*>(L);
-        THeldClickWatch* self = Current();
-        if (Code == HC_ACTION && W == PM_REMOVE && self != nullptr && self->Dialog != nullptr &&
-            ((msg->message >= WM_LBUTTONDOWN && msg->message <= WM_MBUTTONDBLCLK) ||
-             (msg->message >= WM_NCLBUTTONDOWN && msg->message <= WM_NCMBUTTONDBLCLK)))
-            self->Taken.push_back({msg->message, msg->hwnd});
-        return CallNextHookEx(nullptr, Code, W, L);
-    }
-    static LRESULT CALLBACK Activated(int Code, WPARAM W, LPARAM L)
-    {
-        const LRESULT result = CallNextHookEx(nullptr, Code, W, L);
-        THeldClickWatch* self = Current();
-        const auto wnd = reinterpret_cast<HWND>(W);
-        if (Code == HCBT_ACTIVATE && self != nullptr && self->Dialog == nullptr && self->FWhich(wnd))
-            self->Watch(wnd);
-        return result;
-    }
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
-    {
-        if (THeldClickWatch* self = Current(); self != nullptr)
-            self->Idle();
+        if (Dialog != nullptr && ((Msg.message >= WM_LBUTTONDOWN && Msg.message <= WM_MBUTTONDBLCLK) ||
+                                  (Msg.message >= WM_NCLBUTTONDOWN && Msg.message <= WM_NCMBUTTONDBLCLK)))
+            Taken.push_back({Msg.message, Msg.hwnd});
     }
     // A dialog is activated before it shows (its focus is set as it is
     // made): the click comes as it shows.
-    void Watch(HWND Wnd)
+    void Activated(HWND Wnd) override
     {
-        Dialog = Wnd;
         VisibleAtActivation = IsWindowVisible(Wnd) != 0;
         HeldAtActivation = WindowHeld(Wnd);
         FLink = HookWndProc(Wnd, [this, Wnd](TMessage& M, const TCallPrevious& Previous) {
@@ -1726,7 +1727,7 @@ private:
         SendInput(2, input, sizeof(INPUT));
     }
     // A thread timer comes only when the thread has nothing to paint.
-    void Idle()
+    void Ticked() override
     {
         if (Dialog == nullptr || FClosed || !IsWindowVisible(Dialog) || WindowHeld(Dialog))
             return;
@@ -1741,15 +1742,10 @@ private:
         FLink.Remove();
         FClose(Dialog);
     }
-    std::function<bool(HWND)> FWhich;
-    std::function<void(HWND)> FClose;
     DWORD FShownAt = 0;
     bool FClicked = false;
     bool FClosed = false;
     TWindowHook FLink;
-    HHOOK FMessageHook = nullptr;
-    HHOOK FActivationHook = nullptr;
-    UINT_PTR FTimer = 0;
 };
 
 // Opens a modal window of Owner by Open with a click where it opens while
@@ -1793,14 +1789,11 @@ inline void ExpectClickWhileHeldPressesNothingBehind(const std::string& Name, HW
 // modal window opens: what the modal window was when Waiting painted, how
 // often it painted, and its style once it has stayed shown for a while,
 // when Close closes it.
-class TShowWhenPaintedWatch {
+class TShowWhenPaintedWatch : public TModalWatch<TShowWhenPaintedWatch> {
 public:
     TShowWhenPaintedWatch(HWND Waiting, std::function<bool(HWND)> Which, std::function<void(HWND)> Close)
-        : FWhich(std::move(Which)), FClose(std::move(Close))
+        : TModalWatch(std::move(Which), std::move(Close), false, 50)
     {
-        Current() = this;
-        FActivationHook = SetWindowsHookExW(WH_CBT, Activated, nullptr, GetCurrentThreadId());
-        FTimer = SetTimer(nullptr, 0, 50, Tick);
         FWaitingLink = HookWndProc(Waiting, [this](TMessage& M, const TCallPrevious& Previous) {
             if (M.Msg == WM_PAINT && Dialog != nullptr && !WaitingPainted) {
                 WaitingPainted = true;
@@ -1819,17 +1812,7 @@ public:
             Previous(M);
         });
     }
-    ~TShowWhenPaintedWatch()
-    {
-        KillTimer(nullptr, FTimer);
-        if (FActivationHook != nullptr)
-            UnhookWindowsHookEx(FActivationHook);
-        Current() = nullptr;
-    }
-    TShowWhenPaintedWatch(const TShowWhenPaintedWatch&) = delete;
-    TShowWhenPaintedWatch& operator=(const TShowWhenPaintedWatch&) = delete;
 
-    HWND Dialog = nullptr;
     int DialogPaints = 0;             // WM_PAINT of the modal window
     bool WaitingPainted = false;      // Waiting painted while the modal window was up
     int DialogPaintsThen = 0;         // and the modal window's paints by then,
@@ -1840,51 +1823,33 @@ public:
     bool LayeredAtClose = false;      // its style had WS_EX_LAYERED then
 
 private:
-    static TShowWhenPaintedWatch*& Current()
+    void Activated(HWND Wnd) override
     {
-        static TShowWhenPaintedWatch* current = nullptr;
-        return current;
-    }
-    static LRESULT CALLBACK Activated(int Code, WPARAM W, LPARAM L)
-    {
-        const LRESULT result = CallNextHookEx(nullptr, Code, W, L);
-        TShowWhenPaintedWatch* self = Current();
-        const auto wnd = reinterpret_cast<HWND>(W);
-        if (Code == HCBT_ACTIVATE && self != nullptr && self->Dialog == nullptr && self->FWhich(wnd)) {
-            self->Dialog = wnd;
-            self->FDialogLink = HookWndProc(wnd, [self](TMessage& M, const TCallPrevious& Previous) {
-                Previous(M);
-                if (M.Msg == WM_PAINT)
-                    ++self->DialogPaints;
-            });
-        }
-        return result;
+        FDialogLink = HookWndProc(Wnd, [this](TMessage& M, const TCallPrevious& Previous) {
+            Previous(M);
+            if (M.Msg == WM_PAINT)
+                ++DialogPaints;
+        });
     }
     // A thread timer comes only when the thread has nothing to paint.
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
+    void Ticked() override
     {
-        TShowWhenPaintedWatch* self = Current();
-        if (self == nullptr || self->Dialog == nullptr || self->Closed || !IsWindowVisible(self->Dialog) ||
-            WindowHeld(self->Dialog))
+        if (Dialog == nullptr || Closed || !IsWindowVisible(Dialog) || WindowHeld(Dialog))
             return;
-        if (self->FShownAt == 0) {
-            self->FShownAt = GetTickCount();
+        if (FShownAt == 0) {
+            FShownAt = GetTickCount();
             return;
         }
-        if (GetTickCount() - self->FShownAt < 300)
+        if (GetTickCount() - FShownAt < 300)
             return;
-        self->Closed = true;
-        self->LayeredAtClose = (GetWindowLongPtrW(self->Dialog, GWL_EXSTYLE) & WS_EX_LAYERED) != 0;
-        self->FDialogLink.Remove();
-        self->FClose(self->Dialog);
+        Closed = true;
+        LayeredAtClose = (GetWindowLongPtrW(Dialog, GWL_EXSTYLE) & WS_EX_LAYERED) != 0;
+        FDialogLink.Remove();
+        FClose(Dialog);
     }
-    std::function<bool(HWND)> FWhich;
-    std::function<void(HWND)> FClose;
     DWORD FShownAt = 0;
     TWindowHook FWaitingLink;
     TWindowHook FDialogLink;
-    HHOOK FActivationHook = nullptr;
-    UINT_PTR FTimer = 0;
 };
 
 // Opens a modal window by Open while Waiting, a window behind it, waits to
@@ -1925,29 +1890,13 @@ inline void ExpectShowsOncePaintedBeforeOtherPaints(const std::string& Name, HWN
 // it shows here too. Once it has been on the display for ShownFor ms (the
 // manager places a window as it maps it) Close closes it. The window is the
 // first that Which picks as it is activated.
-class TPlaceWatch {
+class TPlaceWatch : public TModalWatch<TPlaceWatch> {
 public:
     TPlaceWatch(std::function<bool(HWND)> Which, std::function<void(HWND)> Close, DWORD ShownFor)
-        : FWhich(std::move(Which)), FClose(std::move(Close)), FShownFor(ShownFor)
+        : TModalWatch(std::move(Which), std::move(Close), true, 20), FShownFor(ShownFor)
     {
-        Current() = this;
-        FMessageHook = SetWindowsHookExW(WH_GETMESSAGE, MessageTaken, nullptr, GetCurrentThreadId());
-        FActivationHook = SetWindowsHookExW(WH_CBT, Activated, nullptr, GetCurrentThreadId());
-        FTimer = SetTimer(nullptr, 0, 20, Tick);
     }
-    ~TPlaceWatch()
-    {
-        KillTimer(nullptr, FTimer);
-        if (FMessageHook != nullptr)
-            UnhookWindowsHookEx(FMessageHook);
-        if (FActivationHook != nullptr)
-            UnhookWindowsHookEx(FActivationHook);
-        Current() = nullptr;
-    }
-    TPlaceWatch(const TPlaceWatch&) = delete;
-    TPlaceWatch& operator=(const TPlaceWatch&) = delete;
 
-    HWND Dialog = nullptr;
     RECT AtActivation{};   // its rectangle as it was activated
     struct TPlace {
         RECT Rect;
@@ -1957,39 +1906,14 @@ public:
     bool Closed = false;
 
 private:
-    static TPlaceWatch*& Current()
+    void MessageTaken(const MSG& Msg) override
     {
-        static TPlaceWatch* current = nullptr;
-        return current;
+        char what[48];
+        wsprintfA(what, "message 0x%04X taken", Msg.message);
+        Read(what);
     }
-    static LRESULT CALLBACK MessageTaken(int Code, WPARAM W, LPARAM L)
+    void Activated(HWND Wnd) override
     {
-        if (Code == HC_ACTION && W == PM_REMOVE && Current() != nullptr) {
-            char what[48];
-            wsprintfA(what, "message 0x%04X taken", reinterpret_cast<const MSG*>(L)->message);
-            Current()->Read(what);
-        }
-        return CallNextHookEx(nullptr, Code, W, L);
-    }
-    static LRESULT CALLBACK Activated(int Code, WPARAM W, LPARAM L)
-    {
-        const LRESULT result = CallNextHookEx(nullptr, Code, W, L);
-        TPlaceWatch* self = Current();
-        const auto wnd = reinterpret_cast<HWND>(W);
-        if (Code == HCBT_ACTIVATE && self != nullptr && self->Dialog == nullptr && self->FWhich(wnd))
-            self->Watch(wnd);
-        return result;
-    }
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
-    {
-        if (TPlaceWatch* self = Current(); self != nullptr) {
-            self->Read("a timer");
-            self->Idle();
-        }
-    }
-    void Watch(HWND Wnd)
-    {
-        Dialog = Wnd;
         GetWindowRect(Wnd, &AtActivation);
         FLink = HookWndProc(Wnd, [this](TMessage& M, const TCallPrevious& Previous) {
             Previous(M);
@@ -1997,6 +1921,11 @@ private:
             wsprintfA(what, "message 0x%04X to the window", M.Msg);
             Read(what);
         });
+    }
+    void Ticked() override
+    {
+        Read("a timer");
+        Idle();
     }
     // A layered window shows on the display once it has attributes.
     bool OnDisplay() const
@@ -2029,13 +1958,8 @@ private:
         FLink.Remove();
         FClose(Dialog);
     }
-    std::function<bool(HWND)> FWhich;
-    std::function<void(HWND)> FClose;
     DWORD FShownFor;
     DWORD FShownAt = 0;
-    HHOOK FMessageHook = nullptr;
-    HHOOK FActivationHook = nullptr;
-    UINT_PTR FTimer = 0;
     TWindowHook FLink;
 };
 
