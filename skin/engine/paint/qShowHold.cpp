@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/WindowHooks.h"
+#include "skin/engine/paint/qControlTree.h"
 #include "skin/engine/paint/qShowCover.h"
 
 namespace {
@@ -142,6 +143,15 @@ void Release(HWND Wnd, THoldEnd End, bool Painted = false)
     }
     const bool painted = Painted || PaintedWhole(Wnd);
     SetLayeredWindowAttributes(Wnd, 0, 255, LWA_ALPHA);
+    // Wine passes a window's pixels on to the display in pieces as they are
+    // painted (after a long paint, when the thread looks at its queue), also
+    // while the window is held: those pieces went to a window the display
+    // did not show and are lost, and the last of them may arrive after the
+    // window is on it. Left so, it would show only what was painted since
+    // that last piece (on a loaded machine a box's text and button without
+    // the box) over what lay behind it, until the thread is next idle. So
+    // all of its pixels are passed on now, after any piece sent before.
+    ShowWholeWindow(Wnd);
     // Now on the display, it is told to paint whole; painted whole
     // already, it is told so, and paints nothing twice.
     if (painted)
