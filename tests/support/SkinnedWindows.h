@@ -1400,6 +1400,24 @@ protected:
 
     std::function<void(HWND)> FClose;
 
+    // For a timer's tick: once Dialog has shown, no longer held off the
+    // screen, for 300 ms of ticks (a thread timer comes only when the
+    // thread has nothing to paint), Closing runs and Close closes it, once.
+    void CloseOnceShownAWhile(const std::function<void()>& Closing)
+    {
+        if (Dialog == nullptr || FClosedOnceShown || !IsWindowVisible(Dialog) || WindowHeld(Dialog))
+            return;
+        if (FShownAt == 0) {
+            FShownAt = GetTickCount();
+            return;
+        }
+        if (GetTickCount() - FShownAt < 300)
+            return;
+        FClosedOnceShown = true;
+        Closing();
+        FClose(Dialog);
+    }
+
 private:
     // Dialog has just been picked as it was activated.
     virtual void Activated(HWND Wnd) = 0;
@@ -1438,6 +1456,8 @@ private:
     }
 
     std::function<bool(HWND)> FWhich;
+    DWORD FShownAt = 0;              // when CloseOnceShownAWhile first saw it shown
+    bool FClosedOnceShown = false;   // and whether it closed it
     HHOOK FMessageHook = nullptr;
     HHOOK FActivationHook = nullptr;
     UINT_PTR FTimer = 0;
@@ -1726,25 +1746,14 @@ private:
         input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
         SendInput(2, input, sizeof(INPUT));
     }
-    // A thread timer comes only when the thread has nothing to paint.
     void Ticked() override
     {
-        if (Dialog == nullptr || FClosed || !IsWindowVisible(Dialog) || WindowHeld(Dialog))
-            return;
-        if (FShownAt == 0) {
-            FShownAt = GetTickCount();
-            return;
-        }
-        if (GetTickCount() - FShownAt < 300)
-            return;
-        ShownAfter = true;
-        FClosed = true;
-        FLink.Remove();
-        FClose(Dialog);
+        CloseOnceShownAWhile([this] {
+            ShownAfter = true;
+            FLink.Remove();
+        });
     }
-    DWORD FShownAt = 0;
     bool FClicked = false;
-    bool FClosed = false;
     TWindowHook FLink;
 };
 
@@ -1831,23 +1840,14 @@ private:
                 ++DialogPaints;
         });
     }
-    // A thread timer comes only when the thread has nothing to paint.
     void Ticked() override
     {
-        if (Dialog == nullptr || Closed || !IsWindowVisible(Dialog) || WindowHeld(Dialog))
-            return;
-        if (FShownAt == 0) {
-            FShownAt = GetTickCount();
-            return;
-        }
-        if (GetTickCount() - FShownAt < 300)
-            return;
-        Closed = true;
-        LayeredAtClose = (GetWindowLongPtrW(Dialog, GWL_EXSTYLE) & WS_EX_LAYERED) != 0;
-        FDialogLink.Remove();
-        FClose(Dialog);
+        CloseOnceShownAWhile([this] {
+            Closed = true;
+            LayeredAtClose = (GetWindowLongPtrW(Dialog, GWL_EXSTYLE) & WS_EX_LAYERED) != 0;
+            FDialogLink.Remove();
+        });
     }
-    DWORD FShownAt = 0;
     TWindowHook FWaitingLink;
     TWindowHook FDialogLink;
 };
