@@ -27,14 +27,22 @@ set -euo pipefail
 # few seconds after its last program): the write is tried again once the
 # server has gone, and a write that fails every time says which it was and
 # what Wine answered, instead of ending the script without a word.
+# Wine's answer goes to a file: the server that a write starts, and its
+# background services, keep the write's output open for as long as they
+# run, so that reading it from a pipe would wait for the server to end
+# (seconds after each write, or never when the services stay).
 reg_add() {
-  local out attempt
+  local out attempt answer
+  answer=$(mktemp)
   for attempt in 1 2 3; do
-    if out=$(wine reg add "$@" /f 2>&1); then
+    if wine reg add "$@" /f >"$answer" 2>&1; then
+      rm -f "$answer"
       return 0
     fi
     timeout 60 wineserver -w >/dev/null 2>&1 || true
   done
+  out=$(cat "$answer")
+  rm -f "$answer"
   echo "wine-prefix.sh: wine reg add $* failed three times in $WINEPREFIX: $out" >&2
   return 1
 }
