@@ -130,10 +130,13 @@ void TCallPrevious::operator()(TMessage& Message) const
 // property would be found by a round trip to Wine's server for every
 // message. The table is the thread's own, as a window's messages come on the
 // thread that owns it. The window also carries a property naming its chain,
-// read only when a link is installed: a chain whose window went without its
-// WM_NCDESTROY reaching us (a procedure put over ours dropped it or cut ours
-// out) is then not mistaken for the chain of a new window that got the same
-// handle.
+// read when a link is installed on a window whose procedure is not our entry:
+// a chain whose window went without its WM_NCDESTROY reaching us (a
+// procedure put over ours dropped it or cut ours out) is then not mistaken
+// for the chain of a new window that got the same handle. A window whose
+// procedure is our entry is the chain's own (a new window starts with its
+// class's procedure) and is not asked: each asking is a request to the
+// server, and a skinned window gets several links as it opens.
 class TWndHookChain final : public THookChain {
 public:
     static TWndHookChain* Of(HWND Wnd)
@@ -146,7 +149,7 @@ public:
     static std::shared_ptr<THookChain> Hook(HWND Wnd)
     {
         if (TWndHookChain* Existing = Of(Wnd)) {
-            if (GetPropW(Wnd, ChainProp) == Existing)
+            if (Existing->OnTop() || GetPropW(Wnd, ChainProp) == Existing)
                 return Existing->shared_from_this();
             Existing->Abandon();
         }

@@ -299,6 +299,25 @@ TEST_F(WindowHooks, AProcedureReplacedByHandOverOursIsNeitherCutOutNorLeftCallin
     }
 }
 
+// A window that runs our entry is found by its handle alone: a new link
+// joins its chain without its property being read back (a request to
+// Wine's server), so it joins also when other code took the property away.
+TEST_F(WindowHooks, ALinkOnAWindowRunningOurEntryJoinsItsChainWithoutItsProperty)
+{
+    for (const TargetKind& Kind : WindowKinds) {
+        SCOPED_TRACE(Kind.Name);
+        const std::unique_ptr<Target> T = Kind.Make(Form);
+        TLog Log;
+        TWindowHook A = T->Hook(Noting(Log, "A"));
+        ASSERT_NE(nullptr, RemovePropW(T->Wnd(), L"FrameworkWindowHooks")) << "the chain's property was not there";
+        TWindowHook B = T->Hook(Noting(Log, "B"));
+        EXPECT_TRUE(A.Installed());
+        EXPECT_EQ(Sent(*T, Log), (TLog{"B", "A", "own"}));
+        B.Remove();
+        EXPECT_EQ(Sent(*T, Log), (TLog{"A", "own"}));
+    }
+}
+
 TEST_F(WindowHooks, AWindowDestroyedWithLinksInPlaceTellsEachOnceAndFreesThem)
 {
     struct Seen {
