@@ -595,28 +595,33 @@ void TzqDialogWnd::ApplyRegion()
         DeleteObject(region);
         return;
     }
+    // A dialog that does not show yet covers nothing: what it uncovers is
+    // not asked for (its old region is a request to Wine's server).
+    const bool shown = IsWindowVisible(WndHandle) != 0;
     // What the window covered before and no longer does: its old region,
     // else its whole rectangle, less the new region.
-    HRGN uncovered = CreateRectRgn(0, 0, W, H);
-    if (HRGN old = CreateRectRgn(0, 0, 0, 0); old != nullptr) {
-        if (GetWindowRgn(WndHandle, old) != ERROR)
-            CombineRgn(uncovered, uncovered, old, RGN_AND);
-        DeleteObject(old);
+    HRGN uncovered = nullptr;
+    if (shown) {
+        uncovered = CreateRectRgn(0, 0, W, H);
+        if (HRGN old = CreateRectRgn(0, 0, 0, 0); old != nullptr) {
+            if (GetWindowRgn(WndHandle, old) != ERROR)
+                CombineRgn(uncovered, uncovered, old, RGN_AND);
+            DeleteObject(old);
+        }
+        CombineRgn(uncovered, uncovered, region, RGN_DIFF);
     }
-    CombineRgn(uncovered, uncovered, region, RGN_DIFF);
     // The window owns the region from here on. It is set without the
     // system's redraw, which would repaint the whole dialog and every
     // child a second time: the frame is copied from the cache right after
     // this (the only caller is the frame's paint), the client keeps its
     // pixels, and only the windows below the new holes are told to paint.
-    // A dialog that does not show yet covers nothing.
-    const bool shown = IsWindowVisible(WndHandle) != 0;
     if (!SetWindowRgn(WndHandle, region, FALSE)) {
         DeleteObject(region);
-    } else if (shown && OffsetRgn(uncovered, WindowRect.left, WindowRect.top) != NULLREGION) {
+    } else if (uncovered != nullptr && OffsetRgn(uncovered, WindowRect.left, WindowRect.top) != NULLREGION) {
         RedrawWindow(nullptr, nullptr, uncovered, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     }
-    DeleteObject(uncovered);
+    if (uncovered != nullptr)
+        DeleteObject(uncovered);
 }
 
 void TzqDialogWnd::ApplyRegionBeforeShow()
@@ -631,8 +636,13 @@ void TzqDialogWnd::ApplyRegionBeforeShow()
 
 void TzqDialogWnd::PaintFrame()
 {
-    if (Provider)
+    // Each walk of the children asks Wine's server twice per child: the
+    // walk after the first client paint is left out once this one has been
+    // made (the frame paints before the client, or in its BeginPaint).
+    if (Provider) {
         Provider->WrapChildren(WndHandle);
+        ChildrenRewrapped = true;
+    }
     if (!SkinData)
         return;
     SkinData->Updating = SkinData->IsUpdating();

@@ -71,6 +71,8 @@ public:
     int DrawnState = -1;
     int FramePicturesBuilt = 0;
     bool RegionDirty = true;
+    // The children have been walked and wrapped again since the dialog was
+    // skinned: by its frame's paint, or after its first client paint.
     bool ChildrenRewrapped = false;
     TRect WindowRect{};
     int W = 0;

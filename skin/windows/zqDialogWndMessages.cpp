@@ -255,7 +255,9 @@ bool TzqDialogWnd::SizeChanged(const TMessage& Message) const
 {
     if (Message.Msg == WM_WINDOWPOSCHANGED) {
         const auto* pos = reinterpret_cast<const WINDOWPOS*>(Message.LParam);
-        if ((pos->flags & SWP_FRAMECHANGED) != 0)
+        // The region being set (the system recomputes the frame for it)
+        // changes neither the frame nor the region to be set.
+        if ((pos->flags & SWP_FRAMECHANGED) != 0 && !DialogRegionBusy)
             return true;
         if ((pos->flags & SWP_NOSIZE) != 0)
             return false;

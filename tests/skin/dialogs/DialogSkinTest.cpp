@@ -7,12 +7,15 @@
 // windows it skins and that removing the skin gives the system frame back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "DialogSupport.h"
 #include "../support/PngFile.h"
 #include "framework/SystemMessageBox.h"
+#include "framework/WindowHooks.h"
+#include "skin/engine/paint/qControlTree.h"
 #include "skin/engine/qSkinMessages.h"
 #include "skin/windows/zqBtnWnd.h"
 #include "skin/windows/zqCheckBoxWnd.h"
@@ -420,5 +423,135 @@ TEST(DialogSkin, RepeatedDialogsFreeTheirProviders)
         gui::PumpUntil([&] { return !Listed(p); }, 3000);
         ASSERT_FALSE(Listed(p)) << "round " << i;
     }
+    FreeProviderList();
+}
+
+namespace {
+
+// The SetWindowTheme calls that turn a visual style off, by window.
+std::vector<HWND> ThemesTakenOff;
+HRESULT WINAPI RecordThemeTakenOff(HWND Wnd, LPCWSTR App, LPCWSTR)
+{
+    if (App != nullptr)
+        ThemesTakenOff.push_back(Wnd);
+    return S_OK;
+}
+
+}   // namespace
+
+// The children of a dialog are the system's: as they are wrapped, each
+// loses the visual style it holds, and one that holds none (no theme data
+// opened for it) is left alone.
+TEST(DialogSkin, TheChildrenOfADialogLoseOnlyTheVisualStylesTheyHold)
+{
+    using TOpenThemeData = HANDLE(WINAPI*)(HWND, LPCWSTR);
+    using TCloseThemeData = HRESULT(WINAPI*)(HANDLE);
+    using TGetWindowTheme = HANDLE(WINAPI*)(HWND);
+    const HMODULE uxtheme = LoadLibraryW(L"uxtheme.dll");
+    ASSERT_NE(uxtheme, nullptr);
+    const auto open = reinterpret_cast<TOpenThemeData>(reinterpret_cast<void*>(GetProcAddress(uxtheme, "OpenThemeData")));
+    const auto close = reinterpret_cast<TCloseThemeData>(reinterpret_cast<void*>(GetProcAddress(uxtheme, "CloseThemeData")));
+    const auto held = reinterpret_cast<TGetWindowTheme>(reinterpret_cast<void*>(GetProcAddress(uxtheme, "GetWindowTheme")));
+    ASSERT_TRUE(open != nullptr && close != nullptr && held != nullptr && SetWindowThemeEntry != nullptr);
+    auto manager = ShippedManager("Basalt");
+    // Neither shown nor given the focus, so never activated: no creation
+    // hook left by another case skins it before its edit holds a style.
+    TTemplate t(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, L"Skinned dialog", 200, 120);
+    t.Item(L"EDIT", L"text", WS_BORDER | ES_AUTOHSCROLL, 10, 10, 100, 14, 100);
+    t.Item(L"BUTTON", L"OK", BS_PUSHBUTTON, 120, 10, 60, 16, IDOK);
+    t.Item(L"STATIC", L"Label", SS_LEFT, 10, 46, 80, 10, 102);
+    HWND dlg = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), t.Get(), nullptr,
+                                          [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
+    ASSERT_NE(nullptr, dlg);
+    const HWND edit = ChildById(dlg, 100);
+    const HANDLE theme = open(edit, L"EDIT");
+    ASSERT_NE(nullptr, theme) << "no theme data for the edit";
+    std::vector<HWND> styled, plain;
+    ASSERT_EQ(nullptr, GetSubclassObject(edit)) << "the dialog was skinned already";
+    for (HWND child = GetWindow(dlg, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+        (held(child) != nullptr ? styled : plain).push_back(child);
+    ASSERT_FALSE(plain.empty()) << "every child holds a visual style: nothing shows which are left alone";
+    const TSetWindowThemeEntry saved = SetWindowThemeEntry;
+    SetWindowThemeEntry = RecordThemeTakenOff;
+    ThemesTakenOff.clear();
+    TzqProvider* p = Skin(dlg);
+    SetWindowThemeEntry = saved;
+    for (HWND child : styled)
+        EXPECT_EQ(1, std::count(ThemesTakenOff.begin(), ThemesTakenOff.end(), child))
+            << "a child holding a visual style, id " << GetDlgCtrlID(child);
+    for (HWND child : plain) {
+        EXPECT_EQ(0, std::count(ThemesTakenOff.begin(), ThemesTakenOff.end(), child))
+            << "a child holding none, id " << GetDlgCtrlID(child);
+        EXPECT_NE(nullptr, GetSubclassObject(child)) << "not wrapped: id " << GetDlgCtrlID(child);
+    }
+    close(theme);
+    DestroyWindow(dlg);
+    gui::PumpUntil([&] { return !Listed(p); }, 3000);
+    FreeProviderList();
+    FreeLibrary(uxtheme);
+}
+
+// A skinned message box walks its children once more to wrap any that
+// came late, from its skinning until its first paint is over: its frame's
+// paint does it, and the first client paint, which comes after, walks
+// them no second time. Each walk asks every child whether it is skinned,
+// and asks Wine's server twice per child.
+TEST(DialogSkin, AMessageBoxWalksItsChildrenOnceAsItFirstPaints)
+{
+    EnableDialogSkinning();
+    auto manager = ShippedManager("Meadow");
+    ASSERT_NE(nullptr, CreationHookHandle());
+    struct TSeen {
+        HHOOK Hook = nullptr;
+        HWND Box = nullptr;
+        bool Painted = false;
+        std::vector<std::pair<HWND, int>> Asked;   // child, times asked until the first paint is over
+        std::vector<TWindowHook> Links;
+    } static seen;
+    seen = TSeen{};
+    // Linked once the skin has had the box's activation: the links on the
+    // box and its children are newer than the skin's, and see its work.
+    seen.Hook = SetWindowsHookExW(
+        WH_CBT,
+        [](int Code, WPARAM W, LPARAM L) -> LRESULT {
+            const LRESULT result = CallNextHookEx(nullptr, Code, W, L);
+            const auto wnd = reinterpret_cast<HWND>(W);
+            wchar_t name[16] = {};
+            if (Code != HCBT_ACTIVATE || seen.Box != nullptr || GetClassNameW(wnd, name, 16) == 0 ||
+                lstrcmpW(name, L"#32770") != 0)
+                return result;
+            seen.Box = wnd;
+            seen.Links.push_back(HookWndProc(wnd, [](TMessage& M, const TCallPrevious& Previous) {
+                const bool first = M.Msg == WM_PAINT && !seen.Painted;
+                Previous(M);
+                if (first) {
+                    seen.Painted = true;
+                    PostMessageW(seen.Box, WM_COMMAND, IDOK, 0);
+                }
+            }));
+            for (HWND child = GetWindow(wnd, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+                const std::size_t at = seen.Asked.size();
+                seen.Asked.emplace_back(child, 0);
+                seen.Links.push_back(HookWndProc(child, [at](TMessage& M, const TCallPrevious& Previous) {
+                    if (!seen.Painted && M.Msg == SM_ZORVIKCMD && SkinSubCommand(M.WParam) == scmIsSkinned)
+                        ++seen.Asked[at].second;
+                    Previous(M);
+                }));
+            }
+            return result;
+        },
+        nullptr, GetCurrentThreadId());
+    constexpr Cardinal boundMs = 20000;
+    gui::ModalBound bound(boundMs);
+    SystemMessageBox(nullptr, L"A skinned message", L"Box", MB_OK | MB_ICONINFORMATION);
+    UnhookWindowsHookEx(seen.Hook);
+    gui::PumpFor(30);
+    EXPECT_FALSE(bound.Fired()) << "the box stayed open: ended after " << boundMs << " ms";
+    ASSERT_TRUE(seen.Painted) << "the box never painted";
+    ASSERT_FALSE(seen.Asked.empty()) << "a box without children";
+    for (std::size_t i = 0; i < seen.Asked.size(); ++i)
+        EXPECT_EQ(1, seen.Asked[i].second) << "walks that asked child " << i << " until the first paint was over";
+    seen.Links.clear();
+    TqSkinManager::CreationHookHandler = nullptr;
     FreeProviderList();
 }
