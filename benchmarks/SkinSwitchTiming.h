@@ -142,10 +142,12 @@ inline int DifferentPixels(TBitmap& A, TBitmap& B)
 inline const char* AboveAim(bool Missed) { return Missed ? "  ABOVE AIM" : ""; }
 
 // The moments of one switch as the main form sees them: the new skin
-// announced (scmSkinLoaded: choosing and reading it are done), the form
-// told to refresh (scmRefresh: the announcement went round), the form's
-// drawing thawed (the first WM_SETREDRAW 1 after that: the refresh went
-// round), then the switch's return and the paints left waiting after it.
+// announced (scmSkinLoaded: choosing and reading it, and the forms' freeze,
+// are done), the form told to refresh (scmRefresh: the announcement went
+// round), the form's drawing thawed (the first WM_SETREDRAW 1 after that:
+// the refresh went round, and the form was covered with its old look and
+// given its new region), then the switch's return and the paints left
+// waiting after it.
 struct TSwitchPhases {
     double Start = 0, Announced = 0, Refreshed = 0, Thawed = 0, Returned = 0, Painted = 0;
 };
@@ -203,8 +205,8 @@ inline void ReportSkinSwitch(const char* Program, TCustomForm* Main, TqSkinManag
     std::printf("%s: skin switch of the main window %7.1f ms (aim < 150 ms%s), full repaint of the skinned window "
                 "%6.1f ms, ratio %5.2f (aim <= 2%s)\n",
                 Program, switched, AboveAim(switched >= 150), repaint, ratio, AboveAim(ratio > 2));
-    std::printf("%s:   phases (medians): choosing and reading the skin %6.1f ms, announcing it %6.1f ms, refreshing "
-                "the windows %6.1f ms, thawing and painting %6.1f ms, paints left after the switch %6.1f ms\n",
+    std::printf("%s:   phases (medians): choosing and reading the skin, freezing the forms %6.1f ms, announcing it "
+                "%6.1f ms, refreshing and covering the windows %6.1f ms, thawing and painting %6.1f ms, paints left after the switch %6.1f ms\n",
                 Program, phaseMs(&TSwitchPhases::Start, &TSwitchPhases::Announced),
                 phaseMs(&TSwitchPhases::Announced, &TSwitchPhases::Refreshed),
                 phaseMs(&TSwitchPhases::Refreshed, &TSwitchPhases::Thawed),
