@@ -63,16 +63,20 @@ void SkipPaint(HWND Handle)
 
 // ---- creation and destruction ----
 
+bool TzqMainWnd::HasVisualStyleToTakeOff(HWND Handle) const
+{
+    // A child of a skinned dialog, which the system made, is asked whether
+    // it holds a visual style at all (one request to Wine's server, against
+    // four and a theme-changed message for turning it off): without a theme
+    // in use it holds none.
+    return !SubclassInDialog || WindowHasVisualStyle(Handle);
+}
+
 void TzqMainWnd::Setup(HWND Handle, bool ScrollFlag, const String& Section, TqSkinManager* AManager,
                        TqCommonData* ASkinData)
 {
     // The system draws nothing themed under the skin; dialogs keep theirs.
-    // A child of a skinned dialog, which the system made, is asked first
-    // whether it holds a visual style at all (one request to Wine's
-    // server, against four and a theme-changed message for turning it
-    // off): without a theme in use it holds none.
-    if (SetWindowThemeEntry && Section != "DIALOG" &&
-        (SubclassInDialog ? WindowHasVisualStyle(Handle) : HasVisualStyleToTakeOff(Handle)))
+    if (SetWindowThemeEntry && Section != "DIALOG" && HasVisualStyleToTakeOff(Handle))
         SetWindowThemeEntry(Handle, L" ", L" ");
     WndHandle = Handle;
     Manager = AManager;

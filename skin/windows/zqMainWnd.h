@@ -156,8 +156,10 @@ protected:
     virtual void BeforeDestruction();
     // Whether the window Handle being attached has a visual style for the
     // attach to turn off (each SetWindowTheme is property changes and a
-    // theme-changed message to the window, requests to Wine's server).
-    virtual bool HasVisualStyleToTakeOff(HWND) const { return true; }
+    // theme-changed message to the window, requests to Wine's server). The
+    // base asks a child of a skinned dialog and takes any other window to
+    // hold one.
+    virtual bool HasVisualStyleToTakeOff(HWND Handle) const;
 
     // Step 6 of the creation: the plain attach; the scroll windows attach
     // with their bars.
