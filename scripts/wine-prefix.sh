@@ -22,20 +22,22 @@
 #    windows Wine frames would show the letters "0 1 r" instead.
 set -euo pipefail
 
-# One registry write. On a loaded machine a write now and then fails when
-# its Wine meets the prefix's server as that server is ending (it stays a
-# few seconds after its last program): the write is tried again once the
-# server has gone, and a write that fails every time says which it was and
-# what Wine answered, instead of ending the script without a word.
-# Wine's answer goes to a file: the server that a write starts, and its
-# background services, keep the write's output open for as long as they
+# The registry settings, all in one import: each `wine` start costs seconds
+# (many more on a loaded machine), so the values go in together. On a
+# loaded machine an import now and then fails when its Wine meets the
+# prefix's server as that server is ending (it stays a few seconds after
+# its last program): it is tried again once the server has gone, and an
+# import that fails every time says so and what Wine answered, instead of
+# ending the script without a word.
+# Wine's answer goes to a file: the server that an import starts, and its
+# background services, keep the import's output open for as long as they
 # run, so that reading it from a pipe would wait for the server to end
-# (seconds after each write, or never when the services stay).
-reg_add() {
-  local out attempt answer
+# (seconds after each import, or never when the services stay).
+reg_import() {
+  local file=$1 windows_path=$2 out attempt answer
   answer=$(mktemp)
   for attempt in 1 2 3; do
-    if wine reg add "$@" /f >"$answer" 2>&1; then
+    if wine reg import "$windows_path" >"$answer" 2>&1; then
       rm -f "$answer"
       return 0
     fi
@@ -43,7 +45,9 @@ reg_add() {
   done
   out=$(cat "$answer")
   rm -f "$answer"
-  echo "wine-prefix.sh: wine reg add $* failed three times in $WINEPREFIX: $out" >&2
+  echo "wine-prefix.sh: wine reg import of the prefix's settings failed three times in $WINEPREFIX: $out" >&2
+  echo "the settings were:" >&2
+  cat "$file" >&2
   return 1
 }
 
@@ -80,20 +84,45 @@ fi
 
 if [ ! -f "$settings" ]; then
   cjk="WenQuanYi Micro Hei"
-  for face in "MS Sans Serif" "Microsoft Sans Serif" "MS Shell Dlg" "MS Shell Dlg 2" Tahoma "Segoe UI" \
-              SimSun NSimSun "Microsoft YaHei"; do
-    reg_add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /d "$cjk"
-  done
-  reg_add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N
-  reg_add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0
-  if [ "${1:-}" = "--unmanaged" ]; then
-    reg_add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N
-  else
-    # Wine's default, managed, also for a prefix made unmanaged before (a
-    # copy of the tests' prefix that is to run under a window manager).
-    wine reg delete 'HKCU\Software\Wine\X11 Driver' /v Managed /f >/dev/null 2>&1 || true
-  fi
+  # In the prefix's drive C, where Wine's reg finds it by a Windows path.
+  values="$WINEPREFIX/drive_c/prefix-settings.reg"
+  {
+    echo 'REGEDIT4'
+    echo
+    echo '[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]'
+    for face in "MS Sans Serif" "Microsoft Sans Serif" "MS Shell Dlg" "MS Shell Dlg 2" Tahoma "Segoe UI" \
+                SimSun NSimSun "Microsoft YaHei"; do
+      echo "\"$face\"=\"$cjk\""
+    done
+    echo
+    echo '[HKEY_CURRENT_USER\Software\Wine\X11 Driver]'
+    echo '"Decorated"="N"'
+    if [ "${1:-}" = "--unmanaged" ]; then
+      echo '"Managed"="N"'
+    else
+      # Wine's default, managed, also for a prefix made unmanaged before (a
+      # copy of the tests' prefix that is to run under a window manager).
+      echo '"Managed"=-'
+    fi
+    echo
+    echo '[HKEY_CURRENT_USER\Software\Wine\WineDbg]'
+    echo '"ShowCrashDialog"=dword:00000000'
+  } >"$values"
+  reg_import "$values" 'C:\prefix-settings.reg' || { rm -f "$values"; exit 1; }
+  rm -f "$values"
   wait_server
+  # Wine's reg reports success also for a file it could take no value from:
+  # the settings are looked for where the server has written them out.
+  managed_as_asked=yes
+  if [ "${1:-}" = "--unmanaged" ]; then
+    grep -q '^"Managed"="N"' "$WINEPREFIX/user.reg" || managed_as_asked=no
+  else
+    ! grep -q '^"Managed"=' "$WINEPREFIX/user.reg" || managed_as_asked=no
+  fi
+  if ! grep -q '^"Decorated"="N"' "$WINEPREFIX/user.reg" || [ $managed_as_asked = no ]; then
+    echo "wine-prefix.sh: the settings imported did not reach $WINEPREFIX/user.reg" >&2
+    exit 1
+  fi
   rm -f "$WINEPREFIX"/.settings-*
   touch "$settings"
 fi

@@ -15,14 +15,20 @@ import unittest
 SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "wine-prefix.sh")
 
 
-def x11_driver_values(prefix):
-    """The values of HKCU\\Software\\Wine\\X11 Driver in the prefix's user.reg."""
+def key_values(prefix, key):
+    """The values of HKCU\\Software\\Wine\\<key> in the prefix's user.reg
+    (strings as they stand, numbers as "dword:..." )."""
     with open(os.path.join(prefix, "user.reg"), encoding="utf-8", errors="replace") as f:
         text = f.read()
-    match = re.search(r"^\[Software\\\\Wine\\\\X11 Driver\][^\n]*\n(.*?)(?:\n\n|\n\[|\Z)", text, re.S | re.M)
+    match = re.search(r"^\[Software\\\\Wine\\\\" + re.escape(key) + r"\][^\n]*\n(.*?)(?:\n\n|\n\[|\Z)",
+                      text, re.S | re.M)
     if not match:
         return {}
-    return dict(re.findall(r'^"([^"]+)"="([^"]*)"', match.group(1), re.M))
+    return {name: value.strip('"') for name, value in re.findall(r'^"([^"]+)"=("[^"]*"|dword:[0-9a-f]+)', match.group(1), re.M)}
+
+
+def x11_driver_values(prefix):
+    return key_values(prefix, "X11 Driver")
 
 
 class WinePrefixTest(unittest.TestCase):
@@ -45,9 +51,15 @@ class WinePrefixTest(unittest.TestCase):
                             self.assertEqual(value, values.get(key), f"{name}: {key} in {values}")
                         for key in absent:
                             self.assertNotIn(key, values, f"{name}: {values}")
-                # A registry write that fails now and then (Wine meeting a
+                        # The rest of the settings go in with them.
+                        faces = key_values(prefix, "Fonts\\\\Replacements")
+                        for face in ("MS Sans Serif", "MS Shell Dlg 2", "Tahoma", "SimSun", "Microsoft YaHei"):
+                            self.assertEqual("WenQuanYi Micro Hei", faces.get(face), f"{name}: {faces}")
+                        self.assertEqual("dword:00000000", key_values(prefix, "WineDbg").get("ShowCrashDialog"), name)
+                # A registry import that fails now and then (Wine meeting a
                 # server that is ending) is tried again; one that always
-                # fails stops the script with a message naming it.
+                # fails stops the script with a message naming it and what
+                # it was to write.
                 for failures, succeeds in ((1, True), (99, False)):
                     with self.subTest(f"a write failing {failures} time(s)"), tempfile.TemporaryDirectory() as bin_dir:
                         self._failing_wine(bin_dir, failures)
@@ -61,21 +73,22 @@ class WinePrefixTest(unittest.TestCase):
                             self.assertEqual("N", x11_driver_values(prefix).get("Decorated"))
                         else:
                             self.assertNotEqual(0, run.returncode)
-                            self.assertIn("wine reg add HKCU\\Software\\Wine\\Fonts\\Replacements", run.stderr)
+                            self.assertIn("wine reg import", run.stderr)
+                            self.assertIn('"Decorated"="N"', run.stderr)
                             self.assertIn("refused on purpose", run.stderr)
             finally:
                 subprocess.run(["wineserver", "-k"], env=env, timeout=60, stderr=subprocess.DEVNULL)
 
     @staticmethod
     def _failing_wine(bin_dir, failures):
-        """A `wine` in bin_dir whose first `failures` registry writes fail,
+        """A `wine` in bin_dir whose first `failures` registry imports fail,
         the rest going to the real Wine."""
         real = subprocess.run(["bash", "-c", "command -v wine"], capture_output=True, text=True, check=True).stdout.strip()
         count = os.path.join(bin_dir, "count")
         path = os.path.join(bin_dir, "wine")
         with open(path, "w") as f:
             f.write(f"""#!/bin/bash
-if [ "$1 $2" = "reg add" ]; then
+if [ "$1 $2" = "reg import" ]; then
   n=$(cat {count} 2>/dev/null || echo 0); echo $((n + 1)) > {count}
   if [ "$n" -lt {failures} ]; then echo "refused on purpose" >&2; exit 53; fi
 fi
