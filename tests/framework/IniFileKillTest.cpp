@@ -128,8 +128,11 @@ void KillWriters(int Keys)
         DeleteFileW(StrToWide(ready).c_str());
         WriterProcess writer(file, ready, Keys);
         ASSERT_TRUE(writer.Started()) << "cannot start ini_writer.exe beside the test: error " << writer.Error();
+        // A new Wine process takes seconds to start, and on a busy machine
+        // well over ten: the bound only keeps a writer that never saves from
+        // stopping the test for ever.
         const DWORD start = GetTickCount();
-        while (!Exists(ready) && writer.Running() && GetTickCount() - start < 20000)
+        while (!Exists(ready) && writer.Running() && GetTickCount() - start < 60000)
             Sleep(5);
         ASSERT_TRUE(Exists(ready)) << "the writer did not make its first save";
 
