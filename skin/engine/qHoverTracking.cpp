@@ -23,7 +23,11 @@ void TqHoverTracking::EndHoverWithin(HWND Top)
     const HWND hovered = FHoveredWindow;
     if (hovered == nullptr || Top == nullptr || (hovered != Top && !IsChild(Top, hovered)))
         return;
-    SetActiveControl(nullptr);
-    // A window whose paint the activation's repaint held back paints again.
-    RedrawWindow(hovered, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
+    FHoveredWindow = nullptr;
+    // A window whose look follows the hover paints again: the activation's
+    // repaint may have held back its own repaint for the leave. Any other (a
+    // table that fills half the form, say) looks the same either way and is
+    // not painted again.
+    if (SendSkinCommand(hovered, scmMouseLeave, reinterpret_cast<LPARAM>(&FManager)) == HoverLookAnswer)
+        RedrawWindow(hovered, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
 }

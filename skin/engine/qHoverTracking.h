@@ -9,6 +9,11 @@
 
 class TqSkinManager;
 
+// The answer to sub-commands 29 and 30 of a window whose look follows the
+// hover (it paints itself anew for them); any other window answers
+// something else, mostly 0.
+constexpr LRESULT HoverLookAnswer = 0x4C6F6F6B;
+
 class TqHoverTracking {
 public:
     explicit TqHoverTracking(TqSkinManager& Manager) : FManager(Manager) {}
@@ -21,7 +26,8 @@ public:
     // The hovered window, or none.
     HWND ActiveControl() const { return FHoveredWindow; }
     // Ends the hover of a window that is Top or lies in it (Top lost the
-    // activation: the pointer's last position there no longer counts).
+    // activation: the pointer's last position there no longer counts); a
+    // window whose look follows the hover is painted again.
     void EndHoverWithin(HWND Top);
 
 private:

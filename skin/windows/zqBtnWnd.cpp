@@ -186,9 +186,12 @@ void TzqBtnWnd::SubclassWndProc(TMessage& Message)
     case WM_UPDATEUISTATE: Message.Result = 1; return;
     case SM_ZORVIKCMD: {
         const int sub = SkinSubCommand(Message.WParam);
-        if (sub == scmMouseEnter || sub == scmMouseLeave)
+        const bool hoverLook = sub == scmMouseEnter || sub == scmMouseLeave;
+        if (hoverLook)
             Repaint();
         Inherited(Message);
+        if (hoverLook)
+            Message.Result = HoverLookAnswer;
         return;
     }
     default: break;

@@ -162,8 +162,11 @@ void TzqCheckBoxWnd::SubclassWndProc(TMessage& Message)
         }
         break;
     case SM_ZORVIKCMD:
-        if (const int sub = SkinSubCommand(Message.WParam); sub == scmMouseEnter || sub == scmMouseLeave)
+        if (const int sub = SkinSubCommand(Message.WParam); sub == scmMouseEnter || sub == scmMouseLeave) {
             Repaint();
+            Message.Result = HoverLookAnswer;
+            return;
+        }
         break;
     default: break;
     }

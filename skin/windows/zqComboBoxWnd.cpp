@@ -276,6 +276,7 @@ void TzqComboBoxWnd::SubclassWndProc(TMessage& Message)
         if (const int sub = SkinSubCommand(Message.WParam); sub == scmMouseEnter || sub == scmMouseLeave) {
             Inherited(Message);
             RepaintButton();
+            Message.Result = HoverLookAnswer;
             return;
         }
         // The edit family's commands hold for a combo box too: above all a

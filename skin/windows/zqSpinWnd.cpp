@@ -82,11 +82,16 @@ void TzqSpinWnd::SubclassWndProc(TMessage& Message)
         if (IsHoveredWindow(*this))
             Repaint();
         return;
-    case SM_ZORVIKCMD:
-        if (const int sub = SkinSubCommand(Message.WParam); sub == scmMouseEnter || sub == scmMouseLeave)
+    case SM_ZORVIKCMD: {
+        const int sub = SkinSubCommand(Message.WParam);
+        const bool hoverLook = sub == scmMouseEnter || sub == scmMouseLeave;
+        if (hoverLook)
             Repaint();
         Inherited(Message);
+        if (hoverLook)
+            Message.Result = HoverLookAnswer;
         return;
+    }
     default: Inherited(Message); return;
     }
 }

@@ -215,6 +215,55 @@ TEST_F(VantrelTest, SwitchingTheManagerOffBringsTheSystemLookBackAndOnTheSkin)
     ExpectActiveSwitchesTheSkin(Main, Main->qSkinManager1, Main->EtServerHost);
 }
 
+// The main window losing the activation ends the hover of the window under
+// the pointer. A window whose look follows the hover (a button, a check box,
+// a combo box) paints again, at rest; a table, which looks the same hovered
+// or not, does not paint again: otherwise every box opened with the pointer
+// over a table would repaint the whole table behind it.
+TEST_F(VantrelTest, LosingTheActivationPaintsAgainOnlyAHoveredWindowWhoseLookFollowsTheHover)
+{
+    TqSkinManager* manager = Main->qSkinManager1;
+    struct TCase {
+        const char* What;
+        TWinControl* Control;
+        bool PaintsAgain;
+    };
+    const TCase cases[] = {{"the first table", Main->RedMem[0], false},
+                           {"a button", Main->BnRead, true},
+                           {"a check box", Main->CheckBox1, true},
+                           {"a combo box", Main->CbCom, true}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        ASSERT_TRUE(c.Control->HandleAllocated() && IsWindowVisible(c.Control->Handle()));
+        const HWND wnd = c.Control->Handle();
+        SetActiveWindow(Main->Handle());
+        ASSERT_TRUE(gui::PumpUntil([&] { return GetActiveWindow() == Main->Handle(); }));
+        manager->Hover().SetActiveControl(wnd);
+        RedrawWindow(Main->Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        gui::Settle();
+        ASSERT_EQ(wnd, manager->Hover().ActiveControl());
+
+        int paints = 0;
+        const TWindowHook counting = HookWndProc(wnd, [&](TMessage& M, const TCallPrevious& Previous) {
+            if (M.Msg == WM_PAINT)
+                ++paints;
+            Previous(M);
+        });
+        const HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_POPUP | WS_VISIBLE | WS_CAPTION, 0, 0, 10, 10,
+                                           nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        SetActiveWindow(other);
+        EXPECT_EQ(nullptr, manager->Hover().ActiveControl()) << "the hover outlived the activation";
+        gui::Settle();
+        if (c.PaintsAgain)
+            EXPECT_GE(paints, 1) << "the window may still show its hover";
+        else
+            EXPECT_EQ(0, paints) << "painted again for a hover that does not show";
+        DestroyWindow(other);
+    }
+    SetActiveWindow(Main->Handle());
+    gui::Settle();
+}
+
 }   // namespace
 }   // namespace vantrel_test
 
