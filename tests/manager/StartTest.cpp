@@ -405,5 +405,80 @@ TEST_F(VantrelUnderAWindowManager, TheFileDialogShowsInOnePlaceEachTime)
     EXPECT_TRUE(TakeBoxes().empty());
 }
 
+// Under a window manager the borderless boxes that show themselves centred
+// over the main window (the about box, from the tool bar's button; the
+// name box, from a double click on a name) show on the screen what they
+// have drawn: as soon as they show whole, and still a while later (a
+// window the manager frames but the X server never shows stays one colour
+// there). What they have drawn is not one colour either, so that a box
+// drawn black would not pass as shown. A few pixels may differ between the
+// two readings: the name box's caret blinks.
+TEST_F(VantrelUnderAWindowManager, TheBorderlessBoxesShowWhatTheyHaveDrawn)
+{
+    struct TLook {
+        int Differing = -1;      // pixels where the screen differs from the box's own picture
+        int OwnColours = 0;      // pixels of the box's own picture unlike its top left one
+        int ScreenColours = 0;   // the same on the screen
+        int Pixels = 0;
+        bool Same() const { return Differing >= 0 && Differing <= Pixels / 100; }
+    };
+    const auto lookAt = [](HWND Wnd) {
+        TLook look;
+        const std::unique_ptr<TBitmap> own = gui::CaptureFrame(Wnd);
+        const std::unique_ptr<TBitmap> shown = gui::WindowOnScreen(Wnd);
+        look.Pixels = own->Width() * own->Height();
+        look.Differing = badskins::DifferingPixels(own.get(), shown.get(), 0, own->Height());
+        look.OwnColours = gui::CountPixelsNot(own.get(), gui::PixelAt(own.get(), 0, 0));
+        look.ScreenColours = gui::CountPixelsNot(shown.get(), gui::PixelAt(shown.get(), 0, 0));
+        return look;
+    };
+    struct TCase {
+        const char* Name;
+        TCustomForm* Box;
+        std::function<void()> Open;
+    };
+    const TCase cases[] = {
+        {"about-box", About, [this] { Main->ToolButton9->Click(); }},
+        {"name-box", EditName, [this] { Main->RedMem1DblClickCell(Main->ChannelGrid(0), 2, 1); }},
+    };
+    Main->SetBounds(120, 60, Main->Width(), Main->Height());
+    gui::Settle();
+    for (const TCase& c : cases) {
+        bool shownWhole = false;
+        TLook first, later;
+        gui::ModalScript script([&](TCustomForm* Form) {
+            ASSERT_EQ(Form, c.Box) << c.Name;
+            const HWND wnd = Form->Handle();
+            // Wine hands the box's pixels to the X server as its thread
+            // waits: the screen shows it whole within a bound.
+            shownWhole = gui::PumpUntil(
+                [&] {
+                    first = lookAt(wnd);
+                    return IsWindowVisible(wnd) && first.Same();
+                },
+                10000);
+            gui::PumpFor(2000);
+            later = lookAt(wnd);
+            if (!shownWhole || !later.Same()) {
+                RECT r{};
+                GetWindowRect(wnd, &r);
+                gui::SaveScreenshot(r, gui::ScreenshotFolder() + "vantrel-" + c.Name + "-under-a-window-manager.png");
+            }
+            Form->SetModalResult(mrCancel);
+        }, 20000);
+        c.Open();
+        EXPECT_EQ(script.Shown, 1) << c.Name;
+        EXPECT_EQ(script.TimedOut, 0) << c.Name;
+        EXPECT_TRUE(shownWhole) << c.Name << ": the screen never showed the box's own picture: " << first.Differing
+                                << " of " << first.Pixels << " pixels differ, " << first.ScreenColours
+                                << " unlike the corner on the screen";
+        EXPECT_TRUE(later.Same()) << c.Name << ": two seconds after showing, the screen shows something else where "
+                                  << "the box is: " << later.Differing << " of " << later.Pixels << " pixels differ, "
+                                  << later.ScreenColours << " unlike the corner on the screen";
+        EXPECT_GT(first.OwnColours, first.Pixels / 20) << c.Name << ": the box's own picture is nearly one colour";
+        EXPECT_GT(later.ScreenColours, later.Pixels / 20) << c.Name << ": the screen shows the box nearly one colour";
+    }
+}
+
 } // namespace
 } // namespace vantrel_test
