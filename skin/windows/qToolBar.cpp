@@ -34,6 +34,12 @@ int ButtonStateIndex(TCustomDrawState State)
     return 1;
 }
 
+// The picture a button's image is drawn into over its key colour before it
+// is copied onto the button, kept from one button to the next: a new bitmap
+// for each button at every paint of the bar (each step of a resize paints
+// them all) cost fresh memory, and its page faults, every time.
+TqScratchStore GlyphScratch;
+
 // The size of one frame of a glyph mask entry.
 TSize GlyphFrameSize(const TqMaskData& M)
 {
@@ -484,7 +490,7 @@ void TqToolBar::DrawButton(TToolBar*, TToolButton* Button, TCustomDrawState Stat
         // list without one, copied without that colour.
         const TColor key = list->BkColor() == clNone ? static_cast<TColor>(0x00FF00FF)
                                                      : static_cast<TColor>(ColorToRGB(list->BkColor()));
-        auto glyph = NewBitmap24(list->Width(), list->Height());
+        const TqScratchPicture glyph(GlyphScratch, list->Width(), list->Height());
         glyph->Canvas()->Brush()->SetStyle(TBrushStyle::bsSolid);
         glyph->Canvas()->Brush()->SetColor(key);
         glyph->Canvas()->FillRect(Rect(0, 0, list->Width(), list->Height()));
