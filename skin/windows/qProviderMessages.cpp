@@ -323,6 +323,33 @@ void InvalidateMovedChildren(HWND Wnd, const std::vector<std::pair<HWND, RECT>>&
     }
 }
 
+// Marks Changed (client coordinates: the pixels of the form's picture that a
+// new size changed, and the client it gained) for a repaint of the form and
+// of the child windows in it. A child window that draws a look of its own
+// (one not drawn from the skin, without a transparent background) over a
+// form that clips its children shows none of the form's pixels: it is left
+// out, so that a control reaching the frame's inner edge (a pager or a grid
+// as wide as the client) is not painted whole at every step of a resize for
+// pixels it covers. Changed is left without those children's places.
+void InvalidateLookChange(HWND Wnd, HRGN Changed)
+{
+    if ((GetWindowLongPtrW(Wnd, GWL_STYLE) & WS_CLIPCHILDREN) != 0) {
+        for (const HWND child : ChildWindows(Wnd)) {
+            if (!IsWindowVisible(child) || (GetWindowLongPtrW(child, GWL_EXSTYLE) & WS_EX_TRANSPARENT) != 0)
+                continue;
+            RECT r{};
+            GetWindowRect(child, &r);
+            MapWindowPoints(nullptr, Wnd, reinterpret_cast<POINT*>(&r), 2);
+            if (!RectInRegion(Changed, &r) || SendSkinCommand(child, scmIsSkinned, 0) != 0)
+                continue;
+            const HRGN own = CreateRectRgnIndirect(&r);
+            CombineRgn(Changed, Changed, own, RGN_DIFF);
+            DeleteObject(own);
+        }
+    }
+    RedrawWindow(Wnd, nullptr, Changed, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
 }   // namespace
 
 void TqProviderMessages::Size(TMessage& M)
@@ -375,7 +402,7 @@ void TqProviderMessages::RepaintAfterSize(const std::vector<std::pair<HWND, RECT
     } else {
         InvalidateMovedChildren(P.FormWnd(), *Places);
         if (changed != nullptr && !P.Frame().PaintClientStrips(changed))
-            RedrawWindow(P.FormWnd(), nullptr, changed, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+            InvalidateLookChange(P.FormWnd(), changed);
         // The frame is painted once: the system's paint of it for the new
         // size came before the form had its bounds and was held (NcPaint);
         // it is painted here unless the update brought a paint of it.

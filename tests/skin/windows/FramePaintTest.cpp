@@ -17,6 +17,7 @@
 
 #include "ProviderSupport.h"
 #include "framework/Panel.h"
+#include "skin/windows/qPanel.h"
 #include "framework/WindowHooks.h"
 #include "skin/engine/paint/qControlTree.h"
 #include "skin/engine/paint/qSkinPaint.h"
@@ -628,5 +629,66 @@ TEST(FramePaint, AShrinkStepDrawsTheClientEdgeOfAThinFrameWithoutAClientPaint)
                 differ += PixelOf(screen.get(), x, bottom - 1) != PixelOf(cache, x, bottom - 1);
         EXPECT_GT(edge, 0);
         EXPECT_EQ(0, differ) << "client edge pixels that are not the frame picture's, of " << edge;
+    }
+}
+
+// A shrink step changes the client edge of a thin frame under a control
+// that reaches over it. A control of its own look (not drawn from the skin)
+// covers those pixels: it is not painted for them and keeps what it showed.
+// A skinned control there, drawn from the form's picture, is painted
+// again. The client edge beside the control is the frame picture's.
+TEST(FramePaint, AShrinkStepPaintsAControlOverTheClientEdgeOnlyWhenItIsSkinned)
+{
+    struct TCase {
+        const char* Name;
+        bool Skinned;
+    };
+    const TCase cases[] = {{"a panel of its own look", false}, {"a skinned panel", true}};
+    auto manager = ShippedManager("Terracotta");
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TSkinnedForm f(bsDialog);
+        Resize(f.Wnd(), {368, 248});
+        gui::Settle();
+        // Across the right edge of the client at both sizes, in the middle
+        // rows, at a place of its own (no alignment moves it).
+        TPanel* panel = c.Skinned ? new TqPanel(f.Form.get()) : new TPanel(f.Form.get());
+        panel->SetBevelOuter(bvNone);
+        panel->SetCaption("");
+        panel->SetColor(clLime);
+        panel->SetBounds(f.Form->ClientWidth() - 60, 40, 120, 50);
+        panel->SetParent(f.Form.get());
+        gui::Settle();
+        ASSERT_EQ(c.Skinned, skintest::AnswersSkinned(panel->Handle()));
+        int paints = 0;
+        {
+            skintest::TWindowMessageCounter counter;
+            Resize(f.Wnd(), {364, 244});
+            gui::Settle();
+            paints = counter.Counts[panel->Handle()].Paint;
+        }
+        if (c.Skinned)
+            EXPECT_GT(paints, 0) << "the skinned panel was not painted for the changed edge";
+        else
+            EXPECT_EQ(0, paints) << "paints of the panel of its own look for the step";
+        ASSERT_EQ(364, f.Provider->SkinData()->CacheBmp->Width());
+        const auto screen = gui::WindowOnScreen(f.Wnd());
+        TBitmap* cache = f.Provider->SkinData()->CacheBmp.get();
+        const int left = f.Provider->Geometry().ClientOffsetX(), top = f.Provider->Geometry().ClientOffsetY();
+        const int right = left + f.Form->ClientWidth(), bottom = top + f.Form->ClientHeight();
+        int edge = 0, differ = 0, notPanel = 0;
+        for (int y = top; y < bottom; ++y) {
+            if (y >= top + panel->Top() && y < top + panel->Top() + panel->Height()) {
+                if (!c.Skinned)
+                    for (int x = left + panel->Left(); x < right; ++x)
+                        notPanel += PixelOf(screen.get(), x, y) != static_cast<COLORREF>(ColorToRGB(clLime));
+                continue;
+            }
+            ++edge;
+            differ += PixelOf(screen.get(), right - 1, y) != PixelOf(cache, right - 1, y);
+        }
+        EXPECT_GT(edge, 0);
+        EXPECT_EQ(0, differ) << "client edge pixels that are not the frame picture's, of " << edge;
+        EXPECT_EQ(0, notPanel) << "pixels of the panel of its own look that do not show its colour";
     }
 }
