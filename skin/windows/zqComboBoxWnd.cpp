@@ -8,6 +8,7 @@
 #include "skin/engine/paint/qControlTree.h"
 #include "skin/engine/qSkinManager.h"
 #include "skin/engine/paint/qSkinPaint.h"
+#include "skin/windows/zqSimplePaint.h"
 
 namespace {
 
@@ -188,8 +189,18 @@ void TzqComboBoxWnd::Paint(TMessage& Message)
     if (!ColorsApplied)
         ApplySkinColors();
     ReadWindowGeometry(WndHandle, this);
-    CallPrevWndProc(Message);
-    HDC dc = reinterpret_cast<HDC>(Message.WParam);
+    // The paint is begun here and its DC handed to the combo box's own
+    // painting (which draws into a DC that comes with WM_PAINT), so that
+    // the skin's frame and button can go through the same DC when it shows
+    // the whole window instead of through a window DC fetched for them.
+    const TzqPaintCycle cycle(WndHandle, Message.WParam);
+    TMessage own{Message.Msg, reinterpret_cast<WPARAM>(cycle.Given() != nullptr ? cycle.Given() : cycle.PaintDC()),
+                 Message.LParam, 0};
+    CallPrevWndProc(own);
+    Message.Result = own.Result;
+    HDC dc = cycle.Given();
+    if (dc == nullptr && PaintShowsWholeWindow(*this, cycle))
+        dc = cycle.PaintDC();
     const bool fetched = dc == nullptr;
     if (fetched)
         dc = GetWindowDC(WndHandle);

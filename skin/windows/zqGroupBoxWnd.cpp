@@ -128,6 +128,11 @@ void TzqGroupBoxWnd::Paint(TMessage& Message)
     if (!SkinData->Updating) {
         ExchangeCache.Ready = false;
         HDC dc = cycle.Given();
+        // Outside a dialog the whole box is drawn here: through the paint's
+        // DC when that shows all of it (a box has no frame, and it clips its
+        // child windows, which the copy leaves out anyway).
+        if (dc == nullptr && !InDialog && PaintShowsWholeWindow(*this, cycle))
+            dc = cycle.PaintDC();
         const bool fetched = dc == nullptr;
         if (fetched)
             dc = GetWindowDC(WndHandle);

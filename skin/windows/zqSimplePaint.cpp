@@ -24,6 +24,17 @@ TzqPaintCycle::~TzqPaintCycle()
         EndPaint(FWnd, &FPaint);
 }
 
+bool PaintShowsWholeWindow(const TzqMainWnd& Wnd, const TzqPaintCycle& Cycle)
+{
+    const RECT& painted = Cycle.PaintRect();
+    if (Cycle.PaintDC() == nullptr || painted.left > 0 || painted.top > 0)
+        return false;
+    RECT client{};
+    GetClientRect(Wnd.WndHandle, &client);
+    return client.right == Wnd.WindowSize.x && client.bottom == Wnd.WindowSize.y && painted.right >= client.right &&
+           painted.bottom >= client.bottom;
+}
+
 namespace {
 
 // True when BeginPaint's DC shows every pixel the cache is copied to: the

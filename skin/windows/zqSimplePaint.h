@@ -36,6 +36,13 @@ private:
     PAINTSTRUCT FPaint{};
 };
 
+// Whether BeginPaint's DC of Cycle shows the whole window: the paint's
+// rectangle is the whole client area and the window has no frame (its client
+// area is the WindowSize last read). Then what a DC of the whole window would
+// draw can go through the paint's DC instead of a DC fetched for it: each
+// fetched DC asks Wine's server for the window's visible region again.
+bool PaintShowsWholeWindow(const TzqMainWnd& Wnd, const TzqPaintCycle& Cycle);
+
 // WM_PAINT (or a WM_PRINT turned into it) of a window drawn from its cache:
 // BeginPaint; the window's geometry read; unless TestUpdating finds the
 // skin state updating, BuildCache rebuilds the cache (BGChanged raised

@@ -4,6 +4,7 @@
 #include "framework/ComboBox.h"
 #include "skin/windows/zqComboBoxWnd.h"
 #include "skin/windows/zqEditWnd.h"
+#include "skin/windows/zqGroupBoxWnd.h"
 
 using namespace skincontrols;
 
@@ -283,6 +284,71 @@ TEST_F(ScrollControls, EveryMemberValidatesAPaintItSkips)
         UpdateWindow(wnd);
         EXPECT_FALSE(GetUpdateRect(wnd, nullptr, FALSE)) << c.Class;
         object->SkinData->Updating = false;
+        Subclasses.clear();
+        DestroyWindow(wnd);
+    }
+}
+
+// Pixels of R in B that are the magenta the screen was filled with.
+int MagentaPixels(TBitmap& B, TRect R)
+{
+    int n = 0;
+    for (int y = R.top; y < R.bottom; ++y)
+        for (int x = R.left; x < R.right; ++x)
+            n += paint_probe::PixelAt(B, x, y) == 0x00FF00FF;
+    return n;
+}
+
+TEST_F(ScrollControls, PaintsThroughThePaintDcOrAWindowDcCoverWhatTheSkinDraws)
+{
+    // A paint of the whole window draws it through BeginPaint's DC: the
+    // window shows all of its picture, as before it was covered. A paint of
+    // a corner only still draws what the skin draws itself whole (the group
+    // box all of it, the combo box its button), through a DC of the window.
+    struct Case {
+        const wchar_t* Class;
+        DWORD Style;
+        std::function<void(HWND)> Make;
+        int Height;
+        std::function<TRect(int W, int H)> SkinDrawn;
+    };
+    const Case cases[] = {
+        {L"BUTTON", BS_GROUPBOX, [this](HWND W) { Skin<TzqGroupBoxWnd>(W, "GROUPBOX"); }, 60,
+         [](int W, int H) { return TRect{0, 0, W, H}; }},
+        // The middle of the button at the right end.
+        {L"COMBOBOX", CBS_DROPDOWNLIST, [this](HWND W) { Skin<TzqComboBoxWnd>(W, "COMBOBOX", true); }, 200,
+         [](int W, int H) { return TRect{W - 12, H / 2 - 3, W - 6, H / 2 + 3}; }},
+    };
+    for (const Case& c : cases) {
+        HWND wnd = Child(c.Class, L"Extender", c.Style, 10, 10, 150, c.Height);
+        if (c.Class != std::wstring(L"BUTTON")) {
+            SendMessageW(wnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"Channel 1"));
+            SendMessageW(wnd, CB_SETCURSEL, 0, 0);
+        }
+        c.Make(wnd);
+        RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        auto before = Capture(wnd);
+        RECT all{};
+        GetClientRect(wnd, &all);
+        ASSERT_GT(all.bottom, 12) << c.Class;
+        const TRect whole{0, 0, all.right, all.bottom};
+        const auto cover = [&] {
+            HDC dc = GetDC(wnd);
+            HBRUSH magenta = CreateSolidBrush(0x00FF00FF);
+            FillRect(dc, &all, magenta);
+            DeleteObject(magenta);
+            ReleaseDC(wnd, dc);
+        };
+        cover();
+        RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        auto repainted = Capture(wnd);
+        EXPECT_EQ(0, MagentaPixels(*repainted, whole)) << c.Class;
+        EXPECT_TRUE(paint_probe::SamePixels(*before, *repainted)) << c.Class;
+        cover();
+        const RECT corner{0, 0, 4, 4};
+        RedrawWindow(wnd, &corner, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        auto part = Capture(wnd);
+        EXPECT_EQ(0, MagentaPixels(*part, c.SkinDrawn(all.right, all.bottom))) << c.Class;
         Subclasses.clear();
         DestroyWindow(wnd);
     }
