@@ -24,15 +24,26 @@ TzqPaintCycle::~TzqPaintCycle()
         EndPaint(FWnd, &FPaint);
 }
 
-bool PaintShowsWholeWindow(const TzqMainWnd& Wnd, const TzqPaintCycle& Cycle)
+namespace {
+
+// True when BeginPaint's DC of Cycle is there and its update rectangle is
+// the whole client area of Wnd (Client: that area).
+bool PaintCoversClient(HWND Wnd, const TzqPaintCycle& Cycle, RECT& Client)
 {
     const RECT& painted = Cycle.PaintRect();
     if (Cycle.PaintDC() == nullptr || painted.left > 0 || painted.top > 0)
         return false;
+    GetClientRect(Wnd, &Client);
+    return painted.right >= Client.right && painted.bottom >= Client.bottom;
+}
+
+}   // namespace
+
+bool PaintShowsWholeWindow(const TzqMainWnd& Wnd, const TzqPaintCycle& Cycle)
+{
     RECT client{};
-    GetClientRect(Wnd.WndHandle, &client);
-    return client.right == Wnd.WindowSize.x && client.bottom == Wnd.WindowSize.y && painted.right >= client.right &&
-           painted.bottom >= client.bottom;
+    return PaintCoversClient(Wnd.WndHandle, Cycle, client) && client.right == Wnd.WindowSize.x &&
+           client.bottom == Wnd.WindowSize.y;
 }
 
 namespace {
@@ -45,12 +56,8 @@ namespace {
 bool PaintCoversCache(const TzqMainWnd& Wnd, const TzqPaintCycle& Cycle)
 {
     const TBitmap* cache = Wnd.SkinData->CacheBmp.get();
-    const RECT& painted = Cycle.PaintRect();
-    if (Cycle.PaintDC() == nullptr || cache == nullptr || painted.left > 0 || painted.top > 0)
-        return false;
     RECT client{};
-    GetClientRect(Wnd.WndHandle, &client);
-    return painted.right >= client.right && painted.bottom >= client.bottom && cache->Width() <= client.right &&
+    return cache != nullptr && PaintCoversClient(Wnd.WndHandle, Cycle, client) && cache->Width() <= client.right &&
            cache->Height() <= client.bottom;
 }
 
