@@ -1118,14 +1118,19 @@ inline void ExpectEachSwitchShowsOnlyTheOldOrTheNewLook(TCustomForm* Main, TqSki
 }
 
 // The shown top-level windows of this thread, top first, as the window
-// manager of the system stacks them (GW_HWNDNEXT from the top).
+// manager of the system stacks them (GW_HWNDNEXT from the top), leaving out
+// those cut to an empty outline (shown, they show nothing: a skin switch's
+// cover put away for the next switch).
 inline std::vector<HWND> StackedThreadWindows()
 {
     std::vector<HWND> order;
     const DWORD thread = GetCurrentThreadId();
+    HRGN outline = CreateRectRgn(0, 0, 0, 0);
     for (HWND w = GetTopWindow(nullptr); w != nullptr; w = GetWindow(w, GW_HWNDNEXT))
-        if (IsWindowVisible(w) && GetWindowThreadProcessId(w, nullptr) == thread)
+        if (IsWindowVisible(w) && GetWindowThreadProcessId(w, nullptr) == thread &&
+            GetWindowRgn(w, outline) != NULLREGION)
             order.push_back(w);
+    DeleteObject(outline);
     return order;
 }
 

@@ -95,8 +95,9 @@ void DropKeptLooks();
 // while Repaint thaws and paints it, and takes the cover away once the new
 // look is complete on the screen: the screen never shows the form half
 // painted. Repaint runs uncovered when the screen cannot be captured. The
-// cover is put away hidden afterwards, for the form's next repaint, and is
-// freed with the form.
+// cover of a top-level form is put away afterwards, for the form's next
+// repaint, shown but cut to an empty outline (it shows nothing and takes no
+// input, and keeps its pixels' memory), and is freed with the form.
 void RepaintUnderCover(TCustomForm* Form, const std::function<void()>& Repaint);
 
 // Puts the whole of the top-level window Wnd, children included, on the

@@ -18,12 +18,12 @@ namespace {
 TOutputWindow* TheOutputWindow = nullptr;
 std::unique_ptr<TBitmap> ScreenCapture;
 
-// The covers that repaints under them have put away, hidden, each for the
-// next repaint of the form that owns it: making, showing and destroying a
-// window costs Wine's server far more than showing a hidden one again. A
-// cover is freed with its form, which takes it out of here; the list lives
-// as long as the process, so that forms freed at any time of shut-down
-// still find it.
+// The covers that repaints under them have put away (parked, see
+// ParkCover), each for the next repaint of the form that owns it: making,
+// showing and destroying a window costs Wine's server far more than using
+// one again. A cover is freed with its form, which takes it out of here;
+// the list lives as long as the process, so that forms freed at any time
+// of shut-down still find it.
 std::vector<TOutputWindow*>& SpareCovers()
 {
     static auto* covers = new std::vector<TOutputWindow*>;
@@ -147,6 +147,55 @@ bool CaptureScreen(HDC Screen, HDC Into, const RECT& Window)
                   SRCCOPY) != FALSE;
 }
 
+// Whether the top-level cover Cover is parked: shown, cut to an empty
+// outline.
+bool IsParked(HWND Cover)
+{
+    const TOwnedRegion outline(CreateRectRgn(0, 0, 0, 0));
+    return outline && GetWindowRgn(Cover, outline.get()) == NULLREGION;
+}
+
+// Puts a top-level cover away for its form's next repaint: it stays shown,
+// cut to an empty outline, so that it shows nothing and takes no input.
+// A hidden window gives its pixels' memory back, and its next showing
+// faulted in a page at a time (a form's whole window, about 2 MB, took
+// longer than the form's repaint under it); a shown one keeps it as long
+// as its size stays.
+void ParkCover(HWND Cover)
+{
+    HRGN none = CreateRectRgn(0, 0, 0, 0);
+    if (none != nullptr && SetWindowRgn(Cover, none, FALSE) == 0)
+        DeleteObject(none);
+}
+
+// Whether a cover may be parked: a top-level one smaller than its
+// monitor's work area. One that fills the work area (over a maximised
+// form) is a window that the desktop's window manager takes among those it
+// manages and would list while it stays shown: it is hidden instead.
+bool Parkable(TCustomForm* Form, HWND Cover)
+{
+    if (Form->Parent() != nullptr)
+        return false;
+    RECT r{};
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    if (!GetWindowRect(Cover, &r) || !GetMonitorInfoW(MonitorFromWindow(Cover, MONITOR_DEFAULTTOPRIMARY), &monitor))
+        return false;
+    const RECT& work = monitor.rcWork;
+    return r.left > work.left || r.top > work.top || r.right < work.right || r.bottom < work.bottom;
+}
+
+// A parked cover shows its whole window again. Until its pixels are
+// drawn the screen keeps showing what lay there (Wine's windows have no
+// background of their own on the display), and the display is handed the
+// cover's pixels only when the thread next looks at its messages: whoever
+// unparks a cover draws it before that.
+void UnparkCover(HWND Cover)
+{
+    if (IsParked(Cover))
+        SetWindowRgn(Cover, nullptr, FALSE);
+}
+
 // Frees the output window and the capture.
 void FreeOutputWindow()
 {
@@ -157,7 +206,7 @@ void FreeOutputWindow()
     ScreenCapture.reset();
 }
 
-// Puts the output window, hidden, away as the spare cover of Form instead
+// Puts the output window, parked, away as the spare cover of Form instead
 // of freeing it, and the capture as the next kept look's picture.
 void KeepOutputWindow(TCustomForm* Form)
 {
@@ -167,7 +216,7 @@ void KeepOutputWindow(TCustomForm* Form)
     if (out == nullptr)
         return;
     if (out->Owner() != Form || Form->Parent() != nullptr || !Form->HandleAllocated() ||
-        IsWindowVisible(out->Handle())) {
+        (IsWindowVisible(out->Handle()) && !IsParked(out->Handle()))) {
         FreeCover(out);
         return;
     }
@@ -289,8 +338,11 @@ void PlaceOutputWindow(TCustomForm* Form, TOutputWindow* Out)
     Out->SetBounds(r.left, r.top, r.right - r.left, r.bottom - r.top);
     // Shown without a frame or background paint of its own: whoever covers
     // a form paints the cover at once (the kept look, the fade's frames).
-    SetWindowPos(Out->Handle(), above != nullptr ? above : HWND_TOP, r.left, r.top, r.right - r.left,
-                 r.bottom - r.top, SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOREDRAW);
+    // A parked cover is shown already and keeps showing nothing until it
+    // is unparked; it may lie right above the form already.
+    const HWND out = Out->Handle();
+    SetWindowPos(out, above != nullptr ? above : HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                 SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOREDRAW | (above == out ? SWP_NOZORDER : 0));
 }
 
 // The skinned outline of the form for the output window.
@@ -300,7 +352,9 @@ void TakeFormRegion(TCustomForm* Form, TOutputWindow* Out)
     if (provider == nullptr)
         return;
     HRGN region = provider->CreateFormRegion();
-    if (region != nullptr && SetWindowRgn(Out->Handle(), region, FALSE) == 0)
+    if (region == nullptr)
+        UnparkCover(Out->Handle());
+    else if (SetWindowRgn(Out->Handle(), region, FALSE) == 0)
         DeleteObject(region);
 }
 
@@ -488,15 +542,20 @@ void RepaintUnderCover(TCustomForm* Form, const std::function<void()>& Repaint)
         return;
     }
     try {
+        const HWND out = TheOutputWindow->Handle();
+        UnparkCover(out);
         // The cover shows the screen as it was: the form's old look.
-        if (const TWindowDC cover(TheOutputWindow->Handle()); cover.DC() != nullptr)
+        if (const TWindowDC cover(out); cover.DC() != nullptr)
             BitBlt(cover.DC(), 0, 0, ScreenCapture->Width(), ScreenCapture->Height(),
                    ScreenCapture->Canvas()->Handle(), 0, 0, SRCCOPY);
         Repaint();
-        PutNewLookOnCover(Form->Handle(), TheOutputWindow->Handle());
-        SetWindowPos(TheOutputWindow->Handle(), nullptr, 0, 0, 0, 0,
-                     SWP_NOCOPYBITS | SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOMOVE | SWP_NOSIZE |
-                         SWP_NOZORDER);
+        PutNewLookOnCover(Form->Handle(), out);
+        if (Parkable(Form, out))
+            ParkCover(out);
+        else
+            SetWindowPos(out, nullptr, 0, 0, 0, 0,
+                         SWP_NOCOPYBITS | SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOMOVE | SWP_NOSIZE |
+                             SWP_NOZORDER);
         ShowWholeWindow(Form->Handle());
     } catch (...) {
         FreeOutputWindow();

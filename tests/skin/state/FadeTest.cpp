@@ -184,14 +184,16 @@ TEST(FormFade, ARepaintUnderCoverShowsTheOldLookUntilTheNewOneIsComplete)
     EXPECT_EQ(ColorToRGB(clMaroon), gui::PixelAt(shot.get(), 150, 100)) << "the form in its new look afterwards";
 }
 
-TEST(FormFade, ACoverStaysHiddenForTheFormsNextRepaintAndGoesWithTheForm)
+TEST(FormFade, ACoverIsPutAwayShowingNothingForTheFormsNextRepaintAndGoesWithTheForm)
 {
     // Changes of a form's colour, each repainted under a cover: a change is
-    // covered by the window of the change before, hidden between them,
-    // which shows this change's old look (not what it showed the time
-    // before); once the form is made topmost, by a new topmost window (one
-    // that is not would sit under the form), the old one gone. The window
-    // goes when the form is freed.
+    // covered by the window of the change before, which shows this change's
+    // old look (not what it showed the time before); once the form is made
+    // topmost, by a new topmost window (one that is not would sit under the
+    // form), the old one gone. Between the changes the cover is put away
+    // cut to an empty outline: the screen shows the form (a plain repaint
+    // of it too) and clicks reach it. The window goes when the form is
+    // freed.
     auto form = ShownForm();
     struct TStep {
         TColor Look;
@@ -238,15 +240,56 @@ TEST(FormFade, ACoverStaysHiddenForTheFormsNextRepaintAndGoesWithTheForm)
         cover = covering;
         EXPECT_EQ(nullptr, OutputWindow());
         EXPECT_TRUE(IsWindow(cover));
-        EXPECT_FALSE(IsWindowVisible(cover)) << "hidden between the changes";
+        HRGN outline = CreateRectRgn(0, 0, 0, 0);
+        EXPECT_EQ(NULLREGION, GetWindowRgn(cover, outline)) << "an empty outline between the changes";
+        DeleteObject(outline);
         EXPECT_TRUE(Thawed(form.get()));
         gui::Settle();
         auto shot = gui::Capture(form->Handle());
         EXPECT_EQ(ColorToRGB(step.Look), gui::PixelAt(shot.get(), 150, 100)) << "the new look afterwards";
-        old = step.Look;
+        // The cover's pixels hold the new look too: a plain repaint in
+        // another colour tells the form from the cover on the screen.
+        form->SetColor(clSilver);
+        form->Update();
+        gui::Settle();
+        auto screen = gui::WindowOnScreen(form->Handle());
+        EXPECT_EQ(ColorToRGB(clSilver), gui::PixelAt(screen.get(), 150, 100)) << "the screen shows the form";
+        RECT r{};
+        GetWindowRect(form->Handle(), &r);
+        EXPECT_EQ(form->Handle(), WindowFromPoint(POINT{r.left + 150, r.top + 100})) << "the form takes the clicks";
+        old = clSilver;
     }
     form.reset();
     EXPECT_FALSE(IsWindow(cover)) << "freed with its form";
+}
+
+TEST(FormFade, ACoverOverAFormFillingTheWorkAreaIsHiddenAfterwards)
+{
+    // A cover as large as the work area (over a maximised form) is a window
+    // the desktop's window manager would take among its own: it is put
+    // away hidden, not shown with an empty outline; the form shows its new
+    // look.
+    auto form = ShownForm();
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    form->SetBounds(work.left, work.top, work.right - work.left, work.bottom - work.top);
+    gui::Settle();
+    KeepFormLook(form.get());
+    SendMessageW(form->Handle(), WM_SETREDRAW, 0, 0);
+    form->SetColor(clMaroon);
+    HWND cover = nullptr;
+    RepaintUnderCover(form.get(), [&] {
+        if (OutputWindow() != nullptr && IsWindowVisible(OutputWindow()->Handle()))
+            cover = OutputWindow()->Handle();
+        SendMessageW(form->Handle(), WM_SETREDRAW, 1, 0);
+        RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    });
+    ASSERT_NE(nullptr, cover) << "covered";
+    EXPECT_TRUE(IsWindow(cover)) << "kept for the next repaint";
+    EXPECT_FALSE(IsWindowVisible(cover)) << "hidden";
+    gui::Settle();
+    auto screen = gui::WindowOnScreen(form->Handle());
+    EXPECT_EQ(ColorToRGB(clMaroon), gui::PixelAt(screen.get(), 150, 100));
 }
 
 TEST(FormFade, ALookKeptAsTheFormFrozeCoversItWithoutAScreenCapture)
@@ -386,9 +429,17 @@ TEST(FormFade, ACoverShowsTheOldLookAsTheScreenShowedItAndTheNewOneAsItGoes)
     SendMessageW(wnd, WM_SETREDRAW, 0, 0);
     form->SetColor(clMaroon);
     std::unique_ptr<TBitmap> covered, going;
-    skintest::TWindowLinks links({}, [&](HWND, TMessage& M) {
-        if (M.Msg == WM_WINDOWPOSCHANGED && !going &&
-            (reinterpret_cast<const WINDOWPOS*>(M.LParam)->flags & SWP_HIDEWINDOW) != 0)
+    // The cover goes as it is hidden or cut to an empty outline.
+    const auto gone = [](HWND Cover, const WINDOWPOS& Pos) {
+        if ((Pos.flags & SWP_HIDEWINDOW) != 0)
+            return true;
+        HRGN outline = CreateRectRgn(0, 0, 0, 0);
+        const bool empty = GetWindowRgn(Cover, outline) == NULLREGION;
+        DeleteObject(outline);
+        return empty;
+    };
+    skintest::TWindowLinks links({}, [&](HWND Cover, TMessage& M) {
+        if (M.Msg == WM_WINDOWPOSCHANGED && !going && gone(Cover, *reinterpret_cast<const WINDOWPOS*>(M.LParam)))
             going = gui::WindowOnScreen(wnd);
     });
     RepaintUnderCover(form.get(), [&] {
