@@ -472,8 +472,10 @@ void BlendMaskedBytes(Byte* D, const Byte* I, const Byte* M, int N, int Raise)
 // Glyph set transparent pixels keep the destination and the mask is raised
 // by Raise; otherwise they show the parent cache or ExchangeParentColor.
 // Row by row through pointers: a form's picture is mostly tiles of this.
+// NoTransparent: the caller knows that no image pixel has the transparent
+// colour, so that 24-bit rows are blended whole without looking for one.
 void MaskedCopy(const View& S, int SX, int SY, int W, int H, int FH, const View& D, int DX, int DY,
-                const TCacheInfo& CI, bool Glyph, int Raise)
+                const TCacheInfo& CI, bool Glyph, int Raise, bool NoTransparent = false)
 {
     const int c1 = std::max<int>({0, -SX, D.X0 - DX});
     const int c2 = std::min<int>({W, S.W - SX, D.W - DX});
@@ -514,6 +516,10 @@ void MaskedCopy(const View& S, int SX, int SY, int W, int H, int FH, const View&
                 To[2] = parentPixel[2];
             }
         };
+        if (sb == 3 && db == 3 && NoTransparent) {
+            BlendMaskedBytes(dst, img, mask, (c2 - c1) * 3, raise);
+            continue;
+        }
         if (sb == 3 && db == 3) {
             // Runs of pixels between transparent ones are blended byte by
             // byte (the formula is the same for every channel).
@@ -566,15 +572,28 @@ bool TileMaskedAcross(const View& S, int SX, int SY, int W, int H, int FH, TRect
     strip.Delta = static_cast<std::ptrdiff_t>(width) * 3;
     strip.W = width;
     strip.H = 2 * H;
+    bool noTransparent = true;
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
     for (int r = 0; r < 2 * H; ++r) {
-        // Image rows first, then the mask's.
+        // Image rows first, then the mask's. The tile's row is copied once,
+        // then the part of the strip filled so far doubles until the row is
+        // full: a few copies a row instead of one for each tile.
         const Byte* from = S.At(SX, SY + (r < H ? r : FH + r - H));
         Byte* to = strip.At(0, r);
-        for (int x = 0; x < width; x += W)
-            std::memcpy(to + static_cast<std::size_t>(x) * 3, from, static_cast<std::size_t>(std::min(W, width - x)) * 3);
+        if (r < H)
+            for (int c = 0; c < W && noTransparent; ++c)
+                noTransparent = !IsTransparentPixel(from + static_cast<std::size_t>(c) * 3);
+        std::size_t filled = std::min<std::size_t>(static_cast<std::size_t>(W) * 3, rowBytes);
+        std::memcpy(to, from, filled);
+        while (filled < rowBytes) {
+            const std::size_t part = std::min(filled, rowBytes - filled);
+            std::memcpy(to + filled, to, part);
+            filled += part;
+        }
     }
     for (int y = Area.top; y < Area.bottom; y += H)
-        MaskedCopy(strip, 0, 0, width, std::min<int>(H, Area.bottom - y), H, D, Area.left, y, EmptyCacheInfo, false, 0);
+        MaskedCopy(strip, 0, 0, width, std::min<int>(H, Area.bottom - y), H, D, Area.left, y, EmptyCacheInfo, false, 0,
+                   noTransparent);
     return true;
 }
 

@@ -470,6 +470,61 @@ TEST(PixelOpsFuzz, PrimitivesMatchThePerPixelReference)
     ExchangeParentColor = 0xFF00FF;
 }
 
+// A form's nine-part picture over areas many tiles wide, as a frame's
+// centre and edges are drawn at every size: a tile with no transparent pixel
+// (whose rows are blended whole), one with a transparent pixel at its last
+// column and row, and one whose mask rows alone hold the transparent colour
+// (the mask never makes a pixel transparent). Widths that end in a part of a
+// tile and a destination window that starts inside the area.
+TEST(PixelOpsFuzz, WideMaskedTilesMatchTheReference)
+{
+    const struct {
+        const char* Case;
+        bool TransparentImagePixel;
+        bool TransparentMaskPixel;
+    } tiles[] = {
+        {"no transparent pixel", false, false},
+        {"a transparent image pixel", true, false},
+        {"the transparent colour in the mask only", false, true},
+    };
+    const TRect areas[] = {Rect(0, 0, 157, 40), Rect(3, 2, 44, 31), Rect(-7, -3, 171, 45)};
+    static const char token = 0;
+    const auto* manager = reinterpret_cast<const TqSkinManager*>(&token);
+    TRandom random(20261214);
+    for (const auto& t : tiles) {
+        for (const TRect& area : areas) {
+            SCOPED_TRACE(std::string(t.Case) + DescribeMask(TqMaskData{}, area));
+            // A 16 x 16 frame over its mask rows, borders of 5: a 6 x 6
+            // centre tile, as the shipped skins' form borders have.
+            auto picture = std::make_unique<TBitmap>(16, 32, TPixelFormat::pf24bit);
+            for (int y = 0; y < 32; ++y)
+                for (int x = 0; x < 16; ++x) {
+                    const TColor c = RandomColor(random);
+                    SetColor(Px(picture.get(), x, y), c == 0xFF00FF ? 0xFE00FF : c);
+                }
+            if (t.TransparentImagePixel)
+                SetColor(Px(picture.get(), 10, 10), 0xFF00FF);
+            if (t.TransparentMaskPixel)
+                SetColor(Px(picture.get(), 7, 16 + 8), 0xFF00FF);
+            TqMaskData mask;
+            mask.Bmp = Copy(*picture);
+            mask.R = Rect(0, 0, 16, 32);
+            mask.ImageCount = 1;
+            mask.MaskType = 1;
+            mask.WL = mask.WT = mask.WR = mask.WB = 5;
+            mask.Manager = const_cast<TqSkinManager*>(manager);
+            auto dst = std::make_unique<TBitmap>(164, 42, TPixelFormat::pf24bit);
+            for (int y = 0; y < dst->Height(); ++y)
+                for (int x = 0; x < dst->Width(); ++x)
+                    SetColor(Px(dst.get(), x, y), RandomColor(random));
+            auto want = Copy(*dst);
+            PaintMaskedImage(dst.get(), area, true, nullptr, false, 0, mask, EmptyCacheInfo);
+            RefPaintMaskedImage(want.get(), area, true, false, 0, mask, EmptyCacheInfo);
+            EXPECT_TRUE(Same(*dst, *want)) << Describe("PaintMaskedImage", *dst, *want, 0);
+        }
+    }
+}
+
 TEST(PixelOpsFuzz, AccessorsRefuseSmallBitmapsAndOtherFormats)
 {
     TBitmap thin(1, 5, TPixelFormat::pf24bit);
