@@ -124,6 +124,46 @@ TEST(FormRegion, MaximisedAndRestoredFormsGetTheRegionOfTheirSize)
     }
 }
 
+// Steps of a few pixels, as a drag of the frame makes them, each followed by
+// its paint: after every step the region has the window's size with the
+// holes at its new corners (a region left from the size before would keep
+// the old bottom and right corners and cut the pixels the form gained).
+TEST(FormRegion, EachResizeStepLeavesTheRegionOfTheNewSize)
+{
+    auto manager = ShippedManager("Terracotta");
+    TSkinnedForm f(bsSizeable);
+    RECT start{};
+    GetWindowRect(f.Wnd(), &start);
+    const int w0 = start.right - start.left, h0 = start.bottom - start.top;
+    const struct {
+        int DX, DY;
+    } steps[] = {{4, 4}, {0, 0}, {4, 0}, {0, 4}, {-3, -3}, {9, 5}, {0, 0}};
+    for (const auto& step : steps) {
+        const int w = w0 + step.DX, h = h0 + step.DY;
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        SetWindowPos(f.Wnd(), nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        RedrawWindow(f.Wnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        gui::PumpFor(20);
+        HRGN region = WindowRegion(f.Wnd());
+        ASSERT_NE(nullptr, region);
+        const TAOR& holes = f.Provider->Region().Rects();
+        ASSERT_FALSE(holes.empty()) << "Terracotta cuts its corners";
+        HRGN expected = ExpectedRegion(w, h, holes);
+        EXPECT_TRUE(EqualRgn(region, expected));
+        DeleteObject(expected);
+        // The corner pixels of the new size are holes; the middle of each
+        // edge, a gained pixel on a grown side among them, is shown.
+        EXPECT_FALSE(PtInRegion(region, w - 1, h - 1));
+        EXPECT_FALSE(PtInRegion(region, 0, h - 1));
+        EXPECT_FALSE(PtInRegion(region, w - 1, 0));
+        EXPECT_TRUE(PtInRegion(region, w - 1, h / 2));
+        EXPECT_TRUE(PtInRegion(region, w / 2, h - 1));
+        DeleteObject(region);
+        EXPECT_EQ(w, f.Provider->SkinData()->CacheBmp->Width()) << "the frame is painted for the size";
+        EXPECT_EQ(h, f.Provider->SkinData()->CacheBmp->Height());
+    }
+}
+
 TEST(FormRegion, NoRegionWithoutAFrameOrAfterTheSkinIsRemoved)
 {
     auto manager = ShippedManager("Terracotta");
