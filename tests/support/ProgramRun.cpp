@@ -219,7 +219,13 @@ bool Close(HWND Main, DWORD ProcessId, CloseBy How, DWORD BoundMs, const std::fu
         break;
     }
     case CloseBy::AltF4:
-        BringToFront(Main, 10000, Between);
+        // Keys go to the active window: typed into another window they
+        // would close nothing, and the program would be taken for one that
+        // ignores them. A loaded machine can take a while to activate it.
+        if (!BringToFront(Main, 30000, Between)) {
+            Failure = "the window did not become the active one within 30 s";
+            return true;
+        }
         Sleep(200);
         gui::KeyInput(VK_MENU, true);
         gui::KeyInput(VK_F4, true);
