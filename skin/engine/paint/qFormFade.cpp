@@ -401,6 +401,11 @@ TOutputWindow::TOutputWindow(TComponent* AOwner) : TCustomControl(AOwner)
 {
     SetText("zqOutputWindow");
     SetVisible(false);
+    // Never the active window and never a target of input: a cover only
+    // shows a picture over its form, and stays shown (showing nothing)
+    // between skin changes, where an enabled one would be activated when a
+    // window above it goes away.
+    SetEnabled(false);
     SetColor(0x800080);
 }
 
@@ -415,7 +420,7 @@ void TOutputWindow::CreateParams(TCreateParams& Params)
     TCustomControl::CreateParams(Params);
     if (Parent() != nullptr)
         return;
-    Params.Style = WS_POPUP;
+    Params.Style = WS_POPUP | WS_DISABLED;
     Params.ExStyle = 0;
     Params.Menu = nullptr;   // a pop-up window's menu, not a child's identifier
     if (auto* owner = dynamic_cast<TWinControl*>(Owner());

@@ -259,6 +259,19 @@ TEST(FormFade, ACoverIsPutAwayShowingNothingForTheFormsNextRepaintAndGoesWithThe
         EXPECT_EQ(form->Handle(), WindowFromPoint(POINT{r.left + 150, r.top + 100})) << "the form takes the clicks";
         old = clSilver;
     }
+    // A window going away right above the put-away cover hands the
+    // activation on to a window below, never to the cover.
+    form->SetFocus();
+    gui::Settle();
+    std::unique_ptr<TForm> above(new TForm(Application));
+    above->SetBounds(120, 120, 200, 120);
+    above->Show();
+    gui::Settle();
+    ASSERT_EQ(above->Handle(), GetActiveWindow());
+    above->Hide();
+    gui::Settle();
+    EXPECT_NE(cover, GetActiveWindow()) << "the cover never becomes the active window";
+    above.reset();
     form.reset();
     EXPECT_FALSE(IsWindow(cover)) << "freed with its form";
 }
