@@ -349,9 +349,7 @@ void PlaceOutputWindow(TCustomForm* Form, TOutputWindow* Out)
 void TakeFormRegion(TCustomForm* Form, TOutputWindow* Out)
 {
     auto* provider = reinterpret_cast<TqStateHolder*>(SendControlCommand(Form, scmGetProvider, 0));
-    if (provider == nullptr)
-        return;
-    HRGN region = provider->CreateFormRegion();
+    HRGN region = provider != nullptr ? provider->CreateFormRegion() : nullptr;
     if (region == nullptr)
         UnparkCover(Out->Handle());
     else if (SetWindowRgn(Out->Handle(), region, FALSE) == 0)

@@ -144,10 +144,10 @@ TEST(FormRegion, EachResizeStepLeavesTheRegionOfTheNewSize)
         SetWindowPos(f.Wnd(), nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         RedrawWindow(f.Wnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
         gui::PumpFor(20);
-        HRGN region = WindowRegion(f.Wnd());
-        ASSERT_NE(nullptr, region);
         const TAOR& holes = f.Provider->Region().Rects();
         ASSERT_FALSE(holes.empty()) << "Terracotta cuts its corners";
+        HRGN region = WindowRegion(f.Wnd());
+        ASSERT_NE(nullptr, region);
         HRGN expected = ExpectedRegion(w, h, holes);
         EXPECT_TRUE(EqualRgn(region, expected));
         DeleteObject(expected);
