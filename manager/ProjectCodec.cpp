@@ -59,23 +59,24 @@ void EncodeRecords(String& Out, std::size_t Head, const TSlotRecords& Codes)
 // with gaps between its records cannot tell a misdirected offset from a
 // deliberate one: so a position is never searched for, only checked.
 //
-// One layout besides (CopiedLengths): records that follow two bytes
-// repeating their own leading length. A program that reads each record's
-// leading length as the length of the bytes after it keeps the next record's
-// first two bytes with each record it read from a file, and writes them back
-// when it saves; records it read from the device since carry no such bytes.
-// So a file it saves has the two bytes before every record after the first
-// when it read all of them from a file; such a file holds the same records,
-// and is read as if those two bytes were not there (the entry's offset says
-// where the record starts, after the two bytes). One damaged length byte can
-// make such a gap out of a record's last two bytes, or hide one in the
-// record before it, so the layout is taken only when the reading cannot be a
-// damaged plain file or a damaged file of this layout:
-// - every record after the first follows such a copy (a file with copies
-//   before some records only is refused: one damaged length can move a copy
-//   into or out of a record, and refusing loses nothing where a wrong code
-//   would be opened);
-// - at least two records follow a copy (one damaged byte makes one).
+// One layout besides (CopiedLengths): records after the first may follow
+// two bytes repeating their own leading length. A program that reads each
+// record's leading length as the length of the bytes after it keeps the next
+// record's first two bytes with each record it read from a file, and writes
+// them back when it saves; records it read from the device since carry no
+// such bytes. So a file it saves has the two bytes before any choice of the
+// records after the first (before all of them when it read every record
+// from a file, before none when it read them all from the device). Such a
+// file holds the same records, and is read as if those two bytes were not
+// there: the entry's offset says where the record starts, right after the
+// record before it or two bytes later, and the two bytes must then repeat
+// the record's length. The two offsets differ in their low 16 bits as well,
+// so each record's place is still only checked, never searched for.
+// Without a checksum one ambiguity stays: two bytes ending a record that
+// equal the next record's length read as a copy when a damaged length or
+// offset says so, and a copy reads as a record's last two bytes when a
+// damaged length takes it in; such a file opens with that one record two
+// bytes shorter, longer or shifted.
 bool DecodeRecordsAs(bool CopiedLengths, const String& In, std::size_t Head, std::size_t Limit, TSlotRecords& Codes,
                      const char* EndError, String& Error)
 {
@@ -89,7 +90,6 @@ bool DecodeRecordsAs(bool CopiedLengths, const String& In, std::size_t Head, std
         return false;
     }
     std::size_t at = Head + tableBytes;
-    std::size_t copies = 0;
     for (std::size_t entry = Head; entry < Head + tableBytes; entry += EntryBytes) {
         // The writer numbers slots 0 to 99 in ascending order: a number out
         // of range or not above the one before is a damaged byte, which would
@@ -108,12 +108,8 @@ bool DecodeRecordsAs(bool CopiedLengths, const String& In, std::size_t Head, std
                                U16(In, entry + 2) == ((at + 2) & 0xFFFF) && U16(In, at) == U16(In, at + 2);
         if (afterCopy) {
             at += 2;
-            ++copies;
         } else if (!direct) {
             Error = "a record does not lie where its entry says, right after the record before it";
-            return false;
-        } else if (CopiedLengths && entry > Head) {
-            Error = "a record after the first does not follow a copy of its length";
             return false;
         }
         if (at + MinRecordBytes > Limit) {
@@ -134,10 +130,6 @@ bool DecodeRecordsAs(bool CopiedLengths, const String& In, std::size_t Head, std
     }
     if (at != Limit) {
         Error = EndError;
-        return false;
-    }
-    if (CopiedLengths && copies < 2) {
-        Error = "fewer than two records follow a copy of their length";
         return false;
     }
     return true;

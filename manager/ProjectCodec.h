@@ -17,11 +17,12 @@
 // overlap, another order, bytes after the end) is refused, so a cut or
 // damaged file never opens with records taken from the wrong place. The one
 // gap read is two bytes before a record (not the first) that repeat its
-// leading length: a writer that held each record with the next record's
-// first two bytes leaves them there, before every record after the first.
-// That layout is read only from a file where every record after the first
-// has them, two records at least: a single such gap is what one
-// damaged length byte makes, and is refused.
+// leading length: a writer that held each record read from a file with the
+// next record's first two bytes leaves them there, before any choice of the
+// records after the first. With no checksum in the format, one damaged
+// length or offset byte can move two bytes between a record's end and such
+// a copy where they equal the next record's length: that file opens with
+// the one record two bytes shorter, longer or shifted.
 // The decoders check everything before they touch the caller's channel: a
 // rejected file leaves it as it was.
 
@@ -59,9 +60,11 @@ String UnstorableSlots(const TSlotRecords& Codes);
 String EncodeCodeFile(const TSlotRecords& Codes);
 // Replaces Codes with the records of a code file. A malformed file (a head
 // or table past the end, a table length that is not a multiple of 4, a
-// record length below 2 or above 2048, an offset other than the position
-// where the record before ends, bytes after the last record) gives false
-// with Error saying why, and Codes unchanged.
+// record length below 2 or above 2048, a slot number above 99 or not above
+// the one before, an offset other than the position where the record before
+// ends or, after two bytes repeating the record's length, two bytes later,
+// bytes after the last record) gives false with Error saying why, and Codes
+// unchanged.
 bool DecodeCodeFile(const String& Bytes, TSlotRecords& Codes, String& Error);
 
 // The snapshot file of a channel; names longer than MaxNameBytes are cut as

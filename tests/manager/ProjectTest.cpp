@@ -125,6 +125,45 @@ TEST_F(ProjectTest, OpenTakesTheNamesByTheirDigitsAndLeavesTheNameFileAlone)
     SetFileAttributesW(StrToWide(pir).c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
+// Code files as a program writes them that kept, with each record it read
+// from a file, the next record's first two bytes: two bytes repeating a
+// record's length before some of the records after the first. Each opens
+// with its codes in their slots and the names of its name file.
+TEST_F(ProjectTest, CodeFilesWithCopiedLengthsOpenAsWritten)
+{
+    TChannelImage three;
+    three.Codes[2] = Record(6, 2);
+    three.Codes[5] = Record(4, 5);
+    three.Codes[9] = Record(5, 9);
+    three.Names[2] = Tongdao;
+    three.Names[5] = "five";
+    three.Names[60] = Dianshi;
+    TChannelImage two;
+    two.Codes[0] = Record(8, 0);
+    two.Codes[99] = Record(3, 99);
+    two.Names[99] = "last";
+    const struct {
+        const char* Case;
+        const TChannelImage& Written;
+        std::string Code;
+    } cases[] = {
+        // Read from a file, then slot 5 learned again: slot 5 follows a copy, slot 9 does not.
+        {"a copy before the second of three codes", three,
+         Hex("0C00" "02000E00" "05001600" "09001A00") + Record(6, 2) + Hex("0400") + Record(4, 5) + Record(5, 9)},
+        {"two codes, a copy before the second", two,
+         Hex("0800" "00000A00" "63001400") + Record(8, 0) + Hex("0300") + Record(3, 99)},
+    };
+    for (const auto& c : cases) {
+        for (int s = 0; s < SlotCount; ++s)
+            Put(0, s, c.Written.Codes[static_cast<std::size_t>(s)], c.Written.Names[static_cast<std::size_t>(s)]);
+        ASSERT_TRUE(Main->SaveRedMemXml(Folder + "kept.ir", 0)) << c.Case;   // its name file
+        WriteBytes(Folder + "kept.ir", c.Code);
+        Put(3, 50, Record(9, 50), "replaced");
+        ASSERT_TRUE(Main->LoadRedMemXml(Folder + "kept.pir", 3)) << c.Case;
+        ExpectChannel(3, c.Written, c.Case);
+    }
+}
+
 TEST_F(ProjectTest, ChannelsComeBackIntact)
 {
     // A full channel (past 65535 bytes), Chinese names, the shortest records.

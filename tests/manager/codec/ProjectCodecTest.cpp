@@ -1,12 +1,17 @@
 // The code file and snapshot layouts byte for byte, their round trips
 // (records of 2 to 2048 bytes, Chinese names, channels past 65535 bytes),
-// the files the readers refuse, and a randomized run with a fixed seed over
-// generated and mutated files in which nothing crashes and every refused
-// file leaves the channel as it was.
+// the layouts a program that resaved its records with copied lengths
+// writes, the files the readers refuse, every damaged byte of the structure
+// with the readings it cannot tell apart counted, and randomized runs with
+// fixed seeds over generated, damaged and mutated files of every layout in
+// which nothing crashes and every refused file leaves the channel as it was.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "manager/ProjectCodec.h"
 
@@ -267,12 +272,25 @@ TEST(ProjectCodec, SlotNumbersOutOfRangeOrOrderAreRefused)
     }
 }
 
-// A code file as a program saves it that held records with the next
-// record's first two bytes (it read each leading length as the length of
-// what follows): every record but the last when it read them all from a
-// file, or only those it had not read from the device since. FromDevice
-// names the slots held as the device gave them.
-String Resaved(const TSlotRecords& Codes, std::initializer_list<std::size_t> FromDevice = {})
+// Where each record of a file written from Codes starts, and where the last ends.
+std::vector<std::size_t> RecordBoundaries(const TSlotRecords& Codes, std::size_t Head)
+{
+    std::size_t at = Head;
+    for (const String& code : Codes)
+        at += code.empty() ? 0 : 4;
+    std::vector<std::size_t> boundaries{at};
+    for (const String& code : Codes)
+        if (!code.empty())
+            boundaries.push_back(at += code.size());
+    return boundaries;
+}
+
+// The records as a program holds them that read each leading length as the
+// length of what follows: each record it read from a file keeps the next
+// record's first two bytes, and writes them back when it saves. FromDevice
+// names the slots held without them: read from the device since, or the
+// last record of the file read, which nothing followed.
+TSlotRecords Held(const TSlotRecords& Codes, const std::vector<std::size_t>& FromDevice = {})
 {
     TSlotRecords held = Codes;
     std::size_t last = vantrel::ChannelSlots;
@@ -283,7 +301,21 @@ String Resaved(const TSlotRecords& Codes, std::initializer_list<std::size_t> Fro
             held[slot] += Codes[last].substr(0, 2);
         last = slot;
     }
-    return vantrel::EncodeCodeFile(held);
+    return held;
+}
+
+// The code file such a program saves: a copy of its length before each
+// record whose predecessor is not in FromDevice.
+String Resaved(const TSlotRecords& Codes, const std::vector<std::size_t>& FromDevice = {})
+{
+    return vantrel::EncodeCodeFile(Held(Codes, FromDevice));
+}
+
+String ResavedSnapshot(const TChannelImage& Channel, const std::vector<std::size_t>& FromDevice = {})
+{
+    TChannelImage held = Channel;
+    held.Codes = Held(Channel.Codes, FromDevice);
+    return vantrel::EncodeSnapshot(held);
 }
 
 // Four records: slots 1, 2, 3 and 40.
@@ -297,8 +329,7 @@ TSlotRecords FourRecords()
     return codes;
 }
 
-// The reviewer-style probe: slots 1, 2, 3, 4 and 40, slot 2 ending with the
-// next record's length (7), slots 1 and 2 as the device gave them.
+// Slots 1, 2, 3, 4 and 40, slot 2 ending with the next record's length (7).
 TSlotRecords FiveWithANextLengthAtAnEnd()
 {
     TSlotRecords codes = FourRecords();
@@ -307,73 +338,111 @@ TSlotRecords FiveWithANextLengthAtAnEnd()
     return codes;
 }
 
-// Such a file (a copy of the next record's length before every record after
-// the first) opens with the records as first written, also past 64 KiB,
-// when at least two records follow a copy. The two bytes anywhere else, not
-// a copy, before one record only or before some records only (one damaged
-// length byte can make a mixed file read as another), are refused.
-TEST(ProjectCodec, RecordsAfterACopyOfTheirLengthOpenAsWritten)
+bool Decode(bool Snapshot, const String& File, TChannelImage& Image, String& Error)
+{
+    return Snapshot ? vantrel::DecodeSnapshot(File, Image, Error) : vantrel::DecodeCodeFile(File, Image.Codes, Error);
+}
+
+// Every layout that program saves, the code file and the snapshot alike: a
+// copy of the length before no record, one, some or every record after the
+// first (past 64 KiB too), each opened with the codes in their slots and the
+// names as written; every cut of each is refused.
+TEST(ProjectCodec, EveryLayoutOfAResavingProgramOpensAsWritten)
+{
+    TChannelImage two;
+    two.Codes[1] = Record(8, 1);
+    two.Codes[2] = Record(12, 2);
+    two.Names[1] = "one";
+    two.Names[2] = Tongdao;
+    TChannelImage four;
+    four.Codes = FourRecords();
+    four.Names[0] = "a name without a code";
+    four.Names[3] = Tongdao + "3";
+    four.Names[40] = "forty";
+    const TChannelImage full = FullChannel();
+    std::vector<std::size_t> everyThird;
+    for (std::size_t slot = 0; slot < 100; slot += 3)
+        everyThird.push_back(slot);
+    const struct {
+        const char* Case;
+        const TChannelImage& Written;
+        std::vector<std::size_t> FromDevice;
+        std::size_t Copies;
+    } layouts[] = {
+        {"plain: every code read from the device", four, {1, 2, 3, 40}, 0},
+        {"two codes read from a file: one copy", two, {}, 1},
+        {"four codes read from a file: a copy before each after the first", four, {}, 3},
+        {"read from a file, slot 2 learned again: copies before slots 2 and 40", four, {2}, 2},
+        {"slots 1 to 3 read from a file, slot 40 learned: copies before slots 2 and 3", four, {3}, 2},
+        {"one copy, before the last of four codes", four, {1, 2}, 1},
+        {"one copy, before the second of four codes", four, {2, 3}, 1},
+        {"a full channel read from a file: a copy before each of 99", full, {}, 99},
+        {"a full channel read from a file, every third code learned again", full, everyThird, 66},
+    };
+    TChannelImage sentinel;
+    sentinel.Codes[77] = Record(9, 77);
+    sentinel.Names[77] = "kept";
+    for (const auto& l : layouts) {
+        const TSlotRecords held = Held(l.Written.Codes, l.FromDevice);
+        for (bool snapshot : {false, true}) {
+            const String file = snapshot ? ResavedSnapshot(l.Written, l.FromDevice) : Resaved(l.Written.Codes, l.FromDevice);
+            const String plain = snapshot ? vantrel::EncodeSnapshot(l.Written) : vantrel::EncodeCodeFile(l.Written.Codes);
+            const char* kind = snapshot ? "snapshot" : "code file";
+            ASSERT_EQ(file.size(), plain.size() + 2 * l.Copies) << kind << ", " << l.Case;
+            TChannelImage image = sentinel;
+            String error;
+            EXPECT_TRUE(Decode(snapshot, file, image, error)) << kind << ", " << l.Case << ": " << error;
+            EXPECT_EQ(image.Codes, l.Written.Codes) << kind << ", " << l.Case;
+            EXPECT_EQ(image.Names, snapshot ? l.Written.Names : sentinel.Names) << kind << ", " << l.Case;
+
+            // Every length for a small file; for a full one, at and two
+            // bytes around every record boundary (where the copies lie).
+            std::vector<std::size_t> cuts;
+            if (file.size() < 4096) {
+                for (std::size_t cut = 0; cut < file.size(); ++cut)
+                    cuts.push_back(cut);
+            } else {
+                for (std::size_t boundary : RecordBoundaries(held, snapshot ? 10 : 2))
+                    for (std::size_t cut : {boundary - 2, boundary, boundary + 2})
+                        if (cut < file.size())
+                            cuts.push_back(cut);
+            }
+            for (std::size_t cut : cuts) {
+                image = sentinel;
+                ASSERT_FALSE(Decode(snapshot, file.substr(0, cut), image, error))
+                    << kind << ", " << l.Case << ", cut at " << cut;
+                ASSERT_EQ(image.Codes, sentinel.Codes) << kind << ", " << l.Case << ", cut at " << cut;
+                ASSERT_EQ(image.Names, sentinel.Names) << kind << ", " << l.Case << ", cut at " << cut;
+            }
+        }
+    }
+}
+
+// Two bytes anywhere else than right before a record after the first, or
+// two bytes there that do not repeat the record's length, are refused.
+TEST(ProjectCodec, TwoBytesThatAreNoCopyOfTheNextLengthAreRefused)
 {
     TSlotRecords small;
     small[1] = Record(6, 1);
     small[2] = Record(5, 2);
     small[40] = Record(300, 40);
-    const TSlotRecords four = FourRecords();
-    const TSlotRecords full = FullChannel().Codes;
-    std::initializer_list<std::size_t> everyThird = {0, 3, 6, 9, 12, 15, 18, 21, 24, 27, 30, 33, 36, 39, 42, 45, 48, 51,
-                                                     54, 57, 60, 63, 66, 69, 72, 75, 78, 81, 84, 87, 90, 93, 96, 99};
-    const struct {
-        const char* Case;
-        const TSlotRecords& Written;
-        String File;
-    } opened[] = {
-        {"a copy before every record after the first", small, Resaved(small)},
-        {"a full channel with a copy before every record", full, Resaved(full)},
-        {"four records with a copy before every record", four, Resaved(four)},
-    };
-    for (const auto& c : opened) {
-        TSlotRecords codes;
-        String error;
-        EXPECT_TRUE(vantrel::DecodeCodeFile(c.File, codes, error)) << c.Case << ": " << error;
-        EXPECT_EQ(codes, c.Written) << c.Case;
-    }
-
-    const String file = Resaved(small);   // table of 3 entries, records from 14
-    String notACopy = file;
+    String notACopy = Resaved(small);   // table of 3 entries, records from 14
+    ASSERT_EQ(ByteAt(notACopy, 14 + 6), 5);
     notACopy[14 + 6] = 9;
-    String beforeTheFirst = Bytes({4, 0, 1, 0, 8, 0, 6, 0}) + Record(6, 1);
-    String afterTheLast = Bytes({4, 0, 1, 0, 6, 0}) + Record(6, 1) + Bytes({6, 0});
-    // The second record read from the device ends with the third one's
-    // length: a damaged length byte could have taken a copy into it.
-    TSlotRecords endsWithNext = four;
-    endsWithNext[2] = Record(5, 2);
-    endsWithNext[2].replace(3, 2, four[3].substr(0, 2));
-    // The first of four records two bytes longer (6 to 8), taking the copy
-    // after it into itself; two copies are left.
-    String copyTaken = Resaved(four);
-    copyTaken[18] = 8;
-    // Slot 2's length (at 28) made 3: its last two bytes then read as a copy
-    // of slot 3's length, and two copies follow later records.
-    const String probe = Resaved(FiveWithANextLengthAtAnEnd(), {1, 2});
-    ASSERT_EQ(ByteAt(probe, 28), 5);
-    String probeDamaged = probe;
-    probeDamaged[28] = 3;
+    String otherLength = Resaved(small, {1});   // the copy before slot 40 made slot 2's length
+    otherLength[14 + 6 + 5] = 5;
+    otherLength[14 + 6 + 5 + 1] = 0;
     const struct {
         const char* Case;
         String File;
-    } refused[] = {{"two bytes that are not the next length", notACopy},
-                   {"two bytes before the first record", beforeTheFirst},
-                   {"two bytes after the last record", afterTheLast},
-                   {"cut after a copied length", file.substr(0, 14 + 6 + 2)},
-                   {"a copied length before the second record only", Resaved(small, {2})},
-                   {"a copied length before the fourth record only", Resaved(four, {1, 2})},
-                   {"a record without a copy after it ends with the next length", Resaved(endsWithNext, {2})},
-                   {"the first length made 8, taking a copy in", copyTaken},
-                   {"copies before the second and fourth records", Resaved(four, {2})},
-                   {"copies before the third and fourth records", Resaved(four, {1})},
-                   {"a full channel, every third record from the device", Resaved(full, everyThird)},
-                   {"copies before the last two of five records", probe},
-                   {"copies before the last two, a length made 3 before a record's end", probeDamaged}};
+    } refused[] = {
+        {"two bytes that are not the next length", notACopy},
+        {"two bytes repeating another record's length", otherLength},
+        {"two bytes before the first record", Bytes({4, 0, 1, 0, 8, 0, 6, 0}) + Record(6, 1)},
+        {"two bytes after the last record", Bytes({4, 0, 1, 0, 6, 0}) + Record(6, 1) + Bytes({6, 0})},
+        {"four bytes repeating the length twice", Bytes({8, 0, 1, 0, 10, 0, 2, 0, 20, 0}) + Record(6, 1) +
+                                                      Bytes({4, 0, 4, 0}) + Record(4, 2)},
+    };
     for (const auto& c : refused) {
         TSlotRecords codes;
         codes[77] = Record(9, 77);
@@ -384,37 +453,105 @@ TEST(ProjectCodec, RecordsAfterACopyOfTheirLengthOpenAsWritten)
     }
 }
 
-// Every value of every byte of File's table length, slot numbers, record
-// offsets and the lengths of the records they place: refused (the channel
-// kept), or opened with the records as written when the file as written
-// opens. The one damage that cannot be seen is a slot number moved to a free
-// number between its neighbours': the file then opens with that record in
-// the new slot and every other record as written.
-void CheckEveryDamagedByte(const char* Case, const String& File, const TSlotRecords& Written, bool Opens)
+// How a file opened after one damaged byte differs from the file as written.
+// The format has no checksum: two bytes ending a record and equal to the
+// next record's length can be taken for a copy of that length before it,
+// and a copy for a record's last two bytes. A damaged length or offset that
+// says so opens the file with that one record
+// - shortened: its last two bytes read as a copy, its length 2 less;
+// - lengthened: the copy after it read as its last two bytes, its length 2 more;
+// - shifted: the copy before it read as its first two bytes, its last two
+//   bytes as a copy before the next record.
+enum class Opened { AsWritten, Shortened, Lengthened, Shifted, Otherwise };
+
+String LengthBytes(std::size_t Length)
 {
-    TSlotRecords codes;
-    String error;
-    ASSERT_EQ(vantrel::DecodeCodeFile(File, codes, error), Opens) << Case << ": " << error;
-    if (Opens) {
-        ASSERT_EQ(codes, Written) << Case;
+    return Bytes({static_cast<int>(Length & 0xFF), static_cast<int>(Length >> 8)});
+}
+
+Opened HowOpened(const TSlotRecords& Written, const TSlotRecords& Codes)
+{
+    if (Codes == Written)
+        return Opened::AsWritten;
+    std::size_t changed = Written.size();
+    for (std::size_t slot = 0; slot < Written.size(); ++slot) {
+        if (Codes[slot] == Written[slot])
+            continue;
+        if (changed != Written.size() || Codes[slot].empty() || Written[slot].empty())
+            return Opened::Otherwise;
+        changed = slot;
     }
+    String nextLength;
+    for (std::size_t slot = changed + 1; slot < Written.size() && nextLength.empty(); ++slot)
+        nextLength = Written[slot].substr(0, 2);
+    const String& w = Written[changed];
+    const String& c = Codes[changed];
+    const std::size_t n = w.size();
+    if (nextLength.empty())
+        return Opened::Otherwise;
+    const bool endsWithNextLength = w.substr(n - 2) == nextLength;
+    if (endsWithNextLength && n >= 4 && c == LengthBytes(n - 2) + w.substr(2, n - 4))
+        return Opened::Shortened;
+    if (c == LengthBytes(n + 2) + w.substr(2) + nextLength)
+        return Opened::Lengthened;
+    if (endsWithNextLength && c == w.substr(0, 2) + w.substr(0, n - 2))
+        return Opened::Shifted;
+    return Opened::Otherwise;
+}
+
+struct TAmbiguous {
+    int Shortened = 0, Lengthened = 0, Shifted = 0;
+    bool operator==(const TAmbiguous& Other) const
+    {
+        return Shortened == Other.Shortened && Lengthened == Other.Lengthened && Shifted == Other.Shifted;
+    }
+};
+
+std::ostream& operator<<(std::ostream& Out, const TAmbiguous& A)
+{
+    return Out << A.Shortened << " shortened, " << A.Lengthened << " lengthened, " << A.Shifted << " shifted";
+}
+
+// Every value of every byte of File's head (a snapshot's names offset and
+// length, the table length), slot numbers, record offsets, the lengths of
+// the records they place and the copies before them: refused (the channel
+// kept), or opened with the records as written. Two kinds of damage cannot
+// be seen: a slot number moved to a free number between its neighbours'
+// (the file then opens with that record in the new slot and every other
+// record as written), and the ambiguous readings above, which are counted.
+TAmbiguous CheckEveryDamagedByte(const std::string& Case, const String& File, const TChannelImage& Written, bool Snapshot)
+{
+    TAmbiguous ambiguous;
+    TChannelImage image;
+    String error;
+    EXPECT_TRUE(Decode(Snapshot, File, image, error)) << Case << ": " << error;
+    EXPECT_EQ(image.Codes, Written.Codes) << Case;
     const auto u16 = [](const String& In, std::size_t At) { return ByteAt(In, At) | (ByteAt(In, At + 1) << 8); };
-    const std::size_t tableEnd = 2 + u16(File, 0);
+    const std::size_t head = Snapshot ? 10 : 2;
+    const std::size_t tableEnd = head + u16(File, head - 2);
     const std::size_t noEntry = 0;
     struct Place {
         std::size_t At;
         std::size_t SlotEntry;   // the entry whose slot number the byte is part of, else noEntry
     };
-    std::vector<Place> places{{0, noEntry}, {1, noEntry}};
-    for (std::size_t entry = 2; entry < tableEnd; entry += 4) {
+    std::vector<Place> places;
+    for (std::size_t at = 0; at < head; ++at)
+        places.push_back({at, noEntry});
+    std::size_t end = tableEnd;   // of the record before (the fixtures stay below 64 KiB)
+    for (std::size_t entry = head; entry < tableEnd; entry += 4) {
         const std::size_t record = u16(File, entry + 2);
         for (std::size_t at : {entry, entry + 1})
             places.push_back({at, entry});
         for (std::size_t at : {entry + 2, entry + 3, record, record + 1})
             places.push_back({at, noEntry});
+        if (record == end + 2)
+            for (std::size_t at : {end, end + 1})
+                places.push_back({at, noEntry});
+        end = record + u16(File, record);
     }
-    TSlotRecords sentinel;
-    sentinel[77] = Record(9, 77);
+    TChannelImage sentinel;
+    sentinel.Codes[77] = Record(9, 77);
+    sentinel.Names[77] = "kept";
     for (const Place& place : places)
         for (int value = 0; value < 256; ++value) {
             const std::size_t at = place.At;
@@ -422,54 +559,92 @@ void CheckEveryDamagedByte(const char* Case, const String& File, const TSlotReco
                 continue;
             String damaged = File;
             damaged[at] = static_cast<char>(value);
-            codes = sentinel;
-            if (!vantrel::DecodeCodeFile(damaged, codes, error)) {
-                EXPECT_EQ(codes, sentinel) << Case << ": byte " << at << " made " << value;
+            image = sentinel;
+            const std::string where = Case + ": byte " + std::to_string(at) + " made " + std::to_string(value);
+            if (!Decode(Snapshot, damaged, image, error)) {
+                EXPECT_EQ(image.Codes, sentinel.Codes) << where;
+                EXPECT_EQ(image.Names, sentinel.Names) << where;
                 continue;
             }
-            TSlotRecords expected = Written;
+            EXPECT_EQ(image.Names, Snapshot ? Written.Names : sentinel.Names) << where;
+            TSlotRecords expected = Written.Codes;
             if (place.SlotEntry != noEntry) {
                 const std::size_t from = u16(File, place.SlotEntry);
                 const std::size_t to = u16(damaged, place.SlotEntry);
-                ASSERT_LT(to, expected.size()) << Case << ": byte " << at << " made " << value << " opened slot " << to;
-                EXPECT_TRUE(expected[to].empty()) << Case << ": byte " << at << " made " << value
-                                                  << " opened over slot " << to;
-                expected[to] = Written[from];
+                EXPECT_LT(to, expected.size()) << where << " opened slot " << to;
+                if (to >= expected.size())
+                    continue;
+                EXPECT_TRUE(expected[to].empty()) << where << " opened over slot " << to;
+                expected[to] = Written.Codes[from];
                 expected[from].clear();
+                EXPECT_EQ(image.Codes, expected) << where;
+                continue;
             }
-            EXPECT_TRUE(Opens && codes == expected) << Case << ": byte " << at << " made " << value;
+            switch (HowOpened(Written.Codes, image.Codes)) {
+            case Opened::AsWritten: break;
+            case Opened::Shortened: ++ambiguous.Shortened; break;
+            case Opened::Lengthened: ++ambiguous.Lengthened; break;
+            case Opened::Shifted: ++ambiguous.Shifted; break;
+            case Opened::Otherwise: ADD_FAILURE() << where << " opened with other codes"; break;
+
+            }
         }
+    return ambiguous;
 }
 
-TEST(ProjectCodec, ADamagedFileWithCopiedLengthsNeverOpensWithOtherCodes)
+// Each layout damaged in every byte of its structure. What one damaged byte
+// cannot be told from, per file (a copy repeats the length after it, so a
+// record behind a copy keeps its length):
+// - lengthened: each copy after a record that follows the record before it
+//   directly (the first record among them);
+// - shortened: each such record that ends with the next record's length,
+//   that next record following it directly;
+// - shifted: each record behind a copy that ends with the next record's
+//   length, that next record following it directly (its offset made 2 less).
+TEST(ProjectCodec, ADamagedByteOpensAsWrittenOrInANamedAmbiguity)
 {
-    TSlotRecords five = FourRecords();
-    five[4] = Record(9, 4);
-    const TSlotRecords probe = FiveWithANextLengthAtAnEnd();
-    TSlotRecords two;
-    two[1] = Record(8, 1);
-    two[2] = Record(12, 2);
+    TChannelImage two;
+    two.Codes[1] = Record(8, 1);
+    two.Codes[2] = Record(12, 2);
+    two.Names[2] = "two";
+    TChannelImage five;
+    five.Codes = FourRecords();
+    five.Codes[4] = Record(9, 4);
+    five.Names[4] = Tongdao;
+    TChannelImage probe;
+    probe.Codes = FiveWithANextLengthAtAnEnd();
+    probe.Names[2] = "ends with the next length";
     const struct {
         const char* Case;
-        const TSlotRecords& Written;
-        String File;
-        bool Opens;
+        const TChannelImage& Written;
+        std::vector<std::size_t> FromDevice;
+        TAmbiguous Expected;
     } files[] = {
-        {"plain, two records in slots 1 and 2", two, vantrel::EncodeCodeFile(two), true},
-        {"copies before every record", five, Resaved(five), true},
-        {"copies before every record, one ending with the next length", probe, Resaved(probe), true},
-        {"plain, one record ending with the next length", probe, vantrel::EncodeCodeFile(probe), true},
-        {"copies before the last two records only", probe, Resaved(probe, {1, 2}), false},
+        {"plain, two records", two, {1, 2}, {0, 0, 0}},
+        {"two records, one copy", two, {}, {0, 1, 0}},
+        {"copies before every record", five, {}, {0, 1, 0}},
+        {"copies before slots 3 and 40", five, {1, 3}, {0, 2, 0}},
+        {"copies before every record, slot 2 ending with the next length", probe, {}, {0, 1, 0}},
+        {"plain, slot 2 ending with the next length", probe, {1, 2, 3, 4, 40}, {1, 0, 0}},
+        {"copies before slots 4 and 40, slot 2 ending with the next length", probe, {1, 2}, {1, 1, 0}},
+        {"copies before slots 2, 4 and 40, slot 2 ending with the next length", probe, {2}, {0, 2, 1}},
     };
-    for (const auto& f : files)
-        CheckEveryDamagedByte(f.Case, f.File, f.Written, f.Opens);
+    for (const auto& f : files) {
+        const std::string codeCase = std::string("code file, ") + f.Case;
+        EXPECT_EQ(CheckEveryDamagedByte(codeCase, Resaved(f.Written.Codes, f.FromDevice), f.Written, false), f.Expected)
+            << codeCase;
+        const std::string snapshotCase = std::string("snapshot, ") + f.Case;
+        EXPECT_EQ(CheckEveryDamagedByte(snapshotCase, ResavedSnapshot(f.Written, f.FromDevice), f.Written, true),
+                  f.Expected)
+            << snapshotCase;
+    }
 }
 
-// A record whose last two bytes equal the next record's length: one damaged
-// length byte (0x0A to 0x08) makes the file look like the copied-length
-// layout with one gap, so it must be refused, the code file and the snapshot
-// alike; the file as written opens whole.
-TEST(ProjectCodec, ADamagedLengthIsNotTakenForACopiedLength)
+// The shortened reading byte for byte: slot 1 ends with slot 2's length
+// (0x0C); its own length damaged from 0x0A to 0x08 reads those two bytes as
+// a copy before slot 2, and the file opens with slot 1 two bytes shorter,
+// the code file and the snapshot alike. Nothing in the file tells it apart.
+TEST(ProjectCodec, ADamagedLengthCanReadARecordsLastBytesAsACopy)
 {
     TChannelImage written;
     written.Codes[1] = Bytes({0x0a, 0, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x0c, 0});
@@ -481,26 +656,24 @@ TEST(ProjectCodec, ADamagedLengthIsNotTakenForACopiedLength)
         File[At] = 0x08;
         return File;
     };
+    TSlotRecords shortened = written.Codes;
+    shortened[1] = Bytes({0x08, 0, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66});
     const struct {
         const char* Case;
         String File;
         bool Snapshot;
-        bool Opens;
+        const TSlotRecords& Opens;
     } cases[] = {
-        {"code file as written", codeFile, false, true},
-        {"code file with the first length 8", damaged(codeFile, 10), false, false},
-        {"snapshot as written", snapshot, true, true},
-        {"snapshot with the first length 8", damaged(snapshot, 18), true, false},
+        {"code file as written", codeFile, false, written.Codes},
+        {"code file with the first length 8", damaged(codeFile, 10), false, shortened},
+        {"snapshot as written", snapshot, true, written.Codes},
+        {"snapshot with the first length 8", damaged(snapshot, 18), true, shortened},
     };
     for (const auto& c : cases) {
         TChannelImage image;
-        image.Codes[77] = Record(9, 77);
-        const TChannelImage before = image;
         String error;
-        const bool opened = c.Snapshot ? vantrel::DecodeSnapshot(c.File, image, error)
-                                       : vantrel::DecodeCodeFile(c.File, image.Codes, error);
-        EXPECT_EQ(opened, c.Opens) << c.Case << ": " << error;
-        EXPECT_EQ(image.Codes, c.Opens ? written.Codes : before.Codes) << c.Case;
+        EXPECT_TRUE(Decode(c.Snapshot, c.File, image, error)) << c.Case << ": " << error;
+        EXPECT_EQ(image.Codes, c.Opens) << c.Case;
     }
 }
 
@@ -586,19 +759,6 @@ TEST(ProjectCodec, MalformedFilesLeaveTheChannelAsItWas)
     }
 }
 
-// Where each record of a file written from Codes starts, and where the last ends.
-std::vector<std::size_t> RecordBoundaries(const TSlotRecords& Codes, std::size_t Head)
-{
-    std::size_t at = Head;
-    for (const String& code : Codes)
-        at += code.empty() ? 0 : 4;
-    std::vector<std::size_t> boundaries{at};
-    for (const String& code : Codes)
-        if (!code.empty())
-            boundaries.push_back(at += code.size());
-    return boundaries;
-}
-
 TEST(ProjectCodec, AFullChannelOpensWholeAndNotCutAtAnyRecordBoundary)
 {
     // Past 65535 the offsets hold only the low 16 bits of a position: a cut
@@ -671,6 +831,21 @@ void Damage(std::mt19937& Random, String& File, const TSlotRecords& Codes, std::
     }
 }
 
+// The slots whose records a resaving program held as the device gave them,
+// chosen at random: none (a copy before every record after the first),
+// every slot (the plain layout), or each slot with even odds.
+std::vector<std::size_t> RandomFromDevice(std::mt19937& Random)
+{
+    std::vector<std::size_t> slots;
+    const unsigned choice = Random() % 3;
+    for (std::size_t slot = 0; slot < vantrel::ChannelSlots; ++slot)
+        if (choice == 1 || (choice == 2 && Random() % 2 == 0))
+            slots.push_back(slot);
+    return slots;
+}
+
+// Files of every layout, damaged once: refused, or opened as written or in
+// one of the named ambiguous readings.
 TEST(ProjectCodec, DamagedFilesAreRefusedOrOpenAsWritten)
 {
     std::mt19937 random(29);
@@ -681,20 +856,24 @@ TEST(ProjectCodec, DamagedFilesAreRefusedOrOpenAsWritten)
         const TChannelImage source = i % 200 == 0 ? FullChannel()
                                                   : RandomChannel(random, static_cast<int>(random() % 12),
                                                                   random() % 4 == 0 ? 2048 : 40);
+        TChannelImage held = source;
+        held.Codes = Held(source.Codes, RandomFromDevice(random));
         String error;
-        String codeFile = vantrel::EncodeCodeFile(source.Codes);
-        Damage(random, codeFile, source.Codes, 2);
+        String codeFile = vantrel::EncodeCodeFile(held.Codes);
+        Damage(random, codeFile, held.Codes, 2);
         TSlotRecords codes = sentinel.Codes;
         if (vantrel::DecodeCodeFile(codeFile, codes, error))
-            ASSERT_EQ(codes, source.Codes) << "damaged code file " << i << " opened with other codes";
+            ASSERT_NE(HowOpened(source.Codes, codes), Opened::Otherwise)
+                << "damaged code file " << i << " opened with other codes";
         else
             ASSERT_EQ(codes, sentinel.Codes) << "refused code file " << i;
 
-        String snapshot = vantrel::EncodeSnapshot(source);
-        Damage(random, snapshot, source.Codes, 10);
+        String snapshot = vantrel::EncodeSnapshot(held);
+        Damage(random, snapshot, held.Codes, 10);
         TChannelImage image = sentinel;
         if (vantrel::DecodeSnapshot(snapshot, image, error)) {
-            ASSERT_EQ(image.Codes, source.Codes) << "damaged snapshot " << i << " opened with other codes";
+            ASSERT_NE(HowOpened(source.Codes, image.Codes), Opened::Otherwise)
+                << "damaged snapshot " << i << " opened with other codes";
             ASSERT_EQ(image.Names, source.Names) << "damaged snapshot " << i << " opened with other names";
         } else {
             ASSERT_EQ(image.Codes, sentinel.Codes) << "refused snapshot " << i;
@@ -758,8 +937,10 @@ TEST(ProjectCodec, RandomizedFilesNeverHarmTheChannel)
         const bool big = i % 2000 == 0;
         const TChannelImage source =
             big ? FullChannel() : RandomChannel(random, static_cast<int>(random() % 6), random() % 8 == 0 ? 2048 : 24);
-        const String codeFile = vantrel::EncodeCodeFile(source.Codes);
-        const String snapshot = vantrel::EncodeSnapshot(source);
+        TChannelImage held = source;
+        held.Codes = Held(source.Codes, RandomFromDevice(random));
+        const String codeFile = vantrel::EncodeCodeFile(held.Codes);
+        const String snapshot = vantrel::EncodeSnapshot(held);
         String error;
 
         TSlotRecords codes = sentinel.Codes;
