@@ -14,15 +14,16 @@
 // bits only, so the writer stores the low 16 bits of a record's position; the
 // reader takes each record where the one before it ended and checks the
 // offset against that position. A file laid out any other way (a gap, an
-// overlap, another order, bytes after the end) is refused, so a cut or
-// damaged file never opens with records taken from the wrong place. The one
-// gap read is two bytes before a record (not the first) that repeat its
-// leading length: a writer that held each record read from a file with the
-// next record's first two bytes leaves them there, before any choice of the
-// records after the first. With no checksum in the format, one damaged
-// length or offset byte can move two bytes between a record's end and such
-// a copy where they equal the next record's length: that file opens with
-// the one record two bytes shorter, longer or shifted.
+// overlap, another order, bytes after the end) is refused, so a cut file
+// never opens, nor a damaged one with records taken from the wrong place
+// (but for the one ambiguity below). The one gap read is two bytes before a
+// record (not the first) that repeat its leading length: a writer that held
+// each record read from a file with the next record's first two bytes
+// leaves them there, before any choice of the records after the first. With
+// no checksum in the format, one damaged length or offset byte can move two
+// bytes between a record's end and such a copy where they equal the next
+// record's length: that file opens with the one record two bytes shorter,
+// longer or shifted.
 // The decoders check everything before they touch the caller's channel: a
 // rejected file leaves it as it was.
 
