@@ -137,6 +137,10 @@ void TCustomLabel::DrawLabelText(TRect& R, UINT Flags)
         canvas->DrawTextRect(text, R, Flags);
         return;
     }
+    if (DisabledTextColor) {
+        DrawCaption(canvas, text, R, Flags, DisabledTextColor());
+        return;
+    }
     // Greyed: a highlight copy one pixel down and right under the shadow.
     TRect shifted = R;
     OffsetRect(&shifted, 1, 1);

@@ -1,9 +1,12 @@
 #pragma once
 // Labels: text painted by the framework on its parent (no window). AutoSize
 // fits the bounds to the text; a disabled label (or one on a disabled
-// parent) is painted greyed. Measuring and drawing go through one text step
+// parent) is painted greyed, or in the one colour DisabledTextColor gives
+// when set. Measuring and drawing go through one text step
 // (DrawLabelText), so that a label drawing its text otherwise (with a
 // shadow, say) is measured as it draws.
+
+#include <functional>
 
 #include "framework/GraphicControl.h"
 
@@ -26,6 +29,9 @@ public:
     void SetTransparent(bool Value);
     // "&" marks the next character as the accelerator (underlined).
     bool ShowAccelChar = true;
+    // When set, a disabled label draws its text once in the colour this
+    // gives (asked at each paint), instead of greyed with a highlight copy.
+    std::function<TColor()> DisabledTextColor;
 
 protected:
     void Paint() override;

@@ -404,6 +404,19 @@ void TzqCtrlAdapter::SkinLabel(TCustomLabel* Label)
         Provider->FreeNotification(Label);
     }
     Label->SetTransparent(true);
+    // Disabled, it is drawn as the skin draws disabled text: 40 % of its
+    // font colour over 60 % of its parent's background.
+    Label->DisabledTextColor = [Label] {
+        TColor background = clBtnFace;
+        if (TWinControl* parent = Label->Parent()) {
+            QueryControlColor(parent);
+            if (ExchangeColor != clSkinTransparent)
+                background = ExchangeColor;
+            ExchangeColor = clSkinTransparent;
+        }
+        return MixColors(static_cast<TColor>(ColorToRGB(Label->Font()->Color())),
+                         static_cast<TColor>(ColorToRGB(background)), 0.4);
+    };
     // $FF00FF is no colour: a skin without GLOBALINFO leaves the font alone.
     TqSkinManager* manager = TqSkinManager::DefaultManager();
     const TColor color = manager != nullptr ? manager->GetGlobalFontColor() : clFuchsia;
@@ -417,6 +430,7 @@ void TzqCtrlAdapter::RestoreLabels()
         if (look.Label->IsDestroying())
             continue;
         look.Label->SetTransparent(look.Transparent);
+        look.Label->DisabledTextColor = nullptr;
         look.Label->Font()->SetColor(look.FontColor);
         look.Label->SetParentFont(look.ParentFont);
     }

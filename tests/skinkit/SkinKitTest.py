@@ -203,6 +203,24 @@ LEGIBLE = [
     ('COLHEADER', 'FONTCOLOR', 'COLOR', 4.5),
 ]
 
+# Texts drawn by the platform's edits and lists, whose small numbers show
+# on the screen in thin strokes: the darkest pixel of a stroke is about 60 %
+# of the text colour over 40 % of the box (measured under Wine), and that
+# stroke needs 4.5:1 on the box.
+STROKE_LEGIBLE = [
+    ('EDIT', 'FONTCOLOR', 'COLOR'),
+    ('EDIT', 'HOTFONTCOLOR', 'COLOR'),
+    ('COMBOBOX', 'FONTCOLOR', 'COLOR'),
+    ('COMBOBOX', 'HOTFONTCOLOR', 'COLOR'),
+]
+
+
+def stroke(text, back):
+    out = 0
+    for shift in (0, 8, 16):
+        out |= int(round(0.6 * ((text >> shift) & 255) + 0.4 * ((back >> shift) & 255))) << shift
+    return out
+
 
 class SameBytes(unittest.TestCase):
     def test_two_runs_write_the_same_files(self):
@@ -303,9 +321,20 @@ REFUSED = [
      BASE + 'section NOTEBAR\n  PARENTCLASS = PANEL\n  COLOR = $shadow\n  TRANSPARENCY = 0\n',
      'in NOTEBAR, FONTCOLOR #3B2A1E on #9E8468'),
     ('edit text (its hot colour) on the edit colour',
-     replaced(BASE, '  FONTCOLOR    = $window_text\n  HOTFONTCOLOR = $window_text\n',
-              '  FONTCOLOR    = $window_text\n  HOTFONTCOLOR = $shadow\n'),
+     replaced(BASE, '  FONTCOLOR    = $list_text\n  HOTFONTCOLOR = $list_text\n',
+              '  FONTCOLOR    = $list_text\n  HOTFONTCOLOR = $shadow\n'),
      'in EDIT, HOTFONTCOLOR #9E8468 on #FFFBF3 has a contrast of 3.42:1, below 4.5:1'),
+    # The list text of the skins as they were: well above 4.5:1 as a colour, but its
+    # thin strokes show about 4:1 on the screen (4.00:1 measured).
+    ('list text whose thin strokes are too faint',
+     replaced(BASE, '  list_text       = #140C06', '  list_text       = #33241A'),
+     'in EDIT, FONTCOLOR stroke #33241A on #FFFBF3 has a contrast of 4.05:1'),
+    ('drop-down list text of its own whose thin strokes are too faint',
+     replaced(BASE, 'section COMBOBOX\n  COLOR        = $window\n  HOTCOLOR     = $window\n'
+              '  FONTCOLOR    = $list_text\n  HOTFONTCOLOR = $list_text\n',
+              'section COMBOBOX\n  COLOR        = $window\n  HOTCOLOR     = $window\n'
+              '  FONTCOLOR    = $list_text\n  HOTFONTCOLOR = $window_text\n'),
+     'in COMBOBOX, HOTFONTCOLOR stroke #33241A on #FFFBF3'),
     ('transparent section on the form under it',
      BASE + 'section NOTEBAR\n  COLOR = 0\n  TRANSPARENCY = 100\n  FONTCOLOR = 16777215\n',
      'in NOTEBAR, FONTCOLOR #FFFFFF on #E9DCC6'),
@@ -527,6 +556,11 @@ class ShippedSkins(unittest.TestCase):
                     self.assertIn(back, keys)
                     found = contrast(int(keys[text]), int(keys[back]))
                     self.assertGreaterEqual(found, least, '%.2f:1' % found)
+            for section, text, back in STROKE_LEGIBLE:
+                with self.subTest(skin=name, section=section, stroke=text + ' on ' + back):
+                    keys = options[section]
+                    found = contrast(stroke(int(keys[text]), int(keys[back])), int(keys[back]))
+                    self.assertGreaterEqual(found, 4.5, '%.2f:1' % found)
 
     def test_every_text_is_legible_on_every_band_of_its_gradient(self):
         for name in self.names:

@@ -491,7 +491,7 @@ def check_contrast(sections, wheres, name, origin):
     """Refuses a skin with a text its windows would draw too faintly on the
     colour under it (hue variants are checked with their own colours)."""
     for section, key, text, back, least, found in contrast.faults(sections):
-        where = wheres.get(section, {}).get(key, origin)
+        where = wheres.get(section, {}).get(key.split()[0], origin)
         raise DescriptionError(
             '%s: in %s, %s %s on %s has a contrast of %.2f:1, below %.1f:1 (skin %s)'
             % (where, section, key, contrast.hex_rgb(text), contrast.hex_rgb(back), found, least, name))

@@ -21,6 +21,14 @@ Where the windows draw a section's text:
   HOTFONTCOLOR as their normal text colour, drawn on its COLOR.
 - Values missing in a section come from its PARENTCLASS, as the reader takes
   them.
+- The edits, the drop-down lists (closed, and the rows of the open list)
+  and the grids draw their text through the platform's own controls, whose
+  small numbers ("9600", "20", "01") show on the screen thinner than the
+  text colour: their darkest stroke pixel is about 60 % of the text colour
+  over 40 % of the box, channel by channel, for dark text on a light box
+  (measured under Wine; light text on a dark box comes nearer its colour).
+  These texts (the list sections' FONTCOLOR and HOTFONTCOLOR on their COLOR)
+  are checked as that stroke (STROKE) on the box, at 4.5:1.
 - The about box's effect labels: GLOBALINFO's TCLEFT on the window colour,
   or, when the skin gives none (absent or -1), each label's own colour; under
   the skin's shadow colour when SHADOW1BLUR is above 0, under each label's own
@@ -44,6 +52,10 @@ HOT_AS_NORMAL = ('EDIT',)
 # Sections whose hot state is the state they rest in, its text normal text:
 # the title band of the active window.
 HOT_IS_RESTING = ('FORMTITLE',)
+# Sections whose texts the platform's edits and lists draw, judged by their
+# thinnest stroke: the text's share of that stroke's pixel, channel by channel.
+LIST_SECTIONS = ('EDIT', 'COMBOBOX')
+STROKE = 0.6
 # Rows between a band's two colours that are checked besides its ends: the
 # engine steps each channel in a straight line, and a row between two
 # passing ends can still be fainter where the channels move apart.
@@ -176,6 +188,33 @@ def pairs(sections):
     return out
 
 
+def stroke(text, back):
+    """The thinnest stroke of a text as the screen shows it: STROKE of the
+    text colour over the rest of the background, channel by channel."""
+    number = 0
+    for shift in (0, 8, 16):
+        t, b = (text >> shift) & 255, (back >> shift) & 255
+        number |= int(round(STROKE * t + (1 - STROKE) * b)) << shift
+    return number
+
+
+def stroke_pairs(sections):
+    """The list texts as strokes: (section, what, text, background, least),
+    for every text colour of the list sections on their box colour."""
+    out = []
+    for name in LIST_SECTIONS:
+        if name not in sections:
+            continue
+        back = _colour(_lookup(sections, name, 'COLOR'))
+        if back is None:
+            continue
+        for key in ('FONTCOLOR', 'HOTFONTCOLOR'):
+            text = _colour(_lookup(sections, name, key))
+            if text is not None:
+                out.append((name, key + ' stroke', text, back, NORMAL))
+    return out
+
+
 def _label_pairs(info):
     """The about box's effect labels: their text over the window colour and
     over the shadow under it."""
@@ -201,6 +240,12 @@ def hex_rgb(number):
 
 
 def faults(sections):
-    """The pairs below their least ratio, with the ratio found."""
-    return [(s, k, t, b, least, ratio(t, b)) for s, k, t, b, least in pairs(sections)
-            if ratio(t, b) < least]
+    """The pairs below their least ratio, with the ratio found; the list
+    texts' strokes after them."""
+    out = [(s, k, t, b, least, ratio(t, b)) for s, k, t, b, least in pairs(sections)
+           if ratio(t, b) < least]
+    for s, k, t, b, least in stroke_pairs(sections):
+        found = ratio(stroke(t, b), b)
+        if found < least:
+            out.append((s, k, t, b, least, found))
+    return out
