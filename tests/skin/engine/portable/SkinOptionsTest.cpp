@@ -492,8 +492,11 @@ TEST(SkinOptions, FolderPicturesAreReadOnceAndWithinTheByteAllowance)
     } cases[] = {
         {"both files within the allowance", "[S]\nA=!Z.BMP!3!1!0\nB=!Y.BMP!3!1!0\nC=.\\Z.BMP\n", two, nullptr},
         {"one byte short", "[S]\nA=!Z.BMP!3!1!0\nB=!Y.BMP!3!1!0\n", two - 1, "EReadError"},
-        {"a picture 0 pixels wide", "[S]\nA=!W0.BMP!3!1!0\n", MaxFolderPictureBytes, "EInvalidGraphic"},
-        {"a picture 0 pixels high", "[S]\nA=!H0.BMP!3!1!0\n", MaxFolderPictureBytes, "EInvalidGraphic"},
+        // A picture without pixels adds no entry; the load goes on.
+        {"a picture 0 pixels wide", "[S]\nA=!W0.BMP!3!1!0\nB=W0.BMP\nC=!Z.BMP!3!1!0\n", MaxFolderPictureBytes,
+         nullptr},
+        {"a picture 0 pixels high", "[S]\nA=!H0.BMP!3!1!0\nB=H0.BMP\nC=!Z.BMP!3!1!0\n", MaxFolderPictureBytes,
+         nullptr},
     };
     std::string w0 = z;
     w0.replace(18, 4, std::string(4, '\0'));
@@ -518,6 +521,15 @@ TEST(SkinOptions, FolderPicturesAreReadOnceAndWithinTheByteAllowance)
             raised = "EInvalidGraphic";
         }
         EXPECT_EQ(c.Refusal != nullptr ? c.Refusal : "nothing", raised);
+        if (c.Refusal == nullptr) {
+            for (const TqMaskData& k : model.Masks) {
+                EXPECT_GT(k.Bmp ? k.Bmp->Width() : RectWidth(k.R), 0) << k.PropertyName << " has no pixels";
+            }
+        }
+        if (std::string(c.Case).find("0 pixels") != std::string::npos) {
+            ASSERT_EQ(1u, model.Masks.size()) << "only the picture with pixels";
+            EXPECT_EQ("C", model.Masks[0].PropertyName);
+        }
     }
 }
 
