@@ -29,7 +29,7 @@ TEST(SkinGradient, Parse)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Text);
-        TqGradArray bands(3);   // replaced, not added to
+        TqGradArray bands{TqGradient{}, TqGradient{}, TqGradient{}};   // replaced, not added to
         ParseGradientData(c.Text, bands);
         ASSERT_EQ(c.Bands.size(), bands.size());
         for (std::size_t i = 0; i < bands.size(); ++i) {

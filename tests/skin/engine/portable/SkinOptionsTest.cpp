@@ -185,6 +185,10 @@ TEST(SkinOptions, SectionValues)
     EXPECT_TRUE(drag.ShadowEnabled);
     EXPECT_EQ(cbNone, drag.Bevel);         // 9 has no meaning
     EXPECT_EQ("1;2;3;1;0", drag.HotGradientData);
+    // Inherited bands are the parent's, parsed once and shared.
+    EXPECT_EQ(button.HotGradientArray.Shared(), drag.HotGradientArray.Shared());
+    EXPECT_EQ(button.HotGradientArray.Shared(), Section(m, "GRANDCHILD").HotGradientArray.Shared());
+    EXPECT_EQ(&button.HotGradientData.Str(), &drag.HotGradientData.Str());
 
     const TqGeneralData& grand = Section(m, "GRANDCHILD");
     EXPECT_EQ(0x00FF00, grand.Color);      // not a number: inherited through two parents
