@@ -42,13 +42,18 @@ void ParseGradientData(const String& Text, TqGradArray& Bands)
     }
     std::vector<TqGradient> bands;
     bands.reserve(fields.size() / 5);
-    for (std::size_t b = 0; b + 5 <= fields.size(); b += 5) {
-        TqGradient band;
-        band.Color1 = StrToInt(fields[b]);
-        band.Color2 = StrToInt(fields[b + 1]);
-        band.Percent = std::clamp(StrToInt(fields[b + 2]), 0, 100);   // a share of the width
-        band.Mode = StrToInt(fields[b + 3]);
-        bands.push_back(band);
+    try {
+        for (std::size_t b = 0; b + 5 <= fields.size(); b += 5) {
+            TqGradient band;
+            band.Color1 = StrToInt(fields[b]);
+            band.Color2 = StrToInt(fields[b + 1]);
+            band.Percent = std::clamp(StrToInt(fields[b + 2]), 0, 100);   // a share of the width
+            band.Mode = StrToInt(fields[b + 3]);
+            bands.push_back(band);
+        }
+    } catch (...) {
+        Bands = TqGradArray(std::move(bands));   // the bands before the field
+        throw;
     }
     Bands = TqGradArray(std::move(bands));
 }

@@ -59,7 +59,8 @@ private:
 // Replaces Bands with the bands of Text: integers separated by ";" (empty
 // fields skipped) in groups of five (start, end, percent, mode, unused);
 // an incomplete last group is ignored, a percent above 100 is 100. A field
-// that is not an integer raises EConvertError.
+// that is not an integer raises EConvertError, Bands then holding the bands
+// before its group.
 void ParseGradientData(const String& Text, TqGradArray& Bands);
 
 // Paints the bands into R of a 24- or 32-bit bitmap (R clipped to it);
