@@ -445,9 +445,13 @@ std::string OptionsAtTheCaps(std::string& Label)
 
 void ReportHostileSkins()
 {
-    // What a load may take: memory and time.
-    const double aimMB = 256;
-    const double aimSeconds = 2;
+    // What a load may take: memory and time. The options text at the caps
+    // is held to less: each gradient text is parsed once and shared by the
+    // sections inheriting it, so the text loads in time linear in its size.
+    constexpr double aimMB = 256;
+    constexpr double aimSeconds = 2;
+    constexpr double atTheCapsMB = 140;
+    constexpr double atTheCapsSeconds = 1;
     const std::filesystem::path dir = RunFolder("skinbudget");
     std::filesystem::create_directories(dir);
     std::string manySections;
@@ -466,6 +470,8 @@ void ReportHostileSkins()
     const struct {
         std::string Case;
         std::string Packed;
+        double AimSeconds = aimSeconds;
+        double AimMB = aimMB;
     } cases[] = {
         {"16 entries of 64 MiB of zeros", ZeroEntries(16, 64 << 20)},
         {"40 entries of 64 MiB of zeros", ZeroEntries(40, 64 << 20)},
@@ -494,7 +500,8 @@ void ReportHostileSkins()
          skintest::PackEntries({{"Options.dat", atTheCapsOptions},
                                 {"MASTER.BMP", skintest::FrameMasterBmp()},
                                 {"P.BMP", skintest::MakeBmp(40, 30)},
-                                {"T.JPG", skintest::MakeJpeg(20, 20)}})},
+                                {"T.JPG", skintest::MakeJpeg(20, 20)}}),
+         atTheCapsSeconds, atTheCapsMB},
         {"4094 entries, 65000 keys naming none of them", skintest::PackEntries(manyEntries)},
         {"a file of 40 MB", std::string("ZVpk") + std::string(40 << 20, '\0')},
     };
@@ -520,8 +527,8 @@ void ReportHostileSkins()
             outcome = "loaded something else";
         std::printf("%-46s %8zu bytes: %s%s, %6.2f s (aim %.0f s)%s, peak memory %7.1f MB (aim %.0f MB)%s\n",
                     c.Case.c_str(), c.Packed.size(), outcome.c_str(), kept ? ", the loaded skin kept" : "", m.Seconds,
-                    aimSeconds, m.Seconds > aimSeconds ? "  ABOVE AIM" : "", m.PeakMB, aimMB,
-                    m.PeakMB > aimMB ? "  ABOVE AIM" : "");
+                    c.AimSeconds, m.Seconds > c.AimSeconds ? "  ABOVE AIM" : "", m.PeakMB, c.AimMB,
+                    m.PeakMB > c.AimMB ? "  ABOVE AIM" : "");
     }
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);

@@ -30,7 +30,7 @@ struct TqGeneralData {
     Integer ShadowTransparency = 0;
     Integer Transparency = 0;
     Integer GradientPercent = 0;
-    String GradientData;
+    TqGradientText GradientData;
     TqGradArray GradientArray;
     Integer ImagePercent = 0;
     bool ShowFocus = false;
@@ -42,7 +42,7 @@ struct TqGeneralData {
     Integer HotTransparency = 0;
     TqControlBevel HotBevel = cbNone;
     Integer HotGradientPercent = 0;
-    String HotGradientData;
+    TqGradientText HotGradientData;
     TqGradArray HotGradientArray;
     Integer HotImagePercent = 0;
     TColor BorderColor1 = 0;

@@ -415,19 +415,26 @@ bool MaskDraws(const Byte* Mask) { return std::min({Mask[0], Mask[1], Mask[2]}) 
 // Marks in Steps the colours that Rows rows of Width pixels of Picture from
 // (Left, Top) draw: not the transparent colour, and where MaskOffset is not
 // 0 only the pixels whose mask pixel, MaskOffset rows lower, draws them.
-void AddColourSteps(TColourSteps& Steps, TBitmap* Picture, int Left, int Top, int Width, int Rows, int MaskOffset)
+// Returns whether every one of those pixels is drawn.
+bool AddColourSteps(TColourSteps& Steps, TBitmap* Picture, int Left, int Top, int Width, int Rows, int MaskOffset)
 {
     const int step = Picture->BytesPerPixel();
+    bool whole = true;
     for (int y = Top; y < Top + Rows; ++y) {
-        if (MaskOffset > 0 && y + MaskOffset >= Picture->Height())
-            continue;   // no mask row there: nothing of this row is drawn
+        if (MaskOffset > 0 && y + MaskOffset >= Picture->Height()) {
+            whole = false;   // no mask row there: nothing of this row is drawn
+            continue;
+        }
         const Byte* pixel = Picture->ScanLine(y) + static_cast<std::size_t>(Left) * step;
         const Byte* mask =
             MaskOffset > 0 ? Picture->ScanLine(y + MaskOffset) + static_cast<std::size_t>(Left) * step : nullptr;
         for (int x = 0; x < Width; ++x, pixel += step, mask += mask != nullptr ? step : 0)
             if (!IsTransparentColour(pixel) && (mask == nullptr || MaskDraws(mask)))
                 Steps.set(static_cast<std::size_t>((pixel[0] >> 3) << 10 | (pixel[1] >> 3) << 5 | pixel[2] >> 3));
+            else
+                whole = false;
     }
+    return whole;
 }
 
 // Whether one of Steps lies wholly within TqSkinModel::TitleColourTolerance
@@ -514,6 +521,9 @@ std::vector<TqSkinModel::TColourSteps> TqSkinModel::TitleColourSteps(int ButtonH
     const auto stateLeft = [State](const TqMaskData& M, int Width) {
         return M.R.left + std::clamp(State, 0, std::max<int>(M.ImageCount, 1) - 1) * Width;
     };
+    // Whether the title's middle lies beside entry i: everywhere but where
+    // the band below draws every pixel, and above the window.
+    std::vector<bool> middle(steps.size(), true);
     int frame = FindMaskIndex(FindSectionIndex("FORMTITLE"), "FORMTITLE", "BORDERSMASK");
     if (!IsDrawableMask(frame))
         frame = FindMaskIndex(FindSectionIndex("FORM"), "FORM", "BORDERSMASK");
@@ -532,11 +542,20 @@ std::vector<TqSkinModel::TColourSteps> TqSkinModel::TitleColourSteps(int ButtonH
         const int first = (rows - ButtonHeight) / 2 - 1;
         for (std::size_t i = 0; width > 0 && rows >= ButtonHeight && i < steps.size(); ++i) {
             const int y = first + static_cast<int>(i);
-            if (y >= 0 && y < rows)
-                AddColourSteps(steps[i], picture, stateLeft(f, width), f.R.top + y, width, 1,
-                               f.MaskType > 0 ? stateHeight : 0);
+            if (y < 0)
+                middle[i] = false;   // above the window
+            else if (y < rows)
+                middle[i] = !AddColourSteps(steps[i], picture, stateLeft(f, width), f.R.top + y, width, 1,
+                                            f.MaskType > 0 ? stateHeight : 0);
         }
     }
+    // The title's own background shows where the band does not lie or does
+    // not draw every pixel.
+    TColourSteps background;
+    AddTitleBackgroundSteps(background, State);
+    for (std::size_t i = 0; i < steps.size(); ++i)
+        if (middle[i])
+            steps[i] |= background;
     // FORM's TITLEBAR picture lies behind the buttons, stretched over the
     // title's height: the colours of its middle rows (between its top and
     // bottom borders), read through its mask, stand beside every row.
@@ -555,6 +574,53 @@ std::vector<TqSkinModel::TColourSteps> TqSkinModel::TitleColourSteps(int ButtonH
             row |= colours;
     }
     return steps;
+}
+
+void TqSkinModel::AddTitleBackgroundSteps(TColourSteps& Steps, int State) const
+{
+    // Without FORMTITLE the title shows FORM's background.
+    String name = "FORMTITLE";
+    int index = FindSectionIndex(name);
+    if (!IsValidSkinIndex(index)) {
+        name = "FORM";
+        index = FindSectionIndex(name);
+    }
+    if (!IsValidSkinIndex(index))
+        return;
+    const TqGeneralData& s = Sections[static_cast<std::size_t>(index)];
+    const bool hot = State > 0;
+    const int image = hot ? s.HotImagePercent : s.ImagePercent;
+    const int gradient = hot ? s.HotGradientPercent : s.GradientPercent;
+    const TqGradArray& bands = hot ? s.HotGradientArray : s.GradientArray;
+    const auto colour = static_cast<TColor>(ColorToRGB(hot ? s.HotColor : s.Color));
+    // A title that shows what lies below it, or a texture of its own, is
+    // judged by its pictures alone.
+    const char* pattern = hot ? "HOTPATTERN" : "PATTERN";
+    const bool textured = image > 0 && (IsValidMaskIndex(FindMaskIndex(index, name, pattern)) ||
+                                        FindPatternIndex(index, name, pattern) >= 0);
+    if ((hot ? s.HotTransparency : s.Transparency) != 0 || textured)
+        return;
+    // Painted as the section painter paints a background without texture
+    // or transparency, on a sample large enough that every colour the
+    // gradient takes over a title of any size lies within a step of it:
+    // which of them lies behind a button depends on the title's size.
+    constexpr int Side = 64;
+    TBitmap sample(Side, Side, TPixelFormat::pf24bit);
+    const TRect edges = Rect(0, 0, Side - 1, Side - 1);   // TintRect's edges are included
+    if (image > 0)
+        TintRect(&sample, edges, 0, colour);
+    if (gradient > 0) {
+        if (!bands.empty())
+            PaintGradient(&sample, Rect(0, 0, Side, Side), bands, 0);
+        else
+            TintRect(&sample, edges, 0, colour);
+    }
+    const int sum = image + gradient;
+    if (sum <= 0)
+        TintRect(&sample, edges, 0, colour);
+    else if (sum < 100)
+        TintRect(&sample, edges, sum, colour);
+    AddColourSteps(Steps, &sample, 0, 0, Side, Side, 0);
 }
 
 int TqSkinModel::ButtonFrameWidth(const TqMaskData& Mask) { return MaskFrameWidth(Mask); }

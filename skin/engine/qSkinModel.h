@@ -146,7 +146,7 @@ public:
     // button drawn as the title buttons draw it (GlyphDrawOf): not the
     // transparent colour $FF00FF, drawn by the button's mask where it is
     // drawn through one, and differing clearly from every colour the title
-    // bar's pictures draw beside it in the active state (TitleColourSteps,
+    // bar's pictures and background draw beside it in the active state (TitleColourSteps,
     // TitleColourTolerance): a button drawn in the title's own colours, or
     // one whose mask rows lie past its picture, cannot be seen. Measured
     // once for each mask of the model.
@@ -204,9 +204,17 @@ private:
     // button row y, entry y + 1 holds the band row's colours and entries y
     // and y + 2 those of the rows above and below (none past the band or
     // without a frame); every entry also holds the colours FORM's TITLEBAR
-    // picture draws behind the buttons (its middle rows). Each picture is
-    // read in the state frame State draws and through its mask.
+    // picture draws behind the buttons (its middle rows), and every entry
+    // that the band does not cover with drawn pixels (not above the window)
+    // the colours of the title's own background (AddTitleBackgroundSteps).
+    // Each picture is read in the state frame State draws and through its
+    // mask.
     std::vector<TColourSteps> TitleColourSteps(int ButtonHeight, int State) const;
+    // Adds to Steps the colours the title's own background (FORMTITLE's,
+    // else FORM's) paints for a form of State (its colour, or its gradient
+    // as tinted by its colour) in a title of any size; nothing for a
+    // see-through or textured title.
+    void AddTitleBackgroundSteps(TColourSteps& Steps, int State) const;
     // CloseButtonCover's shares by mask (-1: not measured yet), for the
     // numbers of masks and sections they were measured with.
     mutable std::vector<double> FCovers;

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <unordered_map>
 
 #include "framework/StrUtils.h"
@@ -726,7 +727,7 @@ const TFlagKey FlagKeys[] = {
 
 struct TGradientKey {
     const char* Key;
-    String TqGeneralData::*Text;
+    TqGradientText TqGeneralData::*Text;
     TqGradArray TqGeneralData::*Bands;
     const char* Default;
 };
@@ -735,14 +736,50 @@ const TGradientKey GradientKeys[] = {
     {"HOTGRADIENTDATA", &TqGeneralData::HotGradientData, &TqGeneralData::HotGradientArray, ""},
 };
 
-void SetGradient(TqGeneralData& S, const TGradientKey& K, const String& Text)
+// A gradient's text and the bands parsed from it (" " has none).
+struct TParsedGradient {
+    TqGradientText Text;
+    TqGradArray Bands;
+};
+
+TParsedGradient ParseGradient(const String& Text)
 {
-    S.*K.Text = Text;
+    TParsedGradient g{Text, {}};
     if (Text != " ")
-        ParseGradientData(Text, S.*K.Bands);
-    else
-        (S.*K.Bands).clear();
+        ParseGradientData(Text, g.Bands);
+    return g;
 }
+
+void SetGradient(TqGeneralData& S, const TGradientKey& K, const TParsedGradient& G)
+{
+    S.*K.Text = G.Text;
+    S.*K.Bands = G.Bands;
+}
+
+// The gradients of one load, each text parsed once: every section whose
+// chain gives it the same text (the same line of the options, or the
+// default) shares that text and its bands with the others.
+class TGradientCache {
+public:
+    const TParsedGradient& Of(const String* Text, const TGradientKey& K)
+    {
+        if (Text == nullptr) {
+            const bool hot = &K != &GradientKeys[0];
+            std::optional<TParsedGradient>& d = FDefaults[hot ? 1 : 0];
+            if (!d)
+                d = ParseGradient(K.Default);
+            return *d;
+        }
+        const auto found = FParsed.find(Text);
+        if (found != FParsed.end())
+            return found->second;
+        return FParsed.emplace(Text, ParseGradient(*Text)).first->second;
+    }
+
+private:
+    std::unordered_map<const String*, TParsedGradient> FParsed;   // by the line's text in the options
+    std::optional<TParsedGradient> FDefaults[2];
+};
 
 // Values of the options sections, taken from a section's PARENTCLASS chain
 // when the section does not define them (integers: -1 means "not here",
@@ -971,7 +1008,7 @@ struct TSectionColumns {
 };
 
 TqGeneralData ReadSection(const TMemIniFile& Ini, const TInheritance& Inherited, const TSectionColumns& Columns,
-                          std::size_t Index)
+                          TGradientCache& Gradients, std::size_t Index)
 {
     TqGeneralData s;
     s.ClassName = Inherited.Names()[Index];
@@ -994,8 +1031,7 @@ TqGeneralData ReadSection(const TMemIniFile& Ini, const TInheritance& Inherited,
     }
     for (std::size_t i = 0; i < std::size(GradientKeys); ++i) {
         const TGradientKey& k = GradientKeys[i];
-        const String* v = (*Columns.Gradients[i])[Index];
-        SetGradient(s, k, v != nullptr ? *v : String(k.Default));
+        SetGradient(s, k, Gradients.Of((*Columns.Gradients[i])[Index], k));
     }
     const String* shadow = Ini.FindValue(Index, "SHADOWCOLOR");
     s.ShadowColor = LenientInt(shadow != nullptr ? *shadow : String("0"), 0);
@@ -1019,10 +1055,6 @@ TqGeneralData ReadCommonSection(const TIniSections& Common, const String& Name, 
         const Integer v = ReadSectionListInteger(Common, Name, Key, -1);
         s.*Field = v != -1 ? v : parent != nullptr ? parent->*Field : Default;
     };
-    const auto strValue = [&](const char* Key, const String& ParentValue, const String& Default) {
-        const String v = ReadSectionListString(Common, Name, Key, "?");
-        return v != "?" ? v : parent != nullptr ? ParentValue : Default;
-    };
     intValue("COLOR", &TqGeneralData::Color, 0xFFFFFF);
     intValue("SHADOWCOLOR", &TqGeneralData::ShadowColor, 0);
     for (const TIntKey& k : IntKeys) {
@@ -1037,8 +1069,17 @@ TqGeneralData ReadCommonSection(const TIniSections& Common, const String& Name, 
         const String v = ReadSectionListString(Common, Name, k.Key, "?");
         s.*k.Field = v != "?" ? UpperCase(v) == "TRUE" : parent != nullptr && parent->*k.Field;
     }
-    for (const TGradientKey& k : GradientKeys)
-        SetGradient(s, k, strValue(k.Key, parent != nullptr ? parent->*k.Text : String(), k.Default));
+    for (const TGradientKey& k : GradientKeys) {
+        const String v = ReadSectionListString(Common, Name, k.Key, "?");
+        if (v != "?") {
+            SetGradient(s, k, ParseGradient(v));
+        } else if (parent != nullptr) {   // the parent's, shared
+            s.*k.Text = parent->*k.Text;
+            s.*k.Bands = parent->*k.Bands;
+        } else {
+            SetGradient(s, k, ParseGradient(k.Default));
+        }
+    }
     return s;
 }
 
@@ -1136,9 +1177,10 @@ void ReadSkinSections(const TqSkinSource& Source, TqSkinModel& Model)
         ReadHeader(*Source.Options, Model.Header);
         TInheritance inherited(*Source.Options, InheritedKeys());
         const TSectionColumns columns(inherited);
+        TGradientCache gradients;
         Model.Sections.reserve(inherited.Names().size());
         for (std::size_t i = 0; i < inherited.Names().size(); ++i)
-            Model.Sections.push_back(ReadSection(*Source.Options, inherited, columns, i));
+            Model.Sections.push_back(ReadSection(*Source.Options, inherited, columns, gradients, i));
     } else if (Source.Stored != nullptr) {
         ReadStoredSections(*Source.Stored, Model);
     } else {

@@ -61,10 +61,11 @@ struct TqSkinSource {
 // line. Our own skins have 36 sections, about 200 keys and lines of at most
 // 66 characters; the section cap lets a PARENTCLASS chain of 16,384 sections
 // load. The reading work grows with the sections times the keys a section
-// is asked for, and an inherited value is held by every section of its
-// chain: the costliest text within these caps (every cap reached at once,
-// one chain through all sections) loads in about a second and 140 MB,
-// inside what one load may take (two seconds, 256 MB).
+// is asked for; an inherited gradient is parsed once and its text and bands
+// are shared by every section of its chain. The costliest text within these
+// caps (every cap reached at once, one chain through all sections) loads
+// well within a second and 140 MB (a quarter of a second and 35 MB on a
+// quiet machine), inside what one load may take (two seconds, 256 MB).
 constexpr int MaxOptionsSections = 16384;
 constexpr int MaxOptionsKeys = 65536;
 constexpr int MaxOptionsLineLength = 1024;

@@ -91,10 +91,15 @@ void DecodeBmp(const Byte* Data, std::size_t Size, TBitmap& Bmp, Int64* PixelsLe
     const bool bitFields = compression == 3;
     if (compression != 0 && !(bitFields && (bits == 16 || bits == 32)))
         NotABitmap();
-    // A picture without pixels is refused too: it would cost a load nothing
-    // from its pixel allowance however often it was read.
-    if (width <= 0 || height == 0)
+    if (width < 0)
         NotABitmap();
+    // A picture without pixels decodes to an empty bitmap, which the skin's
+    // reader leaves out (an entry naming it adds nothing). It is read once
+    // per load like any picture, and takes nothing from the allowance.
+    if (width == 0 || height == 0) {
+        Bmp.Assign(nullptr);
+        return;
+    }
     CheckPictureSize(width, height);
     if (!TakePixels(PixelsLeft, width * height))
         throw EInvalidGraphic(OverAllowance);

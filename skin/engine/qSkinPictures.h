@@ -26,8 +26,8 @@ constexpr int MaxJpegScans = 100;
 
 // A BMP file (uncompressed, 1, 4, 8, 16, 24 or 32 bits per pixel, rows
 // bottom-up or top-down; 16- and 32-bit pixels in their standard layouts or
-// with bit-field masks) into a 24-bit bitmap, empty for a width or height of
-// 0. "not a bitmap" otherwise.
+// with bit-field masks) into a 24-bit bitmap; a width or height of 0 gives
+// an empty bitmap (no pixels read). Anything else raises EInvalidGraphic.
 // With PixelsLeft, a picture of more pixels than it holds raises
 // EInvalidGraphic before anything is allocated, and a decoded picture's
 // pixels are taken from it (a load's allowance for all its pictures).

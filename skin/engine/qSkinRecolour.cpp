@@ -1,5 +1,6 @@
 #include "skin/engine/qSkinRecolour.h"
 
+#include <map>
 #include <set>
 
 #include <unordered_map>
@@ -48,11 +49,20 @@ void Recolour(TqSkinModel& Skin, Op Change)
         if (C != -1)
             C = Change(C);
     };
+    // Bands shared by several sections are recoloured once, and stay
+    // shared: the list each shared one became, by the list it was (kept
+    // alive here, so that no other list takes its place meanwhile).
+    std::map<const void*, std::pair<TqGradArray, TqGradArray>> recoloured;
     const auto bands = [&](TqGradArray& Bands) {
-        for (TqGradient& b : Bands) {
-            b.Color1 = Change(b.Color1);
-            b.Color2 = Change(b.Color2);
-        }
+        if (Bands.empty())
+            return;
+        auto [at, fresh] = recoloured.try_emplace(Bands.Shared(), Bands, Bands);
+        if (fresh)
+            for (TqGradient& b : at->second.second.Edit()) {
+                b.Color1 = Change(b.Color1);
+                b.Color2 = Change(b.Color2);
+            }
+        Bands = at->second.second;
     };
     for (TqGeneralData& s : Skin.Sections) {
         s.Color = Change(s.Color);

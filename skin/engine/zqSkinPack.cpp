@@ -130,9 +130,12 @@ void TzqSkinConvertor::Unpack()
         source->ReadBuffer(name.data(), length);
         left -= length;
         const Integer size = ReadInt32(source, left, "an entry's size");
+        // A size of 2 GiB or more reads as negative.
+        if (size < 0 || size > MaxPackedEntrySize)
+            throw EReadError("Stream read error: an entry is larger than " + MebibytesText(MaxPackedEntrySize));
         // A zlib stream takes at least 8 bytes and inflates to at most
         // about 1,032 times its size.
-        if (size < 0 || size > MaxPackedEntrySize || left < 8 || size / 1032 > left)
+        if (left < 8 || size / 1032 > left)
             ShortContainer("an entry's data");
         const bool options = UpperCase(name) == UpperCase(PackedOptionsName);
         if (options && size > MaxOptionsSize)

@@ -177,8 +177,11 @@ void CopyFromBitmap(HDC DC, int X, int Y, int W, int H, TBitmap* Source, int SX,
 // The platform's sub-menu arrow bitmap (OBM_MNARROW), drawn in Colour at the
 // place the platform gives it in an item of width Right and height Height
 // (its right edge 1 pixel in, centred), the pixels around it left as they
-// are. Returns its rectangle, empty when the platform has none.
-TRect DrawSubMenuArrow(TBitmap* Bitmap, int Right, int Height, TColor Colour)
+// are; Mirrored: at the item's left instead (its left edge 1 pixel in),
+// pointing left. Returns the platform's place for its own arrow (where the
+// platform draws it over the item afterwards), empty when the platform has
+// none.
+TRect DrawSubMenuArrow(TBitmap* Bitmap, int Right, int Height, TColor Colour, bool Mirrored)
 {
     constexpr int MenuArrowBitmap = 32739;
     HBITMAP arrow = LoadBitmapW(nullptr, MAKEINTRESOURCEW(MenuArrowBitmap));
@@ -197,10 +200,15 @@ TRect DrawSubMenuArrow(TBitmap* Bitmap, int Right, int Height, TColor Colour)
     HGDIOBJ oldColour = SelectObject(colourDC, arrow);
     HGDIOBJ oldMono = SelectObject(monoDC, mono);
     SetBkColor(colourDC, RGB(255, 255, 255));
-    BitBlt(monoDC, 0, 0, w, h, colourDC, 0, 0, SRCCOPY);
+    if (Mirrored)
+        StretchBlt(monoDC, w - 1, 0, -w, h, colourDC, 0, 0, w, h, SRCCOPY);
+    else
+        BitBlt(monoDC, 0, 0, w, h, colourDC, 0, 0, SRCCOPY);
     // Blitted to colour, 0 becomes the text colour and 1 the background
     // colour: first the arrow black over what is there, then its colour.
-    const TRect r{Right - w - 1, (Height - h) / 2, Right - 1, (Height - h) / 2 + h};
+    const int left = Mirrored ? 1 : Right - w - 1;
+    const TRect r{left, (Height - h) / 2, left + w, (Height - h) / 2 + h};
+    const TRect platforms{Right - w - 1, r.top, Right - 1, r.bottom};
     const HDC dc = Bitmap->Canvas()->Handle();
     const COLORREF text = SetTextColor(dc, RGB(0, 0, 0));
     const COLORREF back = SetBkColor(dc, RGB(255, 255, 255));
@@ -216,7 +224,7 @@ TRect DrawSubMenuArrow(TBitmap* Bitmap, int Right, int Height, TColor Colour)
     DeleteDC(colourDC);
     DeleteObject(mono);
     DeleteObject(arrow);
-    return r;
+    return platforms;
 }
 
 } // namespace
@@ -1065,14 +1073,15 @@ void TqSkinableMenus::DrawNormalItem(TMenuItem* Item, TCanvas* ACanvas, const TR
         DrawSectionText(canvas, text, true, FOwner, textHot, section, DT_SINGLELINE | DT_VCENTER,
                         {left, 0, left + tw, itemHeight});
     }
-    TRect arrow{};
+    TRect platformArrow{};
     if (Item->Count() > 0) {
         // The sub-menu's arrow in the caption's colour, in place of the
-        // platform's (which would show its own menu colours).
+        // platform's (which would show its own menu colours): the place the
+        // platform draws its own arrow at is kept as drawn here.
         const TColor colour = section < 0 ? clMenuText
                               : textHot   ? FOwner->Skin().Sections[static_cast<std::size_t>(section)].HotFontColor
                                           : FOwner->Skin().Sections[static_cast<std::size_t>(section)].FontColor;
-        arrow = DrawSubMenuArrow(bmp, w, itemHeight, colour);
+        platformArrow = DrawSubMenuArrow(bmp, w, itemHeight, colour, rightToLeft);
     }
     if (OnDrawItem) {
         TRect r{0, 0, w, itemHeight};
@@ -1082,8 +1091,9 @@ void TqSkinableMenus::DrawNormalItem(TMenuItem* Item, TCanvas* ACanvas, const TR
         BlendRectTransparent(bmp, 0, 0, clSkinTransparent, 0.4,
                              {bgPlace.x, bgPlace.y, bgPlace.x + w - 1, bgPlace.y + itemHeight - 1}, bg);
     CopyFromBitmap(ACanvas->Handle(), R.left + ael, R.top, w, itemHeight, bmp, 0, 0);
-    if (arrow.right > arrow.left)
-        KeepMenuItemPart({R.left + ael + arrow.left, R.top + arrow.top, R.left + ael + arrow.right, R.top + arrow.bottom});
+    if (platformArrow.right > platformArrow.left)
+        KeepMenuItemPart({R.left + ael + platformArrow.left, R.top + platformArrow.top,
+                          R.left + ael + platformArrow.right, R.top + platformArrow.bottom});
 }
 
 void TqSkinableMenus::DrawDivider(TCanvas* ACanvas, const TRect& R, TPoint Place)
@@ -1177,17 +1187,23 @@ void TqSkinableMenus::DrawMainMenuItem(TMenuItem* Item, TCanvas* ACanvas, const 
         CopyFromBitmap(bmp->Canvas()->Handle(), 0, 0, w, h, cache, place.x, place.y);
     int pictureWidth = 0;
     const TMenu* menu = Item->GetParentMenu();
+    // A right-to-left menu has the picture 3 pixels from the item's right
+    // edge, and the text's room ends before it.
+    const bool rightToLeft = menu != nullptr && menu->IsRightToLeft();
+    const auto pictureLeft = [&](int Width) { return rightToLeft ? w - Width - 3 : 3; };
     if (Item->HasBitmap()) {
         pictureWidth = Item->Bitmap()->Width();
-        bmp->Canvas()->Draw(3, (h - Item->Bitmap()->Height()) / 2, Item->Bitmap());
+        bmp->Canvas()->Draw(pictureLeft(pictureWidth), (h - Item->Bitmap()->Height()) / 2, Item->Bitmap());
     } else if (menu != nullptr && menu->Images != nullptr && Item->ImageIndex >= 0) {
         pictureWidth = menu->Images->Width();
-        menu->Images->Draw(bmp->Canvas(), 3, (h - menu->Images->Height()) / 2, Item->ImageIndex, Item->Enabled);
+        menu->Images->Draw(bmp->Canvas(), pictureLeft(pictureWidth), (h - menu->Images->Height()) / 2,
+                           Item->ImageIndex, Item->Enabled);
     }
     TCanvas* canvas = bmp->Canvas();
     ChooseMenuFont(canvas, Item);
     canvas->Font()->SetStyle((State & odDefault) != 0 ? TFontStyles{TFontStyle::fsBold} : TFontStyles{});
-    TRect textRect{Margin + pictureWidth, 0, w - Margin, h};
+    const TRect textRect = rightToLeft ? TRect{Margin, 0, w - Margin - pictureWidth, h}
+                                       : TRect{Margin + pictureWidth, 0, w - Margin, h};
     UINT flags = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_EXPANDTABS;
     if ((State & odNoAccel) != 0)
         flags |= DT_HIDEPREFIX;

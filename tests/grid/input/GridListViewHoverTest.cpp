@@ -92,4 +92,48 @@ TEST_F(GridListViewHover, HeaderUnderThePointerIsHotUntilItLeaves)
     EXPECT_EQ(Headers(Cells), (V{Normal, Normal, Normal})) << "after leaving";
 }
 
+// Wine's own theme, active in the test prefix as in ./run's (the light
+// theme), draws the header part's hot state in a look of its own: the list
+// view look's header under the pointer changes, the others stay.
+class GridListViewHoverUnderWinesTheme : public GridMouseFixture<> {
+protected:
+    void SetUp() override
+    {
+        MakeGrid(600, 360, 500, 300, 6, 6, 70);
+        G->SetLook(glListView);
+        SetCursorPos(2, 2);
+        ShowForm();
+        ASSERT_TRUE(ThemesAvailable()) << "Wine's theme is not active in this prefix";
+        ASSERT_TRUE(G->Themed());
+    }
+    // The pixels of the cells' rectangles, as on screen, one list each.
+    std::vector<std::vector<COLORREF>> Pixels(const std::vector<TGridCoord>& Cells)
+    {
+        auto B = gui::CaptureControl(G);
+        std::vector<std::vector<COLORREF>> Out;
+        for (const TGridCoord& C : Cells) {
+            const TRect R = G->CellRect(C.X, C.Y);
+            std::vector<COLORREF> Cell;
+            for (int y = R.top + 2; y < R.bottom - 2; ++y)
+                for (int x = R.left + 2; x < R.right - 2; ++x)
+                    Cell.push_back(gui::PixelAt(B.get(), x, y));
+            Out.push_back(std::move(Cell));
+        }
+        return Out;
+    }
+};
+
+TEST_F(GridListViewHoverUnderWinesTheme, HeaderUnderThePointerChangesItsLook)
+{
+    const std::vector<TGridCoord> Cells{{2, 0}, {4, 0}};
+    const auto Before = Pixels(Cells);
+    Post(WM_MOUSEMOVE, 0, Middle(2, 0));
+    const auto Over = Pixels(Cells);
+    gui::SaveScreenshot(Form, Application->ExePath() + "listview-wine-theme-hot-header.png");
+    EXPECT_NE(Before[0], Over[0]) << "the header under the pointer looks as before";
+    EXPECT_EQ(Before[1], Over[1]) << "another header changed";
+    Post(WM_MOUSEMOVE, 0, Middle(3, 3));
+    EXPECT_EQ(Before, Pixels(Cells)) << "the pointer over a normal cell";
+}
+
 } // namespace

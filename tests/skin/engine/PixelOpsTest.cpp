@@ -237,6 +237,9 @@ TEST(SkinRecolourModel, EveryColourOfTheSkin)
         s.GradientArray = {TqGradient{clRed, clRed, 100, 0}};
         s.HotGradientArray = {TqGradient{clRed, clRed, 100, 0}};
         m->Sections.push_back(s);
+        // Two sections sharing the first one's bands, as inherited bands are.
+        m->Sections.push_back(s);
+        m->Sections.push_back(s);
         m->Header.Shadow1Color = clRed;
         m->Header.BorderColor = clRed;
         return m;
@@ -268,7 +271,19 @@ TEST(SkinRecolourModel, EveryColourOfTheSkin)
             EXPECT_EQ(c.Red, v);
         for (TColor v : {s.TCLeft, s.TCRight, s.TCBottom, s.HotTCLeft, s.HotTCTop, s.HotTCRight})
             EXPECT_EQ(-1, v);
+        // Shared bands are changed once (red turned twice would not be
+        // c.Red for a hue shift) and stay shared.
+        for (std::size_t i = 1; i < m->Sections.size(); ++i) {
+            EXPECT_EQ(s.GradientArray.Shared(), m->Sections[i].GradientArray.Shared()) << "section " << i;
+            EXPECT_EQ(s.HotGradientArray.Shared(), m->Sections[i].HotGradientArray.Shared()) << "section " << i;
+        }
     }
+    // The model the bands came from keeps its own colours.
+    auto original = model();
+    const TqGradArray before = original->Sections[0].GradientArray;
+    ApplyHueOffset(*original, 120);
+    EXPECT_EQ(clRed, static_cast<TColor>(before[0].Color1));
+    EXPECT_NE(before.Shared(), original->Sections[1].GradientArray.Shared());
 }
 
 TEST(SkinPaintRoutines, MixColorsAndLayout)

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <iterator>
 
+#include "../../support/TempDir.h"
 #include "../support/ShippedSkins.h"
 #include "framework/MemIniFile.h"
 #include "framework/Stream.h"
@@ -141,6 +144,82 @@ TEST(ShippedSkins, CloseButtonsShowWellAboveTheFrameRulesLeast)
             std::printf("%s %s close button: %.3f of its pixels shown on an active title, %.3f on an inactive one\n",
                         name.c_str(), small ? "small" : "big", cover, skin.CloseButtonCoverOver(button, 0));
             EXPECT_GE(cover, 2 * TqSkinModel::MinCloseButtonCover) << (small ? "small" : "big");
+        }
+    }
+}
+
+// A shipped skin whose close buttons are recoloured, every pixel of their
+// normal state but the transparent colour, to a colour of the active
+// title's gradient (in the rows beside the buttons) is refused: the rule
+// reads the title's gradient as well as its pictures. The same buttons in a
+// colour far from the title's load.
+TEST(ShippedSkins, CloseButtonsInTheTitlesGradientColoursAreRefused)
+{
+    const struct {
+        const char* Skin;
+        TColor Colour;   // red in the low byte, as TColor
+        bool Loads;
+    } cases[] = {
+        {"Clearwater", 0xB2703B, false},   // #3b70b2
+        {"Heather", 0xAA477E, false},      // #7e47aa
+        {"Clearwater", 0x0000FF, true},    // red
+        {"Heather", 0x00FF00, true},       // green
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Skin) + (c.Loads ? " in a colour far from its title" : " in its title's gradient"));
+        TqSkinManager shipped(nullptr);
+        shipped.SetSkinDirectory(SkinsFolder());
+        shipped.SetSkinName(c.Skin);
+        ASSERT_TRUE(shipped.SkinData().Loaded);
+        const TqSkinModel& model = shipped.Skin();
+        testfs::TempDir dir("closebuttoncolour");
+        const std::filesystem::path from(StrToWide(SkinsFolder() + "\\" + c.Skin));
+        std::filesystem::create_directories(dir / "R");
+        for (const auto& file : std::filesystem::directory_iterator(from))
+            std::filesystem::copy_file(file.path(), dir / "R" / file.path().filename());
+        // The master bitmap: 24 bits, rows bottom-up.
+        std::string master = testfs::ReadBytes(dir / "R" / "MASTER.BMP");
+        ASSERT_GT(master.size(), 54u);
+        std::uint32_t offset = 0;
+        std::int32_t width = 0, height = 0;
+        std::memcpy(&offset, master.data() + 10, 4);
+        std::memcpy(&width, master.data() + 18, 4);
+        std::memcpy(&height, master.data() + 22, 4);
+        ASSERT_EQ(24, master[28]);
+        ASSERT_GT(height, 0);
+        const std::size_t rowBytes = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
+        int recoloured = 0;
+        for (const bool small : {false, true}) {
+            const int button = model.CloseButtonMask(model.FindSectionIndex("FORM"), small);
+            ASSERT_TRUE(model.IsDrawableMask(button));
+            const TqMaskData& m = model.Masks[static_cast<std::size_t>(button)];
+            ASSERT_FALSE(m.Bmp) << "a close button of a picture of its own";
+            for (int y = m.R.top; y < m.R.top + TqSkinModel::ButtonFrameHeight(m); ++y)
+                for (int x = m.R.left; x < m.R.left + TqSkinModel::ButtonFrameWidth(m); ++x) {
+                    char* p = master.data() + offset + static_cast<std::size_t>(height - 1 - y) * rowBytes + 3 * x;
+                    if (static_cast<Byte>(p[0]) == 0xFF && p[1] == 0 && static_cast<Byte>(p[2]) == 0xFF)
+                        continue;   // the transparent colour
+                    p[0] = static_cast<char>((c.Colour >> 16) & 0xFF);
+                    p[1] = static_cast<char>((c.Colour >> 8) & 0xFF);
+                    p[2] = static_cast<char>(c.Colour & 0xFF);
+                    ++recoloured;
+                }
+        }
+        ASSERT_GT(recoloured, 100);
+        testfs::WriteBytes(dir / "R" / "MASTER.BMP", master);
+        TqSkinManager m(nullptr);
+        m.SetSkinDirectory(testfs::PathStr(dir.Path()));
+        String refusal;
+        try {
+            m.SetSkinName("R");
+        } catch (const Exception& e) {
+            refusal = e.Message;
+        }
+        if (c.Loads) {
+            EXPECT_EQ("", refusal);
+            EXPECT_TRUE(m.SkinData().Loaded);
+        } else {
+            EXPECT_NE(String::npos, refusal.find("a close button that can be seen")) << refusal;
         }
     }
 }

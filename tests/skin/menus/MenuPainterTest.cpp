@@ -600,6 +600,17 @@ TEST(MenuPainter, CaptionStartingWithBackspaceIsRightAligned)
     EXPECT_NEAR(shift, right - plainRight, 1);
 }
 
+// A 16 x 16 picture of one colour for an item.
+void GivePicture(TMenuItem* Item, COLORREF Colour)
+{
+    TBitmap* glyph = Item->Bitmap();
+    glyph->SetSize(16, 16);
+    const HBRUSH brush = CreateSolidBrush(Colour);
+    const RECT all{0, 0, 16, 16};
+    FillRect(glyph->Canvas()->Handle(), &all, brush);
+    DeleteObject(brush);
+}
+
 // A right-to-left menu mirrors its items: the picture stands as far from the
 // right edge as it stands from the left one otherwise, the caption ends where
 // the picture's room begins, and the shortcut stands 6 pixels from the left
@@ -633,14 +644,8 @@ TEST(MenuPainter, RightToLeftItemsAreMirrored)
             };
             TMenuItem* item = f.Add(f.Popup->Items(), Caption);
             item->ShortCut = Key;
-            if (Picture) {
-                TBitmap* glyph = item->Bitmap();
-                glyph->SetSize(16, 16);
-                const HBRUSH brush = CreateSolidBrush(pictureColour);
-                const RECT all{0, 0, 16, 16};
-                FillRect(glyph->Canvas()->Handle(), &all, brush);
-                DeleteObject(brush);
-            }
+            if (Picture)
+                GivePicture(item, pictureColour);
             ReleaseMenuBackground();
             TBitmap b(ItemW, ItemH + 6, TPixelFormat::pf24bit);
             TBitmap measure(1, 1);
@@ -687,6 +692,178 @@ TEST(MenuPainter, RightToLeftItemsAreMirrored)
                     EXPECT_GE(key.TextRight, ItemW - 8 - ink) << "shortcut";
                 }
             }
+    }
+}
+
+// How many pixels of exactly Colour each column of R in B holds, from R's
+// left edge on; and the first and last column holding any (-1: none).
+struct TColumns {
+    std::vector<int> Count;
+    int First = -1, Last = -1;
+};
+TColumns ColumnsOf(TBitmap* B, const RECT& R, COLORREF Colour)
+{
+    TColumns c;
+    for (int x = R.left; x < R.right; ++x) {
+        const int n = gui::CountPixelsOf(B, {x, R.top, x + 1, R.bottom}, Colour);
+        c.Count.push_back(n);
+        if (n > 0) {
+            if (c.First < 0)
+                c.First = x - R.left;
+            c.Last = x - R.left;
+        }
+    }
+    return c;
+}
+
+// Menu read in the direction given, and an item of it with a sub-menu and
+// a 16 x 16 picture of Colour.
+TMenuItem* AddPicturedSubMenu(TMenuForm& F, TMenu* Menu, bool RightToLeft, const String& Caption, COLORREF Colour)
+{
+    Menu->SetBiDiMode(RightToLeft ? bdRightToLeft : bdLeftToRight);
+    TMenuItem* item = F.Add(Menu->Items(), Caption);
+    F.Add(item, "Inside");
+    GivePicture(item, Colour);
+    return item;
+}
+
+// A menu bar's pictured item on the screen: its picture 3 pixels in from
+// the item's left edge, or in a right-to-left menu from its right edge, and
+// the caption beside it, not over it.
+TEST(MenuPainter, MenuBarPictureStandsAtTheItemsReadingStart)
+{
+    constexpr COLORREF pictureColour = RGB(200, 30, 170);
+    auto m = ShippedMenuManager("Clearwater");
+    const TColor font = m->Skin().Sections[static_cast<std::size_t>(m->FindSectionIndex("MENULINE"))].FontColor;
+    TBitmap frame(600, 60, TPixelFormat::pf24bit);
+    frame.Canvas()->Brush()->SetColor(static_cast<TColor>(RGB(0x20, 0xA0, 0x40)));
+    frame.Canvas()->FillRect({0, 0, 600, 60});
+    MenuBarCacheLookup = [&](TCustomForm*, TBitmap*& Cache, TPoint& Offset) {
+        Cache = &frame;
+        Offset = {0, 20};
+        return true;
+    };
+    for (const bool rtl : {false, true}) {
+        SCOPED_TRACE(rtl ? "right to left" : "left to right");
+        TqSkinableMenus painter(m.get());
+        TMenuForm f;
+        AddPicturedSubMenu(f, f.Bar, rtl, "File with a picture", pictureColour);
+        f.Form->SetMenu(f.Bar);
+        f.Form->Show();
+        gui::Settle();
+        painter.UpdateActive();
+        DrawMenuBar(f.Form->Handle());
+        RedrawWindow(f.Form->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+        gui::Settle();
+        RECT wr, item;
+        GetWindowRect(f.Form->Handle(), &wr);
+        ASSERT_TRUE(GetMenuItemRect(f.Form->Handle(), GetMenu(f.Form->Handle()), 0, &item));
+        OffsetRect(&item, -wr.left, -wr.top);
+        const auto shot = gui::CaptureFrame(f.Form->Handle());
+        gui::SaveScreenshot(f.Form->Handle(),
+                            WinPath(ScreenshotDir() + "/menu-bar-" + (rtl ? "rtl" : "ltr") + "-Clearwater.png"));
+        const TColumns picture = ColumnsOf(shot.get(), item, pictureColour);
+        const int width = item.right - item.left;
+        ASSERT_GE(picture.First, 0) << "no picture drawn in the item";
+        EXPECT_EQ(rtl ? width - 3 - 16 : 3, picture.First);
+        EXPECT_EQ(rtl ? width - 3 - 1 : 3 + 15, picture.Last);
+        EXPECT_EQ(16 * 16, gui::CountPixelsOf(shot.get(), {item.left, item.top, item.right, item.bottom}, pictureColour))
+            << "the picture is not whole";
+        const TColumns caption = ColumnsOf(shot.get(), item, static_cast<COLORREF>(ColorToRGB(font)));
+        ASSERT_GE(caption.First, 0) << "no caption drawn";
+        if (rtl)
+            EXPECT_LT(caption.Last, picture.First) << "the caption reaches the picture";
+        else
+            EXPECT_GT(caption.First, picture.Last) << "the caption reaches the picture";
+        painter.SetActive(false);
+        f.Form->SetMenu(nullptr);
+    }
+    MenuBarCacheLookup = nullptr;
+}
+
+// A real popup, read from its window: a pictured item with a sub-menu has
+// its sub-menu arrow at the side opposite its picture (the right, or in a
+// right-to-left menu the left, pointing left), and the check mark of a
+// checked item stands at the left in both.
+TEST(MenuPainter, PopupSubMenuArrowStandsOppositeThePicture)
+{
+    constexpr COLORREF pictureColour = RGB(12, 200, 34);
+    auto m = ShippedMenuManager("Clearwater");
+    const auto& section = m->Skin().Sections[static_cast<std::size_t>(m->FindSectionIndex("MENUITEM"))];
+    const auto font = static_cast<COLORREF>(ColorToRGB(section.FontColor));
+    SetCursorPos(1000, 900);   // no item under the mouse
+    int arrowGap = -1;         // from the left-to-right popup
+    for (const bool rtl : {false, true}) {
+        SCOPED_TRACE(rtl ? "right to left" : "left to right");
+        TqSkinableMenus painter(m.get());
+        TMenuForm f;
+        AddPicturedSubMenu(f, f.Popup, rtl, "M", pictureColour);
+        f.Add(f.Popup->Items(), "Same")->Checked = true;
+        f.Add(f.Popup->Items(), "Same");
+        f.Add(f.Popup->Items(), "A caption that makes the popup wide");
+        f.Form->Show();
+        gui::Settle();
+        painter.UpdateActive();
+        std::unique_ptr<TBitmap> shot;
+        RECT rows[3]{};
+        menutest::WithOpenPopup(f.Popup, 140, 140, [&](HWND Menu) {
+            if (Menu == nullptr)
+                return;
+            shot = gui::CaptureFrame(Menu);
+            gui::SaveScreenshot(Menu, WinPath(ScreenshotDir() + "/menu-popup-" + (rtl ? "rtl" : "ltr") +
+                                              "-submenu-Clearwater.png"));
+            RECT wr;
+            GetWindowRect(Menu, &wr);
+            auto* menu = reinterpret_cast<HMENU>(SendMessageW(Menu, MN_GETHMENU, 0, 0));
+            for (UINT i = 0; i < 3; ++i) {
+                GetMenuItemRect(Menu, menu, i, &rows[i]);
+                OffsetRect(&rows[i], -wr.left, -wr.top);
+            }
+        });
+        gui::Settle();
+        painter.SetActive(false);
+        ASSERT_TRUE(shot) << "no popup window seen";
+        const RECT& item = rows[0];
+        const int width = item.right - item.left;
+        const TColumns picture = ColumnsOf(shot.get(), item, pictureColour);
+        ASSERT_GE(picture.First, 0) << "no picture drawn";
+        EXPECT_EQ(16 * 16, gui::CountPixelsOf(shot.get(), {item.left, item.top, item.right, item.bottom}, pictureColour))
+            << "the picture is not whole";
+        // The arrow: the item's pixels of the caption's colour within 20
+        // pixels of the side away from the picture (the caption "M" stands
+        // beside the picture's room, farther in).
+        const RECT arrowSide = rtl ? RECT{item.left, item.top, item.left + 20, item.bottom}
+                                   : RECT{item.right - 20, item.top, item.right, item.bottom};
+        const RECT pictureSide = rtl ? RECT{item.right - 20, item.top, item.right, item.bottom}
+                                     : RECT{item.left, item.top, item.left + 20, item.bottom};
+        const TColumns arrow = ColumnsOf(shot.get(), arrowSide, font);
+        ASSERT_GE(arrow.First, 0) << "no arrow at the side away from the picture";
+        EXPECT_EQ(0, gui::CountPixelsOf(shot.get(), {pictureSide.left, pictureSide.top, pictureSide.right,
+                                                     pictureSide.bottom}, font))
+            << "arrow pixels at the picture's side";
+        // As far from the left edge as from the right one otherwise.
+        const int gap = rtl ? arrow.First : 20 - 1 - arrow.Last;
+        if (!rtl)
+            arrowGap = gap;
+        EXPECT_LE(gap, 3) << "the arrow stands away from the edge";
+        EXPECT_EQ(arrowGap, gap) << "the arrow's distance from the edge";
+        // Its base is its tallest column: at the left for an arrow pointing
+        // right, at the right for one pointing left.
+        const auto base = std::max_element(arrow.Count.begin(), arrow.Count.end()) - arrow.Count.begin();
+        EXPECT_EQ(rtl ? arrow.Last : arrow.First, base) << "the arrow points the wrong way";
+        // The check mark: where the checked item differs from its twin.
+        const int rowHeight = rows[1].bottom - rows[1].top;
+        int left = width, right = -1;
+        for (int y = 0; y < rowHeight; ++y)
+            for (int x = 0; x < width; ++x)
+                if (gui::PixelAt(shot.get(), rows[1].left + x, rows[1].top + y) !=
+                    gui::PixelAt(shot.get(), rows[2].left + x, rows[2].top + y)) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        ASSERT_GE(right, 0) << "the checked item looks unchecked";
+        EXPECT_GE(left, painter.Margin) << "check mark";
+        EXPECT_LT(right, 16 + 2 * painter.Margin) << "the check mark is not at the left";
     }
 }
 

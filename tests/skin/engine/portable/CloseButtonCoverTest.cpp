@@ -86,6 +86,7 @@ const char* const PlainLowBand = "#(0,0,48,48)(1,1,4)";   // a band of 4 rows
 const char* const Striped = "#(48,0,96,48)(1,1)";
 const char* const TwoStates = "#(96,0,192,48)(2,1)";
 const char* const NotDrawn = "#(192,0,240,48)(1,1)";
+const char* const Grey = "4210752";   // 0x404040
 
 }   // namespace
 
@@ -130,9 +131,11 @@ TEST(CloseButtonCover, ACloseButtonInTheTitlesColoursCannotBeSeen)
         const std::string bar = c.Bar ? "TITLEBAR=#(240,0,288,48)(2,1)\n" : "";
         for (const bool throughTitle : {false, true}) {
             SCOPED_TRACE(throughTitle ? "the title through FORMTITLE" : "the title through FORM");
-            const std::string frame = throughTitle
-                                          ? "[FORM]\nCOLOR=0\n" + bar + "[FORMTITLE]\nBORDERSMASK=" + c.Title + "\n"
-                                          : "[FORM]\nBORDERSMASK=" + std::string(c.Title) + "\n" + bar;
+            // The title's own background in a grey no button has.
+            const std::string frame = throughTitle ? "[FORM]\nCOLOR=0\n" + bar + "[FORMTITLE]\nHOTCOLOR=" + Grey +
+                                                         "\nBORDERSMASK=" + c.Title + "\n"
+                                                   : "[FORM]\nHOTCOLOR=" + std::string(Grey) +
+                                                         "\nBORDERSMASK=" + c.Title + "\n" + bar;
             TqSkinModel m;
             folder.Read("[GLOBALINFO]\nMASTERBITMAP=MASTER.BMP\nBICONCLOSE" + button + frame, m);
             EXPECT_DOUBLE_EQ(c.Cover, m.CloseButtonCover(m.FindMaskIndexExact("GLOBALINFO", "BICONCLOSE")));
@@ -141,6 +144,60 @@ TEST(CloseButtonCover, ACloseButtonInTheTitlesColoursCannotBeSeen)
             EXPECT_EQ(shows, m.CanDrawFrame(missing, true, true)) << missing;
             EXPECT_EQ(shows ? "" : "a close button that can be seen", missing);
         }
+    }
+}
+
+// The title's own background behind the button: FORMTITLE's colour or
+// gradient (FORM's without FORMTITLE) in the active form's state, wherever
+// the frame's title band does not cover the button's rows with drawn
+// pixels. Whichever of a gradient's colours a title of some size puts behind
+// the button counts. A see-through title is judged by its pictures alone.
+TEST(CloseButtonCover, ACloseButtonInTheTitlesBackgroundCannotBeSeen)
+{
+    skintest::TSkinFolder folder;
+    folder.Add("MASTER.BMP", skintest::MakeBmp(ButtonsLeft + 10 * 16, 48, MasterPixel));
+    const std::string title = std::to_string(TitleColour);
+    const std::string lighter = std::to_string(TitleColour + 0x303030);   // button 4's colour
+    const struct {
+        const char* Case;
+        std::string Section;   // the title's section with its lines
+        const char* Band;
+        int Button;
+        double Cover;
+    } cases[] = {
+        {"the active title's colour", "[FORMTITLE]\nHOTCOLOR=" + title, PlainLowBand, 0, 0},
+        {"the inactive title's colour", "[FORMTITLE]\nCOLOR=" + title + "\nHOTCOLOR=" + Grey, PlainLowBand, 0, 1},
+        {"the first colour of the active title's gradient",
+         "[FORMTITLE]\nHOTCOLOR=" + std::string(Grey) + "\nHOTGRADIENTPERCENT=100\nHOTGRADIENTDATA=" + title +
+             ";16777215;100;0;0",
+         PlainLowBand, 0, 0},
+        {"half-way along a gradient from left to right whose ends are far from it",
+         "[FORMTITLE]\nHOTCOLOR=" + std::string(Grey) +
+             "\nHOTGRADIENTPERCENT=100\nHOTGRADIENTDATA=1065088;5275840;100;1;0",
+         PlainLowBand, 0, 0},
+        {"the title's colour under a gradient that paints over it",
+         "[FORMTITLE]\nHOTCOLOR=" + title + "\nHOTGRADIENTPERCENT=100\nHOTGRADIENTDATA=" + Grey + ";" + Grey +
+             ";100;0;0",
+         PlainLowBand, 0, 1},
+        {"a see-through title", "[FORMTITLE]\nHOTCOLOR=" + title + "\nHOTTRANSPARENCY=100", PlainLowBand, 0, 1},
+        {"FORM's colour without FORMTITLE", "[FORM]\nHOTCOLOR=" + title, PlainLowBand, 0, 0},
+        {"a band as high as the button: only beside the row below it", "[FORMTITLE]\nHOTCOLOR=" + lighter, Plain, 4,
+         7.0 / 8},
+        {"a band its mask does not draw", "[FORMTITLE]\nHOTCOLOR=" + lighter, NotDrawn, 4, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        const int left = ButtonsLeft + 16 * c.Button;
+        const std::string button = "=#(" + std::to_string(left) + ",0," + std::to_string(left + 16) + ",16)(1,1)\n";
+        // The band is the frame's of the section named.
+        const bool own = c.Section.rfind("[FORM]", 0) == 0;
+        const std::string frame = own ? c.Section + "\nBORDERSMASK=" + c.Band + "\n"
+                                      : "[FORM]\nCOLOR=0\n" + c.Section + "\nBORDERSMASK=" + c.Band + "\n";
+        TqSkinModel m;
+        folder.Read("[GLOBALINFO]\nMASTERBITMAP=MASTER.BMP\nBICONCLOSE" + button + frame, m);
+        EXPECT_DOUBLE_EQ(c.Cover, m.CloseButtonCover(m.FindMaskIndexExact("GLOBALINFO", "BICONCLOSE")));
+        String missing;
+        EXPECT_EQ(c.Cover > 0, m.CanDrawFrame(missing, true, true)) << missing;
     }
 }
 

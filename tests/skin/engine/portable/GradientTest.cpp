@@ -29,7 +29,7 @@ TEST(SkinGradient, Parse)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Text);
-        TqGradArray bands(3);   // replaced, not added to
+        TqGradArray bands{TqGradient{}, TqGradient{}, TqGradient{}};   // replaced, not added to
         ParseGradientData(c.Text, bands);
         ASSERT_EQ(c.Bands.size(), bands.size());
         for (std::size_t i = 0; i < bands.size(); ++i) {
@@ -50,6 +50,10 @@ TEST(SkinGradient, Parse)
     TqGradArray bands;
     EXPECT_THROW(ParseGradientData("1;x;3;0;0", bands), EConvertError);
     EXPECT_THROW(ParseGradientData("1;99999999999;3;0;0", bands), EConvertError);
+    // The bands before the group with the bad field are kept.
+    EXPECT_THROW(ParseGradientData("1;2;3;0;0;4;x;6;0;0", bands), EConvertError);
+    ASSERT_EQ(1u, bands.size());
+    EXPECT_EQ(2, bands[0].Color2);
 }
 
 TEST(SkinGradient, TopToBottom)

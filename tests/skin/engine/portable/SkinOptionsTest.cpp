@@ -185,6 +185,10 @@ TEST(SkinOptions, SectionValues)
     EXPECT_TRUE(drag.ShadowEnabled);
     EXPECT_EQ(cbNone, drag.Bevel);         // 9 has no meaning
     EXPECT_EQ("1;2;3;1;0", drag.HotGradientData);
+    // Inherited bands are the parent's, parsed once and shared.
+    EXPECT_EQ(button.HotGradientArray.Shared(), drag.HotGradientArray.Shared());
+    EXPECT_EQ(button.HotGradientArray.Shared(), Section(m, "GRANDCHILD").HotGradientArray.Shared());
+    EXPECT_EQ(&button.HotGradientData.Str(), &drag.HotGradientData.Str());
 
     const TqGeneralData& grand = Section(m, "GRANDCHILD");
     EXPECT_EQ(0x00FF00, grand.Color);      // not a number: inherited through two parents
@@ -492,8 +496,11 @@ TEST(SkinOptions, FolderPicturesAreReadOnceAndWithinTheByteAllowance)
     } cases[] = {
         {"both files within the allowance", "[S]\nA=!Z.BMP!3!1!0\nB=!Y.BMP!3!1!0\nC=.\\Z.BMP\n", two, nullptr},
         {"one byte short", "[S]\nA=!Z.BMP!3!1!0\nB=!Y.BMP!3!1!0\n", two - 1, "EReadError"},
-        {"a picture 0 pixels wide", "[S]\nA=!W0.BMP!3!1!0\n", MaxFolderPictureBytes, "EInvalidGraphic"},
-        {"a picture 0 pixels high", "[S]\nA=!H0.BMP!3!1!0\n", MaxFolderPictureBytes, "EInvalidGraphic"},
+        // A picture without pixels adds no entry; the load goes on.
+        {"a picture 0 pixels wide", "[S]\nA=!W0.BMP!3!1!0\nB=W0.BMP\nC=!Z.BMP!3!1!0\n", MaxFolderPictureBytes,
+         nullptr},
+        {"a picture 0 pixels high", "[S]\nA=!H0.BMP!3!1!0\nB=H0.BMP\nC=!Z.BMP!3!1!0\n", MaxFolderPictureBytes,
+         nullptr},
     };
     std::string w0 = z;
     w0.replace(18, 4, std::string(4, '\0'));
@@ -518,6 +525,15 @@ TEST(SkinOptions, FolderPicturesAreReadOnceAndWithinTheByteAllowance)
             raised = "EInvalidGraphic";
         }
         EXPECT_EQ(c.Refusal != nullptr ? c.Refusal : "nothing", raised);
+        if (c.Refusal == nullptr) {
+            for (const TqMaskData& k : model.Masks) {
+                EXPECT_GT(k.Bmp ? k.Bmp->Width() : RectWidth(k.R), 0) << k.PropertyName << " has no pixels";
+            }
+        }
+        if (std::string(c.Case).find("0 pixels") != std::string::npos) {
+            ASSERT_EQ(1u, model.Masks.size()) << "only the picture with pixels";
+            EXPECT_EQ("C", model.Masks[0].PropertyName);
+        }
     }
 }
 

@@ -129,6 +129,7 @@ TEST(SkinPack, DamagedContainers)
         const char* Name;
         String Bytes;
         bool Inflate;   // EZDecompressionError, else EReadError
+        const char* Says = nullptr;   // a part of the message, where one is checked
     };
     String flipped = whole;
     flipped[whole.find("M.BMP") + 5 + 4 + 10] ^= 0x55;   // inside the picture's deflate data
@@ -151,21 +152,33 @@ TEST(SkinPack, DamagedContainers)
     const Bad cases[] = {
         {"damaged deflate data", flipped, true},
         {"a preset dictionary", dictionary, true},
-        {"fewer bytes than U", PackEntries({{"A.BMP", "abc", 4}}), false},
+        {"fewer bytes than U", PackEntries({{"A.BMP", "abc", 4}}), false, "fewer bytes than its size"},
         {"more bytes than U", PackEntries({{"A.BMP", "abcd", 3}, {"B.BMP", "b"}}), true},
-        {"U beyond the cap", PackEntries({{"A.BMP", "a", Int64(MaxPackedEntrySize) + 1}}), false},
-        {"U far beyond what the data can hold", PackEntries({{"A.BMP", "a", 50 << 20}}), false},
-        {"a negative U", PackEntries({{"A.BMP", "a", 0xFFFFFFFF}}), false},
+        {"U beyond the cap", PackEntries({{"A.BMP", "a", Int64(MaxPackedEntrySize) + 1}}), false,
+         "an entry is larger than 32 MiB"},
+        {"U at the cap, far beyond what the data can hold", PackEntries({{"A.BMP", "a", MaxPackedEntrySize}}), false,
+         "ends inside an entry's data"},
+        {"U far beyond the cap", PackEntries({{"A.BMP", "a", 50 << 20}}), false, "an entry is larger than 32 MiB"},
+        {"U of 4 GiB - 1 (negative as a signed size)", PackEntries({{"A.BMP", "a", 0xFFFFFFFF}}), false,
+         "an entry is larger than 32 MiB"},
         {"too many entries", count, false},
         {"a negative entry count", negative, false},
         {"a name beyond the cap", longName, false},
     };
     for (const Bad& c : cases) {
         SCOPED_TRACE(c.Name);
-        if (c.Inflate)
+        if (c.Inflate) {
             EXPECT_THROW(Unpack(c.Bytes, reader, source), EZDecompressionError);
-        else
-            EXPECT_THROW(Unpack(c.Bytes, reader, source), EReadError);
+            continue;
+        }
+        try {
+            Unpack(c.Bytes, reader, source);
+            ADD_FAILURE() << "not refused";
+        } catch (const EReadError& e) {
+            if (c.Says != nullptr) {
+                EXPECT_NE(e.Message.find(c.Says), String::npos) << e.Message;
+            }
+        }
     }
     try {
         Unpack(flipped, reader, source);

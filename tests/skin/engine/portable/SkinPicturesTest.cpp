@@ -57,15 +57,40 @@ TEST(SkinPictures, BitFields)
     EXPECT_THROW(Decode(BitFieldBmp(24, 0xFF0000, 0xFF00, 0xFF, 0), width), EInvalidGraphic);
 }
 
+// A bitmap of width or height 0 decodes to an empty bitmap, replacing
+// what the target held, and takes nothing from the allowance; a negative
+// width is no bitmap.
 TEST(SkinPictures, NoPixels)
 {
-    std::string bytes = BitFieldBmp(32, 0xFF0000, 0xFF00, 0xFF, 0);
-    bytes.replace(18, 4, std::string(4, '\0'));   // width 0
-    int width = -1;
-    // Refused: it would cost a load nothing from its allowance.
-    EXPECT_THROW(Decode(bytes, width), EInvalidGraphic);
-    TBitmap bmp;
-    EXPECT_THROW(DecodeJpeg(reinterpret_cast<const Byte*>(bytes.data()), bytes.size(), bmp), EInvalidGraphic);
+    const std::string whole = BitFieldBmp(32, 0xFF0000, 0xFF00, 0xFF, 0);
+    const struct {
+        const char* Case;
+        std::size_t At;        // the header field set
+        std::uint32_t Value;
+        bool Empty;            // else refused
+    } cases[] = {
+        {"width 0", 18, 0, true},
+        {"height 0", 22, 0, true},
+        {"negative width", 18, 0xFFFFFFFFu, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        std::string bytes = whole;
+        for (int i = 0; i < 4; ++i)
+            bytes[c.At + i] = static_cast<char>(c.Value >> (8 * i));
+        TBitmap bmp(3, 3, TPixelFormat::pf24bit);
+        Int64 left = 100;
+        if (c.Empty) {
+            DecodeBmp(reinterpret_cast<const Byte*>(bytes.data()), bytes.size(), bmp, &left);
+            EXPECT_TRUE(bmp.Empty());
+            EXPECT_EQ(0, bmp.Width());
+            EXPECT_EQ(100, left);
+        } else {
+            EXPECT_THROW(DecodeBmp(reinterpret_cast<const Byte*>(bytes.data()), bytes.size(), bmp, &left),
+                         EInvalidGraphic);
+        }
+        EXPECT_THROW(DecodeJpeg(reinterpret_cast<const Byte*>(bytes.data()), bytes.size(), bmp), EInvalidGraphic);
+    }
 }
 
 // A JPEG whose data ends before its frame is complete is no picture, though
