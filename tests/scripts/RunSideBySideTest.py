@@ -13,10 +13,15 @@ closed the same way and its ./run ends too.
 The pointer and keys are real (xdotool on the display); the windows are
 found and read through each run's own Wine session (window_list, run with
 the run's prefix), once the program's window is on the display and so its
-Wine server is up. ./run uses the trees built (BUILD_ROOT, SKIP_BUILD=1). A
-picture of both programs goes to the screenshots folder of the trees."""
+Wine server is up. ./run uses the trees built (SKIP_BUILD=1) from a folder
+of the test's own (BUILD_ROOT: links to the trees), so that its run folders
+and Wine prefixes are not those of a developer's ./run; the first run's
+prefix is a copy of the tests' prefix, as a developer's first ./run would
+make it anew. A picture of both programs goes to the screenshots folder of
+the trees."""
 import os
 import re
+import shutil
 import signal
 import subprocess
 import tempfile
@@ -90,7 +95,7 @@ class Run:
         self.program = program
         self.output_path = os.path.join(folder, program + ".out")
         env = {k: v for k, v in os.environ.items() if not k.startswith("WINE")}
-        env.update(DISPLAY=display, SKIP_BUILD="1", BUILD_ROOT=TREES)
+        env.update(DISPLAY=display, SKIP_BUILD="1", BUILD_ROOT=folder)
         with open(self.output_path, "wb") as out:
             self.process = subprocess.Popen([os.path.join(ROOT, "run"), program], cwd=ROOT, env=env, stdout=out,
                                             stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL,
@@ -163,7 +168,14 @@ def centre(row):
 
 class RunSideBySideTest(unittest.TestCase):
     def setUp(self):
-        self.folder = tempfile.mkdtemp(prefix="run-side-by-side-")
+        # Beside the trees: the prefix copies are hard links.
+        self.folder = tempfile.mkdtemp(prefix="run-side-by-side-", dir=TREES)
+        for tree in ("win", "host"):
+            os.symlink(os.path.join(TREES, tree), os.path.join(self.folder, tree))
+        tests_prefix = os.path.join(TREES, "wineprefix")
+        if os.path.exists(os.path.join(tests_prefix, ".initialised")):
+            subprocess.run(["bash", os.path.join(ROOT, "scripts", "clone-prefix.sh"), tests_prefix,
+                            os.path.join(self.folder, "wineprefix-run")], check=True, timeout=300)
         self.display = Display()
         self.runs = []
 
@@ -171,6 +183,7 @@ class RunSideBySideTest(unittest.TestCase):
         for run in self.runs:
             run.stop()
         self.display.close()
+        shutil.rmtree(self.folder, ignore_errors=True)
 
     def xdotool(self, *args):
         subprocess.run(["xdotool", *args], env=dict(os.environ, DISPLAY=self.display.name), check=True, timeout=30)
