@@ -197,6 +197,15 @@ class RunSideBySideTest(unittest.TestCase):
                               env=dict(os.environ, DISPLAY=self.display.name), capture_output=True, timeout=30)
         return done.returncode == 0 and done.stdout.strip()
 
+    def keys_to(self, title, keys):
+        """Keys typed once the window of that title has the display's focus."""
+        def focused():
+            done = subprocess.run(["xdotool", "getwindowfocus", "-f"], env=dict(os.environ, DISPLAY=self.display.name),
+                                  capture_output=True, text=True, timeout=30)
+            return done.returncode == 0 and done.stdout.strip() in (self.on_display(title) or b"").decode().split()
+        wait_until(focused, STEP_BOUND, f"the {title} window has the focus")
+        self.xdotool("key", keys)
+
     def main_window(self, run, title):
         def shown():
             if run.process.poll() is not None:
@@ -284,7 +293,7 @@ class RunSideBySideTest(unittest.TestCase):
 
         # Brimsel closed (its main window is the active one again): its run
         # ends, Vantrel's stays and still reads from its simulator.
-        self.xdotool("key", "alt+F4")
+        self.keys_to(BRIMSEL_TITLE, "alt+F4")
         self.ended(brimsel)
         self.assertIsNone(vantrel.process.poll(), f"Vantrel's ./run ended with Brimsel's:\n{vantrel.output()}")
         vantrel.sim("slot", "set", "0", "7", "0600A1B2C3D5")
@@ -298,7 +307,7 @@ class RunSideBySideTest(unittest.TestCase):
         # Vantrel closed the same way, made the active window by a click on
         # its status bar.
         self.click(centre(find(vantrel.windows(), "child", vantrel_main, "msctls_statusbar32")))
-        self.xdotool("key", "alt+F4")
+        self.keys_to(VANTREL_TITLE, "alt+F4")
         self.ended(vantrel)
 
 
