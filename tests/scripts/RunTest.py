@@ -1,14 +1,22 @@
 #!/usr/bin/env python3
-"""Two ./run side by side, as a user starts them from two terminals:
-`./run vantrel` and `./run brimsel`, started together on an X display of the
-test's own (without a window manager). Each program must reach a simulated
-extender of its own: Vantrel reads channel 0 (its status bar says the read
-is done, and its simulator served the directory and the stored record),
-Brimsel gets the parameters (its message box says so, and the port A rate
-stored in its simulator shows in its window); neither simulator hears the
-other program. Then Brimsel is closed by Alt+F4, its ./run ends, and
-Vantrel, still running, reads a record stored since; at last Vantrel is
-closed the same way and its ./run ends too.
+"""./run as a user starts it, on X displays of the test's own.
+
+Two ./run side by side, as a user starts them from two terminals:
+`./run vantrel` and `./run brimsel`, started together on a display without
+a window manager. Each program must reach a simulated extender of its own:
+Vantrel reads channel 0 (its status bar says the read is done, and its
+simulator served the directory and the stored record), Brimsel gets the
+parameters (its message box says so, and the port A rate stored in its
+simulator shows in its window); neither simulator hears the other program.
+Then Brimsel is closed by Alt+F4, its ./run ends, and Vantrel, still
+running, reads a record stored since; at last Vantrel is closed the same
+way and its ./run ends too.
+
+The display decides where the windows go: on a bare display the program's
+window is its own (override-redirect, a child of the root window, so that
+nothing waits for a window manager), under openbox the manager takes it
+(in a frame of the manager's, no larger than the window: no title bar of
+the manager's).
 
 The pointer and keys are real (xdotool on the display); the windows are
 found and read through each run's own Wine session (window_list, run with
@@ -17,8 +25,8 @@ Wine server is up. ./run uses the trees built (SKIP_BUILD=1) from a folder
 of the test's own (BUILD_ROOT: links to the trees), so that its run folders
 and Wine prefixes are not those of a developer's ./run; the first run's
 prefix is a copy of the tests' prefix, as a developer's first ./run would
-make it anew. A picture of both programs goes to the screenshots folder of
-the trees."""
+make it anew. A picture of both programs side by side goes to the
+screenshots folder of the trees."""
 import os
 import re
 import shutil
@@ -63,9 +71,11 @@ def wait_until(check, bound, what):
 
 
 class Display:
-    """An Xvfb display of the test's own, on a number no X server has."""
+    """An Xvfb display of the test's own, on a number no X server has, with
+    openbox on it when asked for."""
 
-    def __init__(self):
+    def __init__(self, window_manager=False):
+        self.manager = None
         number = 300 + os.getpid() % 200
         while True:
             while os.path.exists(f"/tmp/.X11-unix/X{number}") or os.path.exists(f"/tmp/.X{number}-lock"):
@@ -79,13 +89,22 @@ class Display:
                 said = ready.readline().strip()
             if said:
                 self.name = f":{number}"
-                return
+                break
             self.process.wait(timeout=30)
             number += 1
+        if window_manager:
+            env = dict(os.environ, DISPLAY=self.name)
+            self.manager = subprocess.Popen(["openbox", "--sm-disable"], env=env, stdout=subprocess.DEVNULL,
+                                            stderr=subprocess.DEVNULL)
+            wait_until(lambda: "window id" in subprocess.run(
+                ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env, capture_output=True, text=True,
+                timeout=30).stdout, STEP_BOUND, "openbox names itself on the root window")
 
     def close(self):
-        self.process.terminate()
-        self.process.wait(timeout=30)
+        for process in (self.manager, self.process):
+            if process:
+                process.terminate()
+                process.wait(timeout=30)
 
 
 class Run:
@@ -166,23 +185,24 @@ def centre(row):
     return row[3] + row[5] // 2, row[4] + row[6] // 2
 
 
-class RunSideBySideTest(unittest.TestCase):
+class RunTest(unittest.TestCase):
     def setUp(self):
         # Beside the trees: the prefix copies are hard links.
-        self.folder = tempfile.mkdtemp(prefix="run-side-by-side-", dir=TREES)
+        self.folder = tempfile.mkdtemp(prefix="run-test-", dir=TREES)
         for tree in ("win", "host"):
             os.symlink(os.path.join(TREES, tree), os.path.join(self.folder, tree))
         tests_prefix = os.path.join(TREES, "wineprefix")
         if os.path.exists(os.path.join(tests_prefix, ".initialised")):
             subprocess.run(["bash", os.path.join(ROOT, "scripts", "clone-prefix.sh"), tests_prefix,
                             os.path.join(self.folder, "wineprefix-run")], check=True, timeout=300)
-        self.display = Display()
+        self.display = None
         self.runs = []
 
     def tearDown(self):
         for run in self.runs:
             run.stop()
-        self.display.close()
+        if self.display:
+            self.display.close()
         shutil.rmtree(self.folder, ignore_errors=True)
 
     def xdotool(self, *args):
@@ -231,6 +251,7 @@ class RunSideBySideTest(unittest.TestCase):
         self.assertEqual(0, run.process.returncode, f"./run {run.program}:\n{run.output()}")
 
     def test_two_runs_side_by_side_each_with_its_own_device(self):
+        self.display = Display()
         vantrel = Run("vantrel", self.display.name, self.folder)
         brimsel = Run("brimsel", self.display.name, self.folder)
         self.runs = [vantrel, brimsel]
@@ -309,6 +330,39 @@ class RunSideBySideTest(unittest.TestCase):
         self.click(centre(find(vantrel.windows(), "child", vantrel_main, "msctls_statusbar32")))
         self.keys_to(VANTREL_TITLE, "alt+F4")
         self.ended(vantrel)
+
+
+    def test_the_window_goes_to_a_window_manager_only_where_there_is_one(self):
+        # One prefix for both: the second case turns it round.
+        for name, manager in (("a bare display", False), ("openbox", True)):
+            with self.subTest(name):
+                for earlier in self.runs:
+                    earlier.stop()
+                if self.display:
+                    self.display.close()
+                self.display = Display(window_manager=manager)
+                env = dict(os.environ, DISPLAY=self.display.name)
+                run = Run("brimsel", self.display.name, self.folder)
+                self.runs.append(run)
+                run.wait_for_simulator()
+                self.main_window(run, BRIMSEL_TITLE)
+                window = self.on_display(BRIMSEL_TITLE).split()[0].decode()
+                info = subprocess.run(["xwininfo", "-id", window], env=env, capture_output=True, text=True,
+                                      timeout=30).stdout
+                tree = subprocess.run(["xwininfo", "-id", window, "-tree"], env=env, capture_output=True, text=True,
+                                      timeout=30).stdout
+                own = re.search(r"Override Redirect State: yes", info) is not None
+                parent = re.search(r"Parent window id: (0x[0-9a-f]+)(.*)", tree)
+                self.assertEqual(not manager, own, f"{name}: {info}")
+                self.assertEqual(not manager, "(the root window)" in parent.group(2), f"{name}: {tree}")
+                if manager:
+                    size = re.compile(r"Width: (\d+)\s+Height: (\d+)", re.S)
+                    frame = subprocess.run(["xwininfo", "-id", parent.group(1)], env=env, capture_output=True,
+                                           text=True, timeout=30).stdout
+                    self.assertEqual(size.search(info).groups(), size.search(frame).groups(),
+                                     f"{name}: the manager's frame is larger than the window: {frame}")
+                self.keys_to(BRIMSEL_TITLE, "alt+F4")
+                self.ended(run)
 
 
 if __name__ == "__main__":
