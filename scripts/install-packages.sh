@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only those missing.
 # (openbox: the window manager of the tests that run the programs as on a
-# user's desktop.)
+# user's desktop; x11-utils: xprop, with which ./run looks for a window
+# manager; xdotool: the pointer and keys of the test that drives ./run.)
 set -euo pipefail
 
 packages=(
@@ -11,7 +12,7 @@ packages=(
   libjpeg-turbo-progs
   googletest libgtest-dev libgmock-dev
   wine wine64 fonts-wine
-  xvfb xauth x11-apps imagemagick fonts-wqy-microhei
+  xvfb xauth x11-apps x11-utils xdotool imagemagick fonts-wqy-microhei
   openbox
   iproute2 util-linux python3 procps
 )

@@ -45,6 +45,15 @@ def encode(lines, form):
     return mark + ("\r\n".join(lines) + "\r\n").encode(codec, errors=errors) + tail
 
 
+def write(path, data):
+    """Writes the file whole, by rename: a program that another ./run starts
+    meanwhile reads the old file or the new one, never a part."""
+    part = "%s.%d.part" % (path, os.getpid())
+    with open(part, "wb") as f:
+        f.write(data)
+    os.replace(part, path)
+
+
 def main():
     path, port, com = sys.argv[1], sys.argv[2], sys.argv[3]
     fresh = [
@@ -64,8 +73,7 @@ def main():
         for section, keys in fresh:
             lines.append("[%s]" % section)
             lines += ["%s=%s" % kv for kv in keys]
-        with open(path, "wb") as f:
-            f.write(encode(lines, (b"", "gbk", "strict", b"")))
+        write(path, encode(lines, (b"", "gbk", "strict", b"")))
         return
 
     with open(path, "rb") as f:
@@ -96,8 +104,7 @@ def main():
         if name.lower() not in present:
             out.append("[%s]" % name)
             flush_missing(name.lower())
-    with open(path, "wb") as f:
-        f.write(encode(out, form))
+    write(path, encode(out, form))
 
 
 if __name__ == "__main__":
