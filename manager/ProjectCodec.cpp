@@ -59,25 +59,34 @@ void EncodeRecords(String& Out, std::size_t Head, const TSlotRecords& Codes)
 // with gaps between its records cannot tell a misdirected offset from a
 // deliberate one: so a position is never searched for, only checked.
 //
-// One layout besides (CopiedLengths): records after the first may follow
-// two bytes repeating their own leading length. A program that reads each
-// record's leading length as the length of the bytes after it keeps the next
-// record's first two bytes with each record it read from a file, and writes
-// them back when it saves; records it read from the device since carry no
-// such bytes. So a file it saves has the two bytes before any choice of the
-// records after the first (before all of them when it read every record
-// from a file, before none when it read them all from the device). Such a
-// file holds the same records, and is read as if those two bytes were not
-// there: the entry's offset says where the record starts, right after the
-// record before it or two bytes later, and the two bytes must then repeat
-// the record's length. The two offsets differ in their low 16 bits as well,
-// so each record's place is still only checked, never searched for.
-// Without a checksum one ambiguity stays: two bytes ending a record that
-// equal the next record's length read as a copy when a damaged length or
-// offset says so, and a copy reads as a record's last two bytes when a
-// damaged length takes it in; such a file opens with that one record two
-// bytes shorter, longer or shifted.
-bool DecodeRecordsAs(bool CopiedLengths, const String& In, std::size_t Head, std::size_t Limit, TSlotRecords& Codes,
+// One layout besides (Carried): records after the first may start two
+// bytes after the record before them ends, and two bytes may follow the
+// last record. A program that reads each record's leading length as the
+// length of the bytes after it holds each record it read from a file with
+// the two bytes that followed it there, and writes them back when it saves;
+// records it read from the device since carry none. Those two bytes
+// repeat the length of the record that followed in the file read, which
+// after a deletion, a paste or a code learned in between is another
+// record's length or none, and after an undo the start of the snapshot's
+// name list: so they are taken as they are, whatever they hold. The entry's
+// offset says where the record starts, right after the record before it or
+// two bytes later; the two offsets differ in their low 16 bits as well, so
+// each record's place is still only checked, never searched for. No other
+// gap is read, none before the first record.
+// Without a checksum this leaves an ambiguity: a damaged length two less
+// (a record followed directly by the next, or by the end) reads the
+// record's last two bytes as such a gap, and one two more reads a gap as
+// the record's last two bytes; a damaged offset two less or more can read
+// a record from the two bytes before it or from its own third byte when
+// the length found there ends it at an allowed place. Such a file opens
+// with that one record changed by those two bytes. A code file has no
+// names after its records to hold their end: cut just before the two bytes
+// after its last record, it reads as the same records; with two bytes
+// inserted into a record, it opens when each record after that one finds a
+// length where its entry points, two bytes early (a copy of its own length,
+// as that program leaves them), and then holds that record and the ones
+// after it changed by those two bytes.
+bool DecodeRecordsAs(bool Carried, const String& In, std::size_t Head, std::size_t Limit, TSlotRecords& Codes,
                      const char* EndError, String& Error)
 {
     const std::size_t tableBytes = U16(In, Head - 2);
@@ -104,9 +113,8 @@ bool DecodeRecordsAs(bool CopiedLengths, const String& In, std::size_t Head, std
             return false;
         }
         const bool direct = U16(In, entry + 2) == (at & 0xFFFF);
-        const bool afterCopy = CopiedLengths && entry > Head && at + 4 <= Limit &&
-                               U16(In, entry + 2) == ((at + 2) & 0xFFFF) && U16(In, at) == U16(In, at + 2);
-        if (afterCopy) {
+        const bool afterTwo = Carried && entry > Head && U16(In, entry + 2) == ((at + 2) & 0xFFFF);
+        if (afterTwo) {
             at += 2;
         } else if (!direct) {
             Error = "a record does not lie where its entry says, right after the record before it";
@@ -128,25 +136,26 @@ bool DecodeRecordsAs(bool CopiedLengths, const String& In, std::size_t Head, std
         Codes[slot] = In.substr(at, length);
         at += length;
     }
-    if (at != Limit) {
+    const bool twoAfterLast = Carried && tableBytes > 0 && at + 2 == Limit;
+    if (at != Limit && !twoAfterLast) {
         Error = EndError;
         return false;
     }
     return true;
 }
 
-// The records in the plain layout, else in the copied-length one; the
+// The records in the plain layout, else in the one with carried bytes; the
 // plain layout's error when neither fits.
 bool DecodeRecords(const String& In, std::size_t Head, std::size_t Limit, TSlotRecords& Codes, const char* EndError,
                    String& Error)
 {
     if (DecodeRecordsAs(false, In, Head, Limit, Codes, EndError, Error))
         return true;
-    TSlotRecords copied;
+    TSlotRecords carried;
     String ignored;
-    if (!DecodeRecordsAs(true, In, Head, Limit, copied, EndError, ignored))
+    if (!DecodeRecordsAs(true, In, Head, Limit, carried, EndError, ignored))
         return false;
-    Codes = std::move(copied);
+    Codes = std::move(carried);
     Error.clear();
     return true;
 }
@@ -214,7 +223,8 @@ bool DecodeSnapshot(const String& Bytes, TChannelImage& Channel, String& Error)
         Error = "the file is shorter than its head";
         return false;
     }
-    // The names follow the last record and end the file.
+    // The names start where the head says, which is where the records end
+    // (right after the last one or two bytes later), and end the file.
     const std::uint64_t namesOffset = U32(Bytes, 0);
     const std::uint64_t namesEnd = namesOffset + U32(Bytes, 4);
     if (namesEnd != Bytes.size()) {

@@ -7,23 +7,26 @@
 // slot u16 slot number and u16 record offset) followed by the records back to
 // back in entry order; the snapshot adds a 10-byte head (u32 names offset,
 // u32 names length, then N) and the 100 slot names (u8 length, bytes) at the
-// names offset, right after the last record. All values are little-endian.
+// names offset, right after the last record (or two bytes later, see below).
+// All values are little-endian.
 //
 // A record is stored as held: its leading u16 is its total length, its own
 // two bytes included (as the device read takes it). The offset field has 16
 // bits only, so the writer stores the low 16 bits of a record's position; the
 // reader takes each record where the one before it ended and checks the
-// offset against that position. A file laid out any other way (a gap, an
-// overlap, another order, bytes after the end) is refused, so a cut file
-// never opens, nor a damaged one with records taken from the wrong place
-// (but for the one ambiguity below). The one gap read is two bytes before a
-// record (not the first) that repeat its leading length: a writer that held
-// each record read from a file with the next record's first two bytes
-// leaves them there, before any choice of the records after the first. With
-// no checksum in the format, one damaged length or offset byte can move two
-// bytes between a record's end and such a copy where they equal the next
-// record's length: that file opens with the one record two bytes shorter,
-// longer or shifted.
+// offset against that position. One gap is read besides, of exactly two
+// bytes whatever they hold: before a record after the first, and after the
+// last record (before a snapshot's names, whose offset the head gives). A
+// writer that held each record read from a file with the two bytes that
+// followed it there leaves them so. A file laid out any other way (another
+// gap, an overlap, another order, other bytes after the end) is refused, so
+// a cut file never opens but the one cut just before the two bytes after
+// the last record, which holds the same records; nor does a damaged one
+// with records taken from the wrong place, but for what no checksum in the
+// format can tell: one damaged length or offset byte can move a record's
+// start or end by those two bytes, and that file opens with the one record
+// two bytes shorter, longer or shifted; two bytes inserted into a record of
+// a code file can open it with that record and the ones after it changed.
 // The decoders check everything before they touch the caller's channel: a
 // rejected file leaves it as it was.
 
@@ -63,8 +66,8 @@ String EncodeCodeFile(const TSlotRecords& Codes);
 // or table past the end, a table length that is not a multiple of 4, a
 // record length below 2 or above 2048, a slot number above 99 or not above
 // the one before, an offset other than the position where the record before
-// ends or, after two bytes repeating the record's length, two bytes later,
-// bytes after the last record) gives false with Error saying why, and Codes
+// ends or, but for the first record, two bytes later, after the last record
+// other than none or two bytes) gives false with Error saying why, and Codes
 // unchanged.
 bool DecodeCodeFile(const String& Bytes, TSlotRecords& Codes, String& Error);
 
@@ -73,7 +76,8 @@ bool DecodeCodeFile(const String& Bytes, TSlotRecords& Codes, String& Error);
 String EncodeSnapshot(const TChannelImage& Channel);
 // Replaces Channel with a snapshot's records and names; false with Error and
 // Channel unchanged when malformed as a code file would be, or when the
-// names do not start where the last record ends and fill the rest of the file.
+// names do not start where the last record ends or two bytes later and fill
+// the rest of the file.
 bool DecodeSnapshot(const String& Bytes, TChannelImage& Channel, String& Error);
 
 // The snapshot file name of a channel and ring index: channel and index as

@@ -126,10 +126,11 @@ TEST_F(ProjectTest, OpenTakesTheNamesByTheirDigitsAndLeavesTheNameFileAlone)
 }
 
 // Code files as a program writes them that kept, with each record it read
-// from a file, the next record's first two bytes: two bytes repeating a
-// record's length before some of the records after the first. Each opens
-// with its codes in their slots and the names of its name file.
-TEST_F(ProjectTest, CodeFilesWithCopiedLengthsOpenAsWritten)
+// from a file, the two bytes that followed it there: two bytes before some
+// of the records after the first, or after the last, repeating the next
+// record's length, another record's, or the start of an undo file's names.
+// Each opens with its codes in their slots and the names of its name file.
+TEST_F(ProjectTest, CodeFilesWithCarriedBytesOpenAsWritten)
 {
     TChannelImage three;
     three.Codes[2] = Record(6, 2);
@@ -142,6 +143,10 @@ TEST_F(ProjectTest, CodeFilesWithCopiedLengthsOpenAsWritten)
     two.Codes[0] = Record(8, 0);
     two.Codes[99] = Record(3, 99);
     two.Names[99] = "last";
+    TChannelImage lastDeleted = three;
+    lastDeleted.Codes[9].clear();
+    TChannelImage learned = three;
+    learned.Codes[3] = Record(7, 3);
     const struct {
         const char* Case;
         const TChannelImage& Written;
@@ -152,6 +157,15 @@ TEST_F(ProjectTest, CodeFilesWithCopiedLengthsOpenAsWritten)
          Hex("0C00" "02000E00" "05001600" "09001A00") + Record(6, 2) + Hex("0400") + Record(4, 5) + Record(5, 9)},
         {"two codes, a copy before the second", two,
          Hex("0800" "00000A00" "63001400") + Record(8, 0) + Hex("0300") + Record(3, 99)},
+        // Read from a file, then slot 9 deleted: slot 5 keeps slot 9's length.
+        {"read from a file, the last code deleted: two bytes after the last code", lastDeleted,
+         Hex("0800" "02000A00" "05001200") + Record(6, 2) + Hex("0400") + Record(4, 5) + Hex("0500")},
+        {"read from a file, slot 3 learned between 2 and 5: slot 5's length before slot 3", learned,
+         Hex("1000" "02001200" "03001A00" "05002100" "09002700") + Record(6, 2) + Hex("0400") + Record(7, 3) +
+             Record(4, 5) + Hex("0500") + Record(5, 9)},
+        // Taken back from an undo file: slot 99 keeps the first two bytes of its names.
+        {"after an undo: the names' first bytes after the last code", two,
+         Hex("0800" "00000A00" "63001400") + Record(8, 0) + Hex("0300") + Record(3, 99) + Hex("0000")},
     };
     for (const auto& c : cases) {
         for (int s = 0; s < SlotCount; ++s)

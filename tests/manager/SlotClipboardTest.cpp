@@ -195,27 +195,42 @@ TEST_F(SlotClipboardTest, UndoFilesThatCouldNotBeReadBackAreRefused)
     EXPECT_EQ(Main->SlotName(3, 99), "n99");
 }
 
-// An undo file as a program writes it that kept, with each record it read
-// from a file, the next record's first two bytes: undo takes it back with
-// the codes in their slots and the names as written.
-TEST_F(SlotClipboardTest, UndoFilesWithCopiedLengthsOpenAsWritten)
+// Undo files as a program writes them that kept, with each record it read
+// from a file, the two bytes that followed it there: undo takes each back
+// with the codes in their slots and the names where the head places them.
+TEST_F(SlotClipboardTest, UndoFilesWithCarriedBytesOpenAsWritten)
 {
-    Put(6, 1, Record(5, 1), "changed");
-    Main->TakeSnapshot(6);
-    // Slots 3, 4 and 7, a copy of its length before slot 4 only; the names
-    // at 39, 100 length bytes and 5 + 4 name bytes.
-    std::string file = Hex("27000000" "6D000000" "0C00" "03001600" "04001E00" "07002200") + Record(6, 3) + Hex("0400") +
-                       Record(4, 4) + Record(5, 7);
-    for (int s = 0; s < SlotCount; ++s)
-        file += s == 3 ? std::string("\x05three") : s == 7 ? "\x04" + Tongdao : std::string(1, '\0');
-    WriteBytes(Main->SnapshotPath(6, 1), file);
-    Main->RedMems->SetActivePageIndex(6);
-    Main->TbUnDo->Click();
-    for (int s = 0; s < SlotCount; ++s) {
-        const String code = s == 3 ? Record(6, 3) : s == 4 ? Record(4, 4) : s == 7 ? Record(5, 7) : String();
-        EXPECT_EQ(HexOf(Main->Code(6, s)), HexOf(code)) << "slot " << s;
-        EXPECT_EQ(SlotChecked(6, s), !code.empty()) << "slot " << s;
-        EXPECT_EQ(Main->SlotName(6, s), s == 3 ? "three" : s == 7 ? Tongdao : String()) << "slot " << s;
+    const std::string records = Hex("0C00" "03001600" "04001E00" "07002200") + Record(6, 3);
+    const struct {
+        const char* Case;
+        std::string Head;   // names offset and length, then the entry table and records
+    } cases[] = {
+        // Slots 3, 4 and 7; the names at 39, 100 length bytes and 5 + 4 name bytes.
+        {"a copy of its length before slot 4", Hex("27000000" "6D000000") + records + Hex("0400") + Record(4, 4) +
+                                                    Record(5, 7)},
+        // Slot 4 after another record's length, two bytes of names after
+        // slot 7 (as an undo file taken back and saved again has them); the
+        // names at 41.
+        {"other bytes before slot 4 and after slot 7", Hex("29000000" "6D000000") + records + Hex("0900") +
+                                                            Record(4, 4) + Record(5, 7) + Hex("0574")},
+    };
+    for (const auto& c : cases) {
+        // A change makes the state at index 1 (the start, or the one undone
+        // to before) the one undo takes back.
+        Put(6, 1, Record(5, 1), "changed");
+        Main->TakeSnapshot(6);
+        std::string file = c.Head;
+        for (int s = 0; s < SlotCount; ++s)
+            file += s == 3 ? std::string("\x05three") : s == 7 ? "\x04" + Tongdao : std::string(1, '\0');
+        WriteBytes(Main->SnapshotPath(6, 1), file);
+        Main->RedMems->SetActivePageIndex(6);
+        Main->TbUnDo->Click();
+        for (int s = 0; s < SlotCount; ++s) {
+            const String code = s == 3 ? Record(6, 3) : s == 4 ? Record(4, 4) : s == 7 ? Record(5, 7) : String();
+            EXPECT_EQ(HexOf(Main->Code(6, s)), HexOf(code)) << c.Case << ", slot " << s;
+            EXPECT_EQ(SlotChecked(6, s), !code.empty()) << c.Case << ", slot " << s;
+            EXPECT_EQ(Main->SlotName(6, s), s == 3 ? "three" : s == 7 ? Tongdao : String()) << c.Case << ", slot " << s;
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <ostream>
 #include <random>
 #include <string>
@@ -18,6 +19,7 @@
 namespace {
 
 using vantrel::TChannelImage;
+using vantrel::TSlotNames;
 using vantrel::TSlotRecords;
 
 // A record of Length bytes: its own length, then a pattern of Seed.
@@ -285,11 +287,42 @@ std::vector<std::size_t> RecordBoundaries(const TSlotRecords& Codes, std::size_t
     return boundaries;
 }
 
-// The records as a program holds them that read each leading length as the
-// length of what follows: each record it read from a file keeps the next
-// record's first two bytes, and writes them back when it saves. FromDevice
-// names the slots held without them: read from the device since, or the
-// last record of the file read, which nothing followed.
+unsigned U16(const String& In, std::size_t At) { return ByteAt(In, At) | (ByteAt(In, At + 1) << 8); }
+
+String LengthBytes(std::size_t Length)
+{
+    return Bytes({static_cast<int>(Length & 0xFF), static_cast<int>(Length >> 8)});
+}
+
+// A program that reads each record's leading length as the length of what
+// follows holds each record it read from a file with the two bytes that
+// followed it there, and writes the records back as it holds them. What it
+// holds after reading File (its entry table at Head): from each entry's
+// offset, the length and that many bytes more (fewer at the end of the file).
+TSlotRecords ReadByTheEarlierProgram(const String& File, std::size_t Head)
+{
+    TSlotRecords held;
+    for (std::size_t entry = Head; entry < Head + U16(File, Head - 2); entry += 4) {
+        const std::size_t at = U16(File, entry + 2);
+        held[U16(File, entry) % vantrel::ChannelSlots] = File.substr(at, 2 + U16(File, at));
+    }
+    return held;
+}
+
+// The codes such held records stand for: each cut to its own length.
+TSlotRecords Meant(const TSlotRecords& Held)
+{
+    TSlotRecords codes = Held;
+    for (String& code : codes)
+        if (!code.empty())
+            code.resize(U16(code, 0));
+    return codes;
+}
+
+// What that program holds after reading a plain file of Codes (records
+// past 64 KiB taken where they lie): each record but the last with the next
+// one's first two bytes. FromDevice names the slots held without them, read
+// from the device since.
 TSlotRecords Held(const TSlotRecords& Codes, const std::vector<std::size_t>& FromDevice = {})
 {
     TSlotRecords held = Codes;
@@ -304,18 +337,9 @@ TSlotRecords Held(const TSlotRecords& Codes, const std::vector<std::size_t>& Fro
     return held;
 }
 
-// The code file such a program saves: a copy of its length before each
-// record whose predecessor is not in FromDevice.
-String Resaved(const TSlotRecords& Codes, const std::vector<std::size_t>& FromDevice = {})
+String Saved(bool Snapshot, const TSlotRecords& Held, const TSlotNames& Names)
 {
-    return vantrel::EncodeCodeFile(Held(Codes, FromDevice));
-}
-
-String ResavedSnapshot(const TChannelImage& Channel, const std::vector<std::size_t>& FromDevice = {})
-{
-    TChannelImage held = Channel;
-    held.Codes = Held(Channel.Codes, FromDevice);
-    return vantrel::EncodeSnapshot(held);
+    return Snapshot ? vantrel::EncodeSnapshot({Held, Names}) : vantrel::EncodeCodeFile(Held);
 }
 
 // Four records: slots 1, 2, 3 and 40.
@@ -343,10 +367,37 @@ bool Decode(bool Snapshot, const String& File, TChannelImage& Image, String& Err
     return Snapshot ? vantrel::DecodeSnapshot(File, Image, Error) : vantrel::DecodeCodeFile(File, Image.Codes, Error);
 }
 
-// Every layout that program saves, the code file and the snapshot alike: a
-// copy of the length before no record, one, some or every record after the
-// first (past 64 KiB too), each opened with the codes in their slots and the
-// names as written; every cut of each is refused.
+// How that program holds four codes read from a file and then edited, or
+// after an undo, as it saves them.
+struct TEdited {
+    TSlotRecords ReadFromAFile, LastDeleted, LearnedBetween, MiddleDeleted, Pasted, UndoneFromDevice, UndoneFromAFile;
+};
+
+TEdited EditedFourRecords(const TSlotNames& Names)
+{
+    TEdited e;
+    const TSlotRecords four = FourRecords();
+    e.ReadFromAFile = ReadByTheEarlierProgram(vantrel::EncodeCodeFile(four), 2);
+    e.LastDeleted = e.ReadFromAFile;
+    e.LastDeleted[40].clear();
+    e.LearnedBetween = e.ReadFromAFile;
+    e.LearnedBetween[10] = Record(11, 10);
+    e.MiddleDeleted = e.ReadFromAFile;
+    e.MiddleDeleted[2].clear();
+    e.Pasted = e.ReadFromAFile;   // slots 1 and 2 copied, pasted into 20 and 21
+    e.Pasted[20] = e.ReadFromAFile[1];
+    e.Pasted[21] = e.ReadFromAFile[2];
+    e.UndoneFromDevice = ReadByTheEarlierProgram(vantrel::EncodeSnapshot({four, Names}), 10);
+    e.UndoneFromAFile = ReadByTheEarlierProgram(vantrel::EncodeSnapshot({e.ReadFromAFile, Names}), 10);
+    return e;
+}
+
+// Every layout that program saves, the code file and the snapshot alike: two
+// carried bytes before no record, one, some or every record after the first
+// (past 64 KiB too), repeating that record's length, another's or none, and
+// after the last record; each opened with the codes in their slots and the
+// names as written. Every cut of each is refused but one: a code file cut
+// just before the two bytes after its last record holds the same codes.
 TEST(ProjectCodec, EveryLayoutOfAResavingProgramOpensAsWritten)
 {
     TChannelImage two;
@@ -359,41 +410,66 @@ TEST(ProjectCodec, EveryLayoutOfAResavingProgramOpensAsWritten)
     four.Names[0] = "a name without a code";
     four.Names[3] = Tongdao + "3";
     four.Names[40] = "forty";
+    const TEdited edited = EditedFourRecords(four.Names);
+    ASSERT_EQ(edited.ReadFromAFile, Held(four.Codes)) << "the model of a file read, both ways";
     const TChannelImage full = FullChannel();
     std::vector<std::size_t> everyThird;
     for (std::size_t slot = 0; slot < 100; slot += 3)
         everyThird.push_back(slot);
+    // The two bytes after the last record, read from the snapshot: the
+    // first name's length and first byte.
+    const String nameStart = Bytes({21, 'a'});
     const struct {
         const char* Case;
-        const TChannelImage& Written;
-        std::vector<std::size_t> FromDevice;
-        std::size_t Copies;
+        TSlotRecords Held;
+        const TSlotNames& Names;
+        std::size_t Carrying;   // records held with two bytes more
+        String AfterLast;       // the two bytes after the last record, if any
     } layouts[] = {
-        {"plain: every code read from the device", four, {1, 2, 3, 40}, 0},
-        {"two codes read from a file: one copy", two, {}, 1},
-        {"four codes read from a file: a copy before each after the first", four, {}, 3},
-        {"read from a file, slot 2 learned again: copies before slots 2 and 40", four, {2}, 2},
-        {"slots 1 to 3 read from a file, slot 40 learned: copies before slots 2 and 3", four, {3}, 2},
-        {"one copy, before the last of four codes", four, {1, 2}, 1},
-        {"one copy, before the second of four codes", four, {2, 3}, 1},
-        {"a full channel read from a file: a copy before each of 99", full, {}, 99},
-        {"a full channel read from a file, every third code learned again", full, everyThird, 66},
+        {"plain: every code read from the device", four.Codes, four.Names, 0, ""},
+        {"two codes read from a file: one copy", Held(two.Codes), two.Names, 1, ""},
+        {"four codes read from a file: a copy before each after the first", edited.ReadFromAFile, four.Names, 3, ""},
+        {"read from a file, slot 2 learned again: copies before slots 2 and 40", Held(four.Codes, {2}), four.Names, 2, ""},
+        {"slots 1 to 3 read from a file, slot 40 learned: copies before slots 2 and 3", Held(four.Codes, {3}),
+         four.Names, 2, ""},
+        {"one copy, before the last of four codes", Held(four.Codes, {1, 2}), four.Names, 1, ""},
+        {"one copy, before the second of four codes", Held(four.Codes, {2, 3}), four.Names, 1, ""},
+        {"a full channel read from a file: a copy before each of 99", Held(full.Codes), full.Names, 99, ""},
+        {"a full channel read from a file, every third code learned again", Held(full.Codes, everyThird), full.Names,
+         66, ""},
+        {"read from a file, the last code deleted: slot 40's length after the last record", edited.LastDeleted,
+         four.Names, 3, LengthBytes(300)},
+        {"read from a file, slot 10 learned between 3 and 40: slot 40's length before slot 10",
+         edited.LearnedBetween, four.Names, 3, ""},
+        {"read from a file, slot 2 deleted: slot 2's length before slot 3", edited.MiddleDeleted, four.Names, 2, ""},
+        {"read from a file, slots 1 and 2 pasted into 20 and 21: other lengths before slots 20 and 40",
+         edited.Pasted, four.Names, 5, ""},
+        {"an undo of codes read from the device: the names' first bytes after the last record",
+         edited.UndoneFromDevice, four.Names, 4, nameStart},
+        {"an undo of codes read from a file: the names' first bytes after the last record", edited.UndoneFromAFile,
+         four.Names, 4, nameStart},
     };
     TChannelImage sentinel;
     sentinel.Codes[77] = Record(9, 77);
     sentinel.Names[77] = "kept";
     for (const auto& l : layouts) {
-        const TSlotRecords held = Held(l.Written.Codes, l.FromDevice);
+        const TSlotRecords meant = Meant(l.Held);
+        std::size_t carrying = 0;
+        for (std::size_t slot = 0; slot < meant.size(); ++slot)
+            carrying += l.Held[slot].size() != meant[slot].size();
+        ASSERT_EQ(carrying, l.Carrying) << l.Case;
         for (bool snapshot : {false, true}) {
-            const String file = snapshot ? ResavedSnapshot(l.Written, l.FromDevice) : Resaved(l.Written.Codes, l.FromDevice);
-            const String plain = snapshot ? vantrel::EncodeSnapshot(l.Written) : vantrel::EncodeCodeFile(l.Written.Codes);
+            const String file = Saved(snapshot, l.Held, l.Names);
+            const String plain = Saved(snapshot, meant, l.Names);
             const char* kind = snapshot ? "snapshot" : "code file";
-            ASSERT_EQ(file.size(), plain.size() + 2 * l.Copies) << kind << ", " << l.Case;
+            ASSERT_EQ(file.size(), plain.size() + 2 * l.Carrying) << kind << ", " << l.Case;
+            const std::size_t recordsEnd = snapshot ? U16(file, 0) : file.size();
+            ASSERT_EQ(file.substr(recordsEnd - l.AfterLast.size(), l.AfterLast.size()), l.AfterLast) << kind << ", " << l.Case;
             TChannelImage image = sentinel;
             String error;
             EXPECT_TRUE(Decode(snapshot, file, image, error)) << kind << ", " << l.Case << ": " << error;
-            EXPECT_EQ(image.Codes, l.Written.Codes) << kind << ", " << l.Case;
-            EXPECT_EQ(image.Names, snapshot ? l.Written.Names : sentinel.Names) << kind << ", " << l.Case;
+            EXPECT_EQ(image.Codes, meant) << kind << ", " << l.Case;
+            EXPECT_EQ(image.Names, snapshot ? l.Names : sentinel.Names) << kind << ", " << l.Case;
 
             // Every length for a small file; for a full one, at and two
             // bytes around every record boundary (where the copies lie).
@@ -402,100 +478,163 @@ TEST(ProjectCodec, EveryLayoutOfAResavingProgramOpensAsWritten)
                 for (std::size_t cut = 0; cut < file.size(); ++cut)
                     cuts.push_back(cut);
             } else {
-                for (std::size_t boundary : RecordBoundaries(held, snapshot ? 10 : 2))
+                for (std::size_t boundary : RecordBoundaries(l.Held, snapshot ? 10 : 2))
                     for (std::size_t cut : {boundary - 2, boundary, boundary + 2})
                         if (cut < file.size())
                             cuts.push_back(cut);
             }
             for (std::size_t cut : cuts) {
                 image = sentinel;
-                ASSERT_FALSE(Decode(snapshot, file.substr(0, cut), image, error))
-                    << kind << ", " << l.Case << ", cut at " << cut;
-                ASSERT_EQ(image.Codes, sentinel.Codes) << kind << ", " << l.Case << ", cut at " << cut;
-                ASSERT_EQ(image.Names, sentinel.Names) << kind << ", " << l.Case << ", cut at " << cut;
+                const std::string where = std::string(kind) + ", " + l.Case + ", cut at " + std::to_string(cut);
+                if (!snapshot && !l.AfterLast.empty() && cut == file.size() - 2) {
+                    ASSERT_TRUE(Decode(snapshot, file.substr(0, cut), image, error)) << where << ": " << error;
+                    ASSERT_EQ(image.Codes, meant) << where;
+                    continue;
+                }
+                ASSERT_FALSE(Decode(snapshot, file.substr(0, cut), image, error)) << where;
+                ASSERT_EQ(image.Codes, sentinel.Codes) << where;
+                ASSERT_EQ(image.Names, sentinel.Names) << where;
             }
         }
     }
 }
 
-// Two bytes anywhere else than right before a record after the first, or
-// two bytes there that do not repeat the record's length, are refused.
-TEST(ProjectCodec, TwoBytesThatAreNoCopyOfTheNextLengthAreRefused)
+// A code file or snapshot of Codes' records with Gaps[i] bytes before the
+// i-th of them and Tail bytes after the last (each 0xEE); a snapshot's
+// names (all empty) start after those.
+String Laid(bool Snapshot, const TSlotRecords& Codes, const std::vector<std::size_t>& Gaps, std::size_t Tail)
 {
-    TSlotRecords small;
-    small[1] = Record(6, 1);
-    small[2] = Record(5, 2);
-    small[40] = Record(300, 40);
-    String notACopy = Resaved(small);   // table of 3 entries, records from 14
-    ASSERT_EQ(ByteAt(notACopy, 14 + 6), 5);
-    notACopy[14 + 6] = 9;
-    String otherLength = Resaved(small, {1});   // the copy before slot 40 made slot 2's length
-    otherLength[14 + 6 + 5] = 5;
-    otherLength[14 + 6 + 5 + 1] = 0;
+    const std::size_t head = Snapshot ? 10 : 2;
+    String table, records;
+    std::size_t i = 0;
+    for (std::size_t slot = 0; slot < Codes.size(); ++slot) {
+        if (Codes[slot].empty())
+            continue;
+        records += String(Gaps[i++], '\xEE');
+        table += LengthBytes(slot);
+        records += Codes[slot];
+        table += LengthBytes(0);   // placed below
+    }
+    String file = String(head - 2, '\0') + LengthBytes(table.size()) + table + records + String(Tail, '\xEE');
+    std::size_t at = head + table.size();
+    i = 0;
+    for (std::size_t slot = 0, entry = head; slot < Codes.size(); ++slot) {
+        if (Codes[slot].empty())
+            continue;
+        at += Gaps[i++];
+        file.replace(entry + 2, 2, LengthBytes(at));
+        at += Codes[slot].size();
+        entry += 4;
+    }
+    if (Snapshot) {
+        file.replace(0, 2, LengthBytes(file.size()));
+        file.replace(4, 2, LengthBytes(vantrel::ChannelSlots));
+        file += String(vantrel::ChannelSlots, '\0');
+    }
+    return file;
+}
+
+// Two bytes after a record, whatever they hold, are read (not before the
+// first record); a gap of any other size is refused, the code file and the
+// snapshot alike.
+TEST(ProjectCodec, OnlyTwoBytesAfterARecordAreRead)
+{
+    TSlotRecords three;
+    three[1] = Record(6, 1);
+    three[2] = Record(5, 2);
+    three[40] = Record(300, 40);
     const struct {
         const char* Case;
-        String File;
-    } refused[] = {
-        {"two bytes that are not the next length", notACopy},
-        {"two bytes repeating another record's length", otherLength},
-        {"two bytes before the first record", Bytes({4, 0, 1, 0, 8, 0, 6, 0}) + Record(6, 1)},
-        {"two bytes after the last record", Bytes({4, 0, 1, 0, 6, 0}) + Record(6, 1) + Bytes({6, 0})},
-        {"four bytes repeating the length twice", Bytes({8, 0, 1, 0, 10, 0, 2, 0, 20, 0}) + Record(6, 1) +
-                                                      Bytes({4, 0, 4, 0}) + Record(4, 2)},
+        std::vector<std::size_t> Gaps;
+        std::size_t Tail;
+        bool Opens;
+    } cases[] = {
+        {"as written", {0, 0, 0}, 0, true},
+        {"two bytes before each record after the first and after the last", {0, 2, 2}, 2, true},
+        {"two bytes after the last record only", {0, 0, 0}, 2, true},
+        {"two bytes before the first record", {2, 0, 0}, 0, false},
+        {"one byte between records", {0, 1, 0}, 0, false},
+        {"three bytes between records", {0, 0, 3}, 0, false},
+        {"four bytes between records", {0, 4, 0}, 0, false},
+        {"one byte after the last record", {0, 2, 2}, 1, false},
+        {"three bytes after the last record", {0, 0, 0}, 3, false},
+        {"four bytes after the last record", {0, 2, 0}, 4, false},
     };
-    for (const auto& c : refused) {
-        TSlotRecords codes;
-        codes[77] = Record(9, 77);
-        const TSlotRecords before = codes;
-        String error;
-        EXPECT_FALSE(vantrel::DecodeCodeFile(c.File, codes, error)) << c.Case;
-        EXPECT_EQ(codes, before) << c.Case;
-    }
+    for (const auto& c : cases)
+        for (bool snapshot : {false, true}) {
+            const std::string where = std::string(snapshot ? "snapshot, " : "code file, ") + c.Case;
+            TChannelImage image;
+            image.Codes[77] = Record(9, 77);
+            const TChannelImage before = image;
+            String error;
+            const bool opened = Decode(snapshot, Laid(snapshot, three, c.Gaps, c.Tail), image, error);
+            EXPECT_EQ(opened, c.Opens) << where << ": " << error;
+            EXPECT_EQ(image.Codes, c.Opens ? three : before.Codes) << where;
+        }
 }
 
 // How a file opened after one damaged byte differs from the file as written.
-// The format has no checksum: two bytes ending a record and equal to the
-// next record's length can be taken for a copy of that length before it,
-// and a copy for a record's last two bytes. A damaged length or offset that
-// says so opens the file with that one record
-// - shortened: its last two bytes read as a copy, its length 2 less;
-// - lengthened: the copy after it read as its last two bytes, its length 2 more;
-// - shifted: the copy before it read as its first two bytes, its last two
-//   bytes as a copy before the next record.
-enum class Opened { AsWritten, Shortened, Lengthened, Shifted, Otherwise };
+// The format has no checksum, and a record may be followed by two bytes of
+// any value: a damaged length or offset that moves a record's start or end
+// by those two bytes opens the file with that one record
+// - shortened: its last two bytes read as two after it, its length 2 less;
+// - lengthened: the two bytes after it read as its last two, its length 2 more;
+// - shifted: read from the two bytes before it (taken for its length) or
+//   from its own third byte.
+// And a code file has no names after its records to hold its end in place:
+// two bytes inserted into a record or taken out of it leave that record its
+// start and length, and when every record after it reads from two bytes
+// before or after its place (the two bytes before each repeating its length,
+// say), the file opens
+// - spliced: that record with those two bytes in it and its last two bytes
+//   after it, or without them and the two bytes after it as its last two,
+//   and every record after it as written or shifted.
+enum class Opened { AsWritten, Shortened, Lengthened, Shifted, Spliced, Otherwise };
 
-String LengthBytes(std::size_t Length)
+// Held: the records as written, each with the bytes after it that it carries.
+Opened HowOpened(const TSlotRecords& Held, const TSlotRecords& Codes)
 {
-    return Bytes({static_cast<int>(Length & 0xFF), static_cast<int>(Length >> 8)});
-}
-
-Opened HowOpened(const TSlotRecords& Written, const TSlotRecords& Codes)
-{
-    if (Codes == Written)
+    const TSlotRecords written = Meant(Held);
+    if (Codes == written)
         return Opened::AsWritten;
-    std::size_t changed = Written.size();
-    for (std::size_t slot = 0; slot < Written.size(); ++slot) {
-        if (Codes[slot] == Written[slot])
-            continue;
-        if (changed != Written.size() || Codes[slot].empty() || Written[slot].empty())
-            return Opened::Otherwise;
-        changed = slot;
+    // The records area: where each held record starts in it.
+    String area;
+    std::array<std::size_t, vantrel::ChannelSlots> start{};
+    for (std::size_t slot = 0; slot < Held.size(); ++slot) {
+        start[slot] = area.size();
+        area += Held[slot];
     }
-    String nextLength;
-    for (std::size_t slot = changed + 1; slot < Written.size() && nextLength.empty(); ++slot)
-        nextLength = Written[slot].substr(0, 2);
-    const String& w = Written[changed];
-    const String& c = Codes[changed];
+    std::vector<std::size_t> changed;
+    for (std::size_t slot = 0; slot < written.size(); ++slot) {
+        if (Codes[slot] == written[slot])
+            continue;
+        if (Codes[slot].empty() || written[slot].empty())
+            return Opened::Otherwise;
+        changed.push_back(slot);
+    }
+    const auto shifted = [&](std::size_t Slot) {
+        const String& c = Codes[Slot];
+        return (start[Slot] >= 2 && c == area.substr(start[Slot] - 2, c.size())) ||
+               c == area.substr(start[Slot] + 2, c.size());
+    };
+    const String& c = Codes[changed[0]];
+    const String& w = written[changed[0]];
     const std::size_t n = w.size();
-    if (nextLength.empty())
+    const std::size_t at = start[changed[0]];
+    if (changed.size() == 1) {
+        if (n >= 4 && c == LengthBytes(n - 2) + area.substr(at + 2, n - 4))
+            return Opened::Shortened;
+        if (c == LengthBytes(n + 2) + area.substr(at + 2, n))
+            return Opened::Lengthened;
+        if (shifted(changed[0]))
+            return Opened::Shifted;
+    }
+    if (c.size() != n || !std::all_of(changed.begin() + 1, changed.end(), shifted))
         return Opened::Otherwise;
-    const bool endsWithNextLength = w.substr(n - 2) == nextLength;
-    if (endsWithNextLength && n >= 4 && c == LengthBytes(n - 2) + w.substr(2, n - 4))
-        return Opened::Shortened;
-    if (c == LengthBytes(n + 2) + w.substr(2) + nextLength)
-        return Opened::Lengthened;
-    if (endsWithNextLength && c == w.substr(0, 2) + w.substr(0, n - 2))
-        return Opened::Shifted;
+    for (std::size_t k = 2; k + 2 <= n; ++k)
+        if (c.compare(0, k, w, 0, k) == 0 &&
+            (c.compare(k + 2, n - k - 2, w, k, n - k - 2) == 0 || c.compare(k, n - k, area, at + k + 2, n - k) == 0))
+            return Opened::Spliced;
     return Opened::Otherwise;
 }
 
@@ -514,21 +653,23 @@ std::ostream& operator<<(std::ostream& Out, const TAmbiguous& A)
 
 // Every value of every byte of File's head (a snapshot's names offset and
 // length, the table length), slot numbers, record offsets, the lengths of
-// the records they place and the copies before them: refused (the channel
-// kept), or opened with the records as written. Two kinds of damage cannot
-// be seen: a slot number moved to a free number between its neighbours'
-// (the file then opens with that record in the new slot and every other
-// record as written), and the ambiguous readings above, which are counted.
-TAmbiguous CheckEveryDamagedByte(const std::string& Case, const String& File, const TChannelImage& Written, bool Snapshot)
+// the records they place and the bytes before and after them: refused (the
+// channel kept), or opened with the records as written. Two kinds of damage
+// cannot be seen: a slot number moved to a free number between its
+// neighbours' (the file then opens with that record in the new slot and
+// every other record as written), and the ambiguous readings above, which
+// are counted.
+TAmbiguous CheckEveryDamagedByte(const std::string& Case, const String& File, const TSlotRecords& Held,
+                                 const TSlotNames& Names, bool Snapshot)
 {
     TAmbiguous ambiguous;
+    const TSlotRecords written = Meant(Held);
     TChannelImage image;
     String error;
     EXPECT_TRUE(Decode(Snapshot, File, image, error)) << Case << ": " << error;
-    EXPECT_EQ(image.Codes, Written.Codes) << Case;
-    const auto u16 = [](const String& In, std::size_t At) { return ByteAt(In, At) | (ByteAt(In, At + 1) << 8); };
+    EXPECT_EQ(image.Codes, written) << Case;
     const std::size_t head = Snapshot ? 10 : 2;
-    const std::size_t tableEnd = head + u16(File, head - 2);
+    const std::size_t tableEnd = head + U16(File, head - 2);
     const std::size_t noEntry = 0;
     struct Place {
         std::size_t At;
@@ -539,7 +680,7 @@ TAmbiguous CheckEveryDamagedByte(const std::string& Case, const String& File, co
         places.push_back({at, noEntry});
     std::size_t end = tableEnd;   // of the record before (the fixtures stay below 64 KiB)
     for (std::size_t entry = head; entry < tableEnd; entry += 4) {
-        const std::size_t record = u16(File, entry + 2);
+        const std::size_t record = U16(File, entry + 2);
         for (std::size_t at : {entry, entry + 1})
             places.push_back({at, entry});
         for (std::size_t at : {entry + 2, entry + 3, record, record + 1})
@@ -547,8 +688,11 @@ TAmbiguous CheckEveryDamagedByte(const std::string& Case, const String& File, co
         if (record == end + 2)
             for (std::size_t at : {end, end + 1})
                 places.push_back({at, noEntry});
-        end = record + u16(File, record);
+        end = record + U16(File, record);
     }
+    if (end + 2 == (Snapshot ? U16(File, 0) : File.size()))
+        for (std::size_t at : {end, end + 1})
+            places.push_back({at, noEntry});
     TChannelImage sentinel;
     sentinel.Codes[77] = Record(9, 77);
     sentinel.Names[77] = "kept";
@@ -566,41 +710,45 @@ TAmbiguous CheckEveryDamagedByte(const std::string& Case, const String& File, co
                 EXPECT_EQ(image.Names, sentinel.Names) << where;
                 continue;
             }
-            EXPECT_EQ(image.Names, Snapshot ? Written.Names : sentinel.Names) << where;
-            TSlotRecords expected = Written.Codes;
+            EXPECT_EQ(image.Names, Snapshot ? Names : sentinel.Names) << where;
+            TSlotRecords expected = written;
             if (place.SlotEntry != noEntry) {
-                const std::size_t from = u16(File, place.SlotEntry);
-                const std::size_t to = u16(damaged, place.SlotEntry);
+                const std::size_t from = U16(File, place.SlotEntry);
+                const std::size_t to = U16(damaged, place.SlotEntry);
                 EXPECT_LT(to, expected.size()) << where << " opened slot " << to;
                 if (to >= expected.size())
                     continue;
                 EXPECT_TRUE(expected[to].empty()) << where << " opened over slot " << to;
-                expected[to] = Written.Codes[from];
+                expected[to] = written[from];
                 expected[from].clear();
                 EXPECT_EQ(image.Codes, expected) << where;
                 continue;
             }
-            switch (HowOpened(Written.Codes, image.Codes)) {
+            switch (HowOpened(Held, image.Codes)) {
             case Opened::AsWritten: break;
             case Opened::Shortened: ++ambiguous.Shortened; break;
             case Opened::Lengthened: ++ambiguous.Lengthened; break;
             case Opened::Shifted: ++ambiguous.Shifted; break;
+            case Opened::Spliced:
             case Opened::Otherwise: ADD_FAILURE() << where << " opened with other codes"; break;
-
             }
         }
     return ambiguous;
 }
 
 // Each layout damaged in every byte of its structure. What one damaged byte
-// cannot be told from, per file (a copy repeats the length after it, so a
-// record behind a copy keeps its length):
-// - lengthened: each copy after a record that follows the record before it
-//   directly (the first record among them);
-// - shortened: each such record that ends with the next record's length,
-//   that next record following it directly;
-// - shifted: each record behind a copy that ends with the next record's
-//   length, that next record following it directly (its offset made 2 less).
+// cannot be told from, per file, for a record of length n (the fixtures'
+// lengths and offsets change by 2 in their low byte alone):
+// - shortened: each record of 4 bytes or more that the next record or the
+//   end of the records follows directly (its length made n - 2);
+// - lengthened: each record that two bytes follow (its length made n + 2);
+// - shifted: each record after two bytes of value g, its offset made 2
+//   less, where g ends it where a record or the end may follow: g = n or
+//   n + 2 when nothing lies between it and what follows, n + 2 or n + 4 when
+//   two bytes do; and each record after the first whose bytes 2 and 3 hold
+//   such a length g' (n - 4 or n - 2, or n - 2 or n), its offset made 2 more.
+// Two bytes as the program carries them ("[7]" for a length of 7) are
+// written after the record that carries them.
 TEST(ProjectCodec, ADamagedByteOpensAsWrittenOrInANamedAmbiguity)
 {
     TChannelImage two;
@@ -611,43 +759,78 @@ TEST(ProjectCodec, ADamagedByteOpensAsWrittenOrInANamedAmbiguity)
     five.Codes = FourRecords();
     five.Codes[4] = Record(9, 4);
     five.Names[4] = Tongdao;
-    TChannelImage probe;
-    probe.Codes = FiveWithANextLengthAtAnEnd();
-    probe.Names[2] = "ends with the next length";
+    TSlotRecords probe = FiveWithANextLengthAtAnEnd();
+    TSlotNames names;
+    names[0] = "a name without a code";
+    names[2] = "ends with the next length";
+    const TEdited edited = EditedFourRecords(names);
+    TSlotRecords gapOfNPlus2 = FourRecords();   // slot 2 (5 bytes) after two bytes of 7
+    gapOfNPlus2[1] += LengthBytes(7);
+    TSlotRecords gapOfNPlus4 = gapOfNPlus2;     // and slot 2 followed by two bytes, after two of 9
+    gapOfNPlus4[1].replace(6, 2, LengthBytes(9));
+    gapOfNPlus4[2] += Bytes({0x33, 0x44});
+    TSlotRecords thirdByteNMinus2 = FourRecords();   // slot 2 (8 bytes) holding 6 at its bytes 2 and 3
+    thirdByteNMinus2[2] = Bytes({8, 0, 6, 0, 1, 2, 3, 4});
+    // Lengths: slot 1 6, slot 2 5 (8 in the last fixture), slot 3 7, slot 4 9, slot 40 300.
     const struct {
         const char* Case;
-        const TChannelImage& Written;
-        std::vector<std::size_t> FromDevice;
+        TSlotRecords Held;
+        const TSlotNames& Names;
         TAmbiguous Expected;
     } files[] = {
-        {"plain, two records", two, {1, 2}, {0, 0, 0}},
-        {"two records, one copy", two, {}, {0, 1, 0}},
-        {"copies before every record", five, {}, {0, 1, 0}},
-        {"copies before slots 3 and 40", five, {1, 3}, {0, 2, 0}},
-        {"copies before every record, slot 2 ending with the next length", probe, {}, {0, 1, 0}},
-        {"plain, slot 2 ending with the next length", probe, {1, 2, 3, 4, 40}, {1, 0, 0}},
-        {"copies before slots 4 and 40, slot 2 ending with the next length", probe, {1, 2}, {1, 1, 0}},
-        {"copies before slots 2, 4 and 40, slot 2 ending with the next length", probe, {2}, {0, 2, 1}},
+        // 1 2: both shortened.
+        {"plain, two records", two.Codes, two.Names, {2, 0, 0}},
+        // 1[12] 2: 2 shortened, 1 lengthened, 2 shifted (g = n).
+        {"two records, one copy", Held(two.Codes), two.Names, {1, 1, 1}},
+        // 1[5] 2[7] 3[9] 4[300] 40: 40 shortened, 1 to 4 lengthened, 40 shifted.
+        {"copies before every record", Held(five.Codes), five.Names, {1, 4, 1}},
+        // 1 2[7] 3 4[300] 40: 1, 3 and 40 shortened, 2 and 4 lengthened, 3 and 40 shifted.
+        {"copies before slots 3 and 40", Held(five.Codes, {1, 3}), five.Names, {3, 2, 2}},
+        {"copies before every record, slot 2 ending with the next length", Held(probe), names, {1, 4, 1}},
+        // 1 2 3 4 40: all five shortened (slot 2's last two bytes, 7, among them).
+        {"plain, slot 2 ending with the next length", probe, names, {5, 0, 0}},
+        // 1 2 3[9] 4[300] 40: 1, 2 and 40 shortened, 3 and 4 lengthened, 40 shifted.
+        {"copies before slots 4 and 40, slot 2 ending with the next length", Held(probe, {1, 2}), names, {3, 2, 1}},
+        // 1[5] 2 3[9] 4[300] 40: 2 and 40 shortened, 1, 3 and 4 lengthened, 2 and 40 shifted.
+        {"copies before slots 2, 4 and 40, slot 2 ending with the next length", Held(probe, {2}), names, {2, 3, 2}},
+        // 1[5] 2[7] 3[300]: none shortened, all three lengthened, none shifted
+        // (g = n, but two bytes follow).
+        {"read from a file, the last code deleted", edited.LastDeleted, names, {0, 3, 0}},
+        // 1[5] 2[7] 3[300] 10 40: 10 and 40 shortened, 1 to 3 lengthened, none
+        // shifted (10 after 300).
+        {"read from a file, slot 10 learned between 3 and 40", edited.LearnedBetween, names, {2, 3, 0}},
+        // 1[5] 3[300] 40: 40 shortened, 1 and 3 lengthened, 40 shifted (3 after 5: no).
+        {"read from a file, slot 2 deleted", edited.MiddleDeleted, names, {1, 2, 1}},
+        // 1[5] 2[7] 3[300] 20[5] 21[7] 40: 40 shortened, the other five
+        // lengthened, none shifted (40 after 7).
+        {"read from a file, slots 1 and 2 pasted into 20 and 21", edited.Pasted, names, {1, 5, 0}},
+        // 1[5] 2[7] 3[300] 40[21 'a']: all four lengthened.
+        {"an undo of codes read from the device", edited.UndoneFromDevice, names, {0, 4, 0}},
+        // 1[7] 2 3 40: 2, 3 and 40 shortened, 1 lengthened, 2 shifted (g = n + 2).
+        {"two bytes of n + 2 before a record", gapOfNPlus2, names, {3, 1, 1}},
+        // 1[9] 2[0x4433] 3 40: 3 and 40 shortened, 1 and 2 lengthened, 2 shifted (g = n + 4).
+        {"two bytes of n + 4 before a record that two bytes follow", gapOfNPlus4, names, {2, 2, 1}},
+        // 1 2 3 40: all four shortened, 2 shifted (read from its third byte, g' = n - 2).
+        {"plain, a record holding its length less 2 at its third byte", thirdByteNMinus2, names, {4, 0, 1}},
     };
-    for (const auto& f : files) {
-        const std::string codeCase = std::string("code file, ") + f.Case;
-        EXPECT_EQ(CheckEveryDamagedByte(codeCase, Resaved(f.Written.Codes, f.FromDevice), f.Written, false), f.Expected)
-            << codeCase;
-        const std::string snapshotCase = std::string("snapshot, ") + f.Case;
-        EXPECT_EQ(CheckEveryDamagedByte(snapshotCase, ResavedSnapshot(f.Written, f.FromDevice), f.Written, true),
-                  f.Expected)
-            << snapshotCase;
-    }
+    for (const auto& f : files)
+        for (bool snapshot : {false, true}) {
+            const std::string where = std::string(snapshot ? "snapshot, " : "code file, ") + f.Case;
+            EXPECT_EQ(CheckEveryDamagedByte(where, Saved(snapshot, f.Held, f.Names), f.Held, f.Names, snapshot),
+                      f.Expected)
+                << where;
+        }
 }
 
-// The shortened reading byte for byte: slot 1 ends with slot 2's length
-// (0x0C); its own length damaged from 0x0A to 0x08 reads those two bytes as
-// a copy before slot 2, and the file opens with slot 1 two bytes shorter,
-// the code file and the snapshot alike. Nothing in the file tells it apart.
-TEST(ProjectCodec, ADamagedLengthCanReadARecordsLastBytesAsACopy)
+// The shortened reading byte for byte: slot 1 ends with two bytes of any
+// value (here 0x66 0x77); its own length damaged from 0x0A to 0x08 reads
+// them as two bytes between it and slot 2, and the file opens with slot 1
+// two bytes shorter, the code file and the snapshot alike. Nothing in the
+// file tells it apart.
+TEST(ProjectCodec, ADamagedLengthCanReadARecordsLastBytesAsTwoAfterIt)
 {
     TChannelImage written;
-    written.Codes[1] = Bytes({0x0a, 0, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x0c, 0});
+    written.Codes[1] = Bytes({0x0a, 0, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x66, 0x77});
     written.Codes[2] = Bytes({0x0c, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
     const String codeFile = Bytes({8, 0, 1, 0, 10, 0, 2, 0, 20, 0}) + written.Codes[1] + written.Codes[2];
     ASSERT_EQ(vantrel::EncodeCodeFile(written.Codes), codeFile);
@@ -831,17 +1014,30 @@ void Damage(std::mt19937& Random, String& File, const TSlotRecords& Codes, std::
     }
 }
 
-// The slots whose records a resaving program held as the device gave them,
-// chosen at random: none (a copy before every record after the first),
-// every slot (the plain layout), or each slot with even odds.
-std::vector<std::size_t> RandomFromDevice(std::mt19937& Random)
+// Codes as a resaving program may hold them, chosen at random: as read from
+// a plain file (each but the last record with the next one's length), as
+// read from the device (none carrying bytes), or after edits: each record,
+// the last one too, carrying the next one's length, two bytes of any value
+// or none.
+TSlotRecords RandomHeld(std::mt19937& Random, const TSlotRecords& Codes)
 {
-    std::vector<std::size_t> slots;
     const unsigned choice = Random() % 3;
-    for (std::size_t slot = 0; slot < vantrel::ChannelSlots; ++slot)
-        if (choice == 1 || (choice == 2 && Random() % 2 == 0))
-            slots.push_back(slot);
-    return slots;
+    if (choice == 0)
+        return Held(Codes);
+    TSlotRecords held = Codes;
+    if (choice == 1)
+        return held;
+    const TSlotRecords fromAFile = Held(Codes);
+    for (std::size_t slot = 0; slot < held.size(); ++slot) {
+        if (held[slot].empty())
+            continue;
+        const unsigned carried = Random() % 3;
+        if (carried == 1)
+            held[slot] = fromAFile[slot];
+        if (carried == 2 || (carried == 1 && held[slot] == Codes[slot]))
+            held[slot] += Bytes({static_cast<int>(Random() & 0xFF), static_cast<int>(Random() & 0xFF)});
+    }
+    return held;
 }
 
 // Files of every layout, damaged once: refused, or opened as written or in
@@ -857,13 +1053,13 @@ TEST(ProjectCodec, DamagedFilesAreRefusedOrOpenAsWritten)
                                                   : RandomChannel(random, static_cast<int>(random() % 12),
                                                                   random() % 4 == 0 ? 2048 : 40);
         TChannelImage held = source;
-        held.Codes = Held(source.Codes, RandomFromDevice(random));
+        held.Codes = RandomHeld(random, source.Codes);
         String error;
         String codeFile = vantrel::EncodeCodeFile(held.Codes);
         Damage(random, codeFile, held.Codes, 2);
         TSlotRecords codes = sentinel.Codes;
         if (vantrel::DecodeCodeFile(codeFile, codes, error))
-            ASSERT_NE(HowOpened(source.Codes, codes), Opened::Otherwise)
+            ASSERT_NE(HowOpened(held.Codes, codes), Opened::Otherwise)
                 << "damaged code file " << i << " opened with other codes";
         else
             ASSERT_EQ(codes, sentinel.Codes) << "refused code file " << i;
@@ -872,7 +1068,8 @@ TEST(ProjectCodec, DamagedFilesAreRefusedOrOpenAsWritten)
         Damage(random, snapshot, held.Codes, 10);
         TChannelImage image = sentinel;
         if (vantrel::DecodeSnapshot(snapshot, image, error)) {
-            ASSERT_NE(HowOpened(source.Codes, image.Codes), Opened::Otherwise)
+            const Opened how = HowOpened(held.Codes, image.Codes);
+            ASSERT_TRUE(how != Opened::Otherwise && how != Opened::Spliced)
                 << "damaged snapshot " << i << " opened with other codes";
             ASSERT_EQ(image.Names, source.Names) << "damaged snapshot " << i << " opened with other names";
         } else {
@@ -938,7 +1135,7 @@ TEST(ProjectCodec, RandomizedFilesNeverHarmTheChannel)
         const TChannelImage source =
             big ? FullChannel() : RandomChannel(random, static_cast<int>(random() % 6), random() % 8 == 0 ? 2048 : 24);
         TChannelImage held = source;
-        held.Codes = Held(source.Codes, RandomFromDevice(random));
+        held.Codes = RandomHeld(random, source.Codes);
         const String codeFile = vantrel::EncodeCodeFile(held.Codes);
         const String snapshot = vantrel::EncodeSnapshot(held);
         String error;
