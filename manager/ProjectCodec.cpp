@@ -11,6 +11,11 @@ constexpr std::size_t CodeHeadBytes = 2;       // N
 constexpr std::size_t SnapshotHeadBytes = 10;  // names offset, names length, N
 constexpr std::size_t EntryBytes = 4;
 
+// Where a record lies elsewhere than its layout puts it.
+constexpr const char* MisplacedRecord = "a record does not lie where its entry says, right after the record before it";
+constexpr const char* MisplacedCarriedRecord =
+    "a record does not lie where its entry says, right after the record before it or two bytes later";
+
 void PutU16(String& Out, std::size_t At, unsigned Value)
 {
     Out[At] = static_cast<char>(Value & 0xFF);
@@ -52,9 +57,9 @@ void EncodeRecords(String& Out, std::size_t Head, const TSlotRecords& Codes)
 
 // Reads the entry table whose N lies at Head - 2 and the records it names
 // into Codes (which starts cleared); the last record must end at Limit (the
-// end of the table when there is none), else EndError. Records must lie
-// back to back in entry order from the end of the table, as they are
-// written, each entry's offset holding the low 16 bits of its record's
+// end of the table when there is none), else EndError. In the plain layout
+// records lie back to back in entry order from the end of the table, as
+// they are written, each entry's offset holding the low 16 bits of its record's
 // position. The offset alone cannot place a record past 65535, and a file
 // with gaps between its records cannot tell a misdirected offset from a
 // deliberate one: so a position is never searched for, only checked.
@@ -117,7 +122,7 @@ bool DecodeRecordsAs(bool Carried, const String& In, std::size_t Head, std::size
         if (afterTwo) {
             at += 2;
         } else if (!direct) {
-            Error = "a record does not lie where its entry says, right after the record before it";
+            Error = Carried ? MisplacedCarriedRecord : MisplacedRecord;
             return false;
         }
         if (at + MinRecordBytes > Limit) {
@@ -144,17 +149,21 @@ bool DecodeRecordsAs(bool Carried, const String& In, std::size_t Head, std::size
     return true;
 }
 
-// The records in the plain layout, else in the one with carried bytes; the
-// plain layout's error when neither fits.
+// The records in the plain layout, else in the one with carried bytes. When
+// neither fits, the plain layout's error, but for a record out of place:
+// then the other reading's error, which names both places it may take.
 bool DecodeRecords(const String& In, std::size_t Head, std::size_t Limit, TSlotRecords& Codes, const char* EndError,
                    String& Error)
 {
     if (DecodeRecordsAs(false, In, Head, Limit, Codes, EndError, Error))
         return true;
     TSlotRecords carried;
-    String ignored;
-    if (!DecodeRecordsAs(true, In, Head, Limit, carried, EndError, ignored))
+    String carriedError;
+    if (!DecodeRecordsAs(true, In, Head, Limit, carried, EndError, carriedError)) {
+        if (Error == String(MisplacedRecord))
+            Error = carriedError;
         return false;
+    }
     Codes = std::move(carried);
     Error.clear();
     return true;

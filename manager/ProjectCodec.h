@@ -14,8 +14,8 @@
 // two bytes included (as the device read takes it). The offset field has 16
 // bits only, so the writer stores the low 16 bits of a record's position; the
 // reader takes each record where the one before it ended and checks the
-// offset against that position. One gap is read besides, of exactly two
-// bytes whatever they hold: before a record after the first, and after the
+// offset against that position. Gaps of exactly two bytes, whatever they
+// hold, are read besides: before any record after the first, and after the
 // last record (before a snapshot's names, whose offset the head gives). A
 // writer that held each record read from a file with the two bytes that
 // followed it there leaves them so. A file laid out any other way (another

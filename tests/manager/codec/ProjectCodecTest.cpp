@@ -570,6 +570,11 @@ TEST(ProjectCodec, OnlyTwoBytesAfterARecordAreRead)
             const bool opened = Decode(snapshot, Laid(snapshot, three, c.Gaps, c.Tail), image, error);
             EXPECT_EQ(opened, c.Opens) << where << ": " << error;
             EXPECT_EQ(image.Codes, c.Opens ? three : before.Codes) << where;
+            // A record out of place is refused with both places it may take.
+            if (!opened && std::string(c.Case).find("bytes between records") != std::string::npos)
+                EXPECT_EQ(error, "a record does not lie where its entry says, right after the record before it or "
+                                 "two bytes later")
+                    << where;
         }
 }
 
