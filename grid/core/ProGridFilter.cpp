@@ -162,7 +162,13 @@ void TProStringGrid::ApplyFilter()
     if (static_cast<int>(Conditions.size()) == FFilter->Count())
         FFilterConditions = &Conditions;
     short Percent = 0;
+    // The rows' cells lie all over the heap: the walk reads ahead the
+    // blocks of the rows to come (those of the tested columns).
+    constexpr int ReadAhead = 8;
     for (int R = First; R <= Last; ++R) {
+        if (R + ReadAhead <= Last)
+            if (const TGridRowCells* Ahead = RowCellsOf(R + ReadAhead))
+                __builtin_prefetch(Ahead->Data());
         SkipHidden();
         if (!MatchFilterRow(R))
             Failed.push_back(Real);

@@ -15,6 +15,8 @@
 
 namespace {
 bool ItemBefore(const std::unique_ptr<TGridItem>& Item, int Row) { return Item->Idx < Row; }
+// How many rows ahead a walk over many rows' cells asks for a row's block.
+constexpr std::size_t ReadAhead = 8;
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -155,6 +157,51 @@ std::unique_ptr<TGridItem> TGridItem::Make(int Idx, int Height, const TGridRowCe
     const std::size_t Bytes = THiddenCells::PackedSize(Cells, Count);
     void* Memory = ::operator new(sizeof(TGridItem) + Bytes);
     std::unique_ptr<TGridItem> Item(new (Memory) TGridItem);
+    Item->Idx = Idx;
+    Item->Height = Height;
+    Item->Items.FCount = Count;
+    if (Bytes > 0) {
+        Item->Items.FPacked = reinterpret_cast<unsigned char*>(Item.get() + 1);
+        THiddenCells::PackInto(Cells, Count, Item->Items.FPacked);
+    }
+    return Item;
+}
+
+void TGridItem::operator delete(TGridItem* P, std::destroying_delete_t) noexcept
+{
+    std::size_t* const Shared = P->FShared;
+    P->~TGridItem();
+    if (!Shared)
+        ::operator delete(P);
+    else if (--*Shared == 0)
+        ::operator delete(Shared);
+}
+
+std::unique_ptr<TGridItem> TGridItemBlocks::Make(int Idx, int Height, const TGridRowCells& Cells, int Count)
+{
+    const std::size_t Bytes = THiddenCells::PackedSize(Cells, Count);
+    constexpr std::size_t Align = alignof(TGridItem);
+    const std::size_t Size = (sizeof(TGridItem) + Bytes + Align - 1) / Align * Align;
+    if (Size > FLeft) {
+        // A new block sized for the rows still to come as this one is, up
+        // to a mebibyte; the block before stays with its items.
+        constexpr std::size_t MaxBlock = std::size_t{1} << 20;
+        const std::size_t Rows = std::max<std::size_t>(FRowsLeft, 1);
+        const std::size_t Room = std::max(Size, std::min(MaxBlock, Rows > MaxBlock / Size ? MaxBlock : Rows * Size));
+        constexpr std::size_t Head = (sizeof(std::size_t) + Align - 1) / Align * Align;
+        auto* Block = static_cast<unsigned char*>(::operator new(Head + Room));
+        FBlock = reinterpret_cast<std::size_t*>(Block);
+        *FBlock = 0;
+        FNext = Block + Head;
+        FLeft = Room;
+    }
+    std::unique_ptr<TGridItem> Item(new (FNext) TGridItem);
+    Item->FShared = FBlock;
+    ++*FBlock;
+    FNext += Size;
+    FLeft -= Size;
+    if (FRowsLeft > 0)
+        --FRowsLeft;
     Item->Idx = Idx;
     Item->Height = Height;
     Item->Items.FCount = Count;
@@ -434,14 +481,14 @@ bool TProStringGrid::IsIgnoredColumn(int ACol) const { return FIgnoredColumns->H
 // ---------------------------------------------------------------------------
 // Row data moving between the grid and the store
 
-std::unique_ptr<TGridItem> TProStringGrid::MakeHiddenItem(int DisplayRow, int RealRow) const
+std::unique_ptr<TGridItem> TProStringGrid::MakeHiddenItem(TGridItemBlocks& Blocks, int DisplayRow, int RealRow) const
 {
     // Cells beyond the columns the grid has are not part of the row: they
     // are left out (and go with the row).
     static const TGridRowCells NoCells;
     const TGridRowCells* Cells = RowCellsOf(DisplayRow);
-    std::unique_ptr<TGridItem> Item = TGridItem::Make(RealRow, RowHeights(DisplayRow), Cells ? *Cells : NoCells,
-                                                      AllColCount());
+    std::unique_ptr<TGridItem> Item = Blocks.Make(RealRow, RowHeights(DisplayRow), Cells ? *Cells : NoCells,
+                                                  AllColCount());
     // The row's modified mark goes with it (the marks are kept by display
     // row, and move with their rows while the marks are shown).
     Item->SetModified(FShowModified->Enabled && FModifiedRowFlags.Get(DisplayRow) == 1);
@@ -471,9 +518,14 @@ void TProStringGrid::PutRow(const TGridItem& Item, TGridRowCells&& Cells, int Di
         if (!Cell.Text().empty())
             Written.push_back(Cell.Col);
     PutRowCells(DisplayRow, std::move(Cells));
+    // A written cell reaches the cell editor only in the current cell's row
+    // or its base cell's row: the rows of a whole filter coming back are
+    // told apart once a row, not once a cell.
+    const bool EditorRow = DisplayRow == Row() || DisplayRow == BaseCell(Col(), Row()).y;
     for (const int C : Written) {
         InvalidateCell(C, DisplayRow);
-        EditedCellWritten(C, DisplayRow);
+        if (EditorRow)
+            EditedCellWritten(C, DisplayRow);
     }
     SetRowHeights(DisplayRow, Item.Height);
 }
@@ -508,8 +560,9 @@ void TProStringGrid::HideRows(int First, int Last)
     // leaves every row where it was.
     std::vector<std::unique_ptr<TGridItem>> Items;
     Items.reserve(ToHide.size());
+    TGridItemBlocks Blocks(ToHide.size());
     for (std::size_t I = 0; I < ToHide.size(); ++I)
-        Items.push_back(MakeHiddenItem(A + static_cast<int>(I), ToHide[I]));
+        Items.push_back(MakeHiddenItem(Blocks, A + static_cast<int>(I), ToHide[I]));
     FHiddenRows.reserve(FHiddenRows.size() + ToHide.size());
     for (std::size_t I = 0; I < ToHide.size(); ++I)
         InsertHiddenItem(std::move(Items[I]));
@@ -556,8 +609,14 @@ void TProStringGrid::HideRowList(const std::vector<int>& Rows)
         // Running out of memory on the way leaves the rows as they were.
         std::vector<std::unique_ptr<TGridItem>> NewItems;
         NewItems.reserve(Real.size());
-        for (std::size_t I = 0; I < Real.size(); ++I)
-            NewItems.push_back(MakeHiddenItem(Display[I], Real[I]));
+        TGridItemBlocks Blocks(Real.size());
+        for (std::size_t I = 0; I < Real.size(); ++I) {
+            // The rows' cells lie all over the heap: the walk reads ahead.
+            if (I + ReadAhead < Real.size())
+                if (const TGridRowCells* Ahead = RowCellsOf(Display[I + ReadAhead]))
+                    __builtin_prefetch(Ahead->Data());
+            NewItems.push_back(MakeHiddenItem(Blocks, Display[I], Real[I]));
+        }
         std::vector<std::unique_ptr<TGridItem>> Merged;
         Merged.reserve(FHiddenRows.size() + NewItems.size());
         // The hidden rows' cells go and every other row moves up to close
@@ -724,7 +783,9 @@ void TProStringGrid::UnHideRowsAll()
         EndUpdate();
         throw;
     }
-    FHiddenRows.clear();
+    // The store's room goes with its items: a million rows shown again
+    // would otherwise keep 8 bytes each.
+    std::vector<std::unique_ptr<TGridItem>>().swap(FHiddenRows);
     if (!MarkAt.empty())
         FModifiedRowFlags.InsertEach(
             N, [&](int K) { return MarkAt[static_cast<std::size_t>(K)]; },
