@@ -145,6 +145,10 @@ public:
 
 private:
     friend class TGridItemBlocks;
+    // The item made in Memory (sizeof(TGridItem) + Bytes, Bytes the
+    // packed size of the cells), lying in the shared block Shared if any.
+    static std::unique_ptr<TGridItem> Place(void* Memory, std::size_t* Shared, int Idx, int Height,
+                                            const TGridRowCells& Cells, int Count, std::size_t Bytes);
     // The shared block the item lies in: its count of living items.
     std::size_t* FShared = nullptr;
 };

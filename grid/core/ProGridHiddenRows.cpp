@@ -155,8 +155,14 @@ void THiddenCells::Pack(const TGridRowCells& Cells)
 std::unique_ptr<TGridItem> TGridItem::Make(int Idx, int Height, const TGridRowCells& Cells, int Count)
 {
     const std::size_t Bytes = THiddenCells::PackedSize(Cells, Count);
-    void* Memory = ::operator new(sizeof(TGridItem) + Bytes);
+    return Place(::operator new(sizeof(TGridItem) + Bytes), nullptr, Idx, Height, Cells, Count, Bytes);
+}
+
+std::unique_ptr<TGridItem> TGridItem::Place(void* Memory, std::size_t* Shared, int Idx, int Height,
+                                            const TGridRowCells& Cells, int Count, std::size_t Bytes)
+{
     std::unique_ptr<TGridItem> Item(new (Memory) TGridItem);
+    Item->FShared = Shared;
     Item->Idx = Idx;
     Item->Height = Height;
     Item->Items.FCount = Count;
@@ -195,20 +201,12 @@ std::unique_ptr<TGridItem> TGridItemBlocks::Make(int Idx, int Height, const TGri
         FNext = Block + Head;
         FLeft = Room;
     }
-    std::unique_ptr<TGridItem> Item(new (FNext) TGridItem);
-    Item->FShared = FBlock;
+    std::unique_ptr<TGridItem> Item = TGridItem::Place(FNext, FBlock, Idx, Height, Cells, Count, Bytes);
     ++*FBlock;
     FNext += Size;
     FLeft -= Size;
     if (FRowsLeft > 0)
         --FRowsLeft;
-    Item->Idx = Idx;
-    Item->Height = Height;
-    Item->Items.FCount = Count;
-    if (Bytes > 0) {
-        Item->Items.FPacked = reinterpret_cast<unsigned char*>(Item.get() + 1);
-        THiddenCells::PackInto(Cells, Count, Item->Items.FPacked);
-    }
     return Item;
 }
 
