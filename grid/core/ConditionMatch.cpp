@@ -44,13 +44,13 @@ bool TryReadNumberText(const String& Text, const TGridLocaleFormats& F, double& 
     constexpr std::size_t Room = 64;
     if (Text.size() > Room)
         return TryReadNumber(NormalizeNumberText(Text, F), Value);
+    const char Decimal = F.DecimalSeparator;
+    const char Thousand = F.ThousandSeparator;
     char Buffer[Room];
     std::size_t N = 0;
     for (const char c : Text) {
-        if (c == F.DecimalSeparator)
-            Buffer[N++] = '.';
-        else if (c != F.ThousandSeparator)
-            Buffer[N++] = c;
+        Buffer[N] = c == Decimal ? '.' : c;
+        N += c == Decimal || c != Thousand;
     }
     // Trimmed as Trim trims: every character up to the blank.
     std::size_t First = 0;
@@ -62,9 +62,11 @@ bool TryReadNumberText(const String& Text, const TGridLocaleFormats& F, double& 
         return false;
     const char* const T = Buffer + First;
     const std::size_t Size = N - First;
-    for (std::size_t I = 0; I < Size; ++I)
-        if (!IsNumberChar(T[I]))
+    for (std::size_t I = 0; I < Size; ++I) {
+        const char c = T[I];
+        if (!((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E'))
             return false;
+    }
     std::size_t Start = 0;
     if (T[0] == '+' && Size > 1 && T[1] != '-' && T[1] != '+')
         Start = 1;

@@ -52,6 +52,19 @@ void TFilter::Delete(int Index)
 // ---------------------------------------------------------------------------
 // Matching and applying
 
+namespace {
+// Text.find(WideTextMarker) != npos, as a loop over the few bytes of a
+// cell: a filter asks it of every row.
+bool HasWideTextMarker(const String& Text)
+{
+    static_assert(sizeof(WideTextMarker) == 3);
+    for (std::size_t I = 1; I < Text.size(); ++I)
+        if (Text[I] == WideTextMarker[1] && Text[I - 1] == WideTextMarker[0])
+            return true;
+    return false;
+}
+} // namespace
+
 void TProStringGrid::CalcCellValue(int ACol, int ARow, String& Text) { Text = ReadCellText(ACol, ARow); }
 
 bool TProStringGrid::MatchFilterRow(int ARow)
@@ -74,7 +87,7 @@ bool TProStringGrid::MatchFilterRow(int ARow)
             Text = ReadCellText(F->Column, ARow);
             break;
         }
-        if (Text.find(WideTextMarker) != String::npos)
+        if (HasWideTextMarker(Text))
             Text = WideToStr(UnpackWideText(Text));
         if (!F->Prefix.empty() && Text.starts_with(F->Prefix))
             Text.erase(0, F->Prefix.size());
@@ -162,13 +175,7 @@ void TProStringGrid::ApplyFilter()
     if (static_cast<int>(Conditions.size()) == FFilter->Count())
         FFilterConditions = &Conditions;
     short Percent = 0;
-    // The rows' cells lie all over the heap: the walk reads ahead the
-    // blocks of the rows to come (those of the tested columns).
-    constexpr int ReadAhead = 8;
     for (int R = First; R <= Last; ++R) {
-        if (R + ReadAhead <= Last)
-            if (const TGridRowCells* Ahead = RowCellsOf(R + ReadAhead))
-                __builtin_prefetch(Ahead->Data());
         SkipHidden();
         if (!MatchFilterRow(R))
             Failed.push_back(Real);

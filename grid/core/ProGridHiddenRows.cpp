@@ -15,8 +15,6 @@
 
 namespace {
 bool ItemBefore(const std::unique_ptr<TGridItem>& Item, int Row) { return Item->Idx < Row; }
-// How many rows ahead a walk over many rows' cells asks for a row's block.
-constexpr std::size_t ReadAhead = 8;
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -584,7 +582,9 @@ void TProStringGrid::HideRowList(const std::vector<int>& Rows)
     // The listed rows are real rows; those already hidden or beyond the grid
     // are left out.
     std::vector<int> List = Rows;
-    std::sort(List.begin(), List.end());
+    // A filter lists its rows in order already.
+    if (!std::is_sorted(List.begin(), List.end()))
+        std::sort(List.begin(), List.end());
     List.erase(std::unique(List.begin(), List.end()), List.end());
     const int Total = RowCount() + HiddenRowCount();
     std::vector<int> Real;
@@ -608,13 +608,8 @@ void TProStringGrid::HideRowList(const std::vector<int>& Rows)
         std::vector<std::unique_ptr<TGridItem>> NewItems;
         NewItems.reserve(Real.size());
         TGridItemBlocks Blocks(Real.size());
-        for (std::size_t I = 0; I < Real.size(); ++I) {
-            // The rows' cells lie all over the heap: the walk reads ahead.
-            if (I + ReadAhead < Real.size())
-                if (const TGridRowCells* Ahead = RowCellsOf(Display[I + ReadAhead]))
-                    __builtin_prefetch(Ahead->Data());
+        for (std::size_t I = 0; I < Real.size(); ++I)
             NewItems.push_back(MakeHiddenItem(Blocks, Display[I], Real[I]));
-        }
         std::vector<std::unique_ptr<TGridItem>> Merged;
         Merged.reserve(FHiddenRows.size() + NewItems.size());
         // The hidden rows' cells go and every other row moves up to close
@@ -763,7 +758,10 @@ void TProStringGrid::UnHideRowsAll()
                 // come back stays hidden.
                 std::unique_ptr<TGridItem>& Back = FHiddenRows[static_cast<std::size_t>(Item)];
                 TGridRowCells Cells = Back->Items.UnpackCells();
-                ReleaseRowCells(T);
+                // The target is a new row or one whose cells moved down
+                // already: it holds none unless a show failed half way.
+                if (RowCellsOf(T))
+                    ReleaseRowCells(T);
                 PutRow(*Back, std::move(Cells), T, Written);
                 Back.reset();
                 --Item;

@@ -127,6 +127,7 @@ TEST(ConditionMatch, TextsReadAsNumbers)
         {">9", "\t10", true, true},
         {">9", "+10", true, true},
         {">9", "1,0", true, true},          // thousands separator dropped
+        {">9", ", 12", true, true},         // ... before the blanks are trimmed
         {">9", "1e1", true, true},
         {">9", "10.0", true, true},
         {">9", "0010", true, true},
