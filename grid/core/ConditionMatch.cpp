@@ -46,6 +46,30 @@ bool TryReadNumberText(const String& Text, const TGridLocaleFormats& F, double& 
         return TryReadNumber(NormalizeNumberText(Text, F), Value);
     const char Decimal = F.DecimalSeparator;
     const char Thousand = F.ThousandSeparator;
+    // Most texts are whole numbers with at most a minus and thousands
+    // separators: one pass reads them. Anything else (blanks, a plus, a
+    // point, an exponent, more than 15 digits) takes the general way.
+    {
+        const char* const P = Text.data();
+        const std::size_t Size = Text.size();
+        std::size_t I = Size > 0 && P[0] == '-' && Thousand != '-' && Decimal != '-' ? 1 : 0;
+        const bool Negative = I == 1;
+        std::int64_t Whole = 0;
+        int Digits = 0;
+        for (; I < Size; ++I) {
+            const char c = P[I];
+            if (c == Thousand && c != Decimal)
+                continue;
+            if (c < '0' || c > '9' || c == Decimal || ++Digits > 15)
+                break;
+            Whole = Whole * 10 + (c - '0');
+        }
+        if (I == Size && Digits > 0) {
+            const double Magnitude = static_cast<double>(Whole);
+            Value = Negative ? -Magnitude : Magnitude;
+            return true;
+        }
+    }
     char Buffer[Room];
     std::size_t N = 0;
     for (const char c : Text) {

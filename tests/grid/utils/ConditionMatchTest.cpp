@@ -132,6 +132,7 @@ TEST(ConditionMatch, TextsReadAsNumbers)
         {">9", "10.0", true, true},
         {">9", "0010", true, true},
         {">-11", "-10", true, true},
+        {">-11", "-1,0", true, true},
         {">-11", "- 10", true, false},      // a blank inside: no number
         {">9", "+-10", true, false},
         {">9", "1 0", true, false},
