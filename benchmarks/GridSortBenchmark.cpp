@@ -8,13 +8,17 @@
 //   three runs;
 // - the same sorts with an OnGetFormat handler set, against the sort
 //   without one run in turns with it (aim: 1.2 x);
-// - 1,000,000 rows sorted by an integer column (aim: under 0.3 s);
-// - 1,000,000 rows filtered by ">0" and the filter taken off again (aim:
-//   under 500 ms on, under 400 ms off), with the memory the filter holds
-//   (aim: none) and takes at its peak (aim: no more than the storage of the
-//   rows it moves).
+// - 1,000,000 rows sorted by an integer column, against the same plain
+//   program (aim: 1.2 x);
+// - 1,000,000 rows filtered by ">0" and the filter taken off again, each
+//   against a plain program that parses each row's text and partitions the
+//   rows (a vector of row vectors) into the shown and the hidden ones,
+//   moving each row (aim: 2 x, on and off); the memory the filter holds
+//   once on and once off again (aim: none) and takes at its peak (aim: no
+//   more than the storage of the rows it moves).
 // The 1,000,000-row times are the shortest of three runs, each on a grid
-// filled anew, with the first run printed beside them.
+// filled anew (and a plain program given its rows anew), with the grid's
+// first run printed beside them.
 // With an argument it runs one part alone, for a profiler or for main's and
 // a branch's binaries alternated: "filter" fills the 1,000,000 rows and
 // filters them on and off once; "fill" only fills them (its cost, taken
@@ -273,10 +277,28 @@ void SortMillion(const std::vector<TRowData>& Data)
     }
     const TPlainRows Plain = PlainRows(Data);
     const double Base = Best([&] { return ByNumber(Plain); });
-    std::printf("%-46s grid %8.1f ms   plain program %8.1f ms   (aim: under 300 ms; shortest of %d runs, first "
-                "run %.1f ms)%s\n",
-                "sort 1,000,000 rows by an integer column", Grid * 1000.0, Base * 1000.0, Runs, First * 1000.0,
-                Grid < 0.3 ? "" : "  ABOVE AIM");
+    Report("sort 1,000,000 rows by an integer column", Grid, "plain program", Base, 1.2);
+    std::printf("%-46s (shortest of %d runs, first run %.1f ms)\n", "", Runs, First * 1000.0);
+}
+
+// The plain program of the filter: each row's text parsed, the rows moved
+// into the shown ones and the hidden ones, in order.
+double PlainFilter(TPlainRows Rows, std::size_t& HiddenCount)
+{
+    const double T0 = Seconds();
+    TPlainRows Shown;
+    TPlainRows Hidden;
+    Shown.reserve(Rows.size());
+    Hidden.reserve(Rows.size());
+    for (auto& R : Rows) {
+        if (ParseInt(R[0]) > 0)
+            Shown.push_back(std::move(R));
+        else
+            Hidden.push_back(std::move(R));
+    }
+    const double T = Seconds() - T0;
+    HiddenCount = Hidden.size();
+    return Shown.size() + Hidden.size() == Rows.size() ? T : -1;
 }
 
 struct TFilterRun {
@@ -284,6 +306,7 @@ struct TFilterRun {
     double Off = 0;
     int Hidden = 0;
     long long OnHeld = 0;
+    long long OffHeld = 0;
     long long OnPeak = 0;
     long long OffPeak = 0;
     double Moved = 0;
@@ -314,6 +337,7 @@ TFilterRun FilterRun(const std::vector<TRowData>& Data, bool FillOnly)
     T0 = Seconds();
     Grid.SetFilterActive(false);
     Run.Off = Seconds() - T0;
+    Run.OffHeld = HeapBytes() - Filled;
     Run.OffPeak = HeapPeakBytes() - BeforeOff;
     // The storage of the rows the filter moves out: their share of the grid.
     Run.Moved = static_cast<double>(Filled - Empty) * Run.Hidden / static_cast<double>(Data.size());
@@ -336,20 +360,18 @@ void FilterMillion(const std::vector<TRowData>& Data, bool FillOnly, int Count)
         On = std::min(On, A.On);
         Off = std::min(Off, A.Off);
     }
-    std::vector<const TRowData*> Shown;
-    const double T0 = Seconds();
-    for (const auto& D : Data)
-        if (D.Number > 0)
-            Shown.push_back(&D);
-    const double TPlain = Seconds() - T0;
-    std::printf("%-46s grid %8.1f ms   (aim: under 500 ms; shortest of %d runs, first run %.1f ms; %d rows hidden; "
-                "plain loop %.1f ms)%s\n",
-                "filter 1,000,000 rows by \">0\"", On * 1000.0, Count, R.On * 1000.0, R.Hidden, TPlain * 1000.0,
-                On < 0.5 ? "" : "  ABOVE AIM");
-    std::printf("%-46s grid %8.1f ms   (aim: under 400 ms; shortest of %d runs, first run %.1f ms)%s\n",
-                "filter off again", Off * 1000.0, Count, R.Off * 1000.0, Off < 0.4 ? "" : "  ABOVE AIM");
-    std::printf("%-46s held %+7.1f MiB (aim: <= 0)%s\n", "  filter memory held", R.OnHeld / MiB,
+    const TPlainRows Plain = PlainRows(Data);
+    std::size_t PlainHidden = 0;
+    const double Base = Best([&] { return PlainFilter(Plain, PlainHidden); });
+    Report("filter 1,000,000 rows by \">0\"", On, "plain program", Base, 2.0);
+    std::printf("%-46s (shortest of %d runs, first run %.1f ms; %d rows hidden, plain program %zu)\n", "", Count,
+                R.On * 1000.0, R.Hidden, PlainHidden);
+    Report("filter off again", Off, "plain program", Base, 2.0);
+    std::printf("%-46s (shortest of %d runs, first run %.1f ms)\n", "", Count, R.Off * 1000.0);
+    std::printf("%-46s held %+7.1f MiB (aim: <= 0)%s\n", "  filter memory held after on", R.OnHeld / MiB,
                 R.OnHeld <= 0 ? "" : "  ABOVE AIM");
+    std::printf("%-46s held %+7.1f MiB (aim: <= 0)%s\n", "  filter memory held after off", R.OffHeld / MiB,
+                R.OffHeld <= 0 ? "" : "  ABOVE AIM");
     std::printf("%-46s peak %+7.1f MiB on, %+7.1f MiB off (aim: <= the moved rows' storage, %.1f MiB)%s\n",
                 "  filter memory peak", R.OnPeak / MiB, R.OffPeak / MiB, R.Moved / MiB,
                 static_cast<double>(std::max(R.OnPeak, R.OffPeak)) <= R.Moved ? "" : "  ABOVE AIM");

@@ -35,6 +35,82 @@ bool TryReadNumber(const String& S, double& Value)
     return Error == std::errc() && End == Last;
 }
 
+// TryReadNumber(NormalizeNumberText(Text, F), Value) without the copies: a
+// filter reads the text of every row it tests. The text is normalised into
+// a buffer on the stack; a whole number of up to 15 digits (exact as a
+// double) is read without the general parser.
+bool TryReadNumberText(const String& Text, const TGridLocaleFormats& F, double& Value)
+{
+    constexpr std::size_t Room = 64;
+    if (Text.size() > Room)
+        return TryReadNumber(NormalizeNumberText(Text, F), Value);
+    const char Decimal = F.DecimalSeparator;
+    const char Thousand = F.ThousandSeparator;
+    // Most texts are whole numbers with at most a minus and thousands
+    // separators: one pass reads them. Anything else (blanks, a plus, a
+    // point, an exponent, more than 15 digits) takes the general way.
+    {
+        const char* const P = Text.data();
+        const std::size_t Size = Text.size();
+        std::size_t I = Size > 0 && P[0] == '-' && Thousand != '-' && Decimal != '-' ? 1 : 0;
+        const bool Negative = I == 1;
+        std::int64_t Whole = 0;
+        int Digits = 0;
+        for (; I < Size; ++I) {
+            const char c = P[I];
+            if (c == Thousand && c != Decimal)
+                continue;
+            if (c < '0' || c > '9' || c == Decimal || ++Digits > 15)
+                break;
+            Whole = Whole * 10 + (c - '0');
+        }
+        if (I == Size && Digits > 0) {
+            const double Magnitude = static_cast<double>(Whole);
+            Value = Negative ? -Magnitude : Magnitude;
+            return true;
+        }
+    }
+    char Buffer[Room];
+    std::size_t N = 0;
+    for (const char c : Text) {
+        Buffer[N] = c == Decimal ? '.' : c;
+        N += c == Decimal || c != Thousand;
+    }
+    // Trimmed as Trim trims: every character up to the blank.
+    std::size_t First = 0;
+    while (First < N && static_cast<unsigned char>(Buffer[First]) <= ' ')
+        ++First;
+    while (N > First && static_cast<unsigned char>(Buffer[N - 1]) <= ' ')
+        --N;
+    if (First == N)
+        return false;
+    const char* const T = Buffer + First;
+    const std::size_t Size = N - First;
+    for (std::size_t I = 0; I < Size; ++I) {
+        const char c = T[I];
+        if (!((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E'))
+            return false;
+    }
+    std::size_t Start = 0;
+    if (T[0] == '+' && Size > 1 && T[1] != '-' && T[1] != '+')
+        Start = 1;
+    const bool Negative = T[Start] == '-';
+    const std::size_t Digits = Start + (Negative ? 1 : 0);
+    if (Size > Digits && Size - Digits <= 15) {
+        std::int64_t Whole = 0;
+        std::size_t I = Digits;
+        for (; I < Size && T[I] >= '0' && T[I] <= '9'; ++I)
+            Whole = Whole * 10 + (T[I] - '0');
+        if (I == Size) {
+            const double Magnitude = static_cast<double>(Whole);
+            Value = Negative ? -Magnitude : Magnitude;
+            return true;
+        }
+    }
+    const auto [End, Error] = std::from_chars(T + Start, T + Size, Value);
+    return Error == std::errc() && End == T + Size;
+}
+
 // The operand of a comparison whose operator ends just before Index: from
 // the first non-blank character up to a blank, "&" or "|" outside double
 // quotes (counted from the operand's start), or the end of the term. An
@@ -87,7 +163,7 @@ void ReadText(const String& Text, const TGridLocaleFormats& F, TTextReading& R)
 {
     if (R.Read)
         return;
-    R.IsNumber = TryReadNumber(NormalizeNumberText(Text, F), R.Number);
+    R.IsNumber = TryReadNumberText(Text, F, R.Number);
     R.IsDate = ParseShortDate(Text, R.Date, F);
     if (R.IsDate)
         R.IsNumber = false;

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "framework/Exception.h"
@@ -92,6 +93,7 @@ public:
 
 private:
     friend class TGridItem;
+    friend class TGridItemBlocks;
     struct TPackedCell;
     void Check(int Index) const;
     // The stored cell of column Index; false when there is none.
@@ -116,7 +118,7 @@ private:
     // Whether FPacked is a block of its own (not inside the item).
     bool FOwnBlock = false;
     // The hidden row's modified mark (TGridItem::Modified): kept in the
-    // bytes the cells leave spare, so that an item stays 32 bytes.
+    // bytes the cells leave spare.
     bool FRowMark = false;
 };
 
@@ -129,8 +131,10 @@ public:
     // A hidden row holding the cells of Cells below column Count, packed
     // into the item's own allocation (one block a row).
     static std::unique_ptr<TGridItem> Make(int Idx, int Height, const TGridRowCells& Cells, int Count);
-    // Items made by Make are one block from the global heap.
-    static void operator delete(void* P) noexcept { ::operator delete(P); }
+    // Items made by Make are one block from the global heap each; items
+    // made by a TGridItemBlocks lie in its shared blocks, a block going
+    // with the last of its items.
+    static void operator delete(TGridItem* P, std::destroying_delete_t) noexcept;
     int Idx = 0;
     int Height = 0;
     THiddenCells Items;
@@ -138,6 +142,34 @@ public:
     // comes back with the row.
     bool Modified() const { return Items.FRowMark; }
     void SetModified(bool Value) { Items.FRowMark = Value; }
+
+private:
+    friend class TGridItemBlocks;
+    // The item made in Memory (sizeof(TGridItem) + Bytes, Bytes the
+    // packed size of the cells), lying in the shared block Shared if any.
+    static std::unique_ptr<TGridItem> Place(void* Memory, std::size_t* Shared, int Idx, int Height,
+                                            const TGridRowCells& Cells, int Count, std::size_t Bytes);
+    // The shared block the item lies in: its count of living items.
+    std::size_t* FShared = nullptr;
+};
+
+// Makes the items of many rows hidden at once, packed one after another
+// into a few shared blocks instead of a block a row: hiding and showing a
+// million rows then costs a few allocations, not a million. Rows is the
+// number of items to come, which sizes the blocks.
+class TGridItemBlocks {
+public:
+    explicit TGridItemBlocks(std::size_t Rows) : FRowsLeft(Rows) {}
+    TGridItemBlocks(const TGridItemBlocks&) = delete;
+    TGridItemBlocks& operator=(const TGridItemBlocks&) = delete;
+    // As TGridItem::Make, into the current block or a new one.
+    std::unique_ptr<TGridItem> Make(int Idx, int Height, const TGridRowCells& Cells, int Count);
+
+private:
+    std::size_t* FBlock = nullptr;
+    unsigned char* FNext = nullptr;
+    std::size_t FLeft = 0;
+    std::size_t FRowsLeft = 0;
 };
 
 // The per-row "modified" marks shown at column 0.
@@ -1653,7 +1685,7 @@ private:
     // Hidden-row helpers (ProGridHiddenRows.cpp).
     // The item of display row DisplayRow (real row RealRow) with its cells
     // packed; the row is not changed.
-    std::unique_ptr<TGridItem> MakeHiddenItem(int DisplayRow, int RealRow) const;
+    std::unique_ptr<TGridItem> MakeHiddenItem(TGridItemBlocks& Blocks, int DisplayRow, int RealRow) const;
     // Whether showing the hidden rows First .. Last - 1 (store positions)
     // has modified marks to put back or move.
     bool ShownRowsTakeMarks(std::size_t First, std::size_t Last) const;

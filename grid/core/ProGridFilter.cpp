@@ -52,6 +52,19 @@ void TFilter::Delete(int Index)
 // ---------------------------------------------------------------------------
 // Matching and applying
 
+namespace {
+// Text.find(WideTextMarker) != npos, as a loop over the few bytes of a
+// cell: a filter asks it of every row.
+bool HasWideTextMarker(const String& Text)
+{
+    static_assert(sizeof(WideTextMarker) == 3);
+    for (std::size_t I = 1; I < Text.size(); ++I)
+        if (Text[I] == WideTextMarker[1] && Text[I - 1] == WideTextMarker[0])
+            return true;
+    return false;
+}
+} // namespace
+
 void TProStringGrid::CalcCellValue(int ACol, int ARow, String& Text) { Text = ReadCellText(ACol, ARow); }
 
 bool TProStringGrid::MatchFilterRow(int ARow)
@@ -74,7 +87,7 @@ bool TProStringGrid::MatchFilterRow(int ARow)
             Text = ReadCellText(F->Column, ARow);
             break;
         }
-        if (Text.find(WideTextMarker) != String::npos)
+        if (HasWideTextMarker(Text))
             Text = WideToStr(UnpackWideText(Text));
         if (!F->Prefix.empty() && Text.starts_with(F->Prefix))
             Text.erase(0, F->Prefix.size());

@@ -153,8 +153,14 @@ void THiddenCells::Pack(const TGridRowCells& Cells)
 std::unique_ptr<TGridItem> TGridItem::Make(int Idx, int Height, const TGridRowCells& Cells, int Count)
 {
     const std::size_t Bytes = THiddenCells::PackedSize(Cells, Count);
-    void* Memory = ::operator new(sizeof(TGridItem) + Bytes);
+    return Place(::operator new(sizeof(TGridItem) + Bytes), nullptr, Idx, Height, Cells, Count, Bytes);
+}
+
+std::unique_ptr<TGridItem> TGridItem::Place(void* Memory, std::size_t* Shared, int Idx, int Height,
+                                            const TGridRowCells& Cells, int Count, std::size_t Bytes)
+{
     std::unique_ptr<TGridItem> Item(new (Memory) TGridItem);
+    Item->FShared = Shared;
     Item->Idx = Idx;
     Item->Height = Height;
     Item->Items.FCount = Count;
@@ -162,6 +168,43 @@ std::unique_ptr<TGridItem> TGridItem::Make(int Idx, int Height, const TGridRowCe
         Item->Items.FPacked = reinterpret_cast<unsigned char*>(Item.get() + 1);
         THiddenCells::PackInto(Cells, Count, Item->Items.FPacked);
     }
+    return Item;
+}
+
+void TGridItem::operator delete(TGridItem* P, std::destroying_delete_t) noexcept
+{
+    std::size_t* const Shared = P->FShared;
+    P->~TGridItem();
+    if (!Shared)
+        ::operator delete(P);
+    else if (--*Shared == 0)
+        ::operator delete(Shared);
+}
+
+std::unique_ptr<TGridItem> TGridItemBlocks::Make(int Idx, int Height, const TGridRowCells& Cells, int Count)
+{
+    const std::size_t Bytes = THiddenCells::PackedSize(Cells, Count);
+    constexpr std::size_t Align = alignof(TGridItem);
+    const std::size_t Size = (sizeof(TGridItem) + Bytes + Align - 1) / Align * Align;
+    if (Size > FLeft) {
+        // A new block sized for the rows still to come as this one is, up
+        // to a mebibyte; the block before stays with its items.
+        constexpr std::size_t MaxBlock = std::size_t{1} << 20;
+        const std::size_t Rows = std::max<std::size_t>(FRowsLeft, 1);
+        const std::size_t Room = std::max(Size, std::min(MaxBlock, Rows > MaxBlock / Size ? MaxBlock : Rows * Size));
+        constexpr std::size_t Head = (sizeof(std::size_t) + Align - 1) / Align * Align;
+        auto* Block = static_cast<unsigned char*>(::operator new(Head + Room));
+        FBlock = reinterpret_cast<std::size_t*>(Block);
+        *FBlock = 0;
+        FNext = Block + Head;
+        FLeft = Room;
+    }
+    std::unique_ptr<TGridItem> Item = TGridItem::Place(FNext, FBlock, Idx, Height, Cells, Count, Bytes);
+    ++*FBlock;
+    FNext += Size;
+    FLeft -= Size;
+    if (FRowsLeft > 0)
+        --FRowsLeft;
     return Item;
 }
 
@@ -434,14 +477,14 @@ bool TProStringGrid::IsIgnoredColumn(int ACol) const { return FIgnoredColumns->H
 // ---------------------------------------------------------------------------
 // Row data moving between the grid and the store
 
-std::unique_ptr<TGridItem> TProStringGrid::MakeHiddenItem(int DisplayRow, int RealRow) const
+std::unique_ptr<TGridItem> TProStringGrid::MakeHiddenItem(TGridItemBlocks& Blocks, int DisplayRow, int RealRow) const
 {
     // Cells beyond the columns the grid has are not part of the row: they
     // are left out (and go with the row).
     static const TGridRowCells NoCells;
     const TGridRowCells* Cells = RowCellsOf(DisplayRow);
-    std::unique_ptr<TGridItem> Item = TGridItem::Make(RealRow, RowHeights(DisplayRow), Cells ? *Cells : NoCells,
-                                                      AllColCount());
+    std::unique_ptr<TGridItem> Item = Blocks.Make(RealRow, RowHeights(DisplayRow), Cells ? *Cells : NoCells,
+                                                  AllColCount());
     // The row's modified mark goes with it (the marks are kept by display
     // row, and move with their rows while the marks are shown).
     Item->SetModified(FShowModified->Enabled && FModifiedRowFlags.Get(DisplayRow) == 1);
@@ -471,9 +514,14 @@ void TProStringGrid::PutRow(const TGridItem& Item, TGridRowCells&& Cells, int Di
         if (!Cell.Text().empty())
             Written.push_back(Cell.Col);
     PutRowCells(DisplayRow, std::move(Cells));
+    // A written cell reaches the cell editor only in the current cell's row
+    // or its base cell's row: the rows of a whole filter coming back are
+    // told apart once a row, not once a cell.
+    const bool EditorRow = DisplayRow == Row() || DisplayRow == BaseCell(Col(), Row()).y;
     for (const int C : Written) {
         InvalidateCell(C, DisplayRow);
-        EditedCellWritten(C, DisplayRow);
+        if (EditorRow)
+            EditedCellWritten(C, DisplayRow);
     }
     SetRowHeights(DisplayRow, Item.Height);
 }
@@ -508,8 +556,9 @@ void TProStringGrid::HideRows(int First, int Last)
     // leaves every row where it was.
     std::vector<std::unique_ptr<TGridItem>> Items;
     Items.reserve(ToHide.size());
+    TGridItemBlocks Blocks(ToHide.size());
     for (std::size_t I = 0; I < ToHide.size(); ++I)
-        Items.push_back(MakeHiddenItem(A + static_cast<int>(I), ToHide[I]));
+        Items.push_back(MakeHiddenItem(Blocks, A + static_cast<int>(I), ToHide[I]));
     FHiddenRows.reserve(FHiddenRows.size() + ToHide.size());
     for (std::size_t I = 0; I < ToHide.size(); ++I)
         InsertHiddenItem(std::move(Items[I]));
@@ -533,7 +582,9 @@ void TProStringGrid::HideRowList(const std::vector<int>& Rows)
     // The listed rows are real rows; those already hidden or beyond the grid
     // are left out.
     std::vector<int> List = Rows;
-    std::sort(List.begin(), List.end());
+    // A filter lists its rows in order already.
+    if (!std::is_sorted(List.begin(), List.end()))
+        std::sort(List.begin(), List.end());
     List.erase(std::unique(List.begin(), List.end()), List.end());
     const int Total = RowCount() + HiddenRowCount();
     std::vector<int> Real;
@@ -556,8 +607,9 @@ void TProStringGrid::HideRowList(const std::vector<int>& Rows)
         // Running out of memory on the way leaves the rows as they were.
         std::vector<std::unique_ptr<TGridItem>> NewItems;
         NewItems.reserve(Real.size());
+        TGridItemBlocks Blocks(Real.size());
         for (std::size_t I = 0; I < Real.size(); ++I)
-            NewItems.push_back(MakeHiddenItem(Display[I], Real[I]));
+            NewItems.push_back(MakeHiddenItem(Blocks, Display[I], Real[I]));
         std::vector<std::unique_ptr<TGridItem>> Merged;
         Merged.reserve(FHiddenRows.size() + NewItems.size());
         // The hidden rows' cells go and every other row moves up to close
@@ -706,7 +758,10 @@ void TProStringGrid::UnHideRowsAll()
                 // come back stays hidden.
                 std::unique_ptr<TGridItem>& Back = FHiddenRows[static_cast<std::size_t>(Item)];
                 TGridRowCells Cells = Back->Items.UnpackCells();
-                ReleaseRowCells(T);
+                // The target is a new row or one whose cells moved down
+                // already: it holds none unless a show failed half way.
+                if (RowCellsOf(T))
+                    ReleaseRowCells(T);
                 PutRow(*Back, std::move(Cells), T, Written);
                 Back.reset();
                 --Item;
@@ -724,7 +779,9 @@ void TProStringGrid::UnHideRowsAll()
         EndUpdate();
         throw;
     }
-    FHiddenRows.clear();
+    // The store's room goes with its items: a million rows shown again
+    // would otherwise keep 8 bytes each.
+    std::vector<std::unique_ptr<TGridItem>>().swap(FHiddenRows);
     if (!MarkAt.empty())
         FModifiedRowFlags.InsertEach(
             N, [&](int K) { return MarkAt[static_cast<std::size_t>(K)]; },

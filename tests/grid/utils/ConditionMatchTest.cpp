@@ -114,6 +114,42 @@ TEST(ConditionMatch, Examples)
     ExpectMatches(Cases, std::size(Cases));
 }
 
+// How a compared text reads as a number: each case's text orders one way as
+// a number and the other way as a text, so the answer says which reading
+// was taken. Blanks, signs, separators, exponents and more digits than a
+// double holds exactly.
+TEST(ConditionMatch, TextsReadAsNumbers)
+{
+    const TMatchCase Cases[] = {
+        {">9", "10", true, true},
+        {">9", " 10", true, true},
+        {">9", "10 ", true, true},
+        {">9", "\t10", true, true},
+        {">9", "+10", true, true},
+        {">9", "1,0", true, true},          // thousands separator dropped
+        {">9", ", 12", true, true},         // ... before the blanks are trimmed
+        {">9", "1e1", true, true},
+        {">9", "10.0", true, true},
+        {">9", "0010", true, true},
+        {">-11", "-10", true, true},
+        {">-11", "-1,0", true, true},
+        {">-11", "- 10", true, false},      // a blank inside: no number
+        {">9", "+-10", true, false},
+        {">9", "1 0", true, false},
+        {">9", "10a", true, false},
+        {">=0", "-0", true, true},
+        {"<0", "-0", true, false},
+        {"<-999999999999998", "-999999999999999", true, true},
+        {"<999999999999999", "1000000000000000", true, false},
+        {">9", "12345678901234567890", true, true},
+        {">90", "9,999,999,999,999,999", true, true},
+        {">10", "2,5", true, false, LocaleGerman},      // 2.5
+        {"<10", "2,5", true, true, LocaleGerman},
+        {">9", "1.000", true, true, LocaleGerman},      // 1000
+    };
+    ExpectMatches(Cases, std::size(Cases));
+}
+
 // Where the plain reading of the rules would misbehave, the matcher does the
 // sound thing.
 TEST(ConditionMatch, SoundBehaviour)
