@@ -104,6 +104,114 @@ TEST_F(VantrelTest, ChoosingEachStoredSkinRepaintsEveryOpenWindow)
     EXPECT_TRUE(TakeBoxes().empty());
 }
 
+// Read from the screen frame by frame, a switch shows the old look or the
+// new one, the new outline going in with the new look.
+TEST_F(VantrelTest, EachSwitchReadFromTheScreenFrameByFrameShowsOnlyTheOldOrTheNewLook)
+{
+    ExpectSwitchFramesOnScreenOnlyOldOrNew(Main, Main->qSkinManager1, {"Basalt", "Clearwater"}, 4);
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
+// The main window closed (destroyed as the program ends) in each skin,
+// read from the screen frame by frame: each pixel shows the window as it
+// was or what lies there once it has gone, never a control in the
+// system's look or a half-painted part.
+TEST_F(VantrelTest, ClosingShowsOnlyTheWindowAsItWasOrWhatLiesBehindIt)
+{
+    const std::string settings = SettingsText();
+    for (const char* skin : {"Basalt", "Clearwater"}) {
+        SCOPED_TRACE(skin);
+        Main->qSkinManager1->SetSkinName(skin);
+        ASSERT_NE(nullptr, Raised(Main));
+        gui::PumpFor(300);
+        RECT w{};
+        GetWindowRect(Main->Handle(), &w);
+        const int width = w.right - w.left, height = w.bottom - w.top;
+        const auto old = WindowOnScreen(Main->Handle());
+        screenframes::TScreenFrames reader(w, 100);
+        DestroyWindows();
+        gui::PumpFor(400);
+        reader.Stop();
+        const auto after = gui::CaptureScreen(w, TPixelFormat::pf24bit);
+        const std::vector<bool> all(std::size_t(width) * height, true);
+        ASSERT_FALSE(reader.Frames().empty());
+        const auto gone = screenframes::Judge(reader.Frames().back(), *old, *after, all, all);
+        EXPECT_TRUE(gone.IsNew() && !gone.IsOld()) << "the window did not go: " << screenframes::Describe(gone);
+        ExpectFramesAllowed(
+            reader.Frames(), width, height, *old, *after, all, all,
+            [](const screenframes::TFrameVerdict& V) { return V.Neither == 0; }, std::string("close-") + skin);
+        StartWindows(&settings);
+    }
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
+// Message boxes opened one after another over the main window, read from
+// the screen frame by frame: until each is closed, its place shows what
+// lay there or the whole box, never a part of it.
+TEST_F(VantrelTest, EachMessageBoxShowsWholeFromItsFirstFrame)
+{
+    ASSERT_NE(nullptr, Raised(Main));
+    gui::PumpFor(200);
+    RECT area{};
+    GetWindowRect(Main->Handle(), &area);
+    const int width = area.right - area.left, height = area.bottom - area.top;
+    // Kept by the timer that closes each box a while after it showed.
+    static struct TBoxSeen {
+        RECT Area{};
+        DWORD ShownAt = 0, ClosedAt = 0;
+        std::unique_ptr<TBitmap> Finished;
+        HRGN Place = nullptr;   // the box's outline, in the area's coordinates
+    } seen;
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE("box " + std::to_string(i));
+        seen = TBoxSeen{};
+        seen.Area = area;
+        const auto behind = gui::CaptureScreen(area, TPixelFormat::pf24bit);
+        screenframes::TScreenFrames reader(area, 60);
+        const UINT_PTR timer = SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR, DWORD) {
+            const HWND box = gui::VisibleDialogOfThread();
+            if (box == nullptr || seen.ClosedAt != 0 || WindowHeld(box))
+                return;
+            if (seen.ShownAt == 0)
+                seen.ShownAt = GetTickCount();
+            if (GetTickCount() - seen.ShownAt < 250)
+                return;
+            RECT b{};
+            GetWindowRect(box, &b);
+            seen.Place = CreateRectRgn(0, 0, b.right - b.left, b.bottom - b.top);
+            if (HRGN outline = WindowRegionCopy(box)) {
+                CombineRgn(seen.Place, seen.Place, outline, RGN_AND);
+                DeleteObject(outline);
+            }
+            OffsetRgn(seen.Place, b.left - seen.Area.left, b.top - seen.Area.top);
+            seen.Finished = gui::CaptureScreen(seen.Area, TPixelFormat::pf24bit);
+            seen.ClosedAt = GetTickCount();
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+        });
+        {
+            gui::ModalBound bound(10000);
+            SystemMessageBox(Main->Handle(), L"\x8BBE\x7F6E\x5B8C\x6210", L"Vantrel", MB_OK | MB_ICONINFORMATION);
+            EXPECT_FALSE(bound.Fired()) << "the box was not closed by the test's timer";
+        }
+        KillTimer(nullptr, timer);
+        reader.Stop();
+        gui::PumpFor(100);
+        ASSERT_NE(nullptr, seen.Finished) << "the box did not show";
+        const std::vector<bool> place = screenframes::RegionMask(seen.Place, width, height);
+        DeleteObject(seen.Place);
+        std::vector<screenframes::TFrame> opening;
+        for (const screenframes::TFrame& frame : reader.Frames())
+            if (frame.AtMs < seen.ClosedAt - reader.StartTick())
+                opening.push_back(frame);
+        ExpectFramesAllowed(
+            opening, width, height, *behind, *seen.Finished, place, place,
+            [](const screenframes::TFrameVerdict& V) { return V.IsOld() || V.IsNew(); },
+            "message-box-" + std::to_string(i));
+        seen.Finished.reset();
+    }
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
 // The code editor is wider than the main window and lies over its left and
 // right edges when stacked above it (under Wine a change of skin may leave
 // it so): the frame is read where the main window shows.
