@@ -9,6 +9,7 @@
 
 #include "framework/Application.h"
 #include "framework/SystemMessageBox.h"
+#include "tests/support/RealInput.h"
 #include "tests/support/SkinnedWindows.h"
 
 namespace vantrel_test {
@@ -112,7 +113,8 @@ TEST_F(VantrelTest, EachSwitchReadFromTheScreenFrameByFrameShowsOnlyTheOldOrTheN
     EXPECT_TRUE(TakeBoxes().empty());
 }
 
-// The main window closed (destroyed as the program ends) in each skin,
+// The main window closed (by its close button, then destroyed as the
+// program ends) in each skin,
 // read from the screen frame by frame: each pixel shows the window as it
 // was or what lies there once it has gone, never a control in the
 // system's look or a half-painted part.
@@ -123,17 +125,47 @@ TEST_F(VantrelTest, ClosingShowsOnlyTheWindowAsItWasOrWhatLiesBehindIt)
         SCOPED_TRACE(skin);
         Main->qSkinManager1->SetSkinName(skin);
         ASSERT_NE(nullptr, Raised(Main));
+        // The focus where the program starts with it: in the send ID box
+        // on the tool bar's panel.
+        Main->qComboBox1->SetFocus();
         gui::PumpFor(300);
+        ASSERT_EQ(Main->qComboBox1->Handle(), GetFocus());
         RECT w{};
         GetWindowRect(Main->Handle(), &w);
         const int width = w.right - w.left, height = w.bottom - w.top;
         const auto old = WindowOnScreen(Main->Handle());
+        POINT close{};
+        ASSERT_TRUE(gui::CloseButtonPoint(Main->Handle(), close));
+        gui::MoveMouseTo(close);
+        gui::PumpFor(200);
+        const RECT pressed = gui::LookAtCloseButton(Main->Handle(), close).Rect;
         screenframes::TScreenFrames reader(w, 100);
+        // A click on its close button asks for the program's end; the
+        // window is then freed as the program frees it at its end.
+        gui::LeftButton(true);
+        gui::LeftButton(false);
+        // The program's own loop, which stops at the close (a timer wakes
+        // it, so that a click that closes nothing ends the wait).
+        const UINT_PTR waking = SetTimer(nullptr, 0, 50, nullptr);
+        for (DWORD start = GetTickCount(); !Application->Terminated() && GetTickCount() - start < 3000;)
+            Application->HandleMessage();
+        KillTimer(nullptr, waking);
+        EXPECT_TRUE(Application->Terminated()) << "the click on the close button did not close the window";
         DestroyWindows();
         gui::PumpFor(400);
         reader.Stop();
+        Application->ResetTerminated();
         const auto after = gui::CaptureScreen(w, TPixelFormat::pf24bit);
-        const std::vector<bool> all(std::size_t(width) * height, true);
+        // The close button shows its pressed look as it is clicked.
+        HRGN compared = CreateRectRgn(0, 0, width, height);
+        RECT around = pressed;
+        InflateRect(&around, 4, 4);
+        HRGN button = CreateRectRgnIndirect(&around);
+        OffsetRgn(button, -w.left, -w.top);
+        CombineRgn(compared, compared, button, RGN_DIFF);
+        DeleteObject(button);
+        const std::vector<bool> all = screenframes::RegionMask(compared, width, height);
+        DeleteObject(compared);
         ASSERT_FALSE(reader.Frames().empty());
         const auto gone = screenframes::Judge(reader.Frames().back(), *old, *after, all, all);
         EXPECT_TRUE(gone.IsNew() && !gone.IsOld()) << "the window did not go: " << screenframes::Describe(gone);
