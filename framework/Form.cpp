@@ -109,6 +109,12 @@ void TCustomForm::DestroyForm()
     // From here on the form's window gets only the default handling (see
     // WndProc): destroying it fires no OnDeactivate, OnPaint or OnResize.
     Destroying();
+    // The window leaves the screen before OnDestroy, whose work may take a
+    // while: with only the default handling left, a paint of the form or of
+    // a control (the default look) would show over what they drew.
+    if (HandleAllocated() && IsWindowVisible(Handle()) && (GetWindowLongPtrW(Handle(), GWL_STYLE) & WS_CHILD) == 0)
+        SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
+                     SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
     FActiveControl = nullptr;
     PendingFrees().erase(this);
     GuardCallback([this] { DoDestroy(); });

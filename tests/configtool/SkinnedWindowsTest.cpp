@@ -87,6 +87,15 @@ TEST_F(BrimselTest, EachSwitchShowsOnlyTheOldOrTheNewLook)
     EXPECT_TRUE(TakeBoxes().empty());
 }
 
+// Read from the screen frame by frame, a switch shows the old look or the
+// new one, the new outline going in with the new look.
+TEST_F(BrimselTest, EachSwitchReadFromTheScreenFrameByFrameShowsOnlyTheOldOrTheNewLook)
+{
+    ExpectSwitchFramesOnScreenOnlyOldOrNew(Main, Main->qSkinManager1,
+                                           {"Basalt", "Clearwater", "Meadow", "Terracotta", "Heather"}, 2);
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
 TEST_F(BrimselTest, AFullRepaintGivesTheSamePictureEveryTimeInEachStoredSkin)
 {
     ExpectFullRepaintsRepeatable(Main, Main->qSkinManager1, {"Basalt", "Clearwater", "Meadow", "Terracotta", "Heather"});

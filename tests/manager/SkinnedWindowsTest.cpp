@@ -9,6 +9,7 @@
 
 #include "framework/Application.h"
 #include "framework/SystemMessageBox.h"
+#include "tests/support/RealInput.h"
 #include "tests/support/SkinnedWindows.h"
 
 namespace vantrel_test {
@@ -101,6 +102,145 @@ TEST_F(VantrelTest, ChoosingEachStoredSkinRepaintsEveryOpenWindow)
         form->Show();
     gui::Settle();
     ExpectEachSkinRepaints(Main, Main->qSkinManager1, {Main, About, EditName, CodeEditor}, {"Basalt", "Clearwater"});
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
+// Read from the screen frame by frame, a switch shows the old look or the
+// new one, the new outline going in with the new look.
+TEST_F(VantrelTest, EachSwitchReadFromTheScreenFrameByFrameShowsOnlyTheOldOrTheNewLook)
+{
+    ExpectSwitchFramesOnScreenOnlyOldOrNew(Main, Main->qSkinManager1, {"Basalt", "Clearwater"}, 4);
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
+// The main window closed (by its close button, then destroyed as the
+// program ends) in each skin,
+// read from the screen frame by frame: each pixel shows the window as it
+// was or what lies there once it has gone, never a control in the
+// system's look or a half-painted part.
+TEST_F(VantrelTest, ClosingShowsOnlyTheWindowAsItWasOrWhatLiesBehindIt)
+{
+    const std::string settings = SettingsText();
+    for (const char* skin : {"Basalt", "Clearwater"}) {
+        SCOPED_TRACE(skin);
+        Main->qSkinManager1->SetSkinName(skin);
+        ASSERT_NE(nullptr, Raised(Main));
+        // The focus where the program starts with it: in the send ID box
+        // on the tool bar's panel.
+        Main->qComboBox1->SetFocus();
+        gui::PumpFor(300);
+        ASSERT_EQ(Main->qComboBox1->Handle(), GetFocus());
+        RECT w{};
+        GetWindowRect(Main->Handle(), &w);
+        const int width = w.right - w.left, height = w.bottom - w.top;
+        const auto old = WindowOnScreen(Main->Handle());
+        POINT close{};
+        ASSERT_TRUE(gui::CloseButtonPoint(Main->Handle(), close));
+        gui::MoveMouseTo(close);
+        gui::PumpFor(200);
+        const RECT pressed = gui::LookAtCloseButton(Main->Handle(), close).Rect;
+        screenframes::TScreenFrames reader(w, 100);
+        // A click on its close button asks for the program's end; the
+        // window is then freed as the program frees it at its end.
+        gui::LeftButton(true);
+        gui::LeftButton(false);
+        // The program's own loop, which stops at the close (a timer wakes
+        // it, so that a click that closes nothing ends the wait).
+        const UINT_PTR waking = SetTimer(nullptr, 0, 50, nullptr);
+        for (DWORD start = GetTickCount(); !Application->Terminated() && GetTickCount() - start < 3000;)
+            Application->HandleMessage();
+        KillTimer(nullptr, waking);
+        EXPECT_TRUE(Application->Terminated()) << "the click on the close button did not close the window";
+        DestroyWindows();
+        gui::PumpFor(400);
+        reader.Stop();
+        Application->ResetTerminated();
+        const auto after = gui::CaptureScreen(w, TPixelFormat::pf24bit);
+        // The close button shows its pressed look as it is clicked.
+        HRGN compared = CreateRectRgn(0, 0, width, height);
+        RECT around = pressed;
+        InflateRect(&around, 4, 4);
+        HRGN button = CreateRectRgnIndirect(&around);
+        OffsetRgn(button, -w.left, -w.top);
+        CombineRgn(compared, compared, button, RGN_DIFF);
+        DeleteObject(button);
+        const std::vector<bool> all = screenframes::RegionMask(compared, width, height);
+        DeleteObject(compared);
+        ASSERT_FALSE(reader.Frames().empty());
+        const auto gone = screenframes::Judge(reader.Frames().back(), *old, *after, all, all);
+        EXPECT_TRUE(gone.IsNew() && !gone.IsOld()) << "the window did not go: " << screenframes::Describe(gone);
+        ExpectFramesAllowed(
+            reader.Frames(), width, height, *old, *after, all, all,
+            [](const screenframes::TFrameVerdict& V) { return V.Neither == 0; }, std::string("close-") + skin);
+        StartWindows(&settings);
+    }
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
+// Message boxes opened one after another over the main window, read from
+// the screen frame by frame: until each is closed, its place shows what
+// lay there or the whole box, never a part of it.
+TEST_F(VantrelTest, EachMessageBoxShowsWholeFromItsFirstFrame)
+{
+    ASSERT_NE(nullptr, Raised(Main));
+    gui::PumpFor(200);
+    RECT area{};
+    GetWindowRect(Main->Handle(), &area);
+    const int width = area.right - area.left, height = area.bottom - area.top;
+    // Kept by the timer that closes each box a while after it showed.
+    static struct TBoxSeen {
+        RECT Area{};
+        DWORD ShownAt = 0, ClosedAt = 0;
+        std::unique_ptr<TBitmap> Finished;
+        HRGN Place = nullptr;   // the box's outline, in the area's coordinates
+    } seen;
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE("box " + std::to_string(i));
+        seen = TBoxSeen{};
+        seen.Area = area;
+        const auto behind = gui::CaptureScreen(area, TPixelFormat::pf24bit);
+        screenframes::TScreenFrames reader(area, 60);
+        const UINT_PTR timer = SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR, DWORD) {
+            const HWND box = gui::VisibleDialogOfThread();
+            if (box == nullptr || seen.ClosedAt != 0 || WindowHeld(box))
+                return;
+            if (seen.ShownAt == 0)
+                seen.ShownAt = GetTickCount();
+            if (GetTickCount() - seen.ShownAt < 250)
+                return;
+            RECT b{};
+            GetWindowRect(box, &b);
+            seen.Place = CreateRectRgn(0, 0, b.right - b.left, b.bottom - b.top);
+            if (HRGN outline = WindowRegionCopy(box)) {
+                CombineRgn(seen.Place, seen.Place, outline, RGN_AND);
+                DeleteObject(outline);
+            }
+            OffsetRgn(seen.Place, b.left - seen.Area.left, b.top - seen.Area.top);
+            seen.Finished = gui::CaptureScreen(seen.Area, TPixelFormat::pf24bit);
+            seen.ClosedAt = GetTickCount();
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+        });
+        {
+            gui::ModalBound bound(10000);
+            SystemMessageBox(Main->Handle(), L"\x8BBE\x7F6E\x5B8C\x6210", L"Vantrel", MB_OK | MB_ICONINFORMATION);
+            EXPECT_FALSE(bound.Fired()) << "the box was not closed by the test's timer";
+        }
+        KillTimer(nullptr, timer);
+        reader.Stop();
+        gui::PumpFor(100);
+        ASSERT_NE(nullptr, seen.Finished) << "the box did not show";
+        const std::vector<bool> place = screenframes::RegionMask(seen.Place, width, height);
+        DeleteObject(seen.Place);
+        std::vector<screenframes::TFrame> opening;
+        for (const screenframes::TFrame& frame : reader.Frames())
+            if (frame.AtMs < seen.ClosedAt - reader.StartTick())
+                opening.push_back(frame);
+        ExpectFramesAllowed(
+            opening, width, height, *behind, *seen.Finished, place, place,
+            [](const screenframes::TFrameVerdict& V) { return V.IsOld() || V.IsNew(); },
+            "message-box-" + std::to_string(i));
+        seen.Finished.reset();
+    }
     EXPECT_TRUE(TakeBoxes().empty());
 }
 

@@ -19,6 +19,7 @@
 #include "framework/Bitmap.h"
 #include "framework/Form.h"
 #include "tests/support/GuiHarness.h"
+#include "tests/support/ScreenFrames.h"
 #include "tests/support/SkinSwitchWatch.h"
 #include "tests/support/TextReading.h"
 #include "skin/engine/qCommonData.h"
@@ -1052,6 +1053,23 @@ inline void ExpectEachSwitchPaintsEachWindowAtMostOnce(TCustomForm* Main, TqSkin
     }
 }
 
+// The whole of Wnd (window coordinates) but for its child with the focus,
+// if it has it; the caller deletes the region.
+inline HRGN AreaWithoutFocus(HWND Wnd)
+{
+    RECT w{};
+    GetWindowRect(Wnd, &w);
+    HRGN area = CreateRectRgn(0, 0, w.right - w.left, w.bottom - w.top);
+    if (const HWND focus = GetFocus(); focus != nullptr && IsChild(Wnd, focus)) {
+        RECT f{};
+        GetWindowRect(focus, &f);
+        HRGN focused = CreateRectRgn(f.left - w.left, f.top - w.top, f.right - w.left, f.bottom - w.top);
+        CombineRgn(area, area, focused, RGN_DIFF);
+        DeleteObject(focused);
+    }
+    return area;
+}
+
 // While Main switches to each of Skins, the screen shows Main in its old
 // look or in its complete new look, nothing between (read back from the
 // screen after each message of the switch that can change what shows), and
@@ -1084,16 +1102,7 @@ inline void ExpectEachSwitchShowsOnlyTheOldOrTheNewLook(TCustomForm* Main, TqSki
         const auto repainted = WindowOnScreen(wnd);
         // A focused drop-down list's dotted focus frame differs by a few
         // pixels from one full repaint to the next.
-        RECT w{};
-        GetWindowRect(wnd, &w);
-        HRGN compared = CreateRectRgn(0, 0, w.right - w.left, w.bottom - w.top);
-        if (const HWND focus = GetFocus(); focus != nullptr && IsChild(wnd, focus)) {
-            RECT f{};
-            GetWindowRect(focus, &f);
-            HRGN focused = CreateRectRgn(f.left - w.left, f.top - w.top, f.right - w.left, f.bottom - w.top);
-            CombineRgn(compared, compared, focused, RGN_DIFF);
-            DeleteObject(focused);
-        }
+        HRGN compared = AreaWithoutFocus(wnd);
         const std::string file = std::string(ScreenshotFolder()) + "failed-switch-" + program + "-" + skin;
         EXPECT_GT(taken, 0) << "no picture was taken during the switch";
         EXPECT_GT(PixelsDiffering(*old, *repainted, compared).Pixels, 0) << "the switch changed nothing";
@@ -1114,6 +1123,84 @@ inline void ExpectEachSwitchShowsOnlyTheOldOrTheNewLook(TCustomForm* Main, TqSki
                 gui::SavePng(seen[i].Picture.get(), file + "-" + std::to_string(i) + ".png");
         }
         DeleteObject(compared);
+    }
+}
+
+// The frames of Area that Reader saw, each judged against the pictures
+// Old and New; Allowed says which verdicts pass. A failing frame is named
+// with its time and saved as a picture, with the two looks, under Name.
+inline void ExpectFramesAllowed(const std::vector<screenframes::TFrame>& Frames, int Width, int Height, TBitmap& Old,
+                                TBitmap& New, const std::vector<bool>& Compared, const std::vector<bool>& Outline,
+                                const std::function<bool(const screenframes::TFrameVerdict&)>& Allowed,
+                                const std::string& Name)
+{
+    bool saved = false;
+    for (std::size_t i = 0; i < Frames.size(); ++i) {
+        const screenframes::TFrameVerdict v = screenframes::Judge(Frames[i], Old, New, Compared, Outline);
+        EXPECT_TRUE(Allowed(v)) << "frame " << i << " of " << Frames.size() << ", seen at " << Frames[i].AtMs
+                                << " ms: " << screenframes::Describe(v);
+        if (!Allowed(v)) {
+            const std::string file = std::string(ScreenshotFolder()) + "failed-frames-" + Name;
+            gui::SavePng(screenframes::FrameBitmap(Frames[i], Width, Height).get(),
+                         file + "-" + std::to_string(i) + ".png");
+            if (!saved) {
+                gui::SavePng(&Old, file + "-old.png");
+                gui::SavePng(&New, file + "-new.png");
+                saved = true;
+            }
+        }
+    }
+}
+
+// Main switched Rounds times to each of Skins while a thread reads the
+// screen over it every millisecond or so, through the switch and the idle
+// moment after it: each frame shows Main in its old look whole, in its new
+// look whole, or in its old look inside its new outline with the outline's
+// holes already cut (the outline reaches the display a moment before the
+// pixels that go with it); never pixels of the old look outside the new
+// outline and never a pixel of neither look. The control with the focus is
+// left out (its dotted focus frame differs from one paint to the next).
+inline void ExpectSwitchFramesOnScreenOnlyOldOrNew(TCustomForm* Main, TqSkinManager* Manager,
+                                                   const std::vector<std::string>& Skins, int Rounds)
+{
+    const HWND wnd = Main->Handle();
+    const std::string program = WindowClassName(wnd);
+    ASSERT_NE(nullptr, Raised(Main));
+    gui::PumpFor(200);
+    for (int round = 0; round < Rounds; ++round) {
+        for (const std::string& skin : SwitchOrder(Manager, Skins)) {
+            SCOPED_TRACE("round " + std::to_string(round) + ", switch to " + skin);
+            RECT w{};
+            GetWindowRect(wnd, &w);
+            const int width = w.right - w.left, height = w.bottom - w.top;
+            const auto old = WindowOnScreen(wnd);
+            screenframes::TScreenFrames reader(w, 100);
+            Manager->SetSkinName(skin.c_str());
+            gui::PumpFor(500);
+            reader.Stop();
+            ASSERT_EQ(skin, StrToUtf8(Manager->SkinName()));
+            const auto now = WindowOnScreen(wnd);
+            HRGN compared = AreaWithoutFocus(wnd);
+            HRGN outline = WindowRegionCopy(wnd);
+            const std::vector<bool> comparedMask = screenframes::RegionMask(compared, width, height);
+            const std::vector<bool> outlineMask = screenframes::RegionMask(outline, width, height);
+            DeleteObject(compared);
+            if (outline != nullptr)
+                DeleteObject(outline);
+            const auto& frames = reader.Frames();
+            EXPECT_EQ(0u, reader.Dropped()) << "frames not kept";
+            ASSERT_FALSE(frames.empty());
+            EXPECT_TRUE(std::any_of(frames.begin(), frames.end(), [&](const screenframes::TFrame& F) {
+                const auto v = screenframes::Judge(F, *old, *now, comparedMask, outlineMask);
+                return v.IsNew() && !v.IsOld();
+            })) << "the screen never showed the new look";
+            ExpectFramesAllowed(
+                frames, width, height, *old, *now, comparedMask, outlineMask,
+                [](const screenframes::TFrameVerdict& V) {
+                    return V.IsOld() || V.IsNew() || (V.Neither == 0 && V.OldOutside == 0 && V.NewInside == 0);
+                },
+                "switch-" + program + "-" + skin + "-" + std::to_string(round));
+        }
     }
 }
 

@@ -107,7 +107,11 @@ void ShowWholeWindow(HWND Wnd);
 // Copies Form's pixels onto Cover, a window over it of its size, inside
 // Form's window region, and passes them on to the screen: the cover can
 // then go without the screen showing anything but Form's look there.
-void PutNewLookOnCover(HWND Form, HWND Cover);
+// Outside the region the cover keeps what it showed (a picture of what
+// lay behind a form that shows for the first time) or, with TakeOutline,
+// takes Form's region with the new pixels (a form's old look under a
+// new outline).
+void PutNewLookOnCover(HWND Form, HWND Cover, bool TakeOutline = false);
 
 // What the fade-in does besides painting, replaceable by tests: the pause
 // between two frames, and a report of each frame's level.

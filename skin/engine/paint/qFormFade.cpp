@@ -185,14 +185,14 @@ bool Parkable(TCustomForm* Form, HWND Cover)
     return r.left > work.left || r.top > work.top || r.right < work.right || r.bottom < work.bottom;
 }
 
-// A parked cover shows its whole window again. Until its pixels are
-// drawn the screen keeps showing what lay there (Wine's windows have no
-// background of their own on the display), and the display is handed the
-// cover's pixels only when the thread next looks at its messages: whoever
-// unparks a cover draws it before that.
+// A parked cover, or one cut to a form's outline, shows its whole window
+// again. Until its pixels are drawn the screen keeps showing what lay there
+// (Wine's windows have no background of their own on the display), and the
+// display is handed the cover's pixels only when the thread next looks at
+// its messages: whoever unparks a cover draws it before that.
 void UnparkCover(HWND Cover)
 {
-    if (IsParked(Cover))
+    if (WindowRegionOf(Cover))
         SetWindowRgn(Cover, nullptr, FALSE);
 }
 
@@ -252,31 +252,6 @@ private:
     HDC FDC;
 };
 
-}   // namespace
-
-// Puts the whole of a top-level window, children included, on the screen
-// as it has drawn it. What the window drew while covered may never have
-// reached the screen (the display drops drawing under another window, and
-// the window passes on only what changed since it last did): the pixels are
-// copied onto themselves, which marks them all changed without painting,
-// and passed on at once.
-void ShowWholeWindow(HWND Wnd)
-{
-    RECT r;
-    if (!GetWindowRect(Wnd, &r))
-        return;
-    if (HDC dc = GetDCEx(Wnd, nullptr, DCX_WINDOW | DCX_CACHE)) {
-        BitBlt(dc, 0, 0, r.right - r.left, r.bottom - r.top, dc, 0, 0, SRCCOPY);
-        ReleaseDC(Wnd, dc);
-    }
-    GdiFlush();
-    // The window's drawing reaches the display when the thread looks for
-    // messages.
-    MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0);
-}
-
-namespace {
-
 // Returns once the display has drawn all the drawing passed on to it so far.
 // Under Wine the drawing goes to the X server on a connection of its own and
 // a window's hiding on the thread's: on a busy machine the server can take
@@ -293,13 +268,42 @@ void WaitForDisplayDrawing()
 
 }   // namespace
 
+// Puts the whole of a top-level window, children included, on the screen
+// as it has drawn it. What the window drew while covered may never have
+// reached the screen (the display drops drawing under another window, and
+// the window passes on only what changed since it last did): the pixels are
+// copied onto themselves, which marks them all changed without painting,
+// and passed on at once. What the thread last told the display about the
+// window or a window over it (the window mapped, a cover cut away or
+// hidden) goes first, on the thread's own connection, and the pixels only
+// after a round trip on the drawing connection: the display has read the
+// thread's requests by then. Pixels that reached a window not yet mapped,
+// or still under its cover, would be lost.
+void ShowWholeWindow(HWND Wnd)
+{
+    RECT r;
+    if (!GetWindowRect(Wnd, &r))
+        return;
+    MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0);
+    WaitForDisplayDrawing();
+    if (HDC dc = GetDCEx(Wnd, nullptr, DCX_WINDOW | DCX_CACHE)) {
+        BitBlt(dc, 0, 0, r.right - r.left, r.bottom - r.top, dc, 0, 0, SRCCOPY);
+        ReleaseDC(Wnd, dc);
+    }
+    GdiFlush();
+    // The window's drawing reaches the display when the thread looks for
+    // messages.
+    MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0);
+}
+
 // Paints the form's new look onto the cover, inside the form's new outline,
 // and passes it on to the display before the cover goes. The display keeps
 // no pixels of a covered window: when the cover goes, what it showed stays
 // in the form's place until the form's own pixels arrive, so that must
-// already be the new look. Outside the new outline the cover still shows
-// the old look until it goes; then the display shows what lies under it.
-void PutNewLookOnCover(HWND Form, HWND Cover)
+// already be the new look. Outside the new outline the cover shows what it
+// showed before until it goes, unless it takes the outline (see
+// qControlTree.h).
+void PutNewLookOnCover(HWND Form, HWND Cover, bool TakeOutline)
 {
     RECT r;
     if (!GetWindowRect(Form, &r))
@@ -307,8 +311,8 @@ void PutNewLookOnCover(HWND Form, HWND Cover)
     HDC from = GetDCEx(Form, nullptr, DCX_WINDOW | DCX_CACHE);
     if (from == nullptr)
         return;
+    TOwnedRegion outline = WindowRegionOf(Form);
     if (HDC to = GetDCEx(Cover, nullptr, DCX_WINDOW | DCX_CACHE)) {
-        const TOwnedRegion outline = WindowRegionOf(Form);
         if (outline)
             SelectClipRgn(to, outline.get());
         BitBlt(to, 0, 0, r.right - r.left, r.bottom - r.top, from, 0, 0, SRCCOPY);
@@ -316,6 +320,11 @@ void PutNewLookOnCover(HWND Form, HWND Cover)
     }
     ReleaseDC(Form, from);
     GdiFlush();
+    // The outline is set after the pixels are drawn and before they are
+    // passed on, so that both reach the display together, as the thread
+    // next looks at its messages: the pixels first, then the outline.
+    if (outline && TakeOutline && SetWindowRgn(Cover, outline.get(), FALSE) != 0)
+        outline.release();   // the cover's now
     MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0);
     WaitForDisplayDrawing();
 }
@@ -552,7 +561,7 @@ void RepaintUnderCover(TCustomForm* Form, const std::function<void()>& Repaint)
             BitBlt(cover.DC(), 0, 0, ScreenCapture->Width(), ScreenCapture->Height(),
                    ScreenCapture->Canvas()->Handle(), 0, 0, SRCCOPY);
         Repaint();
-        PutNewLookOnCover(Form->Handle(), out);
+        PutNewLookOnCover(Form->Handle(), out, true);
         if (Parkable(Form, out))
             ParkCover(out);
         else
