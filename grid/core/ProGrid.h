@@ -18,6 +18,7 @@
 #include "grid/core/GridEditTypes.h"
 #include "grid/core/GridFilter.h"
 #include "grid/core/GridGrouping.h"
+#include "grid/core/GridInputLinks.h"
 #include "grid/core/GridMouseTypes.h"
 #include "grid/core/GridSortSettings.h"
 #include "grid/core/PrintSettings.h"
@@ -44,7 +45,6 @@ class TProStringGridCheck;
 struct tagNMTTDISPINFOW;
 class TGridDropTarget;
 class TSearchPanel;
-class TFooterPanel;
 class TArrowWindow;
 class TPopupButton;
 class TForm;
@@ -304,6 +304,17 @@ public:
     explicit TProStringGrid(TComponent* AOwner);
     ~TProStringGrid() override;
 
+private:
+    // The input half's parts, made first and freed last of the grid's own
+    // fields (grid/core/GridInputLinks.h).
+    TGridInputParts FInput = MakeGridInputParts(*this);
+
+public:
+    // ---- The input half's parts (grid/interaction) ----
+    // The floating footer's strip; the core reaches it through FooterLink.
+    TGridFooter& Footer() const { return FInput.Footer.Part(); }
+    IGridFooterLink& FooterLink() const { return FInput.Footer.Link(); }
+
     // ---- Lifecycle, copying, version (ProGrid.cpp) ----
     void Assign(const TPersistent* Source) override;
     virtual void AssignCells(TProStringGrid* Grid);
@@ -317,7 +328,7 @@ public:
     TComponentStylePreset ComponentStyle() const { return FComponentStyle; }
     // The grid's own handler in the owner form's resize chain.
     virtual void FormResize();
-    void RepaintFloatingFooter();
+    void RepaintFloatingFooter() { FooterLink().Repaint(); }
     bool XPFlag() const { return FXPFlag; }
     bool VistaFlag() const { return FVistaFlag; }
     bool ComCtl6Flag() const { return FComCtl6; }
@@ -1106,19 +1117,11 @@ public:
     TSearchFooterActionEvent OnSearchFooterAction;
     TNotifyEvent OnSearchFooterClose;
 
-    // ---- Floating footer panel (grid/interaction/GridFooterPaint.cpp) ----
-    TFooterPanel* FooterPanel();
-    // The footer strip as a plain control, for the settings, the layout and
-    // the painting: FooterStrip makes it on first use as FooterPanel does,
-    // MadeFooterStrip gives none while it is not made.
-    TControl* FooterStrip();
-    TControl* MadeFooterStrip() const;
+    // ---- Floating footer: the strip is the Footer part; the room it takes (ProGridScroll.cpp) ----
     // Called when the footer panel was shown, hidden or resized, or its
     // style changed: the rows take or give back its room.
     void FooterRoomChanged();
     virtual void CalcFooter(int) {}
-    // Set while the footer panel paints cells.
-    bool FooterPainting = false;
     TFooterPaintEvent OnFooterPaint;
     TCalcFooterEvent OnFooterCalc;
     TClickCellEvent OnClickCell;
@@ -1749,7 +1752,6 @@ private:
     TArrowWindow* FDropArrows[4] = {};
     TPopupButton* FHeaderDragButton = nullptr;
     TSearchPanel* FSearchPanel = nullptr;
-    TFooterPanel* FFooterPanel = nullptr;
 
     std::vector<std::unique_ptr<TGridItem>> FHiddenRows;
     bool FColumnVisible[512];

@@ -22,6 +22,7 @@
 #include "grid/interaction/EditLink.h"
 #include "grid/interaction/EditMask.h"
 #include "grid/interaction/FooterPanel.h"
+#include "grid/interaction/GridFooter.h"
 #include "grid/interaction/InplaceEditors.h"
 #include "grid/interaction/LocaleFormats.h"
 #include "grid/interaction/ProInplaceEdit.h"
@@ -1634,19 +1635,19 @@ TEST(GridEditing, EditingFlowStepsAfterTheMove)
              gui::Settle();
              // Heighten the grid until a row shows partly above the footer.
              const int Line = F.G->DefaultRowHeight() + 1;
-             const int Free = (F.G->FooterPanel()->Top() - (F.G->RowHeights(0) + 1)) % Line;
+             const int Free = (F.G->Footer().Panel()->Top() - (F.G->RowHeights(0) + 1)) % Line;
              F.G->SetHeight(F.G->Height() + (Line / 2 - Free + Line) % Line);
              gui::Settle();
              const int Partial = F.G->TopRow() + F.G->VisibleRowCount();
              const TRect Before = F.G->CellRect(2, Partial);
-             ASSERT_LT(Before.top, F.G->FooterPanel()->Top()) << "the row shows in part";
+             ASSERT_LT(Before.top, F.G->Footer().Panel()->Top()) << "the row shows in part";
              const int Top = F.G->TopRow();
              gui::ClickAt(F.G, Before.left + 5, Before.top + 2);
              ASSERT_EQ(F.G->Row(), Partial);
              EXPECT_EQ(F.G->TopRow(), Top + 1);
              const TRect After = F.G->CellRect(2, Partial);
              EXPECT_EQ(After.bottom - After.top, F.G->DefaultRowHeight());
-             EXPECT_LE(After.bottom, F.G->FooterPanel()->Top());
+             EXPECT_LE(After.bottom, F.G->Footer().Panel()->Top());
          }},
         {"a key onto a merged range opens the editor on its base cell with direct editing",
          [](EditFixture& F) {
