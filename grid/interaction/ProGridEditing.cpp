@@ -172,6 +172,14 @@ String TProStringGrid::GetEditText(int ACol, int ARow)
     return S;
 }
 
+// A key typed into the default editor reaches the cell store along one path
+// with two writes of different purpose. Every change of the editor's text
+// comes here (TInplaceEdit::Change): this is the cell's write, the live text
+// stored in the edited cell (its merged base cell) as it is typed, recording
+// nothing. Enter (or any other end of the edit) validates the text through
+// ValidateEdit, which alone records the undo step: one record per validated
+// edit, from the text the cell held when the edit began to the accepted
+// value, which it then stores over the live text.
 void TProStringGrid::SetEditText(int ACol, int ARow, const String& Value)
 {
     const TPoint B = BaseCell(ACol, ARow);
@@ -393,6 +401,8 @@ bool TProStringGrid::ValidateEdit(const typename TKind::TText& Value)
                 CellChanged(C);
             if (Checker != nullptr && Checker->AutoMarkError)
                 S = TKind::Check(S, [&](const String& T) { return Checker->MarkError(C, R, T); });
+            // The undo record's write: the edit's one step, from the text
+            // before the edit (not from the live text SetEditText stored).
             if (Valid && UndoRedo() != nullptr)
                 UndoRedo()->AddChange(C, R, OldRaw, TKind::Stored(S));
             if (Valid)
@@ -400,6 +410,8 @@ bool TProStringGrid::ValidateEdit(const typename TKind::TText& Value)
             FNavigation->AdvanceOnEnter = KeepAdvance;
             TKind::Last(FEdit) = S;
             if (Valid) {
+                // The cell's write of the accepted value (a checker or the
+                // validation event may have changed the typed text).
                 TKind::Write(this, C, R, S);
                 const TPoint B = BaseCell(C, R);
                 if (B.x != C || B.y != R)

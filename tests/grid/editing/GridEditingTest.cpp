@@ -311,6 +311,32 @@ TEST(GridEditing, EventsOfOneEditComeInOrder)
     EXPECT_EQ(Undo->Count(), Records);
 }
 
+// Each key typed into the default editor is in the cell at once, but only
+// its Enter records the edit: one undo step from the text before the edit to
+// the text typed, however many keys were typed.
+TEST(GridEditing, TypedKeysAndTheirEnterLeaveOneUndoStep)
+{
+    for (const char* Typed : {"b", "bcd"}) {
+        EditFixture F;
+        F.G->WriteCellText(2, 1, "a");
+        auto* Undo = new TProGridUndoRedo(F.Form);
+        F.G->SetUndoRedo(Undo);
+        F.G->FocusCell(2, 1, true);
+        gui::TypeText(Typed);
+        EXPECT_EQ(F.G->GetCellTextRaw(2, 1), Typed) << Typed << ": the typed text is in the cell before Enter";
+        EXPECT_EQ(Undo->Count(), 0) << Typed << ": typing records nothing";
+        F.Key(VK_RETURN);
+        gui::Settle();
+        ASSERT_EQ(Undo->Count(), 1) << Typed;
+        const TUndoRedoItem* Step = Undo->Items(0);
+        EXPECT_EQ(Step->OrigValue, "a") << Typed;
+        EXPECT_EQ(Step->Value, Typed) << Typed;
+        EXPECT_EQ(Step->Col, 2) << Typed;
+        EXPECT_EQ(Step->Row, 1) << Typed;
+        EXPECT_EQ(F.G->GetCellTextRaw(2, 1), Typed) << Typed;
+    }
+}
+
 // A checker that corrects to upper case and notes every call.
 class TUpperChecker : public TProStringGridCheck {
 public:
