@@ -61,7 +61,7 @@ bool TProStringGrid::SelectCell(int ACol, int ARow)
     if (!Allow)
         return false;
 
-    if (!SelectCellEditing(ACol, ARow))
+    if (!EditingLink().SelectCellEditing(ACol, ARow))
         return false;
 
     const TGridRect OldSel = Selection();

@@ -34,6 +34,7 @@
 #include "grid/interaction/GridFooter.h"
 #include "grid/interaction/InplaceEditors.h"
 #include "grid/interaction/SearchPanel.h"
+#include "grid/interaction/GridEditing.h"
 #include "tests/support/GuiHarness.h"
 
 namespace {
@@ -1039,7 +1040,7 @@ TEST_F(GridRightToLeft, EditorsOpenOverTheMirroredCell)
     G->FocusCell(3, 4, true);
     G->ShowEditor();
     gui::Settle();
-    TWinControl* Spin = G->EditState().Shown;
+    TWinControl* Spin = G->Editing().State().Shown;
     ASSERT_NE(Spin, nullptr);
     const TRect SpinCell = G->CellRect(3, 4);
     EXPECT_EQ(Spin->Left(), SpinCell.left + 1);
