@@ -163,12 +163,23 @@ public:
     virtual TGridDropTarget* OleDropTargetObject() const = 0;
 };
 
-// Clipboard and transfer: the grid text stream.
+// Clipboard and transfer: the grid text stream and the clipboard.
 class IGridTransferLink {
 public:
     virtual ~IGridTransferLink() = default;
     virtual void WriteGridTextStream(TStream* Stream) = 0;
     virtual void ReadGridTextStream(TStream* Stream) = 0;
+    virtual void CopySelectionToClipboard() = 0;
+    virtual void CutSelectionToClipboard() = 0;
+    virtual void PasteSelectionFromClipboard() = 0;
+    virtual int PasteFromClipboardAt(int ACol, int ARow) = 0;
+    virtual int PasteTextAt(int ACol, int ARow, const char* Text) = 0;
+    virtual void PasteCell(int ACol, int ARow, const String& Value) = 0;
+    virtual void CopyBlockToClipboard(const TRect& Block, bool DisjunctOnly) = 0;
+    virtual void CopyRichTextCellToClipboard(int ACol, int ARow) = 0;
+    virtual void CopyCellStreamToClipboard(const TRect& Block) = 0;
+    virtual void ExpandSelectionToMerged() = 0;
+    virtual bool AllowFormattedClipboard() = 0;
 };
 
 // One part of the grid: owned through its link (the core's view of it),

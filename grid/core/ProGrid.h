@@ -1171,28 +1171,27 @@ public:
     void ImportWorkbook(const String& FileName);
     void ReadWorkbook(const String& FileName, const String& SheetName);
 
-    // ---- Clipboard (GridClipboard.cpp) ----
-    void CopySelectionToClipboard();
-    void CutSelectionToClipboard();
+    // ---- Clipboard: the Transfer part (grid/interaction/GridTransfer.h) ----
+    void CopySelectionToClipboard() { TransferLink().CopySelectionToClipboard(); }
+    void CutSelectionToClipboard() { TransferLink().CutSelectionToClipboard(); }
     // Pastes at the selection, then fills it from what was pasted.
-    void PasteSelectionFromClipboard();
+    void PasteSelectionFromClipboard() { TransferLink().PasteSelectionFromClipboard(); }
     // Pastes the best format the clipboard holds; the count of cells or fields.
-    int PasteFromClipboardAt(int ACol, int ARow);
+    int PasteFromClipboardAt(int ACol, int ARow) { return TransferLink().PasteFromClipboardAt(ACol, ARow); }
     // Tab-separated lines from the cell on; the count of fields.
-    int PasteTextAt(int ACol, int ARow, const char* Text);
-    virtual void PasteCell(int ACol, int ARow, const String& Value);
-    void CopyBlockToClipboard(const TRect& Block, bool DisjunctOnly);
-    void CopyRichTextCellToClipboard(int ACol, int ARow);
-    void CopyCellStreamToClipboard(const TRect& Block);
-    void ExpandSelectionToMerged();
-    virtual bool AllowFormattedClipboard();
+    int PasteTextAt(int ACol, int ARow, const char* Text) { return TransferLink().PasteTextAt(ACol, ARow, Text); }
+    virtual void PasteCell(int ACol, int ARow, const String& Value) { TransferLink().PasteCell(ACol, ARow, Value); }
+    void CopyBlockToClipboard(const TRect& Block, bool DisjunctOnly)
+    {
+        TransferLink().CopyBlockToClipboard(Block, DisjunctOnly);
+    }
+    void CopyRichTextCellToClipboard(int ACol, int ARow) { TransferLink().CopyRichTextCellToClipboard(ACol, ARow); }
+    void CopyCellStreamToClipboard(const TRect& Block) { TransferLink().CopyCellStreamToClipboard(Block); }
+    void ExpandSelectionToMerged() { TransferLink().ExpandSelectionToMerged(); }
+    virtual bool AllowFormattedClipboard() { return TransferLink().AllowFormattedClipboard(); }
     virtual void BeforePasteHook() {}
     virtual void AfterPasteHook() {}
     virtual void PasteSelectionHook(TPoint /*CopyFrom*/, const TRect& /*Pasted*/, bool /*WasCopy*/) {}
-    TPoint CopyOrigin{-1, -1};
-    bool LastClipboardActionWasCopy = false;
-    // The cells the last paste reached (its fields, not a trailing line end).
-    TRect LastPasteRect{0, 0, -1, -1};
     TClipboardBeforePasteWideCellEvent OnClipboardBeforePasteWideCell;
 
     // ---- Cell graphics (ProGridGraphics.cpp) ----
