@@ -212,3 +212,13 @@ struct TGridInputParts {
 // Makes the input parts of Grid; each part keeps Grid and touches none of
 // its state while it is made (the grid is still being constructed).
 TGridInputParts MakeGridInputParts(TProStringGrid& Grid);
+
+// The grid's first base: its parts are made before the base grid (so before
+// the grid's window and its components) and go after it, so that a
+// component of the grid (an editor, a panel) that reaches a part while the
+// grid's window and components are freed still finds it.
+class TGridInputHolder {
+protected:
+    explicit TGridInputHolder(TProStringGrid& Grid) : FInput(MakeGridInputParts(Grid)) {}
+    TGridInputParts FInput;
+};

@@ -196,7 +196,7 @@ void TGridFlagList::DeleteAt(int Index, int N)
 // ---------------------------------------------------------------------------
 // Construction and destruction
 
-TProStringGrid::TProStringGrid(TComponent* AOwner) : TBaseGrid(AOwner)
+TProStringGrid::TProStringGrid(TComponent* AOwner) : TGridInputHolder(*this), TBaseGrid(AOwner)
 {
     if (!Unit().StartError.empty())
         throw EProGridError(Unit().StartError);

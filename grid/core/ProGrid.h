@@ -303,7 +303,7 @@ using TDragScrollEvent = std::function<void(TObject* Sender, int TopRow, int Lef
 // The set of custom borders a cell asks for (bits of TCellBorder).
 constexpr unsigned CellBorderBit(int B) { return 1u << B; }
 
-class TProStringGrid : public TBaseGrid, public TComponentStyleUnknown<IComponentStyle> {
+class TProStringGrid : private TGridInputHolder, public TBaseGrid, public TComponentStyleUnknown<IComponentStyle> {
 public:
     explicit TProStringGrid(TComponent* AOwner);
     ~TProStringGrid() override;
@@ -314,10 +314,6 @@ private:
     friend class TGridSearchBar;
     friend class TGridDragDrop;
     friend class TGridTransfer;
-    // The input half's parts, made first and freed last of the grid's own
-    // fields (grid/core/GridInputLinks.h).
-    TGridInputParts FInput = MakeGridInputParts(*this);
-
 public:
     // ---- The input half's parts (grid/interaction) ----
     // The floating footer's strip; the core reaches it through FooterLink.
