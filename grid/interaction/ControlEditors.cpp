@@ -267,7 +267,9 @@ void TProStringGrid::ControlEditDone(TObject*)
         WriteCellText(Editing().State().CtrlCol, Editing().State().CtrlRow, Cell);
         Editor->SetVisible(false);
     }
-    if (OnControlEditDone)
-        OnControlEditDone(this, Editing().State().CtrlRow, Editing().State().CtrlCol, Editing().State().CtrlID, Type, Value);
+    if (OnControlEditDone) {
+        const TGridEditState& E = Editing().State();
+        OnControlEditDone(this, E.CtrlRow, E.CtrlCol, E.CtrlID, Type, Value);
+    }
     Editing().State().CtrlType.clear();
 }

@@ -261,8 +261,8 @@ void TGridTransfer::ExpandSelectionToMerged()
 void TGridTransfer::CopySelectionToClipboard()
 {
     ExpandSelectionToMerged();
-    if ((!G.FMouseActions->DisjunctRowSelect() && !G.FMouseActions->DisjunctColSelect()) ||
-        G.FNavigation->AllowFmtClipboard) {
+    if ((!G.MouseActions()->DisjunctRowSelect() && !G.MouseActions()->DisjunctColSelect()) ||
+        G.Navigation()->AllowFmtClipboard) {
         const TGridRect S = G.Selection();
         CopyBlockToClipboard(TRect{S.Left, S.Top, S.Right, S.Bottom}, false);
     } else {
@@ -280,11 +280,11 @@ void TGridTransfer::CopyBlockToClipboard(const TRect& Block, bool DisjunctOnly)
     // or CR), and whole in the Unicode text.
     String Text;
     WideString Wide;
-    const bool RowDisjunct = G.FMouseActions->DisjunctRowSelect();
-    const bool ColDisjunct = G.FMouseActions->DisjunctColSelect();
+    const bool RowDisjunct = G.MouseActions()->DisjunctRowSelect();
+    const bool ColDisjunct = G.MouseActions()->DisjunctColSelect();
     for (int R = Block.top; R <= Block.bottom; ++R) {
         G.ReportProgress(1, R);
-        const int SelRow = G.FMouseActions->RowSelectPersistent ? G.DisplayToRealRow(R) : R;
+        const int SelRow = G.MouseActions()->RowSelectPersistent ? G.DisplayToRealRow(R) : R;
         if (RowDisjunct && DisjunctOnly && !ColDisjunct && !G.IsRowSelected(SelRow))
             continue;
         bool Any = false;
@@ -310,7 +310,7 @@ void TGridTransfer::CopyBlockToClipboard(const TRect& Block, bool DisjunctOnly)
                     W = Q + L"\"";
                 }
             }
-            if (!G.FNavigation->CopyHTMLTagsToClipboard && S.find("</") != String::npos)
+            if (!G.Navigation()->CopyHTMLTagsToClipboard && S.find("</") != String::npos)
                 S = G.ReadCellPlainText(RC, R);
             if (!Packed)
                 W = StrToWide(S);
@@ -336,9 +336,9 @@ void TGridTransfer::CopyBlockToClipboard(const TRect& Block, bool DisjunctOnly)
                            GMEM_MOVEABLE);
         }
     }
-    if (G.FNavigation->AllowRTFClipboard)
+    if (G.Navigation()->AllowRTFClipboard)
         CopyRichTextCellToClipboard(Block.left, Block.top);
-    if (G.FNavigation->AllowFmtClipboard)
+    if (G.Navigation()->AllowFmtClipboard)
         CopyCellStreamToClipboard(Block);
     G.ReportProgress(2, -1);
 }
@@ -377,13 +377,13 @@ void TGridTransfer::CutSelectionToClipboard()
     // below: only cells that may be edited (or all with AllowClipboardAlways),
     // each change recorded in one undo group.
     const auto ClearCutCell = [this](int RC, int R) {
-        if (!G.IsCellEditable(RC, R) && !G.FNavigation->AllowClipboardAlways)
+        if (!G.IsCellEditable(RC, R) && !G.Navigation()->AllowClipboardAlways)
             return;
         if (G.UndoRedo())
             G.UndoRedo()->AddChange(RC, R, G.ReadCellText(RC, R), String());
         G.ClearRect(RC, R, RC, R);
     };
-    if (G.FMouseActions->DisjunctRowSelect()) {
+    if (G.MouseActions()->DisjunctRowSelect()) {
         if (G.UndoRedo())
             G.UndoRedo()->StartSequence();
         for (int R = G.TStringGrid::FixedRows(); R < G.RowCount(); ++R)
@@ -392,7 +392,7 @@ void TGridTransfer::CutSelectionToClipboard()
                     ClearCutCell(C, R);
         if (G.UndoRedo())
             G.UndoRedo()->StopSequence();
-    } else if (G.FMouseActions->DisjunctColSelect()) {
+    } else if (G.MouseActions()->DisjunctColSelect()) {
         if (G.UndoRedo())
             G.UndoRedo()->StartSequence();
         for (int C = G.TStringGrid::FixedCols(); C < G.ColCount(); ++C)
@@ -408,12 +408,12 @@ void TGridTransfer::CutSelectionToClipboard()
         for (int R = S.Top; R <= S.Bottom; ++R)
             for (int C = S.Left; C <= S.Right; ++C) {
                 const int RC = G.DisplayToRealCol(C);
-                if (G.IsCellEditable(RC, R) || G.FNavigation->AllowClipboardAlways)
+                if (G.IsCellEditable(RC, R) || G.Navigation()->AllowClipboardAlways)
                     G.PasteCell(C, R, String());
             }
         if (G.UndoRedo())
             G.UndoRedo()->StopSequence();
-        if (G.FNavigation->AllowFmtClipboard)
+        if (G.Navigation()->AllowFmtClipboard)
             G.FreeCellObjects(S.Left, S.Top, S.Right, S.Bottom);
     }
     LastClipboardActionWasCopy = false;
@@ -423,7 +423,7 @@ void TGridTransfer::CutSelectionToClipboard()
 
 // ---- Paste --------------------------------------------------------------------
 
-bool TGridTransfer::AllowFormattedClipboard() { return G.FNavigation->AllowFmtClipboard; }
+bool TGridTransfer::AllowFormattedClipboard() { return G.Navigation()->AllowFmtClipboard; }
 
 void TGridTransfer::PasteCell(int ACol, int ARow, const String& Value)
 {
@@ -452,8 +452,8 @@ int TGridTransfer::PasteFromClipboardAt(int ACol, int ARow)
         // and only then written: a damaged block leaves the grid as it was.
         std::size_t Pos = 0;
         const TCellStreamHeader H = G.ReadCellStreamBytes(TPoint{ACol, ARow}, Bytes, Pos,
-                                                        G.FNavigation->AllowClipboardColGrow,
-                                                        G.FNavigation->AllowClipboardRowGrow);
+                                                        G.Navigation()->AllowClipboardColGrow,
+                                                        G.Navigation()->AllowClipboardRowGrow);
         const bool FromHere = G.HandleAllocated() && H.ID == static_cast<Integer>(reinterpret_cast<INT_PTR>(G.Handle()));
         LastPasteRect = TRect{ACol, ARow, ACol + H.ColCount - 1, ARow + H.RowCount - 1};
         G.PasteSelectionHook(FromHere ? CopyOrigin : TPoint{-1, -1}, LastPasteRect, LastClipboardActionWasCopy);
@@ -462,7 +462,7 @@ int TGridTransfer::PasteFromClipboardAt(int ACol, int ARow)
         return static_cast<int>(std::min<Int64>(Int64{H.ColCount} * H.RowCount, INT_MAX));
     }
     static const UINT RtfFormat = RegisterClipboardFormatW(L"Rich Text Format");
-    if (G.FNavigation->AllowRTFClipboard && ClipboardHasFormat(RtfFormat)) {
+    if (G.Navigation()->AllowRTFClipboard && ClipboardHasFormat(RtfFormat)) {
         String Bytes = ClipboardBytes(RtfFormat);
         Bytes.resize(strnlen(Bytes.data(), Bytes.size()));
         if (G.IsCellEditable(G.DisplayToRealCol(ACol), ARow))
@@ -481,7 +481,7 @@ int TGridTransfer::PasteTextAt(int ACol, int ARow, const char* Text)
 {
     if (ACol < 0 || ARow < 0 || !Text)
         return 0;
-    if (!G.HasOption(goEditing) && !G.FNavigation->AllowClipboardAlways && !G.FMouseActions->RangeSelectAndEdit)
+    if (!G.HasOption(goEditing) && !G.Navigation()->AllowClipboardAlways && !G.MouseActions()->RangeSelectAndEdit)
         return 0;
     if (G.UndoRedo())
         G.UndoRedo()->StartSequence();
@@ -495,14 +495,14 @@ int TGridTransfer::PasteTextAt(int ACol, int ARow, const char* Text)
     Int64 NeededCols = G.ColCount();
     Int64 LastRow = ARow;
     PastedTextExtent(Lines, ACol, ARow, NeededCols, LastRow);
-    if (!G.FNavigation->AllowClipboardColGrow)
+    if (!G.Navigation()->AllowClipboardColGrow)
         NeededCols = G.ColCount();
     // Rows grow one at a time from the last row on (the footer row staying
     // last), so only a paste that starts inside the grid adds rows.
-    const bool FooterRow = G.FFloatingFooter->Visible() && G.FFloatingFooter->FooterStyle() == fsFixedLastRow;
+    const bool FooterRow = G.FloatingFooter()->Visible() && G.FloatingFooter()->FooterStyle() == fsFixedLastRow;
     const Int64 Limit = FooterRow ? G.RowCount() - 1 : G.RowCount();
     Int64 NeededRows = G.RowCount();
-    if (G.FNavigation->AllowClipboardRowGrow && ARow < Limit && LastRow >= Limit)
+    if (G.Navigation()->AllowClipboardRowGrow && ARow < Limit && LastRow >= Limit)
         NeededRows += LastRow - Limit + 1;
     CheckGridCounts(NeededCols, NeededRows, "Pasted text");
     if (NeededCols > G.ColCount())
@@ -532,12 +532,12 @@ int TGridTransfer::PasteTextAt(int ACol, int ARow, const char* Text)
             LastPasteRect.bottom = Row;
             if (Value.find('\n') != String::npos)
                 Value = UnquoteMultiLineField(Value);
-            if (C >= G.ColCount() && G.FNavigation->AllowClipboardColGrow)
+            if (C >= G.ColCount() && G.Navigation()->AllowClipboardColGrow)
                 G.SetColCount(C + 1);
             if (C >= G.ColCount() || Row >= G.RowCount())
                 continue;
             const int RC = G.DisplayToRealCol(C);
-            if (!G.IsCellEditable(RC, Row) && !G.FNavigation->AllowClipboardAlways)
+            if (!G.IsCellEditable(RC, Row) && !G.Navigation()->AllowClipboardAlways)
                 continue;
             RightMost = std::max(RightMost, C);
             bool Allow = true;
@@ -577,7 +577,7 @@ void TGridTransfer::PasteSelectionFromClipboard()
     const TGridRect S = G.Selection();
     const int N = PasteFromClipboardAt(G.HasOption(goRowSelect) ? G.TStringGrid::FixedCols() : S.Left, S.Top);
     const Int64 Cells = Int64{S.Bottom - S.Top + 1} * (S.Right - S.Left + 1);
-    if (!G.FNavigation->AllowSmartClipboard || Cells == Int64{N} - 1)
+    if (!G.Navigation()->AllowSmartClipboard || Cells == Int64{N} - 1)
         return;
     G.BeforePasteHook();
     if (N == 1 && Cells > 1) {
@@ -592,7 +592,7 @@ void TGridTransfer::PasteSelectionFromClipboard()
         }
         for (int C = S.Left; C <= S.Right; ++C)
             for (int R = S.Top; R <= S.Bottom; ++R) {
-                if (!G.IsCellEditable(G.DisplayToRealCol(C), R) && !G.FNavigation->AllowClipboardAlways)
+                if (!G.IsCellEditable(G.DisplayToRealCol(C), R) && !G.Navigation()->AllowClipboardAlways)
                     continue;
                 bool Allow = true;
                 String V = Value;

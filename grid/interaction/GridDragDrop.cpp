@@ -407,9 +407,9 @@ void TGridDragDrop::UpdateOleDropTarget(bool Value)
             return;
         auto* Target = new TGridDropTarget(&G);
         Target->AddRef();
-        Target->AcceptText = G.FDragDropSettings->OleAcceptText;
-        Target->AcceptFiles = G.FDragDropSettings->OleAcceptFiles;
-        Target->AcceptURLs = G.FDragDropSettings->OleAcceptURLs;
+        Target->AcceptText = G.DragDropSettings()->OleAcceptText;
+        Target->AcceptFiles = G.DragDropSettings()->OleAcceptFiles;
+        Target->AcceptURLs = G.DragDropSettings()->OleAcceptURLs;
         FOleRegistered = G.HandleAllocated() || G.Parent() ? RegisterDragDrop(G.Handle(), Target) == S_OK : false;
         if (FOleRegistered)
             FOleDropTarget = Target;

@@ -278,7 +278,7 @@ TControl* TGridSearchBar::MadeStrip() const { return FPanel; }
 
 void TGridSearchBar::Update()
 {
-    TSearchFooter* F = G.FSearchFooter.get();
+    TSearchFooter* F = G.SearchFooter();
     // Nothing to show and nothing made yet: the panel waits for its first use.
     if (!FPanel && !F->Visible())
         return;

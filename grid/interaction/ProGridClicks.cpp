@@ -406,7 +406,8 @@ void TProStringGrid::PressFormControl(int ACol, int ARow, const THtmlDrawResult&
 {
     const int C = DisplayToRealCol(ACol);
     // An open control editor writes its value back before the text is read.
-    if ((Editing().State().ControlEdit && Editing().State().ControlEdit->Visible()) || (Editing().State().ControlCombo && Editing().State().ControlCombo->Visible()))
+    const TGridEditState& E = Editing().State();
+    if ((E.ControlEdit && E.ControlEdit->Visible()) || (E.ControlCombo && E.ControlCombo->Visible()))
         ControlEditDone(nullptr);
     String Text = ReadCellText(C, ARow);
     String Value = Hit.ControlValue;

@@ -89,7 +89,8 @@ void PostStartKey(TWinControl* C, char Key)
 template <class TCombo>
 void TGridEditing::OpenCombo(TCombo* C, TColor Color)
 {
-    const bool FlatLook = G.Look == glSoft || G.Look == glQJX || G.Look == glXP || G.Look == glListView || G.Look == glVista;
+    const TGridLook L = G.Look;
+    const bool FlatLook = L == glSoft || L == glQJX || L == glXP || L == glListView || L == glVista;
     C->SetColor(Color);
     C->SetVisible(true);
     C->SetEnabled(true);

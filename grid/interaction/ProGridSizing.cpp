@@ -64,7 +64,7 @@ int TGridSizing::LimitRowHeight(int H) const { return ApplyLimits(H, FMinRowHeig
 // now; automatic stretching never raises for an index the counts left behind.
 int TGridSizing::StretchIndex() const
 {
-    const int I = G.FColumnSize ? G.FColumnSize->StretchColumn : -1;
+    const int I = G.ColumnSize() ? G.ColumnSize()->StretchColumn : -1;
     return I >= -1 && I < G.ColCount() ? I : -2;
 }
 
@@ -76,7 +76,7 @@ void TGridSizing::StretchColumn(int Index)
         throw Exception("Stretch column index out of range");
     if (Index == -1)
         Index = G.ColCount() - 1;
-    if (G.ColCount() <= 0 || !G.FColumnSize || !G.FColumnSize->Stretch || FStretching)
+    if (G.ColCount() <= 0 || !G.ColumnSize() || !G.ColumnSize()->Stretch || FStretching)
         return;
     {
         TFlagGuard Guard(FStretching);
@@ -92,7 +92,7 @@ void TGridSizing::StretchColumn(int Index)
         }
     }
     FStretchAllowed = true;
-    if (G.FFloatingFooter && G.FFloatingFooter->Visible())
+    if (G.FloatingFooter() && G.FloatingFooter()->Visible())
         G.RepaintFloatingFooter();
 }
 
@@ -102,7 +102,7 @@ void TGridSizing::SizeChanged(int OldColCount, int OldRowCount)
         G.TBaseGrid::SizeChanged(OldColCount, OldRowCount);
         return;
     }
-    if (G.FColumnSize && G.FColumnSize->Stretch && StretchIndex() != -2)
+    if (G.ColumnSize() && G.ColumnSize()->Stretch && StretchIndex() != -2)
         StretchColumn(StretchIndex());
     G.TBaseGrid::SizeChanged(OldColCount, OldRowCount);
     G.UpdateScrollBarVisibility(false);
@@ -115,7 +115,7 @@ void TGridSizing::ColWidthsChanged()
     G.TBaseGrid::ColWidthsChanged();
     if (FDrag.ColumnNow && FDrag.Col >= 0 && FDrag.Col < G.ColCount()) {
         const int C = FDrag.Col;
-        if (G.FMouseActions && G.FMouseActions->AllColumnSize && FDrag.ColWidth0 > 0) {
+        if (G.MouseActions() && G.MouseActions()->AllColumnSize && FDrag.ColWidth0 > 0) {
             FDrag.ColumnNow = false;
             const int W = G.ColWidths(C);
             for (int I = G.TStringGrid::FixedCols(); I < G.ColCount(); ++I)
@@ -137,9 +137,9 @@ void TGridSizing::ColWidthsChanged()
     }
     EditorsFollowCellSize();
     FDrag.ColumnNow = false;
-    if (G.FFloatingFooter && G.FFloatingFooter->Visible())
+    if (G.FloatingFooter() && G.FloatingFooter()->Visible())
         G.RepaintFloatingFooter();
-    if (G.FColumnSize && G.FColumnSize->Stretch && G.ScrollProportional && !FZooming)
+    if (G.ColumnSize() && G.ColumnSize()->Stretch && G.ScrollProportional && !FZooming)
         G.UpdateVertScrollProportion();
 }
 
@@ -148,7 +148,7 @@ void TGridSizing::RowHeightsChanged()
     G.TBaseGrid::RowHeightsChanged();
     if (FDrag.RowNow && FDrag.Row >= 0 && FDrag.Row < G.RowCount()) {
         const int R = FDrag.Row;
-        if (G.FMouseActions && G.FMouseActions->AllRowSize && FDrag.RowHeight0 > 0) {
+        if (G.MouseActions() && G.MouseActions()->AllRowSize && FDrag.RowHeight0 > 0) {
             FDrag.RowNow = false;
             const int H = G.RowHeights(R);
             for (int I = G.TStringGrid::FixedRows(); I < G.RowCount(); ++I)
@@ -223,7 +223,7 @@ void TGridSizing::SizeMessage()
     if (FInSizeMessage || G.IsLoading() || G.IsDestroying())
         return;
     TFlagGuard Guard(FInSizeMessage);
-    if (FProportionWidth > 0 && G.FColumnSize && G.FColumnSize->SynchWithGrid) {
+    if (FProportionWidth > 0 && G.ColumnSize() && G.ColumnSize()->SynchWithGrid) {
         if (G.EditorMode())
             G.HideEditor();
         const double R = G.BorderStyle() == bsSingle ? (G.Width() + 2.0) / FProportionWidth
@@ -232,7 +232,7 @@ void TGridSizing::SizeMessage()
         for (int I = 0; I < N; ++I)
             G.SetColWidths(I, static_cast<int>(std::trunc(R * FColumnProportions[I])));
     }
-    if (G.FColumnSize && G.FColumnSize->Stretch && (G.ScrollBarAlways == saNone || G.ScrollBarAlways == saVert) &&
+    if (G.ColumnSize() && G.ColumnSize()->Stretch && (G.ScrollBarAlways == saNone || G.ScrollBarAlways == saVert) &&
         StretchIndex() != -2) {
         const int Index = StretchIndex() == -1 ? G.ColCount() - 1 : StretchIndex();
         const int Others = G.SumColWidths(0, G.ColCount()) - G.ColWidths(Index);
@@ -265,7 +265,7 @@ void TGridSizing::AutoSizeColumnEx(int ACol, bool OnlyGrow)
             W = G.ColWidths(ACol) - Lines - 2 - 2;
         } else {
             W = G.GetCellGraphicSize(ACol, R).x + G.MeasureCellText(RealCol, R, false).x;
-            if (G.FControlLook && G.FControlLook->DropDownAlwaysVisible() && G.HasComboBox(ACol, R))
+            if (G.ControlLook() && G.ControlLook()->DropDownAlwaysVisible() && G.HasComboBox(ACol, R))
                 W += 16;
         }
         Largest = std::max(Largest, W);
@@ -295,7 +295,7 @@ void TGridSizing::AutoSizeRowEx(int ARow, bool OnlyGrow)
     for (int C = 0; C < G.ColCount(); ++C) {
         if (G.IsMergedVertically(C, ARow) && G.IsBaseCellAt(C, ARow))
             continue;
-        if (G.FIgnoredColumns && G.FIgnoredColumns->IndexOf(C) >= 0)
+        if (G.IgnoredColumns() && G.IgnoredColumns()->IndexOf(C) >= 0)
             continue;
         int H = 0;
         if (G.IsMergedCell(C, ARow) && !G.IsBaseCellAt(C, ARow)) {
@@ -346,7 +346,7 @@ int TGridSizing::RowLineCount(int ARow)
     if (!G.Multilinecells || G.ColCount() < 1)
         return 1;
     int Most = 1;
-    for (int C = 0; C < G.ColCount() - G.FHiddenColCount && C < G.ColCount(); ++C)
+    for (int C = 0; C < G.ColCount() - G.HiddenColCount() && C < G.ColCount(); ++C)
         Most = std::max(Most, TextLineCount(G.ReadCellText(G.DisplayToRealCol(C), ARow)));
     return Most;
 }
@@ -397,7 +397,7 @@ void TGridSizing::ResizeWithForm(TCustomForm* Form)
             FFormHeight = Form->Height();
         }
     }
-    if (G.FColumnSize && G.FColumnSize->Stretch && StretchIndex() != -2)
+    if (G.ColumnSize() && G.ColumnSize()->Stretch && StretchIndex() != -2)
         StretchColumn(StretchIndex());
 }
 

@@ -333,7 +333,7 @@ void TGridDragDrop::StopDragScroll()
 
 void TGridDragDrop::DragScrollOver(int X, int Y, bool Leaving)
 {
-    if (!G.FDragScrollOptions->Active) {
+    if (!G.DragScrollOptions()->Active) {
         StopDragScroll();
         return;
     }
@@ -343,7 +343,7 @@ void TGridDragDrop::DragScrollOver(int X, int Y, bool Leaving)
         StopDragScroll();
         return;
     }
-    const TDragScrollMargins* M = G.FDragScrollOptions->Margins();
+    const TDragScrollMargins* M = G.DragScrollOptions()->Margins();
     if (Y < M->TopMargin)
         FDragScrollDir |= dsdUp;
     else if (Y > G.HeightAboveFooters() - M->BottomMargin)
@@ -360,7 +360,7 @@ void TGridDragDrop::DragScrollOver(int X, int Y, bool Leaving)
         return;
     if (!FDragScrollTimer || Previous != 0) {
         // (Re)starting waits the initial delay again.
-        SetTimer(G.Handle(), DragScrollTimerId, static_cast<UINT>(std::max(1, G.FDragScrollOptions->Delays()->InitialDelay)),
+        SetTimer(G.Handle(), DragScrollTimerId, static_cast<UINT>(std::max(1, G.DragScrollOptions()->Delays()->InitialDelay)),
                  nullptr);
         FDragScrollTimer = true;
     }
@@ -368,13 +368,13 @@ void TGridDragDrop::DragScrollOver(int X, int Y, bool Leaving)
 
 void TGridDragDrop::DragScrollTick()
 {
-    if (!G.FDragScrollOptions->Active) {
+    if (!G.DragScrollOptions()->Active) {
         StopDragScroll();
         return;
     }
     if (!FDragScrollTimer || !G.HandleAllocated())
         return;
-    SetTimer(G.Handle(), DragScrollTimerId, static_cast<UINT>(std::max(1, G.FDragScrollOptions->Delays()->RepeatDelay)),
+    SetTimer(G.Handle(), DragScrollTimerId, static_cast<UINT>(std::max(1, G.DragScrollOptions()->Delays()->RepeatDelay)),
              nullptr);
     TDragScrollDirection D = FDragScrollDir;
     if (G.OnDragScroll) {
