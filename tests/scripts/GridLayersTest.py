@@ -54,7 +54,9 @@ QUALIFIERS = r'(?:\s*(?:const|noexcept|override|final|volatile|&))*'
 INLINE_BODY = re.compile(r'\b(~?[A-Za-z_]\w*)\s*' + PARAMS + QUALIFIERS + r'\s*(?::[^;{}]*)?\{')
 PURE = re.compile(r'\b(~?[A-Za-z_]\w*)\s*' + PARAMS + QUALIFIERS + r'\s*=\s*0\s*;')
 KEYWORDS = {"if", "for", "while", "switch", "catch", "return", "sizeof", "alignof", "decltype", "static_assert",
-            "noexcept", "throw", "new", "delete", "else", "case", "do", "co_return", "requires", "operator"}
+            "noexcept", "throw", "new", "delete", "else", "case", "do", "co_return", "requires", "operator",
+            # conversion operators (operator bool() { ... }) and casts (bool(X))
+            "bool", "char", "int", "unsigned", "long", "short", "float", "double", "void", "auto"}
 # A name followed by "(" after one of these words is called, not declared.
 CALLING_WORDS = {"return", "else", "case", "throw", "co_return", "do", "new", "delete"}
 # A variable or parameter (a callable one is called like a function): a type,
