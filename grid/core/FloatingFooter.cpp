@@ -63,7 +63,7 @@ void TFloatingFooter::SetShowHint(bool Value)
 {
     FShowHint = Value;
     if (FGrid)
-        FGrid->FooterStrip()->SetShowHint(Value);
+        FGrid->FooterLink().Strip()->SetShowHint(Value);
 }
 
 void TFloatingFooter::SetVisible(bool Value)
@@ -71,7 +71,7 @@ void TFloatingFooter::SetVisible(bool Value)
     FVisible = Value;
     if (!FGrid)
         return;
-    TControl* Panel = FGrid->FooterStrip();
+    TControl* Panel = FGrid->FooterLink().Strip();
     Panel->SetHeight(Value ? FooterHeight - 1 : 0);
     Panel->SetVisible(Value);
     FGrid->SetFixedFooters(Value && FFooterStyle == fsFixedLastRow ? 1 : 0);

@@ -196,7 +196,7 @@ void TGridFlagList::DeleteAt(int Index, int N)
 // ---------------------------------------------------------------------------
 // Construction and destruction
 
-TProStringGrid::TProStringGrid(TComponent* AOwner) : TBaseGrid(AOwner)
+TProStringGrid::TProStringGrid(TComponent* AOwner) : TGridInputHolder(*this), TBaseGrid(AOwner)
 {
     if (!Unit().StartError.empty())
         throw EProGridError(Unit().StartError);
@@ -359,8 +359,7 @@ void TProStringGrid::HookOwnerFormResize()
     // The form tells the grid when it goes (see Notification), also when
     // the grid is no longer among its components by then.
     FreeNotification(Form);
-    FFormWidth = Form->Width();
-    FFormHeight = Form->Height();
+    SizingLink().SetFormSize(Form->Width(), Form->Height());
 }
 
 void TProStringGrid::UnhookOwnerFormResize(bool FormAlive)
@@ -420,8 +419,7 @@ void TProStringGrid::Loaded()
     FLargestRowCount = std::max(FLargestRowCount, RowCount());
     FGridLoaded = true;
     // Loaded grids keep columns visible and rows at least their default height.
-    FMinColWidth = 10;
-    FMinRowHeight = DefaultRowHeight();
+    SizingLink().SetLeastSizes(10, DefaultRowHeight());
     SaveColumnProportions();
     if (FBalloon->Enable())
         SetupBalloon();
@@ -454,7 +452,7 @@ void TProStringGrid::Invalidate()
 void TProStringGrid::Resize()
 {
     TBaseGrid::Resize();
-    SizeMessage();
+    SizingLink().SizeMessage();
     UpdateScrollBarVisibility(false);
 }
 
@@ -499,41 +497,6 @@ void TProStringGrid::Paint()
 }
 
 bool TProStringGrid::Focused() const { return FPaintFocus >= 0 ? FPaintFocus != 0 : TBaseGrid::Focused(); }
-
-void TProStringGrid::WndProc(TMessage& Message)
-{
-    if (HintMessage(Message))
-        return;
-    if (WheelPanMessage(Message))
-        return;
-    if (MouseButtonMessage(Message))
-        return;
-    if (Message.Msg == WM_DESTROY && FTimerStarted && HandleAllocated()) {
-        KillTimer(Handle(), GridTimerId);
-        FTimerStarted = false;
-    }
-    if (Message.Msg == WM_DESTROY && FOleRegistered)
-        UpdateOleDropTarget(false);
-    if (EditingMessage(Message))
-        return;
-    if (FocusTimerMessage(Message))
-        return;
-    switch (Message.Msg) {
-    case WM_HSCROLL: HandleScroll(Message, true); return;
-    case WM_VSCROLL: HandleScroll(Message, false); return;
-    case WM_THEMECHANGED:
-        if (AutoThemeAdapt)
-            ApplyThemeColors();
-        break;
-    default: break;
-    }
-    TBaseGrid::WndProc(Message);
-    if (Message.Msg == WM_NCPAINT)
-        PaintFlatBorder();
-    if (Message.Msg == WM_GETDLGCODE && (FNavigation->AutoGotoWhenSorted || !HasOption(goEditing)))
-        Message.Result |= DLGC_WANTCHARS;
-}
-
 
 // ---------------------------------------------------------------------------
 // Copying and version

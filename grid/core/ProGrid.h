@@ -2,7 +2,11 @@
 // TProStringGrid: the string grid component. This header holds the class;
 // its implementation is split by subject into the ProGrid*.cpp files
 // (construction and lifecycle, cell types, nodes, hooks, dimensions, hidden
-// rows, row operations, selection, sorting, filtering, grouping).
+// rows, row operations, selection, sorting, filtering, grouping). The input
+// half's subjects that are parts of the grid (the floating footer's strip,
+// editing, sizing, the search bar, the drop target, the text stream) own
+// their state in grid/interaction; the grid's members of those subjects are
+// one-line forwards through the interfaces of GridInputLinks.h.
 
 #include <algorithm>
 #include <array>
@@ -19,6 +23,7 @@
 #include "grid/core/GridEditTypes.h"
 #include "grid/core/GridFilter.h"
 #include "grid/core/GridGrouping.h"
+#include "grid/core/GridInputLinks.h"
 #include "grid/core/GridMouseTypes.h"
 #include "grid/core/GridSortSettings.h"
 #include "grid/core/PrintSettings.h"
@@ -45,7 +50,6 @@ class TProStringGridCheck;
 struct tagNMTTDISPINFOW;
 class TGridDropTarget;
 class TSearchPanel;
-class TFooterPanel;
 class TArrowWindow;
 class TPopupButton;
 class TForm;
@@ -331,10 +335,37 @@ using TDragScrollEvent = std::function<void(TObject* Sender, int TopRow, int Lef
 // The set of custom borders a cell asks for (bits of TCellBorder).
 constexpr unsigned CellBorderBit(int B) { return 1u << B; }
 
-class TProStringGrid : public TBaseGrid, public TComponentStyleUnknown<IComponentStyle> {
+class TProStringGrid : private TGridInputHolder, public TBaseGrid, public TComponentStyleUnknown<IComponentStyle> {
 public:
     explicit TProStringGrid(TComponent* AOwner);
     ~TProStringGrid() override;
+
+private:
+    friend class TGridEditing;
+    friend class TGridSizing;
+    friend class TGridSearchBar;
+    friend class TGridDragDrop;
+    friend class TGridTransfer;
+public:
+    // ---- The input half's parts (grid/interaction) ----
+    // The floating footer's strip; the core reaches it through FooterLink.
+    TGridFooter& Footer() const { return FInput.Footer.Part(); }
+    IGridFooterLink& FooterLink() const { return FInput.Footer.Link(); }
+    // The editing flow; the grid's editing members forward to EditingLink.
+    TGridEditing& Editing() const { return FInput.Editing.Part(); }
+    IGridEditLink& EditingLink() const { return FInput.Editing.Link(); }
+    // Sizing, auto-size and zoom; the grid's sizing members forward to SizingLink.
+    TGridSizing& Sizing() const { return FInput.Sizing.Part(); }
+    IGridSizingLink& SizingLink() const { return FInput.Sizing.Link(); }
+    // The search bar (the search itself is the grid's, GridSearch.cpp).
+    TGridSearchBar& SearchBar() const { return FInput.SearchBar.Part(); }
+    IGridSearchBarLink& SearchBarLink() const { return FInput.SearchBar.Link(); }
+    // Drag and drop: the window's OLE drop target.
+    TGridDragDrop& DragDrop() const { return FInput.DragDrop.Part(); }
+    IGridDragDropLink& DragDropLink() const { return FInput.DragDrop.Link(); }
+    // Clipboard and transfer: the grid text stream.
+    TGridTransfer& Transfer() const { return FInput.Transfer.Part(); }
+    IGridTransferLink& TransferLink() const { return FInput.Transfer.Link(); }
 
     // ---- Lifecycle, copying, version (ProGrid.cpp) ----
     void Assign(const TPersistent* Source) override;
@@ -348,8 +379,8 @@ public:
     void STDMETHODCALLTYPE SetComponentStyle(TComponentStylePreset AStyle) override;
     TComponentStylePreset ComponentStyle() const { return FComponentStyle; }
     // The grid's own handler in the owner form's resize chain.
-    virtual void FormResize();
-    void RepaintFloatingFooter();
+    virtual void FormResize() { SizingLink().FormResize(); }
+    void RepaintFloatingFooter() { FooterLink().Repaint(); }
     bool XPFlag() const { return FXPFlag; }
     bool VistaFlag() const { return FVistaFlag; }
     bool ComCtl6Flag() const { return FComCtl6; }
@@ -732,81 +763,59 @@ public:
     TRowDisjunctSelectEvent OnRowDisjunctSelect;
     TRowDisjunctSelectedEvent OnRowDisjunctSelected;
 
-    // ---- Sizing, auto-size and zoom (grid/interaction/ProGridSizing.cpp) ----
+    // ---- Sizing, auto-size and zoom: the Sizing part (grid/interaction/GridSizing.h) ----
     // Widens column Index (-1: the last column) so that the columns fill the
     // client width; raises Exception for an index at or beyond ColCount and
     // ignores other negative indexes.
-    void StretchColumn(int Index);
-    void AutoSizeColumns(bool DoFixedCols, int AddWidth);
-    void AutoSizeColumnEx(int ACol, bool OnlyGrow);
-    void AutoSizeColumn(int ACol) { AutoSizeColumnEx(ACol, FAutoSizeOnlyGrow); }
-    void AutoSizeRowEx(int ARow, bool OnlyGrow);
-    void AutoSizeRow(int ARow) { AutoSizeRowEx(ARow, FAutoSizeOnlyGrow); }
-    void SetRowHeightForLines(int ARow, int Lines, int Extra);
-    int RowLineCount(int ARow);
-    void InvalidateCellRange(const TGridRect& R);
+    void StretchColumn(int Index) { SizingLink().StretchColumn(Index); }
+    void AutoSizeColumns(bool DoFixedCols, int AddWidth) { SizingLink().AutoSizeColumns(DoFixedCols, AddWidth); }
+    void AutoSizeColumnEx(int ACol, bool OnlyGrow) { SizingLink().AutoSizeColumnEx(ACol, OnlyGrow); }
+    void AutoSizeColumn(int ACol) { AutoSizeColumnEx(ACol, SizingLink().AutoSizeOnlyGrow()); }
+    void AutoSizeRowEx(int ARow, bool OnlyGrow) { SizingLink().AutoSizeRowEx(ARow, OnlyGrow); }
+    void AutoSizeRow(int ARow) { AutoSizeRowEx(ARow, SizingLink().AutoSizeOnlyGrow()); }
+    void SetRowHeightForLines(int ARow, int Lines, int Extra) { SizingLink().SetRowHeightForLines(ARow, Lines, Extra); }
+    int RowLineCount(int ARow) { return SizingLink().RowLineCount(ARow); }
+    void InvalidateCellRange(const TGridRect& R) { SizingLink().InvalidateCellRange(R); }
     // Changes the zoom level by Step (kept within -10..10) and every
     // positive column width and row height with it.
-    void Zoom(int Step);
-    void ResizeWithForm(TCustomForm* Form);
-    void SaveColumnProportions();
+    void Zoom(int Step) { SizingLink().Zoom(Step); }
+    void ResizeWithForm(TCustomForm* Form) { SizingLink().ResizeWithForm(Form); }
+    void SaveColumnProportions() { SizingLink().SaveColumnProportions(); }
     // The sizing limits: a pair with equal ends limits nothing, 0 is no limit.
-    void SetColumnSizeLimits(int AMin, int AMax) { FMinColWidth = AMin; FMaxColWidth = AMax; }
-    void SetRowSizeLimits(int AMin, int AMax) { FMinRowHeight = AMin; FMaxRowHeight = AMax; }
+    void SetColumnSizeLimits(int AMin, int AMax) { SizingLink().SetColumnSizeLimits(AMin, AMax); }
+    void SetRowSizeLimits(int AMin, int AMax) { SizingLink().SetRowSizeLimits(AMin, AMax); }
     bool AutoSize() const { return AutoSizeFlag; }
-    void SetAutoSize(bool Value);
-    void SetIntegralHeight(bool Value);
+    void SetAutoSize(bool Value) { SizingLink().SetAutoSize(Value); }
+    void SetIntegralHeight(bool Value) { SizingLink().SetIntegralHeight(Value); }
     // Sizing while typing: the in-place editor calls these after a key and
     // on a new line (Ctrl+Enter, Shift+Enter) with the editor's text.
-    void SizeCurrentCellWhileTyping();
-    void SizeRowForNewLine(const String& EditorText);
+    void SizeCurrentCellWhileTyping() { SizingLink().SizeCurrentCellWhileTyping(); }
+    void SizeRowForNewLine(const String& EditorText) { SizingLink().SizeRowForNewLine(EditorText); }
     bool SizeWithForm = false;
     TUpdateColumnSizeEvent OnUpdateColumnSize;
     TEndColumnSizeEvent OnEndColumnSize;
     TColumnSizeEvent OnColumnSize;
     TRowSizeEvent OnRowSize;
-    int ColSizingIndex() const { return FSizingCol; }
-    int RowSizingIndex() const { return FSizingRow; }
+    int ColSizingIndex() const { return SizingLink().ColSizingIndex(); }
+    int RowSizingIndex() const { return SizingLink().RowSizingIndex(); }
 protected:
-    void SizeChanged(int OldColCount, int OldRowCount) override;
-    void ColWidthsChanged() override;
-    void RowHeightsChanged() override;
+    void SizeChanged(int OldColCount, int OldRowCount) override { SizingLink().SizeChanged(OldColCount, OldRowCount); }
+    void ColWidthsChanged() override { SizingLink().ColWidthsChanged(); }
+    void RowHeightsChanged() override { SizingLink().RowHeightsChanged(); }
     void CalcSizingState(int X, int Y, const TGridDrawInfo& FixedInfo, int& SizingIndex, int& SizingPos,
-                         int& SizingOfs, TGridState& State) override;
+                         int& SizingOfs, TGridState& State) override
+    {
+        SizingLink().CalcSizingState(X, Y, FixedInfo, SizingIndex, SizingPos, SizingOfs, State);
+    }
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-    virtual void DoUpdateColumnSize(int ACol, int& AWidth);
-    virtual void DoAutoSizeColumn(int ACol, int& AWidth);
+    virtual void DoUpdateColumnSize(int ACol, int& AWidth) { SizingLink().DoUpdateColumnSize(ACol, AWidth); }
+    virtual void DoAutoSizeColumn(int ACol, int& AWidth) { SizingLink().DoAutoSizeColumn(ACol, AWidth); }
     // The text size auto-sizing measures (GetCellTextSize of the real column).
-    virtual TPoint MeasureCellText(int ACol, int ARow, bool Wrapped);
-    // The size message's handling: proportions, stretching and the bars.
-    void SizeMessage();
-private:
-    int LimitColWidth(int W) const;
-    int LimitRowHeight(int H) const;
-    int StretchIndex() const;
-    // After a width or height change: an open special editor follows the
-    // current cell, the default editor never stays over a check box.
-    void EditorsFollowCellSize();
-    int FMinColWidth = 0;
-    int FMaxColWidth = 0;
-    int FMinRowHeight = 0;
-    int FMaxRowHeight = 0;
-    bool FAutoSizeOnlyGrow = false;
-    bool FStretching = false;
-    bool FStretchAllowed = false;
-    bool FSizingColumn = false;
-    bool FSizingRowNow = false;
-    bool FInSizeMessage = false;
-    int FSizingCol = -1;
-    int FSizingRow = -1;
-    int FSizingColWidth0 = 0;
-    int FSizingRowHeight0 = 0;
-    std::vector<int> FColumnProportions;
-    int FProportionWidth = 0;
-    bool FZooming = false;
-    int FFormWidth = 0;
-    int FFormHeight = 0;
+    virtual TPoint MeasureCellText(int ACol, int ARow, bool Wrapped)
+    {
+        return SizingLink().MeasureCellText(ACol, ARow, Wrapped);
+    }
 public:
 
     // ---- Wheel, panning and drag scrolling (grid/interaction/ProGridWheel.cpp) ----
@@ -814,13 +823,8 @@ public:
     TDragScrollEvent OnDragScroll;
     bool Panning() const { return FPanning; }
     TPoint PanAnchor() const { return FPanAnchor; }
-    // The drag-scroll timer's state, and the directions it scrolls to.
-    bool DragScrollRunning() const { return FDragScrollTimer; }
-    TDragScrollDirection DragScrollDirections() const { return FDragScrollDir; }
-    // A drag resting over the grid at the client point (X, Y); Leaving when
-    // it left the grid. Near the margins it starts the drag-scroll timer.
-    void DragScrollOver(int X, int Y, bool Leaving);
-    void DragScrollTick();
+    // A drag-scroll timer tick (the DragDrop part keeps the timer).
+    void DragScrollTick() { DragDropLink().DragScrollTick(); }
     void DrawPanAnchor();
     void ErasePanAnchor();
     // A pan timer tick: scrolls or moves toward the pointer.
@@ -835,13 +839,10 @@ private:
     bool WheelMessageStep(TMessage& Message);
     void StartPanning(int X, int Y);
     void StopPanning();
-    void StopDragScroll();
     bool FPanning = false;
     TPoint FPanAnchor{0, 0};
     HCURSOR FPanCursor = nullptr;
     HCURSOR FCursorBeforePan = nullptr;
-    bool FDragScrollTimer = false;
-    TDragScrollDirection FDragScrollDir = 0;
 public:
 
     // ---- Moving rows and columns (grid/interaction/ProGridMoving.cpp) ----
@@ -851,7 +852,7 @@ public:
     TRowMoveEvent OnRowMoving;
     // The four arrows of a header move: 0 up, 1 down, 2 right, 3 left
     // (created on first use; OLE drops use the first three too).
-    TArrowWindow* MoveArrow(int Direction) { return DropArrow(Direction); }
+    TArrowWindow* MoveArrow(int Direction);
     // Set when a row or column was moved by dragging during this press.
     bool MovedByDrag() const { return FMovedByDrag; }
 protected:
@@ -892,12 +893,6 @@ public:
     // The cursor zone of the last movement: 0 none, 1 column select, 2 row
     // select, 3 select all, 5 selection resizer.
     int CursorZone() const { return FCursorZone; }
-    // Fixed-cell sizing: a border of a fixed column (row) under the pointer
-    // is armed; a press on it makes the sizing active until the release.
-    bool FixedColSizingArmed() const { return FFixedColSizing.Armed; }
-    bool FixedColSizingActive() const { return FFixedColSizing.Active; }
-    bool FixedRowSizingArmed() const { return FFixedRowSizing.Armed; }
-    bool FixedRowSizingActive() const { return FFixedRowSizing.Active; }
     // The window of the sizing hint ("cw=" / "rh=" with the size), null
     // before the first; whether it shows now.
     THintWindow* SizingHintWindow() const { return FSizingHint; }
@@ -905,12 +900,6 @@ public:
     // The anchor the pointer rested on at the last movement.
     const String& LastAnchor() const { return FLastAnchor; }
 private:
-    struct TFixedSizing {
-        bool Armed = false;
-        bool Active = false;
-        int Index = 0;
-        int LinePos = 0;
-    };
     void HoverMoved(int ACol, int ARow);
     void HoverLeft();
     // The list view look's header under the pointer.
@@ -926,8 +915,6 @@ private:
     bool LinkMoved(int X, int Y);
     void ShowSizingHint(int X, int Y);
     void HideSizingHint();
-    TFixedSizing FFixedColSizing;
-    TFixedSizing FFixedRowSizing;
     int FCursorZone = 0;
     bool FScrolledUp = false;
     String FLastAnchor;
@@ -1072,9 +1059,9 @@ public:
     // ---- OLE drag and drop (grid/interaction/GridDragDrop.cpp) ----
     // Registers the grid's window as a drop target, or revokes it (the
     // OleDropTarget setting calls it).
-    void UpdateOleDropTarget(bool Value);
-    bool OleDropTargetRegistered() const { return FOleRegistered; }
-    TGridDropTarget* OleDropTargetObject() const { return FOleDropTarget; }
+    void UpdateOleDropTarget(bool Value) { DragDropLink().UpdateOleDropTarget(Value); }
+    bool OleDropTargetRegistered() const { return DragDropLink().OleDropTargetRegistered(); }
+    TGridDropTarget* OleDropTargetObject() const { return DragDropLink().OleDropTargetObject(); }
     // The cell under a point in screen coordinates ((-1, -1) outside cells).
     TGridCoord ScreenToCell(TPoint P);
     // The dragged cells as tab-separated text; WideText, when given, gets
@@ -1111,9 +1098,9 @@ public:
     TOleDragEvent OnOleDropURL;
 
     // ---- Text search and search footer (grid/interaction/GridSearch.cpp) ----
-    TSearchPanel* SearchPanel();
+    TSearchPanel* SearchPanel() { return SearchBarLink().Panel(); }
     // The search bar as a plain control, for the layout (none while not made).
-    TControl* MadeSearchStrip() const;
+    TControl* MadeSearchStrip() const { return SearchBarLink().MadeStrip(); }
     TGridCoord SearchFrom(TGridCoord Start, const String& Text, TGridCoord& Found, TFindParams Options);
     TGridCoord SearchCells(TGridCoord Start, const String& Text, TGridCoord& Found, TFindParams Options);
     bool CellMatchesSearch(int ACol, int ARow);
@@ -1123,7 +1110,7 @@ public:
     void SearchFooterFindPrevious();
     void SearchFooterHighlight();
     void SearchFooterClose();
-    void UpdateSearchPanel();
+    void UpdateSearchPanel() { SearchBarLink().Update(); }
     int FindSortedPrefixRow(const String& Text);
     void HighlightMatches(bool WholeGrid, bool CaseSensitive, const String& Text);
     void RemoveHighlights(bool WholeGrid);
@@ -1138,19 +1125,11 @@ public:
     TSearchFooterActionEvent OnSearchFooterAction;
     TNotifyEvent OnSearchFooterClose;
 
-    // ---- Floating footer panel (grid/interaction/GridFooterPaint.cpp) ----
-    TFooterPanel* FooterPanel();
-    // The footer strip as a plain control, for the settings, the layout and
-    // the painting: FooterStrip makes it on first use as FooterPanel does,
-    // MadeFooterStrip gives none while it is not made.
-    TControl* FooterStrip();
-    TControl* MadeFooterStrip() const;
+    // ---- Floating footer: the strip is the Footer part; the room it takes (ProGridScroll.cpp) ----
     // Called when the footer panel was shown, hidden or resized, or its
     // style changed: the rows take or give back its room.
     void FooterRoomChanged();
     virtual void CalcFooter(int) {}
-    // Set while the footer panel paints cells.
-    bool FooterPainting = false;
     TFooterPaintEvent OnFooterPaint;
     TCalcFooterEvent OnFooterCalc;
     TClickCellEvent OnClickCell;
@@ -1165,12 +1144,10 @@ public:
     // Whether a cell shows a combo button or spin buttons while it is not
     // edited: the application's event decides, else the look's always-visible
     // switch with the cell's editor type (grid/interaction/ProGridEditing.cpp).
-    virtual bool HasComboBox(int ACol, int ARow);
-    virtual bool HasSpinEdit(int ACol, int ARow);
+    virtual bool HasComboBox(int ACol, int ARow) { return EditingLink().HasComboBox(ACol, ARow); }
+    virtual bool HasSpinEdit(int ACol, int ARow) { return EditingLink().HasSpinEdit(ACol, ARow); }
     THasComboBoxEvent OnHasComboBox;
     THasSpinEditEvent OnHasSpinEdit;
-    bool EditorButtonShown(int ACol, int ARow, const THasEditorButtonEvent& Event, bool AlwaysVisible,
-                           bool (*IsType)(TEditorType));
     // Hover and press state of fixed cells (kept by the mouse handling).
     TGridCoord HoverFixedCell{-1, -1};
     bool FixedCellPushed = false;
@@ -1201,8 +1178,8 @@ public:
 
     // ---- Cell streams (GridStreams.cpp) ----
     // The texts and column widths of every cell as lines of text.
-    void WriteGridTextStream(TStream* Stream);
-    void ReadGridTextStream(TStream* Stream);
+    void WriteGridTextStream(TStream* Stream) { TransferLink().WriteGridTextStream(Stream); }
+    void ReadGridTextStream(TStream* Stream) { TransferLink().ReadGridTextStream(Stream); }
     // A block (left, top, right, bottom) of cells with their properties and
     // graphics as component records, and back into the grid at a point.
     void WriteCellBinaryStream(const TRect& Block, TStream* Stream);
@@ -1222,28 +1199,27 @@ public:
     void ImportWorkbook(const String& FileName);
     void ReadWorkbook(const String& FileName, const String& SheetName);
 
-    // ---- Clipboard (GridClipboard.cpp) ----
-    void CopySelectionToClipboard();
-    void CutSelectionToClipboard();
+    // ---- Clipboard: the Transfer part (grid/interaction/GridTransfer.h) ----
+    void CopySelectionToClipboard() { TransferLink().CopySelectionToClipboard(); }
+    void CutSelectionToClipboard() { TransferLink().CutSelectionToClipboard(); }
     // Pastes at the selection, then fills it from what was pasted.
-    void PasteSelectionFromClipboard();
+    void PasteSelectionFromClipboard() { TransferLink().PasteSelectionFromClipboard(); }
     // Pastes the best format the clipboard holds; the count of cells or fields.
-    int PasteFromClipboardAt(int ACol, int ARow);
+    int PasteFromClipboardAt(int ACol, int ARow) { return TransferLink().PasteFromClipboardAt(ACol, ARow); }
     // Tab-separated lines from the cell on; the count of fields.
-    int PasteTextAt(int ACol, int ARow, const char* Text);
-    virtual void PasteCell(int ACol, int ARow, const String& Value);
-    void CopyBlockToClipboard(const TRect& Block, bool DisjunctOnly);
-    void CopyRichTextCellToClipboard(int ACol, int ARow);
-    void CopyCellStreamToClipboard(const TRect& Block);
-    void ExpandSelectionToMerged();
-    virtual bool AllowFormattedClipboard();
+    int PasteTextAt(int ACol, int ARow, const char* Text) { return TransferLink().PasteTextAt(ACol, ARow, Text); }
+    virtual void PasteCell(int ACol, int ARow, const String& Value) { TransferLink().PasteCell(ACol, ARow, Value); }
+    void CopyBlockToClipboard(const TRect& Block, bool DisjunctOnly)
+    {
+        TransferLink().CopyBlockToClipboard(Block, DisjunctOnly);
+    }
+    void CopyRichTextCellToClipboard(int ACol, int ARow) { TransferLink().CopyRichTextCellToClipboard(ACol, ARow); }
+    void CopyCellStreamToClipboard(const TRect& Block) { TransferLink().CopyCellStreamToClipboard(Block); }
+    void ExpandSelectionToMerged() { TransferLink().ExpandSelectionToMerged(); }
+    virtual bool AllowFormattedClipboard() { return TransferLink().AllowFormattedClipboard(); }
     virtual void BeforePasteHook() {}
     virtual void AfterPasteHook() {}
     virtual void PasteSelectionHook(TPoint /*CopyFrom*/, const TRect& /*Pasted*/, bool /*WasCopy*/) {}
-    TPoint CopyOrigin{-1, -1};
-    bool LastClipboardActionWasCopy = false;
-    // The cells the last paste reached (its fields, not a trailing line end).
-    TRect LastPasteRect{0, 0, -1, -1};
     TClipboardBeforePasteWideCellEvent OnClipboardBeforePasteWideCell;
 
     // ---- Cell graphics (ProGridGraphics.cpp) ----
@@ -1352,74 +1328,41 @@ public:
     TAnchorHintEvent OnAnchorHint;
     TGridBalloonEvent OnCellBalloon;
 
-    // ---- Editing flow, validation, editor notifications (grid/interaction/ProGridEditing*.cpp) ----
-    TGridEditState& EditState() { return FEdit; }
-    TProInplaceEdit* GetInplaceEditor() const { return FEdit.Inplace; }
-    TEditLink* EditLink() const { return FEdit.Link; }
-    void SetEditLink(TEditLink* Value) { FEdit.Link = Value; }
-    virtual void DoGetEditorType(int ACol, int ARow, TEditorType& AEditor);
-    // The editor type of a cell: DefaultEditor, then OnGetEditorType.
-    TEditorType CellEditorType(int ACol, int ARow);
-    virtual void DoCanEditCell(int ACol, int ARow, bool& CanEdit);
+    // ---- Editing flow, validation, editor notifications: the Editing part (grid/interaction/GridEditing.h) ----
+    TProInplaceEdit* GetInplaceEditor() const { return EditingLink().InplaceEditor(); }
+    TEditLink* EditLink() const { return EditingLink().Link(); }
+    void SetEditLink(TEditLink* Value) { EditingLink().SetLink(Value); }
+    virtual void DoGetEditorType(int ACol, int ARow, TEditorType& AEditor)
+    {
+        EditingLink().DoGetEditorType(ACol, ARow, AEditor);
+    }
+    virtual void DoCanEditCell(int ACol, int ARow, bool& CanEdit) { EditingLink().DoCanEditCell(ACol, ARow, CanEdit); }
     // Fires OnIsPasswordCell; painting masks the text of a password cell.
-    virtual void DoIsPasswordCell(int ACol, int ARow, bool& IsPassword);
+    virtual void DoIsPasswordCell(int ACol, int ARow, bool& IsPassword)
+    {
+        EditingLink().DoIsPasswordCell(ACol, ARow, IsPassword);
+    }
     TIsPasswordCellEvent OnIsPasswordCell;
-    virtual void ShowInplaceEdit(int ACol, int ARow);
-    // The branch of ShowInplaceEdit for the editor type in use.
-    void ShowSpecialEditor(int ACol, int ARow);
-    void PlaceSpecialEditor(TWinControl* C, const TRect& R);
-    virtual void CommitEditor(int ACol, int ARow);
-    virtual void NotifyEditDone(int ACol, int ARow);
-    void StartCellEdit();
-    void EndCellEdit();
-    void LeaveEditor(Word Key, TShiftState Shift);
-    void RestoreEditText();
-    void BeginCellEdit(int ACol, int ARow);
-    bool ValidateCell(const String& Value);
-    bool ValidateWideCell(const WideString& Value);
-    // The one validation of both: TKind says the text type and its storage.
-    struct TNarrowEdit;
-    struct TWideEdit;
-    template <class TKind>
-    bool ValidateEdit(const typename TKind::TText& Value);
-    void ReopenEditor(int ACol, int ARow);
-    String GetCurrentCellText();
-    void SetCurrentCellText(const String& Value);
-    void SetCurrentEditText(const String& Value);
-    // The clipboard's text for a paste into an editor, through OnClipboardPaste
-    // and OnClipboardBeforePasteCell (which may change it); false when the
-    // clipboard holds no text or an event refuses the paste.
-    bool EditorPasteText(TObject* Editor, String& Value);
-    String DoEllipsClick(const String& Text);
-    void DoWideEllipsClick(TObject* Sender);
-    void DoDateTimeChange(TObject* Sender);
-    void DoDatePickerCloseUp(TObject* Sender);
+    virtual void ShowInplaceEdit(int ACol, int ARow) { EditingLink().ShowInplaceEdit(ACol, ARow); }
+    virtual void CommitEditor(int ACol, int ARow) { EditingLink().CommitEditor(ACol, ARow); }
+    virtual void NotifyEditDone(int ACol, int ARow) { EditingLink().NotifyEditDone(ACol, ARow); }
+    void StartCellEdit() { EditingLink().StartCellEdit(); }
+    void EndCellEdit() { EditingLink().EndCellEdit(); }
+    void LeaveEditor(Word Key, TShiftState Shift) { EditingLink().LeaveEditor(Key, Shift); }
+    void RestoreEditText() { EditingLink().RestoreEditText(); }
+    void BeginCellEdit(int ACol, int ARow) { EditingLink().BeginCellEdit(ACol, ARow); }
+    bool ValidateCell(const String& Value) { return EditingLink().ValidateCell(Value); }
+    bool ValidateWideCell(const WideString& Value) { return EditingLink().ValidateWideCell(Value); }
+    String GetCurrentCellText() { return EditingLink().GetCurrentCellText(); }
+    void SetCurrentCellText(const String& Value) { EditingLink().SetCurrentCellText(Value); }
+    void SetCurrentEditText(const String& Value) { EditingLink().SetCurrentEditText(Value); }
+    String DoEllipsClick(const String& Text) { return EditingLink().DoEllipsClick(Text); }
+    void DoWideEllipsClick(TObject* Sender) { EditingLink().DoWideEllipsClick(Sender); }
+    void DoDateTimeChange(TObject* Sender) { EditingLink().DoDateTimeChange(Sender); }
+    void DoDatePickerCloseUp(TObject* Sender) { EditingLink().DoDatePickerCloseUp(Sender); }
     // Tab's move (backwards with Shift) and the move after Enter.
     void TabNavigate(bool Backward);
     void AdvanceAfterEdit(int ACol, int ARow, bool OpenEditor, bool Forced, bool Backward);
-    // The editing part of SelectCell: suspends editing on read-only cells and
-    // validates an open editor before the current cell moves; false refuses.
-    bool SelectCellEditing(int ACol, int ARow);
-    bool EndEditBeforeMove();
-    bool ValidateWrittenEdit();
-    void FollowCellEditability(int ACol, int ARow);
-    // A cursor walk out of an editor whose neighbour (the column before, or
-    // the one past the merged span) holds a click control: the text is
-    // validated and, when kept, the edit ends and that column becomes
-    // current. False when the neighbour holds none.
-    bool WalkOntoClickControl(bool Backward, const String& Text);
-    // Editing messages of the grid's window ("GridEditDone", the editors'
-    // notifications); true when handled.
-    bool EditingMessage(TMessage& Message);
-    // WM_COMMAND from a child: the combo editor's notifications, the live
-    // copy of an editor's text, and the command sent back to its child.
-    bool EditorCommand(TMessage& Message);
-    // EN_CHANGE of the spin or edit-with-button editor: its text into the cell.
-    void CopyEditorTextLive();
-    void ReloadSpecialEditorText(const String& Text);
-    TWinControl* TextValueEditor();
-    template <class TCombo>
-    void OpenCombo(TCombo* C, TColor Color);
     TProStringGridCheck* CellChecker = nullptr;
     virtual void EditorMessageHook(TMessage&) {}
     virtual void EditorKeyDownHook(Word&, TShiftState) {}
@@ -1432,7 +1375,11 @@ public:
     bool EditWithTags = false;
     bool ExcelStyleDecimalSeparator = false;
     char PasswordChar = '*';
-    void SetLookupItems(const TStrings* Value);
+    void SetLookupItems(const TStrings* Value)
+    {
+        if (Value != nullptr)
+            FLookupItems->Assign(Value);
+    }
     TGetEditorTypeEvent OnGetEditorType;
     TCellValidateEvent OnCellValidate;
     TCellValidateWideEvent OnCellValidateWide;
@@ -1529,14 +1476,17 @@ protected:
     // The grid's height less the shown bottom strips: the bottom edge from
     // which dragging near the edge scrolls, as the rows end above them.
     int HeightAboveFooters() const;
-    TInplaceEdit* CreateEditor() override;
-    bool CanEditShow() override;
-    String GetEditText(int ACol, int ARow) override;
-    void SetEditText(int ACol, int ARow, const String& Value) override;
-    int GetEditLimit() override;
+    TInplaceEdit* CreateEditor() override { return EditingLink().CreateEditor(); }
+    bool CanEditShow() override { return EditingLink().CanEditShow(); }
+    String GetEditText(int ACol, int ARow) override { return EditingLink().GetEditText(ACol, ARow); }
+    void SetEditText(int ACol, int ARow, const String& Value) override
+    {
+        EditingLink().SetEditText(ACol, ARow, Value);
+    }
+    int GetEditLimit() override { return MaxEditLength; }
     // Code wrote the cell being edited: the open editor shows the new text.
-    void EditedCellWritten(int ACol, int ARow) override;
-    void KeyPress(char& Key) override;
+    void EditedCellWritten(int ACol, int ARow) override { EditingLink().EditedCellWritten(ACol, ARow); }
+    void KeyPress(char& Key) override { EditingLink().KeyPress(Key); }
     void KeyDown(Word& Key, TShiftState Shift) override;
     void KeyUp(Word& Key, TShiftState Shift) override;
     void DoEnter() override;
@@ -1592,15 +1542,6 @@ private:
     // Rich text of a cell formatted onto the canvas by the hidden rich edit
     // (a second one beside the editor, never shown); false when it has no window.
     bool DrawRTFCell(int ACol, int ARow, TRect R, TCanvas* ACanvas);
-    // The hidden rich edit, made on first use, with its window and holding
-    // the cell text Text as rich text. Its class is the rich-text editor's
-    // (grid/interaction/ProRichEdit.cpp).
-    TWinControl* RichFormatterWith(const String& Text);
-    // The size the rich text Rtf asks for in the hidden rich edit sized
-    // Width x Height, wrapping when Wrap.
-    TPoint RichTextRequestedSize(const String& Rtf, int Width, int Height, bool Wrap);
-    TProRichEdit* RichFormatter();
-    TProRichEdit* FRichFormatter = nullptr;
     void DrawCellBackground(TCanvas* ACanvas, int ACol, int ARow, TRect R);
     void ApplyComponentPreset(TComponentStylePreset AStyle);
     void HandleScroll(TMessage& Message, bool Horz);
@@ -1774,14 +1715,9 @@ private:
     String FTopGroupHeader;
     String FTopGroupFooter;
 
-    // Drag and drop, search and footer state; the windows are components
-    // owned by the grid, the drop target holds one reference.
-    TGridDropTarget* FOleDropTarget = nullptr;
-    bool FOleRegistered = false;
+    // Drag and drop's windows, components owned by the grid.
     TArrowWindow* FDropArrows[4] = {};
     TPopupButton* FHeaderDragButton = nullptr;
-    TSearchPanel* FSearchPanel = nullptr;
-    TFooterPanel* FFooterPanel = nullptr;
 
     std::vector<std::unique_ptr<TGridItem>> FHiddenRows;
     bool FColumnVisible[512];
@@ -1816,7 +1752,6 @@ private:
     std::shared_ptr<TFormResizeChain> FResizeChain;
     String FLastSelectedText;
     String FTextBeforeEdit;
-    TGridEditState FEdit;
 };
 
 // True when the cell's text (through its merged base cell) is in the packed

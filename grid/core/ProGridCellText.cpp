@@ -234,7 +234,7 @@ bool TProStringGrid::DrawRTFCell(int ACol, int ARow, TRect R, TCanvas* ACanvas)
     if (!(InSelection && !FocusedCell && SelectionColor == clNone))
         ACanvas->FillRect(R);
 
-    TWinControl* E = RichFormatterWith(ReadCellText(C, ARow));
+    TWinControl* E = EditingLink().RichFormatterWith(ReadCellText(C, ARow));
     const HWND Edit = E->Handle();
 
     const HDC DC = ACanvas->Handle();
@@ -499,7 +499,8 @@ TPoint TProStringGrid::GetCellTextSize(int ACol, int ARow, bool Wrapped)
     } else if (Kind == ctkRtf && HandleAllocated()) {
         // The hidden rich edit, sized to the cell and wrapping like the grid,
         // reports the size its text asks for.
-        const TPoint Req = RichTextRequestedSize(Text, Cell.right - Cell.left, Cell.bottom - Cell.top, WordWrap());
+        const TPoint Req =
+            EditingLink().RichTextRequestedSize(Text, Cell.right - Cell.left, Cell.bottom - Cell.top, WordWrap());
         Size = TPoint{Req.x + 2 * CellMarginX, Req.y + 2 * CellMarginY};
     } else {
         if (Kind == ctkRtf)

@@ -142,7 +142,7 @@ void TProStringGrid::SetDefaultRowHeight(int Value)
         FFloatingFooter->FooterHeight = Value;
         // A shown footer strip follows at once.
         if (FFloatingFooter->Visible())
-            FooterStrip()->SetHeight(Value);
+            FooterLink().Strip()->SetHeight(Value);
     }
 }
 

@@ -133,7 +133,7 @@ bool TProStringGrid::CanEditCell(int ACol, int ARow, bool Allow)
     if (const TCellProperties* Props = CellProperties(C, R)) {
         if (Allow)
             Allow = !Props->ReadOnly;
-        if (!HasOption(goEditing) && !FEdit.Suspended && !FMouseActions->RangeSelectAndEdit)
+        if (!HasOption(goEditing) && !EditingLink().Suspended() && !FMouseActions->RangeSelectAndEdit)
             Allow = false;
     }
     DoCanEditCell(C, R, Allow);
@@ -197,7 +197,8 @@ bool TProStringGrid::IsFixedCell(int ACol, int ARow)
 bool TProStringGrid::IsCellEditable(int ACol, int ARow)
 {
     // Editing only suspended on a read-only current cell is editing allowed.
-    if (!HasOption(goEditing) && !FEdit.Suspended && !FMouseActions->RangeSelectAndEdit && !FNavigation->AlwaysEdit)
+    if (!HasOption(goEditing) && !EditingLink().Suspended() && !FMouseActions->RangeSelectAndEdit &&
+        !FNavigation->AlwaysEdit)
         return false;
     const TPoint Base = BaseCell(ACol, ARow);
     const int C = static_cast<int>(Base.x);

@@ -248,7 +248,7 @@ void TProStringGrid::DrawGridCell(TCanvas* ACanvas, int ACol, TGridDrawState ASt
     // canvas mirrored, at the rectangle it mirrors, so that its content is
     // mirrored as the grid's own cells are (the grid's canvas is mirrored by
     // its paint handling).
-    const TControl* Footer = FooterPainting ? MadeFooterStrip() : nullptr;
+    const TControl* Footer = FooterLink().Painting() ? FooterLink().MadeStrip() : nullptr;
     if (Footer && UseRightToLeftAlignment() && ACanvas->HandleAllocated()
         && (GetLayout(ACanvas->Handle()) & LAYOUT_RTL) == 0) {
         const TDCMirror Mirror(ACanvas->Handle(), true);

@@ -292,7 +292,7 @@ void TProStringGrid::TopLeftChanged()
 TRect TProStringGrid::CellArea() const
 {
     TRect R = TBaseGrid::CellArea();
-    for (const TControl* Strip : {MadeSearchStrip(), MadeFooterStrip()})
+    for (const TControl* Strip : {MadeSearchStrip(), FooterLink().MadeStrip()})
         if (Strip != nullptr && Strip->Visible())
             R.bottom = std::max(R.top, R.bottom - Strip->Height());
     return R;
@@ -304,7 +304,7 @@ int TProStringGrid::RowsShownOutsideCells() const
 {
     if (!HideLastRow)
         return 0;
-    const TControl* Footer = MadeFooterStrip();
+    const TControl* Footer = FooterLink().MadeStrip();
     return Footer != nullptr && Footer->Visible() ? 1 : 0;
 }
 

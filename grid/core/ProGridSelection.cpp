@@ -28,7 +28,7 @@ bool TProStringGrid::SelectCell(int ACol, int ARow)
         if (!FixedLastRow)
             RepaintFloatingFooter();
         // A row that reaches under the footer's strip moves up by one.
-        const TControl* Footer = MadeFooterStrip();
+        const TControl* Footer = FooterLink().MadeStrip();
         if (ACol >= 0 && ARow >= 0 && ARow < RowCount() - (FixedLastRow ? 1 : 0) && Footer != nullptr) {
             const TRect R = CellRect(ACol, ARow);
             if (R.bottom > R.top && R.top + RowHeights(ARow) > Footer->Top() + 2)
@@ -61,7 +61,7 @@ bool TProStringGrid::SelectCell(int ACol, int ARow)
     if (!Allow)
         return false;
 
-    if (!SelectCellEditing(ACol, ARow))
+    if (!EditingLink().SelectCellEditing(ACol, ARow))
         return false;
 
     const TGridRect OldSel = Selection();

@@ -8,6 +8,7 @@
 #include "grid/core/ProGrid.h"
 #include "grid/core/ProGridLook.h"
 #include "grid/interaction/GridClipboard.h"
+#include "grid/interaction/GridEditing.h"
 
 TControlEdit::TControlEdit(TComponent* AOwner) : TCustomEdit(AOwner), FGrid(dynamic_cast<TProStringGrid*>(AOwner))
 {
@@ -126,7 +127,7 @@ int TControlCombo::WindowHeight() const
 
 void EndControlEditByKey(TProStringGrid* Grid, bool Tab)
 {
-    const String OpenID = Grid->EditState().CtrlID;
+    const String OpenID = Grid->Editing().State().CtrlID;
     if (Grid->CanFocus())
         Grid->SetFocus();
     else
@@ -189,20 +190,20 @@ void TProStringGrid::FocusCellControl(int ACol, int ARow, const String& CtrlID)
 void TProStringGrid::ShowControlEditor(const String& CellText, const String& CtrlType, int ARow, int ACol, int,
                                        const TRect& CtrlRect, const String& CtrlValue, const String& CtrlID)
 {
-    FEdit.CtrlCol = ACol;
-    FEdit.CtrlRow = ARow;
-    FEdit.CtrlID = CtrlID;
-    FEdit.CtrlType = CtrlType;
-    FEdit.CtrlOpen = true;
+    Editing().State().CtrlCol = ACol;
+    Editing().State().CtrlRow = ARow;
+    Editing().State().CtrlID = CtrlID;
+    Editing().State().CtrlType = CtrlType;
+    Editing().State().CtrlOpen = true;
     const int Left = CtrlRect.left + 1;
     const int Width = RectWidth(CtrlRect) - 4;
     const int Top = CtrlRect.top + 4;
     if (CtrlType == "EDIT" || CtrlType == "PASSWORD" || CtrlType == "MASK") {
-        if (FEdit.ControlEdit == nullptr) {
-            FEdit.ControlEdit = new TControlEdit(this);
-            FEdit.ControlEdit->SetParent(this);
+        if (Editing().State().ControlEdit == nullptr) {
+            Editing().State().ControlEdit = new TControlEdit(this);
+            Editing().State().ControlEdit->SetParent(this);
         }
-        TControlEdit* E = FEdit.ControlEdit;
+        TControlEdit* E = Editing().State().ControlEdit;
         E->SetWidth(0);
         E->SetPasswordChar(CtrlType == "PASSWORD" ? L'*' : 0);
         E->SetEditMask(CtrlType == "MASK" ? GetHtmlControlProp(CellText, CtrlID) : String());
@@ -215,11 +216,11 @@ void TProStringGrid::ShowControlEditor(const String& CellText, const String& Ctr
         if (E->CanFocus())
             E->SetFocus();
     } else if (CtrlType == "COMBO") {
-        if (FEdit.ControlCombo == nullptr) {
-            FEdit.ControlCombo = new TControlCombo(this);
-            FEdit.ControlCombo->SetParent(this);
+        if (Editing().State().ControlCombo == nullptr) {
+            Editing().State().ControlCombo = new TControlCombo(this);
+            Editing().State().ControlCombo->SetParent(this);
         }
-        TControlCombo* C = FEdit.ControlCombo;
+        TControlCombo* C = Editing().State().ControlCombo;
         C->IsWinXP = XPFlag();
         C->SetWidth(0);
         C->SetBounds(Left, Top, Width, C->Height());
@@ -250,23 +251,25 @@ void TProStringGrid::ShowControlEditor(const String& CellText, const String& Ctr
 void TProStringGrid::ControlEditDone(TObject*)
 {
     String Value;
-    const String Type = FEdit.CtrlType;
+    const String Type = Editing().State().CtrlType;
     TWinControl* Editor = nullptr;
     if (Type == "EDIT" || Type == "PASSWORD" || Type == "MASK")
-        Editor = FEdit.ControlEdit;
+        Editor = Editing().State().ControlEdit;
     else if (Type == "COMBO")
-        Editor = FEdit.ControlCombo;
+        Editor = Editing().State().ControlCombo;
     if (Editor != nullptr) {
         // A second exit of an editor already closed changes nothing more.
         if (!Editor->Visible())
             return;
-        Value = Editor == FEdit.ControlEdit ? FEdit.ControlEdit->Value() : Editor->Text();
-        String Cell = ReadCellText(FEdit.CtrlCol, FEdit.CtrlRow);
-        SetHtmlControlValue(Cell, FEdit.CtrlID, Value);
-        WriteCellText(FEdit.CtrlCol, FEdit.CtrlRow, Cell);
+        Value = Editor == Editing().State().ControlEdit ? Editing().State().ControlEdit->Value() : Editor->Text();
+        String Cell = ReadCellText(Editing().State().CtrlCol, Editing().State().CtrlRow);
+        SetHtmlControlValue(Cell, Editing().State().CtrlID, Value);
+        WriteCellText(Editing().State().CtrlCol, Editing().State().CtrlRow, Cell);
         Editor->SetVisible(false);
     }
-    if (OnControlEditDone)
-        OnControlEditDone(this, FEdit.CtrlRow, FEdit.CtrlCol, FEdit.CtrlID, Type, Value);
-    FEdit.CtrlType.clear();
+    if (OnControlEditDone) {
+        const TGridEditState& E = Editing().State();
+        OnControlEditDone(this, E.CtrlRow, E.CtrlCol, E.CtrlID, Type, Value);
+    }
+    Editing().State().CtrlType.clear();
 }

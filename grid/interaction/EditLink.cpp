@@ -5,6 +5,7 @@
 #include "framework/Codepage.h"
 #include "framework/Application.h"
 #include "grid/core/ProGrid.h"
+#include "grid/interaction/GridEditing.h"
 
 TEditLink::TEditLink(TComponent* AOwner) : TComponent(AOwner) {}
 
@@ -29,7 +30,7 @@ void TEditLink::EditKeyDown(Word& Key, TShiftState Shift)
 {
     if (FGrid == nullptr || !IsExitKey(Key))
         return;
-    TGridEditState& S = FGrid->EditState();
+    TGridEditState& S = FGrid->Editing().State();
     if (Key == VK_ESCAPE)
         SetEditorValue(S.TextBefore);
     if (FForcedExit && FGrid->CanFocus())
@@ -173,8 +174,8 @@ void TEditLink::ShowInGrid(TProStringGrid* AGrid, int ACol, int ARow, const TRec
         if (ByteToWide(StartKey, W))
             PostMessageW(C->Handle(), WM_CHAR, W, 0);
     }
-    AGrid->EditState().Active = true;
-    AGrid->EditState().Shown = C;
+    AGrid->Editing().State().Active = true;
+    AGrid->Editing().State().Shown = C;
 }
 
 void TEditLink::CommitDone()
@@ -211,7 +212,7 @@ void TEditLink::EndPopupEdit()
 
 void TEditLink::PopupDeactivate(TObject*)
 {
-    if (FGrid == nullptr || !FGrid->EditState().Active)
+    if (FGrid == nullptr || !FGrid->Editing().State().Active)
         return;
     // The value is the popup editor's own: the grid's default editor holds
     // the text of some earlier edit, which would overwrite what was typed.
@@ -223,6 +224,6 @@ void TEditLink::PopupDeactivate(TObject*)
     }
     // The focus that comes back to the grid as the popup closes is no new
     // entry; the grid skips that one focus gain.
-    FGrid->EditState().PopupClosed = true;
+    FGrid->Editing().State().PopupClosed = true;
     EndPopupEdit();
 }

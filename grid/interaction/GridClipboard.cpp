@@ -23,6 +23,7 @@
 #include "grid/core/MouseActions.h"
 #include "grid/core/Navigation.h"
 #include "grid/core/ProGrid.h"
+#include "grid/interaction/GridTransfer.h"
 #include "grid/interaction/LocaleFormats.h"
 
 namespace {
@@ -238,61 +239,61 @@ WideString ClipboardWideText()
 
 // ---- Copy and cut -----------------------------------------------------------
 
-void TProStringGrid::ExpandSelectionToMerged()
+void TGridTransfer::ExpandSelectionToMerged()
 {
-    TGridRect S = Selection();
+    TGridRect S = G.Selection();
     const TGridRect Old = S;
-    if (IsMergedCell(S.Left, S.Top)) {
-        const TPoint B = BaseCell(S.Left, S.Top);
+    if (G.IsMergedCell(S.Left, S.Top)) {
+        const TPoint B = G.BaseCell(S.Left, S.Top);
         S.Left = std::min<int>(S.Left, B.x);
         S.Top = std::min<int>(S.Top, B.y);
     }
-    if (IsMergedCell(S.Right, S.Bottom)) {
-        const TPoint B = BaseCell(S.Right, S.Bottom);
-        const TPoint Span = MergedSpan(S.Right, S.Bottom);
+    if (G.IsMergedCell(S.Right, S.Bottom)) {
+        const TPoint B = G.BaseCell(S.Right, S.Bottom);
+        const TPoint Span = G.MergedSpan(S.Right, S.Bottom);
         S.Right = std::max<int>(S.Right, B.x + Span.x);
         S.Bottom = std::max<int>(S.Bottom, B.y + Span.y);
     }
     if (!(S == Old))
-        SetSelection(S);
+        G.SetSelection(S);
 }
 
-void TProStringGrid::CopySelectionToClipboard()
+void TGridTransfer::CopySelectionToClipboard()
 {
     ExpandSelectionToMerged();
-    if ((!FMouseActions->DisjunctRowSelect() && !FMouseActions->DisjunctColSelect()) ||
-        FNavigation->AllowFmtClipboard) {
-        const TGridRect S = Selection();
+    if ((!G.MouseActions()->DisjunctRowSelect() && !G.MouseActions()->DisjunctColSelect()) ||
+        G.Navigation()->AllowFmtClipboard) {
+        const TGridRect S = G.Selection();
         CopyBlockToClipboard(TRect{S.Left, S.Top, S.Right, S.Bottom}, false);
     } else {
-        CopyBlockToClipboard(TRect{0, 0, ColCount() - 1, RowCount() - 1}, true);
+        CopyBlockToClipboard(TRect{0, 0, G.ColCount() - 1, G.RowCount() - 1}, true);
     }
     LastClipboardActionWasCopy = true;
 }
 
-void TProStringGrid::CopyBlockToClipboard(const TRect& Block, bool DisjunctOnly)
+void TGridTransfer::CopyBlockToClipboard(const TRect& Block, bool DisjunctOnly)
 {
     CopyOrigin = TPoint{Block.left, Block.top};
-    ReportProgress(0, -1);
+    G.ReportProgress(0, -1);
     // The text for CF_TEXT and the same text as Unicode: a cell of packed
     // wide text goes in converted, never raw (its bytes may hold NUL, TAB
     // or CR), and whole in the Unicode text.
     String Text;
     WideString Wide;
-    const bool RowDisjunct = FMouseActions->DisjunctRowSelect();
-    const bool ColDisjunct = FMouseActions->DisjunctColSelect();
+    const bool RowDisjunct = G.MouseActions()->DisjunctRowSelect();
+    const bool ColDisjunct = G.MouseActions()->DisjunctColSelect();
     for (int R = Block.top; R <= Block.bottom; ++R) {
-        ReportProgress(1, R);
-        const int SelRow = FMouseActions->RowSelectPersistent ? DisplayToRealRow(R) : R;
-        if (RowDisjunct && DisjunctOnly && !ColDisjunct && !IsRowSelected(SelRow))
+        G.ReportProgress(1, R);
+        const int SelRow = G.MouseActions()->RowSelectPersistent ? G.DisplayToRealRow(R) : R;
+        if (RowDisjunct && DisjunctOnly && !ColDisjunct && !G.IsRowSelected(SelRow))
             continue;
         bool Any = false;
         for (int C = Block.left; C <= Block.right; ++C) {
-            if (ColDisjunct && DisjunctOnly && !IsColSelected(C))
+            if (ColDisjunct && DisjunctOnly && !G.IsColSelected(C))
                 continue;
-            const int RC = DisplayToRealCol(C);
+            const int RC = G.DisplayToRealCol(C);
             String S;
-            GetCellTextForSave(RC, R, S);
+            G.GetCellTextForSave(RC, R, S);
             WideString W;
             const bool Packed = GetCellTextKind(S, false) == ctkWide;
             if (Packed) {
@@ -309,8 +310,8 @@ void TProStringGrid::CopyBlockToClipboard(const TRect& Block, bool DisjunctOnly)
                     W = Q + L"\"";
                 }
             }
-            if (!FNavigation->CopyHTMLTagsToClipboard && S.find("</") != String::npos)
-                S = ReadCellPlainText(RC, R);
+            if (!G.Navigation()->CopyHTMLTagsToClipboard && S.find("</") != String::npos)
+                S = G.ReadCellPlainText(RC, R);
             if (!Packed)
                 W = StrToWide(S);
             Text += S + '\t';
@@ -327,7 +328,7 @@ void TProStringGrid::CopyBlockToClipboard(const TRect& Block, bool DisjunctOnly)
         }
     }
     {
-        TClipboardSession Session(OwnerWindow(this));
+        TClipboardSession Session(OwnerWindow(&G));
         if (Session.Opened()) {
             EmptyClipboard();
             PutGlobalBlock(CF_TEXT, Text.data(), Text.size(), 1, GMEM_MOVEABLE);
@@ -335,137 +336,137 @@ void TProStringGrid::CopyBlockToClipboard(const TRect& Block, bool DisjunctOnly)
                            GMEM_MOVEABLE);
         }
     }
-    if (FNavigation->AllowRTFClipboard)
+    if (G.Navigation()->AllowRTFClipboard)
         CopyRichTextCellToClipboard(Block.left, Block.top);
-    if (FNavigation->AllowFmtClipboard)
+    if (G.Navigation()->AllowFmtClipboard)
         CopyCellStreamToClipboard(Block);
-    ReportProgress(2, -1);
+    G.ReportProgress(2, -1);
 }
 
-void TProStringGrid::CopyRichTextCellToClipboard(int ACol, int ARow)
+void TGridTransfer::CopyRichTextCellToClipboard(int ACol, int ARow)
 {
-    const String S = Cells(ACol, ARow);
+    const String S = G.Cells(ACol, ARow);
     // Packed wide text is no rich text, though its bytes may hold "{\\" (a
     // code unit 0x7B5C): raw, it would be cut at its first NUL byte.
     if (S.find("{\\") == String::npos || StartsWith(S, WideTextMarker))
         return;
     static const UINT RtfFormat = RegisterClipboardFormatW(L"Rich Text Format");
-    TClipboardSession Session(OwnerWindow(this));
+    TClipboardSession Session(OwnerWindow(&G));
     if (Session.Opened())
         PutGlobalBlock(RtfFormat, S.data(), S.size(), 1, GMEM_MOVEABLE);
 }
 
-void TProStringGrid::CopyCellStreamToClipboard(const TRect& Block)
+void TGridTransfer::CopyCellStreamToClipboard(const TRect& Block)
 {
     // Cell positions travel as 16-bit numbers: a block reaching past them
     // is offered as text only.
     if (Block.right > 65535 || Block.bottom > 65535)
         return;
     TMemoryStream Stream;
-    WriteCellBinaryStream(Block, &Stream);
-    TClipboardSession Session(OwnerWindow(this));
+    G.WriteCellBinaryStream(Block, &Stream);
+    TClipboardSession Session(OwnerWindow(&G));
     if (Session.Opened())
         PutGlobalBlock(ProGridClipboardFormat(), Stream.Memory(), static_cast<std::size_t>(Stream.Size()), 0,
                        GMEM_MOVEABLE | GMEM_DDESHARE);
 }
 
-void TProStringGrid::CutSelectionToClipboard()
+void TGridTransfer::CutSelectionToClipboard()
 {
     CopySelectionToClipboard();
     // Selected rows and columns are cleared cell by cell, like the block
     // below: only cells that may be edited (or all with AllowClipboardAlways),
     // each change recorded in one undo group.
     const auto ClearCutCell = [this](int RC, int R) {
-        if (!IsCellEditable(RC, R) && !FNavigation->AllowClipboardAlways)
+        if (!G.IsCellEditable(RC, R) && !G.Navigation()->AllowClipboardAlways)
             return;
-        if (UndoRedo())
-            UndoRedo()->AddChange(RC, R, ReadCellText(RC, R), String());
-        ClearRect(RC, R, RC, R);
+        if (G.UndoRedo())
+            G.UndoRedo()->AddChange(RC, R, G.ReadCellText(RC, R), String());
+        G.ClearRect(RC, R, RC, R);
     };
-    if (FMouseActions->DisjunctRowSelect()) {
-        if (UndoRedo())
-            UndoRedo()->StartSequence();
-        for (int R = TStringGrid::FixedRows(); R < RowCount(); ++R)
-            if (IsRowSelected(R))
-                for (int C = 0; C < AllColCount(); ++C)
+    if (G.MouseActions()->DisjunctRowSelect()) {
+        if (G.UndoRedo())
+            G.UndoRedo()->StartSequence();
+        for (int R = G.TStringGrid::FixedRows(); R < G.RowCount(); ++R)
+            if (G.IsRowSelected(R))
+                for (int C = 0; C < G.AllColCount(); ++C)
                     ClearCutCell(C, R);
-        if (UndoRedo())
-            UndoRedo()->StopSequence();
-    } else if (FMouseActions->DisjunctColSelect()) {
-        if (UndoRedo())
-            UndoRedo()->StartSequence();
-        for (int C = TStringGrid::FixedCols(); C < ColCount(); ++C)
-            if (IsColSelected(C))
-                for (int R = 0; R < RowCount(); ++R)
+        if (G.UndoRedo())
+            G.UndoRedo()->StopSequence();
+    } else if (G.MouseActions()->DisjunctColSelect()) {
+        if (G.UndoRedo())
+            G.UndoRedo()->StartSequence();
+        for (int C = G.TStringGrid::FixedCols(); C < G.ColCount(); ++C)
+            if (G.IsColSelected(C))
+                for (int R = 0; R < G.RowCount(); ++R)
                     ClearCutCell(C, R);
-        if (UndoRedo())
-            UndoRedo()->StopSequence();
+        if (G.UndoRedo())
+            G.UndoRedo()->StopSequence();
     } else {
-        const TGridRect S = Selection();
-        if (UndoRedo())
-            UndoRedo()->StartSequence();
+        const TGridRect S = G.Selection();
+        if (G.UndoRedo())
+            G.UndoRedo()->StartSequence();
         for (int R = S.Top; R <= S.Bottom; ++R)
             for (int C = S.Left; C <= S.Right; ++C) {
-                const int RC = DisplayToRealCol(C);
-                if (IsCellEditable(RC, R) || FNavigation->AllowClipboardAlways)
-                    PasteCell(C, R, String());
+                const int RC = G.DisplayToRealCol(C);
+                if (G.IsCellEditable(RC, R) || G.Navigation()->AllowClipboardAlways)
+                    G.PasteCell(C, R, String());
             }
-        if (UndoRedo())
-            UndoRedo()->StopSequence();
-        if (FNavigation->AllowFmtClipboard)
-            FreeCellObjects(S.Left, S.Top, S.Right, S.Bottom);
+        if (G.UndoRedo())
+            G.UndoRedo()->StopSequence();
+        if (G.Navigation()->AllowFmtClipboard)
+            G.FreeCellObjects(S.Left, S.Top, S.Right, S.Bottom);
     }
     LastClipboardActionWasCopy = false;
-    if (HiddenColCount() > 0)
-        Invalidate();
+    if (G.HiddenColCount() > 0)
+        G.Invalidate();
 }
 
 // ---- Paste --------------------------------------------------------------------
 
-bool TProStringGrid::AllowFormattedClipboard() { return FNavigation->AllowFmtClipboard; }
+bool TGridTransfer::AllowFormattedClipboard() { return G.Navigation()->AllowFmtClipboard; }
 
-void TProStringGrid::PasteCell(int ACol, int ARow, const String& Value)
+void TGridTransfer::PasteCell(int ACol, int ARow, const String& Value)
 {
-    const int RC = DisplayToRealCol(ACol);
-    if (UndoRedo())
-        UndoRedo()->AddChange(RC, ARow, ReadCellText(RC, ARow), Value);
-    TCellGraphic* G = GetCellGraphic(RC, ARow);
-    if (G && IsCheckBoxType(G->CellType)) {
+    const int RC = G.DisplayToRealCol(ACol);
+    if (G.UndoRedo())
+        G.UndoRedo()->AddChange(RC, ARow, G.ReadCellText(RC, ARow), Value);
+    TCellGraphic* Gr = G.GetCellGraphic(RC, ARow);
+    if (Gr && IsCheckBoxType(Gr->CellType)) {
         String True;
-        GetCheckTrue(RC, ARow, True);
-        ChangeCheckBoxState(RC, ARow, Value == True);
+        G.GetCheckTrue(RC, ARow, True);
+        G.ChangeCheckBoxState(RC, ARow, Value == True);
     } else {
-        WriteCellText(RC, ARow, Value);
+        G.WriteCellText(RC, ARow, Value);
     }
     if (RC != ACol)
-        RepaintCell(ACol, ARow);
+        G.RepaintCell(ACol, ARow);
 }
 
-int TProStringGrid::PasteFromClipboardAt(int ACol, int ARow)
+int TGridTransfer::PasteFromClipboardAt(int ACol, int ARow)
 {
     const unsigned CellFormat = ProGridClipboardFormat();
-    if (AllowFormattedClipboard() && ClipboardHasFormat(CellFormat)) {
+    if (G.AllowFormattedClipboard() && ClipboardHasFormat(CellFormat)) {
         const String Bytes = ClipboardBytes(CellFormat);
-        BeforePasteHook();
+        G.BeforePasteHook();
         // The block is read whole and checked, the counts raised to hold it,
         // and only then written: a damaged block leaves the grid as it was.
         std::size_t Pos = 0;
-        const TCellStreamHeader H = ReadCellStreamBytes(TPoint{ACol, ARow}, Bytes, Pos,
-                                                        FNavigation->AllowClipboardColGrow,
-                                                        FNavigation->AllowClipboardRowGrow);
-        const bool FromHere = HandleAllocated() && H.ID == static_cast<Integer>(reinterpret_cast<INT_PTR>(Handle()));
+        const TCellStreamHeader H = G.ReadCellStreamBytes(TPoint{ACol, ARow}, Bytes, Pos,
+                                                        G.Navigation()->AllowClipboardColGrow,
+                                                        G.Navigation()->AllowClipboardRowGrow);
+        const bool FromHere = G.HandleAllocated() && H.ID == static_cast<Integer>(reinterpret_cast<INT_PTR>(G.Handle()));
         LastPasteRect = TRect{ACol, ARow, ACol + H.ColCount - 1, ARow + H.RowCount - 1};
-        PasteSelectionHook(FromHere ? CopyOrigin : TPoint{-1, -1}, LastPasteRect, LastClipboardActionWasCopy);
-        AfterPasteHook();
+        G.PasteSelectionHook(FromHere ? CopyOrigin : TPoint{-1, -1}, LastPasteRect, LastClipboardActionWasCopy);
+        G.AfterPasteHook();
         // 65,536 x 65,536 cells do not fit an int: the count stops at its largest value.
         return static_cast<int>(std::min<Int64>(Int64{H.ColCount} * H.RowCount, INT_MAX));
     }
     static const UINT RtfFormat = RegisterClipboardFormatW(L"Rich Text Format");
-    if (FNavigation->AllowRTFClipboard && ClipboardHasFormat(RtfFormat)) {
+    if (G.Navigation()->AllowRTFClipboard && ClipboardHasFormat(RtfFormat)) {
         String Bytes = ClipboardBytes(RtfFormat);
         Bytes.resize(strnlen(Bytes.data(), Bytes.size()));
-        if (IsCellEditable(DisplayToRealCol(ACol), ARow))
-            PasteCell(ACol, ARow, Bytes);
+        if (G.IsCellEditable(G.DisplayToRealCol(ACol), ARow))
+            G.PasteCell(ACol, ARow, Bytes);
         return 0;
     }
     if (ClipboardHasFormat(CF_TEXT)) {
@@ -476,14 +477,14 @@ int TProStringGrid::PasteFromClipboardAt(int ACol, int ARow)
     return 0;
 }
 
-int TProStringGrid::PasteTextAt(int ACol, int ARow, const char* Text)
+int TGridTransfer::PasteTextAt(int ACol, int ARow, const char* Text)
 {
     if (ACol < 0 || ARow < 0 || !Text)
         return 0;
-    if (!HasOption(goEditing) && !FNavigation->AllowClipboardAlways && !FMouseActions->RangeSelectAndEdit)
+    if (!G.HasOption(goEditing) && !G.Navigation()->AllowClipboardAlways && !G.MouseActions()->RangeSelectAndEdit)
         return 0;
-    if (UndoRedo())
-        UndoRedo()->StartSequence();
+    if (G.UndoRedo())
+        G.UndoRedo()->StartSequence();
     TRect Pasted{ACol, ARow, ACol, ARow};
     int Count = 0;
     int Row = ARow;
@@ -491,23 +492,23 @@ int TProStringGrid::PasteTextAt(int ACol, int ARow, const char* Text)
     const std::vector<TClipLine> Lines = SplitClipboardText(std::string_view(Text));
     // The counts the text needs are checked against the grid's limits
     // before anything changes, then set at once.
-    Int64 NeededCols = ColCount();
+    Int64 NeededCols = G.ColCount();
     Int64 LastRow = ARow;
     PastedTextExtent(Lines, ACol, ARow, NeededCols, LastRow);
-    if (!FNavigation->AllowClipboardColGrow)
-        NeededCols = ColCount();
+    if (!G.Navigation()->AllowClipboardColGrow)
+        NeededCols = G.ColCount();
     // Rows grow one at a time from the last row on (the footer row staying
     // last), so only a paste that starts inside the grid adds rows.
-    const bool FooterRow = FFloatingFooter->Visible() && FFloatingFooter->FooterStyle() == fsFixedLastRow;
-    const Int64 Limit = FooterRow ? RowCount() - 1 : RowCount();
-    Int64 NeededRows = RowCount();
-    if (FNavigation->AllowClipboardRowGrow && ARow < Limit && LastRow >= Limit)
+    const bool FooterRow = G.FloatingFooter()->Visible() && G.FloatingFooter()->FooterStyle() == fsFixedLastRow;
+    const Int64 Limit = FooterRow ? G.RowCount() - 1 : G.RowCount();
+    Int64 NeededRows = G.RowCount();
+    if (G.Navigation()->AllowClipboardRowGrow && ARow < Limit && LastRow >= Limit)
         NeededRows += LastRow - Limit + 1;
     CheckGridCounts(NeededCols, NeededRows, "Pasted text");
-    if (NeededCols > ColCount())
-        SetColCount(static_cast<int>(NeededCols));
-    if (NeededRows > RowCount())
-        SetRowCount(static_cast<int>(NeededRows));
+    if (NeededCols > G.ColCount())
+        G.SetColCount(static_cast<int>(NeededCols));
+    if (NeededRows > G.RowCount())
+        G.SetRowCount(static_cast<int>(NeededRows));
     LastPasteRect = TRect{ACol, ARow, ACol, ARow};
     std::vector<std::string_view> Fields;
     for (std::size_t L = 0; L < Lines.size(); ++L) {
@@ -516,9 +517,9 @@ int TProStringGrid::PasteTextAt(int ACol, int ARow, const char* Text)
         // The row's storage grows once for the fields that hold a text and
         // land inside the grid (those beyond its columns are never written).
         const std::size_t Room =
-            Row < RowCount() ? static_cast<std::size_t>(std::max(0, ColCount() - ACol)) : std::size_t{0};
+            Row < G.RowCount() ? static_cast<std::size_t>(std::max(0, G.ColCount() - ACol)) : std::size_t{0};
         const auto InGrid = Fields.begin() + static_cast<std::ptrdiff_t>(std::min(Fields.size(), Room));
-        ExpectRowCells(Row, static_cast<int>(std::count_if(Fields.begin(), InGrid,
+        G.ExpectRowCells(Row, static_cast<int>(std::count_if(Fields.begin(), InGrid,
                                                            [](std::string_view F) { return !F.empty(); })));
         int C = ACol;
         for (std::size_t F = 0; F < Fields.size(); ++F, ++C) {
@@ -531,25 +532,25 @@ int TProStringGrid::PasteTextAt(int ACol, int ARow, const char* Text)
             LastPasteRect.bottom = Row;
             if (Value.find('\n') != String::npos)
                 Value = UnquoteMultiLineField(Value);
-            if (C >= ColCount() && FNavigation->AllowClipboardColGrow)
-                SetColCount(C + 1);
-            if (C >= ColCount() || Row >= RowCount())
+            if (C >= G.ColCount() && G.Navigation()->AllowClipboardColGrow)
+                G.SetColCount(C + 1);
+            if (C >= G.ColCount() || Row >= G.RowCount())
                 continue;
-            const int RC = DisplayToRealCol(C);
-            if (!IsCellEditable(RC, Row) && !FNavigation->AllowClipboardAlways)
+            const int RC = G.DisplayToRealCol(C);
+            if (!G.IsCellEditable(RC, Row) && !G.Navigation()->AllowClipboardAlways)
                 continue;
             RightMost = std::max(RightMost, C);
             bool Allow = true;
             if (StartsWith(Value, WideTextMarker)) {
                 WideString W = UnpackWideText(Value);
-                if (OnClipboardBeforePasteWideCell)
-                    OnClipboardBeforePasteWideCell(this, C, Row, W, Allow);
+                if (G.OnClipboardBeforePasteWideCell)
+                    G.OnClipboardBeforePasteWideCell(&G, C, Row, W, Allow);
                 Value = PackWideText(W);
-            } else if (OnClipboardBeforePasteCell) {
-                OnClipboardBeforePasteCell(this, C, Row, Value, Allow);
+            } else if (G.OnClipboardBeforePasteCell) {
+                G.OnClipboardBeforePasteCell(&G, C, Row, Value, Allow);
             }
             if (Allow)
-                PasteCell(C, Row, Value);
+                G.PasteCell(C, Row, Value);
         }
         if (!Line.MoreFollows)
             break;
@@ -559,76 +560,76 @@ int TProStringGrid::PasteTextAt(int ACol, int ARow, const char* Text)
             continue;
         ++Row;
     }
-    ExpectRowCells(-1, 0);
+    G.ExpectRowCells(-1, 0);
     Pasted.right = RightMost;
     Pasted.bottom = Row;
-    if (UndoRedo())
-        UndoRedo()->StopSequence();
-    PasteSelectionHook(CopyOrigin, Pasted, LastClipboardActionWasCopy);
-    CellsChanged(TRect{DisplayToRealCol(ACol), ARow, DisplayToRealCol(RightMost), Row});
+    if (G.UndoRedo())
+        G.UndoRedo()->StopSequence();
+    G.PasteSelectionHook(CopyOrigin, Pasted, LastClipboardActionWasCopy);
+    G.CellsChanged(TRect{G.DisplayToRealCol(ACol), ARow, G.DisplayToRealCol(RightMost), Row});
     return Count;
 }
 
-void TProStringGrid::PasteSelectionFromClipboard()
+void TGridTransfer::PasteSelectionFromClipboard()
 {
-    ReportPasteProgress(0, -1);
+    G.ReportPasteProgress(0, -1);
     ExpandSelectionToMerged();
-    const TGridRect S = Selection();
-    const int N = PasteFromClipboardAt(HasOption(goRowSelect) ? TStringGrid::FixedCols() : S.Left, S.Top);
+    const TGridRect S = G.Selection();
+    const int N = PasteFromClipboardAt(G.HasOption(goRowSelect) ? G.TStringGrid::FixedCols() : S.Left, S.Top);
     const Int64 Cells = Int64{S.Bottom - S.Top + 1} * (S.Right - S.Left + 1);
-    if (!FNavigation->AllowSmartClipboard || Cells == Int64{N} - 1)
+    if (!G.Navigation()->AllowSmartClipboard || Cells == Int64{N} - 1)
         return;
-    BeforePasteHook();
+    G.BeforePasteHook();
     if (N == 1 && Cells > 1) {
-        const int FirstCol = DisplayToRealCol(S.Left);
-        String Value = this->Cells(FirstCol, S.Top);
-        TCellGraphic* G = GetCellGraphic(FirstCol, S.Top);
-        if (G && IsCheckBoxType(G->CellType)) {
-            if (G->CellBoolean)
-                GetCheckTrue(FirstCol, S.Top, Value);
+        const int FirstCol = G.DisplayToRealCol(S.Left);
+        String Value = G.Cells(FirstCol, S.Top);
+        TCellGraphic* Gr = G.GetCellGraphic(FirstCol, S.Top);
+        if (Gr && IsCheckBoxType(Gr->CellType)) {
+            if (Gr->CellBoolean)
+                G.GetCheckTrue(FirstCol, S.Top, Value);
             else
-                GetCheckFalse(FirstCol, S.Top, Value);
+                G.GetCheckFalse(FirstCol, S.Top, Value);
         }
         for (int C = S.Left; C <= S.Right; ++C)
             for (int R = S.Top; R <= S.Bottom; ++R) {
-                if (!IsCellEditable(DisplayToRealCol(C), R) && !FNavigation->AllowClipboardAlways)
+                if (!G.IsCellEditable(G.DisplayToRealCol(C), R) && !G.Navigation()->AllowClipboardAlways)
                     continue;
                 bool Allow = true;
                 String V = Value;
-                if (!(C == S.Left && R == S.Top) && OnClipboardBeforePasteCell)
-                    OnClipboardBeforePasteCell(this, C, R, V, Allow);
+                if (!(C == S.Left && R == S.Top) && G.OnClipboardBeforePasteCell)
+                    G.OnClipboardBeforePasteCell(&G, C, R, V, Allow);
                 if (Allow)
-                    PasteCell(C, R, V);
-                PasteSelectionHook(CopyOrigin, TRect{C, R, C, R}, true);
+                    G.PasteCell(C, R, V);
+                G.PasteSelectionHook(CopyOrigin, TRect{C, R, C, R}, true);
             }
     }
-    AfterPasteHook();
+    G.AfterPasteHook();
     if (N < 2) {
-        ReportPasteProgress(2, -1);
-        AllCellsChanged();
+        G.ReportPasteProgress(2, -1);
+        G.AllCellsChanged();
         return;
     }
     const bool OneCol = S.Left == S.Right;
     const bool OneRow = S.Top == S.Bottom;
     if (!OneCol && !OneRow) {
-        ReportPasteProgress(2, -1);
-        AllCellsChanged();
+        G.ReportPasteProgress(2, -1);
+        G.AllCellsChanged();
         return;
     }
-    const String First = this->Cells(DisplayToRealCol(S.Left), S.Top);
-    const String Second = OneRow ? this->Cells(DisplayToRealCol(S.Left + 1), S.Top)
-                                 : this->Cells(DisplayToRealCol(S.Left), S.Top + 1);
+    const String First = G.Cells(G.DisplayToRealCol(S.Left), S.Top);
+    const String Second = OneRow ? G.Cells(G.DisplayToRealCol(S.Left + 1), S.Top)
+                                 : G.Cells(G.DisplayToRealCol(S.Left), S.Top + 1);
     // Writes one cell of a fill: editable cells only, the event for all but
     // the first.
     const auto Fill = [&](int C, int R, const String& Text) {
-        if (!IsCellEditable(DisplayToRealCol(C), R))
+        if (!G.IsCellEditable(G.DisplayToRealCol(C), R))
             return;
         bool Allow = true;
         String V = Text;
-        if (!(C == S.Left && R == S.Top) && OnClipboardBeforePasteCell)
-            OnClipboardBeforePasteCell(this, C, R, V, Allow);
+        if (!(C == S.Left && R == S.Top) && G.OnClipboardBeforePasteCell)
+            G.OnClipboardBeforePasteCell(&G, C, R, V, Allow);
         if (Allow)
-            PasteCell(C, R, V);
+            G.PasteCell(C, R, V);
     };
     const TFormatSettings& Fmt = FormatSettings();
     const auto HasTime = [&](const String& T) { return T.find(Fmt.TimeSeparator) != String::npos; };
@@ -677,13 +678,13 @@ void TProStringGrid::PasteSelectionFromClipboard()
                                                                  : LastPasteRect.right - LastPasteRect.left + 1));
         if (OneCol) {
             for (int R = S.Top + Len; R <= S.Bottom; ++R)
-                Fill(S.Left, R, this->Cells(DisplayToRealCol(S.Left), R - Len));
+                Fill(S.Left, R, G.Cells(G.DisplayToRealCol(S.Left), R - Len));
         } else {
             for (int C = S.Left + Len; C <= S.Right; ++C)
-                Fill(C, S.Top, this->Cells(DisplayToRealCol(C - Len), S.Top));
+                Fill(C, S.Top, G.Cells(G.DisplayToRealCol(C - Len), S.Top));
         }
-        ReportPasteProgress(2, -1);
-        AllCellsChanged();
+        G.ReportPasteProgress(2, -1);
+        G.AllCellsChanged();
         return;
     }
     double F = 0;
@@ -693,7 +694,7 @@ void TProStringGrid::PasteSelectionFromClipboard()
     const double Step = F2 - F;
     for (int C = S.Left; C <= S.Right; ++C)
         for (int R = S.Top; R <= S.Bottom; ++R) {
-            Fill(C, R, FormatFloatValue(FloatFormat, F));
+            Fill(C, R, FormatFloatValue(G.FloatFormat, F));
             F += Step;
         }
 }

@@ -3,6 +3,7 @@
 // window, the dragged text and the drag that mouse movement starts.
 
 #include "grid/interaction/GridDragDrop.h"
+#include "grid/interaction/GridDragDropPart.h"
 
 #include <algorithm>
 #include <cctype>
@@ -385,6 +386,8 @@ TArrowWindow* TProStringGrid::DropArrow(int Direction)
     return A;
 }
 
+TArrowWindow* TProStringGrid::MoveArrow(int Direction) { return DropArrow(Direction); }
+
 TPopupButton* TProStringGrid::HeaderDragButton()
 {
     if (!FHeaderDragButton) {
@@ -395,27 +398,27 @@ TPopupButton* TProStringGrid::HeaderDragButton()
     return FHeaderDragButton;
 }
 
-void TProStringGrid::UpdateOleDropTarget(bool Value)
+void TGridDragDrop::UpdateOleDropTarget(bool Value)
 {
-    if (IsDesigning())
+    if (G.IsDesigning())
         return;
     if (Value) {
         if (FOleRegistered)
             return;
-        auto* Target = new TGridDropTarget(this);
+        auto* Target = new TGridDropTarget(&G);
         Target->AddRef();
-        Target->AcceptText = FDragDropSettings->OleAcceptText;
-        Target->AcceptFiles = FDragDropSettings->OleAcceptFiles;
-        Target->AcceptURLs = FDragDropSettings->OleAcceptURLs;
-        FOleRegistered = HandleAllocated() || Parent() ? RegisterDragDrop(Handle(), Target) == S_OK : false;
+        Target->AcceptText = G.DragDropSettings()->OleAcceptText;
+        Target->AcceptFiles = G.DragDropSettings()->OleAcceptFiles;
+        Target->AcceptURLs = G.DragDropSettings()->OleAcceptURLs;
+        FOleRegistered = G.HandleAllocated() || G.Parent() ? RegisterDragDrop(G.Handle(), Target) == S_OK : false;
         if (FOleRegistered)
             FOleDropTarget = Target;
         else
             Target->Release();
         return;
     }
-    if (FOleRegistered && HandleAllocated())
-        RevokeDragDrop(Handle());
+    if (FOleRegistered && G.HandleAllocated())
+        RevokeDragDrop(G.Handle());
     FOleRegistered = false;
     if (FOleDropTarget) {
         FOleDropTarget->Release();

@@ -10,6 +10,7 @@
 #include "grid/core/HtmlRender.h"
 #include "grid/core/ProGrid.h"
 #include "grid/interaction/FooterPanel.h"
+#include "grid/interaction/GridFooter.h"
 
 namespace {
 
@@ -162,7 +163,7 @@ int TFooterPanel::PaintFixedLastRow()
 
     // Cells.
     TRect R = Client;
-    FGrid->FooterPainting = true;
+    FGrid->Footer().SetPainting(true);
     for (int Col : Columns) {
         const bool Fixed = Col < FGrid->FixedCols();
         if (FGrid->IsMergedCell(Col, L))
@@ -192,7 +193,7 @@ int TFooterPanel::PaintFixedLastRow()
         }
         R.left = R.right + 1;
     }
-    FGrid->FooterPainting = false;
+    FGrid->Footer().SetPainting(false);
     return R.right;
 }
 
@@ -215,7 +216,7 @@ TRect TFooterPanel::PaintPreviewStrip()
 int TFooterPanel::PaintColumnPreview()
 {
     const TRect S = PaintPreviewStrip();
-    FGrid->FooterPainting = true;
+    FGrid->Footer().SetPainting(true);
     const TColor KeptText = FGrid->SelectionTextColor;
     FGrid->SelectionTextColor = 0;
     const int Column = FGrid->FloatingFooter()->Column();
@@ -225,7 +226,7 @@ int TFooterPanel::PaintColumnPreview()
         FGrid->DrawGridCell(Canvas(), Column, TGridDrawState{}, MirrorRect(S), FGrid->CurrentRow());
     FGrid->SelectionTextColor = KeptText;
     FillSpare(S.right);
-    FGrid->FooterPainting = false;
+    FGrid->Footer().SetPainting(false);
     return ClientRect().right;
 }
 
@@ -347,27 +348,27 @@ void TFooterPanel::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 }
 
 // ---------------------------------------------------------------------------
-// The grid's side
+// The grid's footer part
 
-TFooterPanel* TProStringGrid::FooterPanel()
+TFooterPanel* TGridFooter::Panel()
 {
-    if (!FFooterPanel) {
-        FFooterPanel = new TFooterPanel(this);   // owned by the grid
-        FFooterPanel->SetVisible(false);
-        FFooterPanel->SetHeight(0);
-        FFooterPanel->SetParent(this);
-        FFooterPanel->SetAlign(alBottom);
-        FFooterPanel->SetShowHint(FFloatingFooter->ShowHint());
+    if (!FPanel) {
+        FPanel = new TFooterPanel(&G);   // owned by the grid
+        FPanel->SetVisible(false);
+        FPanel->SetHeight(0);
+        FPanel->SetParent(&G);
+        FPanel->SetAlign(alBottom);
+        FPanel->SetShowHint(G.FloatingFooter()->ShowHint());
     }
-    return FFooterPanel;
+    return FPanel;
 }
 
-TControl* TProStringGrid::FooterStrip() { return FooterPanel(); }
+TControl* TGridFooter::Strip() { return Panel(); }
 
-TControl* TProStringGrid::MadeFooterStrip() const { return FFooterPanel; }
+TControl* TGridFooter::MadeStrip() const { return FPanel; }
 
-void TProStringGrid::RepaintFloatingFooter()
+void TGridFooter::Repaint()
 {
-    if (FFooterPanel)
-        FFooterPanel->Invalidate();
+    if (FPanel)
+        FPanel->Invalidate();
 }

@@ -10,6 +10,7 @@
 #include "grid/core/MouseActions.h"
 #include "grid/core/ProGrid.h"
 #include "grid/core/SearchFooter.h"
+#include "grid/interaction/GridSearchBar.h"
 #include "grid/interaction/SearchPanel.h"
 
 namespace {
@@ -256,35 +257,35 @@ void TProStringGrid::SearchFooterClose()
 // ---------------------------------------------------------------------------
 // The panel
 
-TSearchPanel* TProStringGrid::SearchPanel()
+TSearchPanel* TGridSearchBar::Panel()
 {
-    if (!FSearchPanel) {
-        FSearchPanel = new TSearchPanel(this);   // owned by the grid
-        FSearchPanel->SetVisible(false);
-        FSearchPanel->SetHeight(0);
-        FSearchPanel->SetParent(this);
-        FSearchPanel->SetAlign(alBottom);
-        FSearchPanel->OnFindNext = [this](TObject*) { SearchFooterFindNext(); };
-        FSearchPanel->OnFindPrevious = [this](TObject*) { SearchFooterFindPrevious(); };
-        FSearchPanel->OnEditChange = [this](TObject*) { SearchEditChanged(FSearchPanel->SearchEdit()->Text()); };
-        FSearchPanel->OnClose = [this](TObject*) { SearchFooterClose(); };
-        FSearchPanel->OnHighlight = [this](TObject*) { SearchFooterHighlight(); };
+    if (!FPanel) {
+        FPanel = new TSearchPanel(&G);   // owned by the grid
+        FPanel->SetVisible(false);
+        FPanel->SetHeight(0);
+        FPanel->SetParent(&G);
+        FPanel->SetAlign(alBottom);
+        FPanel->OnFindNext = [this](TObject*) { G.SearchFooterFindNext(); };
+        FPanel->OnFindPrevious = [this](TObject*) { G.SearchFooterFindPrevious(); };
+        FPanel->OnEditChange = [this](TObject*) { G.SearchEditChanged(FPanel->SearchEdit()->Text()); };
+        FPanel->OnClose = [this](TObject*) { G.SearchFooterClose(); };
+        FPanel->OnHighlight = [this](TObject*) { G.SearchFooterHighlight(); };
     }
-    return FSearchPanel;
+    return FPanel;
 }
 
-TControl* TProStringGrid::MadeSearchStrip() const { return FSearchPanel; }
+TControl* TGridSearchBar::MadeStrip() const { return FPanel; }
 
-void TProStringGrid::UpdateSearchPanel()
+void TGridSearchBar::Update()
 {
-    TSearchFooter* F = FSearchFooter.get();
+    TSearchFooter* F = G.SearchFooter();
     // Nothing to show and nothing made yet: the panel waits for its first use.
-    if (!FSearchPanel && !F->Visible())
+    if (!FPanel && !F->Visible())
         return;
-    TSearchPanel* P = SearchPanel();
-    const TRect AreaBefore = CellArea();
+    TSearchPanel* P = Panel();
+    const TRect AreaBefore = G.CellArea();
     if (P->HighlightButton()->Down() && P->Visible() && !F->Visible())
-        RemoveHighlights(false);
+        G.RemoveHighlights(false);
     P->SetColor(F->Color());
     P->SetColorTo(F->ColorTo());
     P->SetVisible(F->Visible());
@@ -303,15 +304,15 @@ void TProStringGrid::UpdateSearchPanel()
     P->Font()->Assign(F->Font());
     TProGridButton* Buttons[] = {P->FindNextButton(), P->FindPrevButton(), P->HighlightButton()};
     for (TProGridButton* B : Buttons) {
-        if (AutoThemeAdapt) {
+        if (G.AutoThemeAdapt) {
             B->SetAutoThemeAdapt(true);
             B->SetFlat(true);
-        } else if (ControlLook()->ControlStyle() == csFlat)
+        } else if (G.ControlLook()->ControlStyle() == csFlat)
             B->SetFlat(true);
-        else if (ControlLook()->ControlStyle() == csWinXP) {
+        else if (G.ControlLook()->ControlStyle() == csWinXP) {
             B->SetAutoXPStyle(true);
             B->SetFlat(false);
-        } else if (ControlLook()->ControlStyle() == csClassic) {
+        } else if (G.ControlLook()->ControlStyle() == csClassic) {
             B->SetAutoXPStyle(false);
             B->SetFlat(false);
         }
@@ -327,8 +328,8 @@ void TProStringGrid::UpdateSearchPanel()
     for (TProGridButton* B : Buttons)
         B->SetBounds(B->Left(), B->Top(), B->Width(), B->Visible() ? 23 : 0);
     P->SetHeight(F->Visible() ? 32 : 0);
-    if (CellArea().bottom != AreaBefore.bottom)
-        CellAreaChanged();
+    if (G.CellArea().bottom != AreaBefore.bottom)
+        G.CellAreaChanged();
 }
 
 // ---------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "grid/core/GridTextEscapes.h"
 #include "grid/core/GridTextUtils.h"
 #include "grid/core/ProGrid.h"
+#include "grid/interaction/GridTransfer.h"
 
 namespace {
 
@@ -470,27 +471,27 @@ void AttachGraphicObject(const TStreamRecord& R, TCellGraphic* G, int ACol, int 
 
 } // namespace
 
-// ---- Text stream ----------------------------------------------------------
+// ---- Text stream (the grid's transfer part, GridTransfer.h) ----------------
 
-void TProStringGrid::WriteGridTextStream(TStream* Stream)
+void TGridTransfer::WriteGridTextStream(TStream* Stream)
 {
-    WriteStreamLine(Stream, IntToStr(ColCount()) + "," + IntToStr(RowCount()));
-    for (int C = 0; C < ColCount(); ++C)
-        WriteStreamLine(Stream, "cw " + IntToStr(C) + "," + IntToStr(ColWidths(C)));
-    ReportProgress(0, -1);
-    for (int R = 0; R < RowCount(); ++R) {
-        ReportProgress(1, R);
-        for (int C = 0; C < ColCount(); ++C) {
+    WriteStreamLine(Stream, IntToStr(G.ColCount()) + "," + IntToStr(G.RowCount()));
+    for (int C = 0; C < G.ColCount(); ++C)
+        WriteStreamLine(Stream, "cw " + IntToStr(C) + "," + IntToStr(G.ColWidths(C)));
+    G.ReportProgress(0, -1);
+    for (int R = 0; R < G.RowCount(); ++R) {
+        G.ReportProgress(1, R);
+        for (int C = 0; C < G.ColCount(); ++C) {
             String Text;
-            GetCellTextForSave(C, R, Text);
+            G.GetCellTextForSave(C, R, Text);
             if (!Text.empty())
                 WriteStreamLine(Stream, IntToStr(C) + "," + IntToStr(R) + "," + EscapeLineBreaks(Text));
         }
     }
-    ReportProgress(2, -1);
+    G.ReportProgress(2, -1);
 }
 
-void TProStringGrid::ReadGridTextStream(TStream* Stream)
+void TGridTransfer::ReadGridTextStream(TStream* Stream)
 {
     // The whole stream is read and checked first: a bad line raises with
     // the grid as it was. The cell lines are then read a second time and
@@ -502,31 +503,31 @@ void TProStringGrid::ReadGridTextStream(TStream* Stream)
     const TTextStreamContent T = ParseGridTextStream(Bytes, [](const TCellLine&) {});
 
     if (T.HasCounts) {
-        SetColCount(T.Cols);
-        SetRowCount(T.Rows);
+        G.SetColCount(T.Cols);
+        G.SetRowCount(T.Rows);
     }
     for (const auto& [C, W] : T.Widths)
         // A width for a column the grid does not have is dropped.
-        if (C >= 0 && C < ColCount())
-            SetColWidths(C, W);
-    ReportProgress(0, -1);
+        if (C >= 0 && C < G.ColCount())
+            G.SetColWidths(C, W);
+    G.ReportProgress(0, -1);
     // The lines of one row, stored together: the row takes its memory once.
     std::vector<TCellLine> RowLines;
     const auto StoreRow = [&] {
         if (RowLines.empty())
             return;
         const Integer Row = RowLines.front().Row;
-        ReportProgress(1, Row);
+        G.ReportProgress(1, Row);
         // A cell outside the grid is never written.
         const auto InGrid = [&](const TCellLine& L) {
-            return L.Col >= 0 && L.Row >= 0 && L.Col < ColCount() && L.Row < RowCount();
+            return L.Col >= 0 && L.Row >= 0 && L.Col < G.ColCount() && L.Row < G.RowCount();
         };
         const auto Stored = std::count_if(RowLines.begin(), RowLines.end(),
                                           [&](const TCellLine& L) { return InGrid(L) && !L.Text.empty(); });
-        ExpectRowCells(Row, static_cast<int>(Stored));
+        G.ExpectRowCells(Row, static_cast<int>(Stored));
         for (const TCellLine& L : RowLines)
             if (InGrid(L))
-                SetCellTextFromLoad(L.Col, L.Row, UnescapeLineBreaks(String(L.Text), Multilinecells));
+                G.SetCellTextFromLoad(L.Col, L.Row, UnescapeLineBreaks(String(L.Text), G.Multilinecells));
         RowLines.clear();
     };
     // Cell lines come row by row: each new row is reported once.
@@ -536,11 +537,11 @@ void TProStringGrid::ReadGridTextStream(TStream* Stream)
         RowLines.push_back(L);
     });
     StoreRow();
-    ExpectRowCells(-1, 0);
+    G.ExpectRowCells(-1, 0);
     Stream->SetPosition(Start + static_cast<Int64>(T.End));
-    ReportProgress(2, -1);
-    CellsChanged(TRect{0, 0, ColCount(), RowCount()});
-    AllCellsChanged();
+    G.ReportProgress(2, -1);
+    G.CellsChanged(TRect{0, 0, G.ColCount(), G.RowCount()});
+    G.AllCellsChanged();
 }
 
 // ---- Binary cell stream ---------------------------------------------------

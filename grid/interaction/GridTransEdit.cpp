@@ -2,6 +2,7 @@
 #include "grid/interaction/GridTransEdit.h"
 
 #include "grid/core/ProGrid.h"
+#include "grid/interaction/GridEditing.h"
 
 TGridTransEdit::TGridTransEdit(TComponent* AOwner)
     : TCustomEdit(AOwner), FGrid(dynamic_cast<TProStringGrid*>(AOwner))
@@ -73,11 +74,11 @@ bool TGridTransEdit::CommitFixedCell()
 // can-edit answer starts true), and stays closed when it refuses.
 void TProStringGrid::EditFixedCell(int ACol, int ARow)
 {
-    if (FEdit.TransEdit == nullptr) {
-        FEdit.TransEdit = new TGridTransEdit(this);
-        FEdit.TransEdit->SetParent(this);
+    if (Editing().State().TransEdit == nullptr) {
+        Editing().State().TransEdit = new TGridTransEdit(this);
+        Editing().State().TransEdit->SetParent(this);
     }
-    TGridTransEdit* E = FEdit.TransEdit;
+    TGridTransEdit* E = Editing().State().TransEdit;
     if (E->Visible() && !E->CommitFixedCell())
         return;
     bool CanEdit = true;

@@ -13,6 +13,7 @@
 #include "grid/core/Navigation.h"
 #include "grid/interaction/LocaleFormats.h"
 #include "grid/interaction/ProInplaceEdit.h"
+#include "grid/interaction/GridEditing.h"
 
 TProStringGrid* EditorGridOf(TComponent* AOwner)
 {
@@ -66,11 +67,11 @@ bool TGridSpin::CheckBeforeLeave()
 
 void TGridSpin::RestoreOnEsc()
 {
-    SetText(Grid->EditState().TextBefore);
+    SetText(Grid->Editing().State().TextBefore);
     if (SpinType() == sptNormal)
-        SetValue(static_cast<int>(NumberOf(Grid->EditState().TextBefore)));
+        SetValue(static_cast<int>(NumberOf(Grid->Editing().State().TextBefore)));
     else if (SpinType() == sptFloat)
-        SetFloatValue(NumberOf(Grid->EditState().TextBefore));
+        SetFloatValue(NumberOf(Grid->Editing().State().TextBefore));
 }
 
 void TGridSpin::KeyDown(Word& Key, TShiftState Shift)
@@ -328,7 +329,7 @@ template <class TBase>
 void TGridComboOf<TBase>::DoEnter()
 {
     TBase::DoEnter();
-    TGridEditState& S = this->Grid->EditState();
+    TGridEditState& S = this->Grid->Editing().State();
     if (S.CaretRequest && this->HandleAllocated()) {
         S.CaretRequest = false;
         PostMessageW(this->Handle(), CaretToMouseMessage(), 0, 0);
@@ -516,7 +517,7 @@ bool TGridEditBtn::CheckBeforeLeave()
     return AnsiCheck(Text(), [this](const String& S) { SetText(S); });
 }
 
-void TGridEditBtn::RestoreOnEsc() { SetText(Grid->EditState().TextBefore); }
+void TGridEditBtn::RestoreOnEsc() { SetText(Grid->Editing().State().TextBefore); }
 
 void TGridEditBtn::KeyDown(Word& Key, TShiftState Shift)
 {
@@ -550,7 +551,7 @@ bool TGridEditBtn::FilterChar(wchar_t Ch)
     const bool Control = Ch == 8 || Ch == 9 || Ch == 13 || Ch == 27;
     const bool Digit = Ch >= L'0' && Ch <= L'9';
     const String T = Text();
-    const TEditorType Type = Grid->EditState().InUse;
+    const TEditorType Type = Grid->Editing().State().InUse;
     if (Type == edNumericEditBtn) {
         if (Control || Digit)
             return true;
@@ -592,7 +593,7 @@ void TGridEditBtn::KeyUp(Word& Key, TShiftState Shift)
         && ((Key == VK_RIGHT && SelStart() == Len) || (Key == VK_LEFT && FCaretAtKeyDown == 0))) {
         const bool Back = Key == VK_LEFT;
         Key = 0;
-        if (Grid->WalkOntoClickControl(Back, Text()))
+        if (Grid->Editing().WalkOntoClickControl(Back, Text()))
             return;
         if (Grid->CanFocus())
             Grid->SetFocus();
@@ -611,7 +612,7 @@ void TGridEditBtn::KeyUp(Word& Key, TShiftState Shift)
 void TGridEditBtn::Paste()
 {
     String Value;
-    if (!Grid->EditorPasteText(this, Value))
+    if (!Grid->Editing().EditorPasteText(this, Value))
         return;
     const WideString W = StrToWide(Value);
     SendMessageW(Handle(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(W.c_str()));
@@ -714,8 +715,8 @@ void TGridButton::ExitKey(Word& Key, TShiftState)
         SendMessageW(Grid->Handle(), WM_KEYDOWN, K, 0);
     SetVisible(false);
     SetEnabled(false);
-    Grid->EditState().Active = false;
-    Grid->EditState().Shown = nullptr;
+    Grid->Editing().State().Active = false;
+    Grid->Editing().State().Shown = nullptr;
     if (Grid->CanFocus())
         Grid->SetFocus();
     if (K == VK_ESCAPE) {
@@ -809,11 +810,11 @@ void TGridUniEditorOf<TBase, WriteFirst, ReRead>::DoEnter()
 template <class TBase, bool WriteFirst, bool ReRead>
 void TGridUniEditorOf<TBase, WriteFirst, ReRead>::DoExit()
 {
-    if (this->Grid->EditState().Showing) {
+    if (this->Grid->Editing().State().Showing) {
         TGridEditorOf<TBase>::DoExit();
         return;
     }
-    this->Grid->EditState().LastWideText = this->Text();
+    this->Grid->Editing().State().LastWideText = this->Text();
     this->Grid->EndCellEdit();
     this->SetText(WideString(L" "));
     TBase::DoExit();
@@ -894,12 +895,12 @@ bool TGridUniCombo::ChildMessage(HWND Child, TMessage& Message)
 
 void TGridUniCombo::DoExit()
 {
-    if (Grid->EditState().Showing) {
+    if (Grid->Editing().State().Showing) {
         TGridComboOf<TPSGUniComboBox>::DoExit();
         return;
     }
     KeepInHistory();
-    Grid->EditState().LastWideText = Text();
+    Grid->Editing().State().LastWideText = Text();
     Grid->EndCellEdit();
     if (Style() == csDropDown)
         SetText(WideString(L" "));

@@ -15,6 +15,7 @@
 #include "grid/interaction/PsgEdit.h"
 #include "grid/interaction/PsgSpin.h"
 #include "grid/interaction/PsgUniControls.h"
+#include "grid/interaction/GridEditing.h"
 
 FRAMEWORK_EXCEPTION(EInvalidCast, Exception);
 
@@ -110,7 +111,7 @@ protected:
     }
     void DoExit() override
     {
-        if (!Grid->EditState().Showing)
+        if (!Grid->Editing().State().Showing)
             Grid->EndCellEdit();
         TBase::DoExit();
     }
@@ -142,7 +143,7 @@ protected:
     {
         if (WriteFirst)
             Grid->WriteWideCellText(Grid->Col(), Grid->Row(), Text);
-        const bool Runs = Grid->EditState().Started && !Grid->EditState().Validating;
+        const bool Runs = Grid->Editing().State().Started && !Grid->Editing().State().Validating;
         const bool Ok = Grid->ValidateWideCell(Text);
         const WideString Kept = Grid->ReadWideCellText(Grid->Col(), Grid->Row());
         if (!Ok || ReRead || (Runs && Kept != Text))

@@ -17,7 +17,9 @@
 #include "grid/core/MouseActions.h"
 #include "grid/core/Navigation.h"
 #include "grid/core/ProGrid.h"
+#include "grid/interaction/GridSizing.h"
 #include "grid/interaction/ControlEditors.h"
+#include "grid/interaction/GridEditing.h"
 
 #include <shellapi.h>
 #include <windowsx.h>
@@ -87,7 +89,7 @@ void TProStringGrid::WMLButtonDown(TMessage& Message)
     FMouse.LeftColAtPress = LeftCol();
     FMovedByDrag = false;
     FMouse.WidthChanged = false;
-    FEdit.SpinStepPending = false;
+    Editing().State().SpinStepPending = false;
     TGridCoord Cell = MouseCoord(X, Y);
     if (FKeepFixedHighlight) {
         // The cell a drop-down kept highlighted lets go: the hover follows
@@ -133,19 +135,19 @@ void TProStringGrid::WMLButtonDown(TMessage& Message)
     Cell = TGridCoord{static_cast<int>(B.x), static_cast<int>(B.y)};
     const TRect R = CellRect(Cell.X, Cell.Y);
     if (FMouseActions->CaretPositioning)
-        FEdit.CaretRequest = true;
+        Editing().State().CaretRequest = true;
 
     // A press on an armed fixed-cell border starts the grid's own sizing.
-    if (FFixedColSizing.Armed) {
-        FFixedColSizing.Active = true;
-        FFixedColSizing.LinePos = MirroredX(X);
-        DrawColSizingLine(FFixedColSizing.LinePos);
+    if (Sizing().FixedCol().Armed) {
+        Sizing().FixedCol().Active = true;
+        Sizing().FixedCol().LinePos = MirroredX(X);
+        DrawColSizingLine(Sizing().FixedCol().LinePos);
         SetCapture(Handle());
         return;
     }
-    if (FFixedRowSizing.Armed) {
-        FFixedRowSizing.Active = true;
-        FFixedRowSizing.LinePos = Y;
+    if (Sizing().FixedRow().Armed) {
+        Sizing().FixedRow().Active = true;
+        Sizing().FixedRow().LinePos = Y;
         DrawRowSizingLine(Y);
         SetCapture(Handle());
         return;
@@ -168,8 +170,8 @@ void TProStringGrid::WMLButtonDown(TMessage& Message)
         // A press on always-visible spin buttons: the editor that opens
         // steps once, up in their upper half, down in the lower.
         if (FControlLook->SpinButtonsAlwaysVisible() && HasSpinEdit(Cell.X, Cell.Y) && X >= R.right - 18) {
-            FEdit.SpinStepPending = true;
-            FEdit.SpinStepUp = Y < (R.top + R.bottom) / 2;
+            Editing().State().SpinStepPending = true;
+            Editing().State().SpinStepUp = Y < (R.top + R.bottom) / 2;
         }
         if (PressNode(Cell.X, Cell.Y, X))
             return;
@@ -232,7 +234,7 @@ void TProStringGrid::WMLButtonDown(TMessage& Message)
     FMouse.PressOffset = TPoint{MirroredX(X) - MirroredRect(R).left, Y - R.top};   // as painted
     // Editing only suspended on a read-only current cell still lets a click
     // work the check box of another cell.
-    bool CanEdit = HasOption(goEditing) || FEdit.Suspended || FMouseActions->RangeSelectAndEdit;
+    bool CanEdit = HasOption(goEditing) || Editing().State().Suspended || FMouseActions->RangeSelectAndEdit;
     CanEdit = CanEditCell(C, Cell.Y, CanEdit);
     if (PressCheckBox(Cell.X, Cell.Y, X, Y, CanEdit, Shift))
         return;
@@ -383,7 +385,7 @@ bool TProStringGrid::PressLink(int ACol, int ARow, int X, int Y)
         // Editing only suspended on a read-only current cell still lets the
         // form controls of other cells answer; the press would otherwise stop
         // here without even selecting their cell.
-        bool Editable = HasOption(goEditing) || FEdit.Suspended;
+        bool Editable = HasOption(goEditing) || Editing().State().Suspended;
         DoCanEditCell(ACol, ARow, Editable);
         if (Editable) {
             PressFormControl(ACol, ARow, Hit);
@@ -404,7 +406,8 @@ void TProStringGrid::PressFormControl(int ACol, int ARow, const THtmlDrawResult&
 {
     const int C = DisplayToRealCol(ACol);
     // An open control editor writes its value back before the text is read.
-    if ((FEdit.ControlEdit && FEdit.ControlEdit->Visible()) || (FEdit.ControlCombo && FEdit.ControlCombo->Visible()))
+    const TGridEditState& E = Editing().State();
+    if ((E.ControlEdit && E.ControlEdit->Visible()) || (E.ControlCombo && E.ControlCombo->Visible()))
         ControlEditDone(nullptr);
     String Text = ReadCellText(C, ARow);
     String Value = Hit.ControlValue;
@@ -466,7 +469,7 @@ void TProStringGrid::PressHeader(int ACol, int ARow, TShiftState Shift)
         return;
     }
     if (ACol < FC && ARow >= FR && FMouseActions->RowSelect && Range && FCursorZone == 2) {
-        if (FEdit.Active)
+        if (Editing().State().Active)
             SetFocus();
         FSelectedCells->Clear();
         const int Top = (Shift & ssShift) != 0 ? Old.Top : ARow;
@@ -718,16 +721,16 @@ void TProStringGrid::WMLButtonUp(TMessage& Message)
 
 void TProStringGrid::ReleaseFixedSizing(int X, int Y)
 {
-    auto Release = [this](TFixedSizing& S, void (TProStringGrid::*Draw)(int)) {
+    auto Release = [this](TGridSizing::TFixedSizing& S, void (TProStringGrid::*Draw)(int)) {
         S.Active = false;
         (this->*Draw)(S.LinePos);
         if (GetCapture() == Handle())
             ReleaseCapture();
     };
     // The new size: the pointer's place less the sizes before the column (row).
-    if (FFixedColSizing.Active) {
-        Release(FFixedColSizing, &TProStringGrid::DrawColSizingLine);
-        const int I = FFixedColSizing.Index;
+    if (Sizing().FixedCol().Active) {
+        Release(Sizing().FixedCol(), &TProStringGrid::DrawColSizingLine);
+        const int I = Sizing().FixedCol().Index;
         int W = MirroredX(X);
         for (int C = 0; C < I; ++C)
             W -= ColWidths(C);
@@ -741,9 +744,9 @@ void TProStringGrid::ReleaseFixedSizing(int X, int Y)
         if (W != Asked)
             SetColWidths(I, W);
     }
-    if (FFixedRowSizing.Active) {
-        Release(FFixedRowSizing, &TProStringGrid::DrawRowSizingLine);
-        const int I = FFixedRowSizing.Index;
+    if (Sizing().FixedRow().Active) {
+        Release(Sizing().FixedRow(), &TProStringGrid::DrawRowSizingLine);
+        const int I = Sizing().FixedRow().Index;
         int H = Y;
         for (int R = 0; R < I; ++R)
             H -= RowHeights(R);

@@ -1,8 +1,8 @@
-// The string grid's editing flow: which editor a cell opens, loading and
-// storing the default editor's text, opening, ending and leaving an edit,
-// validation of a new value before the cell keeps it, and the "GridEditDone"
-// message. The special editors' showing and write-back are in
-// ProGridEditors.cpp.
+// The grid's editing part (TGridEditing, GridEditing.h): which editor a
+// cell opens, loading and storing the default editor's text, opening, ending
+// and leaving an edit, validation of a new value before the cell keeps it,
+// and the "GridEditDone" message. The special editors' showing and
+// write-back are in ProGridEditors.cpp.
 #include <algorithm>
 #include <functional>
 
@@ -15,6 +15,8 @@
 #include "grid/core/ProGridLook.h"
 #include "grid/core/SearchFooter.h"
 #include "grid/interaction/GridClipboard.h"
+#include "grid/interaction/GridEditing.h"
+#include "grid/interaction/GridSearchBar.h"
 #include "grid/interaction/ProInplaceEdit.h"
 #include "grid/interaction/PsgCheck.h"
 #include "grid/interaction/SearchPanel.h"
@@ -36,41 +38,35 @@ bool IsSpecialEditor(TEditorType T)
     }
 }
 
-void TProStringGrid::SetLookupItems(const TStrings* Value)
+TInplaceEdit* TGridEditing::CreateEditor()
 {
-    if (Value != nullptr)
-        FLookupItems->Assign(Value);
+    FState.Inplace = new TProInplaceEdit(&G);
+    return FState.Inplace;
 }
 
-TInplaceEdit* TProStringGrid::CreateEditor()
+void TGridEditing::DoGetEditorType(int ACol, int ARow, TEditorType& AEditor)
 {
-    FEdit.Inplace = new TProInplaceEdit(this);
-    return FEdit.Inplace;
+    if (G.OnGetEditorType)
+        G.OnGetEditorType(&G, ACol, ARow, AEditor);
 }
 
-void TProStringGrid::DoGetEditorType(int ACol, int ARow, TEditorType& AEditor)
+TEditorType TGridEditing::CellEditorType(int ACol, int ARow)
 {
-    if (OnGetEditorType)
-        OnGetEditorType(this, ACol, ARow, AEditor);
-}
-
-TEditorType TProStringGrid::CellEditorType(int ACol, int ARow)
-{
-    TEditorType T = DefaultEditor;
-    DoGetEditorType(ACol, ARow, T);
+    TEditorType T = G.DefaultEditor;
+    G.DoGetEditorType(ACol, ARow, T);
     return T;
 }
 
-void TProStringGrid::DoCanEditCell(int ACol, int ARow, bool& CanEdit)
+void TGridEditing::DoCanEditCell(int ACol, int ARow, bool& CanEdit)
 {
-    if (OnCanEditCell)
-        OnCanEditCell(this, ARow, ACol, CanEdit);
+    if (G.OnCanEditCell)
+        G.OnCanEditCell(&G, ARow, ACol, CanEdit);
 }
 
-void TProStringGrid::DoIsPasswordCell(int ACol, int ARow, bool& IsPassword)
+void TGridEditing::DoIsPasswordCell(int ACol, int ARow, bool& IsPassword)
 {
-    if (OnIsPasswordCell)
-        OnIsPasswordCell(this, ARow, ACol, IsPassword);
+    if (G.OnIsPasswordCell)
+        G.OnIsPasswordCell(&G, ARow, ACol, IsPassword);
 }
 
 namespace {
@@ -89,211 +85,218 @@ bool IsSpinType(TEditorType T)
 
 // The application's event decides when it is assigned (its answer starts
 // false); otherwise the look's switch with the cell's editor type.
-bool TProStringGrid::EditorButtonShown(int ACol, int ARow, const THasEditorButtonEvent& Event, bool AlwaysVisible,
+bool TGridEditing::EditorButtonShown(int ACol, int ARow, const THasEditorButtonEvent& Event, bool AlwaysVisible,
                                        bool (*IsType)(TEditorType))
 {
     if (Event) {
         bool Has = false;
-        Event(this, ACol, ARow, Has);
+        Event(&G, ACol, ARow, Has);
         return Has;
     }
     return AlwaysVisible && IsType(CellEditorType(ACol, ARow));
 }
 
-bool TProStringGrid::HasComboBox(int ACol, int ARow)
+bool TGridEditing::HasComboBox(int ACol, int ARow)
 {
-    return EditorButtonShown(ACol, ARow, OnHasComboBox, FControlLook && FControlLook->DropDownAlwaysVisible(),
+    return EditorButtonShown(ACol, ARow, G.OnHasComboBox, G.ControlLook() && G.ControlLook()->DropDownAlwaysVisible(),
                              IsComboType);
 }
 
 // Fixed cells never show spin buttons.
-bool TProStringGrid::HasSpinEdit(int ACol, int ARow)
+bool TGridEditing::HasSpinEdit(int ACol, int ARow)
 {
-    if (ACol < TStringGrid::FixedCols() || ARow < TStringGrid::FixedRows())
+    if (ACol < G.TStringGrid::FixedCols() || ARow < G.TStringGrid::FixedRows())
         return false;
-    return EditorButtonShown(ACol, ARow, OnHasSpinEdit, FControlLook && FControlLook->SpinButtonsAlwaysVisible(),
+    return EditorButtonShown(ACol, ARow, G.OnHasSpinEdit, G.ControlLook() && G.ControlLook()->SpinButtonsAlwaysVisible(),
                              IsSpinType);
 }
 
-bool TProStringGrid::CanEditShow()
+bool TGridEditing::CanEditShow()
 {
-    if (FEdit.Validating)
+    if (FState.Validating)
         return false;
-    bool Result = TBaseGrid::CanEditShow();
-    if (IsDesigning())
+    bool Result = G.TBaseGrid::CanEditShow();
+    if (G.IsDesigning())
         return Result;
-    const TPoint B = BaseCell(Col(), Row());
+    const TPoint B = G.BaseCell(G.Col(), G.Row());
     const int BC = static_cast<int>(B.x);
     const int BR = static_cast<int>(B.y);
-    if (Result && !FEdit.Active) {
-        if (HasClickControl(BC, BR))
+    if (Result && !FState.Active) {
+        if (G.HasClickControl(BC, BR))
             return false;
         // A read-only cell (its properties, or the application's answer)
         // keeps every editor closed.
-        bool CanEdit = !GetCellReadOnly(BC, BR);
-        DoCanEditCell(BC, BR, CanEdit);
+        bool CanEdit = !G.GetCellReadOnly(BC, BR);
+        G.DoCanEditCell(BC, BR, CanEdit);
         if (!CanEdit)
             return false;
-        FEdit.Loading = true;
-        FEdit.TextBefore = GetCurrentCellText();
-        FEdit.InUse = CellEditorType(BC, BR);
-        if (FEdit.InUse == edNone) {
-            FEdit.Loading = false;
+        FState.Loading = true;
+        FState.TextBefore = GetCurrentCellText();
+        FState.InUse = CellEditorType(BC, BR);
+        if (FState.InUse == edNone) {
+            FState.Loading = false;
             return false;
         }
-        BeginCellEdit(Col(), Row());
-        FEdit.Active = true;
-        if (IsSpecialEditor(FEdit.InUse)) {
-            FEdit.Loading = false;
-            ShowInplaceEdit(BC, BR);
+        BeginCellEdit(G.Col(), G.Row());
+        FState.Active = true;
+        if (IsSpecialEditor(FState.InUse)) {
+            FState.Loading = false;
+            G.ShowInplaceEdit(BC, BR);
             Result = false;
         } else {
-            FEdit.DefaultUsed = true;
+            FState.DefaultUsed = true;
         }
     }
     if (Result)
-        FEdit.Started = true;
+        FState.Started = true;
     return Result;
 }
 
-String TProStringGrid::GetEditText(int ACol, int ARow)
+String TGridEditing::GetEditText(int ACol, int ARow)
 {
-    FEdit.Loading = true;
-    if (FEdit.Inplace != nullptr) {
+    FState.Loading = true;
+    if (FState.Inplace != nullptr) {
         TAlignment H = taLeftJustify;
         TVAlignment V = vtaTop;
-        GetCellAlignment(ACol, ARow, H, V);
-        FEdit.Inplace->SetVAlign(H == taRightJustify);
+        G.GetCellAlignment(ACol, ARow, H, V);
+        FState.Inplace->SetVAlign(H == taRightJustify);
     }
-    const TPoint B = BaseCell(ACol, ARow);
-    String S = TBaseGrid::GetEditText(static_cast<int>(B.x), static_cast<int>(B.y));
-    if (!EditWithTags)
+    const TPoint B = G.BaseCell(ACol, ARow);
+    String S = G.TBaseGrid::GetEditText(static_cast<int>(B.x), static_cast<int>(B.y));
+    if (!G.EditWithTags)
         S = HtmlToPlainText(S);
     return S;
 }
 
-void TProStringGrid::SetEditText(int ACol, int ARow, const String& Value)
+// A key typed into the default editor reaches the cell store along one path
+// with two writes of different purpose. Every change of the editor's text
+// comes here (TInplaceEdit::Change): this is the cell's write, the live text
+// stored in the edited cell (its merged base cell) as it is typed, recording
+// nothing. Enter (or any other end of the edit) validates the text through
+// ValidateEdit, which alone records the undo step: one record per validated
+// edit, from the text the cell held when the edit began to the accepted
+// value, which it then stores over the live text.
+void TGridEditing::SetEditText(int ACol, int ARow, const String& Value)
 {
-    const TPoint B = BaseCell(ACol, ARow);
-    TBaseGrid::SetEditText(static_cast<int>(B.x), static_cast<int>(B.y), Value);
+    const TPoint B = G.BaseCell(ACol, ARow);
+    G.TBaseGrid::SetEditText(static_cast<int>(B.x), static_cast<int>(B.y), Value);
 }
-
-int TProStringGrid::GetEditLimit() { return MaxEditLength; }
 
 // The character that starts an edit is kept for a special editor, which
 // receives it once it is shown.
-void TProStringGrid::KeyPress(char& Key)
+void TGridEditing::KeyPress(char& Key)
 {
-    if (KeyPressRules(Key))
+    if (G.KeyPressRules(Key))
         return;
     const auto Ch = static_cast<unsigned char>(Key);
-    if (!EditorMode() && !FEdit.Active && (Ch == 8 || Ch >= 32))
-        FEdit.StartKey = Key;
-    const bool Keep = FEdit.ForwardingStart;
-    FEdit.ForwardingStart = true;
+    if (!G.EditorMode() && !FState.Active && (Ch == 8 || Ch >= 32))
+        FState.StartKey = Key;
+    const bool Keep = FState.ForwardingStart;
+    FState.ForwardingStart = true;
     try {
-        TBaseGrid::KeyPress(Key);
+        G.TBaseGrid::KeyPress(Key);
     } catch (...) {
-        FEdit.ForwardingStart = Keep;
+        FState.ForwardingStart = Keep;
         throw;
     }
-    FEdit.ForwardingStart = Keep;
-    if (FEdit.Shown == nullptr)
-        FEdit.StartKey = 0;
+    FState.ForwardingStart = Keep;
+    if (FState.Shown == nullptr)
+        FState.StartKey = 0;
 }
 
-String TProStringGrid::GetCurrentCellText()
+String TGridEditing::GetCurrentCellText()
 {
-    const TPoint B = BaseCell(Col(), Row());
-    return GetCellTextRaw(static_cast<int>(B.x), static_cast<int>(B.y));
+    const TPoint B = G.BaseCell(G.Col(), G.Row());
+    return G.GetCellTextRaw(static_cast<int>(B.x), static_cast<int>(B.y));
 }
 
-void TProStringGrid::SetCurrentCellText(const String& Value)
+void TGridEditing::SetCurrentCellText(const String& Value)
 {
-    const TPoint B = BaseCell(Col(), Row());
-    WriteCellText(static_cast<int>(B.x), static_cast<int>(B.y), Value);
+    const TPoint B = G.BaseCell(G.Col(), G.Row());
+    G.WriteCellText(static_cast<int>(B.x), static_cast<int>(B.y), Value);
 }
 
-void TProStringGrid::SetCurrentEditText(const String& Value)
+void TGridEditing::SetCurrentEditText(const String& Value)
 {
-    const TPoint B = BaseCell(Col(), Row());
-    SetEditText(static_cast<int>(B.x), static_cast<int>(B.y), Value);
+    const TPoint B = G.BaseCell(G.Col(), G.Row());
+    G.SetEditText(static_cast<int>(B.x), static_cast<int>(B.y), Value);
 }
 
-bool TProStringGrid::EditorPasteText(TObject* Editor, String& Value)
+bool TGridEditing::EditorPasteText(TObject* Editor, String& Value)
 {
     if (!ClipboardHasFormat(CF_UNICODETEXT))
         return false;
     Value = WideToStr(ClipboardWideText());
     bool Allow = true;
-    if (OnClipboardPaste)
-        OnClipboardPaste(Editor, Allow);
-    if (Allow && OnClipboardBeforePasteCell)
-        OnClipboardBeforePasteCell(Editor, Col(), Row(), Value, Allow);
+    if (G.OnClipboardPaste)
+        G.OnClipboardPaste(Editor, Allow);
+    if (Allow && G.OnClipboardBeforePasteCell)
+        G.OnClipboardBeforePasteCell(Editor, G.Col(), G.Row(), Value, Allow);
     return Allow;
 }
 
 // --- Opening and closing ------------------------------------------------------
 
-void TProStringGrid::StartCellEdit()
+void TGridEditing::StartCellEdit()
 {
-    if (HasClickControl(Col(), Row()))
+    if (G.HasClickControl(G.Col(), G.Row()))
         return;
-    if (Row() < TopRow())
-        SetTopRow(Row());
-    if (Col() < LeftCol())
-        SetLeftCol(Col());
-    ShowEditor();
+    if (G.Row() < G.TopRow())
+        G.SetTopRow(G.Row());
+    if (G.Col() < G.LeftCol())
+        G.SetLeftCol(G.Col());
+    G.ShowEditor();
 }
 
-void TProStringGrid::EndCellEdit()
+void TGridEditing::EndCellEdit()
 {
     // Also not while the value is being written back: the editor losing the
     // focus then is part of that.
-    if (!FEdit.Active || FEdit.Committing)
+    if (!FState.Active || FState.Committing)
         return;
-    HideEditor();
-    CommitEditor(Col(), Row());
-    FEdit.Active = false;
-    SelectCell(Col(), Row());
+    G.HideEditor();
+    G.CommitEditor(G.Col(), G.Row());
+    FState.Active = false;
+    G.SelectCell(G.Col(), G.Row());
 }
 
-void TProStringGrid::LeaveEditor(Word Key, TShiftState Shift)
+void TGridEditing::LeaveEditor(Word Key, TShiftState Shift)
 {
-    const bool KeepLock = AdvanceLock;
-    AdvanceLock = true;
+    const bool KeepLock = G.AdvanceLock;
+    G.AdvanceLock = true;
     EndCellEdit();
     if (Key == VK_TAB || Key == VK_LEFT || Key == VK_RIGHT || Key == VK_UP || Key == VK_DOWN) {
         Word K = Key;
-        KeyDown(K, Shift);
+        G.KeyDown(K, Shift);
     }
-    const bool KeepAlways = FNavigation->AlwaysEdit;
-    FNavigation->AlwaysEdit = false;
-    if (CanFocus())
-        SetFocus();
+    const bool KeepAlways = G.Navigation()->AlwaysEdit;
+    G.Navigation()->AlwaysEdit = false;
+    if (G.CanFocus())
+        G.SetFocus();
     if (Key == VK_RETURN)
-        AdvanceAfterEdit(Col(), Row(), false, false, false);
-    FNavigation->AlwaysEdit = KeepAlways;
-    AdvanceLock = KeepLock;
+        G.AdvanceAfterEdit(G.Col(), G.Row(), false, false, false);
+    G.Navigation()->AlwaysEdit = KeepAlways;
+    G.AdvanceLock = KeepLock;
 }
 
-void TProStringGrid::RestoreEditText()
+void TGridEditing::RestoreEditText()
 {
-    WriteCellText(Col(), Row(), FEdit.TextBefore);
-    SetCells(Col(), Row(), Cells(Col(), Row()));
+    G.WriteCellText(G.Col(), G.Row(), FState.TextBefore);
+    G.SetCells(G.Col(), G.Row(), G.Cells(G.Col(), G.Row()));
 }
 
-void TProStringGrid::NotifyEditDone(int ACol, int ARow)
+void TGridEditing::NotifyEditDone(int ACol, int ARow)
 {
-    if (OnEditingDone)
-        OnEditingDone(this);
-    if (HandleAllocated())
-        PostMessageW(Handle(), GridEditDoneMessage(), static_cast<WPARAM>(ACol), static_cast<LPARAM>(ARow));
+    if (G.OnEditingDone)
+        G.OnEditingDone(&G);
+    if (G.HandleAllocated())
+        PostMessageW(G.Handle(), GridEditDoneMessage(), static_cast<WPARAM>(ACol), static_cast<LPARAM>(ARow));
     // The search footer's panel is repainted, and its edit refreshed by a
     // one-pixel size change there and back.
-    if (FSearchFooter->Visible() && FSearchPanel != nullptr) {
-        FSearchPanel->Invalidate();
-        if (TRetEdit* E = FSearchPanel->SearchEdit()) {
+    TSearchPanel* Bar = G.SearchBar().MadePanel();
+    if (G.SearchFooter()->Visible() && Bar != nullptr) {
+        Bar->Invalidate();
+        if (TRetEdit* E = Bar->SearchEdit()) {
             E->SetWidth(E->Width() + 1);
             E->SetWidth(E->Width() - 1);
         }
@@ -302,14 +305,14 @@ void TProStringGrid::NotifyEditDone(int ACol, int ARow)
 
 // --- Validation ------------------------------------------------------------------
 
-void TProStringGrid::BeginCellEdit(int ACol, int ARow)
+void TGridEditing::BeginCellEdit(int ACol, int ARow)
 {
-    FEdit.EditCol = ACol;
-    FEdit.EditRow = ARow;
-    if (ACol < 0 || ARow < 0 || ACol >= ColCount() || ARow >= RowCount())
+    FState.EditCol = ACol;
+    FState.EditRow = ARow;
+    if (ACol < 0 || ARow < 0 || ACol >= G.ColCount() || ARow >= G.RowCount())
         return;
-    FEdit.EditRaw = GetCellTextRaw(ACol, ARow);
-    FEdit.EditWide = ReadWideCellText(ACol, ARow);
+    FState.EditRaw = G.GetCellTextRaw(ACol, ARow);
+    FState.EditWide = G.ReadWideCellText(ACol, ARow);
 }
 
 // What the 8-bit and the wide validation differ in: the text type, the edited
@@ -318,7 +321,7 @@ void TProStringGrid::BeginCellEdit(int ACol, int ARow)
 // the grid holds it elsewhere (the checker as 8-bit text, the undo record
 // as the packed cell text), so that one edit gives the same outcome through
 // either kind of editor.
-struct TProStringGrid::TNarrowEdit {
+struct TGridEditing::TNarrowEdit {
     using TText = String;
     static const String& Old(const TGridEditState& E) { return E.EditRaw; }
     static String& Last(TGridEditState& E) { return E.LastEditText; }
@@ -332,7 +335,7 @@ struct TProStringGrid::TNarrowEdit {
     static void Write(TProStringGrid* G, int C, int R, const String& S) { G->WriteCellText(C, R, S); }
 };
 
-struct TProStringGrid::TWideEdit {
+struct TGridEditing::TWideEdit {
     using TText = WideString;
     static const WideString& Old(const TGridEditState& E) { return E.EditWide; }
     static WideString& Last(TGridEditState& E) { return E.LastWideText; }
@@ -356,89 +359,93 @@ struct TProStringGrid::TWideEdit {
     static void Write(TProStringGrid* G, int C, int R, const WideString& S) { G->WriteWideCellText(C, R, S); }
 };
 
-bool TProStringGrid::ValidateCell(const String& Value) { return ValidateEdit<TNarrowEdit>(Value); }
+bool TGridEditing::ValidateCell(const String& Value) { return ValidateEdit<TNarrowEdit>(Value); }
 
-bool TProStringGrid::ValidateWideCell(const WideString& Value) { return ValidateEdit<TWideEdit>(Value); }
+bool TGridEditing::ValidateWideCell(const WideString& Value) { return ValidateEdit<TWideEdit>(Value); }
 
 template <class TKind>
-bool TProStringGrid::ValidateEdit(const typename TKind::TText& Value)
+bool TGridEditing::ValidateEdit(const typename TKind::TText& Value)
 {
     using TText = typename TKind::TText;
-    if (!FEdit.Started || FEdit.Validating)
+    if (!FState.Started || FState.Validating)
         return true;
-    FEdit.Started = false;
-    FEdit.Validating = true;
+    FState.Started = false;
+    FState.Validating = true;
     bool Valid = true;
-    const int C = FEdit.EditCol;
-    const int R = FEdit.EditRow;
-    TKind::Last(FEdit) = Value;
+    const int C = FState.EditCol;
+    const int R = FState.EditRow;
+    TKind::Last(FState) = Value;
     try {
-        const TText Old = TKind::Old(FEdit);
-        const String OldRaw = FEdit.EditRaw;
+        const TText Old = TKind::Old(FState);
+        const String OldRaw = FState.EditRaw;
         if (Value != Old) {
-            const bool KeepAdvance = FNavigation->AdvanceOnEnter;
-            FNavigation->AdvanceOnEnter = false;
+            const bool KeepAdvance = G.Navigation()->AdvanceOnEnter;
+            G.Navigation()->AdvanceOnEnter = false;
             TText S = Value;
-            TProStringGridCheck* Checker = CellChecker;
+            TProStringGridCheck* Checker = G.CellChecker;
             if (Checker != nullptr && Checker->AutoCorrect)
                 S = TKind::Check(S, [&](const String& T) { return Checker->Correct(C, R, T); });
-            TKind::Validate(this, C, R, S, Valid);
+            TKind::Validate(&G, C, R, S, Valid);
             // The edited row is marked, wherever the current row is by now.
-            if (S != Old && TStringGrid::FixedCols() > 0) {
-                SetRowModified(R, true);
-                if (FShowModified->Enabled)
-                    RepaintCell(0, R);
+            if (S != Old && G.TStringGrid::FixedCols() > 0) {
+                G.SetRowModified(R, true);
+                if (G.ShowModified()->Enabled)
+                    G.RepaintCell(0, R);
             }
             if (Valid)
-                CellChanged(C);
+                G.CellChanged(C);
             if (Checker != nullptr && Checker->AutoMarkError)
                 S = TKind::Check(S, [&](const String& T) { return Checker->MarkError(C, R, T); });
-            if (Valid && UndoRedo() != nullptr)
-                UndoRedo()->AddChange(C, R, OldRaw, TKind::Stored(S));
+            // The undo record's write: the edit's one step, from the text
+            // before the edit (not from the live text SetEditText stored).
+            if (Valid && G.UndoRedo() != nullptr)
+                G.UndoRedo()->AddChange(C, R, OldRaw, TKind::Stored(S));
             if (Valid)
-                CellsChanged(TRect{C, R, C, R});
-            FNavigation->AdvanceOnEnter = KeepAdvance;
-            TKind::Last(FEdit) = S;
+                G.CellsChanged(TRect{C, R, C, R});
+            G.Navigation()->AdvanceOnEnter = KeepAdvance;
+            TKind::Last(FState) = S;
             if (Valid) {
-                TKind::Write(this, C, R, S);
-                const TPoint B = BaseCell(C, R);
+                // The cell's write of the accepted value (a checker or the
+                // validation event may have changed the typed text).
+                TKind::Write(&G, C, R, S);
+                const TPoint B = G.BaseCell(C, R);
                 if (B.x != C || B.y != R)
-                    TKind::Write(this, static_cast<int>(B.x), static_cast<int>(B.y), S);
+                    TKind::Write(&G, static_cast<int>(B.x), static_cast<int>(B.y), S);
             } else {
-                FEdit.Accepted = false;
-                HideEditor();
+                FState.Accepted = false;
+                G.HideEditor();
                 if (S != Value) {
-                    TKind::Write(this, C, R, S);
+                    TKind::Write(&G, C, R, S);
                 } else {
-                    if (FEdit.Active)
-                        FEdit.Validating = false;
-                    TKind::Write(this, C, R, Old);
+                    if (FState.Active)
+                        FState.Validating = false;
+                    TKind::Write(&G, C, R, Old);
                 }
                 ReopenEditor(C, R);
             }
-            FEdit.EditRaw = GetCellTextRaw(C, R);
-            FEdit.EditWide = ReadWideCellText(C, R);
+            FState.EditRaw = G.GetCellTextRaw(C, R);
+            FState.EditWide = G.ReadWideCellText(C, R);
         }
     } catch (...) {
-        BeginCellEdit(Col(), Row());
-        FEdit.Validating = false;
+        BeginCellEdit(G.Col(), G.Row());
+        FState.Validating = false;
         throw;
     }
-    BeginCellEdit(Col(), Row());
-    FEdit.Validating = false;
+    BeginCellEdit(G.Col(), G.Row());
+    FState.Validating = false;
     return Valid;
 }
 
 // A refused value: back to the edited cell with its editor open again.
-void TProStringGrid::ReopenEditor(int ACol, int ARow)
+void TGridEditing::ReopenEditor(int ACol, int ARow)
 {
-    const bool KeepLock = InternalMoveLock;
-    InternalMoveLock = true;
-    FocusCell(ACol, ARow, true);
-    InternalMoveLock = KeepLock;
-    FEdit.Validating = false;
-    FEdit.Started = true;
-    FEdit.Active = false;
+    const bool KeepLock = G.InternalMoveLock;
+    G.InternalMoveLock = true;
+    G.FocusCell(ACol, ARow, true);
+    G.InternalMoveLock = KeepLock;
+    FState.Validating = false;
+    FState.Started = true;
+    FState.Active = false;
     StartCellEdit();
 }
 
@@ -448,21 +455,21 @@ void TProStringGrid::ReopenEditor(int ACol, int ARow)
 // be edited (editing is then only suspended) and put back on the next cell
 // that may; an application that answers OnCanEditCell for cells without
 // properties switches editing on that way in a grid without goEditing.
-bool TProStringGrid::SelectCellEditing(int ACol, int ARow)
+bool TGridEditing::SelectCellEditing(int ACol, int ARow)
 {
-    if (FEdit.Validating)
+    if (FState.Validating)
         return true;
     // Asked again about the current cell (the grid entered, an edit ended):
     // an open edit ends as any edit ends, editable cell or not, its value
     // written back and then validated; a refused value opens the editor
     // again and editing stays as it is. Then editing follows what the cell
     // allows now.
-    if (ACol == Col() && ARow == Row()) {
-        if (FEdit.Active && !FEdit.Committing) {
+    if (ACol == G.Col() && ARow == G.Row()) {
+        if (FState.Active && !FState.Committing) {
             // An editor holding the focus gives it to the grid first and so
             // ends as when the grid takes the focus back from it.
-            if (!Focused() && ContainsFocus() && CanFocus())
-                SetFocus();
+            if (!G.Focused() && G.ContainsFocus() && G.CanFocus())
+                G.SetFocus();
             EndCellEdit();
             if (!ValidateWrittenEdit())
                 return false;
@@ -478,103 +485,103 @@ bool TProStringGrid::SelectCellEditing(int ACol, int ARow)
 
 // The value an ended edit wrote into the current cell, validated as a move
 // off the cell would validate it.
-bool TProStringGrid::ValidateWrittenEdit()
+bool TGridEditing::ValidateWrittenEdit()
 {
-    if (!FEdit.Started)
+    if (!FState.Started)
         return true;
-    return IsPackedWideCell(this, Col(), Row()) ? ValidateWideCell(ReadWideCellText(Col(), Row()))
+    return IsPackedWideCell(&G, G.Col(), G.Row()) ? ValidateWideCell(G.ReadWideCellText(G.Col(), G.Row()))
                                                 : ValidateCell(GetCurrentCellText());
 }
 
-bool TProStringGrid::EndEditBeforeMove()
+bool TGridEditing::EndEditBeforeMove()
 {
-    if (FEdit.Started) {
-        const bool EditorFocused = FEdit.Inplace != nullptr && FEdit.Inplace->Focused();
-        if (!EditorFocused || !EditorMode()) {
-            const bool Ok = IsPackedWideCell(this, Col(), Row()) ? ValidateWideCell(FEdit.LastWideText)
+    if (FState.Started) {
+        const bool EditorFocused = FState.Inplace != nullptr && FState.Inplace->Focused();
+        if (!EditorFocused || !G.EditorMode()) {
+            const bool Ok = IsPackedWideCell(&G, G.Col(), G.Row()) ? ValidateWideCell(FState.LastWideText)
                                                                   : ValidateCell(GetCurrentCellText());
             if (!Ok)
                 return false;
-        } else if (!ValidateCell(FEdit.Inplace->Text())) {
+        } else if (!ValidateCell(FState.Inplace->Text())) {
             return false;
         }
     }
-    if (FEdit.Active && !FEdit.Committing) {
-        HideEditor();
-        CommitEditor(Col(), Row());
-        FEdit.Active = false;
+    if (FState.Active && !FState.Committing) {
+        G.HideEditor();
+        G.CommitEditor(G.Col(), G.Row());
+        FState.Active = false;
     }
     return true;
 }
 
 // Switching goEditing here repaints nothing: the cells look the same.
-void TProStringGrid::FollowCellEditability(int ACol, int ARow)
+void TGridEditing::FollowCellEditability(int ACol, int ARow)
 {
-    const int C = DisplayToRealCol(ACol);
+    const int C = G.DisplayToRealCol(ACol);
     const auto Switch = [this](bool On) {
-        FSkipNextInvalidate = true;
-        SetOptions(On ? Options() | goEditing : Options() & ~static_cast<TGridOptions>(goEditing));
+        G.FSkipNextInvalidate = true;
+        G.SetOptions(On ? G.Options() | goEditing : G.Options() & ~static_cast<TGridOptions>(goEditing));
     };
-    if (HasClickControl(C, ARow)) {
-        const bool Editable = CanEditCell(C, ARow, true);
-        FEdit.Suspended = !Editable && (HasOption(goEditing) || FMouseActions->RangeSelectAndEdit);
-        if (Editable && !HasOption(goEditing) && !HasOption(goRowSelect))
+    if (G.HasClickControl(C, ARow)) {
+        const bool Editable = G.CanEditCell(C, ARow, true);
+        FState.Suspended = !Editable && (G.HasOption(goEditing) || G.MouseActions()->RangeSelectAndEdit);
+        if (Editable && !G.HasOption(goEditing) && !G.HasOption(goRowSelect))
             Switch(true);
         return;
     }
-    const bool Editable = CanEditCell(C, ARow, HasOption(goEditing) || FEdit.Suspended)
-                          && !FMouseActions->EditOnDblClickOnly();
+    const bool Editable = G.CanEditCell(C, ARow, G.HasOption(goEditing) || FState.Suspended)
+                          && !G.MouseActions()->EditOnDblClickOnly();
     if (Editable) {
-        FEdit.Suspended = false;
-        if (!HasOption(goEditing)) {
-            if (!FEdit.Active)
+        FState.Suspended = false;
+        if (!G.HasOption(goEditing)) {
+            if (!FState.Active)
                 BeginCellEdit(ACol, ARow);
             Switch(true);
         }
-    } else if (HasOption(goEditing)) {
-        FEdit.Suspended = true;
+    } else if (G.HasOption(goEditing)) {
+        FState.Suspended = true;
         Switch(false);
     }
 }
 
-bool TProStringGrid::WalkOntoClickControl(bool Backward, const String& Text)
+bool TGridEditing::WalkOntoClickControl(bool Backward, const String& Text)
 {
-    const int C = Col();
-    const int Next = Backward ? C - 1 : C + MergedSpan(C, Row()).x + 1;
-    const bool Inside = Backward ? C > TStringGrid::FixedCols() : C < ColCount() - FixedRightCols() - 1;
-    if (!Inside || !HasClickControl(Next, Row()))
+    const int C = G.Col();
+    const int Next = Backward ? C - 1 : C + G.MergedSpan(C, G.Row()).x + 1;
+    const bool Inside = Backward ? C > G.TStringGrid::FixedCols() : C < G.ColCount() - G.FixedRightCols() - 1;
+    if (!Inside || !G.HasClickControl(Next, G.Row()))
         return false;
     if (ValidateCell(Text)) {
         EndCellEdit();
-        SetCol(Next);
+        G.SetCol(Next);
     }
     return true;
 }
 
 // --- Messages ----------------------------------------------------------------------
 
-bool TProStringGrid::EditingMessage(TMessage& Message)
+bool TGridEditing::EditingMessage(TMessage& Message)
 {
     if (Message.Msg == GridEditDoneMessage() && GridEditDoneMessage() != 0) {
-        if (OnEditCellDone)
-            OnEditCellDone(this, static_cast<int>(Message.WParam), static_cast<int>(Message.LParam));
-        if (FMouseActions->EditOnDblClickOnly()) {
+        if (G.OnEditCellDone)
+            G.OnEditCellDone(&G, static_cast<int>(Message.WParam), static_cast<int>(Message.LParam));
+        if (G.MouseActions()->EditOnDblClickOnly()) {
             EndCellEdit();
-            FEdit.Active = false;
-            SetOptions(Options() & ~static_cast<TGridOptions>(goEditing));
+            FState.Active = false;
+            G.SetOptions(G.Options() & ~static_cast<TGridOptions>(goEditing));
         }
         Message.Result = 0;
         return true;
     }
     if (Message.Msg == WM_COMMAND && Message.LParam != 0)
         return EditorCommand(Message);
-    if (Message.Msg == WM_SETFOCUS && FEdit.PopupClosed) {
+    if (Message.Msg == WM_SETFOCUS && FState.PopupClosed) {
         // The focus that comes back when an edit link's popup closed is no
         // new entry: the window takes it and paints the focused cell, but the
         // grid opens and closes no editor (with AlwaysEdit the popup would
         // open again at once). The next focus gain is handled as usual.
-        FEdit.PopupClosed = false;
-        TBaseGrid::WndProc(Message);
+        FState.PopupClosed = false;
+        G.TBaseGrid::WndProc(Message);
         return true;
     }
     return false;

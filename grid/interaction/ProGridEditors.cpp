@@ -1,6 +1,7 @@
-// The grid's special editors: creating them on first use, showing, placing
-// and loading the editor of the type in use, writing its value back, and the
-// relays of their notifications to the grid's events.
+// The special editors of the grid's editing part (TGridEditing,
+// GridEditing.h): creating them on first use, showing, placing and loading
+// the editor of the type in use, writing its value back, and the relays of
+// their notifications to the grid's events.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "grid/core/Navigation.h"
 #include "grid/core/ProGridLook.h"
 #include "grid/interaction/EditLink.h"
+#include "grid/interaction/GridEditing.h"
 #include "grid/interaction/InplaceEditors.h"
 #include "grid/interaction/LocaleFormats.h"
 #include "grid/interaction/ProInplaceEdit.h"
@@ -85,35 +87,36 @@ void PostStartKey(TWinControl* C, char Key)
 // dropped down when a click opens combos that way or their buttons always
 // show.
 template <class TCombo>
-void TProStringGrid::OpenCombo(TCombo* C, TColor Color)
+void TGridEditing::OpenCombo(TCombo* C, TColor Color)
 {
-    const bool FlatLook = Look == glSoft || Look == glQJX || Look == glXP || Look == glListView || Look == glVista;
+    const TGridLook L = G.Look;
+    const bool FlatLook = L == glSoft || L == glQJX || L == glXP || L == glListView || L == glVista;
     C->SetColor(Color);
     C->SetVisible(true);
     C->SetEnabled(true);
     C->SetFlat(FlatLook);
     C->SetEtched(FlatLook);
-    if (FNavigation->AutoComboDropSize)
+    if (G.Navigation()->AutoComboDropSize)
         C->AutoSizeDropWidth();
     if (C->CanFocus())
         C->SetFocus();
-    if (FMouseActions->DirectComboDrop || (FControlLook && FControlLook->DropDownAlwaysVisible()))
+    if (G.MouseActions()->DirectComboDrop || (G.ControlLook() && G.ControlLook()->DropDownAlwaysVisible()))
         C->SetDroppedDown(true);
-    FEdit.Active = true;
-    FEdit.Shown = C;
+    FState.Active = true;
+    FState.Shown = C;
 }
 
-void TProStringGrid::ShowInplaceEdit(int ACol, int ARow)
+void TGridEditing::ShowInplaceEdit(int ACol, int ARow)
 {
-    const bool Keep = FEdit.Showing;
-    FEdit.Showing = true;
+    const bool Keep = FState.Showing;
+    FState.Showing = true;
     try {
         ShowSpecialEditor(ACol, ARow);
     } catch (...) {
-        FEdit.Showing = Keep;
+        FState.Showing = Keep;
         throw;
     }
-    FEdit.Showing = Keep;
+    FState.Showing = Keep;
 }
 
 // The special editor of the current type over the cell rectangle R: the
@@ -121,11 +124,11 @@ void TProStringGrid::ShowInplaceEdit(int ACol, int ARow)
 // margins, date pickers at least as high as they make themselves (the time
 // editor exactly the cell's height), combo boxes with their closed field
 // fitted to the cell, the others over the cell.
-void TProStringGrid::PlaceSpecialEditor(TWinControl* C, const TRect& R)
+void TGridEditing::PlaceSpecialEditor(TWinControl* C, const TRect& R)
 {
     const int W = RectWidth(R) - 1;
     const int H = RectHeight(R) - 1;
-    switch (FEdit.InUse) {
+    switch (FState.InUse) {
     case edButton: C->SetBounds(R.left - 1, R.top - 1, W + 2, H + 2); break;
     case edUniEdit:
     case edUniMemo: C->SetBounds(R.left + 2 + 1, R.top + 2 + 1, W - 2 * 2 - 2, H - 2 * 2 - 2); break;
@@ -134,67 +137,67 @@ void TProStringGrid::PlaceSpecialEditor(TWinControl* C, const TRect& R)
     case edTimeEdit:
     case edDateTimeEdit:
         C->SetBounds(R.left, R.top, W, std::max(C->Height(), H));
-        if (FEdit.InUse == edTimeEdit)
+        if (FState.InUse == edTimeEdit)
             C->SetHeight(H);
         break;
     default: C->SetBounds(R.left, R.top, W, H); break;
     }
-    if (C == FEdit.Combo)
-        FEdit.Combo->FitToCell(H);
-    else if (C == FEdit.UniCombo)
-        FEdit.UniCombo->FitToCell(H);
+    if (C == FState.Combo)
+        FState.Combo->FitToCell(H);
+    else if (C == FState.UniCombo)
+        FState.UniCombo->FitToCell(H);
 }
 
-void TProStringGrid::ShowSpecialEditor(int ACol, int ARow)
+void TGridEditing::ShowSpecialEditor(int ACol, int ARow)
 {
     // A new edit: a popup that closed before is long gone.
-    FEdit.PopupClosed = false;
-    FEdit.Started = true;
-    FEdit.SpecialShown = true;
-    TRect R = MergedCellRect(ACol, ARow);
+    FState.PopupClosed = false;
+    FState.Started = true;
+    FState.SpecialShown = true;
+    TRect R = G.MergedCellRect(ACol, ARow);
     // The cell's grid line is at its left edge when it reads right to left.
-    if (UseRightToLeftReading())
+    if (G.UseRightToLeftReading())
         ++R.left;
     TGridDrawState State = 0;
     TResolvedCellColors Colors;
     TBrush Brush;
     TFont CellFont;
-    Brush.SetColor(Color());
-    CellFont.Assign(Font());
-    ResolveCellColors(ACol, ARow, State, false, false, true, &Brush, &CellFont, Colors);
+    Brush.SetColor(G.Color());
+    CellFont.Assign(G.Font());
+    G.ResolveCellColors(ACol, ARow, State, false, false, true, &Brush, &CellFont, Colors);
     const TColor EditColor = Brush.Color();
-    SetGridState(gsNormal);
-    FEdit.Shown = nullptr;
-    FEdit.Accepted = FEdit.InUse != edCustom;
-    const String Text = GetEditText(ACol, ARow);
-    FEdit.Loading = false;
-    const char StartKey = FEdit.StartKey;
+    G.SetGridState(gsNormal);
+    FState.Shown = nullptr;
+    FState.Accepted = FState.InUse != edCustom;
+    const String Text = G.GetEditText(ACol, ARow);
+    FState.Loading = false;
+    const char StartKey = FState.StartKey;
     // Shown, coloured and focused, the open editor, and the character that
     // started the edit typed into it.
     auto Open = [&](TWinControl* C) {
         ShowAndFocus(C, EditColor);
-        FEdit.Active = true;
-        FEdit.Shown = C;
+        FState.Active = true;
+        FState.Shown = C;
         PostStartKey(C, StartKey);
     };
 
-    switch (FEdit.InUse) {
+    switch (FState.InUse) {
     case edSpinEdit:
     case edFloatSpinEdit:
     case edTimeSpinEdit:
     case edDateSpinEdit: {
-        TGridSpin* S = EnsureEditor(this, FEdit.Spin);
+        TGridSpin* S = EnsureEditor(&G, FState.Spin);
         S->ResetWindow();
         S->SetBorderStyle(bsNone);
         PlaceSpecialEditor(S, R);
-        S->ExcelStyleDecimalSeparator = ExcelStyleDecimalSeparator;
-        if (FEdit.InUse == edSpinEdit) {
+        S->ExcelStyleDecimalSeparator = G.ExcelStyleDecimalSeparator;
+        if (FState.InUse == edSpinEdit) {
             S->SetSpinType(sptNormal);
             S->SetValue(IsIntegerText(Text) ? std::atoi(Text.c_str()) : 0);
-        } else if (FEdit.InUse == edFloatSpinEdit) {
+        } else if (FState.InUse == edFloatSpinEdit) {
             S->SetSpinType(sptFloat);
             S->SetFloatValue(FloatOfText(Text));
-        } else if (FEdit.InUse == edTimeSpinEdit) {
+        } else if (FState.InUse == edTimeSpinEdit) {
             S->SetSpinType(sptTime);
             S->SetText(Text);
         } else {
@@ -205,9 +208,9 @@ void TProStringGrid::ShowSpecialEditor(int ACol, int ARow)
             S->SetSpinType(sptDate);
         }
         Open(S);
-        if (FEdit.SpinStepPending) {
-            FEdit.SpinStepPending = false;
-            if (FEdit.SpinStepUp)
+        if (FState.SpinStepPending) {
+            FState.SpinStepPending = false;
+            if (FState.SpinStepUp)
                 S->StepUp(false);
             else
                 S->StepDown(false);
@@ -216,14 +219,14 @@ void TProStringGrid::ShowSpecialEditor(int ACol, int ARow)
     }
     case edComboEdit:
     case edComboList: {
-        TGridCombo* C = EnsureEditor(this, FEdit.Combo);
-        if (OnGetEditorProp)
-            OnGetEditorProp(this, ACol, ARow, FEdit.Link);
+        TGridCombo* C = EnsureEditor(&G, FState.Combo);
+        if (G.OnGetEditorProp)
+            G.OnGetEditorProp(&G, ACol, ARow, FState.Link);
         C->SetDroppedDown(false);
-        C->SetStyle(FEdit.InUse == edComboEdit ? csDropDown : csDropDownList);
+        C->SetStyle(FState.InUse == edComboEdit ? csDropDown : csDropDownList);
         bool FirstChosen = false;
-        if (FEdit.InUse == edComboList) {
-            int I = C->Items()->IndexOf(ReadCellText(ACol, ARow));
+        if (FState.InUse == edComboList) {
+            int I = C->Items()->IndexOf(G.ReadCellText(ACol, ARow));
             if (I < 0) {
                 I = 0;
                 FirstChosen = true;
@@ -231,16 +234,16 @@ void TProStringGrid::ShowSpecialEditor(int ACol, int ARow)
             C->SetItemIndex(C->Items()->Count() > 0 ? I : -1);
         }
         PlaceSpecialEditor(C, R);
-        if (FEdit.InUse == edComboEdit) {
+        if (FState.InUse == edComboEdit) {
             C->SetText(Text);
-            C->SetMaxLength(MaxComboLength);
+            C->SetMaxLength(G.MaxComboLength);
         }
         OpenCombo(C, EditColor);
         if (FirstChosen && C->Items()->Count() > 0) {
-            if (OnComboChange)
-                OnComboChange(this, ACol, ARow, 0, C->Items()->Strings(0));
-            if (OnComboObjectChange)
-                OnComboObjectChange(this, ACol, ARow, 0, C->Items()->Strings(0), C->Items()->Objects(0));
+            if (G.OnComboChange)
+                G.OnComboChange(&G, ACol, ARow, 0, C->Items()->Strings(0));
+            if (G.OnComboObjectChange)
+                G.OnComboObjectChange(&G, ACol, ARow, 0, C->Items()->Strings(0), C->Items()->Objects(0));
         }
         PostStartKey(C, StartKey);
         break;
@@ -248,22 +251,22 @@ void TProStringGrid::ShowSpecialEditor(int ACol, int ARow)
     case edEditBtn:
     case edNumericEditBtn:
     case edFloatEditBtn: {
-        TGridEditBtn* E = EnsureEditor(this, FEdit.EditBtn);
+        TGridEditBtn* E = EnsureEditor(&G, FState.EditBtn);
         E->ResetWindow();
         E->SetBorderStyle(bsNone);
         E->SetButtonCaption("...");
         PlaceSpecialEditor(E, R);
         E->SetText(Text);
-        E->SetMaxLength(MaxEditLength);
+        E->SetMaxLength(G.MaxEditLength);
         Open(E);
         break;
     }
     case edUnitEditBtn: {
-        TGridUnitEditBtn* E = EnsureEditor(this, FEdit.UnitEditBtn);
+        TGridUnitEditBtn* E = EnsureEditor(&G, FState.UnitEditBtn);
         E->ResetWindow();
         E->SetBorderStyle(bsNone);
         PlaceSpecialEditor(E, R);
-        E->SetMaxLength(MaxEditLength);
+        E->SetMaxLength(G.MaxEditLength);
         const TFormatSettings& F = FormatSettings();
         String Number;
         String Unit;
@@ -279,7 +282,7 @@ void TProStringGrid::ShowSpecialEditor(int ACol, int ARow)
         break;
     }
     case edCheckBox: {
-        TGridCheckBox* B = EnsureEditor(this, FEdit.CheckBox);
+        TGridCheckBox* B = EnsureEditor(&G, FState.CheckBox);
         B->ResetWindow();
         PlaceSpecialEditor(B, R);
         B->SetText(Text);
@@ -288,11 +291,11 @@ void TProStringGrid::ShowSpecialEditor(int ACol, int ARow)
         B->SetVisible(true);
         if (B->CanFocus())
             B->SetFocus();
-        FEdit.Active = true;
+        FState.Active = true;
         break;
     }
     case edButton: {
-        TGridButton* B = EnsureEditor(this, FEdit.Button);
+        TGridButton* B = EnsureEditor(&G, FState.Button);
         B->ResetWindow();
         PlaceSpecialEditor(B, R);
         B->SetText(Text);
@@ -300,70 +303,70 @@ void TProStringGrid::ShowSpecialEditor(int ACol, int ARow)
         B->SetEnabled(true);
         if (B->CanFocus())
             B->SetFocus();
-        FEdit.Active = true;
-        FEdit.Shown = B;
+        FState.Active = true;
+        FState.Shown = B;
         break;
     }
-    case edDataCheckBox: FEdit.Active = true; break;
+    case edDataCheckBox: FState.Active = true; break;
     case edUniEdit:
     case edUniMemo: {
-        TWinControl* C = FEdit.InUse == edUniEdit ? static_cast<TWinControl*>(EnsureEditor(this, FEdit.UniEdit))
-                                                  : static_cast<TWinControl*>(EnsureEditor(this, FEdit.UniMemo));
-        if (FEdit.InUse == edUniEdit)
-            FEdit.UniEdit->ResetWindow();
+        TWinControl* C = FState.InUse == edUniEdit ? static_cast<TWinControl*>(EnsureEditor(&G, FState.UniEdit))
+                                                  : static_cast<TWinControl*>(EnsureEditor(&G, FState.UniMemo));
+        if (FState.InUse == edUniEdit)
+            FState.UniEdit->ResetWindow();
         else
-            FEdit.UniMemo->ResetWindow();
+            FState.UniMemo->ResetWindow();
         PlaceSpecialEditor(C, R);
         C->SetVisible(true);
         C->SetEnabled(true);
         C->SetColor(EditColor);
-        C->Font()->Assign(Font());
-        WideString V = ReadWideCellText(ACol, ARow);
-        if (OnGetEditWideText)
-            OnGetEditWideText(this, ACol, ARow, V);
-        if (FEdit.InUse == edUniEdit)
-            FEdit.UniEdit->SetText(V);
+        C->Font()->Assign(G.Font());
+        WideString V = G.ReadWideCellText(ACol, ARow);
+        if (G.OnGetEditWideText)
+            G.OnGetEditWideText(&G, ACol, ARow, V);
+        if (FState.InUse == edUniEdit)
+            FState.UniEdit->SetText(V);
         else
-            FEdit.UniMemo->SetText(V);
+            FState.UniMemo->SetText(V);
         if (C->CanFocus())
             C->SetFocus();
-        if (FEdit.InUse == edUniMemo && !V.empty())
+        if (FState.InUse == edUniMemo && !V.empty())
             SendMessageW(C->Handle(), EM_SETSEL, 0, -1);
-        FEdit.Active = true;
-        FEdit.Shown = C;
+        FState.Active = true;
+        FState.Shown = C;
         PostStartKey(C, StartKey);
         break;
     }
     case edUniEditBtn: {
-        TGridUniEditBtn* E = EnsureEditor(this, FEdit.UniEditBtn);
+        TGridUniEditBtn* E = EnsureEditor(&G, FState.UniEditBtn);
         E->ResetWindow();
         E->SetButtonCaption("...");
         E->OnClickBtn = [this](TObject* Sender) { DoWideEllipsClick(Sender); };
         PlaceSpecialEditor(E, R);
-        E->Font()->Assign(Font());
-        WideString V = ReadWideCellText(ACol, ARow);
-        if (OnGetEditWideText)
-            OnGetEditWideText(this, ACol, ARow, V);
+        E->Font()->Assign(G.Font());
+        WideString V = G.ReadWideCellText(ACol, ARow);
+        if (G.OnGetEditWideText)
+            G.OnGetEditWideText(&G, ACol, ARow, V);
         E->SetText(V);
         Open(E);
         break;
     }
     case edUniComboEdit:
     case edUniComboList: {
-        TGridUniCombo* C = EnsureEditor(this, FEdit.UniCombo);
+        TGridUniCombo* C = EnsureEditor(&G, FState.UniCombo);
         C->SetDroppedDown(false);
-        C->SetStyle(FEdit.InUse == edUniComboEdit ? csDropDown : csDropDownList);
-        WideString V = ReadWideCellText(ACol, ARow);
-        if (OnGetEditWideText)
-            OnGetEditWideText(this, ACol, ARow, V);
-        if (FEdit.InUse == edUniComboList) {
+        C->SetStyle(FState.InUse == edUniComboEdit ? csDropDown : csDropDownList);
+        WideString V = G.ReadWideCellText(ACol, ARow);
+        if (G.OnGetEditWideText)
+            G.OnGetEditWideText(&G, ACol, ARow, V);
+        if (FState.InUse == edUniComboList) {
             const int I = C->Items()->IndexOf(V);
             C->SetItemIndex(I >= 0 ? I : (C->Items()->Count() > 0 ? 0 : -1));
         }
         PlaceSpecialEditor(C, R);
-        if (FEdit.InUse == edUniComboEdit)
+        if (FState.InUse == edUniComboEdit)
             C->SetText(V);
-        C->Font()->Assign(Font());
+        C->Font()->Assign(G.Font());
         OpenCombo(C, EditColor);
         break;
     }
@@ -372,13 +375,13 @@ void TProStringGrid::ShowSpecialEditor(int ACol, int ARow)
     case edTimeEdit: {
         if (!DatePickerAvailable())
             break;
-        TGridDatePicker* D = EnsureEditor(this, FEdit.DatePicker);
-        D->SetParent(this);
-        D->SetUpDown(FEdit.InUse == edDateEditUpDown);
-        D->SetPlatformKind(FEdit.InUse == edTimeEdit ? dtkTime : dtkDate);
+        TGridDatePicker* D = EnsureEditor(&G, FState.DatePicker);
+        D->SetParent(&G);
+        D->SetUpDown(FState.InUse == edDateEditUpDown);
+        D->SetPlatformKind(FState.InUse == edTimeEdit ? dtkTime : dtkDate);
         D->ResetWindow();
         TDateTime V = NowDateTime();
-        if (FEdit.InUse == edTimeEdit) {
+        if (FState.InUse == edTimeEdit) {
             TDateTime T = 0;
             if (!Text.empty() && TryStrToTime(Text, T))
                 V = T;
@@ -386,10 +389,10 @@ void TProStringGrid::ShowSpecialEditor(int ACol, int ARow)
         } else {
             if (!Text.empty()) {
                 TDateTime T = 0;
-                if (OnCustomStrToDate) {
+                if (G.OnCustomStrToDate) {
                     T = V;
                     try {
-                        OnCustomStrToDate(this, Text, T);
+                        G.OnCustomStrToDate(&G, Text, T);
                         V = T;
                     } catch (const Exception&) {
                         V = NowDateTime();
@@ -402,16 +405,16 @@ void TProStringGrid::ShowSpecialEditor(int ACol, int ARow)
         }
         PlaceSpecialEditor(D, R);
         ShowAndFocus(D, EditColor);
-        FEdit.Active = true;
-        FEdit.Shown = D;
-        if (FEdit.InUse != edTimeEdit && FMouseActions->DirectDateDrop && D->HandleAllocated())
+        FState.Active = true;
+        FState.Shown = D;
+        if (FState.InUse != edTimeEdit && G.MouseActions()->DirectDateDrop && D->HandleAllocated())
             SendMessageW(D->Handle(), WM_KEYDOWN, VK_F4, 0);
         break;
     }
     case edDateTimeEdit: {
         if (!DatePickerAvailable())
             break;
-        TProDateTimePicker* D = EnsureEditor(this, FEdit.DateTimePicker);
+        TProDateTimePicker* D = EnsureEditor(&G, FState.DateTimePicker);
         TDateTime V = NowDateTime();
         TDateTime DatePart = 0;
         if (!Text.empty()) {
@@ -429,17 +432,17 @@ void TProStringGrid::ShowSpecialEditor(int ACol, int ARow)
         D->OnTimeChanged = [this](TObject* Sender) { DoDateTimeChange(Sender); };
         PlaceSpecialEditor(D, R);
         ShowAndFocus(D, EditColor);
-        FEdit.Active = true;
+        FState.Active = true;
         break;
     }
     case edRichEdit: {
-        TProRichEdit* E = RichEditor();
+        TProRichEdit* E = G.RichEditor();
         E->ResetWindow();
-        E->SetParent(this);
+        E->SetParent(&G);
         PlaceSpecialEditor(E, R);
         E->LockResize();
-        CellToRichEdit(ACol, ARow, E);
-        if (FNavigation->EditSelectAll)
+        G.CellToRichEdit(ACol, ARow, E);
+        if (G.Navigation()->EditSelectAll)
             SendMessageW(E->Handle(), EM_SETSEL, 0, -1);
         E->SetVisible(true);
         E->SetEnabled(true);
@@ -450,19 +453,19 @@ void TProStringGrid::ShowSpecialEditor(int ACol, int ARow)
             E->SetFocus();
         PostStartKey(E, StartKey);
         E->UnlockResize();
-        FEdit.Active = true;
-        FEdit.Shown = E;
+        FState.Active = true;
+        FState.Shown = E;
         break;
     }
     case edCustom:
-        if (FEdit.Link != nullptr)
-            FEdit.Link->ShowInGrid(this, ACol, ARow, R, EditColor, &CellFont, Text, StartKey);
+        if (FState.Link != nullptr)
+            FState.Link->ShowInGrid(&G, ACol, ARow, R, EditColor, &CellFont, Text, StartKey);
         break;
     default:
         // The date and time pickers and the rich-text editor open nothing.
         break;
     }
-    FEdit.StartKey = 0;
+    FState.StartKey = 0;
 }
 
 namespace {
@@ -482,102 +485,102 @@ void HideEditorControl(TWinControl* C)
 
 } // namespace
 
-void TProStringGrid::CommitEditor(int ACol, int ARow)
+void TGridEditing::CommitEditor(int ACol, int ARow)
 {
-    FEdit.Committing = true;
-    FEdit.StartKey = 0;
-    const int C = RealColIndex(ACol);
+    FState.Committing = true;
+    FState.StartKey = 0;
+    const int C = G.RealColIndex(ACol);
     try {
-        switch (FEdit.InUse) {
+        switch (FState.InUse) {
         case edSpinEdit:
         case edFloatSpinEdit:
         case edTimeSpinEdit:
         case edDateSpinEdit:
-            FEdit.Active = false;
-            if (FEdit.Spin != nullptr) {
-                if (FEdit.InUse == edSpinEdit)
-                    SetCellInt(C, ARow, FEdit.Spin->Value());
-                else if (FEdit.InUse == edFloatSpinEdit)
-                    SetCellFloat(C, ARow, FEdit.Spin->FloatValue());
-                else if (FEdit.InUse == edDateSpinEdit)
-                    SetCellDate(C, ARow, FEdit.Spin->DateValue());
+            FState.Active = false;
+            if (FState.Spin != nullptr) {
+                if (FState.InUse == edSpinEdit)
+                    G.SetCellInt(C, ARow, FState.Spin->Value());
+                else if (FState.InUse == edFloatSpinEdit)
+                    G.SetCellFloat(C, ARow, FState.Spin->FloatValue());
+                else if (FState.InUse == edDateSpinEdit)
+                    G.SetCellDate(C, ARow, FState.Spin->DateValue());
                 else
-                    SetCellFromEditor(C, ARow, FEdit.Spin->Text());
-                HideEditorControl(FEdit.Spin);
+                    G.SetCellFromEditor(C, ARow, FState.Spin->Text());
+                HideEditorControl(FState.Spin);
             }
             break;
         case edComboEdit:
         case edComboList:
-            if (FEdit.Active && FEdit.Combo != nullptr) {
-                SetCellFromEditor(C, ARow, FEdit.Combo->Text());
-                FEdit.Combo->SetDroppedDown(false);
-                HideEditorControl(FEdit.Combo);
+            if (FState.Active && FState.Combo != nullptr) {
+                G.SetCellFromEditor(C, ARow, FState.Combo->Text());
+                FState.Combo->SetDroppedDown(false);
+                HideEditorControl(FState.Combo);
             }
-            FEdit.Active = false;
+            FState.Active = false;
             break;
         case edEditBtn:
         case edNumericEditBtn:
         case edFloatEditBtn:
-            if (FEdit.Active && FEdit.EditBtn != nullptr) {
-                SetCellFromEditor(C, ARow, FEdit.EditBtn->Text());
-                HideEditorControl(FEdit.EditBtn);
+            if (FState.Active && FState.EditBtn != nullptr) {
+                G.SetCellFromEditor(C, ARow, FState.EditBtn->Text());
+                HideEditorControl(FState.EditBtn);
             }
-            FEdit.Active = false;
+            FState.Active = false;
             break;
         case edUnitEditBtn:
-            if (FEdit.UnitEditBtn != nullptr) {
-                SetCellFromEditor(C, ARow, FEdit.UnitEditBtn->Text() + FEdit.UnitEditBtn->UnitID());
-                HideEditorControl(FEdit.UnitEditBtn);
+            if (FState.UnitEditBtn != nullptr) {
+                G.SetCellFromEditor(C, ARow, FState.UnitEditBtn->Text() + FState.UnitEditBtn->UnitID());
+                HideEditorControl(FState.UnitEditBtn);
             }
-            FEdit.Active = false;
+            FState.Active = false;
             break;
         case edCheckBox:
-            HideEditorControl(FEdit.CheckBox);
-            FEdit.Active = false;
+            HideEditorControl(FState.CheckBox);
+            FState.Active = false;
             break;
         case edButton:
-            HideEditorControl(FEdit.Button);
-            FEdit.Active = false;
+            HideEditorControl(FState.Button);
+            FState.Active = false;
             break;
         case edDateEdit:
         case edDateEditUpDown:
         case edTimeEdit:
             // The picker's own value as it shows it.
-            if (FEdit.DatePicker != nullptr && DatePickerAvailable()) {
-                SetCellFromEditor(C, ARow, WideToStr(FEdit.DatePicker->DisplayText()));
-                HideEditorControl(FEdit.DatePicker);
+            if (FState.DatePicker != nullptr && DatePickerAvailable()) {
+                G.SetCellFromEditor(C, ARow, WideToStr(FState.DatePicker->DisplayText()));
+                HideEditorControl(FState.DatePicker);
             }
-            FEdit.Active = false;
+            FState.Active = false;
             break;
         case edDateTimeEdit:
             // Written from the date-time editor's own value, whatever state
             // the other date editor was left in.
-            if (FEdit.DateTimePicker != nullptr && DatePickerAvailable()) {
-                const TDateTime V = FEdit.DateTimePicker->DateTime();
+            if (FState.DateTimePicker != nullptr && DatePickerAvailable()) {
+                const TDateTime V = FState.DateTimePicker->DateTime();
                 int H = 0, M = 0, S = 0, Ms = 0;
                 DecodeTime(V, H, M, S, Ms);
                 char Buf[16];
                 std::snprintf(Buf, sizeof Buf, "%d%c%02d", H, FormatSettings().TimeSeparator, M);
-                SetCellFromEditor(C, ARow, DateToStr(V) + " " + Buf);
-                HideEditorControl(FEdit.DateTimePicker);
+                G.SetCellFromEditor(C, ARow, DateToStr(V) + " " + Buf);
+                HideEditorControl(FState.DateTimePicker);
             }
-            FEdit.Active = false;
+            FState.Active = false;
             break;
         case edRichEdit:
-            if (FEdit.RichEditor != nullptr && FEdit.RichEditor->Visible()) {
-                SetCellFromEditor(C, ARow, RichEditToText(FEdit.RichEditor));
-                HideEditorControl(FEdit.RichEditor);
+            if (FState.RichEditor != nullptr && FState.RichEditor->Visible()) {
+                G.SetCellFromEditor(C, ARow, G.RichEditToText(FState.RichEditor));
+                HideEditorControl(FState.RichEditor);
             }
-            FEdit.Active = false;
+            FState.Active = false;
             break;
         case edCustom:
-            if (FEdit.Link != nullptr) {
+            if (FState.Link != nullptr) {
                 String V;
-                FEdit.Link->GetEditorValue(V);
-                SetCellFromEditor(C, ARow, V);
-                FEdit.Link->CommitDone();
+                FState.Link->GetEditorValue(V);
+                G.SetCellFromEditor(C, ARow, V);
+                FState.Link->CommitDone();
             }
-            FEdit.Active = false;
+            FState.Active = false;
             break;
         case edUniEdit:
         case edUniComboEdit:
@@ -586,86 +589,86 @@ void TProStringGrid::CommitEditor(int ACol, int ARow)
         case edUniMemo: {
             WideString V;
             TWinControl* Ctl = nullptr;
-            if (FEdit.InUse == edUniEdit && FEdit.UniEdit != nullptr) {
-                V = FEdit.UniEdit->Text();
-                Ctl = FEdit.UniEdit;
-            } else if (FEdit.InUse == edUniMemo && FEdit.UniMemo != nullptr) {
-                V = FEdit.UniMemo->Text();
-                Ctl = FEdit.UniMemo;
-            } else if (FEdit.InUse == edUniEditBtn && FEdit.UniEditBtn != nullptr) {
-                V = FEdit.UniEditBtn->Text();
-                Ctl = FEdit.UniEditBtn;
-            } else if (FEdit.UniCombo != nullptr) {
-                V = FEdit.UniCombo->Text();
-                Ctl = FEdit.UniCombo;
+            if (FState.InUse == edUniEdit && FState.UniEdit != nullptr) {
+                V = FState.UniEdit->Text();
+                Ctl = FState.UniEdit;
+            } else if (FState.InUse == edUniMemo && FState.UniMemo != nullptr) {
+                V = FState.UniMemo->Text();
+                Ctl = FState.UniMemo;
+            } else if (FState.InUse == edUniEditBtn && FState.UniEditBtn != nullptr) {
+                V = FState.UniEditBtn->Text();
+                Ctl = FState.UniEditBtn;
+            } else if (FState.UniCombo != nullptr) {
+                V = FState.UniCombo->Text();
+                Ctl = FState.UniCombo;
             }
             if (Ctl != nullptr && Ctl->Visible()) {
-                if (OnSetEditWideText)
-                    OnSetEditWideText(this, C, ARow, V);
-                WriteWideCellText(C, ARow, V);
+                if (G.OnSetEditWideText)
+                    G.OnSetEditWideText(&G, C, ARow, V);
+                G.WriteWideCellText(C, ARow, V);
                 HideEditorControl(Ctl);
             }
-            FEdit.Active = false;
+            FState.Active = false;
             break;
         }
         default: break;
         }
-        if (FEdit.InUse != edNormal && FEdit.SpecialShown)
-            NotifyEditDone(C, ARow);
+        if (FState.InUse != edNormal && FState.SpecialShown)
+            G.NotifyEditDone(C, ARow);
     } catch (...) {
-        FEdit.Committing = false;
-        FEdit.SpecialShown = false;
+        FState.Committing = false;
+        FState.SpecialShown = false;
         throw;
     }
-    FEdit.Committing = false;
-    FEdit.SpecialShown = false;
-    FEdit.Shown = nullptr;
+    FState.Committing = false;
+    FState.SpecialShown = false;
+    FState.Shown = nullptr;
 }
 
-void TProStringGrid::EditedCellWritten(int ACol, int ARow)
+void TGridEditing::EditedCellWritten(int ACol, int ARow)
 {
-    const TPoint B = BaseCell(Col(), Row());
-    const bool ColMatch = ACol == Col() || ACol == RealColIndex(Col()) || ACol == B.x;
-    if (!ColMatch || (ARow != Row() && ARow != B.y) || FEdit.Committing || FEdit.Showing)
+    const TPoint B = G.BaseCell(G.Col(), G.Row());
+    const bool ColMatch = ACol == G.Col() || ACol == G.RealColIndex(G.Col()) || ACol == B.x;
+    if (!ColMatch || (ARow != G.Row() && ARow != B.y) || FState.Committing || FState.Showing)
         return;
     // Loading the text for the comparison is no load of an editor: the
     // default editor's change event stays as it was.
-    const bool KeepLoading = FEdit.Loading;
+    const bool KeepLoading = FState.Loading;
     try {
-        TBaseGrid::EditedCellWritten(Col(), Row());
-        if (FEdit.Active && FEdit.Shown != nullptr && !FEdit.Validating)
-            ReloadSpecialEditorText(GetEditText(Col(), Row()));
+        G.TBaseGrid::EditedCellWritten(G.Col(), G.Row());
+        if (FState.Active && FState.Shown != nullptr && !FState.Validating)
+            ReloadSpecialEditorText(G.GetEditText(G.Col(), G.Row()));
     } catch (...) {
-        FEdit.Loading = KeepLoading;
+        FState.Loading = KeepLoading;
         throw;
     }
-    FEdit.Loading = KeepLoading;
+    FState.Loading = KeepLoading;
 }
 
 // The special editor of the edit in use whose value is its text: the spin,
 // edit-with-button or combo-edit editor; nullptr for the others.
-TWinControl* TProStringGrid::TextValueEditor()
+TWinControl* TGridEditing::TextValueEditor()
 {
-    switch (FEdit.InUse) {
+    switch (FState.InUse) {
     case edSpinEdit:
     case edFloatSpinEdit:
     case edTimeSpinEdit:
-    case edDateSpinEdit: return FEdit.Spin;
+    case edDateSpinEdit: return FState.Spin;
     case edEditBtn:
     case edNumericEditBtn:
-    case edFloatEditBtn: return FEdit.EditBtn;
-    case edComboEdit: return FEdit.Combo;
+    case edFloatEditBtn: return FState.EditBtn;
+    case edComboEdit: return FState.Combo;
     default: return nullptr;
     }
 }
 
 // The special editors whose value is their text show a new cell text; a
 // combo list shows the item of the text, when it has one.
-void TProStringGrid::ReloadSpecialEditorText(const String& Text)
+void TGridEditing::ReloadSpecialEditorText(const String& Text)
 {
-    if (FEdit.InUse == edComboList) {
-        if (FEdit.Combo != nullptr && FEdit.Combo->Items()->IndexOf(Text) >= 0)
-            FEdit.Combo->SetItemIndex(FEdit.Combo->Items()->IndexOf(Text));
+    if (FState.InUse == edComboList) {
+        if (FState.Combo != nullptr && FState.Combo->Items()->IndexOf(Text) >= 0)
+            FState.Combo->SetItemIndex(FState.Combo->Items()->IndexOf(Text));
         return;
     }
     TWinControl* C = TextValueEditor();
@@ -675,90 +678,90 @@ void TProStringGrid::ReloadSpecialEditorText(const String& Text)
 
 // --- Relays ------------------------------------------------------------------------
 
-String TProStringGrid::DoEllipsClick(const String& Text)
+String TGridEditing::DoEllipsClick(const String& Text)
 {
     String S = Text;
-    if (OnEllipsClick)
-        OnEllipsClick(this, RealColIndex(Col()), Row(), S);
+    if (G.OnEllipsClick)
+        G.OnEllipsClick(&G, G.RealColIndex(G.Col()), G.Row(), S);
     return S;
 }
 
-void TProStringGrid::DoWideEllipsClick(TObject*)
+void TGridEditing::DoWideEllipsClick(TObject*)
 {
-    if (FEdit.UniEditBtn == nullptr)
+    if (FState.UniEditBtn == nullptr)
         return;
-    const WideString Before = FEdit.UniEditBtn->Text();
+    const WideString Before = FState.UniEditBtn->Text();
     WideString S = Before;
-    if (OnWideEllipsClick)
-        OnWideEllipsClick(this, Col(), Row(), S);
+    if (G.OnWideEllipsClick)
+        G.OnWideEllipsClick(&G, G.Col(), G.Row(), S);
     if (S != Before)
-        FEdit.UniEditBtn->SetText(S);
+        FState.UniEditBtn->SetText(S);
 }
 
-void TProStringGrid::DoDateTimeChange(TObject*)
+void TGridEditing::DoDateTimeChange(TObject*)
 {
-    if (OnDateTimeChange && FEdit.DateTimePicker != nullptr)
-        OnDateTimeChange(this, Col(), Row(), FEdit.DateTimePicker->DateTime());
+    if (G.OnDateTimeChange && FState.DateTimePicker != nullptr)
+        G.OnDateTimeChange(&G, G.Col(), G.Row(), FState.DateTimePicker->DateTime());
 }
 
-void TProStringGrid::DoDatePickerCloseUp(TObject*)
+void TGridEditing::DoDatePickerCloseUp(TObject*)
 {
-    if (OnDatePickerCloseUp)
-        OnDatePickerCloseUp(this, Row(), Col());
-    if (FMouseActions->DirectDateClose)
+    if (G.OnDatePickerCloseUp)
+        G.OnDatePickerCloseUp(&G, G.Row(), G.Col());
+    if (G.MouseActions()->DirectDateClose)
         EndCellEdit();
 }
 
 // The text typed into the spin editor or the edit-with-button editor goes
 // into the current cell as it changes, as the default editor's does. Not
 // while a mouse button is held in the grid.
-void TProStringGrid::CopyEditorTextLive()
+void TGridEditing::CopyEditorTextLive()
 {
-    if (!FEdit.DefaultUsed || !FEdit.Active || FEdit.Committing || FEdit.Showing || GetCapture() == Handle())
+    if (!FState.DefaultUsed || !FState.Active || FState.Committing || FState.Showing || GetCapture() == G.Handle())
         return;
     // The default editor copies its own text as it changes; a combo
     // reports its changes otherwise.
-    TWinControl* Source = FEdit.InUse == edComboEdit ? nullptr : TextValueEditor();
+    TWinControl* Source = FState.InUse == edComboEdit ? nullptr : TextValueEditor();
     if (Source == nullptr || !Source->HandleAllocated() || !Source->Visible())
         return;
-    SetEditText(Col(), Row(), Source->Text());
+    G.SetEditText(G.Col(), G.Row(), Source->Text());
 }
 
 // Notifications of the editors that come to the grid as WM_COMMAND: the
 // combo editor's changes and close-up, the edit link's combo, and the live
 // copy of the text being typed.
-bool TProStringGrid::EditorCommand(TMessage& Message)
+bool TGridEditing::EditorCommand(TMessage& Message)
 {
     const auto Code = HIWORD(Message.WParam);
     const auto From = reinterpret_cast<HWND>(Message.LParam);
     if (Code == EN_CHANGE)
         CopyEditorTextLive();
-    if (FEdit.Combo != nullptr && FEdit.Combo->HandleAllocated() && From == FEdit.Combo->Handle()) {
+    if (FState.Combo != nullptr && FState.Combo->HandleAllocated() && From == FState.Combo->Handle()) {
         if (Code == CBN_SELCHANGE || Code == CBN_EDITCHANGE) {
-            const int I = FEdit.Combo->ItemIndex();
-            const String S = I >= 0 && I < FEdit.Combo->Items()->Count() ? FEdit.Combo->Items()->Strings(I) : String();
-            if (OnComboChange)
-                OnComboChange(this, RealColIndex(Col()), Row(), I, S);
-            if (OnComboObjectChange)
-                OnComboObjectChange(this, RealColIndex(Col()), Row(), I, S,
-                                    I >= 0 && I < FEdit.Combo->Items()->Count() ? FEdit.Combo->Items()->Objects(I) : nullptr);
-            if (Code == CBN_EDITCHANGE && OnComboChange)
-                OnComboChange(this, Col(), Row(), -1, FEdit.Combo->Text());
+            const int I = FState.Combo->ItemIndex();
+            const String S = I >= 0 && I < FState.Combo->Items()->Count() ? FState.Combo->Items()->Strings(I) : String();
+            if (G.OnComboChange)
+                G.OnComboChange(&G, G.RealColIndex(G.Col()), G.Row(), I, S);
+            if (G.OnComboObjectChange)
+                G.OnComboObjectChange(&G, G.RealColIndex(G.Col()), G.Row(), I, S,
+                                    I >= 0 && I < FState.Combo->Items()->Count() ? FState.Combo->Items()->Objects(I) : nullptr);
+            if (Code == CBN_EDITCHANGE && G.OnComboChange)
+                G.OnComboChange(&G, G.Col(), G.Row(), -1, FState.Combo->Text());
         } else if (Code == CBN_CLOSEUP) {
-            if (FMouseActions->DirectComboClose) {
-                const int I = FEdit.Combo->ItemIndex();
+            if (G.MouseActions()->DirectComboClose) {
+                const int I = FState.Combo->ItemIndex();
                 if (I >= 0)
-                    FEdit.Combo->SetText(FEdit.Combo->Items()->Strings(I));
+                    FState.Combo->SetText(FState.Combo->Items()->Strings(I));
                 EndCellEdit();
             }
-            if (OnComboCloseUp)
-                OnComboCloseUp(this, Row(), RealColIndex(Col()));
+            if (G.OnComboCloseUp)
+                G.OnComboCloseUp(&G, G.Row(), G.RealColIndex(G.Col()));
         }
         return false;
     }
-    if (FEdit.Link != nullptr && (Code == CBN_SELCHANGE || Code == CBN_EDITCHANGE)) {
-        TWinControl* Ctl = FEdit.Link->GetEditControl();
-        if (Ctl != nullptr && Ctl->HandleAllocated() && Ctl->Handle() == From && OnComboChange) {
+    if (FState.Link != nullptr && (Code == CBN_SELCHANGE || Code == CBN_EDITCHANGE)) {
+        TWinControl* Ctl = FState.Link->GetEditControl();
+        if (Ctl != nullptr && Ctl->HandleAllocated() && Ctl->Handle() == From && G.OnComboChange) {
             const auto I = static_cast<int>(SendMessageW(From, CB_GETCURSEL, 0, 0));
             String S;
             if (I >= 0) {
@@ -772,7 +775,7 @@ bool TProStringGrid::EditorCommand(TMessage& Message)
                     S = WideToStr(W);
                 }
             }
-            OnComboChange(this, Col(), Row(), I, S);
+            G.OnComboChange(&G, G.Col(), G.Row(), I, S);
         }
         return false;
     }

@@ -7,9 +7,11 @@
 #include "grid/core/MouseActions.h"
 #include "grid/core/Navigation.h"
 #include "grid/core/ProGrid.h"
+#include "grid/interaction/GridSizing.h"
 #include "grid/core/ProGridLook.h"
 #include "grid/interaction/ProInplaceEdit.h"
 #include "grid/interaction/ProRichEdit.h"
+#include "grid/interaction/GridEditing.h"
 
 namespace {
 
@@ -54,7 +56,7 @@ void TProStringGrid::WMSetFocus(TMessage& Message)
         return;
     // A rich-text editor left open while the focus was in another window
     // ends its edit when the focus comes back to the grid.
-    if (FEdit.RichEditor != nullptr && FEdit.RichEditor->Visible() && !FEdit.Showing)
+    if (Editing().State().RichEditor != nullptr && Editing().State().RichEditor->Visible() && !Editing().State().Showing)
         EndCellEdit();
     const bool InView = LeftCol() <= C && C < LeftCol() + VisibleColCount() && TopRow() <= R
                         && R < TopRow() + VisibleRowCount();
@@ -68,7 +70,7 @@ void TProStringGrid::WMSetFocus(TMessage& Message)
         // The focus coming back from the editor itself starts no second edit.
         const auto From = reinterpret_cast<HWND>(Message.WParam);
         const bool FromEditor = Editor->HandleAllocated() && From == Editor->Handle();
-        if (!FromEditor && !Moving && FNavigation->AlwaysEdit && FEdit.InUse == edNormal && InView && MayEdit()
+        if (!FromEditor && !Moving && FNavigation->AlwaysEdit && Editing().State().InUse == edNormal && InView && MayEdit()
             && !EditorMode()) {
             StartCellEdit();
             Message.Result = 0;
@@ -86,7 +88,7 @@ void TProStringGrid::WMSetFocus(TMessage& Message)
 // itself: that loss of focus is no exit.
 void TProStringGrid::WMKillFocus(TMessage& Message)
 {
-    if (FEdit.Committing) {
+    if (Editing().State().Committing) {
         Message.Result = 1;
         return;
     }
@@ -129,10 +131,10 @@ void TProStringGrid::WMSetCursor(TMessage& Message)
     }
     if (!InClient)
         return;
-    if (FFixedColSizing.Armed || FFixedColSizing.Active) {
+    if (Sizing().FixedCol().Armed || Sizing().FixedCol().Active) {
         ::SetCursor(Screen->Cursors(crHSplit));
         Message.Result = 1;
-    } else if (FFixedRowSizing.Armed || FFixedRowSizing.Active) {
+    } else if (Sizing().FixedRow().Armed || Sizing().FixedRow().Active) {
         ::SetCursor(Screen->Cursors(crVSplit));
         Message.Result = 1;
     }
@@ -157,14 +159,14 @@ void TProStringGrid::DoEnter()
 void TProStringGrid::DoExit()
 {
     FPaintFocus = -1;
-    if (FEdit.Committing)
+    if (Editing().State().Committing)
         return;
     TBaseGrid::DoExit();
     // The editors of the grid's own classes end their edit when they lose
     // the focus; the date-and-time editor, a plain picker, ends it here. The
     // rich-text editor stays until the grid has the focus again, and an edit
     // link's control is the link's to close.
-    if (FEdit.Active && FEdit.InUse != edRichEdit && FEdit.InUse != edCustom)
+    if (Editing().State().Active && Editing().State().InUse != edRichEdit && Editing().State().InUse != edCustom)
         EndCellEdit();
 }
 
@@ -224,4 +226,43 @@ void TProStringGrid::RepaintBlinkingCells()
     for (int C = 0; C < TStringGrid::FixedCols(); ++C)
         for (int R = R1; R <= R2; ++R)
             Check(C, R);
+}
+
+// ---------------------------------------------------------------------------
+// The grid's window procedure: the order in which the grid's subjects see a
+// message (hints, wheel and panning, mouse buttons, editing, focus and the
+// timer, scrolling), then the base grid.
+
+void TProStringGrid::WndProc(TMessage& Message)
+{
+    if (HintMessage(Message))
+        return;
+    if (WheelPanMessage(Message))
+        return;
+    if (MouseButtonMessage(Message))
+        return;
+    if (Message.Msg == WM_DESTROY && FTimerStarted && HandleAllocated()) {
+        KillTimer(Handle(), GridTimerId);
+        FTimerStarted = false;
+    }
+    if (Message.Msg == WM_DESTROY && OleDropTargetRegistered())
+        UpdateOleDropTarget(false);
+    if (Editing().EditingMessage(Message))
+        return;
+    if (FocusTimerMessage(Message))
+        return;
+    switch (Message.Msg) {
+    case WM_HSCROLL: HandleScroll(Message, true); return;
+    case WM_VSCROLL: HandleScroll(Message, false); return;
+    case WM_THEMECHANGED:
+        if (AutoThemeAdapt)
+            ApplyThemeColors();
+        break;
+    default: break;
+    }
+    TBaseGrid::WndProc(Message);
+    if (Message.Msg == WM_NCPAINT)
+        PaintFlatBorder();
+    if (Message.Msg == WM_GETDLGCODE && (FNavigation->AutoGotoWhenSorted || !HasOption(goEditing)))
+        Message.Result |= DLGC_WANTCHARS;
 }

@@ -15,6 +15,8 @@
 #include "grid/core/MouseActions.h"
 #include "grid/core/Navigation.h"
 #include "grid/core/ProGrid.h"
+#include "grid/interaction/GridSizing.h"
+#include "grid/interaction/GridEditing.h"
 
 namespace {
 
@@ -27,7 +29,7 @@ bool InFixedBand(const TGridCoord& C, int FixedCols, int FixedRows)
 
 void TProStringGrid::MouseMove(TShiftState Shift, int X, int Y)
 {
-    if (FMouse.LeftDown && FMouseActions->RangeSelectAndEdit && HasOption(goEditing) && !FEdit.Active)
+    if (FMouse.LeftDown && FMouseActions->RangeSelectAndEdit && HasOption(goEditing) && !Editing().State().Active)
         SetOptions(Options() & ~static_cast<TGridOptions>(goEditing));
     const TGridRect Entry = Selection();
     if (SelectionRectangle && GridState() == gsSelecting && !(Entry == FRememberedSelection))
@@ -115,8 +117,8 @@ void TProStringGrid::HoverMoved(int ACol, int ARow)
 
 void TProStringGrid::HoverLeft()
 {
-    FFixedColSizing.Armed = false;
-    FFixedRowSizing.Armed = false;
+    Sizing().FixedCol().Armed = false;
+    Sizing().FixedRow().Armed = false;
     // The list view's header is drawn hot only while the pointer is over
     // the grid: repainted now, it looks normal again.
     if (Look == glListView)
@@ -209,7 +211,7 @@ int FixedBorderAt(int Count, SizeOf Size, int Pos)
 void TProStringGrid::FixedSizingMoved(int ACol, int ARow, int X, int Y)
 {
     const bool Inside = ACol >= 0 && ARow >= 0 && !IsDesigning();
-    auto Follow = [this, Inside](TFixedSizing& S, int Border, bool Allowed, int Pos, void (TProStringGrid::*Draw)(int)) {
+    auto Follow = [this, Inside](TGridSizing::TFixedSizing& S, int Border, bool Allowed, int Pos, void (TProStringGrid::*Draw)(int)) {
         S.Armed = Inside && Border >= 0 && Allowed;
         if (Inside && Border >= 0)
             S.Index = Border;
@@ -220,9 +222,9 @@ void TProStringGrid::FixedSizingMoved(int ACol, int ARow, int X, int Y)
         }
     };
     const int PaintedX = MirroredX(X);
-    Follow(FFixedColSizing, FixedBorderAt(TStringGrid::FixedCols(), [this](int I) { return ColWidths(I); }, PaintedX),
+    Follow(Sizing().FixedCol(), FixedBorderAt(TStringGrid::FixedCols(), [this](int I) { return ColWidths(I); }, PaintedX),
            FMouseActions->SizeFixedCol, PaintedX, &TProStringGrid::DrawColSizingLine);
-    Follow(FFixedRowSizing, FixedBorderAt(TStringGrid::FixedRows(), [this](int I) { return RowHeights(I); }, Y),
+    Follow(Sizing().FixedRow(), FixedBorderAt(TStringGrid::FixedRows(), [this](int I) { return RowHeights(I); }, Y),
            FMouseActions->SizeFixedRow, Y, &TProStringGrid::DrawRowSizingLine);
 }
 
@@ -296,10 +298,10 @@ bool TProStringGrid::LinkMoved(int X, int Y)
 // sizing of fixed cells reports the line's position.
 void TProStringGrid::SizingMoved(int X, int Y)
 {
-    if (FFixedColSizing.Active && OnColumnSizing)
-        OnColumnSizing(this, 0, FFixedColSizing.LinePos);
-    if (FFixedRowSizing.Active && OnRowSizing)
-        OnRowSizing(this, 0, FFixedRowSizing.LinePos);
+    if (Sizing().FixedCol().Active && OnColumnSizing)
+        OnColumnSizing(this, 0, Sizing().FixedCol().LinePos);
+    if (Sizing().FixedRow().Active && OnRowSizing)
+        OnRowSizing(this, 0, Sizing().FixedRow().LinePos);
     if (GridState() == gsColSizing && OnColumnSizing && SizingIndex() >= 0) {
         const TRect R = MirroredRect(CellRect(SizingIndex(), 0));
         OnColumnSizing(this, SizingIndex(), MirroredX(X) - R.left - SizingOfs());
@@ -315,10 +317,10 @@ void TProStringGrid::ShowSizingHint(int X, int Y)
 {
     String Text;
     TRect Cell = MirroredRect(TRect{0, 0, 0, 0});
-    if (FFixedColSizing.Active) {
-        Text = "cw=<b>" + std::to_string(FFixedColSizing.LinePos) + "</b>";
-    } else if (FFixedRowSizing.Active) {
-        Text = "rh=<b>" + std::to_string(FFixedRowSizing.LinePos) + "</b>";
+    if (Sizing().FixedCol().Active) {
+        Text = "cw=<b>" + std::to_string(Sizing().FixedCol().LinePos) + "</b>";
+    } else if (Sizing().FixedRow().Active) {
+        Text = "rh=<b>" + std::to_string(Sizing().FixedRow().LinePos) + "</b>";
     } else if (GridState() == gsColSizing && SizingIndex() >= 0) {
         Cell = CellRect(SizingIndex(), 0);
         Text = "cw=<b>" + std::to_string(MirroredX(X) - MirroredRect(Cell).left - SizingOfs()) + "</b>";

@@ -15,6 +15,7 @@
 #include "grid/core/ProGridLook.h"
 #include "grid/core/SearchFooter.h"
 #include "grid/interaction/SearchPanel.h"
+#include "grid/interaction/GridEditing.h"
 
 namespace {
 
@@ -586,7 +587,7 @@ bool TProStringGrid::CharMessage(TMessage& Message)
             Message.Result = 0;
             return true;
         }
-        FEdit.StartKey = Key;
+        Editing().State().StartKey = Key;
         SetOptions(Options() | goEditing);
         const TRect R = CellRect(Col(), Row());
         if (R.right <= R.left)
@@ -610,7 +611,7 @@ bool TProStringGrid::CharMessage(TMessage& Message)
 bool TProStringGrid::KeyPressRules(char& Key)
 {
     const int RealCol = DisplayToRealCol(Col());
-    if (Key == 27 && HasOption(goEditing) && FEdit.Started) {
+    if (Key == 27 && HasOption(goEditing) && Editing().State().Started) {
         RestoreEditText();
         if (OnKeyPress)
             OnKeyPress(this, Key);

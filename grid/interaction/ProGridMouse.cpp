@@ -6,6 +6,7 @@
 #include "framework/Menus.h"
 #include "grid/core/MouseActions.h"
 #include "grid/core/ProGrid.h"
+#include "grid/interaction/GridSizing.h"
 
 void TProStringGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
@@ -29,11 +30,11 @@ void TProStringGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
     // A border press sizes even on a drop-down button that reaches the
     // border, so the sized column (row) is taken first.
     if (GridState() == gsColSizing) {
-        FSizingCol = SizingIndex();
-        FSizingColWidth0 = ColWidths(FSizingCol);
+        Sizing().Drag().Col = SizingIndex();
+        Sizing().Drag().ColWidth0 = ColWidths(Sizing().Drag().Col);
     } else if (GridState() == gsRowSizing) {
-        FSizingRow = SizingIndex();
-        FSizingRowHeight0 = RowHeights(FSizingRow);
+        Sizing().Drag().Row = SizingIndex();
+        Sizing().Drag().RowHeight0 = RowHeights(Sizing().Drag().Row);
     }
     if (Button == mbLeft && PressFixedCell(Cell, X))
         return;
@@ -43,8 +44,8 @@ void TProStringGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
 void TProStringGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
     const TGridState State = GridState();
-    FSizingColumn = Button == mbLeft && State == gsColSizing;
-    FSizingRowNow = Button == mbLeft && State == gsRowSizing;
+    Sizing().Drag().ColumnNow = Button == mbLeft && State == gsColSizing;
+    Sizing().Drag().RowNow = Button == mbLeft && State == gsRowSizing;
     // A header drag whose last target was refused, or that ends over a
     // fixed column (row), ends without a move.
     const TGridCoord Cell = MouseCoord(X, Y);
@@ -59,11 +60,11 @@ void TProStringGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int 
     }
     FMoveRefused = false;
     TBaseGrid::MouseUp(Button, Shift, X, Y);
-    FSizingColumn = false;
-    FSizingRowNow = false;
+    Sizing().Drag().ColumnNow = false;
+    Sizing().Drag().RowNow = false;
     if (State == gsColSizing || State == gsRowSizing) {
-        FSizingCol = -1;
-        FSizingRow = -1;
+        Sizing().Drag().Col = -1;
+        Sizing().Drag().Row = -1;
     }
 }
 

@@ -12,6 +12,7 @@
 #include "grid/core/DragDropSettings.h"
 #include "grid/core/FloatingFooter.h"
 #include "grid/core/ProGrid.h"
+#include "grid/interaction/GridSizing.h"
 #include "grid/core/ProObj.h"
 
 namespace {
@@ -54,7 +55,7 @@ void TProStringGrid::MoveDragMoved(int X, int Y)
     }
     bool Allow = true;
     if (X != FMouse.PressPoint.x || Y != FMouse.PressPoint.y) {
-        if (EnhRowColMove && !FFixedColSizing.Active && !FFixedRowSizing.Active)
+        if (EnhRowColMove && !Sizing().FixedCol().Active && !Sizing().FixedRow().Active)
             MoveVisuals(X, Y, Allow);
         else if (const TColumnMoveEvent& Target = State == gsColMoving ? OnColumnMoving : OnRowMoving;
                  Target && MovePos() >= 0)

@@ -12,6 +12,7 @@
 #include "grid/core/Navigation.h"
 #include "grid/core/ProGrid.h"
 #include "grid/core/ProGridLook.h"
+#include "grid/interaction/GridEditing.h"
 
 namespace {
 
@@ -203,7 +204,7 @@ bool TProStringGrid::TabStep(bool Backward)
     }
     // Editing only suspended on a read-only cell still skips the cells that
     // cannot be edited.
-    if ((HasOption(goEditing) || FEdit.Suspended) && !IsCellEditable(DisplayToRealCol(Col()), Row()))
+    if ((HasOption(goEditing) || Editing().State().Suspended) && !IsCellEditable(DisplayToRealCol(Col()), Row()))
         Again = true;
     return Again;
 }
@@ -332,7 +333,7 @@ void TProStringGrid::AdvanceAfterEdit(int ACol, int ARow, bool OpenEditor, bool 
         SetOptions(Options() | goEditing);
     if (!Continued)
         FAdvanceStart = TGridCoord{ACol, ARow};
-    FEdit.StartKey = 0;
+    Editing().State().StartKey = 0;
     int C = ACol;
     int R = ARow;
     TWalk Walk(Int64{ColCount()} * RowCount());
@@ -412,6 +413,6 @@ void TProStringGrid::EnterClickControlCell(int FromCol, int FromRow)
         bool Ignored = true;
         OnCellChanging(this, FAdvanceStart.Y, FAdvanceStart.X, Row(), Col(), Ignored);
     }
-    if (IsSpecialEditor(CellEditorType(FAdvanceStart.X, FAdvanceStart.Y)))
+    if (IsSpecialEditor(Editing().CellEditorType(FAdvanceStart.X, FAdvanceStart.Y)))
         HideEditor();
 }

@@ -1,13 +1,15 @@
-// Column and row sizing of the grid: the stretch column, proportional sizing
-// while the mouse sizes a column or row, column proportions kept on resize,
-// auto-sizing to the content, sizing while typing, zoom and growing with
-// the owner form.
+// The grid's sizing part (TGridSizing, GridSizing.h): the stretch column,
+// proportional sizing while the mouse sizes a column or row, column
+// proportions kept on resize, auto-sizing to the content, sizing while
+// typing, zoom and growing with the owner form.
 #include <algorithm>
 #include <cmath>
 
 #include "grid/core/FloatingFooter.h"
 #include "grid/core/MouseActions.h"
 #include "grid/core/ProGrid.h"
+#include "grid/interaction/GridEditing.h"
+#include "grid/interaction/GridSizing.h"
 
 namespace {
 
@@ -54,384 +56,384 @@ int TextLineCount(const String& Text)
 
 } // namespace
 
-int TProStringGrid::LimitColWidth(int W) const { return ApplyLimits(W, FMinColWidth, FMaxColWidth); }
+int TGridSizing::LimitColWidth(int W) const { return ApplyLimits(W, FMinColWidth, FMaxColWidth); }
 
-int TProStringGrid::LimitRowHeight(int H) const { return ApplyLimits(H, FMinRowHeight, FMaxRowHeight); }
+int TGridSizing::LimitRowHeight(int H) const { return ApplyLimits(H, FMinRowHeight, FMaxRowHeight); }
 
 // The stretch column of the settings when it names a column of the grid
 // now; automatic stretching never raises for an index the counts left behind.
-int TProStringGrid::StretchIndex() const
+int TGridSizing::StretchIndex() const
 {
-    const int I = FColumnSize ? FColumnSize->StretchColumn : -1;
-    return I >= -1 && I < ColCount() ? I : -2;
+    const int I = G.ColumnSize() ? G.ColumnSize()->StretchColumn : -1;
+    return I >= -1 && I < G.ColCount() ? I : -2;
 }
 
-void TProStringGrid::StretchColumn(int Index)
+void TGridSizing::StretchColumn(int Index)
 {
-    if (IsLoading() || IsDestroying())
+    if (G.IsLoading() || G.IsDestroying())
         return;
-    if (Index >= ColCount() || Index < -1)
+    if (Index >= G.ColCount() || Index < -1)
         throw Exception("Stretch column index out of range");
     if (Index == -1)
-        Index = ColCount() - 1;
-    if (ColCount() <= 0 || !FColumnSize || !FColumnSize->Stretch || FStretching)
+        Index = G.ColCount() - 1;
+    if (G.ColCount() <= 0 || !G.ColumnSize() || !G.ColumnSize()->Stretch || FStretching)
         return;
     {
         TFlagGuard Guard(FStretching);
-        const int Client = ClientWidth();
-        if (ColCount() == 1) {
-            SetColWidths(0, Client);
+        const int Client = G.ClientWidth();
+        if (G.ColCount() == 1) {
+            G.SetColWidths(0, Client);
         } else {
-            const int Others = SumColWidths(0, ColCount()) - ColWidths(Index);
+            const int Others = G.SumColWidths(0, G.ColCount()) - G.ColWidths(Index);
             if (Others < Client)
-                SetColWidths(Index, Client - Others - 1);
-            else if (LeftCol() == TStringGrid::FixedCols())
-                SetColWidths(Index, DefaultColWidth());
+                G.SetColWidths(Index, Client - Others - 1);
+            else if (G.LeftCol() == G.TStringGrid::FixedCols())
+                G.SetColWidths(Index, G.DefaultColWidth());
         }
     }
     FStretchAllowed = true;
-    if (FFloatingFooter && FFloatingFooter->Visible())
-        RepaintFloatingFooter();
+    if (G.FloatingFooter() && G.FloatingFooter()->Visible())
+        G.RepaintFloatingFooter();
 }
 
-void TProStringGrid::SizeChanged(int OldColCount, int OldRowCount)
+void TGridSizing::SizeChanged(int OldColCount, int OldRowCount)
 {
-    if (!Parent() || IsLoading()) {
-        TBaseGrid::SizeChanged(OldColCount, OldRowCount);
+    if (!G.Parent() || G.IsLoading()) {
+        G.TBaseGrid::SizeChanged(OldColCount, OldRowCount);
         return;
     }
-    if (FColumnSize && FColumnSize->Stretch && StretchIndex() != -2)
+    if (G.ColumnSize() && G.ColumnSize()->Stretch && StretchIndex() != -2)
         StretchColumn(StretchIndex());
-    TBaseGrid::SizeChanged(OldColCount, OldRowCount);
-    UpdateScrollBarVisibility(false);
+    G.TBaseGrid::SizeChanged(OldColCount, OldRowCount);
+    G.UpdateScrollBarVisibility(false);
 }
 
-void TProStringGrid::ColWidthsChanged()
+void TGridSizing::ColWidthsChanged()
 {
     if (FStretchAllowed && StretchIndex() != -2)
         StretchColumn(StretchIndex());
-    TBaseGrid::ColWidthsChanged();
-    if (FSizingColumn && FSizingCol >= 0 && FSizingCol < ColCount()) {
-        const int C = FSizingCol;
-        if (FMouseActions && FMouseActions->AllColumnSize && FSizingColWidth0 > 0) {
-            FSizingColumn = false;
-            const int W = ColWidths(C);
-            for (int I = TStringGrid::FixedCols(); I < ColCount(); ++I)
+    G.TBaseGrid::ColWidthsChanged();
+    if (FDrag.ColumnNow && FDrag.Col >= 0 && FDrag.Col < G.ColCount()) {
+        const int C = FDrag.Col;
+        if (G.MouseActions() && G.MouseActions()->AllColumnSize && FDrag.ColWidth0 > 0) {
+            FDrag.ColumnNow = false;
+            const int W = G.ColWidths(C);
+            for (int I = G.TStringGrid::FixedCols(); I < G.ColCount(); ++I)
                 if (I != C)
-                    SetColWidths(I, ScaledSize(ColWidths(I), W, FSizingColWidth0));
-            FSizingColumn = true;
+                    G.SetColWidths(I, ScaledSize(G.ColWidths(I), W, FDrag.ColWidth0));
+            FDrag.ColumnNow = true;
         }
-        if (OnEndColumnSize)
-            OnEndColumnSize(this, C);
-        int W = ColWidths(C);
+        if (G.OnEndColumnSize)
+            G.OnEndColumnSize(&G, C);
+        int W = G.ColWidths(C);
         const int Before = W;
-        DoUpdateColumnSize(C, W);
+        G.DoUpdateColumnSize(C, W);
         if (W != Before) {
-            FSizingColumn = false;
-            SetColWidths(C, W);
+            FDrag.ColumnNow = false;
+            G.SetColWidths(C, W);
         }
-        FSizingCol = -1;
-        FSizingRow = -1;
+        FDrag.Col = -1;
+        FDrag.Row = -1;
     }
     EditorsFollowCellSize();
-    FSizingColumn = false;
-    if (FFloatingFooter && FFloatingFooter->Visible())
-        RepaintFloatingFooter();
-    if (FColumnSize && FColumnSize->Stretch && ScrollProportional && !FZooming)
-        UpdateVertScrollProportion();
+    FDrag.ColumnNow = false;
+    if (G.FloatingFooter() && G.FloatingFooter()->Visible())
+        G.RepaintFloatingFooter();
+    if (G.ColumnSize() && G.ColumnSize()->Stretch && G.ScrollProportional && !FZooming)
+        G.UpdateVertScrollProportion();
 }
 
-void TProStringGrid::RowHeightsChanged()
+void TGridSizing::RowHeightsChanged()
 {
-    TBaseGrid::RowHeightsChanged();
-    if (FSizingRowNow && FSizingRow >= 0 && FSizingRow < RowCount()) {
-        const int R = FSizingRow;
-        if (FMouseActions && FMouseActions->AllRowSize && FSizingRowHeight0 > 0) {
-            FSizingRowNow = false;
-            const int H = RowHeights(R);
-            for (int I = TStringGrid::FixedRows(); I < RowCount(); ++I)
+    G.TBaseGrid::RowHeightsChanged();
+    if (FDrag.RowNow && FDrag.Row >= 0 && FDrag.Row < G.RowCount()) {
+        const int R = FDrag.Row;
+        if (G.MouseActions() && G.MouseActions()->AllRowSize && FDrag.RowHeight0 > 0) {
+            FDrag.RowNow = false;
+            const int H = G.RowHeights(R);
+            for (int I = G.TStringGrid::FixedRows(); I < G.RowCount(); ++I)
                 if (I != R)
-                    SetRowHeights(I, ScaledSize(RowHeights(I), H, FSizingRowHeight0));
+                    G.SetRowHeights(I, ScaledSize(G.RowHeights(I), H, FDrag.RowHeight0));
         }
-        if (OnEndRowSize)
-            OnEndRowSize(this, R);
-        FSizingRow = -1;
-        FSizingCol = -1;
+        if (G.OnEndRowSize)
+            G.OnEndRowSize(&G, R);
+        FDrag.Row = -1;
+        FDrag.Col = -1;
     }
-    FSizingRowNow = false;
+    FDrag.RowNow = false;
     EditorsFollowCellSize();
 }
 
-void TProStringGrid::EditorsFollowCellSize()
+void TGridSizing::EditorsFollowCellSize()
 {
-    TWinControl* C = FEdit.Shown;
-    if (FEdit.Active && C && C->Visible() && FEdit.InUse != edCustom) {
-        const TRect R = MergedCellRect(Col(), Row());
+    TWinControl* C = G.Editing().State().Shown;
+    if (G.Editing().State().Active && C && C->Visible() && G.Editing().State().InUse != edCustom) {
+        const TRect R = G.MergedCellRect(G.Col(), G.Row());
         // A cell scrolled out of view has no rectangle: the editor stays.
         if (RectWidth(R) > 1 && RectHeight(R) > 1)
-            PlaceSpecialEditor(C, R);
+            G.Editing().PlaceSpecialEditor(C, R);
     }
-    if (EditorMode() && HasCheckBox(Col(), Row()))
-        HideEditor();
+    if (G.EditorMode() && G.HasCheckBox(G.Col(), G.Row()))
+        G.HideEditor();
 }
 
-void TProStringGrid::CalcSizingState(int X, int Y, const TGridDrawInfo& FixedInfo, int& SizingIndex,
+void TGridSizing::CalcSizingState(int X, int Y, const TGridDrawInfo& FixedInfo, int& SizingIndex,
                                      int& SizingPos, int& SizingOfs, TGridState& State)
 {
-    TBaseGrid::CalcSizingState(X, Y, FixedInfo, SizingIndex, SizingPos, SizingOfs, State);
-    if (State == gsColSizing && OnColumnSize) {
-        const TGridCoord C = MouseCoord(ColumnwardX(X, -6), Y);
-        if (C.Y >= 0 && C.Y < TStringGrid::FixedRows() && C.X >= 0 && C.X < ColCount()) {
+    G.TBaseGrid::CalcSizingState(X, Y, FixedInfo, SizingIndex, SizingPos, SizingOfs, State);
+    if (State == gsColSizing && G.OnColumnSize) {
+        const TGridCoord C = G.MouseCoord(G.ColumnwardX(X, -6), Y);
+        if (C.Y >= 0 && C.Y < G.TStringGrid::FixedRows() && C.X >= 0 && C.X < G.ColCount()) {
             bool Allow = true;
-            OnColumnSize(this, C.X, Allow);
+            G.OnColumnSize(&G, C.X, Allow);
             if (!Allow)
                 State = gsNormal;
         }
     }
-    if (State == gsRowSizing && OnRowSize) {
-        const TGridCoord C = MouseCoord(X, Y - 6);
-        if (C.X >= 0 && C.X < TStringGrid::FixedCols() && C.Y >= 0 && C.Y < RowCount()) {
+    if (State == gsRowSizing && G.OnRowSize) {
+        const TGridCoord C = G.MouseCoord(X, Y - 6);
+        if (C.X >= 0 && C.X < G.TStringGrid::FixedCols() && C.Y >= 0 && C.Y < G.RowCount()) {
             bool Allow = true;
-            OnRowSize(this, C.Y, Allow);
+            G.OnRowSize(&G, C.Y, Allow);
             if (!Allow)
                 State = gsNormal;
         }
     }
 }
 
-void TProStringGrid::DoUpdateColumnSize(int ACol, int& AWidth)
+void TGridSizing::DoUpdateColumnSize(int ACol, int& AWidth)
 {
-    if (OnUpdateColumnSize)
-        OnUpdateColumnSize(this, ACol, AWidth);
+    if (G.OnUpdateColumnSize)
+        G.OnUpdateColumnSize(&G, ACol, AWidth);
 }
 
-void TProStringGrid::DoAutoSizeColumn(int ACol, int& AWidth)
+void TGridSizing::DoAutoSizeColumn(int ACol, int& AWidth)
 {
-    if (OnUpdateColumnSize)
-        OnUpdateColumnSize(this, ACol, AWidth);
+    if (G.OnUpdateColumnSize)
+        G.OnUpdateColumnSize(&G, ACol, AWidth);
 }
 
-TPoint TProStringGrid::MeasureCellText(int ACol, int ARow, bool Wrapped)
+TPoint TGridSizing::MeasureCellText(int ACol, int ARow, bool Wrapped)
 {
-    return GetCellTextSize(ACol, ARow, Wrapped);
+    return G.GetCellTextSize(ACol, ARow, Wrapped);
 }
 
-void TProStringGrid::SizeMessage()
+void TGridSizing::SizeMessage()
 {
-    if (FInSizeMessage || IsLoading() || IsDestroying())
+    if (FInSizeMessage || G.IsLoading() || G.IsDestroying())
         return;
     TFlagGuard Guard(FInSizeMessage);
-    if (FProportionWidth > 0 && FColumnSize && FColumnSize->SynchWithGrid) {
-        if (EditorMode())
-            HideEditor();
-        const double R = BorderStyle() == bsSingle ? (Width() + 2.0) / FProportionWidth
-                                                   : static_cast<double>(Width()) / FProportionWidth;
-        const int N = std::min<int>(ColCount(), static_cast<int>(FColumnProportions.size()));
+    if (FProportionWidth > 0 && G.ColumnSize() && G.ColumnSize()->SynchWithGrid) {
+        if (G.EditorMode())
+            G.HideEditor();
+        const double R = G.BorderStyle() == bsSingle ? (G.Width() + 2.0) / FProportionWidth
+                                                   : static_cast<double>(G.Width()) / FProportionWidth;
+        const int N = std::min<int>(G.ColCount(), static_cast<int>(FColumnProportions.size()));
         for (int I = 0; I < N; ++I)
-            SetColWidths(I, static_cast<int>(std::trunc(R * FColumnProportions[I])));
+            G.SetColWidths(I, static_cast<int>(std::trunc(R * FColumnProportions[I])));
     }
-    if (FColumnSize && FColumnSize->Stretch && (ScrollBarAlways == saNone || ScrollBarAlways == saVert) &&
+    if (G.ColumnSize() && G.ColumnSize()->Stretch && (G.ScrollBarAlways == saNone || G.ScrollBarAlways == saVert) &&
         StretchIndex() != -2) {
-        const int Index = StretchIndex() == -1 ? ColCount() - 1 : StretchIndex();
-        const int Others = SumColWidths(0, ColCount()) - ColWidths(Index);
-        if (Others < Width())
+        const int Index = StretchIndex() == -1 ? G.ColCount() - 1 : StretchIndex();
+        const int Others = G.SumColWidths(0, G.ColCount()) - G.ColWidths(Index);
+        if (Others < G.Width())
             StretchColumn(Index);
     }
 }
 
-void TProStringGrid::SaveColumnProportions()
+void TGridSizing::SaveColumnProportions()
 {
     FColumnProportions.clear();
-    for (int I = 0; I < ColCount(); ++I)
-        FColumnProportions.push_back(ColWidths(I));
-    FProportionWidth = Width();
+    for (int I = 0; I < G.ColCount(); ++I)
+        FColumnProportions.push_back(G.ColWidths(I));
+    FProportionWidth = G.Width();
 }
 
-void TProStringGrid::AutoSizeColumnEx(int ACol, bool OnlyGrow)
+void TGridSizing::AutoSizeColumnEx(int ACol, bool OnlyGrow)
 {
-    if (ACol < 0 || ACol >= ColCount())
+    if (ACol < 0 || ACol >= G.ColCount())
         return;
-    const int RealCol = DisplayToRealCol(ACol);
-    const int Lines = 2 * GridLineWidth();
+    const int RealCol = G.DisplayToRealCol(ACol);
+    const int Lines = 2 * G.GridLineWidth();
     int Largest = 0;
-    for (int R = 0; R < RowCount(); ++R) {
-        if (IsMergedHorizontally(ACol, R))
+    for (int R = 0; R < G.RowCount(); ++R) {
+        if (G.IsMergedHorizontally(ACol, R))
             continue;
         int W = 0;
-        TCellGraphic* G = GetCellGraphic(ACol, R);
-        if (G && G->CellHAlign == haFull && G->CellType != ctNone) {
-            W = ColWidths(ACol) - Lines - 2 - 2;
+        TCellGraphic* Gr = G.GetCellGraphic(ACol, R);
+        if (Gr && Gr->CellHAlign == haFull && Gr->CellType != ctNone) {
+            W = G.ColWidths(ACol) - Lines - 2 - 2;
         } else {
-            W = GetCellGraphicSize(ACol, R).x + MeasureCellText(RealCol, R, false).x;
-            if (FControlLook && FControlLook->DropDownAlwaysVisible() && HasComboBox(ACol, R))
+            W = G.GetCellGraphicSize(ACol, R).x + G.MeasureCellText(RealCol, R, false).x;
+            if (G.ControlLook() && G.ControlLook()->DropDownAlwaysVisible() && G.HasComboBox(ACol, R))
                 W += 16;
         }
         Largest = std::max(Largest, W);
     }
     int NewWidth = Lines + Largest + 2 + 2;
-    if (OnlyGrow && NewWidth <= ColWidths(ACol))
+    if (OnlyGrow && NewWidth <= G.ColWidths(ACol))
         return;
-    DoAutoSizeColumn(ACol, NewWidth);
-    SetColWidths(ACol, LimitColWidth(NewWidth));
+    G.DoAutoSizeColumn(ACol, NewWidth);
+    G.SetColWidths(ACol, LimitColWidth(NewWidth));
 }
 
-void TProStringGrid::AutoSizeColumns(bool DoFixedCols, int AddWidth)
+void TGridSizing::AutoSizeColumns(bool DoFixedCols, int AddWidth)
 {
-    for (int C = DoFixedCols ? 0 : TStringGrid::FixedCols(); C < ColCount(); ++C) {
-        AutoSizeColumn(C);
+    for (int C = DoFixedCols ? 0 : G.TStringGrid::FixedCols(); C < G.ColCount(); ++C) {
+        G.AutoSizeColumn(C);
         if (AddWidth != 0)
-            SetColWidths(C, LimitColWidth(ColWidths(C) + AddWidth));
+            G.SetColWidths(C, LimitColWidth(G.ColWidths(C) + AddWidth));
     }
 }
 
-void TProStringGrid::AutoSizeRowEx(int ARow, bool OnlyGrow)
+void TGridSizing::AutoSizeRowEx(int ARow, bool OnlyGrow)
 {
-    if (ARow < 0 || ARow >= RowCount())
+    if (ARow < 0 || ARow >= G.RowCount())
         return;
-    const int Lines = 2 * GridLineWidth();
+    const int Lines = 2 * G.GridLineWidth();
     int Largest = 0;
-    for (int C = 0; C < ColCount(); ++C) {
-        if (IsMergedVertically(C, ARow) && IsBaseCellAt(C, ARow))
+    for (int C = 0; C < G.ColCount(); ++C) {
+        if (G.IsMergedVertically(C, ARow) && G.IsBaseCellAt(C, ARow))
             continue;
-        if (FIgnoredColumns && FIgnoredColumns->IndexOf(C) >= 0)
+        if (G.IgnoredColumns() && G.IgnoredColumns()->IndexOf(C) >= 0)
             continue;
         int H = 0;
-        if (IsMergedCell(C, ARow) && !IsBaseCellAt(C, ARow)) {
+        if (G.IsMergedCell(C, ARow) && !G.IsBaseCellAt(C, ARow)) {
             H = 0;
         } else {
-            TCellGraphic* G = GetCellGraphic(C, ARow);
-            const TCellType Type = G ? G->CellType : ctNone;
-            const int GH = GetCellGraphicSize(C, ARow).y;
-            int T = MeasureCellText(DisplayToRealCol(C), ARow, WordWrap()).y;
+            TCellGraphic* Gr = G.GetCellGraphic(C, ARow);
+            const TCellType Type = Gr ? Gr->CellType : ctNone;
+            const int GH = G.GetCellGraphicSize(C, ARow).y;
+            int T = G.MeasureCellText(G.DisplayToRealCol(C), ARow, G.WordWrap()).y;
             if ((Type == ctDataCheckBox || Type == ctVirtCheckBox) && GH > 0)
                 T = 0;
             H = T + GH;
-            if (G && G->CellVAlign == vaFull && Type != ctNone)
+            if (Gr && Gr->CellVAlign == vaFull && Type != ctNone)
                 H = GH - Lines - 2 - 2;
             if (Type == ctCheckBox || Type == ctDataCheckBox)
-                H = DefaultRowHeight();
+                H = G.DefaultRowHeight();
         }
         Largest = std::max(Largest, H);
     }
     const int NewHeight = Lines + Largest + 2;
-    if (OnlyGrow && RowHeights(ARow) > NewHeight)
+    if (OnlyGrow && G.RowHeights(ARow) > NewHeight)
         return;
-    SetRowHeights(ARow, LimitRowHeight(NewHeight));
+    G.SetRowHeights(ARow, LimitRowHeight(NewHeight));
 }
 
-void TProStringGrid::SetRowHeightForLines(int ARow, int Lines, int Extra)
+void TGridSizing::SetRowHeightForLines(int ARow, int Lines, int Extra)
 {
-    if (ARow < 0 || ARow >= RowCount())
+    if (ARow < 0 || ARow >= G.RowCount())
         return;
     TGridDrawState State = 0;
     TResolvedCellColors Colors;
     TBrush Brush;
     TFont Font;
-    ResolveCellColors(TStringGrid::FixedCols(), ARow, State, false, false, true, &Brush, &Font, Colors);
-    Font.SetSize(Font.Size() + ZoomLevel);
+    G.ResolveCellColors(G.TStringGrid::FixedCols(), ARow, State, false, false, true, &Brush, &Font, Colors);
+    Font.SetSize(Font.Size() + G.ZoomLevel);
     TBitmap Scratch(1, 1);
-    TCanvas* M = Canvas()->HandleAllocated() ? Canvas() : Scratch.Canvas();
+    TCanvas* M = G.Canvas()->HandleAllocated() ? G.Canvas() : Scratch.Canvas();
     TFont Keep;
     Keep.Assign(M->Font());
     M->Font()->Assign(&Font);
     const int TH = M->TextHeight("gh");
     M->Font()->Assign(&Keep);
-    SetRowHeights(ARow, LimitRowHeight(Extra + Lines * (TH + TH / 8)));
+    G.SetRowHeights(ARow, LimitRowHeight(Extra + Lines * (TH + TH / 8)));
 }
 
-int TProStringGrid::RowLineCount(int ARow)
+int TGridSizing::RowLineCount(int ARow)
 {
-    if (!Multilinecells || ColCount() < 1)
+    if (!G.Multilinecells || G.ColCount() < 1)
         return 1;
     int Most = 1;
-    for (int C = 0; C < ColCount() - FHiddenColCount && C < ColCount(); ++C)
-        Most = std::max(Most, TextLineCount(ReadCellText(DisplayToRealCol(C), ARow)));
+    for (int C = 0; C < G.ColCount() - G.HiddenColCount() && C < G.ColCount(); ++C)
+        Most = std::max(Most, TextLineCount(G.ReadCellText(G.DisplayToRealCol(C), ARow)));
     return Most;
 }
 
-void TProStringGrid::InvalidateCellRange(const TGridRect& R)
+void TGridSizing::InvalidateCellRange(const TGridRect& R)
 {
-    if (!HandleAllocated())
+    if (!G.HandleAllocated())
         return;
-    TRect A = CellRect(R.Left, R.Top);
-    TRect B = CellRect(R.Right, R.Bottom);
+    TRect A = G.CellRect(R.Left, R.Top);
+    TRect B = G.CellRect(R.Right, R.Bottom);
     RECT U;
     UnionRect(&U, reinterpret_cast<const RECT*>(&A), reinterpret_cast<const RECT*>(&B));
-    InvalidateRect(Handle(), &U, FALSE);
+    InvalidateRect(G.Handle(), &U, FALSE);
 }
 
-void TProStringGrid::Zoom(int Step)
+void TGridSizing::Zoom(int Step)
 {
-    const int Level = ZoomLevel + Step;
+    const int Level = G.ZoomLevel + Step;
     if (Level < -10 || Level > 10)
         return;
-    ZoomLevel = Level;
+    G.ZoomLevel = Level;
     {
         TFlagGuard Guard(FZooming);
-        for (int C = 0; C < ColCount(); ++C)
-            if (ColWidths(C) > 0 && ColWidths(C) + Step > 0)
-                SetColWidths(C, ColWidths(C) + Step);
-        for (int R = 0; R < RowCount(); ++R)
-            if (RowHeights(R) > 0 && RowHeights(R) + Step > 0)
-                SetRowHeights(R, RowHeights(R) + Step);
+        for (int C = 0; C < G.ColCount(); ++C)
+            if (G.ColWidths(C) > 0 && G.ColWidths(C) + Step > 0)
+                G.SetColWidths(C, G.ColWidths(C) + Step);
+        for (int R = 0; R < G.RowCount(); ++R)
+            if (G.RowHeights(R) > 0 && G.RowHeights(R) + Step > 0)
+                G.SetRowHeights(R, G.RowHeights(R) + Step);
     }
-    if (ScrollProportional) {
-        UpdateVertScrollProportion();
-        UpdateHorzScrollProportion();
+    if (G.ScrollProportional) {
+        G.UpdateVertScrollProportion();
+        G.UpdateHorzScrollProportion();
     }
-    Invalidate();
+    G.Invalidate();
 }
 
-void TProStringGrid::ResizeWithForm(TCustomForm* Form)
+void TGridSizing::ResizeWithForm(TCustomForm* Form)
 {
-    if (!Form || IsDesigning() || IsDestroying())
+    if (!Form || G.IsDesigning() || G.IsDestroying())
         return;
-    if (SizeWithForm) {
-        const int NewWidth = Form->Width() + Width() - FFormWidth;
-        const int NewHeight = Form->Height() + Height() - FFormHeight;
+    if (G.SizeWithForm) {
+        const int NewWidth = Form->Width() + G.Width() - FFormWidth;
+        const int NewHeight = Form->Height() + G.Height() - FFormHeight;
         if (NewWidth > 0 && NewHeight > 0) {
-            SetBounds(Left(), Top(), NewWidth, NewHeight);
+            G.SetBounds(G.Left(), G.Top(), NewWidth, NewHeight);
             FFormWidth = Form->Width();
             FFormHeight = Form->Height();
         }
     }
-    if (FColumnSize && FColumnSize->Stretch && StretchIndex() != -2)
+    if (G.ColumnSize() && G.ColumnSize()->Stretch && StretchIndex() != -2)
         StretchColumn(StretchIndex());
 }
 
-void TProStringGrid::FormResize() { ResizeWithForm(FHookedForm); }
+void TGridSizing::FormResize() { ResizeWithForm(G.FHookedForm); }
 
-void TProStringGrid::SetAutoSize(bool Value)
+void TGridSizing::SetAutoSize(bool Value)
 {
-    AutoSizeFlag = Value;
+    G.AutoSizeFlag = Value;
     if (Value)
         AutoSizeColumns(false, 10);
 }
 
-void TProStringGrid::SetIntegralHeight(bool Value)
+void TGridSizing::SetIntegralHeight(bool Value)
 {
-    IntegralHeight = Value;
-    SetBounds(Left(), Top(), Width(), Height());
+    G.IntegralHeight = Value;
+    G.SetBounds(G.Left(), G.Top(), G.Width(), G.Height());
 }
 
-void TProStringGrid::SizeCurrentCellWhileTyping()
+void TGridSizing::SizeCurrentCellWhileTyping()
 {
-    if (SizeWhileTyping.Width)
-        AutoSizeColumnEx(Col(), true);
-    if (SizeWhileTyping.Height && WordWrap()) {
-        AutoSizeRow(Row());
-        if (OnEndRowSize)
-            OnEndRowSize(this, Row());
+    if (G.SizeWhileTyping.Width)
+        AutoSizeColumnEx(G.Col(), true);
+    if (G.SizeWhileTyping.Height && G.WordWrap()) {
+        G.AutoSizeRow(G.Row());
+        if (G.OnEndRowSize)
+            G.OnEndRowSize(&G, G.Row());
     }
 }
 
-void TProStringGrid::SizeRowForNewLine(const String& EditorText)
+void TGridSizing::SizeRowForNewLine(const String& EditorText)
 {
-    if (!SizeWhileTyping.Height || !Multilinecells)
+    if (!G.SizeWhileTyping.Height || !G.Multilinecells)
         return;
     const int Lines = TextLineCount(EditorText) + 1;
-    if (Lines < RowLineCount(Row()))
-        AutoSizeRow(Row());
+    if (Lines < RowLineCount(G.Row()))
+        G.AutoSizeRow(G.Row());
     else
-        SetRowHeightForLines(Row(), Lines, 2 * 2);
+        SetRowHeightForLines(G.Row(), Lines, 2 * 2);
 }

@@ -14,6 +14,8 @@
 #include "grid/core/MouseActions.h"
 #include "grid/core/Navigation.h"
 #include "grid/core/ProGrid.h"
+#include "grid/interaction/GridDragDropPart.h"
+#include "grid/interaction/GridEditing.h"
 
 namespace {
 
@@ -45,7 +47,7 @@ bool TProStringGrid::WheelPanMessage(TMessage& Message)
     case WM_DESTROY:
         // Timers die with the window; the flags must not outlive it.
         StopPanning();
-        StopDragScroll();
+        DragDrop().StopDragScroll();
         return false;
     case WM_TIMER:
         if (Message.WParam == PanTimerId) {
@@ -161,7 +163,7 @@ bool TProStringGrid::DoMouseWheelDown(TShiftState Shift, TPoint MousePos)
         ResetUpdateCount();
         return Result;
     }
-    const bool WasEditing = FEdit.Active;
+    const bool WasEditing = Editing().State().Active;
     const bool Result = TBaseGrid::DoMouseWheelDown(Shift, MousePos);
     if (WasEditing && HandleAllocated() && CanFocus())
         SetFocus();
@@ -182,7 +184,7 @@ bool TProStringGrid::DoMouseWheelUp(TShiftState Shift, TPoint MousePos)
     }
     if (Row() >= RowCount() || Col() >= ColCount())
         return true;
-    const bool WasEditing = FEdit.Active;
+    const bool WasEditing = Editing().State().Active;
     const bool Result = TBaseGrid::DoMouseWheelUp(Shift, MousePos);
     if (WasEditing && HandleAllocated() && CanFocus())
         SetFocus();
@@ -319,16 +321,19 @@ void TProStringGrid::ErasePanAnchor()
 
 void TProStringGrid::SetDragScrollOptions(const TDragScrollOptions* Value) { FDragScrollOptions->Assign(Value); }
 
-void TProStringGrid::StopDragScroll()
+// ---------------------------------------------------------------------------
+// The drag and drop part's drag scrolling (GridDragDropPart.h)
+
+void TGridDragDrop::StopDragScroll()
 {
-    if (FDragScrollTimer && HandleAllocated())
-        KillTimer(Handle(), DragScrollTimerId);
+    if (FDragScrollTimer && G.HandleAllocated())
+        KillTimer(G.Handle(), DragScrollTimerId);
     FDragScrollTimer = false;
 }
 
-void TProStringGrid::DragScrollOver(int X, int Y, bool Leaving)
+void TGridDragDrop::DragScrollOver(int X, int Y, bool Leaving)
 {
-    if (!FDragScrollOptions->Active) {
+    if (!G.DragScrollOptions()->Active) {
         StopDragScroll();
         return;
     }
@@ -338,53 +343,53 @@ void TProStringGrid::DragScrollOver(int X, int Y, bool Leaving)
         StopDragScroll();
         return;
     }
-    const TDragScrollMargins* M = FDragScrollOptions->Margins();
+    const TDragScrollMargins* M = G.DragScrollOptions()->Margins();
     if (Y < M->TopMargin)
         FDragScrollDir |= dsdUp;
-    else if (Y > HeightAboveFooters() - M->BottomMargin)
+    else if (Y > G.HeightAboveFooters() - M->BottomMargin)
         FDragScrollDir |= dsdDown;
     if (X < M->LeftMargin)
         FDragScrollDir |= dsdLeft;
-    else if (X > Width() - M->RightMargin)
+    else if (X > G.Width() - M->RightMargin)
         FDragScrollDir |= dsdRight;
     if (FDragScrollDir == 0) {
         StopDragScroll();
         return;
     }
-    if (!HandleAllocated())
+    if (!G.HandleAllocated())
         return;
     if (!FDragScrollTimer || Previous != 0) {
         // (Re)starting waits the initial delay again.
-        SetTimer(Handle(), DragScrollTimerId, static_cast<UINT>(std::max(1, FDragScrollOptions->Delays()->InitialDelay)),
+        SetTimer(G.Handle(), DragScrollTimerId, static_cast<UINT>(std::max(1, G.DragScrollOptions()->Delays()->InitialDelay)),
                  nullptr);
         FDragScrollTimer = true;
     }
 }
 
-void TProStringGrid::DragScrollTick()
+void TGridDragDrop::DragScrollTick()
 {
-    if (!FDragScrollOptions->Active) {
+    if (!G.DragScrollOptions()->Active) {
         StopDragScroll();
         return;
     }
-    if (!FDragScrollTimer || !HandleAllocated())
+    if (!FDragScrollTimer || !G.HandleAllocated())
         return;
-    SetTimer(Handle(), DragScrollTimerId, static_cast<UINT>(std::max(1, FDragScrollOptions->Delays()->RepeatDelay)),
+    SetTimer(G.Handle(), DragScrollTimerId, static_cast<UINT>(std::max(1, G.DragScrollOptions()->Delays()->RepeatDelay)),
              nullptr);
     TDragScrollDirection D = FDragScrollDir;
-    if (OnDragScroll) {
+    if (G.OnDragScroll) {
         bool CanScroll = true;
-        OnDragScroll(this, TopRow(), LeftCol(), D, CanScroll);
+        G.OnDragScroll(&G, G.TopRow(), G.LeftCol(), D, CanScroll);
         if (!CanScroll)
             return;
     }
     // The setters keep TopRow and LeftCol within their ends.
-    if ((D & dsdUp) && TopRow() > TStringGrid::FixedRows())
-        SetTopRow(TopRow() - 1);
-    if ((D & dsdDown) && VisibleRowCount() + TopRow() < RowCount())
-        SetTopRow(TopRow() + 1);
-    if ((D & dsdLeft) && LeftCol() > TStringGrid::FixedCols())
-        SetLeftCol(LeftCol() - 1);
-    if ((D & dsdRight) && VisibleColCount() + LeftCol() < ColCount())
-        SetLeftCol(LeftCol() + 1);
+    if ((D & dsdUp) && G.TopRow() > G.TStringGrid::FixedRows())
+        G.SetTopRow(G.TopRow() - 1);
+    if ((D & dsdDown) && G.VisibleRowCount() + G.TopRow() < G.RowCount())
+        G.SetTopRow(G.TopRow() + 1);
+    if ((D & dsdLeft) && G.LeftCol() > G.TStringGrid::FixedCols())
+        G.SetLeftCol(G.LeftCol() - 1);
+    if ((D & dsdRight) && G.VisibleColCount() + G.LeftCol() < G.ColCount())
+        G.SetLeftCol(G.LeftCol() + 1);
 }

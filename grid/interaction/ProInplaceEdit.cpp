@@ -9,6 +9,7 @@
 #include "grid/core/Navigation.h"
 #include "grid/core/ProGrid.h"
 #include "grid/interaction/LocaleFormats.h"
+#include "grid/interaction/GridEditing.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ void TProInplaceEdit::CreateParams(TCreateParams& Params)
         FWordWrap = G->WordWrap();
     if (FVAlign)
         Params.Style |= ES_RIGHT;
-    if (G != nullptr && G->EditState().InUse == edPassword)
+    if (G != nullptr && G->Editing().State().InUse == edPassword)
         Params.Style = (Params.Style | ES_PASSWORD) & ~static_cast<DWORD>(ES_MULTILINE);
     if (FWordWrap)
         Params.Style &= ~static_cast<DWORD>(ES_AUTOHSCROLL);
@@ -84,7 +85,7 @@ void TProInplaceEdit::CreateWnd()
     TProStringGrid* G = ProGrid();
     if (G == nullptr)
         return;
-    if (G->EditState().InUse == edPassword)
+    if (G->Editing().State().InUse == edPassword)
         SendMessageW(Handle(), EM_SETPASSWORDCHAR, UnitOf(G->PasswordChar), 0);
     LengthLimit = G->MaxEditLength;
 }
@@ -95,7 +96,7 @@ void TProInplaceEdit::UpdateContents()
     // The password style only comes with a new window.
     if (G != nullptr && HandleAllocated()) {
         const bool Password = (GetWindowLongW(Handle(), GWL_STYLE) & ES_PASSWORD) != 0;
-        if (Password != (G->EditState().InUse == edPassword))
+        if (Password != (G->Editing().State().InUse == edPassword))
             RecreateWnd();
     }
     TInplaceEdit::UpdateContents();
@@ -139,7 +140,7 @@ void TProInplaceEdit::Change()
 {
     TInplaceEdit::Change();
     TProStringGrid* G = ProGrid();
-    if (G != nullptr && !G->EditState().Loading && G->OnEditChange)
+    if (G != nullptr && !G->Editing().State().Loading && G->OnEditChange)
         G->OnEditChange(G, G->Col(), G->Row(), Text());
 }
 
@@ -253,7 +254,7 @@ void TProInplaceEdit::WMPaste(TMessage& Message)
     Message.Result = 0;
     TProStringGrid* G = ProGrid();
     String Value;
-    if (G == nullptr || !G->EditorPasteText(this, Value))
+    if (G == nullptr || !G->Editing().EditorPasteText(this, Value))
         return;
     const WideString Pasted = StrToWide(Value);
     if (LengthLimit > 0 && static_cast<int>(Pasted.size()) > LengthLimit)
@@ -266,7 +267,7 @@ void TProInplaceEdit::WMPaste(TMessage& Message)
     const String M = WideToStr(Merged);
     String Result;
     bool Take = true;
-    switch (G->EditState().InUse) {
+    switch (G->Editing().State().InUse) {
     case edNumeric:
     case edPositiveNumeric: Take = ClassifyNumberText(M) == ntInteger; Result = M; break;
     case edFloat: {
@@ -305,11 +306,11 @@ void TProInplaceEdit::WMChar(TMessage& Message)
         Message.Result = 0;
         return;
     }
-    if (Ch == 13 && G->Navigation()->LineFeedOnEnter && IsDefaultCaseType(G->EditState().InUse)) {
+    if (Ch == 13 && G->Navigation()->LineFeedOnEnter && IsDefaultCaseType(G->Editing().State().InUse)) {
         DefaultHandler(Message);
         return;
     }
-    const bool Mixed = G->EditState().InUse == edMixedCase;
+    const bool Mixed = G->Editing().State().InUse == edMixedCase;
     const int CaretBefore = CaretPos();
     if (!FilterChar(Ch)) {
         Message.Result = 0;
@@ -335,7 +336,7 @@ bool TProInplaceEdit::FilterChar(wchar_t& Ch)
     const bool Control = Ch == 8 || Ch == 9 || Ch == 13 || Ch == 27;
     const bool Digit = Ch >= L'0' && Ch <= L'9';
     const String T = Text();
-    switch (G->EditState().InUse) {
+    switch (G->Editing().State().InUse) {
     case edNumeric:
         if (Control || Digit)
             return true;
@@ -378,10 +379,10 @@ bool TProInplaceEdit::FilterChar(wchar_t& Ch)
 bool TProInplaceEdit::WriteAndValidate()
 {
     TProStringGrid* G = ProGrid();
-    const bool Guard = G->EditState().Validating;
-    G->EditState().Validating = true;
+    const bool Guard = G->Editing().State().Validating;
+    G->Editing().State().Validating = true;
     G->SetCurrentCellText(Text());
-    G->EditState().Validating = Guard;
+    G->Editing().State().Validating = Guard;
     return G->ValidateCell(Text());
 }
 
@@ -389,7 +390,7 @@ bool TProInplaceEdit::WriteAndValidate()
 void TProInplaceEdit::RestoreAfterRefusal()
 {
     TProStringGrid* G = ProGrid();
-    const String Raw = G->EditState().EditRaw;
+    const String Raw = G->Editing().State().EditRaw;
     SetText(Raw);
     if (G->Navigation()->EditSelectAll)
         SelectAll();
@@ -406,7 +407,7 @@ void TProInplaceEdit::KeyDown(Word& Key, TShiftState Shift)
         return;
     }
     TNavigation* Nav = G->Navigation();
-    TGridEditState& S = G->EditState();
+    TGridEditState& S = G->Editing().State();
     const bool Ctrl = (Shift & ssCtrl) != 0;
     FCaretAtKeyMsg = CaretPos();
     FWalked = false;
@@ -529,7 +530,7 @@ void TProInplaceEdit::KeyUp(Word& Key, TShiftState Shift)
             || (Key == VK_RIGHT && FCaretAtKeyMsg == TextLength()))) {
         const bool Back = Key == VK_LEFT;
         Key = 0;
-        if (G->WalkOntoClickControl(Back, Text()))
+        if (G->Editing().WalkOntoClickControl(Back, Text()))
             return;
         if (!G->ValidateCell(Text()))
             return;
@@ -552,12 +553,12 @@ void TProInplaceEdit::KeyUp(Word& Key, TShiftState Shift)
 void TProInplaceEdit::KeyPress(char& Key)
 {
     TProStringGrid* G = ProGrid();
-    if (G != nullptr && !G->EditState().ForwardingStart && G->OnKeyPress) {
+    if (G != nullptr && !G->Editing().State().ForwardingStart && G->OnKeyPress) {
         G->OnKeyPress(G, Key);
         if (Key == 0)
             return;
     }
-    if (G != nullptr && Key == '\r' && !G->Navigation()->LineFeedOnEnter && G->EditState().Started) {
+    if (G != nullptr && Key == '\r' && !G->Navigation()->LineFeedOnEnter && G->Editing().State().Started) {
         if (!G->ValidateCell(Text())) {
             SetText(G->GetCurrentCellText());
             Key = 0;
@@ -596,7 +597,7 @@ void TProInplaceEdit::WMSetFocus(TMessage& Message)
     TProStringGrid* G = ProGrid();
     if (G == nullptr)
         return;
-    TGridEditState& S = G->EditState();
+    TGridEditState& S = G->Editing().State();
     S.Loading = false;
     if (!G->Navigation()->EditSelectAll)
         Deselect();
@@ -615,7 +616,7 @@ void TProInplaceEdit::WMKillFocus(TMessage& Message)
         TInplaceEdit::WndProc(Message);
         return;
     }
-    TGridEditState& S = G->EditState();
+    TGridEditState& S = G->Editing().State();
     S.StartKey = 0;
     const String T = Text();
     if (G->LookupHistory && !T.empty() && G->LookupItems()->IndexOf(T) < 0)

@@ -8,6 +8,7 @@
 #include "framework/Codepage.h"
 #include "grid/core/ProGrid.h"
 #include "grid/interaction/InplaceEditors.h"
+#include "grid/interaction/GridEditing.h"
 
 namespace {
 
@@ -146,11 +147,11 @@ void TProRichEdit::WndProc(TMessage& Message)
     }
     if (Message.Msg == WM_KILLFOCUS && IsEditor) {
         // Lost to the popup of an edit link that just closed: not an exit.
-        if (Grid->EditState().PopupClosed)
+        if (Grid->Editing().State().PopupClosed)
             return;
         const auto To = reinterpret_cast<HWND>(Message.WParam);
         TWinControl::WndProc(Message);
-        if (Grid->HandleAllocated() && To == Grid->Handle() && !Grid->EditState().Showing)
+        if (Grid->HandleAllocated() && To == Grid->Handle() && !Grid->Editing().State().Showing)
             Grid->EndCellEdit();
         return;
     }
@@ -172,12 +173,12 @@ void TProRichEdit::KeyDown(Word& Key, TShiftState Shift)
 
 TProRichEdit* TProStringGrid::RichEditor()
 {
-    if (FEdit.RichEditor == nullptr) {
-        FEdit.RichEditor = new TProRichEdit(this);
-        FEdit.RichEditor->IsEditor = true;
-        FEdit.RichEditor->SetParent(this);
+    if (Editing().State().RichEditor == nullptr) {
+        Editing().State().RichEditor = new TProRichEdit(this);
+        Editing().State().RichEditor->IsEditor = true;
+        Editing().State().RichEditor->SetParent(this);
     }
-    return FEdit.RichEditor;
+    return Editing().State().RichEditor;
 }
 
 void TProStringGrid::CellToRichEdit(int ACol, int ARow, TProRichEdit* RichEdit)
@@ -194,16 +195,16 @@ String TProStringGrid::RichEditToText(TProRichEdit* RichEdit) { return RichEdit-
 // ---------------------------------------------------------------------------
 // The grid's hidden rich edit, which draws and measures rich-text cells
 
-TProRichEdit* TProStringGrid::RichFormatter()
+TProRichEdit* TGridEditing::RichFormatter()
 {
     if (FRichFormatter == nullptr) {
-        FRichFormatter = new TProRichEdit(this);
-        FRichFormatter->SetParent(this);
+        FRichFormatter = new TProRichEdit(&G);
+        FRichFormatter->SetParent(&G);
     }
     return FRichFormatter;
 }
 
-TWinControl* TProStringGrid::RichFormatterWith(const String& Text)
+TWinControl* TGridEditing::RichFormatterWith(const String& Text)
 {
     TProRichEdit* E = RichFormatter();
     E->Handle();
@@ -211,7 +212,7 @@ TWinControl* TProStringGrid::RichFormatterWith(const String& Text)
     return E;
 }
 
-TPoint TProStringGrid::RichTextRequestedSize(const String& Rtf, int Width, int Height, bool Wrap)
+TPoint TGridEditing::RichTextRequestedSize(const String& Rtf, int Width, int Height, bool Wrap)
 {
     TProRichEdit* E = RichFormatter();
     E->SetBounds(0, 0, Width, Height);

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """The string grid's two halves stay layered: nothing in grid/core (the cell
 model, layout and painting) includes a file of grid/interaction (input,
-editors and data transfer). The interaction half builds on the core, never
-the other way round; what the core needs of the input half it reaches through
-the grid's own members and events."""
+editors and data transfer), and no code of grid/core calls a member that only
+grid/interaction defines. The interaction half builds on the core, never the
+other way round; what the core needs of the input half it reaches through
+interfaces the core declares (grid/core/GridInputLinks.h), the grid's own
+members the core defines, and events."""
 import os
 import re
 import sys
@@ -38,6 +40,86 @@ def upward_includes(core, interaction):
                     parts = included.split("/")
                     if "interaction" in parts[:-1] or (len(parts) == 1 and included in theirs):
                         found.append((os.path.relpath(path, core), number, included))
+    return found
+
+
+# Comments, string and character literals, blanked (line breaks kept).
+LITERAL_OR_COMMENT = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', re.S)
+# An out-of-line member definition: at the start of a line, a type, then
+# Class::Name( .
+MEMBER_DEFINITION = re.compile(r'^[A-Za-z_][^;=(\n]*?\b[A-Za-z_]\w*(?:<[^<>]*>)?::(~?[A-Za-z_]\w*)\s*\(', re.M)
+# A body or a pure declaration in a class: Name(parameters) [qualifiers] { or = 0;
+PARAMS = r'\((?:[^;{}()]|\([^;{}()]*\))*\)'
+QUALIFIERS = r'(?:\s*(?:const|noexcept|override|final|volatile|&))*'
+INLINE_BODY = re.compile(r'\b(~?[A-Za-z_]\w*)\s*' + PARAMS + QUALIFIERS + r'\s*(?::[^;{}]*)?\{')
+PURE = re.compile(r'\b(~?[A-Za-z_]\w*)\s*' + PARAMS + QUALIFIERS + r'\s*=\s*0\s*;')
+KEYWORDS = {"if", "for", "while", "switch", "catch", "return", "sizeof", "alignof", "decltype", "static_assert",
+            "noexcept", "throw", "new", "delete", "else", "case", "do", "co_return", "requires", "operator",
+            # conversion operators (operator bool() { ... }) and casts (bool(X))
+            "bool", "char", "int", "unsigned", "long", "short", "float", "double", "void", "auto"}
+# A name followed by "(" after one of these words is called, not declared.
+CALLING_WORDS = {"return", "else", "case", "throw", "co_return", "do", "new", "delete"}
+# A variable or parameter (a callable one is called like a function): a type,
+# then the name and what follows a declared name; or a function pointer.
+VARIABLE = re.compile(r'[\w>&*\]]\s+[*&]*\s*([A-Za-z_]\w*)\s*(?=[,)=;\[{])|\(\s*\*\s*([A-Za-z_]\w*)\s*\)\s*\(')
+# The one function of the input half the core calls: the factory that makes
+# the grid's input parts as the grid is made (grid/core/GridInputLinks.h).
+CORE_ENTRIES = {"MakeGridInputParts"}
+
+
+def stripped(path):
+    with open(path, encoding="utf-8", errors="replace") as f:
+        return LITERAL_OR_COMMENT.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), f.read())
+
+
+def sources(folder):
+    for dirpath, _, names in os.walk(folder):
+        for name in sorted(names):
+            if name.endswith(SOURCE_SUFFIXES):
+                yield os.path.join(dirpath, name)
+
+
+def defined_names(folders):
+    """The names of functions the folders define: out of line (Class::Name),
+    with a body in a class, or declared pure (an interface)."""
+    names = set()
+    for folder in folders:
+        for path in sources(folder):
+            text = stripped(path)
+            names.update(MEMBER_DEFINITION.findall(text))
+            names.update(n for n in INLINE_BODY.findall(text) if n not in KEYWORDS)
+            names.update(PURE.findall(text))
+    return names
+
+
+def calls_of(text, names):
+    """Each call in text of a function of names, as (line, name): a name (maybe
+    qualified) followed by "(", where what stands before it is no type."""
+    found = []
+    variables = {a or b for a, b in VARIABLE.findall(text)}
+    for m in re.finditer(r'((?:[A-Za-z_]\w*::)*)(~?[A-Za-z_]\w*)\s*\(', text):
+        if m.group(2) not in names or (m.group(2) in variables and not m.group(1)):
+            continue
+        before = text[:m.start()].rstrip()
+        word = re.search(r'([A-Za-z_]\w*)$', before)
+        if word and word.group(1) not in CALLING_WORDS:
+            continue   # a type before the name: a declaration or definition
+        if before.endswith(("*", "~")) or (before.endswith(">") and not before.endswith("->")) or \
+                (before.endswith("&") and not before.endswith("&&")):
+            continue
+        found.append((text.count("\n", 0, m.start()) + 1, m.group(2)))
+    return found
+
+
+def core_calls_into_interaction(core, interaction, elsewhere):
+    """Each call in a file of core to a function that interaction defines and
+    neither core nor the folders of elsewhere do, as (file relative to core,
+    line number, name)."""
+    only_interaction = defined_names([interaction]) - defined_names([core] + list(elsewhere)) - CORE_ENTRIES
+    found = []
+    for path in sources(core):
+        for line, name in calls_of(stripped(path), only_interaction):
+            found.append((os.path.relpath(path, core), line, name))
     return found
 
 
@@ -78,6 +160,46 @@ class GridLayersTest(unittest.TestCase):
                 ("Paint.cpp", 2, "../interaction/Panel.h"),
                 (os.path.join("sub", "Deep.h"), 1, "../../interaction/Panel.h"),
             ]))
+
+    def test_core_calls_no_member_defined_only_in_interaction(self):
+        found = core_calls_into_interaction(os.path.join(ROOT, "grid", "core"),
+                                            os.path.join(ROOT, "grid", "interaction"),
+                                            [os.path.join(ROOT, "framework"), os.path.join(ROOT, "visuals")])
+        self.assertEqual(found, [], "grid/core calls what only grid/interaction defines:\n" + "\n".join(
+            "  grid/core/%s:%d calls %s" % f for f in found))
+
+    def test_the_check_finds_each_call_into_interaction(self):
+        # The input half defines Strip and Open (only there), Paint (also in
+        # the core) and a part that implements the core's interface.
+        with tempfile.TemporaryDirectory() as d:
+            core, interaction, base = (os.path.join(d, n) for n in ("core", "interaction", "framework"))
+            for folder in (core, interaction, base):
+                os.makedirs(folder)
+            files = {
+                os.path.join(interaction, "Panel.cpp"): [
+                    'void TGrid::Strip(int A) {}', 'TControl* TGrid::Open(const char* S)', '{', '}',
+                    'void TGrid::Paint() {}', 'void TPart::Repaint() { Strip(1); }'],
+                os.path.join(interaction, "Part.h"): [
+                    'class TPart : public ILink {', '    bool Shown() const override { return true; }', '};'],
+                os.path.join(base, "Control.cpp"): ['void TControl::Invalidate() {}'],
+                os.path.join(core, "Link.h"): [
+                    'class ILink {', 'public:', '    virtual void Repaint() = 0;',
+                    '    virtual bool Shown() const = 0;', '};'],
+                os.path.join(core, "Grid.h"): [
+                    '#pragma once', 'class TGrid {', '    void Strip(int A);', '    TControl* Open(const char* S);',
+                    '    TControl* Made() const { return Open("x"); }', '    void Paint();',
+                    '    void Repaint() { Link().Repaint(); }', '};'],
+                os.path.join(core, "Grid.cpp"): [
+                    'void TGrid::Paint()', '{', '    // Strip(1) is not called here', '    const char* T = "Open(";',
+                    '    Link().Repaint();', '    if (Link().Shown())', '        Invalidate();',
+                    '    G->Strip(2);', '    auto F = [this](int A) { Strip(A); };', '}',
+                    'void Each(void (*Open)(int)) { Open(1); }'],
+            }
+            for path, lines in files.items():
+                with open(path, "w") as f:
+                    f.write("\n".join(lines) + "\n")
+            found = sorted(core_calls_into_interaction(core, interaction, [base]))
+            self.assertEqual(found, [("Grid.cpp", 8, "Strip"), ("Grid.cpp", 9, "Strip"), ("Grid.h", 5, "Open")])
 
 
 if __name__ == "__main__":

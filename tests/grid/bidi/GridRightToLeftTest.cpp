@@ -31,8 +31,10 @@
 #include "grid/core/ProObj.h"
 #include "grid/core/SearchFooter.h"
 #include "grid/interaction/FooterPanel.h"
+#include "grid/interaction/GridFooter.h"
 #include "grid/interaction/InplaceEditors.h"
 #include "grid/interaction/SearchPanel.h"
+#include "grid/interaction/GridEditing.h"
 #include "tests/support/GuiHarness.h"
 
 namespace {
@@ -591,7 +593,7 @@ TEST_F(GridRightToLeft, FooterIsMirrored)
         F->SetVisible(true);
         G->SetRow(2);
         gui::Settle();
-        TFooterPanel* Panel = G->FooterPanel();
+        TFooterPanel* Panel = G->Footer().Panel();
         ASSERT_GT(Panel->ClientHeight(), 0);
         const int L = G->RowCount() - 1;
         const TPictures P = PaintBothWays(Panel, [&](bool Text) {
@@ -629,12 +631,12 @@ TEST_F(GridRightToLeft, FooterIsMirrored)
     std::vector<TRect> Painted;
     G->OnFooterPaint = [&](TObject*, int, TCanvas*, TRect R) { Painted.push_back(R); };
     G->SetBiDiMode(bdRightToLeft);
-    gui::PaintClient(G->FooterPanel());
-    const int W = G->FooterPanel()->ClientWidth();
+    gui::PaintClient(G->Footer().Panel());
+    const int W = G->Footer().Panel()->ClientWidth();
     ASSERT_EQ(Painted.size(), 3u) << "the three normal columns";
     EXPECT_EQ(Painted[0].right, W - 70) << "column 1 right of nothing but column 0";
     EXPECT_EQ(Painted[0].left, W - 139);
-    EXPECT_EQ(G->FooterPanel()->MirrorRect(TRect{0, 0, 69, 5}).left, W - 69);
+    EXPECT_EQ(G->Footer().Panel()->MirrorRect(TRect{0, 0, 69, 5}).left, W - 69);
 }
 
 // The mouse finds the cell shown under it; CellRect tells where a cell
@@ -1038,7 +1040,7 @@ TEST_F(GridRightToLeft, EditorsOpenOverTheMirroredCell)
     G->FocusCell(3, 4, true);
     G->ShowEditor();
     gui::Settle();
-    TWinControl* Spin = G->EditState().Shown;
+    TWinControl* Spin = G->Editing().State().Shown;
     ASSERT_NE(Spin, nullptr);
     const TRect SpinCell = G->CellRect(3, 4);
     EXPECT_EQ(Spin->Left(), SpinCell.left + 1);

@@ -11,6 +11,7 @@
 #include "grid/core/PictureContainer.h"
 #include "grid/core/ProGrid.h"
 #include "grid/interaction/FooterPanel.h"
+#include "grid/interaction/GridFooter.h"
 #include "tests/support/GuiHarness.h"
 
 namespace {
@@ -31,7 +32,7 @@ protected:
         Form->Show();
         gui::Settle();
         F = G->FloatingFooter();
-        P = G->FooterPanel();
+        P = G->Footer().Panel();
     }
     void TearDown() override { delete Form; }
 
@@ -80,7 +81,7 @@ TEST_F(Footer, VisibleAndStyleActOnTheGrid)
     EXPECT_TRUE(Other.HideLastRow);
     EXPECT_EQ(Other.FloatingFooter()->BorderColor(), clRed);
     EXPECT_TRUE(Other.FloatingFooter()->ShowHint());
-    EXPECT_FALSE(Other.FooterPanel()->ShowHint());
+    EXPECT_FALSE(Other.Footer().Panel()->ShowHint());
 }
 
 TEST_F(Footer, TemplateExpansion)

@@ -22,11 +22,13 @@
 #include "grid/interaction/EditLink.h"
 #include "grid/interaction/EditMask.h"
 #include "grid/interaction/FooterPanel.h"
+#include "grid/interaction/GridFooter.h"
 #include "grid/interaction/InplaceEditors.h"
 #include "grid/interaction/LocaleFormats.h"
 #include "grid/interaction/ProInplaceEdit.h"
 #include "grid/interaction/ProRichEdit.h"
 #include "grid/interaction/PsgCheck.h"
+#include "grid/interaction/GridEditing.h"
 #include "tests/grid/editing/EditFixture.h"
 #include "tests/support/GuiHarness.h"
 
@@ -310,6 +312,32 @@ TEST(GridEditing, EventsOfOneEditComeInOrder)
     EXPECT_EQ(Undo->Count(), Records);
 }
 
+// Each key typed into the default editor is in the cell at once, but only
+// its Enter records the edit: one undo step from the text before the edit to
+// the text typed, however many keys were typed.
+TEST(GridEditing, TypedKeysAndTheirEnterLeaveOneUndoStep)
+{
+    for (const char* Typed : {"b", "bcd"}) {
+        EditFixture F;
+        F.G->WriteCellText(2, 1, "a");
+        auto* Undo = new TProGridUndoRedo(F.Form);
+        F.G->SetUndoRedo(Undo);
+        F.G->FocusCell(2, 1, true);
+        gui::TypeText(Typed);
+        EXPECT_EQ(F.G->GetCellTextRaw(2, 1), Typed) << Typed << ": the typed text is in the cell before Enter";
+        EXPECT_EQ(Undo->Count(), 0) << Typed << ": typing records nothing";
+        F.Key(VK_RETURN);
+        gui::Settle();
+        ASSERT_EQ(Undo->Count(), 1) << Typed;
+        const TUndoRedoItem* Step = Undo->Items(0);
+        EXPECT_EQ(Step->OrigValue, "a") << Typed;
+        EXPECT_EQ(Step->Value, Typed) << Typed;
+        EXPECT_EQ(Step->Col, 2) << Typed;
+        EXPECT_EQ(Step->Row, 1) << Typed;
+        EXPECT_EQ(F.G->GetCellTextRaw(2, 1), Typed) << Typed;
+    }
+}
+
 // A checker that corrects to upper case and notes every call.
 class TUpperChecker : public TProStringGridCheck {
 public:
@@ -411,7 +439,7 @@ TEST(GridEditing, NarrowAndWideEditsAreValidatedAlike)
         G->SetRow(2);
         G->SetCol(2);
         G->BeginCellEdit(2, 2);
-        G->EditState().Started = true;
+        G->Editing().State().Started = true;
         G->SetRow(4);
         ASSERT_EQ(G->Row(), 4);
         EXPECT_TRUE(Wide ? G->ValidateWideCell(L"abc") : G->ValidateCell("abc"));
@@ -438,7 +466,7 @@ TEST(GridEditing, WideValueOutsideTheCodePageKeepsItsCharacters)
     G->SetRow(2);
     G->SetCol(2);
     G->BeginCellEdit(2, 2);
-    G->EditState().Started = true;
+    G->Editing().State().Started = true;
     EXPECT_TRUE(G->ValidateWideCell(Typed));
     EXPECT_TRUE(G->ReadWideCellText(2, 2) == Typed) << WideToStr(G->ReadWideCellText(2, 2));
     EXPECT_TRUE(Checker.Calls.empty());
@@ -555,7 +583,7 @@ TEST(GridEditing, EditingIsSuspendedOnARefusedCellAndFollowsTheCurrentCell)
         F.Key(VK_RIGHT);
         ASSERT_EQ(F.G->Col(), 2);
         EXPECT_FALSE(Editing(F.G)) << "goEditing stays on over a read-only cell";
-        EXPECT_TRUE(F.G->EditState().Suspended);
+        EXPECT_TRUE(F.G->Editing().State().Suspended);
         EXPECT_TRUE(F.G->CanEditCell(3, 2, true)) << "a suspended grid refused a cell with properties";
         gui::TypeText("x");
         EXPECT_FALSE(EditorFocused(F.G));
@@ -568,11 +596,11 @@ TEST(GridEditing, EditingIsSuspendedOnARefusedCellAndFollowsTheCurrentCell)
         F.G->GetCheckBoxState(4, 3, State);
         EXPECT_TRUE(State) << "a click on a check box did nothing while editing was suspended";
         F.G->FocusCell(2, 1, true);
-        ASSERT_TRUE(F.G->EditState().Suspended);
+        ASSERT_TRUE(F.G->Editing().State().Suspended);
         F.Key(VK_RIGHT);
         ASSERT_EQ(F.G->Col(), 3);
         EXPECT_TRUE(Editing(F.G)) << "goEditing did not come back on an editable cell";
-        EXPECT_FALSE(F.G->EditState().Suspended);
+        EXPECT_FALSE(F.G->Editing().State().Suspended);
         gui::TypeText("y");
         F.Key(VK_RETURN);
         EXPECT_EQ(F.G->GetCellTextRaw(3, 1), "y");
@@ -583,7 +611,7 @@ TEST(GridEditing, EditingIsSuspendedOnARefusedCellAndFollowsTheCurrentCell)
         F.G->OnCanEditCell = [](TObject*, int, int ACol, bool& CanEdit) { CanEdit = ACol == 1; };
         F.G->FocusCell(2, 2, true);
         EXPECT_FALSE(Editing(F.G));
-        EXPECT_FALSE(F.G->EditState().Suspended) << "nothing was suspended: the grid never edited";
+        EXPECT_FALSE(F.G->Editing().State().Suspended) << "nothing was suspended: the grid never edited";
         F.Key(VK_LEFT);
         ASSERT_EQ(F.G->Col(), 1);
         EXPECT_TRUE(Editing(F.G)) << "the application's cell did not switch editing on";
@@ -593,7 +621,7 @@ TEST(GridEditing, EditingIsSuspendedOnARefusedCellAndFollowsTheCurrentCell)
         F.Key(VK_RIGHT);
         ASSERT_EQ(F.G->Col(), 2);
         EXPECT_FALSE(Editing(F.G));
-        EXPECT_TRUE(F.G->EditState().Suspended);
+        EXPECT_TRUE(F.G->Editing().State().Suspended);
     }
 }
 
@@ -641,7 +669,7 @@ TEST(GridEditing, KeyProtocolOfTheSpecialEditors)
             F.G->SetOptions(F.G->Options() | goTabs);
         F.G->WriteCellText(2, 2, "1");
         F.G->OnGetEditorProp = [&F](TObject*, int, int, TEditLink*) {
-            TStrings* Items = F.G->EditState().Combo->Items();
+            TStrings* Items = F.G->Editing().State().Combo->Items();
             if (Items->Count() == 0) {
                 Items->Add("1");
                 Items->Add("2");
@@ -880,7 +908,7 @@ TEST(GridEditing, FormControlEditorsWriteTheValueIntoTheControlTag)
     };
     F.G->ShowControlEditor(F.G->ReadCellText(2, 1), "COMBO", 1, 2, 2, F.G->CellRect(2, 1), "two", "cb");
     gui::Settle();
-    TControlCombo* Combo = F.G->EditState().ControlCombo;
+    TControlCombo* Combo = F.G->Editing().State().ControlCombo;
     ASSERT_NE(Combo, nullptr);
     EXPECT_EQ(Combo->Style(), csDropDownList);
     EXPECT_EQ(Combo->DropDownCount(), 5);
@@ -913,7 +941,7 @@ TEST(GridEditing, FormControlComboIsDropCountPlusTwoItemsHigh)
             };
             F.G->ShowControlEditor(F.G->ReadCellText(2, 1), "COMBO", 1, 2, 2, F.G->CellRect(2, 1), "item 3", "cb");
             gui::Settle();
-            TControlCombo* C = F.G->EditState().ControlCombo;
+            TControlCombo* C = F.G->Editing().State().ControlCombo;
             ASSERT_NE(C, nullptr);
             ASSERT_TRUE(C->DroppedDown());
             const int Item = static_cast<int>(SendMessageW(C->Handle(), CB_GETITEMHEIGHT, 0, 0));
@@ -972,7 +1000,7 @@ TEST(GridEditing, RichTextEditorEndsWhenTheFocusComesBackToTheGrid)
     gui::TypeText("typed");
     Other->SetFocus();
     gui::Settle();
-    TProRichEdit* Rich = F.G->EditState().RichEditor;
+    TProRichEdit* Rich = F.G->Editing().State().RichEditor;
     ASSERT_NE(Rich, nullptr);
     ASSERT_TRUE(Rich->Visible()) << "the editor closed when the focus went elsewhere";
     F.G->SetFocus();
@@ -996,7 +1024,7 @@ TEST(GridEditing, DateEditorBorderTakesTheWindowColour)
     F.G->FocusCell(1, 1, true);
     F.Key(VK_F2);
     gui::Settle();
-    TWinControl* Picker = F.G->EditState().DatePicker;
+    TWinControl* Picker = F.G->Editing().State().DatePicker;
     ASSERT_NE(Picker, nullptr);
     ASSERT_TRUE(Picker->Visible());
     RECT W{};
@@ -1107,7 +1135,7 @@ TEST(GridEditing, PopupEditLinkClosesOnceAndFocusHandlingGoesOn)
     EXPECT_EQ(F.G->GetCellTextRaw(1, 1), "popped");
     F.G->SetFocus();
     gui::Settle();
-    EXPECT_FALSE(F.G->EditState().PopupClosed) << "cleared by the focus that followed";
+    EXPECT_FALSE(F.G->Editing().State().PopupClosed) << "cleared by the focus that followed";
 
     // Later edits end normally when the focus returns to the grid.
     F.Type = edRichEdit;
@@ -1117,7 +1145,7 @@ TEST(GridEditing, PopupEditLinkClosesOnceAndFocusHandlingGoesOn)
     gui::TypeText("x");
     F.G->SetFocus();
     gui::Settle();
-    EXPECT_FALSE(F.G->EditState().Active);
+    EXPECT_FALSE(F.G->Editing().State().Active);
     EXPECT_NE(F.G->GetCellTextRaw(2, 2).find("x"), String::npos);
 }
 
@@ -1154,7 +1182,7 @@ TEST(GridEditing, PopupClosedSkipsOnlyTheFocusGainThatFollows)
     EXPECT_EQ(GetFocus(), F.G->Handle());
     EXPECT_EQ(Link->Opened, 1) << "the focus coming back opened the popup again";
     EXPECT_FALSE(Link->PopupForm()->Visible());
-    EXPECT_FALSE(F.G->EditState().PopupClosed) << "cleared by the gain it skipped";
+    EXPECT_FALSE(F.G->Editing().State().PopupClosed) << "cleared by the gain it skipped";
     // The focused cell is painted as focused: the same as after an ordinary
     // gain of the focus.
     const TRect Cell = F.G->CellRect(1, 1);
@@ -1298,7 +1326,7 @@ TEST(GridEditing, ButtonEditorPressesOnLeftButtonRelease)
     };
     F.G->FocusCell(1, 1, true);
     F.Key(VK_F2);
-    TGridButton* B = F.G->EditState().Button;
+    TGridButton* B = F.G->Editing().State().Button;
     ASSERT_NE(B, nullptr);
     ASSERT_TRUE(B->Visible());
     gui::ClickAt(B, B->Width() / 2, B->Height() / 2);
@@ -1339,17 +1367,17 @@ TEST(GridEditing, CaretGoesUnderTheMouseWhenAClickOpenedTheEditor)
         POINT P{R.left + 4, R.top + RectHeight(R) / 2};
         ClientToScreen(F.G->Handle(), &P);
         SetCursorPos(P.x, P.y);
-        F.G->EditState().CaretRequest = true;
+        F.G->Editing().State().CaretRequest = true;
         F.Key(VK_F2);
         ASSERT_TRUE(EditorFocused(F.G)) << "type " << T;
         DWORD S = 0;
         DWORD E = 0;
         const UINT Msg = T == edComboEdit ? static_cast<UINT>(CB_GETEDITSEL) : static_cast<UINT>(EM_GETSEL);
-        const HWND Target = T == edComboEdit ? F.G->EditState().Combo->Handle() : GetFocus();
+        const HWND Target = T == edComboEdit ? F.G->Editing().State().Combo->Handle() : GetFocus();
         SendMessageW(Target, Msg, reinterpret_cast<WPARAM>(&S), reinterpret_cast<LPARAM>(&E));
         EXPECT_LE(E, 1u) << "type " << T << ": the caret is at the left, not at the end";
         EXPECT_EQ(S, E) << "type " << T;
-        EXPECT_FALSE(F.G->EditState().CaretRequest) << "type " << T;
+        EXPECT_FALSE(F.G->Editing().State().CaretRequest) << "type " << T;
         F.Key(VK_ESCAPE);
     }
 }
@@ -1367,12 +1395,12 @@ TEST(GridEditing, ComboEditorBoxFillsTheCellAndListShowsDropDownCountPlusOne)
         F.Key(VK_F2);
         F.Key(VK_ESCAPE);
         const bool Uni = T == edUniComboEdit || T == edUniComboList;
-        TCustomComboBox* C = Uni ? static_cast<TCustomComboBox*>(F.G->EditState().UniCombo)
-                                 : static_cast<TCustomComboBox*>(F.G->EditState().Combo);
+        TCustomComboBox* C = Uni ? static_cast<TCustomComboBox*>(F.G->Editing().State().UniCombo)
+                                 : static_cast<TCustomComboBox*>(F.G->Editing().State().Combo);
         ASSERT_NE(C, nullptr) << "type " << T;
         for (int i = 0; i < 20; ++i) {
             if (Uni)
-                F.G->EditState().UniCombo->Items()->Add(L"item " + std::to_wstring(i));
+                F.G->Editing().State().UniCombo->Items()->Add(L"item " + std::to_wstring(i));
             else
                 C->Items()->Add("item " + std::to_string(i));
         }
@@ -1413,7 +1441,7 @@ TEST(GridEditing, WheelStepsThroughTheComboItems)
         F.Type = T;
         F.G->WriteCellText(1, 1, "b");
         F.G->OnGetEditorProp = [&F](TObject*, int, int, TEditLink*) {
-            TStrings* Items = F.G->EditState().Combo->Items();
+            TStrings* Items = F.G->Editing().State().Combo->Items();
             if (Items->Count() == 0)
                 for (const char* S : {"a", "b", "c"})
                     Items->Add(S);
@@ -1427,7 +1455,7 @@ TEST(GridEditing, WheelStepsThroughTheComboItems)
             TGridUniCombo* U = nullptr;
             F.G->FocusCell(2, 2, true);
             F.Key(VK_F2);
-            U = F.G->EditState().UniCombo;
+            U = F.G->Editing().State().UniCombo;
             ASSERT_NE(U, nullptr);
             F.Key(VK_ESCAPE);
             U->Items()->Clear();
@@ -1465,7 +1493,7 @@ TEST(GridEditing, UnicodeComboCompletesFromItsItems)
     F.Type = edUniComboEdit;
     F.G->FocusCell(1, 1, true);
     F.Key(VK_F2);
-    TGridUniCombo* U = F.G->EditState().UniCombo;
+    TGridUniCombo* U = F.G->Editing().State().UniCombo;
     ASSERT_NE(U, nullptr);
     U->Items()->Add(L"Abc\x4e2d");
     U->Items()->Add(L"abd");
@@ -1505,7 +1533,7 @@ TEST(GridEditing, FormControlsOfACellAreVisitedInTurnAndMasksAreKept)
     gui::TypeText("y\t");
     gui::Settle();
     ASSERT_TRUE(EditorFocused(F.G)) << "Tab opens the masked control (the check box is skipped)";
-    EXPECT_EQ(F.G->EditState().CtrlID, "m");
+    EXPECT_EQ(F.G->Editing().State().CtrlID, "m");
     gui::TypeText("1a2b34");
     EXPECT_EQ(FocusText(), L"12/34") << "letters refused, the literal put in";
     gui::TypeText("5");
@@ -1597,7 +1625,7 @@ TEST(GridEditing, EditingFlowStepsAfterTheMove)
              F.G->EnsureCellProperties(1, 1)->ReadOnly = true;
              ReEnter(F);
              EXPECT_FALSE(Editing(F.G));
-             EXPECT_TRUE(F.G->EditState().Suspended);
+             EXPECT_TRUE(F.G->Editing().State().Suspended);
              F.Key(VK_F2);
              gui::TypeText("x");
              EXPECT_FALSE(EditorFocused(F.G));
@@ -1634,19 +1662,19 @@ TEST(GridEditing, EditingFlowStepsAfterTheMove)
              gui::Settle();
              // Heighten the grid until a row shows partly above the footer.
              const int Line = F.G->DefaultRowHeight() + 1;
-             const int Free = (F.G->FooterPanel()->Top() - (F.G->RowHeights(0) + 1)) % Line;
+             const int Free = (F.G->Footer().Panel()->Top() - (F.G->RowHeights(0) + 1)) % Line;
              F.G->SetHeight(F.G->Height() + (Line / 2 - Free + Line) % Line);
              gui::Settle();
              const int Partial = F.G->TopRow() + F.G->VisibleRowCount();
              const TRect Before = F.G->CellRect(2, Partial);
-             ASSERT_LT(Before.top, F.G->FooterPanel()->Top()) << "the row shows in part";
+             ASSERT_LT(Before.top, F.G->Footer().Panel()->Top()) << "the row shows in part";
              const int Top = F.G->TopRow();
              gui::ClickAt(F.G, Before.left + 5, Before.top + 2);
              ASSERT_EQ(F.G->Row(), Partial);
              EXPECT_EQ(F.G->TopRow(), Top + 1);
              const TRect After = F.G->CellRect(2, Partial);
              EXPECT_EQ(After.bottom - After.top, F.G->DefaultRowHeight());
-             EXPECT_LE(After.bottom, F.G->FooterPanel()->Top());
+             EXPECT_LE(After.bottom, F.G->Footer().Panel()->Top());
          }},
         {"a key onto a merged range opens the editor on its base cell with direct editing",
          [](EditFixture& F) {
@@ -1752,7 +1780,7 @@ TEST(GridEditing, CurrentCellAskedAgainEndsAnOpenEdit)
         if (C.Open) {
             ASSERT_TRUE(F.OpenWithCaretAtEnd(1, 1, Start));
             gui::TypeText(Spin ? "2" : "c");
-            ASSERT_TRUE(F.G->EditState().Active);
+            ASSERT_TRUE(F.G->Editing().State().Active);
         }
         if (C.ReadOnly)
             F.G->EnsureCellProperties(1, 1)->ReadOnly = true;
@@ -1764,13 +1792,13 @@ TEST(GridEditing, CurrentCellAskedAgainEndsAnOpenEdit)
         if (C.Validations > 0) {
             EXPECT_EQ(Validated, Spin ? Expect : WideString(L"abc"));
         }
-        EXPECT_EQ(F.G->EditState().Active, C.EditorOpen);
+        EXPECT_EQ(F.G->Editing().State().Active, C.EditorOpen);
         EXPECT_EQ(EditorFocused(F.G), C.EditorOpen);
         if (!C.EditorOpen) {
             EXPECT_EQ(GetFocus(), F.G->Handle()) << "the keys go to the grid";
         }
         EXPECT_EQ(Editing(F.G), !C.ReadOnly);
-        EXPECT_EQ(F.G->EditState().Suspended, C.ReadOnly);
+        EXPECT_EQ(F.G->Editing().State().Suspended, C.ReadOnly);
         if (C.ReadOnly) {
             F.Key(VK_F2);
             EXPECT_FALSE(EditorFocused(F.G)) << "the read-only cell opens no editor";

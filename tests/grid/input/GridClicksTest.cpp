@@ -13,6 +13,8 @@
 #include "grid/core/Navigation.h"
 #include "grid/core/ProGrid.h"
 #include "grid/core/SearchFooter.h"
+#include "grid/interaction/GridEditing.h"
+#include "grid/interaction/GridSizing.h"
 #include "tests/grid/input/GridMouseFixture.h"
 #include "tests/support/GuiHarness.h"
 
@@ -221,7 +223,7 @@ TEST_F(GridClicks, FormControlsOfHtmlCellsAnswerClicksOnEditableGrids)
     // another cell still answers.
     G->EnsureCellProperties(3, 3)->ReadOnly = true;
     G->FocusCell(3, 3, true);
-    ASSERT_TRUE(G->EditState().Suspended);
+    ASSERT_TRUE(G->Editing().State().Suspended);
     Events.clear();
     Click(Box);
     EXPECT_NE(G->Cells(2, 2).find("VALUE=\"FALSE\""), String::npos) << "a suspended grid refused the control";
@@ -278,7 +280,7 @@ TEST_F(GridClicks, APressOnAlwaysVisibleSpinButtonsStepsTheEditorOnce)
         SCOPED_TRACE(Up ? "up" : "down");
         G->SetCells(2, 2, "5");
         Click(TPoint{R.right - 8, Up ? R.top + 4 : R.bottom - 4});
-        TWinControl* Editor = G->EditState().Shown;
+        TWinControl* Editor = G->Editing().State().Shown;
         ASSERT_NE(Editor, nullptr) << "no spin editor opened";
         EXPECT_EQ(Editor->Text(), Up ? "6" : "4");
         G->FocusCell(1, 1, true);
@@ -509,22 +511,22 @@ TEST_F(GridClicks, FixedColumnSizedByItsOwnBorder)
     G->OnEndColumnSize = [&](TObject*, int ACol) { Ended = ACol; };
     const int Border = G->ColWidths(0);
     Post(WM_MOUSEMOVE, 0, TPoint{Border, 40});
-    EXPECT_TRUE(G->FixedColSizingArmed());
+    EXPECT_TRUE(G->Sizing().FixedColSizingArmed());
     Post(WM_LBUTTONDOWN, MK_LBUTTON, TPoint{Border, 40});
-    EXPECT_TRUE(G->FixedColSizingActive());
+    EXPECT_TRUE(G->Sizing().FixedColSizingActive());
     Post(WM_MOUSEMOVE, MK_LBUTTON, TPoint{Border + 30, 40});
     ASSERT_NE(G->SizingHintWindow(), nullptr);
     EXPECT_TRUE(G->SizingHintVisible());
     EXPECT_EQ(G->SizingHintWindow()->Caption(), "cw=<b>" + std::to_string(Border + 30) + "</b>");
     Post(WM_LBUTTONUP, 0, TPoint{Border + 30, 40});
-    EXPECT_FALSE(G->FixedColSizingActive());
+    EXPECT_FALSE(G->Sizing().FixedColSizingActive());
     EXPECT_FALSE(G->SizingHintVisible());
     EXPECT_EQ(G->ColWidths(0), Border + 30);
     EXPECT_EQ(Ended, 0);
     // Off by default: the border arms nothing.
     G->MouseActions()->SizeFixedCol = false;
     Post(WM_MOUSEMOVE, 0, TPoint{G->ColWidths(0), 40});
-    EXPECT_FALSE(G->FixedColSizingArmed());
+    EXPECT_FALSE(G->Sizing().FixedColSizingArmed());
 }
 
 TEST(GridAnchors, ShellSafeAnchors)

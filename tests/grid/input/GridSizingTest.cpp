@@ -14,6 +14,7 @@
 #include "grid/core/ProGrid.h"
 #include "grid/core/ProGridLook.h"
 #include "grid/interaction/ProInplaceEdit.h"
+#include "grid/interaction/GridEditing.h"
 #include "tests/support/GuiHarness.h"
 
 namespace {
@@ -558,7 +559,7 @@ TEST_F(GridSizing, OpenEditorFollowsItsCellsNewSize)
         G->FocusCell(1, 1, true);
         G->StartCellEdit();
         gui::Settle();
-        TWinControl* E = G->EditState().Shown;
+        TWinControl* E = G->Editing().State().Shown;
         ASSERT_NE(E, nullptr) << C.Type;
         G->SetColWidths(1, 150);
         G->SetRowHeights(1, 40);

@@ -12,6 +12,7 @@
 #include "grid/core/Navigation.h"
 #include "grid/core/ProGrid.h"
 #include "grid/core/SearchFooter.h"
+#include "grid/interaction/GridDragDropPart.h"
 #include "tests/support/GuiHarness.h"
 
 namespace {
@@ -284,12 +285,12 @@ TEST_F(GridWheel, DragScrollOptionsAreCopiedIntoTheGrid)
     EXPECT_EQ(G->DragScrollOptions()->Margins()->TopMargin, 20) << "a copy, not the object";
     EXPECT_EQ(G->DragScrollOptions()->Delays()->InitialDelay, 40);
     EXPECT_EQ(G->DragScrollOptions()->Delays()->RepeatDelay, 250);
-    G->DragScrollOver(200, 30, false);
-    EXPECT_FALSE(G->DragScrollRunning()) << "below the copied top margin";
-    G->DragScrollOver(200, 10, false);
-    EXPECT_TRUE(G->DragScrollRunning());
-    G->DragScrollOver(200, 10, true);
-    EXPECT_FALSE(G->DragScrollRunning());
+    G->DragDrop().DragScrollOver(200, 30, false);
+    EXPECT_FALSE(G->DragDrop().DragScrollRunning()) << "below the copied top margin";
+    G->DragDrop().DragScrollOver(200, 10, false);
+    EXPECT_TRUE(G->DragDrop().DragScrollRunning());
+    G->DragDrop().DragScrollOver(200, 10, true);
+    EXPECT_FALSE(G->DragDrop().DragScrollRunning());
 }
 
 // The bottom margin counts from where the rows end: above a shown search
@@ -304,12 +305,12 @@ TEST_F(GridWheel, BottomDragMarginEndsAtTheSearchBar)
     // The grid's height (frame included) less the bar.
     const int Edge = G->Height() - 32;
     ASSERT_LT(Edge - 15, G->ClientHeight() - 32) << "a point above the bar";
-    G->DragScrollOver(200, Edge - 25, false);
-    EXPECT_FALSE(G->DragScrollRunning()) << "above the margin";
-    G->DragScrollOver(200, Edge - 15, false);
-    EXPECT_TRUE(G->DragScrollRunning());
-    EXPECT_EQ(G->DragScrollDirections(), static_cast<unsigned>(dsdDown));
-    G->DragScrollOver(200, Edge - 15, true);
+    G->DragDrop().DragScrollOver(200, Edge - 25, false);
+    EXPECT_FALSE(G->DragDrop().DragScrollRunning()) << "above the margin";
+    G->DragDrop().DragScrollOver(200, Edge - 15, false);
+    EXPECT_TRUE(G->DragDrop().DragScrollRunning());
+    EXPECT_EQ(G->DragDrop().DragScrollDirections(), static_cast<unsigned>(dsdDown));
+    G->DragDrop().DragScrollOver(200, Edge - 15, true);
 }
 
 TEST_F(GridWheel, DragRestingInTheTopMarginScrollsAfterTheInitialDelay)
@@ -326,15 +327,15 @@ TEST_F(GridWheel, DragRestingInTheTopMarginScrollsAfterTheInitialDelay)
             FirstTick = GetTickCount();
     };
     const Cardinal Start = GetTickCount();
-    G->DragScrollOver(200, 10, false);
-    EXPECT_TRUE(G->DragScrollRunning());
-    EXPECT_EQ(G->DragScrollDirections(), static_cast<unsigned>(dsdUp));
+    G->DragDrop().DragScrollOver(200, 10, false);
+    EXPECT_TRUE(G->DragDrop().DragScrollRunning());
+    EXPECT_EQ(G->DragDrop().DragScrollDirections(), static_cast<unsigned>(dsdUp));
     EXPECT_EQ(G->TopRow(), 10) << "still waiting";
     EXPECT_TRUE(gui::PumpUntil([&] { return G->TopRow() <= 7; }, 10000));
     ASSERT_NE(FirstTick, 0u);
     EXPECT_GE(FirstTick - Start, 290u) << "the first scroll waits the initial delay";
-    G->DragScrollOver(200, 150, false);
-    EXPECT_FALSE(G->DragScrollRunning()) << "left the margins";
+    G->DragDrop().DragScrollOver(200, 150, false);
+    EXPECT_FALSE(G->DragDrop().DragScrollRunning()) << "left the margins";
     const int Top = G->TopRow();
     gui::PumpFor(150);
     EXPECT_EQ(G->TopRow(), Top);
@@ -352,7 +353,7 @@ TEST_F(GridWheel, DragScrollEventTurnsTheDirectionAndTheEndsHold)
         ++Ticks;
         D = dsdLeft;
     };
-    G->DragScrollOver(200, 10, false);
+    G->DragDrop().DragScrollOver(200, 10, false);
     EXPECT_TRUE(gui::PumpUntil([&] { return G->LeftCol() == G->FixedCols(); }, 10000));
     EXPECT_EQ(G->TopRow(), 10);
     // More ticks never pass the first column.
@@ -379,7 +380,7 @@ TEST_F(GridWheel, DragScrollTimerStopsWithItsGrid)
     Other->DragScrollOptions()->Delays()->RepeatDelay = 20;
     int Ticks = 0;
     Other->OnDragScroll = [&](TObject*, int, int, TDragScrollDirection&, bool&) { ++Ticks; };
-    Other->DragScrollOver(200, 10, false);
+    Other->DragDrop().DragScrollOver(200, 10, false);
     ASSERT_TRUE(gui::PumpUntil([&] { return Ticks > 0; }, 10000));
     delete Other;
     const int Seen = Ticks;

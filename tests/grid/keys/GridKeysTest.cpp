@@ -19,6 +19,7 @@
 #include "grid/core/ProGrid.h"
 #include "grid/core/SearchFooter.h"
 #include "grid/interaction/FooterPanel.h"
+#include "grid/interaction/GridFooter.h"
 #include "grid/interaction/SearchPanel.h"
 #include "tests/support/GuiHarness.h"
 
@@ -939,7 +940,7 @@ TEST(GridKeys, ShownFloatingFooterKeepsTheRowsAboveIt)
         gui::Settle();
         F.G->SetFocus();
         gui::Settle();
-        TFooterPanel* P = F.G->FooterPanel();
+        TFooterPanel* P = F.G->Footer().Panel();
         ASSERT_TRUE(P->Visible()) << C.Name;
         ASSERT_GT(P->Height(), 0) << C.Name;
         const int StripTop = FullHeight - P->Height() - (C.SearchBar ? 32 : 0);

@@ -13,6 +13,7 @@
 #include "grid/core/Navigation.h"
 #include "grid/core/ProGrid.h"
 #include "grid/interaction/GridClipboard.h"
+#include "grid/interaction/GridTransfer.h"
 #include "grid/interaction/LocaleFormats.h"
 #include "tests/support/GuiHarness.h"
 
@@ -110,8 +111,8 @@ TEST_F(GridClipboard, CopiedTextBytes)
     Select(A, 0, 0, 1, 1);
     A->CopySelectionToClipboard();
     EXPECT_EQ(Text(), "a\tb\r\nc\td\r\n");
-    EXPECT_EQ(A->CopyOrigin.x, 0);
-    EXPECT_TRUE(A->LastClipboardActionWasCopy);
+    EXPECT_EQ(A->Transfer().CopyOrigin.x, 0);
+    EXPECT_TRUE(A->Transfer().LastClipboardActionWasCopy);
     Select(A, 0, 0, 1, 0);
     A->CopySelectionToClipboard();
     EXPECT_EQ(Text(), "a\tb");
@@ -316,7 +317,7 @@ TEST_F(GridClipboard, CutClearsEditableCellsOnly)
     EXPECT_EQ(Text(), "keep\tgo");
     EXPECT_EQ(A->Cells(0, 0), "keep");
     EXPECT_EQ(A->Cells(1, 0), "");
-    EXPECT_FALSE(A->LastClipboardActionWasCopy);
+    EXPECT_FALSE(A->Transfer().LastClipboardActionWasCopy);
 }
 
 // Cutting selected rows or columns clears, like the block cut, only the

@@ -20,6 +20,7 @@
 #include "grid/core/ProGrid.h"
 #include "grid/core/SearchFooter.h"
 #include "grid/interaction/FooterPanel.h"
+#include "grid/interaction/GridFooter.h"
 #include "grid/interaction/SearchPanel.h"
 #include "tests/support/GuiHarness.h"
 #include "visuals/ProXPVS.h"
@@ -777,9 +778,9 @@ TEST_F(GridPainting, BackgroundTilesOutsideTheCells)
     G->FloatingFooter()->SetVisible(true);
     G->SearchFooter()->SetVisible(true);
     gui::Settle();
-    const int Bars = std::min(G->FooterPanel()->Top(), G->SearchPanel()->Top());
-    ASSERT_GT(G->FooterPanel()->Height(), 0);
-    ASSERT_EQ(Bars, H - 32 - G->FooterPanel()->Height());
+    const int Bars = std::min(G->Footer().Panel()->Top(), G->SearchPanel()->Top());
+    ASSERT_GT(G->Footer().Panel()->Height(), 0);
+    ASSERT_EQ(Bars, H - 32 - G->Footer().Panel()->Height());
     B = gui::PaintClient(G);
     EXPECT_GT(gui::CountPixelsOf(B.get(), Rect(StripLeft, 0, W, Bars), Fill), 0);
     const TRect Under = Rect(StripLeft, Bars, W, H);

@@ -13,6 +13,7 @@
 #include "grid/core/ProGrid.h"
 #include "grid/core/SearchFooter.h"
 #include "grid/interaction/FooterPanel.h"
+#include "grid/interaction/GridFooter.h"
 #include "grid/interaction/SearchPanel.h"
 #include "tests/support/GuiHarness.h"
 #include "tests/support/Grids.h"
@@ -92,7 +93,7 @@ protected:
 void GridScrollPaint::ScrollEveryWay()
 {
     ASSERT_TRUE(G->SearchPanel()->Visible());
-    ASSERT_TRUE(G->FooterPanel()->Visible());
+    ASSERT_TRUE(G->Footer().Panel()->Visible());
     struct Step {
         const char* What;
         UINT Msg;
@@ -153,7 +154,7 @@ TEST_F(GridScrollPaint, LineScrollInvalidatesOnlyTheNewStrip)
     G->Perform(WM_VSCROLL, SB_LINEDOWN, 0);
     HRGN Update = CreateRectRgn(0, 0, 0, 0);
     ASSERT_NE(GetUpdateRgn(G->Handle(), Update, FALSE), NULLREGION);
-    const int Bottom = std::min(G->FooterPanel()->Top(), G->SearchPanel()->Top());
+    const int Bottom = std::min(G->Footer().Panel()->Top(), G->SearchPanel()->Top());
     const int X = 70 + 35;   // column 1: plain texts, no merges
     EXPECT_TRUE(PtInRegion(Update, X, Bottom - 5)) << "the new strip is painted";
     EXPECT_FALSE(PtInRegion(Update, X, Bottom - 22 - 10)) << "the row above the strip moved";
