@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only those missing.
 # (openbox: the window manager of the tests that run the programs as on a
-# user's desktop.)
+# user's desktop; xdotool: the pointer input of the tests that click and move
+# as a user's mouse does, through the X server.)
 set -euo pipefail
 
 packages=(
@@ -12,7 +13,7 @@ packages=(
   googletest libgtest-dev libgmock-dev
   wine wine64 fonts-wine
   xvfb xauth x11-apps imagemagick fonts-wqy-microhei
-  openbox
+  openbox xdotool
   iproute2 util-linux python3 procps
 )
 

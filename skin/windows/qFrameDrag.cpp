@@ -26,6 +26,9 @@ struct TDragState {
     // A button press is announcing its drag: the command it sends must not
     // start one at the cursor.
     bool Starting = false;
+    // The drag was begun by a press on the frame and lasts while that
+    // button is down.
+    bool ByPress = false;
     int HitCode = 0;
     int Left = 0, Top = 0, Right = 0, Bottom = 0;
     int StartX = 0, StartY = 0;
@@ -76,6 +79,7 @@ void FinishDrag(bool Apply)
     const bool active = Drag.Active;
     Drag.Owner = nullptr;
     Drag.Active = false;
+    Drag.ByPress = false;
     if (active) {
         DrawOutline();
         if (Drag.DC != nullptr) {
@@ -189,6 +193,23 @@ void SizeEdges(int DX, int DY)
 
 }   // namespace
 
+bool MouseStartedMoveOrSize(WPARAM Command)
+{
+    const WPARAM command = Command & 0xFFF0;
+    return (command == SC_MOVE || command == SC_SIZE) && (Command & 0xF) != 0;
+}
+
+bool DragButtonDown()
+{
+    // Looking into the queue makes the system read the input that waits.
+    MSG waiting{};
+    if (PeekMessageW(&waiting, nullptr, WM_LBUTTONUP, WM_LBUTTONUP, PM_NOREMOVE | PM_NOYIELD) ||
+        PeekMessageW(&waiting, nullptr, WM_NCLBUTTONUP, WM_NCLBUTTONUP, PM_NOREMOVE | PM_NOYIELD))
+        return false;
+    const int key = GetSystemMetrics(SM_SWAPBUTTON) != 0 ? VK_RBUTTON : VK_LBUTTON;
+    return (GetAsyncKeyState(key) & 0x8000) != 0;
+}
+
 void SnapCoordinate(int& Coordinate, int Edge, int Extent, int SnapBuffer)
 {
     if (std::abs(Coordinate + Extent - Edge) < SnapBuffer)
@@ -257,6 +278,16 @@ void TqFrameDrag::Watch(TqSkinProvider& P, const TMessage& M)
         break;
     case WM_DESTROY:
     case WM_NCDESTROY: FinishDrag(false); break;
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+    case WM_XBUTTONUP:
+    case WM_NCRBUTTONUP:
+    case WM_NCMBUTTONUP:
+    case WM_NCXBUTTONUP:
+        // Any button's release ends a drag that lasts while a button is down.
+        if (Drag.ByPress)
+            FinishDrag(true);
+        break;
     default:
         if (P.FormGoing() || !P.Skinned())
             FinishDrag(false);
@@ -304,10 +335,13 @@ bool TqFrameDrag::ButtonDown(TqSkinProvider& P, TMessage& M)
     // The size command forgets the recorded edge: the edge is the one pressed.
     if (!moving)
         Drag.HitCode = code;
-    if (Drag.Owner == &P && GetCapture() == wnd)
+    // A button already let go (a short click) starts nothing.
+    if (Drag.Owner == &P && GetCapture() == wnd && DragButtonDown()) {
+        Drag.ByPress = true;
         Start(P, GET_X_LPARAM(M.LParam), GET_Y_LPARAM(M.LParam));
-    else if (Drag.Owner == &P)
+    } else if (Drag.Owner == &P) {
         FinishDrag(false);
+    }
     return true;
 }
 
@@ -340,6 +374,12 @@ void TqFrameDrag::MouseMove(TqSkinProvider& P, const TMessage& M)
 {
     if (Drag.Owner != &P || P.ResizeMode != rmBorder)
         return;
+    // The button that began the drag is up (its release went elsewhere, or
+    // came before the drag took the mouse): the drag ends as at a release.
+    if (Drag.ByPress && Drag.Active && !((M.WParam & MK_LBUTTON) != 0 && DragButtonDown())) {
+        FinishDrag(true);
+        return;
+    }
     POINT p{GET_X_LPARAM(M.LParam), GET_Y_LPARAM(M.LParam)};
     ClientToScreen(P.FormWnd(), &p);
     Drag.NotMoved = false;

@@ -12,6 +12,12 @@
 // a drag: the outline is erased, the desktop's DC and the capture are given
 // back and the window stays where it was.
 //
+// A drag begun by a press on the frame runs only while that button is down:
+// it does not start when the button is already up, and each mouse message
+// that says it is up, and any button's release, ends it (as a release of
+// that button would). A drag begun by the system menu's Move or Size
+// follows the mouse until a click.
+//
 // The drag state is program-wide: one drag at a time runs in the program,
 // on the form that started it (the capture keeps its messages there).
 
@@ -59,6 +65,20 @@ public:
     // size and the maximised position it left unset.
     static void MinMaxInfo(TqSkinProvider& P, TMessage& M);
 };
+
+// A drag of a skinned frame by the mouse runs only while the button that
+// began it is down. A move or size command that a press on the frame sent
+// (the hit code in its low bits: SC_MOVE + HTCAPTION, SC_SIZE + an edge) is
+// dropped when the button is up by the time the command comes: a short
+// click lets go before the platform's move loop or the window manager's
+// move could see the release, and either would then follow the pointer
+// until the next click.
+bool MouseStartedMoveOrSize(WPARAM Command);
+// Whether the left button (as the user's mouse has it) is down now. The
+// input that waits is read first, so that a release that came before the
+// question, also one the system has not handed to the program yet, counts;
+// a release waiting in the queue means up.
+bool DragButtonDown();
 
 // The snapping step: when Coordinate + Extent lies closer than SnapBuffer
 // to Edge, Coordinate := Edge - Extent.

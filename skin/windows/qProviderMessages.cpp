@@ -918,6 +918,12 @@ void TqProviderMessages::NcRButtonUp(TMessage& M)
 void TqProviderMessages::SysCommand(TMessage& M)
 {
     const WPARAM command = M.WParam & 0xFFF0;
+    // A press on the frame sent it, and the button is up already: the move
+    // or size would follow the pointer with no button held.
+    if (MouseStartedMoveOrSize(M.WParam) && !DragButtonDown()) {
+        M.Result = 0;
+        return;
+    }
     if (command == 0xF010 && (M.WParam & 0xF) == 2)
         P.Form()->Repaint();
     if (TqFrameDrag::Announce(P, M))
