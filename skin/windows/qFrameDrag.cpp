@@ -193,21 +193,46 @@ void SizeEdges(int DX, int DY)
 
 }   // namespace
 
-bool MouseStartedMoveOrSize(WPARAM Command)
-{
-    const WPARAM command = Command & 0xFFF0;
-    return (command == SC_MOVE || command == SC_SIZE) && (Command & 0xF) != 0;
-}
-
-bool DragButtonDown()
+bool DragButtonDown(POINT* ReleasedAt)
 {
     // Looking into the queue makes the system read the input that waits.
     MSG waiting{};
     if (PeekMessageW(&waiting, nullptr, WM_LBUTTONUP, WM_LBUTTONUP, PM_NOREMOVE | PM_NOYIELD) ||
-        PeekMessageW(&waiting, nullptr, WM_NCLBUTTONUP, WM_NCLBUTTONUP, PM_NOREMOVE | PM_NOYIELD))
+        PeekMessageW(&waiting, nullptr, WM_NCLBUTTONUP, WM_NCLBUTTONUP, PM_NOREMOVE | PM_NOYIELD)) {
+        if (ReleasedAt != nullptr)
+            *ReleasedAt = waiting.pt;
         return false;
+    }
     const int key = GetSystemMetrics(SM_SWAPBUTTON) != 0 ? VK_RBUTTON : VK_LBUTTON;
-    return (GetAsyncKeyState(key) & 0x8000) != 0;
+    if ((GetAsyncKeyState(key) & 0x8000) != 0)
+        return true;
+    if (ReleasedAt != nullptr)
+        GetCursorPos(ReleasedAt);
+    return false;
+}
+
+bool TakeEndedPressCommand(HWND Wnd, WPARAM Command)
+{
+    const WPARAM command = Command & 0xFFF0;
+    // The hit code in the low bits: the command of a press on the frame
+    // (SC_MOVE + HTCAPTION, SC_SIZE + an edge), not the menu's or a key's.
+    if ((command != SC_MOVE && command != SC_SIZE) || (Command & 0xF) == 0)
+        return false;
+    // Where the press was, before the queue is looked into.
+    const DWORD pressed = GetMessagePos();
+    POINT released{};
+    if (DragButtonDown(&released))
+        return false;
+    const int dx = released.x - GET_X_LPARAM(pressed), dy = released.y - GET_Y_LPARAM(pressed);
+    if (command != SC_MOVE || Wnd == nullptr || (dx == 0 && dy == 0))
+        return true;
+    RECT bounds{};
+    GetWindowRect(Wnd, &bounds);
+    POINT at{bounds.left + dx, bounds.top + dy};
+    if ((GetWindowLongPtrW(Wnd, GWL_STYLE) & WS_CHILD) != 0)
+        MapWindowPoints(nullptr, GetParent(Wnd), &at, 1);
+    SetWindowPos(Wnd, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return true;
 }
 
 void SnapCoordinate(int& Coordinate, int Edge, int Extent, int SnapBuffer)

@@ -68,17 +68,23 @@ public:
 
 // A drag of a skinned frame by the mouse runs only while the button that
 // began it is down. A move or size command that a press on the frame sent
-// (the hit code in its low bits: SC_MOVE + HTCAPTION, SC_SIZE + an edge) is
-// dropped when the button is up by the time the command comes: a short
-// click lets go before the platform's move loop or the window manager's
-// move could see the release, and either would then follow the pointer
-// until the next click.
-bool MouseStartedMoveOrSize(WPARAM Command);
+// (the hit code in its low bits: SC_MOVE + HTCAPTION, SC_SIZE + an edge)
+// does not go on to the platform when the button is up by the time the
+// command comes: a short click lets go before the platform's move loop or
+// the window manager's move could see the release, and the window manager's
+// would then follow the pointer until the next click.
 // Whether the left button (as the user's mouse has it) is down now. The
 // input that waits is read first, so that a release that came before the
 // question, also one the system has not handed to the program yet, counts;
-// a release waiting in the queue means up.
-bool DragButtonDown();
+// a release waiting in the queue means up. ReleasedAt, when given, gets
+// where the button came up: the waiting release's point, else the cursor.
+bool DragButtonDown(POINT* ReleasedAt = nullptr);
+// WM_SYSCOMMAND to Wnd: true when it is a move or size that a press on the
+// frame sent and the button is up already; the command is then not passed
+// on. A move takes the window as far as the pointer went from the press
+// (the message being handled) to the release, in one step; a click that did
+// not move moves nothing, and a size changes nothing.
+bool TakeEndedPressCommand(HWND Wnd, WPARAM Command);
 
 // The snapping step: when Coordinate + Extent lies closer than SnapBuffer
 // to Edge, Coordinate := Edge - Extent.

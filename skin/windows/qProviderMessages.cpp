@@ -920,7 +920,7 @@ void TqProviderMessages::SysCommand(TMessage& M)
     const WPARAM command = M.WParam & 0xFFF0;
     // A press on the frame sent it, and the button is up already: the move
     // or size would follow the pointer with no button held.
-    if (MouseStartedMoveOrSize(M.WParam) && !DragButtonDown()) {
+    if (TakeEndedPressCommand(P.FormWnd(), M.WParam)) {
         M.Result = 0;
         return;
     }

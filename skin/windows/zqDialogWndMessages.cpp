@@ -150,7 +150,7 @@ void TzqDialogWnd::SubclassWndProc(TMessage& Message)
     case WM_SYSCOMMAND:
         // A press on the frame sent it, and the button is up already: the
         // move or size would follow the pointer with no button held.
-        if (MouseStartedMoveOrSize(Message.WParam) && !DragButtonDown()) {
+        if (TakeEndedPressCommand(WndHandle, Message.WParam)) {
             Message.Result = 0;
             return;
         }

@@ -1,11 +1,14 @@
 // Brimsel's main window under the user's own pointer, moved and clicked
 // through the X server: on a bare display and under a window manager,
 // clicks on the title bar move nothing, a drag moves the window by the drag
-// and no further, and the hover look of its push buttons and check box
-// ends when the pointer jumps away.
+// and no further, the hover look of its push buttons and check box ends
+// when the pointer jumps away, and its controls paint whole after a part of
+// the window alone is repainted.
 #include "tests/configtool/BrimselFixture.h"
 
 #include <windows.h>
+
+#include <functional>
 
 #include "tests/support/XPointer.h"
 
@@ -22,6 +25,50 @@ RECT ScreenRectOf(TControl* C)
 {
     const TPoint p = C->ClientToScreen(Point(0, 0));
     return RECT{p.x, p.y, p.x + C->Width(), p.y + C->Height()};
+}
+
+// The window's picture after ways of repainting a part of it, against its
+// picture before: a group box's inside (labels, combo boxes, check boxes)
+// stays whole. A window back from partly off the screen (where a runaway
+// drag or the window manager puts it) has only its part that was off
+// repainted; a group box's part repainted alone is painted through a DC of
+// the whole window.
+void ExpectControlsPaintWholeAfterPartRepaints(TFmKX40* Main)
+{
+    const HWND wnd = Main->Handle();
+    Main->CheckBox9->SetFocus();
+    gui::PumpFor(300);
+    RECT place{};
+    GetWindowRect(wnd, &place);
+    const auto before = gui::WindowOnScreen(wnd);
+    const struct {
+        const char* What;
+        std::function<void()> Repaint;
+    } cases[] = {
+        {"the outer group box's top rows repainted alone",
+         [&] {
+             const RECT top{0, 0, Main->GroupBox1->Width(), 24};
+             RedrawWindow(Main->GroupBox1->Handle(), &top, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+         }},
+        {"the window partly off the left edge and back",
+         [&] {
+             SetWindowPos(wnd, nullptr, -50, place.top + 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+             gui::PumpFor(300);
+             xpointer::PutBack(wnd, place);
+         }},
+        {"the window partly off the top edge and back",
+         [&] {
+             SetWindowPos(wnd, nullptr, place.left, -50, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+             gui::PumpFor(300);
+             xpointer::PutBack(wnd, place);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        c.Repaint();
+        gui::PumpFor(400);
+        EXPECT_TRUE(paint_probe::SamePixels(*before, *gui::WindowOnScreen(wnd))) << "the window is not painted whole";
+    }
 }
 
 void ExpectPointerBehaviour(TFmKX40* Main)
@@ -42,6 +89,7 @@ void ExpectPointerBehaviour(TFmKX40* Main)
         {"check box", CentreOf(Main->CheckBox9), ScreenRectOf(Main->CheckBox9)},
     };
     xpointer::ExpectHoverEndsWhenThePointerJumpsAway(wnd, cases, std::size(cases), xpointer::Away(wnd));
+    ExpectControlsPaintWholeAfterPartRepaints(Main);
 }
 
 TEST_F(BrimselTest, TitleClicksMoveNothingAndHoverLooksEndWhenThePointerLeaves)

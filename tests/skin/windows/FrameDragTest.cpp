@@ -483,29 +483,51 @@ TEST(FrameDrag, MenuMoveAndSizeFollowTheMouseUntilAClick)
     }
 }
 
-TEST(FrameDrag, StandardModeLeavesMovingToThePlatform)
+// In the standard mode a press on the caption goes to the platform, whose
+// move loop runs while the button is down (the pointer tests drive that
+// through the X server). A gesture whose release came before the press was
+// handled moves the window by the way the pointer went up to the release,
+// once and without the loop (under a window manager the loop is the
+// manager's, which would follow the pointer with no button held); a click
+// moves nothing.
+TEST(FrameDrag, StandardModeMovesOnlyWhileTheButtonIsDown)
 {
-    TDragForm d("Terracotta", rmStandard);
-    const RECT start = d.Rect();
-    const POINT at = d.PointOf(HTCAPTION);
-    SetCursorPos(at.x, at.y);
-    gui::PumpFor(40);
-    // The platform's move loop runs inside the press: the whole gesture is
-    // queued before any of it is handled.
-    INPUT in[3]{};
-    in[0].type = in[1].type = in[2].type = INPUT_MOUSE;
-    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    in[1].mi.dx = (at.x + 40) * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
-    in[1].mi.dy = (at.y + 30) * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
-    in[1].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    in[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(3, in, sizeof(INPUT));
-    gui::PumpUntil([&] { return d.Rect().left != start.left; }, 5000);
-    gui::PumpFor(60);
-    EXPECT_EQ(1, d.Watch.SystemLoops);
-    EXPECT_EQ(start.left + 40, d.Rect().left);
-    EXPECT_EQ(start.top + 30, d.Rect().top);
-    EXPECT_EQ(nullptr, GetCapture());
+    enum TWay { QueuedDrag, QueuedClick };
+    const struct {
+        const char* What;
+        TWay Way;
+    } cases[] = {
+        {"press, move and release queued before the press is handled", QueuedDrag},
+        {"press and release queued before the press is handled", QueuedClick},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        TDragForm d("Terracotta", rmStandard);
+        const RECT start = d.Rect();
+        const POINT at = d.PointOf(HTCAPTION);
+        SetCursorPos(at.x, at.y);
+        gui::PumpFor(40);
+        INPUT in[3]{};
+        in[0].type = in[1].type = in[2].type = INPUT_MOUSE;
+        in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+        in[1].mi.dx = (at.x + 40) * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+        in[1].mi.dy = (at.y + 30) * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+        in[1].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+        in[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+        if (c.Way == QueuedDrag) {
+            SendInput(3, in, sizeof(INPUT));
+        } else {
+            in[1] = in[2];
+            SendInput(2, in, sizeof(INPUT));
+        }
+        const bool moves = c.Way != QueuedClick;
+        gui::PumpUntil([&] { return d.Rect().left != start.left; }, moves ? 5000 : 600);
+        gui::PumpFor(60);
+        EXPECT_EQ(0, d.Watch.SystemLoops);
+        EXPECT_EQ(start.left + (moves ? 40 : 0), d.Rect().left);
+        EXPECT_EQ(start.top + (moves ? 30 : 0), d.Rect().top);
+        EXPECT_EQ(nullptr, GetCapture());
+    }
 }
 
 TEST(FrameDrag, SnapCoordinateTable)
