@@ -29,6 +29,9 @@ struct TDragState {
     // The drag was begun by a press on the frame and lasts while that
     // button is down.
     bool ByPress = false;
+    // The standard mode's drag: the window itself follows the mouse (no
+    // outline), moved or sized at each mouse move.
+    bool Live = false;
     int HitCode = 0;
     int Left = 0, Top = 0, Right = 0, Bottom = 0;
     int StartX = 0, StartY = 0;
@@ -77,9 +80,11 @@ void FinishDrag(bool Apply)
 {
     TqSkinProvider* owner = Drag.Owner;
     const bool active = Drag.Active;
+    const bool live = Drag.Live;
     Drag.Owner = nullptr;
     Drag.Active = false;
     Drag.ByPress = false;
+    Drag.Live = false;
     if (active) {
         DrawOutline();
         if (Drag.DC != nullptr) {
@@ -97,6 +102,8 @@ void FinishDrag(bool Apply)
     const HWND wnd = form != nullptr && form->HandleAllocated() ? form->Handle() : nullptr;
     if (wnd != nullptr && GetCapture() == wnd)
         ReleaseCapture();
+    if (live && wnd != nullptr)
+        SendMessageW(wnd, WM_EXITSIZEMOVE, 0, 0);
     if (!Apply || !active || wnd == nullptr)
         return;
     // A child window (an MDI child in its MDI client) is placed in its
@@ -189,6 +196,19 @@ void SizeEdges(int DX, int DY)
         right();
         break;
     }
+}
+
+// Puts the window of the standard mode's drag where the drag has it now.
+void PlaceLive(HWND Wnd)
+{
+    POINT at{Drag.Left, Drag.Top};
+    if ((GetWindowLongPtrW(Wnd, GWL_STYLE) & WS_CHILD) != 0)
+        MapWindowPoints(nullptr, GetParent(Wnd), &at, 1);
+    if (Drag.Moving)
+        SetWindowPos(Wnd, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    else
+        SetWindowPos(Wnd, nullptr, at.x, at.y, Drag.Right - Drag.Left, Drag.Bottom - Drag.Top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }   // namespace
@@ -339,7 +359,9 @@ bool TqFrameDrag::ButtonDown(TqSkinProvider& P, TMessage& M)
     // The caption and the sizing edges start a drag, and so does the border
     // of a form that does not size (it moves the form); the menu line and
     // the scroll bars keep their own handling.
-    if (P.ResizeMode != rmBorder || !(code == HTCAPTION || code == HTBORDER || IsSizingCode(code)))
+    if (P.ResizeMode != rmBorder)
+        return StartLive(P, M);
+    if (!(code == HTCAPTION || code == HTBORDER || IsSizingCode(code)))
         return false;
     if (P.Iconic() || P.Maximized() || Drag.Active)
         return false;
@@ -370,6 +392,43 @@ bool TqFrameDrag::ButtonDown(TqSkinProvider& P, TMessage& M)
     return true;
 }
 
+bool TqFrameDrag::StartLive(TqSkinProvider& P, TMessage& M)
+{
+    const int code = static_cast<int>(M.WParam);
+    const HWND wnd = P.FormWnd();
+    if (!(code == HTCAPTION || IsSizingCode(code)) || P.Iconic() || P.Maximized() || Drag.Owner != nullptr ||
+        wnd == nullptr)
+        return false;
+    // The press is over already (a short click, or a whole drag that came
+    // while the program was busy): the window goes as far as the pointer
+    // went, and nothing follows the mouse.
+    if (TakeEndedPressCommand(wnd, code == HTCAPTION ? SC_MOVE | HTCAPTION : SC_SIZE | (code - HTLEFT + WMSZ_LEFT)))
+        return true;
+    RECT bounds{};
+    GetWindowRect(wnd, &bounds);
+    Drag.Owner = &P;
+    Drag.Live = true;
+    Drag.ByPress = true;
+    Drag.Moving = code == HTCAPTION;
+    Drag.HitCode = code;
+    Drag.FL = Drag.Left = bounds.left;
+    Drag.FT = Drag.Top = bounds.top;
+    Drag.FWidth = bounds.right - bounds.left;
+    Drag.FHeight = bounds.bottom - bounds.top;
+    Drag.Right = bounds.right;
+    Drag.Bottom = bounds.bottom;
+    const SIZE minimum = MinTrackSize(wnd);
+    Drag.MinWidth = minimum.cx;
+    Drag.MinHeight = minimum.cy;
+    Drag.StartX = GET_X_LPARAM(M.LParam);
+    Drag.StartY = GET_Y_LPARAM(M.LParam);
+    SendMessageW(wnd, WM_ENTERSIZEMOVE, 0, 0);
+    SetCapture(wnd);
+    if (GetCapture() != wnd)
+        FinishDrag(false);
+    return true;
+}
+
 bool TqFrameDrag::Announce(TqSkinProvider& P, const TMessage& M)
 {
     const WPARAM command = M.WParam & 0xFFF0;
@@ -397,7 +456,27 @@ bool TqFrameDrag::Announce(TqSkinProvider& P, const TMessage& M)
 
 void TqFrameDrag::MouseMove(TqSkinProvider& P, const TMessage& M)
 {
-    if (Drag.Owner != &P || P.ResizeMode != rmBorder)
+    if (Drag.Owner != &P)
+        return;
+    if (Drag.Live) {
+        // The button is up (its release went elsewhere, or this move came
+        // after it): the drag ends where the window is.
+        if ((M.WParam & MK_LBUTTON) == 0 || !DragButtonDown()) {
+            FinishDrag(false);
+            return;
+        }
+        POINT p{GET_X_LPARAM(M.LParam), GET_Y_LPARAM(M.LParam)};
+        ClientToScreen(P.FormWnd(), &p);
+        if (Drag.Moving) {
+            Drag.Left = Drag.FL + p.x - Drag.StartX;
+            Drag.Top = Drag.FT + p.y - Drag.StartY;
+        } else {
+            SizeEdges(p.x - Drag.StartX, p.y - Drag.StartY);
+        }
+        PlaceLive(P.FormWnd());
+        return;
+    }
+    if (P.ResizeMode != rmBorder)
         return;
     // The button that began the drag is up (its release went elsewhere, or
     // came before the drag took the mouse): the drag ends as at a release.
@@ -424,7 +503,7 @@ void TqFrameDrag::MouseMove(TqSkinProvider& P, const TMessage& M)
 
 bool TqFrameDrag::ButtonUp(TqSkinProvider& P, TMessage& M)
 {
-    if (Drag.Owner != &P || !Drag.Active)
+    if (Drag.Owner != &P || !(Drag.Active || Drag.Live))
         return false;
     FinishDrag(true);
     M.WParam = 0;
@@ -434,7 +513,7 @@ bool TqFrameDrag::ButtonUp(TqSkinProvider& P, TMessage& M)
 
 void TqFrameDrag::DoubleClick(TqSkinProvider& P)
 {
-    if (Drag.Owner == &P && Drag.Active)
+    if (Drag.Owner == &P && (Drag.Active || Drag.Live))
         FinishDrag(true);
 }
 

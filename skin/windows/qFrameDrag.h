@@ -12,6 +12,12 @@
 // a drag: the outline is erased, the desktop's DC and the capture are given
 // back and the window stays where it was.
 //
+// Standard mode (rmStandard): pressing the caption or a sizing edge captures
+// the mouse and the window itself is moved or sized at each mouse move, by
+// the skin and not by the platform's move loop (under a window manager that
+// loop hands the drag to the manager, which follows the pointer until the
+// next click when the button came up before it took the drag).
+//
 // A drag begun by a press on the frame runs only while that button is down:
 // it does not start when the button is already up, and each mouse message
 // that says it is up, and any button's release, ends it (as a release of
@@ -42,6 +48,12 @@ public:
     // WM_NCLBUTTONDOWN with a code that is no title button: starts a drag;
     // false when the message is left to the previous procedure.
     static bool ButtonDown(TqSkinProvider& P, TMessage& M);
+    // The standard mode's press on the caption or a sizing edge: the window
+    // itself follows the mouse while the button is down (it is moved or
+    // sized at each mouse move; the platform's move loop, which a window
+    // manager may run in its own way, does not run). False when the press
+    // starts no drag.
+    static bool StartLive(TqSkinProvider& P, TMessage& M);
     // WM_SYSCOMMAND: a move or size command in frame-drag mode captures the
     // mouse and is not passed on (the platform's loop would move the window
     // itself); a command that no button press announced starts a drag at

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "tests/graphics/PaintProbe.h"
+#include "framework/WindowHooks.h"
 #include "tests/support/GuiHarness.h"
 #include "tests/support/UnixCommand.h"
 
@@ -115,10 +116,28 @@ inline void ExpectTitleClicksMoveNothing(HWND Wnd)
         {"press and release 200 ms apart", "mousedown 1" + Pause(200) + "mouseup 1", 200},
         {"a double click", "click --repeat 2 --delay 90 1", 200},
     };
+    // The program's press on the frame takes 100 ms, as a program's does
+    // that is busy (activating, painting, a loaded machine): a click's
+    // release comes on the X server before the press has been handled, and
+    // a move started then would have no button held.
+    const TWindowHook slowPress = HookWndProc(Wnd, [](TMessage& M, const TCallPrevious& Previous) {
+        if (M.Msg == WM_NCLBUTTONDOWN && M.WParam == HTCAPTION)
+            Sleep(100);
+        Previous(M);
+    });
+    // A small window of the test's own, away from the program's, made the
+    // active one before each click: the click then also activates the
+    // program's window, whose activation and painting the press waits for,
+    // as when a user clicks on the title of a window that is not active.
+    const HWND other = CreateWindowExW(WS_EX_TOPMOST, L"STATIC", L"other", WS_POPUP | WS_VISIBLE | WS_BORDER,
+                                       away.x - 30, away.y - 30, 24, 24, nullptr, nullptr, GetModuleHandleW(nullptr),
+                                       nullptr);
     for (const TClick& click : clicks) {
         SCOPED_TRACE(click.What);
+        SetForegroundWindow(other);
+        gui::PumpFor(200);
         ASSERT_TRUE(Start(To(title) + " " + click.Steps)) << "xdotool did not run";
-        gui::PumpFor(click.Ms + 350);
+        gui::PumpFor(click.Ms + 450);
         ASSERT_TRUE(Run(To(after1)));
         gui::PumpFor(150);
         ASSERT_TRUE(Run(To(after2)));
@@ -127,12 +146,14 @@ inline void ExpectTitleClicksMoveNothing(HWND Wnd)
         EXPECT_TRUE(EqualRect(&now, &place)) << "the window followed the pointer with no button held: "
                                                << RectText(place) << " became " << RectText(now);
         EXPECT_EQ(nullptr, GetCapture()) << "a drag is left holding the mouse";
+        EXPECT_FALSE((GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0) << "the button is still held";
         if (!EqualRect(&now, &place)) {
             Run(To(away) + " click 1");
             gui::PumpFor(300);
             PutBack(Wnd, place);
         }
     }
+    DestroyWindow(other);
     {
         SCOPED_TRACE("press, drag by (40, 30), release");
         ASSERT_TRUE(Start(To(title) + " mousedown 1" + Pause(150) + "mousemove_relative 20 15" + Pause(100) +
