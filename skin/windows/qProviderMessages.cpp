@@ -208,9 +208,13 @@ void TqProviderMessages::NcMouseMove(TMessage& M)
     P.CallPrevious(M);
     if (P.Buttons().HotCode() != 0) {
         // The mouse may leave the window from a hot button: the window
-        // is told (WM_NCMOUSELEAVE) so that the button turns normal.
+        // is told (WM_NCMOUSELEAVE) when the pointer goes into the client
+        // area, and the hover tracking tells it (scmMouseLeave) when the
+        // pointer leaves the window, so that the button turns normal.
         TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE | TME_NONCLIENT, P.FormWnd(), 0};
         TrackMouseEvent(&track);
+        if (TqSkinManager* manager = TqSkinManager::DefaultManager(); manager != nullptr)
+            manager->Hover().SetActiveControl(P.FormWnd());
     }
 }
 
