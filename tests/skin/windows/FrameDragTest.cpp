@@ -530,6 +530,56 @@ TEST(FrameDrag, StandardModeMovesOnlyWhileTheButtonIsDown)
     }
 }
 
+// In the standard mode the window itself follows a drag of the caption or
+// an edge while the button is held (moved at each mouse move, inside one
+// WM_ENTERSIZEMOVE / WM_EXITSIZEMOVE round); the release ends it, and a
+// later move with no button held moves nothing. A double click on the
+// caption still maximises.
+TEST(FrameDrag, StandardModeDragsTheWindowItselfWhileTheButtonIsHeld)
+{
+    const struct {
+        const char* What;
+        LRESULT Code;
+    } cases[] = {{"the caption", HTCAPTION}, {"the right edge", HTRIGHT}, {"the bottom edge", HTBOTTOM}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        TDragForm d("Terracotta", rmStandard);
+        const RECT start = d.Rect();
+        const POINT at = d.PointOf(c.Code);
+        MouseTo(at);
+        MouseButton(true);
+        gui::PumpUntil([&] { return GetCapture() == d.F.Wnd(); }, 2000);
+        EXPECT_EQ(d.F.Wnd(), GetCapture()) << "the press took no drag";
+        MouseTo(POINT{at.x + 20, at.y + 15});
+        MouseTo(POINT{at.x + 40, at.y + 30});
+        const RECT during = d.Rect();
+        MouseButton(false);
+        gui::PumpUntil([&] { return GetCapture() == nullptr; }, 2000);
+        MouseTo(POINT{at.x + 90, at.y + 80});
+        gui::PumpFor(100);
+        const RECT expected = ExpectedDragRect(start, c.Code, 40, 30, SIZE{0, 0});
+        EXPECT_TRUE(EqualRect(&expected, &during)) << "the window did not follow the drag";
+        const RECT after = d.Rect();
+        EXPECT_TRUE(EqualRect(&expected, &after)) << "the window moved after the release";
+        // One move-or-size round told to the window, the drag's own.
+        EXPECT_EQ(1, d.Watch.SystemLoops);
+        EXPECT_EQ(nullptr, GetCapture());
+    }
+    {
+        SCOPED_TRACE("a double click on the caption");
+        TDragForm d("Terracotta", rmStandard);
+        MouseTo(d.PointOf(HTCAPTION));
+        for (int i = 0; i < 2; ++i) {
+            MouseButton(true);
+            gui::PumpFor(30);
+            MouseButton(false);
+            gui::PumpFor(30);
+        }
+        EXPECT_TRUE(gui::PumpUntil([&] { return IsZoomed(d.F.Wnd()) != FALSE; }, 3000)) << "not maximised";
+        EXPECT_EQ(nullptr, GetCapture());
+    }
+}
+
 TEST(FrameDrag, SnapCoordinateTable)
 {
     struct TCase {
