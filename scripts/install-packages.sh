@@ -2,7 +2,8 @@
 # Installs the Debian packages the build and the tests need, only those missing.
 # (openbox: the window manager of the tests that run the programs as on a
 # user's desktop; x11-utils: xprop, with which ./run looks for a window
-# manager; xdotool: the pointer and keys of the test that drives ./run.)
+# manager; xdotool: the pointer input and keys of the tests that click, move
+# and type as a user does, through the X server.)
 set -euo pipefail
 
 packages=(

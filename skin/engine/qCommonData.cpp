@@ -860,14 +860,19 @@ void CopyCacheExceptChildWindows(HWND Wnd, const std::vector<HWND>& Children, Tq
         GetWindowRect(child, &r);
         const TRect bounds = Rect(r.left - own.left + XOffset, r.top - own.top + YOffset, r.right - own.left + XOffset,
                                  r.bottom - own.top + YOffset);
+        // A group box of a form (one of the framework's controls) paints the
+        // whole of itself: its inside holds its labels and child windows,
+        // which a copy through a DC that does not leave child windows out
+        // (a window DC) would cover, and nothing would paint them again.
         const bool groupBox = (GetWindowLongPtrW(child, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX &&
-                              IsButtonWindow(child);
+                              IsButtonWindow(child) && FindControl(child) == nullptr;
         if (!groupBox || manager == nullptr) {
             ExcludeRect(DC, bounds);
             continue;
         }
-        // A group box shows the cache inside its frame: only the caption
-        // band and the left, right and bottom border strips are its own.
+        // A dialog's group box shows the cache inside its frame: only the
+        // caption band and the left, right and bottom border strips are its
+        // own.
         const int caption = static_cast<int>(SendSkinCommand(child, scmGetCaptionHeight, 0));
         const int section = manager->FindSectionIndex("GROUPBOX");
         const int mask = section >= 0 ? manager->FindMaskIndex(section, "GROUPBOX", "BORDERSMASK") : -1;

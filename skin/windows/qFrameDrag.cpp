@@ -26,6 +26,12 @@ struct TDragState {
     // A button press is announcing its drag: the command it sends must not
     // start one at the cursor.
     bool Starting = false;
+    // The drag was begun by a press on the frame and lasts while that
+    // button is down.
+    bool ByPress = false;
+    // The standard mode's drag: the window itself follows the mouse (no
+    // outline), moved or sized at each mouse move.
+    bool Live = false;
     int HitCode = 0;
     int Left = 0, Top = 0, Right = 0, Bottom = 0;
     int StartX = 0, StartY = 0;
@@ -74,8 +80,11 @@ void FinishDrag(bool Apply)
 {
     TqSkinProvider* owner = Drag.Owner;
     const bool active = Drag.Active;
+    const bool live = Drag.Live;
     Drag.Owner = nullptr;
     Drag.Active = false;
+    Drag.ByPress = false;
+    Drag.Live = false;
     if (active) {
         DrawOutline();
         if (Drag.DC != nullptr) {
@@ -93,6 +102,8 @@ void FinishDrag(bool Apply)
     const HWND wnd = form != nullptr && form->HandleAllocated() ? form->Handle() : nullptr;
     if (wnd != nullptr && GetCapture() == wnd)
         ReleaseCapture();
+    if (live && wnd != nullptr)
+        SendMessageW(wnd, WM_EXITSIZEMOVE, 0, 0);
     if (!Apply || !active || wnd == nullptr)
         return;
     // A child window (an MDI child in its MDI client) is placed in its
@@ -187,7 +198,62 @@ void SizeEdges(int DX, int DY)
     }
 }
 
+// Puts the window of the standard mode's drag where the drag has it now.
+void PlaceLive(HWND Wnd)
+{
+    POINT at{Drag.Left, Drag.Top};
+    if ((GetWindowLongPtrW(Wnd, GWL_STYLE) & WS_CHILD) != 0)
+        MapWindowPoints(nullptr, GetParent(Wnd), &at, 1);
+    if (Drag.Moving)
+        SetWindowPos(Wnd, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    else
+        SetWindowPos(Wnd, nullptr, at.x, at.y, Drag.Right - Drag.Left, Drag.Bottom - Drag.Top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 }   // namespace
+
+bool DragButtonDown(POINT* ReleasedAt)
+{
+    // Looking into the queue makes the system read the input that waits.
+    MSG waiting{};
+    if (PeekMessageW(&waiting, nullptr, WM_LBUTTONUP, WM_LBUTTONUP, PM_NOREMOVE | PM_NOYIELD) ||
+        PeekMessageW(&waiting, nullptr, WM_NCLBUTTONUP, WM_NCLBUTTONUP, PM_NOREMOVE | PM_NOYIELD)) {
+        if (ReleasedAt != nullptr)
+            *ReleasedAt = waiting.pt;
+        return false;
+    }
+    const int key = GetSystemMetrics(SM_SWAPBUTTON) != 0 ? VK_RBUTTON : VK_LBUTTON;
+    if ((GetAsyncKeyState(key) & 0x8000) != 0)
+        return true;
+    if (ReleasedAt != nullptr)
+        GetCursorPos(ReleasedAt);
+    return false;
+}
+
+bool TakeEndedPressCommand(HWND Wnd, WPARAM Command)
+{
+    const WPARAM command = Command & 0xFFF0;
+    // The hit code in the low bits: the command of a press on the frame
+    // (SC_MOVE + HTCAPTION, SC_SIZE + an edge), not the menu's or a key's.
+    if ((command != SC_MOVE && command != SC_SIZE) || (Command & 0xF) == 0)
+        return false;
+    // Where the press was, before the queue is looked into.
+    const DWORD pressed = GetMessagePos();
+    POINT released{};
+    if (DragButtonDown(&released))
+        return false;
+    const int dx = released.x - GET_X_LPARAM(pressed), dy = released.y - GET_Y_LPARAM(pressed);
+    if (command != SC_MOVE || Wnd == nullptr || (dx == 0 && dy == 0))
+        return true;
+    RECT bounds{};
+    GetWindowRect(Wnd, &bounds);
+    POINT at{bounds.left + dx, bounds.top + dy};
+    if ((GetWindowLongPtrW(Wnd, GWL_STYLE) & WS_CHILD) != 0)
+        MapWindowPoints(nullptr, GetParent(Wnd), &at, 1);
+    SetWindowPos(Wnd, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return true;
+}
 
 void SnapCoordinate(int& Coordinate, int Edge, int Extent, int SnapBuffer)
 {
@@ -257,6 +323,16 @@ void TqFrameDrag::Watch(TqSkinProvider& P, const TMessage& M)
         break;
     case WM_DESTROY:
     case WM_NCDESTROY: FinishDrag(false); break;
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+    case WM_XBUTTONUP:
+    case WM_NCRBUTTONUP:
+    case WM_NCMBUTTONUP:
+    case WM_NCXBUTTONUP:
+        // Any button's release ends a drag that lasts while a button is down.
+        if (Drag.ByPress)
+            FinishDrag(true);
+        break;
     default:
         if (P.FormGoing() || !P.Skinned())
             FinishDrag(false);
@@ -283,7 +359,9 @@ bool TqFrameDrag::ButtonDown(TqSkinProvider& P, TMessage& M)
     // The caption and the sizing edges start a drag, and so does the border
     // of a form that does not size (it moves the form); the menu line and
     // the scroll bars keep their own handling.
-    if (P.ResizeMode != rmBorder || !(code == HTCAPTION || code == HTBORDER || IsSizingCode(code)))
+    if (P.ResizeMode != rmBorder)
+        return StartLive(P, M);
+    if (!(code == HTCAPTION || code == HTBORDER || IsSizingCode(code)))
         return false;
     if (P.Iconic() || P.Maximized() || Drag.Active)
         return false;
@@ -304,9 +382,49 @@ bool TqFrameDrag::ButtonDown(TqSkinProvider& P, TMessage& M)
     // The size command forgets the recorded edge: the edge is the one pressed.
     if (!moving)
         Drag.HitCode = code;
-    if (Drag.Owner == &P && GetCapture() == wnd)
+    // A button already let go (a short click) starts nothing.
+    if (Drag.Owner == &P && GetCapture() == wnd && DragButtonDown()) {
+        Drag.ByPress = true;
         Start(P, GET_X_LPARAM(M.LParam), GET_Y_LPARAM(M.LParam));
-    else if (Drag.Owner == &P)
+    } else if (Drag.Owner == &P) {
+        FinishDrag(false);
+    }
+    return true;
+}
+
+bool TqFrameDrag::StartLive(TqSkinProvider& P, TMessage& M)
+{
+    const int code = static_cast<int>(M.WParam);
+    const HWND wnd = P.FormWnd();
+    if (!(code == HTCAPTION || IsSizingCode(code)) || P.Iconic() || P.Maximized() || Drag.Owner != nullptr ||
+        wnd == nullptr)
+        return false;
+    // The press is over already (a short click, or a whole drag that came
+    // while the program was busy): the window goes as far as the pointer
+    // went, and nothing follows the mouse.
+    if (TakeEndedPressCommand(wnd, code == HTCAPTION ? SC_MOVE | HTCAPTION : SC_SIZE | (code - HTLEFT + WMSZ_LEFT)))
+        return true;
+    RECT bounds{};
+    GetWindowRect(wnd, &bounds);
+    Drag.Owner = &P;
+    Drag.Live = true;
+    Drag.ByPress = true;
+    Drag.Moving = code == HTCAPTION;
+    Drag.HitCode = code;
+    Drag.FL = Drag.Left = bounds.left;
+    Drag.FT = Drag.Top = bounds.top;
+    Drag.FWidth = bounds.right - bounds.left;
+    Drag.FHeight = bounds.bottom - bounds.top;
+    Drag.Right = bounds.right;
+    Drag.Bottom = bounds.bottom;
+    const SIZE minimum = MinTrackSize(wnd);
+    Drag.MinWidth = minimum.cx;
+    Drag.MinHeight = minimum.cy;
+    Drag.StartX = GET_X_LPARAM(M.LParam);
+    Drag.StartY = GET_Y_LPARAM(M.LParam);
+    SendMessageW(wnd, WM_ENTERSIZEMOVE, 0, 0);
+    SetCapture(wnd);
+    if (GetCapture() != wnd)
         FinishDrag(false);
     return true;
 }
@@ -338,8 +456,34 @@ bool TqFrameDrag::Announce(TqSkinProvider& P, const TMessage& M)
 
 void TqFrameDrag::MouseMove(TqSkinProvider& P, const TMessage& M)
 {
-    if (Drag.Owner != &P || P.ResizeMode != rmBorder)
+    if (Drag.Owner != &P)
         return;
+    if (Drag.Live) {
+        // The button is up (its release went elsewhere, or this move came
+        // after it): the drag ends where the window is.
+        if ((M.WParam & MK_LBUTTON) == 0 || !DragButtonDown()) {
+            FinishDrag(false);
+            return;
+        }
+        POINT p{GET_X_LPARAM(M.LParam), GET_Y_LPARAM(M.LParam)};
+        ClientToScreen(P.FormWnd(), &p);
+        if (Drag.Moving) {
+            Drag.Left = Drag.FL + p.x - Drag.StartX;
+            Drag.Top = Drag.FT + p.y - Drag.StartY;
+        } else {
+            SizeEdges(p.x - Drag.StartX, p.y - Drag.StartY);
+        }
+        PlaceLive(P.FormWnd());
+        return;
+    }
+    if (P.ResizeMode != rmBorder)
+        return;
+    // The button that began the drag is up (its release went elsewhere, or
+    // came before the drag took the mouse): the drag ends as at a release.
+    if (Drag.ByPress && Drag.Active && !((M.WParam & MK_LBUTTON) != 0 && DragButtonDown())) {
+        FinishDrag(true);
+        return;
+    }
     POINT p{GET_X_LPARAM(M.LParam), GET_Y_LPARAM(M.LParam)};
     ClientToScreen(P.FormWnd(), &p);
     Drag.NotMoved = false;
@@ -359,7 +503,7 @@ void TqFrameDrag::MouseMove(TqSkinProvider& P, const TMessage& M)
 
 bool TqFrameDrag::ButtonUp(TqSkinProvider& P, TMessage& M)
 {
-    if (Drag.Owner != &P || !Drag.Active)
+    if (Drag.Owner != &P || !(Drag.Active || Drag.Live))
         return false;
     FinishDrag(true);
     M.WParam = 0;
@@ -369,7 +513,7 @@ bool TqFrameDrag::ButtonUp(TqSkinProvider& P, TMessage& M)
 
 void TqFrameDrag::DoubleClick(TqSkinProvider& P)
 {
-    if (Drag.Owner == &P && Drag.Active)
+    if (Drag.Owner == &P && (Drag.Active || Drag.Live))
         FinishDrag(true);
 }
 

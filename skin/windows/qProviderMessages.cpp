@@ -208,9 +208,13 @@ void TqProviderMessages::NcMouseMove(TMessage& M)
     P.CallPrevious(M);
     if (P.Buttons().HotCode() != 0) {
         // The mouse may leave the window from a hot button: the window
-        // is told (WM_NCMOUSELEAVE) so that the button turns normal.
+        // is told (WM_NCMOUSELEAVE) when the pointer goes into the client
+        // area, and the hover tracking tells it (scmMouseLeave) when the
+        // pointer leaves the window, so that the button turns normal.
         TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE | TME_NONCLIENT, P.FormWnd(), 0};
         TrackMouseEvent(&track);
+        if (TqSkinManager* manager = TqSkinManager::DefaultManager(); manager != nullptr)
+            manager->Hover().SetActiveControl(P.FormWnd());
     }
 }
 
@@ -918,6 +922,12 @@ void TqProviderMessages::NcRButtonUp(TMessage& M)
 void TqProviderMessages::SysCommand(TMessage& M)
 {
     const WPARAM command = M.WParam & 0xFFF0;
+    // A press on the frame sent it, and the button is up already: the move
+    // or size would follow the pointer with no button held.
+    if (TakeEndedPressCommand(P.FormWnd(), M.WParam)) {
+        M.Result = 0;
+        return;
+    }
     if (command == 0xF010 && (M.WParam & 0xF) == 2)
         P.Form()->Repaint();
     if (TqFrameDrag::Announce(P, M))

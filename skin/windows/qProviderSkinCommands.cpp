@@ -111,6 +111,12 @@ void TqProviderSkinCommands::Skinned(TMessage& M)
     case scmAdaptControl: AdaptControl(M); break;
     case scmBeginScroll: BeginScroll(M); break;
     case scmEndScroll: EndScroll(M); break;
+    case scmMouseLeave:
+        // The hover tracking saw the pointer leave the form, however it
+        // left: a hot title button turns normal.
+        P.Buttons().SetHot(0, true);
+        M.Result = HoverLookAnswer;
+        break;
     default: break;   // swallowed: a skinned form's own handlers never see it
     }
 }

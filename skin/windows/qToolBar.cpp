@@ -199,6 +199,16 @@ void TqToolBar::InheritedWndProc(TMessage& Message)
 
 void TqToolBar::SkinWndProc(TMessage& Message)
 {
+    // The hover tracking saw the pointer leave the bar, however it left: the
+    // hot button turns normal at once (a flat bar's own leave tracking
+    // would see it only some time later).
+    if (Message.Msg == SM_ZORVIKCMD && SkinSubCommand(Message.WParam) == scmMouseLeave && FSkinData &&
+        HandleAllocated() && !IsDesigning()) {
+        if (Flat())
+            SendMessageW(Handle(), TB_SETHOTITEM, static_cast<WPARAM>(-1), 0);
+        else
+            MouseLeft();
+    }
     if (Message.Msg == SM_ZORVIKCMD && CommonSkinMessage(Message, FSkinData.get(), *this))
         return;
     if (Message.Msg == HookMenusMessage()) {
@@ -267,8 +277,14 @@ void TqToolBar::CommonPath(TMessage& Message)
             RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_NOERASE);
         break;
     case WM_MOUSEMOVE:
-        if (!Flat() && !IsDesigning())
+        if (IsDesigning())
+            break;
+        if (!Flat())
             MouseMoved(TPoint{static_cast<short>(LOWORD(Message.LParam)), static_cast<short>(HIWORD(Message.LParam))});
+        // The bar is the hovered window, so that the hover tracking ends its
+        // hot button when the pointer leaves.
+        if (TqSkinManager* manager = TqSkinManager::DefaultManager(); manager != nullptr && HandleAllocated())
+            manager->Hover().SetActiveControl(Handle());
         break;
     case CM_MOUSELEAVE:
         if (!Flat() && !IsDesigning())

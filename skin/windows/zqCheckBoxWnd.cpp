@@ -130,36 +130,12 @@ void TzqCheckBoxWnd::SubclassWndProc(TMessage& Message)
         break;
     case WM_NCHITTEST:
         // A hit test also comes from a look-up of the window under the
-        // pointer (the leave tracking makes one): in a window that is not
-        // active it does not make the box hovered again.
+        // pointer: in a window that is not active it does not make the box
+        // hovered again. The hover tracking ends the hover when the pointer
+        // leaves the box.
         if (IsWindowEnabled(WndHandle) && GetActiveWindow() == GetAncestor(WndHandle, GA_ROOT))
-            if (TqSkinManager* manager = HoverManager(); manager != nullptr && manager->Hover().ActiveControl() != WndHandle) {
+            if (TqSkinManager* manager = HoverManager(); manager != nullptr && manager->Hover().ActiveControl() != WndHandle)
                 manager->Hover().SetActiveControl(WndHandle);
-                // The hover ends when the pointer leaves, however it leaves:
-                // a jump to elsewhere in the window or off it sends no
-                // hit test to any other control of this form.
-                TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, WndHandle, 0};
-                TrackMouseEvent(&track);
-            }
-        break;
-    case WM_MOUSELEAVE:
-        if (TqSkinManager* manager = HoverManager(); manager != nullptr && manager->Hover().ActiveControl() == WndHandle)
-            manager->Hover().SetActiveControl(nullptr);
-        break;
-    case WM_CAPTURECHANGED:
-        // A press dragged off the box holds the capture, and the leave is
-        // not reported while it does: when it ends, a pointer elsewhere ends
-        // the hover, one still on the box is tracked again.
-        if (TqSkinManager* manager = HoverManager(); manager != nullptr && manager->Hover().ActiveControl() == WndHandle) {
-            POINT p{};
-            GetCursorPos(&p);
-            if (WindowFromPoint(p) != WndHandle) {
-                manager->Hover().SetActiveControl(nullptr);
-            } else {
-                TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, WndHandle, 0};
-                TrackMouseEvent(&track);
-            }
-        }
         break;
     case SM_ZORVIKCMD:
         if (const int sub = SkinSubCommand(Message.WParam); sub == scmMouseEnter || sub == scmMouseLeave) {

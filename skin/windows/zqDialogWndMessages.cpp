@@ -8,6 +8,7 @@
 #include "skin/engine/paint/qControlTree.h"
 #include "framework/Menus.h"
 #include "skin/engine/qSkinManager.h"
+#include "skin/windows/qFrameDrag.h"
 #include "skin/windows/zqDialogWnd.h"
 #include "skin/windows/zqProvider.h"
 
@@ -146,6 +147,14 @@ void TzqDialogWnd::SubclassWndProc(TMessage& Message)
     case WM_NCLBUTTONDOWN:
         NcLButtonDown(Message);
         return;
+    case WM_SYSCOMMAND:
+        // A press on the frame sent it, and the button is up already: the
+        // move or size would follow the pointer with no button held.
+        if (TakeEndedPressCommand(WndHandle, Message.WParam)) {
+            Message.Result = 0;
+            return;
+        }
+        break;
     case WM_NCLBUTTONUP:
         ButtonUp(Message);
         return;

@@ -483,29 +483,101 @@ TEST(FrameDrag, MenuMoveAndSizeFollowTheMouseUntilAClick)
     }
 }
 
-TEST(FrameDrag, StandardModeLeavesMovingToThePlatform)
+// In the standard mode a press on the caption goes to the platform, whose
+// move loop runs while the button is down (the pointer tests drive that
+// through the X server). A gesture whose release came before the press was
+// handled moves the window by the way the pointer went up to the release,
+// once and without the loop (under a window manager the loop is the
+// manager's, which would follow the pointer with no button held); a click
+// moves nothing.
+TEST(FrameDrag, StandardModeMovesOnlyWhileTheButtonIsDown)
 {
-    TDragForm d("Terracotta", rmStandard);
-    const RECT start = d.Rect();
-    const POINT at = d.PointOf(HTCAPTION);
-    SetCursorPos(at.x, at.y);
-    gui::PumpFor(40);
-    // The platform's move loop runs inside the press: the whole gesture is
-    // queued before any of it is handled.
-    INPUT in[3]{};
-    in[0].type = in[1].type = in[2].type = INPUT_MOUSE;
-    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    in[1].mi.dx = (at.x + 40) * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
-    in[1].mi.dy = (at.y + 30) * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
-    in[1].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    in[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(3, in, sizeof(INPUT));
-    gui::PumpUntil([&] { return d.Rect().left != start.left; }, 5000);
-    gui::PumpFor(60);
-    EXPECT_EQ(1, d.Watch.SystemLoops);
-    EXPECT_EQ(start.left + 40, d.Rect().left);
-    EXPECT_EQ(start.top + 30, d.Rect().top);
-    EXPECT_EQ(nullptr, GetCapture());
+    enum TWay { QueuedDrag, QueuedClick };
+    const struct {
+        const char* What;
+        TWay Way;
+    } cases[] = {
+        {"press, move and release queued before the press is handled", QueuedDrag},
+        {"press and release queued before the press is handled", QueuedClick},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        TDragForm d("Terracotta", rmStandard);
+        const RECT start = d.Rect();
+        const POINT at = d.PointOf(HTCAPTION);
+        SetCursorPos(at.x, at.y);
+        gui::PumpFor(40);
+        INPUT in[3]{};
+        in[0].type = in[1].type = in[2].type = INPUT_MOUSE;
+        in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+        in[1].mi.dx = (at.x + 40) * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+        in[1].mi.dy = (at.y + 30) * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+        in[1].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+        in[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+        if (c.Way == QueuedDrag) {
+            SendInput(3, in, sizeof(INPUT));
+        } else {
+            in[1] = in[2];
+            SendInput(2, in, sizeof(INPUT));
+        }
+        const bool moves = c.Way != QueuedClick;
+        gui::PumpUntil([&] { return d.Rect().left != start.left; }, moves ? 5000 : 600);
+        gui::PumpFor(60);
+        EXPECT_EQ(0, d.Watch.SystemLoops);
+        EXPECT_EQ(start.left + (moves ? 40 : 0), d.Rect().left);
+        EXPECT_EQ(start.top + (moves ? 30 : 0), d.Rect().top);
+        EXPECT_EQ(nullptr, GetCapture());
+    }
+}
+
+// In the standard mode the window itself follows a drag of the caption or
+// an edge while the button is held (moved at each mouse move, inside one
+// WM_ENTERSIZEMOVE / WM_EXITSIZEMOVE round); the release ends it, and a
+// later move with no button held moves nothing. A double click on the
+// caption still maximises.
+TEST(FrameDrag, StandardModeDragsTheWindowItselfWhileTheButtonIsHeld)
+{
+    const struct {
+        const char* What;
+        LRESULT Code;
+    } cases[] = {{"the caption", HTCAPTION}, {"the right edge", HTRIGHT}, {"the bottom edge", HTBOTTOM}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        TDragForm d("Terracotta", rmStandard);
+        const RECT start = d.Rect();
+        const POINT at = d.PointOf(c.Code);
+        MouseTo(at);
+        MouseButton(true);
+        gui::PumpUntil([&] { return GetCapture() == d.F.Wnd(); }, 2000);
+        EXPECT_EQ(d.F.Wnd(), GetCapture()) << "the press took no drag";
+        MouseTo(POINT{at.x + 20, at.y + 15});
+        MouseTo(POINT{at.x + 40, at.y + 30});
+        const RECT during = d.Rect();
+        MouseButton(false);
+        gui::PumpUntil([&] { return GetCapture() == nullptr; }, 2000);
+        MouseTo(POINT{at.x + 90, at.y + 80});
+        gui::PumpFor(100);
+        const RECT expected = ExpectedDragRect(start, c.Code, 40, 30, SIZE{0, 0});
+        EXPECT_TRUE(EqualRect(&expected, &during)) << "the window did not follow the drag";
+        const RECT after = d.Rect();
+        EXPECT_TRUE(EqualRect(&expected, &after)) << "the window moved after the release";
+        // One move-or-size round told to the window, the drag's own.
+        EXPECT_EQ(1, d.Watch.SystemLoops);
+        EXPECT_EQ(nullptr, GetCapture());
+    }
+    {
+        SCOPED_TRACE("a double click on the caption");
+        TDragForm d("Terracotta", rmStandard);
+        MouseTo(d.PointOf(HTCAPTION));
+        for (int i = 0; i < 2; ++i) {
+            MouseButton(true);
+            gui::PumpFor(30);
+            MouseButton(false);
+            gui::PumpFor(30);
+        }
+        EXPECT_TRUE(gui::PumpUntil([&] { return IsZoomed(d.F.Wnd()) != FALSE; }, 3000)) << "not maximised";
+        EXPECT_EQ(nullptr, GetCapture());
+    }
 }
 
 TEST(FrameDrag, SnapCoordinateTable)

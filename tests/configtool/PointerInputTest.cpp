@@ -1,0 +1,108 @@
+// Brimsel's main window under the user's own pointer, moved and clicked
+// through the X server: on a bare display and under a window manager,
+// clicks on the title bar move nothing, a drag moves the window by the drag
+// and no further, the hover look of its push buttons and check box ends
+// when the pointer jumps away, and its controls paint whole after a part of
+// the window alone is repainted.
+#include "tests/configtool/BrimselFixture.h"
+
+#include <windows.h>
+
+#include <functional>
+
+#include "tests/support/XPointer.h"
+
+namespace brimsel_test {
+namespace {
+
+POINT CentreOf(TControl* C)
+{
+    const TPoint p = C->ClientToScreen(Point(C->Width() / 2, C->Height() / 2));
+    return POINT{p.x, p.y};
+}
+
+RECT ScreenRectOf(TControl* C)
+{
+    const TPoint p = C->ClientToScreen(Point(0, 0));
+    return RECT{p.x, p.y, p.x + C->Width(), p.y + C->Height()};
+}
+
+// The window's picture after ways of repainting a part of it, against its
+// picture before: a group box's inside (labels, combo boxes, check boxes)
+// stays whole. A window back from partly off the screen (where a runaway
+// drag or the window manager puts it) has only its part that was off
+// repainted; a group box's part repainted alone is painted through a DC of
+// the whole window.
+void ExpectControlsPaintWholeAfterPartRepaints(TFmKX40* Main)
+{
+    const HWND wnd = Main->Handle();
+    Main->CheckBox9->SetFocus();
+    gui::PumpFor(300);
+    RECT place{};
+    GetWindowRect(wnd, &place);
+    const auto before = gui::WindowOnScreen(wnd);
+    const struct {
+        const char* What;
+        std::function<void()> Repaint;
+    } cases[] = {
+        {"the outer group box's top rows repainted alone",
+         [&] {
+             const RECT top{0, 0, Main->GroupBox1->Width(), 24};
+             RedrawWindow(Main->GroupBox1->Handle(), &top, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+         }},
+        {"the window partly off the left edge and back",
+         [&] {
+             SetWindowPos(wnd, nullptr, -50, place.top + 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+             gui::PumpFor(300);
+             xpointer::PutBack(wnd, place);
+         }},
+        {"the window partly off the top edge and back",
+         [&] {
+             SetWindowPos(wnd, nullptr, place.left, -50, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+             gui::PumpFor(300);
+             xpointer::PutBack(wnd, place);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        c.Repaint();
+        gui::PumpFor(400);
+        EXPECT_TRUE(paint_probe::SamePixels(*before, *gui::WindowOnScreen(wnd))) << "the window is not painted whole";
+    }
+}
+
+void ExpectPointerBehaviour(TFmKX40* Main)
+{
+    const HWND wnd = Main->Handle();
+    SetForegroundWindow(wnd);
+    gui::PumpUntil([&] { return GetActiveWindow() == wnd; }, 3000);
+    {
+        SCOPED_TRACE("title clicks");
+        xpointer::ExpectTitleClicksMoveNothing(wnd);
+    }
+    // The focus on a control that shows no hover: a focused push button
+    // looks as a hovered one does.
+    Main->ComboBox13->SetFocus();
+    const xpointer::THoverCase cases[] = {
+        {"push button 设置参数", CentreOf(Main->Button5), ScreenRectOf(Main->Button5)},
+        {"push button 功能测试", CentreOf(Main->Button8), ScreenRectOf(Main->Button8)},
+        {"check box", CentreOf(Main->CheckBox9), ScreenRectOf(Main->CheckBox9)},
+    };
+    xpointer::ExpectHoverEndsWhenThePointerJumpsAway(wnd, cases, std::size(cases), xpointer::Away(wnd));
+    ExpectControlsPaintWholeAfterPartRepaints(Main);
+}
+
+TEST_F(BrimselTest, TitleClicksMoveNothingAndHoverLooksEndWhenThePointerLeaves)
+{
+    ExpectPointerBehaviour(Main);
+}
+
+class BrimselPointerUnderAWindowManager : public BrimselTest {};
+
+TEST_F(BrimselPointerUnderAWindowManager, TitleClicksMoveNothingAndHoverLooksEndWhenThePointerLeaves)
+{
+    ExpectPointerBehaviour(Main);
+}
+
+} // namespace
+} // namespace brimsel_test

@@ -1,0 +1,217 @@
+#pragma once
+// The pointer moved, pressed and released through the X server (XTest, by
+// xdotool), as the user's mouse does it: the program reads these as X
+// events, with the timing a real click has, a window manager sees them too,
+// and Wine's own input state follows them. Also the checks built on it
+// that every skinned program window must pass: clicks on the title that
+// move nothing, and hover looks that end when the pointer leaves.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "tests/graphics/PaintProbe.h"
+#include "framework/WindowHooks.h"
+#include "tests/support/GuiHarness.h"
+#include "tests/support/UnixCommand.h"
+
+namespace xpointer {
+
+// Runs xdotool with Args and waits for it; true when it ran.
+inline bool Run(const std::string& Args)
+{
+    return RunUnix("xdotool " + Args, 15000) == 0;
+}
+
+// Starts xdotool with Args and returns at once, so that the program takes
+// its messages while the steps run, as it does for a user.
+inline bool Start(const std::string& Args)
+{
+    return RunUnix("(xdotool " + Args + ") >/dev/null 2>&1 &", 15000) == 0;
+}
+
+inline std::string To(POINT P)
+{
+    return "mousemove " + std::to_string(P.x) + " " + std::to_string(P.y);
+}
+
+inline std::string Pause(int Ms)
+{
+    char text[32];
+    snprintf(text, sizeof text, " sleep %d.%03d ", Ms / 1000, Ms % 1000);
+    return text;
+}
+
+inline RECT WindowRect(HWND Wnd)
+{
+    RECT r{};
+    GetWindowRect(Wnd, &r);
+    return r;
+}
+
+inline std::string RectText(const RECT& R)
+{
+    return std::to_string(R.left) + "," + std::to_string(R.top) + " " + std::to_string(R.right - R.left) + "x" +
+           std::to_string(R.bottom - R.top);
+}
+
+// A point of the screen off Wnd and off every window of the program.
+inline POINT Away(HWND Wnd)
+{
+    const RECT r = WindowRect(Wnd);
+    POINT p{GetSystemMetrics(SM_CXSCREEN) - 8, GetSystemMetrics(SM_CYSCREEN) - 8};
+    if (p.x < r.right && p.y < r.bottom)
+        p = POINT{r.right + 8 < GetSystemMetrics(SM_CXSCREEN) ? r.right + 8 : 4, 4};
+    return p;
+}
+
+// A point of Wnd's title bar, left of its buttons.
+inline POINT TitlePoint(HWND Wnd)
+{
+    const RECT r = WindowRect(Wnd);
+    for (int y = r.top + 3; y < r.top + 40; y += 2)
+        for (int x = r.left + (r.right - r.left) / 2; x > r.left + 40; x -= 17)
+            if (SendMessageW(Wnd, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCAPTION)
+                return POINT{x, y};
+    ADD_FAILURE() << "no title point";
+    return POINT{r.left + 60, r.top + 8};
+}
+
+// Puts Wnd back where it stood (a window manager moves it on request too).
+inline void PutBack(HWND Wnd, const RECT& Place)
+{
+    SetWindowPos(Wnd, nullptr, Place.left, Place.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    gui::PumpUntil(
+        [&] {
+            const RECT now = WindowRect(Wnd);
+            return EqualRect(&Place, &now) != FALSE;
+        },
+        3000);
+}
+
+// The title bar of Wnd under clicks of every speed: each press and release
+// (0 to 200 ms apart), and a double click, followed by pointer moves with no
+// button held, leave the window where it was and leave no drag behind; a
+// press, a drag and a release move it by the drag, and nothing follows the
+// release. A window that ran away is stopped by a click off it.
+inline void ExpectTitleClicksMoveNothing(HWND Wnd)
+{
+    const RECT place = WindowRect(Wnd);
+    const POINT title = TitlePoint(Wnd);
+    const POINT away = Away(Wnd);
+    const POINT after1{title.x + 40, title.y + 60}, after2{title.x + 90, title.y + 130};
+    struct TClick {
+        const char* What;
+        std::string Steps;
+        int Ms;
+    };
+    const TClick clicks[] = {
+        {"press and release together", "mousedown 1 mouseup 1", 0},
+        {"press and release 12 ms apart (a plain click)", "click 1", 12},
+        {"press and release 50 ms apart", "mousedown 1" + Pause(50) + "mouseup 1", 50},
+        {"press and release 200 ms apart", "mousedown 1" + Pause(200) + "mouseup 1", 200},
+        {"a double click", "click --repeat 2 --delay 90 1", 200},
+    };
+    // The program's press on the frame takes 100 ms, as a program's does
+    // that is busy (activating, painting, a loaded machine): a click's
+    // release comes on the X server before the press has been handled, and
+    // a move started then would have no button held.
+    const TWindowHook slowPress = HookWndProc(Wnd, [](TMessage& M, const TCallPrevious& Previous) {
+        if (M.Msg == WM_NCLBUTTONDOWN && M.WParam == HTCAPTION)
+            Sleep(100);
+        Previous(M);
+    });
+    // A small window of the test's own, away from the program's, made the
+    // active one before each click: the click then also activates the
+    // program's window, whose activation and painting the press waits for,
+    // as when a user clicks on the title of a window that is not active.
+    const HWND other = CreateWindowExW(WS_EX_TOPMOST, L"STATIC", L"other", WS_POPUP | WS_VISIBLE | WS_BORDER,
+                                       away.x - 30, away.y - 30, 24, 24, nullptr, nullptr, GetModuleHandleW(nullptr),
+                                       nullptr);
+    for (const TClick& click : clicks) {
+        SCOPED_TRACE(click.What);
+        SetForegroundWindow(other);
+        gui::PumpFor(200);
+        ASSERT_TRUE(Start(To(title) + " " + click.Steps)) << "xdotool did not run";
+        gui::PumpFor(click.Ms + 450);
+        ASSERT_TRUE(Run(To(after1)));
+        gui::PumpFor(150);
+        ASSERT_TRUE(Run(To(after2)));
+        gui::PumpFor(400);
+        const RECT now = WindowRect(Wnd);
+        EXPECT_TRUE(EqualRect(&now, &place)) << "the window followed the pointer with no button held: "
+                                               << RectText(place) << " became " << RectText(now);
+        EXPECT_EQ(nullptr, GetCapture()) << "a drag is left holding the mouse";
+        EXPECT_FALSE((GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0) << "the button is still held";
+        if (!EqualRect(&now, &place)) {
+            Run(To(away) + " click 1");
+            gui::PumpFor(300);
+            PutBack(Wnd, place);
+        }
+    }
+    DestroyWindow(other);
+    {
+        SCOPED_TRACE("press, drag by (40, 30), release");
+        ASSERT_TRUE(Start(To(title) + " mousedown 1" + Pause(150) + "mousemove_relative 20 15" + Pause(100) +
+                          "mousemove_relative 20 15" + Pause(200) + "mouseup 1"));
+        gui::PumpFor(900);
+        const RECT dropped = WindowRect(Wnd);
+        EXPECT_EQ(place.left + 40, dropped.left) << RectText(dropped);
+        EXPECT_EQ(place.top + 30, dropped.top) << RectText(dropped);
+        ASSERT_TRUE(Run(To(after2)));
+        gui::PumpFor(400);
+        const RECT now = WindowRect(Wnd);
+        EXPECT_TRUE(EqualRect(&now, &dropped)) << "the window went on after the release: " << RectText(now);
+        EXPECT_EQ(nullptr, GetCapture());
+        if (!EqualRect(&now, &dropped)) {
+            Run(To(away) + " click 1");
+            gui::PumpFor(300);
+        }
+        PutBack(Wnd, place);
+    }
+    Run(To(away));
+    gui::PumpFor(100);
+}
+
+// One control whose look follows the hover: where the pointer goes onto it
+// (a screen point) and the screen rectangle its look shows in.
+struct THoverCase {
+    const char* What;
+    POINT On;
+    RECT Look;
+};
+
+// For each case: the look at rest, then the pointer onto the control (the
+// look must change), then a jump straight to Away: at most 300 ms later the
+// look is the rest look again, pixel for pixel. Read from the screen.
+inline void ExpectHoverEndsWhenThePointerJumpsAway(HWND Wnd, const THoverCase* Cases, size_t Count, POINT Away)
+{
+    for (size_t i = 0; i < Count; ++i) {
+        const THoverCase& c = Cases[i];
+        SCOPED_TRACE(c.What);
+        ASSERT_TRUE(Run(To(Away)));
+        gui::PumpFor(350);
+        const auto rest = gui::CaptureScreen(c.Look);
+        ASSERT_TRUE(Run(To(c.On)));
+        ASSERT_TRUE(Run("mousemove_relative 1 0"));
+        bool changed = false;
+        gui::PumpUntil(
+            [&] {
+                changed = !paint_probe::SamePixels(*rest, *gui::CaptureScreen(c.Look));
+                return changed;
+            },
+            2000);
+        EXPECT_TRUE(changed) << "the pointer on it showed no hover look";
+        ASSERT_TRUE(Run(To(Away)));
+        gui::PumpFor(300);
+        EXPECT_TRUE(paint_probe::SamePixels(*rest, *gui::CaptureScreen(c.Look)))
+            << "the hover look stayed after the pointer jumped away";
+    }
+    (void)Wnd;
+}
+
+} // namespace xpointer
