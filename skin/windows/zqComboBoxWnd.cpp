@@ -31,6 +31,22 @@ void TzqComboBoxWnd::Setup(HWND Handle, bool ScrollFlag, const String& Section, 
 {
     TzqEditWnd::Setup(Handle, ScrollFlag, Section, AManager, ASkinData);
     ListWnd = nullptr;
+    FEditHook.Remove();
+    if (HWND edit = Handle != nullptr ? FindWindowExW(Handle, nullptr, L"Edit", nullptr) : nullptr)
+        FEditHook = HookWndProc(edit, [this, edit](TMessage& Message, const TCallPrevious& Previous) {
+            EditMessage(edit, Message, Previous);
+        });
+}
+
+void TzqComboBoxWnd::EditMessage(HWND Edit, TMessage& Message, const TCallPrevious& Previous)
+{
+    const bool painting = Message.Msg == WM_PAINT || (Message.Msg == WM_PRINTCLIENT && Message.WParam != 0);
+    if (painting && HorzBar && VertBar && BarsSkinned() &&
+        PaintDisabledEdit(Edit, reinterpret_cast<HDC>(Message.WParam), SkinData->OwnerControl)) {
+        Message.Result = 0;
+        return;
+    }
+    Previous(Message);
 }
 
 bool TzqComboBoxWnd::IsSimple() { return (WndStyle() & 3) == CBS_SIMPLE; }

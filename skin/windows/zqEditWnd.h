@@ -3,10 +3,24 @@
 // member for edits, memos and list boxes (TzqEditWnd), and the drop-down
 // list of a combo box (TzqComboListWnd): the frame from the skin section,
 // the bars from the skinned scroll bars, the control's colours from the
-// section while skinned.
+// section while skinned, and a disabled edit's text in the skin's disabled
+// colour.
 
 #include "skin/engine/qCommonData.h"
 #include "skin/windows/zqScrollWnd.h"
+
+// A disabled edit's client area under a skin: the background from the brush
+// its parent answers to WM_CTLCOLORSTATIC (as the system asks for a
+// disabled edit's colours), the text in SkinDisabledTextColor of its font
+// colour (Owner's, the framework control that shows the edit; without one,
+// the text colour of the parent's answer) over the brush's colour, where
+// the system would write it in its own grey. Each line is written where the
+// edit itself places it (its first visible character or line,
+// EM_POSFROMCHAR, inside EM_GETRECT), a password edit in its password
+// character. Into Given (a DC that came with WM_PAINT or WM_PRINTCLIENT), or
+// through a paint cycle of its own. False, with nothing done, when Edit is
+// not a disabled window of the edit class.
+bool PaintDisabledEdit(HWND Edit, HDC Given, const TControl* Owner);
 
 class TzqBaseWnd : public TzqScrollWnd {
 public:
