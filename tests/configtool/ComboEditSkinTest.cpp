@@ -119,8 +119,9 @@ void CheckSkin(TFmKX40* Main, const char* Skin)
 
     // The network set-up's edits, disabled while the serial port is chosen.
     ASSERT_TRUE(Main->RadioButton1->Checked());
+    solid = 0;
     for (TEdit* edit : {Main->EtServerHost, Main->EtServerPort}) {
-        SCOPED_TRACE(gui::Utf8(edit->Name()));
+        SCOPED_TRACE("edit \"" + gui::Utf8(edit->Text()) + "\"");
         ASSERT_FALSE(IsWindowEnabled(edit->Handle()));
         ASSERT_FALSE(edit->Text().empty());
         InvalidateRect(edit->Handle(), nullptr, TRUE);
@@ -131,10 +132,12 @@ void CheckSkin(TFmKX40* Main, const char* Skin)
         auto enabled = gui::Capture(edit->Handle());
         edit->SetEnabled(false);
         gui::Settle();
-        EXPECT_GT(ExpectFaded(enabled.get(), disabled.get(), ColorToRGB(edit->Font()->Color()),
-                              ColorToRGB(edit->Color())),
-                  0);
+        solid += ExpectFaded(enabled.get(), disabled.get(), ColorToRGB(edit->Font()->Color()),
+                             ColorToRGB(edit->Color()));
     }
+    // The port's digits (the simulator's port, another at each run) may
+    // cover no pixel wholly; the address's do.
+    EXPECT_GT(solid, 0) << "no disabled edit's text read";
 }
 
 TEST_F(BrimselTest, EditableComboBoxesShowTheSkinsColourInTheirEditAndDisabledEditsTheSkinsDisabledText)
