@@ -2,8 +2,8 @@
 // Skinned combo boxes: the frame from the cache, the drop-down button from
 // the COMBOBTN section with the COMBOBOX glyph, the shown text for
 // pictures, a subclass of the drop-down list made when the list first asks
-// for its colours, and the text of a disabled box's edit in the skin's
-// disabled colour (PaintDisabledEdit).
+// for its colours, and a disabled box's text (of its edit, or a drop-down
+// list's own) in the skin's disabled colour.
 
 #include <cstdint>
 #include <memory>
@@ -53,6 +53,9 @@ private:
     // window procedure: disabled under the skin, the edit is painted by
     // PaintDisabledEdit, else as the edit paints itself.
     void EditMessage(HWND Edit, TMessage& Message, const TCallPrevious& Previous);
+    // A disabled drop-down list box's text, which the system has just written
+    // into DC in its grey, written again in the skin's disabled colour.
+    void WriteDisabledListText(HDC DC);
 
     // Whether the cache must be built again: built for another state, size
     // or background than the present ones (nothing else it shows changes

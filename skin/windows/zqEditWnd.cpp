@@ -97,6 +97,29 @@ void WriteEditText(HWND Edit, HDC DC, const RECT& Format)
 
 }   // namespace
 
+HBRUSH PrepareDisabledText(HWND Wnd, HDC DC, const TControl* Owner)
+{
+    HWND parent = GetParent(Wnd);
+    const auto dcParam = reinterpret_cast<WPARAM>(DC);
+    const auto wndParam = reinterpret_cast<LPARAM>(Wnd);
+    auto brush = reinterpret_cast<HBRUSH>(SendMessageW(parent, WM_CTLCOLORSTATIC, dcParam, wndParam));
+    if (brush == nullptr)
+        brush = reinterpret_cast<HBRUSH>(DefWindowProcW(parent, WM_CTLCOLORSTATIC, dcParam, wndParam));
+    LOGBRUSH look{};
+    const bool solid =
+        brush != nullptr && GetObjectW(brush, sizeof look, &look) == sizeof look && look.lbStyle == BS_SOLID;
+    const COLORREF background = solid ? look.lbColor : GetBkColor(DC);
+    // The framework's controls answer a disabled control without its text
+    // colour: the system writes that text in its grey whatever it is given.
+    const TColor font = Owner != nullptr ? Owner->Font()->Color() : static_cast<TColor>(GetTextColor(DC));
+    SetTextColor(DC, ColorToRGB(SkinDisabledTextColor(font, static_cast<TColor>(background))));
+    SetBkMode(DC, TRANSPARENT);
+    SetTextAlign(DC, TA_LEFT | TA_TOP | TA_NOUPDATECP);
+    if (auto face = reinterpret_cast<HFONT>(SendMessageW(Wnd, WM_GETFONT, 0, 0)); face != nullptr)
+        SelectObject(DC, face);
+    return brush;
+}
+
 bool PaintDisabledEdit(HWND Edit, HDC Given, const TControl* Owner)
 {
     if (IsWindowEnabled(Edit) || !IsEditClass(Edit))
@@ -109,26 +132,8 @@ bool PaintDisabledEdit(HWND Edit, HDC Given, const TControl* Owner)
     RECT client{};
     GetClientRect(Edit, &client);
     IntersectClipRect(dc, client.left, client.top, client.right, client.bottom);
-    HWND parent = GetParent(Edit);
-    const auto dcParam = reinterpret_cast<WPARAM>(dc);
-    const auto editParam = reinterpret_cast<LPARAM>(Edit);
-    auto brush = reinterpret_cast<HBRUSH>(SendMessageW(parent, WM_CTLCOLORSTATIC, dcParam, editParam));
-    if (brush == nullptr)
-        brush = reinterpret_cast<HBRUSH>(DefWindowProcW(parent, WM_CTLCOLORSTATIC, dcParam, editParam));
-    LOGBRUSH look{};
-    const bool solid =
-        brush != nullptr && GetObjectW(brush, sizeof look, &look) == sizeof look && look.lbStyle == BS_SOLID;
-    if (brush != nullptr)
+    if (HBRUSH brush = PrepareDisabledText(Edit, dc, Owner); brush != nullptr)
         FillRect(dc, &client, brush);
-    const COLORREF background = solid ? look.lbColor : GetBkColor(dc);
-    // The framework's controls answer a disabled edit without its text
-    // colour: the system writes that text in its grey whatever it is given.
-    const TColor font = Owner != nullptr ? Owner->Font()->Color() : static_cast<TColor>(GetTextColor(dc));
-    SetTextColor(dc, ColorToRGB(SkinDisabledTextColor(font, static_cast<TColor>(background))));
-    SetBkMode(dc, TRANSPARENT);
-    SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
-    if (auto face = reinterpret_cast<HFONT>(SendMessageW(Edit, WM_GETFONT, 0, 0)); face != nullptr)
-        SelectObject(dc, face);
     RECT format{};
     SendMessageW(Edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
     IntersectClipRect(dc, format.left, format.top, format.right, format.bottom);

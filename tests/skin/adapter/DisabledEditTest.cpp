@@ -3,11 +3,14 @@
 // disabled text), not in the platform's grey, written where the edit writes
 // it while enabled (left, centred and right alignment, margins, a line
 // scrolled to its end, password characters, the lines of a multi-line edit
-// scrolled down), for an edit of its own and for the edit of a drop-down
-// combo box; enabled again, or with new text set while disabled, or with
-// the skin gone, the edit shows as the platform paints it.
+// scrolled down), for an edit of its own, for the edit of a drop-down combo
+// box and for the text of a drop-down list box; enabled again, or with new
+// text set while disabled, or with the skin gone, each shows as the platform
+// paints it.
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -109,6 +112,25 @@ void ExpectFaded(TBitmap* Enabled, TBitmap* Disabled, COLORREF Font)
                             << ") was wanted";
 }
 
+// The picture of a window's text as the screen shows it: an edit's client
+// area, a drop-down list box's text field (its button left out).
+std::unique_ptr<TBitmap> TextOf(HWND Wnd)
+{
+    auto client = ClientOf(Wnd);
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    wchar_t name[16] = {};
+    GetClassNameW(Wnd, name, 16);
+    if (lstrcmpiW(name, L"ComboBox") != 0 || !GetComboBoxInfo(Wnd, &info))
+        return client;
+    RECT r = info.rcItem;
+    InflateRect(&r, -1, -1);
+    auto field = std::make_unique<TBitmap>(r.right - r.left, r.bottom - r.top, TPixelFormat::pf24bit);
+    BitBlt(field->Canvas()->Handle(), 0, 0, field->Width(), field->Height(), client->Canvas()->Handle(), r.left, r.top,
+           SRCCOPY);
+    return field;
+}
+
 // A form of its own with the edits of the cases, skinned by a form provider.
 struct TEditForm {
     TEditForm() : Form(std::make_unique<TForm>(Application))
@@ -133,6 +155,13 @@ struct TEditForm {
         for (const char* item : {"Com1", "Com8", "Com12"})
             Combo->Items()->Add(item);
         Combo->SetText("Com8");
+        List = new TComboBox(f);
+        List->SetParent(f);
+        List->SetStyle(csDropDownList);
+        List->SetBounds(230, 140, 120, 24);
+        for (const char* item : {"38400", "115200 bits a second"})
+            List->Items()->Add(item);
+        List->SetItemIndex(0);
         Form->Show();
         SetForegroundWindow(Form->Handle());
         SendMessageW(Margins->Handle(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(14, 14));
@@ -167,12 +196,13 @@ struct TEditForm {
     TEdit *Left, *Centre, *Right, *Margins, *Scrolled, *Password;
     TMemo* Memo;
     TComboBox* Combo;
+    TComboBox* List;   // a drop-down list box: its own text, no edit
 };
 
 struct TCase {
     const char* Name;
     TWinControl* Control;
-    HWND Edit;
+    HWND Wnd;   // the window that writes the text
 };
 
 std::vector<TCase> CasesOf(TEditForm& F)
@@ -184,7 +214,8 @@ std::vector<TCase> CasesOf(TEditForm& F)
             {"scrolled to its end", F.Scrolled, F.Scrolled->Handle()},
             {"password", F.Password, F.Password->Handle()},
             {"multi-line, scrolled down", F.Memo, F.Memo->Handle()},
-            {"combo box's edit", F.Combo, F.Combo->EditHandle()}};
+            {"combo box's edit", F.Combo, F.Combo->EditHandle()},
+            {"drop-down list box", F.List, F.List->Handle()}};
 }
 
 }   // namespace
@@ -199,22 +230,22 @@ TEST(DisabledEdit, TextIsTheFadedFontColourWhereTheEditWritesItInEachSkin)
         std::vector<std::unique_ptr<TBitmap>> enabledPictures;
         for (const TCase& c : CasesOf(f)) {
             SCOPED_TRACE(c.Name);
-            ASSERT_NE(nullptr, c.Edit);
+            ASSERT_NE(nullptr, c.Wnd);
             const COLORREF font = ColorToRGB(c.Control->Font()->Color());
-            enabledPictures.push_back(ClientOf(c.Edit));
+            enabledPictures.push_back(TextOf(c.Wnd));
             TBitmap* enabledPicture = enabledPictures.back().get();
             const TInk enabled = InkOf(enabledPicture);
             c.Control->SetEnabled(false);
             gui::Settle();
-            ASSERT_FALSE(IsWindowEnabled(c.Edit));
-            auto disabledPicture = ClientOf(c.Edit);
+            ASSERT_FALSE(IsWindowEnabled(c.Wnd));
+            auto disabledPicture = TextOf(c.Wnd);
             const TInk disabled = InkOf(disabledPicture.get());
             EXPECT_EQ(RgbText(enabled.Background), RgbText(disabled.Background)) << "the background stays";
             ExpectFaded(enabledPicture, disabledPicture.get(), font);
             ExpectSamePlace(enabled, disabled);
             c.Control->SetEnabled(true);
             gui::Settle();
-            EXPECT_EQ(0, PixelsDiffering(enabledPicture, ClientOf(c.Edit).get()))
+            EXPECT_EQ(0, PixelsDiffering(enabledPicture, TextOf(c.Wnd).get()))
                 << "enabled again, the edit paints itself as before";
         }
         // All of them disabled at once, the focus going from one to the next.
@@ -224,8 +255,8 @@ TEST(DisabledEdit, TextIsTheFadedFontColourWhereTheEditWritesItInEachSkin)
         std::size_t i = 0;
         for (const TCase& c : CasesOf(f)) {
             SCOPED_TRACE(std::string("all disabled: ") + c.Name);
-            EXPECT_FALSE(IsWindowEnabled(c.Edit));
-            ExpectFaded(enabledPictures[i++].get(), ClientOf(c.Edit).get(), ColorToRGB(c.Control->Font()->Color()));
+            EXPECT_FALSE(IsWindowEnabled(c.Wnd));
+            ExpectFaded(enabledPictures[i++].get(), TextOf(c.Wnd).get(), ColorToRGB(c.Control->Font()->Color()));
         }
         // The screen shows what was painted once the thread has waited for messages.
         gui::PumpFor(60);
@@ -238,41 +269,53 @@ TEST(DisabledEdit, TextSetWhileDisabledShowsFadedAndTheSkinsRemovalGivesThePlatf
     auto manager = ShippedManager("Basalt");
     manager->SetActive(false);
     TEditForm f;
-    f.Left->SetEnabled(false);
-    f.Combo->SetEnabled(false);
+    struct {
+        const char* Name;
+        TWinControl* Control;
+        HWND Wnd;
+        std::function<void(bool)> SetLonger;   // the longer text or back
+    } const cases[] = {
+        {"edit", f.Left, f.Left->Handle(),
+         [&](bool On) { SetWindowTextW(f.Left->Handle(), On ? L"10.0.0.254 (set while disabled)" : L"192.168.0.10"); }},
+        {"combo box's edit", f.Combo, f.Combo->EditHandle(),
+         [&](bool On) { SetWindowTextW(f.Combo->EditHandle(), On ? L"Com8 (set while disabled)" : L"Com8"); }},
+        {"drop-down list box", f.List, f.List->Handle(),
+         [&](bool On) { SendMessageW(f.List->Handle(), CB_SETCURSEL, On ? 1 : 0, 0); }},
+    };
+    for (const auto& c : cases)
+        c.Control->SetEnabled(false);
     gui::Settle();
     const COLORREF grey = GetSysColor(COLOR_GRAYTEXT);
-    const HWND edits[] = {f.Left->Handle(), f.Combo->EditHandle()};
-    TWinControl* const controls[] = {f.Left, f.Combo};
     std::vector<std::unique_ptr<TBitmap>> platform;
-    for (HWND edit : edits) {
-        platform.push_back(ClientOf(edit));
-        EXPECT_LE(ChannelDistance(InkOf(platform.back().get()).Ink, grey), 6) << "without a skin, the platform's grey";
+    for (const auto& c : cases) {
+        platform.push_back(ClientOf(c.Wnd));
+        EXPECT_LE(ChannelDistance(InkOf(TextOf(c.Wnd).get()).Ink, grey), 6)
+            << c.Name << ": without a skin, the platform's grey";
     }
 
     manager->SetActive(true);
     f.SkinWith(manager.get());
-    for (int i = 0; i < 2; ++i) {
-        SCOPED_TRACE(i == 0 ? "edit" : "combo box's edit");
-        const RECT before = InkOf(ClientOf(edits[i]).get()).Box;
-        SetWindowTextW(edits[i], L"10.0.0.254 (set while disabled)");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const RECT before = InkOf(TextOf(c.Wnd).get()).Box;
+        c.SetLonger(true);
         gui::Settle();
-        auto disabled = ClientOf(edits[i]);
+        auto disabled = TextOf(c.Wnd);
         EXPECT_GT(InkOf(disabled.get()).Box.right, before.right) << "the longer text shows";
-        controls[i]->SetEnabled(true);
+        c.Control->SetEnabled(true);
         gui::Settle();
-        auto enabled = ClientOf(edits[i]);
-        ExpectFaded(enabled.get(), disabled.get(), ColorToRGB(controls[i]->Font()->Color()));
+        auto enabled = TextOf(c.Wnd);
+        ExpectFaded(enabled.get(), disabled.get(), ColorToRGB(c.Control->Font()->Color()));
         ExpectSamePlace(InkOf(enabled.get()), InkOf(disabled.get()));
-        controls[i]->SetEnabled(false);
-        SetWindowTextW(edits[i], i == 0 ? L"192.168.0.10" : L"Com8");
+        c.Control->SetEnabled(false);
+        c.SetLonger(false);
         gui::Settle();
     }
 
     manager->SetActive(false);
     gui::PumpFor(80);
-    for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(0, PixelsDiffering(platform[static_cast<std::size_t>(i)].get(), ClientOf(edits[i]).get()))
-            << "the skin gone, edit " << i << " shows as the platform paints it";
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(0, PixelsDiffering(platform[i].get(), ClientOf(cases[i].Wnd).get()))
+            << "the skin gone, the " << cases[i].Name << " shows as the platform paints it";
     }
 }
