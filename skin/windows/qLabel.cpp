@@ -129,8 +129,7 @@ void TqCustomLabel::DrawLabelText(TRect& R, UINT Flags)
         background = ExchangeColor;
         ExchangeColor = clSkinTransparent;
     }
-    canvas->Font()->SetColor(MixColors(static_cast<TColor>(ColorToRGB(Font()->Color())),
-                                       static_cast<TColor>(ColorToRGB(background)), 0.4));
+    canvas->Font()->SetColor(SkinDisabledTextColor(Font()->Color(), background));
     canvas->DrawTextRect(text, R, Flags);
 }
 

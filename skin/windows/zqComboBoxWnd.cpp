@@ -31,6 +31,22 @@ void TzqComboBoxWnd::Setup(HWND Handle, bool ScrollFlag, const String& Section, 
 {
     TzqEditWnd::Setup(Handle, ScrollFlag, Section, AManager, ASkinData);
     ListWnd = nullptr;
+    FEditHook.Remove();
+    if (HWND edit = Handle != nullptr ? FindWindowExW(Handle, nullptr, L"Edit", nullptr) : nullptr)
+        FEditHook = HookWndProc(edit, [this, edit](TMessage& Message, const TCallPrevious& Previous) {
+            EditMessage(edit, Message, Previous);
+        });
+}
+
+void TzqComboBoxWnd::EditMessage(HWND Edit, TMessage& Message, const TCallPrevious& Previous)
+{
+    const bool painting = Message.Msg == WM_PAINT || (Message.Msg == WM_PRINTCLIENT && Message.WParam != 0);
+    if (painting && HorzBar && VertBar && BarsSkinned() &&
+        PaintDisabledEdit(Edit, reinterpret_cast<HDC>(Message.WParam), SkinData->OwnerControl)) {
+        Message.Result = 0;
+        return;
+    }
+    Previous(Message);
 }
 
 bool TzqComboBoxWnd::IsSimple() { return (WndStyle() & 3) == CBS_SIMPLE; }
@@ -183,6 +199,28 @@ void TzqComboBoxWnd::PaintShownText()
     DrawControlTextEx(canvas, text, IsWindowEnabled(WndHandle) != 0, false, SkinData, DT_SINGLELINE | DT_VCENTER, r, 0);
 }
 
+void TzqComboBoxWnd::WriteDisabledListText(HDC DC)
+{
+    if (DC == nullptr || (WndStyle() & 3) != CBS_DROPDOWNLIST || IsWindowEnabled(WndHandle) ||
+        (WndStyle() & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0)
+        return;
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetComboBoxInfo(WndHandle, &info))
+        return;
+    // Where the system writes it: one pixel inside the text field, the text
+    // one more pixel in.
+    RECT r = info.rcItem;
+    InflateRect(&r, -1, -1);
+    const int saved = SaveDC(DC);
+    if (HBRUSH brush = PrepareDisabledText(WndHandle, DC, SkinData->OwnerControl); brush != nullptr)
+        FillRect(DC, &r, brush);
+    const int selected = static_cast<int>(SendMessageW(WndHandle, CB_GETCURSEL, 0, 0));
+    const WideString text = StrToWide(selected >= 0 ? ComboItemText(WndHandle, selected) : String());
+    ExtTextOutW(DC, r.left + 1, r.top + 1, ETO_CLIPPED, &r, text.c_str(), static_cast<UINT>(text.size()), nullptr);
+    RestoreDC(DC, saved);
+}
+
 void TzqComboBoxWnd::Paint(TMessage& Message)
 {
     // As an edit's first paint: the skin's colours before anything is drawn.
@@ -198,6 +236,7 @@ void TzqComboBoxWnd::Paint(TMessage& Message)
                  Message.LParam, 0};
     CallPrevWndProc(own);
     Message.Result = own.Result;
+    WriteDisabledListText(reinterpret_cast<HDC>(own.WParam));
     HDC dc = cycle.Given();
     if (dc == nullptr && PaintShowsWholeWindow(*this, cycle))
         dc = cycle.PaintDC();
@@ -309,6 +348,20 @@ void TzqComboBoxWnd::SubclassWndProc(TMessage& Message)
         FrameLeft = ComboFrame;
         return;
     case WM_CTLCOLORLISTBOX: ListColors(Message); return;
+    case CB_SETCURSEL:
+    case CB_SELECTSTRING:
+    case CB_DELETESTRING:
+    case CB_RESETCONTENT:
+    case WM_SETTEXT:
+        // The system writes a drop-down list's new text at once, outside
+        // WM_PAINT.
+        Inherited(Message);
+        if (!IsWindowEnabled(WndHandle) && IsWindowVisible(WndHandle)) {
+            HDC dc = GetDC(WndHandle);
+            WriteDisabledListText(dc);
+            ReleaseDC(WndHandle, dc);
+        }
+        return;
     case WM_PRINT:
         if (Message.WParam != 0) {
             Print(Message);

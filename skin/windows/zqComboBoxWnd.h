@@ -1,13 +1,15 @@
 #pragma once
 // Skinned combo boxes: the frame from the cache, the drop-down button from
 // the COMBOBTN section with the COMBOBOX glyph, the shown text for
-// pictures, and a subclass of the drop-down list made when the list first
-// asks for its colours.
+// pictures, a subclass of the drop-down list made when the list first asks
+// for its colours, and a disabled box's text (of its edit, or a drop-down
+// list's own) in the skin's disabled colour.
 
 #include <cstdint>
 #include <memory>
 
 #include "framework/Bitmap.h"
+#include "framework/WindowHooks.h"
 #include "skin/windows/zqEditWnd.h"
 #include "skin/windows/zqGdiCache.h"
 #include "skin/windows/zqPictureKey.h"
@@ -47,6 +49,13 @@ private:
     void Print(TMessage& Message);
     void CopyCacheBitmap(HDC DC);
     void ListColors(TMessage& Message);
+    // The message of the box's edit (a drop-down box's), in front of its
+    // window procedure: disabled under the skin, the edit is painted by
+    // PaintDisabledEdit, else as the edit paints itself.
+    void EditMessage(HWND Edit, TMessage& Message, const TCallPrevious& Previous);
+    // A disabled drop-down list box's text, which the system has just written
+    // into DC in its grey, written again in the skin's disabled colour.
+    void WriteDisabledListText(HDC DC);
 
     // Whether the cache must be built again: built for another state, size
     // or background than the present ones (nothing else it shows changes
@@ -64,4 +73,5 @@ private:
     // The copy of the cache the button was last drawn over, kept for the
     // next build.
     std::unique_ptr<TBitmap> FButtonWork;
+    TWindowHook FEditHook;
 };

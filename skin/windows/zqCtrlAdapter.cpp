@@ -414,8 +414,7 @@ void TzqCtrlAdapter::SkinLabel(TCustomLabel* Label)
                 background = ExchangeColor;
             ExchangeColor = clSkinTransparent;
         }
-        return MixColors(static_cast<TColor>(ColorToRGB(Label->Font()->Color())),
-                         static_cast<TColor>(ColorToRGB(background)), 0.4);
+        return SkinDisabledTextColor(Label->Font()->Color(), background);
     };
     // $FF00FF is no colour: a skin without GLOBALINFO leaves the font alone.
     TqSkinManager* manager = TqSkinManager::DefaultManager();

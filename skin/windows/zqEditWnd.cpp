@@ -1,10 +1,14 @@
 #include "skin/windows/zqEditWnd.h"
 
+#include <algorithm>
+#include <string>
+
 #include "framework/Control.h"
 #include "framework/ControlMessages.h"
 #include "skin/engine/paint/qControlTree.h"
 #include "skin/engine/qSkinManager.h"
 #include "skin/engine/paint/qSkinPaint.h"
+#include "skin/windows/zqSimplePaint.h"
 
 namespace {
 
@@ -22,7 +26,121 @@ const TqGeneralData* SectionData(const TqCommonData* Data)
     return &manager->Skin().Sections[Data->SkinIndex];
 }
 
+bool IsEditClass(HWND Wnd)
+{
+    wchar_t name[8] = {};
+    return GetClassNameW(Wnd, name, 8) == 4 && lstrcmpiW(name, L"Edit") == 0;
+}
+
+std::wstring WindowTextOf(HWND Wnd)
+{
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(Wnd)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(Wnd, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+// The client point EM_POSFROMCHAR gives for a character; false for one it
+// places nowhere (-1).
+bool CharPosition(HWND Edit, int Index, POINT& P)
+{
+    const LRESULT pos = SendMessageW(Edit, EM_POSFROMCHAR, static_cast<WPARAM>(Index), 0);
+    if (pos == -1)
+        return false;
+    P = POINT{static_cast<short>(LOWORD(pos)), static_cast<short>(HIWORD(pos))};
+    return true;
+}
+
+// The edit's default tab stop in DC's font: every 32 dialog units (eight
+// times the average width of the letters), as the edit places tabs when it
+// was given no stops.
+int DefaultTabStop(HDC DC)
+{
+    static const wchar_t letters[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    SIZE size{};
+    GetTextExtentPoint32W(DC, letters, 52, &size);
+    return 8 * ((size.cx / 26 + 1) / 2);
+}
+
+// The text of the edit where the edit shows it, in the DC's text colour and
+// font: a single line from its first visible character, the lines of a
+// multi-line edit from its first visible line down to the format rectangle's
+// bottom (tabs at the default stops, from where the line starts).
+void WriteEditText(HWND Edit, HDC DC, const RECT& Format)
+{
+    std::wstring text = WindowTextOf(Edit);
+    if (text.empty())
+        return;
+    const int first = static_cast<int>(SendMessageW(Edit, EM_GETFIRSTVISIBLELINE, 0, 0));
+    POINT p{};
+    if ((GetWindowLongPtrW(Edit, GWL_STYLE) & ES_MULTILINE) == 0) {
+        // For a single line, the first visible line is the first visible character.
+        if (const auto mask = static_cast<wchar_t>(SendMessageW(Edit, EM_GETPASSWORDCHAR, 0, 0)); mask != 0)
+            text.assign(text.size(), mask);
+        if (first >= 0 && first < static_cast<int>(text.size()) && CharPosition(Edit, first, p))
+            TextOutW(DC, p.x, p.y, text.data() + first, static_cast<int>(text.size()) - first);
+        return;
+    }
+    int tabStop = DefaultTabStop(DC);
+    const int lines = static_cast<int>(SendMessageW(Edit, EM_GETLINECOUNT, 0, 0));
+    for (int line = std::max(first, 0); line < lines; ++line) {
+        const LRESULT start = SendMessageW(Edit, EM_LINEINDEX, static_cast<WPARAM>(line), 0);
+        if (start < 0 || start >= static_cast<LRESULT>(text.size()))
+            break;
+        if (!CharPosition(Edit, static_cast<int>(start), p) || p.y >= Format.bottom)
+            break;
+        const auto length = std::min(SendMessageW(Edit, EM_LINELENGTH, static_cast<WPARAM>(start), 0),
+                                     static_cast<LRESULT>(text.size()) - start);
+        if (length > 0)
+            TabbedTextOutW(DC, p.x, p.y, text.data() + start, static_cast<int>(length), 1, &tabStop, p.x);
+    }
+}
+
 }   // namespace
+
+HBRUSH PrepareDisabledText(HWND Wnd, HDC DC, const TControl* Owner)
+{
+    HWND parent = GetParent(Wnd);
+    const auto dcParam = reinterpret_cast<WPARAM>(DC);
+    const auto wndParam = reinterpret_cast<LPARAM>(Wnd);
+    auto brush = reinterpret_cast<HBRUSH>(SendMessageW(parent, WM_CTLCOLORSTATIC, dcParam, wndParam));
+    if (brush == nullptr)
+        brush = reinterpret_cast<HBRUSH>(DefWindowProcW(parent, WM_CTLCOLORSTATIC, dcParam, wndParam));
+    LOGBRUSH look{};
+    const bool solid =
+        brush != nullptr && GetObjectW(brush, sizeof look, &look) == sizeof look && look.lbStyle == BS_SOLID;
+    const COLORREF background = solid ? look.lbColor : GetBkColor(DC);
+    // The framework's controls answer a disabled control without its text
+    // colour: the system writes that text in its grey whatever it is given.
+    const TColor font = Owner != nullptr ? Owner->Font()->Color() : static_cast<TColor>(GetTextColor(DC));
+    SetTextColor(DC, ColorToRGB(SkinDisabledTextColor(font, static_cast<TColor>(background))));
+    SetBkMode(DC, TRANSPARENT);
+    SetTextAlign(DC, TA_LEFT | TA_TOP | TA_NOUPDATECP);
+    if (auto face = reinterpret_cast<HFONT>(SendMessageW(Wnd, WM_GETFONT, 0, 0)); face != nullptr)
+        SelectObject(DC, face);
+    return brush;
+}
+
+bool PaintDisabledEdit(HWND Edit, HDC Given, const TControl* Owner)
+{
+    if (IsWindowEnabled(Edit) || !IsEditClass(Edit))
+        return false;
+    const TzqPaintCycle cycle(Edit, reinterpret_cast<WPARAM>(Given));
+    HDC dc = Given != nullptr ? Given : cycle.PaintDC();
+    if (dc == nullptr)
+        return true;
+    const int saved = SaveDC(dc);
+    RECT client{};
+    GetClientRect(Edit, &client);
+    IntersectClipRect(dc, client.left, client.top, client.right, client.bottom);
+    if (HBRUSH brush = PrepareDisabledText(Edit, dc, Owner); brush != nullptr)
+        FillRect(dc, &client, brush);
+    RECT format{};
+    SendMessageW(Edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    IntersectClipRect(dc, format.left, format.top, format.right, format.bottom);
+    WriteEditText(Edit, dc, format);
+    RestoreDC(dc, saved);
+    return true;
+}
 
 // ---- TzqBaseWnd ----
 
@@ -299,6 +417,17 @@ void TzqEditWnd::SubclassWndProc(TMessage& Message)
             }
             if (!ColorsApplied)
                 ApplySkinColors();
+        }
+        if (PaintDisabledEdit(WndHandle, reinterpret_cast<HDC>(Message.WParam), SkinData->OwnerControl)) {
+            Message.Result = 0;
+            return;
+        }
+        break;
+    case WM_PRINTCLIENT:
+        if (Message.WParam != 0 &&
+            PaintDisabledEdit(WndHandle, reinterpret_cast<HDC>(Message.WParam), SkinData->OwnerControl)) {
+            Message.Result = 0;
+            return;
         }
         break;
     case WM_ERASEBKGND:

@@ -3,10 +3,29 @@
 // member for edits, memos and list boxes (TzqEditWnd), and the drop-down
 // list of a combo box (TzqComboListWnd): the frame from the skin section,
 // the bars from the skinned scroll bars, the control's colours from the
-// section while skinned.
+// section while skinned, and a disabled edit's text in the skin's disabled
+// colour.
 
 #include "skin/engine/qCommonData.h"
 #include "skin/windows/zqScrollWnd.h"
+
+// A disabled edit's client area under a skin: the background and the text's
+// colour as PrepareDisabledText gives them (Owner: the framework control
+// that shows the edit, or nullptr), where the system would write the text
+// in its own grey. Each line is written where the edit itself places it
+// (its first visible character or line, EM_POSFROMCHAR, inside EM_GETRECT),
+// a password edit in its password character. Into Given (a DC that came with WM_PAINT or WM_PRINTCLIENT), or
+// through a paint cycle of its own. False, with nothing done, when Edit is
+// not a disabled window of the edit class.
+bool PaintDisabledEdit(HWND Edit, HDC Given, const TControl* Owner);
+
+// The colours and font of a disabled control's text under a skin, set into
+// DC: the parent is asked with WM_CTLCOLORSTATIC (as the system asks for a
+// disabled edit's or combo box's colours), the text colour made
+// SkinDisabledTextColor of the font colour (Owner's, else the answer's) over
+// the answered brush's colour, with a transparent background and the
+// window's font. Returns the answered brush (nullptr for none).
+HBRUSH PrepareDisabledText(HWND Wnd, HDC DC, const TControl* Owner);
 
 class TzqBaseWnd : public TzqScrollWnd {
 public:

@@ -142,9 +142,7 @@ void DrawControlText(TCanvas* Canvas, const String& Text, bool Enabled, bool Hot
         Canvas->DrawTextRect(Text, r, Flags | More);
     };
     if (!Enabled) {
-        draw(s ? MixColors(static_cast<TColor>(ColorToRGB(s->FontColor)), static_cast<TColor>(ColorToRGB(s->Color)), 0.4)
-               : clSkinTransparent,
-             0, 0, 0);
+        draw(s ? SkinDisabledTextColor(s->FontColor, s->Color) : clSkinTransparent, 0, 0, 0);
     } else if (s) {
         if (!Data->CustomFont()) {
             const TColor contours[4] = {Hot ? s->HotTCLeft : s->TCLeft, Hot ? s->HotTCTop : s->TCTop,

@@ -540,6 +540,11 @@ void AddMaskCornerRects(TAOR& Rects, int W, const TqMaskData& Mask, bool Bottom,
     }
 }
 
+TColor SkinDisabledTextColor(TColor FontColor, TColor Background)
+{
+    return MixColors(static_cast<TColor>(ColorToRGB(FontColor)), static_cast<TColor>(ColorToRGB(Background)), 0.4);
+}
+
 void DrawSectionText(TCanvas* Canvas, const String& Text, bool Enabled, TqSkinManager* Manager, bool Hot,
                      int SectionIndex, UINT Flags, TRect R)
 {
@@ -556,7 +561,7 @@ void DrawSectionText(TCanvas* Canvas, const String& Text, bool Enabled, TqSkinMa
         Canvas->DrawTextRect(text, r, Flags);
     };
     if (!Enabled) {
-        draw(MixColors(static_cast<TColor>(ColorToRGB(s.FontColor)), static_cast<TColor>(ColorToRGB(s.Color)), 0.4), 0, 0);
+        draw(SkinDisabledTextColor(s.FontColor, s.Color), 0, 0);
         return;
     }
     const TColor contours[4] = {Hot ? s.HotTCLeft : s.TCLeft, Hot ? s.HotTCTop : s.TCTop,

@@ -170,3 +170,8 @@ private:
 
 constexpr TColor StripHighByte(TColor Value) { return Value & 0x00FFFFFF; }
 // MixColors is the framework's (framework/Graphics.h).
+
+// The colour of disabled text under a skin, the one rule for every control
+// that draws it: 40 % of its font colour over 60 % of the colour behind it
+// (system colours resolved first).
+TColor SkinDisabledTextColor(TColor FontColor, TColor Background);
