@@ -22,7 +22,9 @@
 // With an argument it runs one part alone, for a profiler or for main's and
 // a branch's binaries alternated: "filter" fills the 1,000,000 rows and
 // filters them on and off once; "fill" only fills them (its cost, taken
-// from the first, leaves the filter's); "sort" fills and sorts them five
+// from the first, leaves the filter's); "grid" fills and filters them as
+// "filter" does without running the plain program (its cost less the
+// fill's is the grid's alone); "sort" fills and sorts them five
 // times, printing each sort's time; "integer" followed by "none",
 // "leaving" or "answering" and a count sorts 100,000 rows by the integer
 // column that many times with that handler, each on a grid filled anew,
@@ -384,6 +386,11 @@ int main(int argc, char** argv)
     const String Part = argc > 1 ? argv[1] : "";
     if (Part == "filter" || Part == "fill") {
         FilterMillion(MakeRows(1000000), Part == "fill", 1);
+        return 0;
+    }
+    if (Part == "grid") {
+        const TFilterRun R = FilterRun(MakeRows(1000000), false);
+        std::printf("filter on %.1f ms, off %.1f ms, %d rows hidden\n", R.On * 1000.0, R.Off * 1000.0, R.Hidden);
         return 0;
     }
     if (Part == "integer" && argc > 3) {

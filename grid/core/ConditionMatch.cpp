@@ -1,5 +1,6 @@
 #include "grid/core/ConditionMatch.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <unordered_map>
@@ -488,7 +489,9 @@ bool TCompiledCondition::MatchGroup(int Group, const String& Subject, TTextReadi
 bool TCompiledCondition::Match(const String& Text) const
 {
     TTextReading Reading;
-    if (FCaseSensitive)
+    // Upper-casing changes only the bytes 'a' to 'z': a text without one
+    // (a number, a date) is tested as it is, without the copy.
+    if (FCaseSensitive || std::none_of(Text.begin(), Text.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
         return MatchGroup(0, Text, Reading);
     return MatchGroup(0, UpperCase(Text), Reading);
 }

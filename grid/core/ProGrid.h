@@ -1637,6 +1637,9 @@ private:
     std::vector<int> StoredRowsBelow(int Limit) const;
     void InsertHiddenItem(std::unique_ptr<TGridItem> Item);
     int HiddenBelow(int RealRow) const;
+    // Filtering helper (ProGridFilter.cpp): whether ReadCellText gives the
+    // stored text of column ACol's cells as it is.
+    bool StoredTextIsShown(int ACol) const;
     // Sorting helpers (ProGridSort.cpp).
     struct TSortFrame;
     struct TSortKeyCache;

@@ -67,24 +67,43 @@ bool HasWideTextMarker(const String& Text)
 
 void TProStringGrid::CalcCellValue(int ACol, int ARow, String& Text) { Text = ReadCellText(ACol, ARow); }
 
+bool TProStringGrid::StoredTextIsShown(int ACol) const
+{
+    // ReadCellText gives the stored text when no merge can lead to another
+    // cell and no display hook can change it: no cell properties, no
+    // handler, and no group count shown in the column.
+    return !PropertiesCreated && !OnGetDisplText && !OnGetDisplWideText
+        && !(FGrouping && FGrouping->ShowGroupCount && ACol == FGroupColumn);
+}
+
 bool TProStringGrid::MatchFilterRow(int ARow)
 {
     bool Result = true;
+    String Text;
     for (int I = 0; I < FFilter->Count(); ++I) {
         const TFilterData* F = FFilter->Items(I);
-        String Text;
+        Text.clear();
         switch (F->Data) {
-        case fcNormal:
-            Text = GetCellTextRaw(F->Column, ARow);
+        default:
+        case fcVirtual:
+            if (!StoredTextIsShown(F->Column)) {
+                Text = ReadCellText(F->Column, ARow);
+                break;
+            }
+            [[fallthrough]];
+        case fcNormal: {
+            // The stored text, read where it lies into the one buffer of
+            // the row's conditions.
+            const TGridRowCells* Cells = F->Column >= 0 ? RowCellsOf(ARow) : nullptr;
+            const TGridCell* Cell = Cells ? Cells->Find(F->Column) : nullptr;
+            Text.assign(Cell ? Cell->Text() : std::string_view());
             break;
+        }
         case fcStripHTML:
             Text = ReadCellPlainText(F->Column, ARow);
             break;
         case fcCalculated:
             CalcCellValue(F->Column, ARow, Text);
-            break;
-        default:
-            Text = ReadCellText(F->Column, ARow);
             break;
         }
         if (HasWideTextMarker(Text))

@@ -103,6 +103,45 @@ TEST(GridFilter, RowsLeftAreThoseWhoseTextPassesTheCondition)
     }
 }
 
+// A condition on the cells as shown tests what the grid shows: the text a
+// display handler gives, a merged cell's base cell; one on the cells as
+// stored tests the stored text.
+TEST(GridFilter, ShownCellsAreTestedAsTheGridShowsThem)
+{
+    struct TShownCase {
+        const char* Name;
+        TFilterCells Data;
+        bool Handler;   // "-1" shows as "1"
+        bool Merge;     // the first two rows' column 0 merged
+        std::vector<String> Shown;   // column 1 of the rows left
+    };
+    const TShownCase Cases[] = {
+        {"shown, plain", fcVirtual, false, false, {"a", "d"}},
+        {"shown, handler", fcVirtual, true, false, {"a", "b", "d"}},
+        {"stored, handler", fcNormal, true, false, {"a", "d"}},
+        {"shown, merged", fcVirtual, false, true, {"a", "b", "d"}},
+        {"stored, merged", fcNormal, false, true, {"a", "d"}},
+    };
+    for (const TShownCase& C : Cases) {
+        auto G = GridOf({{"5", "a"}, {"-1", "b"}, {"-2", "c"}, {"7", "d"}}, 1);
+        if (C.Handler)
+            G->OnGetDisplText = [](TObject*, int, int, String& Value) {
+                if (Value == "-1")
+                    Value = "1";
+            };
+        if (C.Merge)
+            G->MergeCells(0, 1, 1, 2);
+        TFilterData* F = G->Filter()->Add();
+        F->Column = 0;
+        F->Condition = ">0";
+        F->Data = C.Data;
+        G->SetFilterActive(true);
+        EXPECT_EQ(ColumnOf(*G, 1, 1), C.Shown) << C.Name;
+        G->SetFilterActive(false);
+        EXPECT_EQ(ColumnOf(*G, 1, 1), (std::vector<String>{"a", "b", "c", "d"})) << C.Name << ", off";
+    }
+}
+
 TEST(GridFilter, CustomFilterHasTheLastWord)
 {
     auto G = GridOf({{"a"}, {"b"}, {"c"}}, 1);
