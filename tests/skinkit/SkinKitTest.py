@@ -173,8 +173,8 @@ def contrast(a, b):
     return (hi + 0.05) / (lo + 0.05)
 
 
-# Texts the windows draw, on what, and the least contrast each needs: normal
-# text 4.5:1, hot and selected text 3:1. The effect labels of the about box
+# Texts the windows draw, on what, and the least contrast each needs: 4.5:1,
+# hot and selected text too. The effect labels of the about box
 # draw GLOBALINFO's TCLEFT on the window colour over their shadow. The active
 # window's title (FORMTITLE's hot text) is the resting text of the window in
 # use: normal text.
@@ -187,15 +187,17 @@ LEGIBLE = [
     ('FORMTITLE', 'HOTFONTCOLOR', 'HOTCOLOR', 4.5),
     ('MAINMENU', 'FONTCOLOR', 'COLOR', 4.5),
     ('MENUITEM', 'FONTCOLOR', 'COLOR', 4.5),
-    ('MENUITEM', 'HOTFONTCOLOR', 'HOTCOLOR', 3.0),
+    ('MENUITEM', 'HOTFONTCOLOR', 'HOTCOLOR', 4.5),
+    ('MENULINE', 'HOTFONTCOLOR', 'HOTCOLOR', 4.5),
     ('EXTRALINE', 'FONTCOLOR', 'COLOR', 4.5),
     ('EDIT', 'FONTCOLOR', 'COLOR', 4.5),
-    ('EDIT', 'HOTFONTCOLOR', 'HOTCOLOR', 3.0),
+    ('EDIT', 'HOTFONTCOLOR', 'HOTCOLOR', 4.5),
     # Edits, combo boxes' edits and grids write the hot text colour as their
     # normal text.
     ('EDIT', 'HOTFONTCOLOR', 'COLOR', 4.5),
     ('BUTTON', 'FONTCOLOR', 'COLOR', 4.5),
     ('CHECKBOX', 'FONTCOLOR', 'COLOR', 4.5),
+    ('CHECKBOX', 'HOTFONTCOLOR', 'HOTCOLOR', 4.5),
     ('GROUPBOX', 'FONTCOLOR', 'COLOR', 4.5),
     ('COMBOBOX', 'FONTCOLOR', 'COLOR', 4.5),
     ('PANEL', 'FONTCOLOR', 'COLOR', 4.5),
@@ -299,7 +301,10 @@ REFUSED = [
      BASE + 'section NOTEBAR\n  HOTCOLOR = $title_b\n  HOTGRADIENTPERCENT = 100\n'
      '  HOTGRADIENTDATA = $title_b;$light;100;0;0\n  HOTFONTCOLOR = $title_text\n',
      'HOTFONTCOLOR #FFF6E9 on #FFF8EC'),
-    ('active title on a colour at 3.3:1 (a hot text would pass)',
+    # The hot text of the menu bar and check boxes as it was: the accent.
+    ('hot text at 3.1:1', replaced(BASE, '  hot_text        = #964C25', '  hot_text        = #C0622F'),
+     'in MENULINE, HOTFONTCOLOR #C0622F on #E9DCC6 has a contrast of 3.09:1, below 4.5:1'),
+    ('active title on a colour at 3.3:1',
      replaced(BASE, '  title_a         = #A35E38', '  title_a         = #C77446'),
      'in FORMTITLE, HOTFONTCOLOR #FFF6E9 on #C77446 has a contrast of 3.26:1, below 4.5:1'),
     ('text on a row between two passing ends of its gradient',
@@ -566,7 +571,7 @@ class ShippedSkins(unittest.TestCase):
         for name in self.names:
             options = self.options(name)
             for section, keys in options.items():
-                for prefix, least in (('', 4.5), ('HOT', 4.5 if section == 'FORMTITLE' else 3.0)):
+                for prefix, least in (('', 4.5), ('HOT', 4.5)):
                     if prefix + 'FONTCOLOR' not in keys or int(keys.get(prefix + 'GRADIENTPERCENT', '0')) == 0:
                         continue
                     fields = [f for f in keys[prefix + 'GRADIENTDATA'].split(';') if f.strip()]

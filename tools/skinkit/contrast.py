@@ -3,7 +3,7 @@ gives against every colour that text is drawn on.
 
 The contrast of two colours is (L1 + 0.05) / (L2 + 0.05), L1 the lighter one's
 relative luminance (sRGB channels made linear, weighted 0.2126, 0.7152,
-0.0722). Normal text needs 4.5; hot (also selected) text 3. Disabled text is
+0.0722). Every text needs 4.5, hot (also selected) text too. Disabled text is
 not checked: the engine draws it as 40 % of the font colour over the
 background, faint on purpose.
 
@@ -13,8 +13,6 @@ Where the windows draw a section's text:
   engine draws channel by channel in a straight line), HOTFONTCOLOR likewise
   on the hot colour and gradient; the text shadow, where the section has one
   on, lies under the text.
-- The title of the active window (FORMTITLE's hot text) is the resting text
-  of every window in use: normal text, 4.5:1, like the inactive title.
 - A section that shows what lies under it (TRANSPARENCY 100) draws its text on
   the colour of its parent window (SHOWS_THROUGH), not on its own colour.
 - The edits, combo boxes' edits, grids and lists take the EDIT section's
@@ -35,7 +33,7 @@ Where the windows draw a section's text:
   shadow when it is -1, under none when it is 0.
 """
 
-NORMAL, HOT = 4.5, 3.0
+NORMAL = 4.5
 # A colour value that means "no colour" to the section reader.
 NO_COLOUR = (-1, 0xFF00FF)
 # The about box's effect labels when the skin gives no label colour: each
@@ -49,9 +47,6 @@ SHOWS_THROUGH = {'TOOLBUTTON': 'TOOLBAR'}
 SHOWS_THROUGH_DEFAULT = 'FORM'
 # Sections whose controls write HOTFONTCOLOR as their normal text on COLOR.
 HOT_AS_NORMAL = ('EDIT',)
-# Sections whose hot state is the state they rest in, its text normal text:
-# the title band of the active window.
-HOT_IS_RESTING = ('FORMTITLE',)
 # Sections whose texts the platform's edits and lists draw, judged by their
 # thinnest stroke: the text's share of that stroke's pixel, channel by channel.
 LIST_SECTIONS = ('EDIT', 'COMBOBOX')
@@ -171,7 +166,7 @@ def pairs(sections):
             if text is None:
                 continue
             backs = _backgrounds(sections, name, hot)
-            least = HOT if hot and name not in HOT_IS_RESTING else NORMAL
+            least = NORMAL
             for back in backs:
                 out.append((name, key, text, back, least))
             if hot and name in HOT_AS_NORMAL:
