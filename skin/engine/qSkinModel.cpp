@@ -618,7 +618,7 @@ void TqSkinModel::AddTitleBackgroundSteps(TColourSteps& Steps, int State) const
     if (mode == 0 || mode == 1)
         for (std::size_t i = 0; i < bands.size(); ++i)
             if (bands[i].Percent > 0 || i + 1 == bands.size())
-                rows.push_back(TqGradient{bands[i].Color1, bands[i].Color2, 100, 1, 0});
+                rows.push_back(TqGradient{bands[i].Color1, bands[i].Color2, 100, 1});
     const int height = rows.empty() ? Side : static_cast<int>(rows.size());
     TBitmap sample(Side, height, TPixelFormat::pf24bit);
     const TRect edges = Rect(0, 0, Side - 1, height - 1);   // TintRect's edges are included

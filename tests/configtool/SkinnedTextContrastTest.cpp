@@ -1,19 +1,24 @@
 // How Brimsel's texts read on the screen under each of its five skins: the
-// drop-down lists' text (enabled, not focused) at 4.5:1 or better on what
-// surrounds it, and disabled text drawn by the skin's one rule: 40 % of the
+// drop-down lists' text (enabled, not focused) and a check box's caption
+// under the pointer (its hot text) at 4.5:1 or better on what surrounds it,
+// and disabled text drawn by the skin's one rule: 40 % of the
 // font colour over 60 % of the colour it stands on, the labels of the test
 // window's locked link settings included (no embossed system look).
 #include "tests/configtool/BrimselFixture.h"
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <map>
+#include <vector>
 
 #include "framework/Application.h"
 #include "skin/engine/qConst.h"
 #include "skin/engine/qSkinManager.h"
 #include "skin/engine/qUtils.h"
 #include "tests/support/Contrast.h"
+#include "tests/support/RealInput.h"
 #include "tests/support/SkinnedWindows.h"
 
 namespace brimsel_test {
@@ -94,6 +99,67 @@ TEST_F(BrimselTest, DropDownListTextReadsInEverySkin)
             }
         }
     }
+}
+
+// The parity check box "无校验" with the real pointer on it: its caption in
+// the skin's hot text colour, at 4.5:1 on every pixel of the background
+// around it (the woven form's darkest threads under Terracotta and Heather).
+TEST_F(BrimselTest, AHoveredCheckBoxCaptionReadsInEverySkin)
+{
+    TqSkinManager* m = Main->qSkinManager1;
+    TCheckBox* box = Main->CheckBox1;
+    RECT window{};
+    GetWindowRect(Main->Handle(), &window);
+    const POINT off{window.right + 40, window.bottom + 40};
+    for (const char* skin : ContrastSkins) {
+        SCOPED_TRACE(skin);
+        m->SetSkinName(skin);
+        skintest::Raised(Main);
+        ASSERT_EQ(skin, gui::Utf8(m->SkinName()));
+        gui::MoveMouseTo(off);
+        ASSERT_TRUE(gui::PumpUntil([&] { return m->Hover().ActiveControl() != box->Handle(); }));
+        const TPoint centre = box->ClientToScreen(Point(box->Width() / 2, box->Height() / 2));
+        gui::MoveMouseTo(POINT{centre.x, centre.y});
+        ASSERT_TRUE(gui::PumpEachUntil([&] { return m->Hover().ActiveControl() == box->Handle(); }))
+            << "the box never became hovered";
+        gui::PumpFor(400);   // past the hover's fade
+        auto shown = gui::WindowOnScreen(box->Handle());
+        gui::SaveScreenshot(Main, gui::Utf8(ScreenshotFolder()) + "brimsel-hovered-check-" + skin + ".png");
+        const int section = m->FindSectionIndex("CHECKBOX");
+        ASSERT_GE(section, 0);
+        const COLORREF hot = ColorToRGB(m->Skin().Sections[static_cast<std::size_t>(section)].HotFontColor);
+        // The caption: right of the check glyph.
+        const TRect caption = Rect(box->Height() + 2, 0, box->Width(), box->Height());
+        std::vector<POINT> ink;
+        for (int y = caption.top; y < caption.bottom; ++y)
+            for (int x = caption.left; x < caption.right; ++x)
+                if (PixelOf(shown.get(), x, y) == hot)
+                    ink.push_back(POINT{x, y});
+        EXPECT_GT(ink.size(), 20u) << "the caption is not in the hot colour " << ColourHex(hot);
+        // The background: pixels 3 or more from every ink pixel.
+        double least = 21;
+        COLORREF faintest = hot;
+        int backPixels = 0;
+        for (int y = caption.top; y < caption.bottom; ++y)
+            for (int x = caption.left; x < caption.right; ++x) {
+                const bool nearInk = std::any_of(ink.begin(), ink.end(), [&](const POINT& p) {
+                    return std::abs(p.x - x) < 3 && std::abs(p.y - y) < 3;
+                });
+                if (nearInk)
+                    continue;
+                ++backPixels;
+                const COLORREF back = PixelOf(shown.get(), x, y);
+                if (gui::ContrastRatio(hot, back) < least) {
+                    least = gui::ContrastRatio(hot, back);
+                    faintest = back;
+                }
+            }
+        EXPECT_GT(backPixels, 50);
+        EXPECT_GE(least, 4.5) << "hot ink " << ColourHex(hot) << " on " << ColourHex(faintest);
+        std::printf("%s: hovered check box caption %s, %zu pixels, faintest on %s: %.2f:1\n", skin,
+                    ColourHex(hot).c_str(), ink.size(), ColourHex(faintest).c_str(), least);
+    }
+    gui::MoveMouseTo(off);
 }
 
 // 40 % of Font over 60 % of Back, channel by channel, worked out here.
