@@ -601,16 +601,34 @@ void TqSkinModel::AddTitleBackgroundSteps(TColourSteps& Steps, int State) const
     if ((hot ? s.HotTransparency : s.Transparency) != 0 || textured)
         return;
     // Painted as the section painter paints a background without texture
-    // or transparency, on a sample large enough that every colour the
-    // gradient takes over a title of any size lies within a step of it:
-    // which of them lies behind a button depends on the title's size.
-    constexpr int Side = 64;
-    TBitmap sample(Side, Side, TPixelFormat::pf24bit);
-    const TRect edges = Rect(0, 0, Side - 1, Side - 1);   // TintRect's edges are included
+    // or transparency, but so that every colour the gradient paints over a
+    // title of any size lies within a colour step of the sample: which of
+    // them lies behind a button depends on the title's size. A gradient from
+    // top to bottom or from left to right paints each band's colours along
+    // the straight line between its two ends (narrower or wider with the
+    // title, a narrow band only some of them): each band the painter can
+    // paint (one with a share, and the last) gets a row of its own, its two
+    // ends Side - 1 pixels apart, so that neighbouring pixels differ by at
+    // most 1 in a colour. One from the corners to the centre is painted
+    // over Side x Side, the centre Side / 2 pixels from each corner: at
+    // most 2 from pixel to pixel.
+    constexpr int Side = 256;
+    const int mode = gradient > 0 && !bands.empty() ? bands[0].Mode : -1;
+    std::vector<TqGradient> rows;
+    if (mode == 0 || mode == 1)
+        for (std::size_t i = 0; i < bands.size(); ++i)
+            if (bands[i].Percent > 0 || i + 1 == bands.size())
+                rows.push_back(TqGradient{bands[i].Color1, bands[i].Color2, 100, 1});
+    const int height = rows.empty() ? Side : static_cast<int>(rows.size());
+    TBitmap sample(Side, height, TPixelFormat::pf24bit);
+    const TRect edges = Rect(0, 0, Side - 1, height - 1);   // TintRect's edges are included
     if (image > 0)
         TintRect(&sample, edges, 0, colour);
     if (gradient > 0) {
-        if (!bands.empty())
+        if (!rows.empty())
+            for (int y = 0; y < height; ++y)
+                PaintGradient(&sample, Rect(0, y, Side, y + 1), TqGradArray{rows[static_cast<std::size_t>(y)]}, 0);
+        else if (!bands.empty())
             PaintGradient(&sample, Rect(0, 0, Side, Side), bands, 0);
         else
             TintRect(&sample, edges, 0, colour);
@@ -620,7 +638,7 @@ void TqSkinModel::AddTitleBackgroundSteps(TColourSteps& Steps, int State) const
         TintRect(&sample, edges, 0, colour);
     else if (sum < 100)
         TintRect(&sample, edges, sum, colour);
-    AddColourSteps(Steps, &sample, 0, 0, Side, Side, 0);
+    AddColourSteps(Steps, &sample, 0, 0, Side, height, 0);
 }
 
 int TqSkinModel::ButtonFrameWidth(const TqMaskData& Mask) { return MaskFrameWidth(Mask); }

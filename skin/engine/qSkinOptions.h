@@ -62,10 +62,10 @@ struct TqSkinSource {
 // 66 characters; the section cap lets a PARENTCLASS chain of 16,384 sections
 // load. The reading work grows with the sections times the keys a section
 // is asked for; an inherited gradient is parsed once and its text and bands
-// are shared by every section of its chain. The costliest text within these
-// caps (every cap reached at once, one chain through all sections) loads
-// well within a second and 140 MB (a quarter of a second and 35 MB on a
-// quiet machine), inside what one load may take (two seconds, 256 MB).
+// are shared by every section of its chain, so that no section copies or
+// parses it again. The skin load benchmark loads the costliest text within
+// these caps (every cap reached at once, one chain through all sections)
+// and holds it to an aim below what one load may take.
 constexpr int MaxOptionsSections = 16384;
 constexpr int MaxOptionsKeys = 65536;
 constexpr int MaxOptionsLineLength = 1024;

@@ -94,8 +94,8 @@ void DecodeBmp(const Byte* Data, std::size_t Size, TBitmap& Bmp, Int64* PixelsLe
     if (width < 0)
         NotABitmap();
     // A picture without pixels decodes to an empty bitmap, which the skin's
-    // reader leaves out (an entry naming it adds nothing). It is read once
-    // per load like any picture, and takes nothing from the allowance.
+    // reader leaves out (an entry naming it adds nothing); each decoding of
+    // it takes nothing from the allowance.
     if (width == 0 || height == 0) {
         Bmp.Assign(nullptr);
         return;

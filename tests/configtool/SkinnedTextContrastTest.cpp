@@ -1,12 +1,14 @@
 // How Brimsel's texts read on the screen under each of its five skins: the
-// drop-down lists' text (enabled, not focused) at 4.5:1 or better on what
-// surrounds it, and disabled text drawn by the skin's one rule: 40 % of the
+// drop-down lists' text (enabled, not focused) and a check box's caption
+// under the pointer (its hot text) at 4.5:1 or better on what surrounds it,
+// and disabled text drawn by the skin's one rule: 40 % of the
 // font colour over 60 % of the colour it stands on, the labels of the test
 // window's locked link settings included (no embossed system look).
 #include "tests/configtool/BrimselFixture.h"
 
 #include <windows.h>
 
+#include <cstdio>
 #include <map>
 
 #include "framework/Application.h"
@@ -14,6 +16,7 @@
 #include "skin/engine/qSkinManager.h"
 #include "skin/engine/qUtils.h"
 #include "tests/support/Contrast.h"
+#include "tests/support/RealInput.h"
 #include "tests/support/SkinnedWindows.h"
 
 namespace brimsel_test {
@@ -94,6 +97,46 @@ TEST_F(BrimselTest, DropDownListTextReadsInEverySkin)
             }
         }
     }
+}
+
+// The parity check box "无校验" with the real pointer on it: its caption in
+// the skin's hot text colour, at 4.5:1 on what lies around it.
+TEST_F(BrimselTest, AHoveredCheckBoxCaptionReadsInEverySkin)
+{
+    TqSkinManager* m = Main->qSkinManager1;
+    TCheckBox* box = Main->CheckBox1;
+    RECT window{};
+    GetWindowRect(Main->Handle(), &window);
+    const POINT off{window.right + 40, window.bottom + 40};
+    for (const char* skin : ContrastSkins) {
+        SCOPED_TRACE(skin);
+        m->SetSkinName(skin);
+        skintest::Raised(Main);
+        ASSERT_EQ(skin, gui::Utf8(m->SkinName()));
+        gui::MoveMouseTo(off);
+        ASSERT_TRUE(gui::PumpUntil([&] { return m->Hover().ActiveControl() != box->Handle(); }));
+        const TPoint centre = box->ClientToScreen(Point(box->Width() / 2, box->Height() / 2));
+        gui::MoveMouseTo(POINT{centre.x, centre.y});
+        ASSERT_TRUE(gui::PumpEachUntil([&] { return m->Hover().ActiveControl() == box->Handle(); }))
+            << "the box never became hovered";
+        gui::PumpFor(400);   // past the hover's fade
+        auto shown = gui::WindowOnScreen(box->Handle());
+        gui::SaveScreenshot(Main, gui::Utf8(ScreenshotFolder()) + "brimsel-hovered-check-" + skin + ".png");
+        const int section = m->FindSectionIndex("CHECKBOX");
+        ASSERT_GE(section, 0);
+        const COLORREF hot = ColorToRGB(m->Skin().Sections[static_cast<std::size_t>(section)].HotFontColor);
+        // The caption, right of the check glyph: its strongest pixel (a full
+        // stroke) is the hot colour, at 4.5:1 on the colour most of the
+        // caption's pixels show.
+        const TRect caption = Rect(box->Height() + 2, 0, box->Width(), box->Height());
+        const TTextInk read = ReadTextInk(shown.get(), caption);
+        EXPECT_GT(read.Pixels, 20) << "no caption";
+        EXPECT_EQ(ColourHex(hot), ColourHex(read.Ink)) << "the caption's full strokes are not in the hot colour";
+        EXPECT_GE(read.Ratio, 4.5) << "ink " << ColourHex(read.Ink) << " on " << ColourHex(read.Back);
+        std::printf("%s: hovered check box caption %s on %s: %.2f:1\n", skin, ColourHex(read.Ink).c_str(),
+                    ColourHex(read.Back).c_str(), read.Ratio);
+    }
+    gui::MoveMouseTo(off);
 }
 
 // 40 % of Font over 60 % of Back, channel by channel, worked out here.

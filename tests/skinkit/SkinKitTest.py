@@ -173,8 +173,8 @@ def contrast(a, b):
     return (hi + 0.05) / (lo + 0.05)
 
 
-# Texts the windows draw, on what, and the least contrast each needs: normal
-# text 4.5:1, hot and selected text 3:1. The effect labels of the about box
+# Texts the windows draw, on what, and the least contrast each needs: 4.5:1,
+# hot and selected text too. The effect labels of the about box
 # draw GLOBALINFO's TCLEFT on the window colour over their shadow. The active
 # window's title (FORMTITLE's hot text) is the resting text of the window in
 # use: normal text.
@@ -187,15 +187,17 @@ LEGIBLE = [
     ('FORMTITLE', 'HOTFONTCOLOR', 'HOTCOLOR', 4.5),
     ('MAINMENU', 'FONTCOLOR', 'COLOR', 4.5),
     ('MENUITEM', 'FONTCOLOR', 'COLOR', 4.5),
-    ('MENUITEM', 'HOTFONTCOLOR', 'HOTCOLOR', 3.0),
+    ('MENUITEM', 'HOTFONTCOLOR', 'HOTCOLOR', 4.5),
+    ('MENULINE', 'HOTFONTCOLOR', 'HOTCOLOR', 4.5),
     ('EXTRALINE', 'FONTCOLOR', 'COLOR', 4.5),
     ('EDIT', 'FONTCOLOR', 'COLOR', 4.5),
-    ('EDIT', 'HOTFONTCOLOR', 'HOTCOLOR', 3.0),
+    ('EDIT', 'HOTFONTCOLOR', 'HOTCOLOR', 4.5),
     # Edits, combo boxes' edits and grids write the hot text colour as their
     # normal text.
     ('EDIT', 'HOTFONTCOLOR', 'COLOR', 4.5),
     ('BUTTON', 'FONTCOLOR', 'COLOR', 4.5),
     ('CHECKBOX', 'FONTCOLOR', 'COLOR', 4.5),
+    ('CHECKBOX', 'HOTFONTCOLOR', 'HOTCOLOR', 4.5),
     ('GROUPBOX', 'FONTCOLOR', 'COLOR', 4.5),
     ('COMBOBOX', 'FONTCOLOR', 'COLOR', 4.5),
     ('PANEL', 'FONTCOLOR', 'COLOR', 4.5),
@@ -215,11 +217,15 @@ STROKE_LEGIBLE = [
 ]
 
 
-def stroke(text, back):
+def mix(text, back, share):
     out = 0
     for shift in (0, 8, 16):
-        out |= int(round(0.6 * ((text >> shift) & 255) + 0.4 * ((back >> shift) & 255))) << shift
+        out |= int(round(share * ((text >> shift) & 255) + (1 - share) * ((back >> shift) & 255))) << shift
     return out
+
+
+def stroke(text, back):
+    return mix(text, back, 0.6)
 
 
 class SameBytes(unittest.TestCase):
@@ -299,7 +305,29 @@ REFUSED = [
      BASE + 'section NOTEBAR\n  HOTCOLOR = $title_b\n  HOTGRADIENTPERCENT = 100\n'
      '  HOTGRADIENTDATA = $title_b;$light;100;0;0\n  HOTFONTCOLOR = $title_text\n',
      'HOTFONTCOLOR #FFF6E9 on #FFF8EC'),
-    ('active title on a colour at 3.3:1 (a hot text would pass)',
+    # The hot text of the menu bar and check boxes as it was: the accent.
+    ('hot text at 3.1:1', replaced(BASE, '  hot_text        = #884522', '  hot_text        = #C0622F'),
+     'in MENULINE, HOTFONTCOLOR #C0622F on #E9DCC6 has a contrast of 3.09:1, below 4.5:1'),
+    # Texts on the pictures the kit draws. Hot text and group captions that
+    # pass on the form's colour, not on the darkest threads of its woven
+    # picture, which shows through the menu bar and check boxes and lies
+    # under a group box's caption.
+    ('hot text on the woven form', replaced(BASE, '  hot_text        = #884522', '  hot_text        = #964C25'),
+     'in MENULINE, HOTFONTCOLOR #964C25 on #DBCFBA has a contrast of 4.06:1, below 4.5:1'),
+    ('group caption on the woven form', replaced(BASE, '  group_text      = #774E34', '  group_text      = #805438'),
+     'in GROUPBOX, FONTCOLOR #805438 on #DBCFBA has a contrast of 4.21:1, below 4.5:1'),
+    ('status bar text on its own texture',
+     replaced(BASE, 'args    = colour=bar depth=0.08 seed=5', 'args    = colour=bar depth=0.5 seed=5'),
+     'in STATUSBAR, FONTCOLOR #3B2A1E on #786D5D has a contrast of 2.70:1, below 4.5:1'),
+    ('active title on a light title picture',
+     BASE + 'entry FORMTITLE BORDERSMASK\n  shape = weave\n  args = colour=light depth=0.06 seed=3\n',
+     'in FORMTITLE, HOTFONTCOLOR #FFF6E9 on #F2EBE0 has a contrast of 1.11:1, below 4.5:1'),
+    # Disabled text: 40 % of the font colour over the background. A
+    # saturated text at 6.9:1 whose disabled colour has the background's
+    # luminance.
+    ('disabled text that vanishes', BASE + 'section NOTEBAR\n  COLOR = 204\n  FONTCOLOR = 13434624\n',
+     'in NOTEBAR, FONTCOLOR disabled #00FFCC on #CC0000 has a contrast of 1.08:1, below 1.5:1'),
+    ('active title on a colour at 3.3:1',
      replaced(BASE, '  title_a         = #A35E38', '  title_a         = #C77446'),
      'in FORMTITLE, HOTFONTCOLOR #FFF6E9 on #C77446 has a contrast of 3.26:1, below 4.5:1'),
     ('text on a row between two passing ends of its gradient',
@@ -556,6 +584,11 @@ class ShippedSkins(unittest.TestCase):
                     self.assertIn(back, keys)
                     found = contrast(int(keys[text]), int(keys[back]))
                     self.assertGreaterEqual(found, least, '%.2f:1' % found)
+                    if text == 'FONTCOLOR' and section not in ('EDIT', 'COMBOBOX'):
+                        # Disabled: 40 % of the font colour over the background.
+                        shown = mix(int(keys[text]), int(keys[back]), 0.4)
+                        found = contrast(shown, int(keys[back]))
+                        self.assertGreaterEqual(found, 1.5, 'disabled %.2f:1' % found)
             for section, text, back in STROKE_LEGIBLE:
                 with self.subTest(skin=name, section=section, stroke=text + ' on ' + back):
                     keys = options[section]
@@ -566,7 +599,7 @@ class ShippedSkins(unittest.TestCase):
         for name in self.names:
             options = self.options(name)
             for section, keys in options.items():
-                for prefix, least in (('', 4.5), ('HOT', 4.5 if section == 'FORMTITLE' else 3.0)):
+                for prefix, least in (('', 4.5), ('HOT', 4.5)):
                     if prefix + 'FONTCOLOR' not in keys or int(keys.get(prefix + 'GRADIENTPERCENT', '0')) == 0:
                         continue
                     fields = [f for f in keys[prefix + 'GRADIENTDATA'].split(';') if f.strip()]

@@ -1,8 +1,8 @@
 #pragma once
 // How well one colour reads on another: the ratio (L1 + 0.05) / (L2 + 0.05)
 // of their relative luminances (sRGB channels made linear), 1 for equal
-// colours, 21 for black on white. Text reads from 4.5:1 on; hot and selected
-// text from 3:1.
+// colours, 21 for black on white. Text reads from 4.5:1 on, hot and selected
+// text too.
 
 #include <windows.h>
 

@@ -246,8 +246,9 @@ class Design:
         skin.entries = self._entries()
         skin.patterns = self._patterns()
         self._layout(skin.entries)
-        skin.options = self._options(skin, palette)
+        skin.options, written, wheres = self._options(skin, palette)
         self._draw(ctx, skin)
+        check_contrast(written, wheres, skin, self.origin)
         skin.files = self._files(skin)
         return skin
 
@@ -455,8 +456,7 @@ class Design:
             written[section] = dict((k, v) for k, v, _ in pairs)
             wheres[section] = dict((k, w) for k, _, w in pairs if w is not None)
         check_inheritance(written, self.origin)
-        check_contrast(written, wheres, skin.name, self.origin)
-        return '\r\n'.join(lines)
+        return '\r\n'.join(lines), written, wheres
 
     def _files(self, skin):
         files = [(MASTER, bmp_bytes(skin.atlas))]
@@ -487,14 +487,17 @@ def check_inheritance(sections, origin):
                                    'which is not inherited' % (origin, name))
 
 
-def check_contrast(sections, wheres, name, origin):
+def check_contrast(sections, wheres, skin, origin):
     """Refuses a skin with a text its windows would draw too faintly on the
-    colour under it (hue variants are checked with their own colours)."""
-    for section, key, text, back, least, found in contrast.faults(sections):
+    colours under it, its pictures' among them (hue variants are checked
+    with their own colours)."""
+    pictures = dict(((e.section, e.key), contrast.Drawn(e.picture, e.frame, e.frames, e.rows, e.borders))
+                    for e in skin.entries + skin.patterns)
+    for section, key, text, back, least, found in contrast.faults(sections, pictures):
         where = wheres.get(section, {}).get(key.split()[0], origin)
         raise DescriptionError(
             '%s: in %s, %s %s on %s has a contrast of %.2f:1, below %.1f:1 (skin %s)'
-            % (where, section, key, contrast.hex_rgb(text), contrast.hex_rgb(back), found, least, name))
+            % (where, section, key, contrast.hex_rgb(text), contrast.hex_rgb(back), found, least, skin.name))
 
 
 def draw_shape(e, ctx, state):

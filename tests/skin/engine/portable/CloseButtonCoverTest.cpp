@@ -175,6 +175,18 @@ TEST(CloseButtonCover, ACloseButtonInTheTitlesBackgroundCannotBeSeen)
          "[FORMTITLE]\nHOTCOLOR=" + std::string(Grey) +
              "\nHOTGRADIENTPERCENT=100\nHOTGRADIENTDATA=1065088;5275840;100;1;0",
          PlainLowBand, 0, 0},
+        // A band of 5 % from black to 0x4080D5 (the title colour three
+        // quarters along it) at the right of a grey one: a wide title puts
+        // the button's colour behind it, though a title 64 pixels wide
+        // paints that band in 3 columns, none within the tolerance of it.
+        {"three quarters along a narrow band at a title's right",
+         "[FORMTITLE]\nHOTCOLOR=" + std::string(Grey) + "\nHOTGRADIENTPERCENT=100\nHOTGRADIENTDATA=" + Grey + ";" +
+             Grey + ";95;1;0;0;4227285;5;1;0",
+         PlainLowBand, 0, 0},
+        {"the same band of no share, which the gradient never paints",
+         "[FORMTITLE]\nHOTCOLOR=" + std::string(Grey) + "\nHOTGRADIENTPERCENT=100\nHOTGRADIENTDATA=0;4227285;0;1;0;" +
+             Grey + ";" + Grey + ";100;1;0",
+         PlainLowBand, 0, 1},
         {"the title's colour under a gradient that paints over it",
          "[FORMTITLE]\nHOTCOLOR=" + title + "\nHOTGRADIENTPERCENT=100\nHOTGRADIENTDATA=" + Grey + ";" + Grey +
              ";100;0;0",
