@@ -850,9 +850,6 @@ public:
     TColumnMoveEvent OnColumnMoving;
     TRowMoveEvent OnRowMove;
     TRowMoveEvent OnRowMoving;
-    // The four arrows of a header move: 0 up, 1 down, 2 right, 3 left
-    // (created on first use; OLE drops use the first three too).
-    TArrowWindow* MoveArrow(int Direction);
     // Set when a row or column was moved by dragging during this press.
     bool MovedByDrag() const { return FMovedByDrag; }
 protected:
@@ -875,7 +872,6 @@ private:
     bool FMovedByDrag = false;
     // The target (column, row) of the previous movement of a move.
     TGridCoord FMoveTarget{-1, -1};
-    TForm* FDragPicture = nullptr;
 public:
 
     // ---- Mouse movement, hover and sizing (grid/interaction/ProGridHover.cpp) ----
@@ -1067,25 +1063,9 @@ public:
     // The dragged cells as tab-separated text; WideText, when given, gets
     // the same text as Unicode.
     String GetDragText(WideString* WideText = nullptr);
-    // The drag that mouse movement starts at the client point (X, Y) with
-    // the button down and OleDropSource on; false when none ran.
-    bool StartOleDrag(int X, int Y);
-    // The header drag button at a screen point, showing cell (ACol, ARow)
-    // in the colours of the grid's look.
-    void ShowHeaderDragButton(int ACol, int ARow, TPoint At);
-    // After a move out of the grid: the dragged rows removed or the dragged
-    // cells cleared, by the drag settings.
-    void RemoveDraggedCells();
-    // The drag picture of the selected cells in view (made on first use),
-    // its top-left corner at a screen point; moving and freeing it.
-    void ShowDragPicture(TPoint At);
-    void MoveDragPicture(TPoint At);
-    void FreeDragPicture();
-    TForm* DragPicture() const { return FDragPicture; }
-    // The up, down and right arrows shown at a drop place, and the header
-    // drag button (created on first use).
-    TArrowWindow* DropArrow(int Direction);
-    TPopupButton* HeaderDragButton();
+    // The cells of the drag the grid is the source of ((-1, -1, -1, -1)
+    // while none runs); the drag itself, its picture, the drop arrows and
+    // the header drag button are the DragDrop part's.
     TGridRect DragSourceRect{-1, -1, -1, -1};
     TOleDragEvent OnOleDrag;
     TOleDragStartEvent OnOleDragStart;
@@ -1714,10 +1694,6 @@ private:
     int FTopGroupWidth = 0;
     String FTopGroupHeader;
     String FTopGroupFooter;
-
-    // Drag and drop's windows, components owned by the grid.
-    TArrowWindow* FDropArrows[4] = {};
-    TPopupButton* FHeaderDragButton = nullptr;
 
     std::vector<std::unique_ptr<TGridItem>> FHiddenRows;
     bool FColumnVisible[512];

@@ -15,6 +15,7 @@
 #include "grid/core/MouseActions.h"
 #include "grid/core/Navigation.h"
 #include "grid/core/ProGrid.h"
+#include "grid/interaction/GridDragDropPart.h"
 #include "grid/interaction/GridSizing.h"
 #include "grid/interaction/GridEditing.h"
 
@@ -48,7 +49,7 @@ void TProStringGrid::MouseMove(TShiftState Shift, int X, int Y)
         && (std::abs(X - FMouse.PressPoint.x) > 3 || std::abs(Y - FMouse.PressPoint.y) > 3)
         && FDragDropSettings->OleDropSource && GridState() != gsColSizing && !OnHandle) {
         FMouse.OleDragPending = false;
-        if (!StartOleDrag(X, Y) && GridState() == gsNormal)
+        if (!DragDrop().StartOleDrag(X, Y) && GridState() == gsNormal)
             SetGridState(gsSelecting);
     }
     if (!IsDesigning()) {

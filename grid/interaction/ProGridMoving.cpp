@@ -12,6 +12,7 @@
 #include "grid/core/DragDropSettings.h"
 #include "grid/core/FloatingFooter.h"
 #include "grid/core/ProGrid.h"
+#include "grid/interaction/GridDragDropPart.h"
 #include "grid/interaction/GridSizing.h"
 #include "grid/core/ProObj.h"
 
@@ -72,22 +73,19 @@ void TProStringGrid::MoveVisuals(int X, int Y, bool& Allow)
     const int A = MoveIndex();
     const TGridCoord Under = MouseCoord(X, Y);
     const bool ShowCells = FDragDropSettings->ShowCells;
-    TPopupButton* Button = HeaderDragButton();
+    TGridDragDrop& Drag = DragDrop();
+    TPopupButton* Button = Drag.HeaderDragButton();
     const int FC = TStringGrid::FixedCols();
     const int FR = TStringGrid::FixedRows();
     if (Cols && A >= FC && Under.Y >= 0) {
-        if (ShowCells && !FDragPicture) {
-            FDragPicture = CreateDragImageForm(TGridRect{A, 0, A, std::min(RowCount() - 1, TopRow() + VisibleRowCount() - 1)});
-            ShowWindow(FDragPicture->Handle(), SW_SHOWNOACTIVATE);
-        }
+        if (ShowCells)
+            Drag.ShowCellsPicture(TGridRect{A, 0, A, std::min(RowCount() - 1, TopRow() + VisibleRowCount() - 1)});
         Button->SetCaption(ReadCellText(DisplayToRealCol(A), 0));
         Button->SetBounds(Button->Left(), Button->Top(), ColWidths(A), RowHeights(Under.Y));
         Button->Invalidate();
     } else if (!Cols && A >= FR && Under.X >= 0) {
-        if (ShowCells && !FDragPicture) {
-            FDragPicture = CreateDragImageForm(TGridRect{0, A, std::min(ColCount() - 1, LeftCol() + VisibleColCount() - 1), A});
-            ShowWindow(FDragPicture->Handle(), SW_SHOWNOACTIVATE);
-        }
+        if (ShowCells)
+            Drag.ShowCellsPicture(TGridRect{0, A, std::min(ColCount() - 1, LeftCol() + VisibleColCount() - 1), A});
         Button->SetCaption(ReadCellText(0, A));
         Button->SetBounds(Button->Left(), Button->Top(), ColWidths(Under.X), RowHeights(A));
         Button->Invalidate();
@@ -95,17 +93,18 @@ void TProStringGrid::MoveVisuals(int X, int Y, bool& Allow)
     // The moving header keeps the point where it was gripped under the
     // pointer: placed as painted, then where that shows on screen.
     const int Left = MirroredX(X) - FMouse.PressOffset.x;
-    const int Wide = ShowCells && FDragPicture ? FDragPicture->Width() : Button->Width();
+    TForm* Picture = ShowCells ? Drag.DragPicture() : nullptr;
+    const int Wide = Picture ? Picture->Width() : Button->Width();
     const TPoint S = ClientToScreen(TPoint{MirroredRect(TRect{Left, 0, Left + Wide, 0}).left, Y - FMouse.PressOffset.y});
-    if (ShowCells && FDragPicture)
-        SetWindowPos(FDragPicture->Handle(), HWND_TOPMOST, S.x, S.y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    if (Picture)
+        Drag.MoveDragPicture(S);
     else
         Button->SetBounds(S.x, S.y, Button->Width(), Button->Height());
 
     const int T = Cols ? FMoveTarget.X : FMoveTarget.Y;
     if (Cols) {
-        TArrowWindow* Up = MoveArrow(0);
-        TArrowWindow* Down = MoveArrow(1);
+        TArrowWindow* Up = Drag.DropArrow(0);
+        TArrowWindow* Down = Drag.DropArrow(1);
         const bool Shown = T >= FC && T - LeftCol() < VisibleColCount() && Under.Y >= 0;
         if (Shown) {
             // Centred on the edge before the target (after it, moving
@@ -123,8 +122,8 @@ void TProStringGrid::MoveVisuals(int X, int Y, bool& Allow)
         if (OnColumnMoving)
             OnColumnMoving(this, Under.X, Allow);
     } else {
-        TArrowWindow* Right = MoveArrow(2);
-        TArrowWindow* Left = MoveArrow(3);
+        TArrowWindow* Right = Drag.DropArrow(2);
+        TArrowWindow* Left = Drag.DropArrow(3);
         // A fixed last row under a floating footer is no target.
         const bool FooterRow = FooterFixesLastRow(FFloatingFooter.get()) && RowCount() == T + 1;
         const bool Shown = !FooterRow && T >= FR && T - TopRow() < VisibleRowCount() && Under.Y >= 0;
@@ -211,9 +210,7 @@ void TProStringGrid::MoveScroll(int X, int Y)
 
 void TProStringGrid::HideMoveArrows()
 {
-    for (int D = 0; D < 4; ++D)
-        if (FDropArrows[D])
-            FDropArrows[D]->SetVisible(false);
+    DragDrop().HideArrows();
 }
 
 bool TProStringGrid::EndMoveDrag(int X, int Y)
@@ -222,14 +219,8 @@ bool TProStringGrid::EndMoveDrag(int X, int Y)
     const TCursor Cur = Screen->Cursor();
     if (!EnhRowColMove || (State != gsColMoving && State != gsRowMoving) || (Cur != crDrag && Cur != crNoDrop))
         return false;
-    if (FHeaderDragButton) {
-        FHeaderDragButton->SetEnabled(false);
-        FHeaderDragButton->SetVisible(false);
-    }
-    if (FDragPicture) {
-        delete FDragPicture;   // owned by the grid; freed here, at the end of the move
-        FDragPicture = nullptr;
-    }
+    DragDrop().HideHeaderDragButton();
+    DragDrop().FreeDragPicture();
     Screen->SetCursor(crDefault);
     const int A = MoveIndex();
     if (Cur == crNoDrop) {
@@ -258,14 +249,8 @@ void TProStringGrid::CancelMoveDrag()
     if (!EnhRowColMove || Screen->Cursor() != crDrag || (State != gsColMoving && State != gsRowMoving))
         return;
     Screen->SetCursor(crDefault);
-    if (FHeaderDragButton) {
-        FHeaderDragButton->SetEnabled(false);
-        FHeaderDragButton->SetVisible(false);
-    }
-    if (FDragPicture) {
-        delete FDragPicture;   // owned by the grid
-        FDragPicture = nullptr;
-    }
+    DragDrop().HideHeaderDragButton();
+    DragDrop().FreeDragPicture();
     HideMoveArrows();
     SetGridState(gsNormal);
     FMoveRefused = false;
