@@ -846,32 +846,16 @@ private:
 public:
 
     // ---- Moving rows and columns (grid/interaction/ProGridMoving.cpp) ----
+    // A header drag itself is the DragDrop part's; the grid keeps the events
+    // and the bookkeeping of a move.
     TColumnMoveEvent OnColumnMove;
     TColumnMoveEvent OnColumnMoving;
     TRowMoveEvent OnRowMove;
     TRowMoveEvent OnRowMoving;
-    // Set when a row or column was moved by dragging during this press.
-    bool MovedByDrag() const { return FMovedByDrag; }
 protected:
     void ColumnMoved(int FromIndex, int ToIndex) override;
     void RowMoved(int FromIndex, int ToIndex) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
-private:
-    // The permission and target events of a header drag, once per movement.
-    void MoveDragMoved(int X, int Y);
-    // The header drag button (or drag picture) and the target arrows.
-    void MoveVisuals(int X, int Y, bool& Allow);
-    void MoveScroll(int X, int Y);
-    // The release of an enhanced move: moves (or not) and ends the state;
-    // true when a move drag was ended here.
-    bool EndMoveDrag(int X, int Y);
-    void CancelMoveDrag();
-    void HideMoveArrows();
-    // The last target the moving events refused: the release moves nothing.
-    bool FMoveRefused = false;
-    bool FMovedByDrag = false;
-    // The target (column, row) of the previous movement of a move.
-    TGridCoord FMoveTarget{-1, -1};
 public:
 
     // ---- Mouse movement, hover and sizing (grid/interaction/ProGridHover.cpp) ----

@@ -60,6 +60,24 @@ public:
     void ShowHeaderDragButton(int ACol, int ARow, TPoint At);
     void HideHeaderDragButton();
 
+    // A header move, a column or row moved by dragging its header
+    // (ProGridMoving.cpp): the permission and target events, once per
+    // movement, with the moving header and the target arrows.
+    void MoveDragMoved(int X, int Y);
+    // The release of an enhanced move: moves (or not) and ends the state;
+    // true when a move drag was ended here.
+    bool EndMoveDrag(int X, int Y);
+    // The mode was cancelled: the move ends without moving.
+    void CancelMoveDrag();
+    // Set when a row or column was moved by dragging during this press.
+    bool MovedByDrag() const { return FMovedByDrag; }
+    void SetMovedByDrag(bool Value) { FMovedByDrag = Value; }
+    // The last target the moving events refused: the release moves nothing.
+    bool MoveRefused() const { return FMoveRefused; }
+    void ClearMoveRefused() { FMoveRefused = false; }
+    // A new press has no move target yet.
+    void ClearMoveTarget() { FMoveTarget = TGridCoord{-1, -1}; }
+
 private:
     struct TInsertedRows {
         int Row = -1;
@@ -74,6 +92,14 @@ private:
     TForm* FDragPicture = nullptr;
     // Rows a drop inserted inside the block of the drag running (Row -1: none).
     TInsertedRows FInserted;
+
+    // The header drag button (or drag picture) and the target arrows.
+    void MoveVisuals(int X, int Y, bool& Allow);
+    void MoveScroll(int X, int Y);
+    bool FMoveRefused = false;
+    bool FMovedByDrag = false;
+    // The target (column, row) of the previous movement of a move.
+    TGridCoord FMoveTarget{-1, -1};
     // Holds one reference while registered.
     TGridDropTarget* FOleDropTarget = nullptr;
     bool FOleRegistered = false;

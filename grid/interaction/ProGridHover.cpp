@@ -53,7 +53,7 @@ void TProStringGrid::MouseMove(TShiftState Shift, int X, int Y)
             SetGridState(gsSelecting);
     }
     if (!IsDesigning()) {
-        MoveDragMoved(X, Y);
+        DragDrop().MoveDragMoved(X, Y);
         if (!OnHandle)
             UpdateCursorZone(Cell.X, Cell.Y, X, Y);
         else

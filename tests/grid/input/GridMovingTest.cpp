@@ -185,7 +185,7 @@ TEST_F(GridMoving, HiddenRowsKeepTheirCellsInStepWithAColumnMove)
 {
     G->HideRows(2, 2);
     G->MoveColumnWithControls(2, 4);
-    EXPECT_TRUE(G->MovedByDrag());
+    EXPECT_TRUE(G->DragDrop().MovedByDrag());
     G->UnHideRows(2, 2);
     EXPECT_EQ(G->Cells(4, 2), "c2r2");
     EXPECT_EQ(G->Cells(2, 2), "c3r2");
