@@ -163,12 +163,17 @@ public:
     virtual TGridDropTarget* OleDropTargetObject() const = 0;
 };
 
-// Clipboard and transfer: the grid text stream and the clipboard.
+// Clipboard and transfer: the grid text stream, the cell stream, the CSV
+// and workbook import, and the clipboard.
 class IGridTransferLink {
 public:
     virtual ~IGridTransferLink() = default;
     virtual void WriteGridTextStream(TStream* Stream) = 0;
     virtual void ReadGridTextStream(TStream* Stream) = 0;
+    virtual void WriteCellBinaryStream(const TRect& Block, TStream* Stream) = 0;
+    virtual void ReadCellBinaryStream(TPoint Point, TStream* Stream) = 0;
+    virtual void ReadCSVFile(const String& FileName, bool Append, int MaxRows) = 0;
+    virtual void ReadWorkbook(const String& FileName, const String& SheetName) = 0;
     virtual void CopySelectionToClipboard() = 0;
     virtual void CutSelectionToClipboard() = 0;
     virtual void PasteSelectionFromClipboard() = 0;

@@ -1140,28 +1140,32 @@ public:
     TCellSaveLoadEvent OnSaveCell;
     TCellSaveLoadEvent OnLoadCell;
 
-    // ---- Cell streams (GridStreams.cpp) ----
+    // ---- Cell streams: the Transfer part (grid/interaction/GridTransfer.h) ----
     // The texts and column widths of every cell as lines of text.
     void WriteGridTextStream(TStream* Stream) { TransferLink().WriteGridTextStream(Stream); }
     void ReadGridTextStream(TStream* Stream) { TransferLink().ReadGridTextStream(Stream); }
     // A block (left, top, right, bottom) of cells with their properties and
     // graphics as component records, and back into the grid at a point.
-    void WriteCellBinaryStream(const TRect& Block, TStream* Stream);
-    void ReadCellBinaryStream(TPoint Point, TStream* Stream);
-    // The cell stream in Bytes from Pos on, read whole and checked before
-    // anything of the grid changes: a failing stream leaves the grid as it
-    // was. With GrowCols (GrowRows) the counts are first raised to hold the
-    // block at Point (a clipboard paste). Answers the stream's header.
-    TCellStreamHeader ReadCellStreamBytes(TPoint Point, const String& Bytes, std::size_t& Pos, bool GrowCols,
-                                          bool GrowRows);
+    void WriteCellBinaryStream(const TRect& Block, TStream* Stream)
+    {
+        TransferLink().WriteCellBinaryStream(Block, Stream);
+    }
+    void ReadCellBinaryStream(TPoint Point, TStream* Stream) { TransferLink().ReadCellBinaryStream(Point, Stream); }
     TGridProgressEvent OnFileProgress;
 
     // ---- CSV and workbook import (GridCsvImport.cpp, GridWorkbook.cpp) ----
     bool OemConvert = false;
-    void ImportCSVFile(const String& FileName, int MaxRows);
-    void ReadCSVFile(const String& FileName, bool Append, int MaxRows);
-    void ImportWorkbook(const String& FileName);
-    void ReadWorkbook(const String& FileName, const String& SheetName);
+    // The Transfer part reads them (grid/interaction/GridTransfer.h).
+    void ImportCSVFile(const String& FileName, int MaxRows) { ReadCSVFile(FileName, false, MaxRows); }
+    void ReadCSVFile(const String& FileName, bool Append, int MaxRows)
+    {
+        TransferLink().ReadCSVFile(FileName, Append, MaxRows);
+    }
+    void ImportWorkbook(const String& FileName) { ReadWorkbook(FileName, String()); }
+    void ReadWorkbook(const String& FileName, const String& SheetName)
+    {
+        TransferLink().ReadWorkbook(FileName, SheetName);
+    }
 
     // ---- Clipboard: the Transfer part (grid/interaction/GridTransfer.h) ----
     void CopySelectionToClipboard() { TransferLink().CopySelectionToClipboard(); }
