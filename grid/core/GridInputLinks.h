@@ -22,6 +22,7 @@ class TGridSizing;
 class TGridSearchBar;
 class TGridDragDrop;
 class TGridTransfer;
+class TGridPanning;
 class TStream;
 class TSearchPanel;
 class TGridDropTarget;
@@ -187,6 +188,18 @@ public:
     virtual bool AllowFormattedClipboard() = 0;
 };
 
+// Panning with the middle button: the grid scrolls toward the pointer while
+// an anchor mark shows where the press was.
+class IGridPanningLink {
+public:
+    virtual ~IGridPanningLink() = default;
+    virtual bool Panning() const = 0;
+    // The anchor mark drawn on the grid's window, and erased (the grid
+    // repaints where it was).
+    virtual void DrawAnchor() = 0;
+    virtual void EraseAnchor() = 0;
+};
+
 // One part of the grid: owned through its link (the core's view of it),
 // reached by the input half and the tests through its own class, which only
 // grid/interaction completes.
@@ -212,6 +225,7 @@ struct TGridInputParts {
     TGridPart<TGridSearchBar, IGridSearchBarLink> SearchBar;
     TGridPart<TGridDragDrop, IGridDragDropLink> DragDrop;
     TGridPart<TGridTransfer, IGridTransferLink> Transfer;
+    TGridPart<TGridPanning, IGridPanningLink> Panning;
 };
 
 // Makes the input parts of Grid; each part keeps Grid and touches none of

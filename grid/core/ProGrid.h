@@ -366,6 +366,9 @@ public:
     // Clipboard and transfer: the grid text stream.
     TGridTransfer& Transfer() const { return FInput.Transfer.Part(); }
     IGridTransferLink& TransferLink() const { return FInput.Transfer.Link(); }
+    // Panning with the middle button.
+    TGridPanning& Pan() const { return FInput.Panning.Part(); }
+    IGridPanningLink& PanLink() const { return FInput.Panning.Link(); }
 
     // ---- Lifecycle, copying, version (ProGrid.cpp) ----
     void Assign(const TPersistent* Source) override;
@@ -821,14 +824,12 @@ public:
     // ---- Wheel, panning and drag scrolling (grid/interaction/ProGridWheel.cpp) ----
     TIntelliPan IntelliPan = ipVertical;
     TDragScrollEvent OnDragScroll;
-    bool Panning() const { return FPanning; }
-    TPoint PanAnchor() const { return FPanAnchor; }
+    // Panning with the middle button (the Pan part's) and its anchor mark.
+    bool Panning() const { return PanLink().Panning(); }
+    void DrawPanAnchor() { PanLink().DrawAnchor(); }
+    void ErasePanAnchor() { PanLink().EraseAnchor(); }
     // A drag-scroll timer tick (the DragDrop part keeps the timer).
     void DragScrollTick() { DragDropLink().DragScrollTick(); }
-    void DrawPanAnchor();
-    void ErasePanAnchor();
-    // A pan timer tick: scrolls or moves toward the pointer.
-    void PanTick();
 protected:
     bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
     bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
@@ -837,12 +838,6 @@ private:
     // The wheel, panning and drag-scroll messages; true when handled whole.
     bool WheelPanMessage(TMessage& Message);
     bool WheelMessageStep(TMessage& Message);
-    void StartPanning(int X, int Y);
-    void StopPanning();
-    bool FPanning = false;
-    TPoint FPanAnchor{0, 0};
-    HCURSOR FPanCursor = nullptr;
-    HCURSOR FCursorBeforePan = nullptr;
 public:
 
     // ---- Moving rows and columns (grid/interaction/ProGridMoving.cpp) ----
