@@ -868,10 +868,6 @@ public:
     // The cursor zone of the last movement: 0 none, 1 column select, 2 row
     // select, 3 select all, 5 selection resizer.
     int CursorZone() const { return FCursorZone; }
-    // The window of the sizing hint ("cw=" / "rh=" with the size), null
-    // before the first; whether it shows now.
-    THintWindow* SizingHintWindow() const { return FSizingHint; }
-    bool SizingHintVisible() const { return FSizingHintVisible; }
     // The anchor the pointer rested on at the last movement.
     const String& LastAnchor() const { return FLastAnchor; }
 private:
@@ -881,20 +877,14 @@ private:
     void ListViewHoverMoved(int ACol, int ARow);
     void RepaintListViewHover();
     TGridCoord FListViewHover{-1, -1};
-    void SizingMoved(int X, int Y);
     void HeaderDragSelect(int ACol, int ARow, int Y);
-    void FixedSizingMoved(int ACol, int ARow, int X, int Y);
     bool OnResizerHandle(int X, int Y);
     void UpdateCursorZone(int ACol, int ARow, int X, int Y);
     // The link cursor and the anchor events; true when the pointer is on a link.
     bool LinkMoved(int X, int Y);
-    void ShowSizingHint(int X, int Y);
-    void HideSizingHint();
     int FCursorZone = 0;
     bool FScrolledUp = false;
     String FLastAnchor;
-    THintWindow* FSizingHint = nullptr;
-    bool FSizingHintVisible = false;
     TCursor FNormalCursor = 0;   // crDefault
     bool FLinkCursorShown = false;
     TGridRect FLastDrawnSelection{-1, -1, -1, -1};

@@ -667,7 +667,7 @@ void TProStringGrid::WMLButtonUp(TMessage& Message)
         if (GetCapture() == Handle())
             ReleaseCapture();
     }
-    HideSizingHint();
+    Sizing().HideSizingHint();
     if (Valid && IsButtonCell(Cell.X, Cell.Y)) {
         const TRect BR = GetCellButtonRect(Cell.X, Cell.Y);
         if (PtInRect(&BR, P))
