@@ -22,6 +22,7 @@ class TGridSizing;
 class TGridSearchBar;
 class TGridDragDrop;
 class TGridTransfer;
+class TGridPanning;
 class TStream;
 class TSearchPanel;
 class TGridDropTarget;
@@ -163,12 +164,17 @@ public:
     virtual TGridDropTarget* OleDropTargetObject() const = 0;
 };
 
-// Clipboard and transfer: the grid text stream and the clipboard.
+// Clipboard and transfer: the grid text stream, the cell stream, the CSV
+// and workbook import, and the clipboard.
 class IGridTransferLink {
 public:
     virtual ~IGridTransferLink() = default;
     virtual void WriteGridTextStream(TStream* Stream) = 0;
     virtual void ReadGridTextStream(TStream* Stream) = 0;
+    virtual void WriteCellBinaryStream(const TRect& Block, TStream* Stream) = 0;
+    virtual void ReadCellBinaryStream(TPoint Point, TStream* Stream) = 0;
+    virtual void ReadCSVFile(const String& FileName, bool Append, int MaxRows) = 0;
+    virtual void ReadWorkbook(const String& FileName, const String& SheetName) = 0;
     virtual void CopySelectionToClipboard() = 0;
     virtual void CutSelectionToClipboard() = 0;
     virtual void PasteSelectionFromClipboard() = 0;
@@ -180,6 +186,18 @@ public:
     virtual void CopyCellStreamToClipboard(const TRect& Block) = 0;
     virtual void ExpandSelectionToMerged() = 0;
     virtual bool AllowFormattedClipboard() = 0;
+};
+
+// Panning with the middle button: the grid scrolls toward the pointer while
+// an anchor mark shows where the press was.
+class IGridPanningLink {
+public:
+    virtual ~IGridPanningLink() = default;
+    virtual bool Panning() const = 0;
+    // The anchor mark drawn on the grid's window, and erased (the grid
+    // repaints where it was).
+    virtual void DrawAnchor() = 0;
+    virtual void EraseAnchor() = 0;
 };
 
 // One part of the grid: owned through its link (the core's view of it),
@@ -207,6 +225,7 @@ struct TGridInputParts {
     TGridPart<TGridSearchBar, IGridSearchBarLink> SearchBar;
     TGridPart<TGridDragDrop, IGridDragDropLink> DragDrop;
     TGridPart<TGridTransfer, IGridTransferLink> Transfer;
+    TGridPart<TGridPanning, IGridPanningLink> Panning;
 };
 
 // Makes the input parts of Grid; each part keeps Grid and touches none of

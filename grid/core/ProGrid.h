@@ -366,6 +366,9 @@ public:
     // Clipboard and transfer: the grid text stream.
     TGridTransfer& Transfer() const { return FInput.Transfer.Part(); }
     IGridTransferLink& TransferLink() const { return FInput.Transfer.Link(); }
+    // Panning with the middle button.
+    TGridPanning& Pan() const { return FInput.Panning.Part(); }
+    IGridPanningLink& PanLink() const { return FInput.Panning.Link(); }
 
     // ---- Lifecycle, copying, version (ProGrid.cpp) ----
     void Assign(const TPersistent* Source) override;
@@ -821,14 +824,12 @@ public:
     // ---- Wheel, panning and drag scrolling (grid/interaction/ProGridWheel.cpp) ----
     TIntelliPan IntelliPan = ipVertical;
     TDragScrollEvent OnDragScroll;
-    bool Panning() const { return FPanning; }
-    TPoint PanAnchor() const { return FPanAnchor; }
+    // Panning with the middle button (the Pan part's) and its anchor mark.
+    bool Panning() const { return PanLink().Panning(); }
+    void DrawPanAnchor() { PanLink().DrawAnchor(); }
+    void ErasePanAnchor() { PanLink().EraseAnchor(); }
     // A drag-scroll timer tick (the DragDrop part keeps the timer).
     void DragScrollTick() { DragDropLink().DragScrollTick(); }
-    void DrawPanAnchor();
-    void ErasePanAnchor();
-    // A pan timer tick: scrolls or moves toward the pointer.
-    void PanTick();
 protected:
     bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
     bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
@@ -837,45 +838,19 @@ private:
     // The wheel, panning and drag-scroll messages; true when handled whole.
     bool WheelPanMessage(TMessage& Message);
     bool WheelMessageStep(TMessage& Message);
-    void StartPanning(int X, int Y);
-    void StopPanning();
-    bool FPanning = false;
-    TPoint FPanAnchor{0, 0};
-    HCURSOR FPanCursor = nullptr;
-    HCURSOR FCursorBeforePan = nullptr;
 public:
 
     // ---- Moving rows and columns (grid/interaction/ProGridMoving.cpp) ----
+    // A header drag itself is the DragDrop part's; the grid keeps the events
+    // and the bookkeeping of a move.
     TColumnMoveEvent OnColumnMove;
     TColumnMoveEvent OnColumnMoving;
     TRowMoveEvent OnRowMove;
     TRowMoveEvent OnRowMoving;
-    // The four arrows of a header move: 0 up, 1 down, 2 right, 3 left
-    // (created on first use; OLE drops use the first three too).
-    TArrowWindow* MoveArrow(int Direction);
-    // Set when a row or column was moved by dragging during this press.
-    bool MovedByDrag() const { return FMovedByDrag; }
 protected:
     void ColumnMoved(int FromIndex, int ToIndex) override;
     void RowMoved(int FromIndex, int ToIndex) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
-private:
-    // The permission and target events of a header drag, once per movement.
-    void MoveDragMoved(int X, int Y);
-    // The header drag button (or drag picture) and the target arrows.
-    void MoveVisuals(int X, int Y, bool& Allow);
-    void MoveScroll(int X, int Y);
-    // The release of an enhanced move: moves (or not) and ends the state;
-    // true when a move drag was ended here.
-    bool EndMoveDrag(int X, int Y);
-    void CancelMoveDrag();
-    void HideMoveArrows();
-    // The last target the moving events refused: the release moves nothing.
-    bool FMoveRefused = false;
-    bool FMovedByDrag = false;
-    // The target (column, row) of the previous movement of a move.
-    TGridCoord FMoveTarget{-1, -1};
-    TForm* FDragPicture = nullptr;
 public:
 
     // ---- Mouse movement, hover and sizing (grid/interaction/ProGridHover.cpp) ----
@@ -893,10 +868,6 @@ public:
     // The cursor zone of the last movement: 0 none, 1 column select, 2 row
     // select, 3 select all, 5 selection resizer.
     int CursorZone() const { return FCursorZone; }
-    // The window of the sizing hint ("cw=" / "rh=" with the size), null
-    // before the first; whether it shows now.
-    THintWindow* SizingHintWindow() const { return FSizingHint; }
-    bool SizingHintVisible() const { return FSizingHintVisible; }
     // The anchor the pointer rested on at the last movement.
     const String& LastAnchor() const { return FLastAnchor; }
 private:
@@ -906,20 +877,14 @@ private:
     void ListViewHoverMoved(int ACol, int ARow);
     void RepaintListViewHover();
     TGridCoord FListViewHover{-1, -1};
-    void SizingMoved(int X, int Y);
     void HeaderDragSelect(int ACol, int ARow, int Y);
-    void FixedSizingMoved(int ACol, int ARow, int X, int Y);
     bool OnResizerHandle(int X, int Y);
     void UpdateCursorZone(int ACol, int ARow, int X, int Y);
     // The link cursor and the anchor events; true when the pointer is on a link.
     bool LinkMoved(int X, int Y);
-    void ShowSizingHint(int X, int Y);
-    void HideSizingHint();
     int FCursorZone = 0;
     bool FScrolledUp = false;
     String FLastAnchor;
-    THintWindow* FSizingHint = nullptr;
-    bool FSizingHintVisible = false;
     TCursor FNormalCursor = 0;   // crDefault
     bool FLinkCursorShown = false;
     TGridRect FLastDrawnSelection{-1, -1, -1, -1};
@@ -1067,25 +1032,9 @@ public:
     // The dragged cells as tab-separated text; WideText, when given, gets
     // the same text as Unicode.
     String GetDragText(WideString* WideText = nullptr);
-    // The drag that mouse movement starts at the client point (X, Y) with
-    // the button down and OleDropSource on; false when none ran.
-    bool StartOleDrag(int X, int Y);
-    // The header drag button at a screen point, showing cell (ACol, ARow)
-    // in the colours of the grid's look.
-    void ShowHeaderDragButton(int ACol, int ARow, TPoint At);
-    // After a move out of the grid: the dragged rows removed or the dragged
-    // cells cleared, by the drag settings.
-    void RemoveDraggedCells();
-    // The drag picture of the selected cells in view (made on first use),
-    // its top-left corner at a screen point; moving and freeing it.
-    void ShowDragPicture(TPoint At);
-    void MoveDragPicture(TPoint At);
-    void FreeDragPicture();
-    TForm* DragPicture() const { return FDragPicture; }
-    // The up, down and right arrows shown at a drop place, and the header
-    // drag button (created on first use).
-    TArrowWindow* DropArrow(int Direction);
-    TPopupButton* HeaderDragButton();
+    // The cells of the drag the grid is the source of ((-1, -1, -1, -1)
+    // while none runs); the drag itself, its picture, the drop arrows and
+    // the header drag button are the DragDrop part's.
     TGridRect DragSourceRect{-1, -1, -1, -1};
     TOleDragEvent OnOleDrag;
     TOleDragStartEvent OnOleDragStart;
@@ -1176,28 +1125,32 @@ public:
     TCellSaveLoadEvent OnSaveCell;
     TCellSaveLoadEvent OnLoadCell;
 
-    // ---- Cell streams (GridStreams.cpp) ----
+    // ---- Cell streams: the Transfer part (grid/interaction/GridTransfer.h) ----
     // The texts and column widths of every cell as lines of text.
     void WriteGridTextStream(TStream* Stream) { TransferLink().WriteGridTextStream(Stream); }
     void ReadGridTextStream(TStream* Stream) { TransferLink().ReadGridTextStream(Stream); }
     // A block (left, top, right, bottom) of cells with their properties and
     // graphics as component records, and back into the grid at a point.
-    void WriteCellBinaryStream(const TRect& Block, TStream* Stream);
-    void ReadCellBinaryStream(TPoint Point, TStream* Stream);
-    // The cell stream in Bytes from Pos on, read whole and checked before
-    // anything of the grid changes: a failing stream leaves the grid as it
-    // was. With GrowCols (GrowRows) the counts are first raised to hold the
-    // block at Point (a clipboard paste). Answers the stream's header.
-    TCellStreamHeader ReadCellStreamBytes(TPoint Point, const String& Bytes, std::size_t& Pos, bool GrowCols,
-                                          bool GrowRows);
+    void WriteCellBinaryStream(const TRect& Block, TStream* Stream)
+    {
+        TransferLink().WriteCellBinaryStream(Block, Stream);
+    }
+    void ReadCellBinaryStream(TPoint Point, TStream* Stream) { TransferLink().ReadCellBinaryStream(Point, Stream); }
     TGridProgressEvent OnFileProgress;
 
     // ---- CSV and workbook import (GridCsvImport.cpp, GridWorkbook.cpp) ----
     bool OemConvert = false;
-    void ImportCSVFile(const String& FileName, int MaxRows);
-    void ReadCSVFile(const String& FileName, bool Append, int MaxRows);
-    void ImportWorkbook(const String& FileName);
-    void ReadWorkbook(const String& FileName, const String& SheetName);
+    // The Transfer part reads them (grid/interaction/GridTransfer.h).
+    void ImportCSVFile(const String& FileName, int MaxRows) { ReadCSVFile(FileName, false, MaxRows); }
+    void ReadCSVFile(const String& FileName, bool Append, int MaxRows)
+    {
+        TransferLink().ReadCSVFile(FileName, Append, MaxRows);
+    }
+    void ImportWorkbook(const String& FileName) { ReadWorkbook(FileName, String()); }
+    void ReadWorkbook(const String& FileName, const String& SheetName)
+    {
+        TransferLink().ReadWorkbook(FileName, SheetName);
+    }
 
     // ---- Clipboard: the Transfer part (grid/interaction/GridTransfer.h) ----
     void CopySelectionToClipboard() { TransferLink().CopySelectionToClipboard(); }
@@ -1717,10 +1670,6 @@ private:
     int FTopGroupWidth = 0;
     String FTopGroupHeader;
     String FTopGroupFooter;
-
-    // Drag and drop's windows, components owned by the grid.
-    TArrowWindow* FDropArrows[4] = {};
-    TPopupButton* FHeaderDragButton = nullptr;
 
     std::vector<std::unique_ptr<TGridItem>> FHiddenRows;
     bool FColumnVisible[512];

@@ -363,7 +363,7 @@ void TGridTransfer::CopyCellStreamToClipboard(const TRect& Block)
     if (Block.right > 65535 || Block.bottom > 65535)
         return;
     TMemoryStream Stream;
-    G.WriteCellBinaryStream(Block, &Stream);
+    WriteCellBinaryStream(Block, &Stream);
     TClipboardSession Session(OwnerWindow(&G));
     if (Session.Opened())
         PutGlobalBlock(ProGridClipboardFormat(), Stream.Memory(), static_cast<std::size_t>(Stream.Size()), 0,
@@ -451,9 +451,9 @@ int TGridTransfer::PasteFromClipboardAt(int ACol, int ARow)
         // The block is read whole and checked, the counts raised to hold it,
         // and only then written: a damaged block leaves the grid as it was.
         std::size_t Pos = 0;
-        const TCellStreamHeader H = G.ReadCellStreamBytes(TPoint{ACol, ARow}, Bytes, Pos,
-                                                        G.Navigation()->AllowClipboardColGrow,
-                                                        G.Navigation()->AllowClipboardRowGrow);
+        const TCellStreamHeader H = ReadCellStreamBytes(TPoint{ACol, ARow}, Bytes, Pos,
+                                                      G.Navigation()->AllowClipboardColGrow,
+                                                      G.Navigation()->AllowClipboardRowGrow);
         const bool FromHere = G.HandleAllocated() && H.ID == static_cast<Integer>(reinterpret_cast<INT_PTR>(G.Handle()));
         LastPasteRect = TRect{ACol, ARow, ACol + H.ColCount - 1, ARow + H.RowCount - 1};
         G.PasteSelectionHook(FromHere ? CopyOrigin : TPoint{-1, -1}, LastPasteRect, LastClipboardActionWasCopy);

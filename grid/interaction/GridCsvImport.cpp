@@ -11,6 +11,7 @@
 #include "grid/core/GridLimits.h"
 #include "grid/core/GridTextEscapes.h"
 #include "grid/core/ProGrid.h"
+#include "grid/interaction/GridTransfer.h"
 
 namespace {
 
@@ -65,9 +66,7 @@ private:
 
 } // namespace
 
-void TProStringGrid::ImportCSVFile(const String& FileName, int MaxRows) { ReadCSVFile(FileName, false, MaxRows); }
-
-void TProStringGrid::ReadCSVFile(const String& FileName, bool Append, int MaxRows)
+void TGridTransfer::ReadCSVFile(const String& FileName, bool Append, int MaxRows)
 {
     // The file is read twice, a block at a time: once to check it, once to
     // fill the cells. It stays open, closed to writers, in between.
@@ -76,9 +75,9 @@ void TProStringGrid::ReadCSVFile(const String& FileName, bool Append, int MaxRow
     // Only a footer shown in the fixed-last-row style owns a row of the grid;
     // the preview styles paint over the rows and take none, so there the
     // last imported line must stay where it is.
-    const bool FooterRow = FFloatingFooter && FFloatingFooter->Visible() &&
-                           FFloatingFooter->FooterStyle() == fsFixedLastRow && FixedFooters() > 0;
-    const int FirstRow = Append ? (FooterRow ? RowCount() - 1 : RowCount()) : 0;
+    const bool FooterRow = G.FloatingFooter() && G.FloatingFooter()->Visible() &&
+                           G.FloatingFooter()->FooterStyle() == fsFixedLastRow && G.FixedFooters() > 0;
+    const int FirstRow = Append ? (FooterRow ? G.RowCount() - 1 : G.RowCount()) : 0;
 
     // The whole file is split and checked against the grid's limits before
     // anything of the grid changes: a file the grid cannot hold leaves it as
@@ -91,7 +90,7 @@ void TProStringGrid::ReadCSVFile(const String& FileName, bool Append, int MaxRow
     // cell) takes memory: a line too wide for the grid is refused at the
     // cost of reading it.
     const auto CheckLine = [&](const String& L) {
-        if (OemConvert) {
+        if (G.OemConvert) {
             String Converted = L;
             OemTextToAnsi(Converted);
             MaxFields = std::max(MaxFields, CountCsvFields(Converted, Delimiter));
@@ -122,59 +121,59 @@ void TProStringGrid::ReadCSVFile(const String& FileName, bool Append, int MaxRow
     }
     const int LineCount = static_cast<int>(std::min<Int64>(LineTotal, INT_MAX));
     const int ToRead = MaxRows > 0 ? std::min(MaxRows, LineCount) : LineCount;
-    Int64 NeededRows = Int64{FirstRow} + ToRead + FixedFooters();
-    if (OnFileProgress)
-        NeededRows = std::max<Int64>(NeededRows, LineTotal + (Append ? RowCount() : FixedFooters()));
-    CheckGridCounts(std::max<Int64>(ColCount(), static_cast<Int64>(MaxFields)), NeededRows,
+    Int64 NeededRows = Int64{FirstRow} + ToRead + G.FixedFooters();
+    if (G.OnFileProgress)
+        NeededRows = std::max<Int64>(NeededRows, LineTotal + (Append ? G.RowCount() : G.FixedFooters()));
+    CheckGridCounts(std::max<Int64>(G.ColCount(), static_cast<Int64>(MaxFields)), NeededRows,
                     "CSV file " + QuotedExcerpt(FileName));
 
     std::vector<String> FooterTexts;
     if (Append && FooterRow) {
-        const int Last = RowCount() - 1;
-        for (int C = 0; C < AllColCount(); ++C)
-            FooterTexts.push_back(Cells(C, Last));
-        DropRowCells(Last);
+        const int Last = G.RowCount() - 1;
+        for (int C = 0; C < G.AllColCount(); ++C)
+            FooterTexts.push_back(G.Cells(C, Last));
+        G.DropRowCells(Last);
     }
-    if (OnFileProgress)
-        ChangeRowCount(std::max(1, LineCount + (Append ? RowCount() : FixedFooters())));
+    if (G.OnFileProgress)
+        G.ChangeRowCount(std::max(1, LineCount + (Append ? G.RowCount() : G.FixedFooters())));
     // The counts are raised once to what the lines need.
-    if (static_cast<int>(MaxFields) > ColCount())
-        SetColCount(static_cast<int>(MaxFields));
-    if (FirstRow + ToRead > RowCount() - FixedFooters())
-        ChangeRowCount(FirstRow + ToRead + FixedFooters());
+    if (static_cast<int>(MaxFields) > G.ColCount())
+        G.SetColCount(static_cast<int>(MaxFields));
+    if (FirstRow + ToRead > G.RowCount() - G.FixedFooters())
+        G.ChangeRowCount(FirstRow + ToRead + G.FixedFooters());
 
     int LastProgress = -1;
     int R = FirstRow;
     TFileLines Lines(&File);
     for (int I = 0; I < ToRead && Lines.Next(Line); ++I) {
-        if (OemConvert)
+        if (G.OemConvert)
             OemTextToAnsi(Line);
         const std::vector<String> Fields = SplitCsvLine(Line, Delimiter);
         // The row's storage grows once for the fields that hold a text.
-        ExpectRowCells(R, static_cast<int>(std::count_if(Fields.begin(), Fields.end(),
-                                                         [](const String& F) { return !F.empty(); })));
+        G.ExpectRowCells(R, static_cast<int>(std::count_if(Fields.begin(), Fields.end(),
+                                                           [](const String& F) { return !F.empty(); })));
         for (std::size_t C = 0; C < Fields.size(); ++C)
-            SetCellTextFromLoad(static_cast<int>(C), R, Fields[C]);
+            G.SetCellTextFromLoad(static_cast<int>(C), R, Fields[C]);
         ++R;
-        if (OnFileProgress) {
+        if (G.OnFileProgress) {
             const int P = static_cast<int>(std::nearbyint(static_cast<double>(I + 1) / LineCount * 100.0));
             if (P != LastProgress) {
                 LastProgress = P;
-                OnFileProgress(this, static_cast<short>(P));
+                G.OnFileProgress(&G, static_cast<short>(P));
             }
         }
     }
-    ExpectRowCells(-1, 0);
+    G.ExpectRowCells(-1, 0);
 
-    ChangeRowCount(std::max(1, R + FixedFooters()));
-    NormalRowCount = RowCount();
+    G.ChangeRowCount(std::max(1, R + G.FixedFooters()));
+    G.NormalRowCount = G.RowCount();
     if (FooterRow) {
-        const int Last = RowCount() - 1;
-        for (int C = 0; C < AllColCount(); ++C)
-            SetCells(C, Last, C < static_cast<int>(FooterTexts.size()) ? FooterTexts[static_cast<std::size_t>(C)]
-                                                                      : String());
+        const int Last = G.RowCount() - 1;
+        for (int C = 0; C < G.AllColCount(); ++C)
+            G.SetCells(C, Last,
+                       C < static_cast<int>(FooterTexts.size()) ? FooterTexts[static_cast<std::size_t>(C)] : String());
     }
-    RowsChanged();
-    CellsChanged(TRect{0, 0, ColCount(), RowCount()});
-    AllCellsChanged();
+    G.RowsChanged();
+    G.CellsChanged(TRect{0, 0, G.ColCount(), G.RowCount()});
+    G.AllCellsChanged();
 }

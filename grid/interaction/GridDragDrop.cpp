@@ -24,19 +24,6 @@ constexpr int ArrowUp = 0;
 constexpr int ArrowDown = 1;
 constexpr int ArrowRight = 2;
 
-// Rows that a drop into the grid inserted while the grid itself was the
-// source of the drag, so that a move with row removal afterwards removes
-// the source rows and not the inserted ones.
-struct TInsertedRows {
-    int Row = -1;
-    int Count = 0;
-};
-std::map<TProStringGrid*, TInsertedRows>& InsertedDuringDrag()
-{
-    static std::map<TProStringGrid*, TInsertedRows> Map;
-    return Map;
-}
-
 // The text of one cell as it is dragged out: wide text converted, rich
 // text reduced to its plain text. Wide gets the same text as Unicode, with
 // wide text whole (the 8-bit form loses what the code page cannot hold).
@@ -148,8 +135,8 @@ String RichTextToPlain(const String& Rtf)
 
 void TGridDropTarget::HideArrows()
 {
-    FGrid->DropArrow(ArrowRight)->SetVisible(false);
-    FGrid->DropArrow(ArrowDown)->SetVisible(false);
+    FGrid->DragDrop().DropArrow(ArrowRight)->SetVisible(false);
+    FGrid->DragDrop().DropArrow(ArrowDown)->SetVisible(false);
 }
 
 void TGridDropTarget::DraggingOver(TPoint P, bool& Allow, Byte Formats)
@@ -189,9 +176,9 @@ void TGridDropTarget::DraggingOver(TPoint P, bool& Allow, Byte Formats)
         FGrid->OnOleDragOver(FGrid, Row, Col, Allow);
     Allow = Allow && Row >= 0 && Col >= 0;
 
-    TArrowWindow* Up = FGrid->DropArrow(ArrowUp);
-    TArrowWindow* Down = FGrid->DropArrow(ArrowDown);
-    TArrowWindow* Right = FGrid->DropArrow(ArrowRight);
+    TArrowWindow* Up = FGrid->DragDrop().DropArrow(ArrowUp);
+    TArrowWindow* Down = FGrid->DragDrop().DropArrow(ArrowDown);
+    TArrowWindow* Right = FGrid->DragDrop().DropArrow(ArrowRight);
     if (Allow && Column) {
         const TRect R = FGrid->CellRect(Col, Row);
         const TPoint TopLeft = FGrid->ClientToScreen(TPoint{R.left, R.top});
@@ -221,7 +208,7 @@ void TGridDropTarget::DraggingOver(TPoint P, bool& Allow, Byte Formats)
 
 void TGridDropTarget::DragLeft()
 {
-    FGrid->DropArrow(ArrowUp)->SetVisible(false);
+    FGrid->DragDrop().DropArrow(ArrowUp)->SetVisible(false);
     HideArrows();
 }
 
@@ -263,7 +250,7 @@ void TGridDropTarget::TextDropped(TPoint P, const String& Text)
                     Src.Bottom += Last + 1;
                 } else if (Src.Bottom >= Row) {
                     Src.Bottom += Last + 1;
-                    InsertedDuringDrag()[FGrid] = TInsertedRows{Row, Last + 1};
+                    FGrid->DragDrop().RowsInsertedInDraggedBlock(Row, Last + 1);
                 }
             }
         }
@@ -277,7 +264,7 @@ void TGridDropTarget::TextDropped(TPoint P, const String& Text)
         FGrid->SetSelection(Dropped);
     }
     HideArrows();
-    FGrid->HeaderDragButton()->SetVisible(false);
+    FGrid->DragDrop().HeaderDragButton()->SetVisible(false);
     if (FGrid->OnOleDropped)
         FGrid->OnOleDropped(FGrid, Dropped);
 }
@@ -338,9 +325,9 @@ void TGridDropTarget::FilesDropped(TPoint P, TStrings* Names)
 void TGridDropTarget::ColumnDropped(TPoint P, int Column)
 {
     if (OfferedFormats & ofColumn) {
-        FGrid->DropArrow(ArrowDown)->SetVisible(false);
-        FGrid->DropArrow(ArrowUp)->SetVisible(false);
-        FGrid->HeaderDragButton()->SetVisible(false);
+        FGrid->DragDrop().DropArrow(ArrowDown)->SetVisible(false);
+        FGrid->DragDrop().DropArrow(ArrowUp)->SetVisible(false);
+        FGrid->DragDrop().HeaderDragButton()->SetVisible(false);
     }
     const TGridCoord Cell = FGrid->ScreenToCell(P);
     if (FGrid->OnOleDropCol)
@@ -361,10 +348,10 @@ void TGridDropSource::DragMoved()
     POINT Cursor{};
     GetCursorPos(&Cursor);
     if (FGrid->DragDropSettings()->ShowCells) {
-        FGrid->MoveDragPicture(TPoint{Cursor.x + 4, Cursor.y + 4});
+        FGrid->DragDrop().MoveDragPicture(TPoint{Cursor.x + 4, Cursor.y + 4});
         return;
     }
-    TPopupButton* Button = FGrid->HeaderDragButton();
+    TPopupButton* Button = FGrid->DragDrop().HeaderDragButton();
     if (Button->Visible())
         Button->SetBounds(Cursor.x, Cursor.y - Button->Height(), Button->Width(), Button->Height());
 }
@@ -372,30 +359,43 @@ void TGridDropSource::DragMoved()
 void TGridDropSource::DragReleased()
 {
     if (FGrid->DragDropSettings()->ShowCells)
-        FGrid->FreeDragPicture();
+        FGrid->DragDrop().FreeDragPicture();
 }
 
 // ---------------------------------------------------------------------------
 // The grid's side
 
-TArrowWindow* TProStringGrid::DropArrow(int Direction)
+TArrowWindow* TGridDragDrop::DropArrow(int Direction)
 {
     TArrowWindow*& A = FDropArrows[std::clamp(Direction, 0, 3)];
     if (!A)
-        A = new TArrowWindow(this, Direction);   // owned by the grid
+        A = new TArrowWindow(&G, Direction);   // owned by the grid
     return A;
 }
 
-TArrowWindow* TProStringGrid::MoveArrow(int Direction) { return DropArrow(Direction); }
+void TGridDragDrop::HideArrows()
+{
+    for (TArrowWindow* A : FDropArrows)
+        if (A)
+            A->SetVisible(false);
+}
 
-TPopupButton* TProStringGrid::HeaderDragButton()
+TPopupButton* TGridDragDrop::HeaderDragButton()
 {
     if (!FHeaderDragButton) {
-        FHeaderDragButton = new TPopupButton(this);   // owned by the grid
+        FHeaderDragButton = new TPopupButton(&G);   // owned by the grid
         FHeaderDragButton->SetVisible(false);
-        FHeaderDragButton->SetParent(this);
+        FHeaderDragButton->SetParent(&G);
     }
     return FHeaderDragButton;
+}
+
+void TGridDragDrop::HideHeaderDragButton()
+{
+    if (FHeaderDragButton) {
+        FHeaderDragButton->SetEnabled(false);
+        FHeaderDragButton->SetVisible(false);
+    }
 }
 
 void TGridDragDrop::UpdateOleDropTarget(bool Value)
@@ -475,54 +475,55 @@ String TProStringGrid::GetDragText(WideString* WideText)
     return Text;
 }
 
-bool TProStringGrid::StartOleDrag(int X, int Y)
+bool TGridDragDrop::StartOleDrag(int X, int Y)
 {
-    if (!FDragDropSettings->OleDropSource)
+    TDragDropSettings* S = G.DragDropSettings();
+    if (!S->OleDropSource)
         return false;
-    const TGridCoord Cell = MouseCoord(X, Y);
+    const TGridCoord Cell = G.MouseCoord(X, Y);
     if (Cell.X < 0 || Cell.Y < 0)
         return false;
-    const int C = RealColIndex(Cell.X);
+    const int C = G.RealColIndex(Cell.X);
     bool Allow = true;
-    if (OnOleDrag)
-        OnOleDrag(this, Cell.Y, C, ReadCellText(Cell.X, Cell.Y), Allow);
+    if (G.OnOleDrag)
+        G.OnOleDrag(&G, Cell.Y, C, G.ReadCellText(Cell.X, Cell.Y), Allow);
     if (!Allow)
         return false;
-    auto* Source = new TGridDropSource(this);
+    auto* Source = new TGridDropSource(&G);
     Source->AddRef();
-    if (OnOleDragStart)
-        OnOleDragStart(this, Cell.Y, C);
-    const TPoint P = ClientToScreen(TPoint{X, Y});
-    if (FDragDropSettings->ShowCells)
+    if (G.OnOleDragStart)
+        G.OnOleDragStart(&G, Cell.Y, C);
+    const TPoint P = G.ClientToScreen(TPoint{X, Y});
+    if (S->ShowCells)
         ShowDragPicture(P);
     const DWORD Allowed = DROPEFFECT_COPY | DROPEFFECT_MOVE;
     DWORD Effect = DROPEFFECT_NONE;
-    if (Cell.Y < FixedRows() && FDragDropSettings->OleColumnDragDrop) {
+    if (Cell.Y < G.FixedRows() && S->OleColumnDragDrop) {
         ShowHeaderDragButton(Cell.X, Cell.Y, P);
         const HRESULT Hr = Source->StartColumnDrag(Cell.X, Allowed, Effect);
-        if (Hr != DRAGDROP_S_CANCEL && OnOleDragStop)
-            OnOleDragStop(this, static_cast<int>(Effect));
+        if (Hr != DRAGDROP_S_CANCEL && G.OnOleDragStop)
+            G.OnOleDragStop(&G, static_cast<int>(Effect));
         HeaderDragButton()->SetVisible(false);
         DropArrow(ArrowUp)->SetVisible(false);
         DropArrow(ArrowDown)->SetVisible(false);
     } else {
-        DragSourceRect = Selection();
-        InsertedDuringDrag().erase(this);
+        G.DragSourceRect = G.Selection();
+        FInserted = TInsertedRows{};
         WideString WideText;
-        const String Text = GetDragText(&WideText);
+        const String Text = G.GetDragText(&WideText);
         // A cell of packed wide text goes in converted: its raw bytes would
         // be cut at their first NUL.
-        const String Rich = IsPackedWideCell(this, Cell.X, Cell.Y) ? WideToStr(ReadWideCellText(Cell.X, Cell.Y))
-                                                                   : Cells(Cell.X, Cell.Y);
+        const String Rich = IsPackedWideCell(&G, Cell.X, Cell.Y) ? WideToStr(G.ReadWideCellText(Cell.X, Cell.Y))
+                                                                 : G.Cells(Cell.X, Cell.Y);
         const HRESULT Hr = Source->StartTextDrag(Text, Rich, Effect, Allowed, WideText);
         if (Hr != DRAGDROP_S_CANCEL) {
             if (Effect == DROPEFFECT_MOVE)
                 RemoveDraggedCells();
-            if (OnOleDragStop)
-                OnOleDragStop(this, static_cast<int>(Effect));
+            if (G.OnOleDragStop)
+                G.OnOleDragStop(&G, static_cast<int>(Effect));
         }
-        InsertedDuringDrag().erase(this);
-        DragSourceRect = TGridRect{-1, -1, -1, -1};
+        FInserted = TInsertedRows{};
+        G.DragSourceRect = TGridRect{-1, -1, -1, -1};
     }
     // A drag ended by Escape never released the picture.
     FreeDragPicture();
@@ -530,71 +531,81 @@ bool TProStringGrid::StartOleDrag(int X, int Y)
     return true;
 }
 
-void TProStringGrid::ShowDragPicture(TPoint At)
+void TGridDragDrop::ShowDragPicture(TPoint At)
 {
     if (!FDragPicture) {
         // The picture shows the selected cells that are in view, drawn
         // without the selection colour.
-        const TGridRect S = Selection();
-        const TGridRect Shown{std::max(LeftCol(), S.Left), std::max(TopRow(), S.Top),
-                              std::min(S.Right, LeftCol() + VisibleColCount() - 1),
-                              std::min(S.Bottom, TopRow() + VisibleRowCount() - 1)};
-        const bool Shows = ShowSelection;
-        SetShowSelection(false);
-        FDragPicture = CreateDragImageForm(Shown);
-        SetShowSelection(Shows);
+        const TGridRect S = G.Selection();
+        const TGridRect Shown{std::max(G.LeftCol(), S.Left), std::max(G.TopRow(), S.Top),
+                              std::min(S.Right, G.LeftCol() + G.VisibleColCount() - 1),
+                              std::min(S.Bottom, G.TopRow() + G.VisibleRowCount() - 1)};
+        const bool Shows = G.ShowSelection;
+        G.SetShowSelection(false);
+        FDragPicture = G.CreateDragImageForm(Shown);
+        G.SetShowSelection(Shows);
         ShowWindow(FDragPicture->Handle(), SW_SHOWNOACTIVATE);
     }
     MoveDragPicture(At);
 }
 
-void TProStringGrid::MoveDragPicture(TPoint At)
+void TGridDragDrop::ShowCellsPicture(const TGridRect& R)
+{
+    if (FDragPicture)
+        return;
+    FDragPicture = G.CreateDragImageForm(R);
+    ShowWindow(FDragPicture->Handle(), SW_SHOWNOACTIVATE);
+}
+
+void TGridDragDrop::MoveDragPicture(TPoint At)
 {
     if (FDragPicture)
         SetWindowPos(FDragPicture->Handle(), HWND_TOPMOST, At.x, At.y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-void TProStringGrid::FreeDragPicture()
+void TGridDragDrop::FreeDragPicture()
 {
     delete FDragPicture;   // owned by the grid; freed when its drag ends
     FDragPicture = nullptr;
 }
 
-void TProStringGrid::ShowHeaderDragButton(int ACol, int ARow, TPoint At)
+void TGridDragDrop::ShowHeaderDragButton(int ACol, int ARow, TPoint At)
 {
     TPopupButton* Button = HeaderDragButton();
-    Button->SetCaption(Cells(ACol, ARow));
-    Button->SetBounds(At.x, At.y, ColWidths(ACol), RowHeights(0));
+    Button->SetCaption(G.Cells(ACol, ARow));
+    Button->SetBounds(At.x, At.y, G.ColWidths(ACol), G.RowHeights(0));
+    const TGridLook Look = G.Look;
     const bool Gradient = Look == glQJX || Look == glXP || Look == glVista;
-    Button->SetColorFrom(Gradient ? FixedGradientFrom : clNone);
-    Button->SetColorTo(Gradient ? FixedGradientTo : clNone);
-    Button->SetColorMirrorFrom(Look == glVista ? FixedGradientMirrorFrom : clNone);
-    Button->SetColorMirrorTo(Look == glVista ? FixedGradientMirrorTo : clNone);
-    Button->SetImages(GridImages);
+    Button->SetColorFrom(Gradient ? G.FixedGradientFrom : clNone);
+    Button->SetColorTo(Gradient ? G.FixedGradientTo : clNone);
+    Button->SetColorMirrorFrom(Look == glVista ? G.FixedGradientMirrorFrom : clNone);
+    Button->SetColorMirrorTo(Look == glVista ? G.FixedGradientMirrorTo : clNone);
+    Button->SetImages(G.GridImages);
     Button->SetVisible(true);
     SetWindowPos(Button->Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-void TProStringGrid::RemoveDraggedCells()
+void TGridDragDrop::RemoveDraggedCells()
 {
-    const TGridRect Src = DragSourceRect;
-    if (FDragDropSettings->OleRemoveRows && HasOption(goRowSelect)) {
-        if (FMouseActions->DisjunctRowSelect()) {
-            RemoveSelectedRows();
+    const TGridRect Src = G.DragSourceRect;
+    TDragDropSettings* S = G.DragDropSettings();
+    const bool Disjunct = G.MouseActions()->DisjunctRowSelect();
+    if (S->OleRemoveRows && G.HasOption(goRowSelect)) {
+        if (Disjunct) {
+            G.RemoveSelectedRows();
             return;
         }
         // Rows a drop inserted inside the source block stay.
-        auto It = InsertedDuringDrag().find(this);
-        if (It != InsertedDuringDrag().end()) {
-            const TInsertedRows In = It->second;
-            RemoveRows(In.Row + In.Count, Src.Bottom - (In.Row + In.Count) + 1);
-            RemoveRows(Src.Top, In.Row - Src.Top);
+        if (FInserted.Row >= 0) {
+            const TInsertedRows In = FInserted;
+            G.RemoveRows(In.Row + In.Count, Src.Bottom - (In.Row + In.Count) + 1);
+            G.RemoveRows(Src.Top, In.Row - Src.Top);
         } else
-            RemoveRows(Src.Top, Src.Bottom - Src.Top + 1);
-    } else if (!FDragDropSettings->OleCopyAlways) {
-        if (FMouseActions->DisjunctRowSelect())
-            ClearSelectedCells();
+            G.RemoveRows(Src.Top, Src.Bottom - Src.Top + 1);
+    } else if (!S->OleCopyAlways) {
+        if (Disjunct)
+            G.ClearSelectedCells();
         else
-            ClearRect(Src.Left, Src.Top, Src.Right, Src.Bottom);
+            G.ClearRect(Src.Left, Src.Top, Src.Right, Src.Bottom);
     }
 }

@@ -2,13 +2,16 @@
 // The grid's sizing part: stretching a column to the client width,
 // auto-size of columns and rows, sizing while typing, zoom, the column
 // proportions kept across size changes, sizing with the owner form, the
-// sizing limits, and the state of a sizing drag. The grid's sizing members
-// are one-line forwards to it (grid/core/ProGrid.h); the published sizing
-// settings and events stay the grid's.
+// sizing limits, the state of a sizing drag with its events and size hint,
+// and the fixed-cell sizing. The grid's sizing members are one-line
+// forwards to it (grid/core/ProGrid.h); the published sizing settings and
+// events stay the grid's.
 
 #include <vector>
 
 #include "grid/core/GridInputLinks.h"
+
+class THintWindow;
 
 class TGridSizing : public IGridSizingLink {
 public:
@@ -40,6 +43,22 @@ public:
     bool FixedColSizingActive() const { return FFixedCol.Active; }
     bool FixedRowSizingArmed() const { return FFixedRow.Armed; }
     bool FixedRowSizingActive() const { return FFixedRow.Active; }
+    // The pointer moved to (X, Y) over cell (ACol, ARow): the borders of the
+    // fixed columns (rows) arm the fixed-cell sizing; an active one moves
+    // its line with the pointer (ProGridHover.cpp).
+    void FixedSizingMoved(int ACol, int ARow, int X, int Y);
+    // The sizing events while a column (row) is sized, with the size the
+    // drag gives at (X, Y).
+    void SizingMoved(int X, int Y);
+
+    // The hint beside the sized cell that shows the size a sizing drag
+    // gives ("cw=" / "rh=" with the size): its window, null before the
+    // first, and whether it shows now; shown for the pointer at (X, Y)
+    // while a sizing runs, and hidden.
+    THintWindow* SizingHintWindow() const { return FSizingHint; }
+    bool SizingHintVisible() const { return FSizingHintVisible; }
+    void ShowSizingHint(int X, int Y);
+    void HideSizingHint();
 
     void SizeChanged(int OldColCount, int OldRowCount) override;
     void ColWidthsChanged() override;
@@ -115,4 +134,7 @@ private:
     bool FZooming = false;
     int FFormWidth = 0;
     int FFormHeight = 0;
+    // A component owned by the grid, made on first use.
+    THintWindow* FSizingHint = nullptr;
+    bool FSizingHintVisible = false;
 };

@@ -546,7 +546,7 @@ void TGridTransfer::ReadGridTextStream(TStream* Stream)
 
 // ---- Binary cell stream ---------------------------------------------------
 
-void TProStringGrid::WriteCellBinaryStream(const TRect& Block, TStream* Stream)
+void TGridTransfer::WriteCellBinaryStream(const TRect& Block, TStream* Stream)
 {
     // Positions travel as 16-bit numbers: a block beyond them is refused
     // rather than written with wrapped positions.
@@ -557,27 +557,26 @@ void TProStringGrid::WriteCellBinaryStream(const TRect& Block, TStream* Stream)
     std::vector<int> Widths;
     std::vector<int> Heights;
     for (int C = Block.left; C <= Block.right; ++C)
-        Widths.push_back(ColWidths(C));
+        Widths.push_back(G.ColWidths(C));
     for (int R = Block.top; R <= Block.bottom; ++R)
-        Heights.push_back(RowHeights(R));
+        Heights.push_back(G.RowHeights(R));
     W.BeginRecord("TGridPropIO");
     W.WriteInteger("ColCount", Block.right - Block.left + 1);
     W.WriteInteger("RowCount", Block.bottom - Block.top + 1);
     W.WriteString("ColWidths", JoinNumbers(Widths));
     W.WriteString("RowHeights", JoinNumbers(Heights));
-    W.WriteBoolean("FullGrid", Block.bottom - Block.top + 1 == RowCount() && Block.right - Block.left + 1 == ColCount());
-    W.WriteInteger("ID", HandleAllocated()
-                             ? static_cast<Integer>(reinterpret_cast<INT_PTR>(const_cast<TProStringGrid*>(this)->Handle()))
-                             : 0);
+    W.WriteBoolean("FullGrid",
+                   Block.bottom - Block.top + 1 == G.RowCount() && Block.right - Block.left + 1 == G.ColCount());
+    W.WriteInteger("ID", G.HandleAllocated() ? static_cast<Integer>(reinterpret_cast<INT_PTR>(G.Handle())) : 0);
     W.EndRecord();
 
-    ReportProgress(0, -1);
+    G.ReportProgress(0, -1);
     int LastProgress = -1;
     for (int R = Block.top; R <= Block.bottom; ++R) {
-        ReportProgress(1, R);
+        G.ReportProgress(1, R);
         for (int C = Block.left; C <= Block.right; ++C) {
-            const TCellProperties* Props = CellProperties(C, R);
-            const String Text = ReadCellText(C, R);
+            const TCellProperties* Props = G.CellProperties(C, R);
+            const String Text = G.ReadCellText(C, R);
             if (Text.empty() && !Props)
                 continue;
             W.BeginRecord("TGridCellIO");
@@ -588,28 +587,28 @@ void TProStringGrid::WriteCellBinaryStream(const TRect& Block, TStream* Stream)
             W.EndRecord();
             if (!Props)
                 continue;
-            const TCellGraphic* G = Props->GraphicObject;
-            const bool HasGraphic = CarriesGraphic(G);
+            const TCellGraphic* Graphic = Props->GraphicObject;
+            const bool HasGraphic = CarriesGraphic(Graphic);
             WriteCellProperties(W, Props, HasGraphic);
             if (HasGraphic) {
-                WriteCellGraphic(W, G);
-                WriteGraphicObject(W, G);
+                WriteCellGraphic(W, Graphic);
+                WriteGraphicObject(W, Graphic);
             }
         }
-        if (OnFileProgress) {
+        if (G.OnFileProgress) {
             const int P = static_cast<int>(
                 std::nearbyint(static_cast<double>(R - Block.top) / std::max<long>(1, Block.bottom - Block.top) * 100.0));
             if (P != LastProgress) {
                 LastProgress = P;
-                OnFileProgress(this, static_cast<short>(P));
+                G.OnFileProgress(&G, static_cast<short>(P));
             }
         }
     }
-    ReportProgress(2, -1);
+    G.ReportProgress(2, -1);
     Stream->WriteBuffer(W.Bytes().data(), static_cast<Integer>(W.Bytes().size()));
 }
 
-void TProStringGrid::ReadCellBinaryStream(TPoint Point, TStream* Stream)
+void TGridTransfer::ReadCellBinaryStream(TPoint Point, TStream* Stream)
 {
     const Int64 Start = Stream->Position();
     const String Bytes = ReadRest(Stream);
@@ -638,16 +637,16 @@ struct TPreparedCell {
 
 } // namespace
 
-TCellStreamHeader TProStringGrid::ReadCellStreamBytes(TPoint Point, const String& Bytes, std::size_t& Pos,
-                                                      bool GrowCols, bool GrowRows)
+TCellStreamHeader TGridTransfer::ReadCellStreamBytes(TPoint Point, const String& Bytes, std::size_t& Pos,
+                                                     bool GrowCols, bool GrowRows)
 {
     // Read and check everything: the header, each record, each property
     // value and each graphic's data. The error names the byte where the
     // record that failed begins.
     TCellStreamHeader H;
     std::vector<TPreparedCell> Cells;
-    Int64 NewCols = ColCount();
-    Int64 NewRows = RowCount();
+    Int64 NewCols = G.ColCount();
+    Int64 NewRows = G.RowCount();
     std::size_t RecordStart = Pos;
     try {
         H = ReadCellStreamHeader(Bytes, Pos);
@@ -664,7 +663,7 @@ TCellStreamHeader TProStringGrid::ReadCellStreamBytes(TPoint Point, const String
         CheckGridCounts(NewCols, NewRows, "Cell stream");
         bool OriginKnown = H.FullGrid;
         TPoint Origin{0, 0};
-        TCellProperties Scratch(this, 0, 0);
+        TCellProperties Scratch(&G, 0, 0);
         RecordStart = Pos;
         ReadCellStreamEntries(Bytes, Pos, [&](const TCellStreamEntry& E) {
             if (!OriginKnown) {
@@ -677,7 +676,7 @@ TCellStreamHeader TProStringGrid::ReadCellStreamBytes(TPoint Point, const String
             P.Inside = CellStreamDestination(E.Col, E.Row, Origin.x, Origin.y, Point.x, Point.y,
                                              static_cast<Integer>(NewCols), static_cast<Integer>(NewRows), P.Col, P.Row);
             if (E.HasProp && E.Properties)
-                ApplyCellProperties(*E.Properties, &Scratch, this);
+                ApplyCellProperties(*E.Properties, &Scratch, &G);
             if (E.HasGraphic && E.Graphic) {
                 // A fresh carrier for every graphic: nothing of the previous
                 // record's graphic leaks into this one.
@@ -696,35 +695,35 @@ TCellStreamHeader TProStringGrid::ReadCellStreamBytes(TPoint Point, const String
 
     // Everything is whole: now the grid changes.
     if (H.FullGrid) {
-        ClearAllCells();
-        SetRowCount(H.RowCount);
-        SetColCount(H.ColCount);
-        for (int C = 0; C < ColCount(); ++C)
-            SetColWidths(C, H.ColWidths[static_cast<std::size_t>(C)]);
-        for (int R = 0; R < RowCount(); ++R)
-            SetRowHeights(R, H.RowHeights[static_cast<std::size_t>(R)]);
+        G.ClearAllCells();
+        G.SetRowCount(H.RowCount);
+        G.SetColCount(H.ColCount);
+        for (int C = 0; C < G.ColCount(); ++C)
+            G.SetColWidths(C, H.ColWidths[static_cast<std::size_t>(C)]);
+        for (int R = 0; R < G.RowCount(); ++R)
+            G.SetRowHeights(R, H.RowHeights[static_cast<std::size_t>(R)]);
     } else {
-        if (NewCols != ColCount())
-            SetColCount(static_cast<int>(NewCols));
-        if (NewRows != RowCount())
-            SetRowCount(static_cast<int>(NewRows));
+        if (NewCols != G.ColCount())
+            G.SetColCount(static_cast<int>(NewCols));
+        if (NewRows != G.RowCount())
+            G.SetRowCount(static_cast<int>(NewRows));
     }
-    ReportProgress(0, -1);
+    G.ReportProgress(0, -1);
     int LastRow = -1;
     for (TPreparedCell& P : Cells) {
         const TCellStreamEntry& E = P.Entry;
         if (E.Row != LastRow) {
             LastRow = E.Row;
-            ReportProgress(1, E.Row);
+            G.ReportProgress(1, E.Row);
         }
         if (!P.Inside)
             continue;
-        WriteCellText(P.Col, P.Row, E.Cell);
+        G.WriteCellText(P.Col, P.Row, E.Cell);
         if (E.HasProp && E.Properties) {
-            TCellProperties* Dest = EnsureCellProperties(P.Col, P.Row);
-            TCellProperties Carrier(this, P.Col, P.Row);
+            TCellProperties* Dest = G.EnsureCellProperties(P.Col, P.Row);
+            TCellProperties Carrier(&G, P.Col, P.Row);
             Carrier.Assign(Dest);
-            ApplyCellProperties(*E.Properties, &Carrier, this);
+            ApplyCellProperties(*E.Properties, &Carrier, &G);
             Carrier.OwnerCol = P.Col;
             Carrier.OwnerRow = P.Row;
             Dest->Assign(&Carrier);
@@ -737,15 +736,15 @@ TCellStreamHeader TProStringGrid::ReadCellStreamBytes(TPoint Point, const String
                 Dest->GradientDirection = Carrier.GradientDirection;
         }
         if (P.Graphic) {
-            TCellGraphic* G = NewCellGraphic(P.Col, P.Row);
-            G->Assign(P.Graphic.get());
+            TCellGraphic* Graphic = G.NewCellGraphic(P.Col, P.Row);
+            Graphic->Assign(P.Graphic.get());
             // The objects built while reading move to the cell's graphic.
-            G->CellBitmap = P.Graphic->CellBitmap;
-            G->CellIcon = P.Graphic->CellIcon;
+            Graphic->CellBitmap = P.Graphic->CellBitmap;
+            Graphic->CellIcon = P.Graphic->CellIcon;
             P.Graphic->CellBitmap = nullptr;
             P.Graphic->CellIcon = nullptr;
         }
     }
-    ReportProgress(2, -1);
+    G.ReportProgress(2, -1);
     return H;
 }

@@ -10,6 +10,7 @@
 #include "framework/StrUtils.h"
 #include "grid/core/GridWorkbookAddress.h"
 #include "grid/core/ProGrid.h"
+#include "grid/interaction/GridTransfer.h"
 
 namespace {
 
@@ -194,9 +195,7 @@ private:
 
 } // namespace
 
-void TProStringGrid::ImportWorkbook(const String& FileName) { ReadWorkbook(FileName, String()); }
-
-void TProStringGrid::ReadWorkbook(const String& FileName, const String& SheetName)
+void TGridTransfer::ReadWorkbook(const String& FileName, const String& SheetName)
 {
     TComScope Com;
     const TCursor OldCursor = Screen->Cursor();
@@ -221,8 +220,8 @@ void TProStringGrid::ReadWorkbook(const String& FileName, const String& SheetNam
         }
         App.Reset();
         Screen->SetCursor(OldCursor);
-        CellsChanged(TRect{0, 0, ColCount(), RowCount()});
-        AllCellsChanged();
+        G.CellsChanged(TRect{0, 0, G.ColCount(), G.RowCount()});
+        G.AllCellsChanged();
     };
     try {
         TDispatch Books = DispatchObject(App.Get(), L"WorkBooks");
@@ -246,16 +245,16 @@ void TProStringGrid::ReadWorkbook(const String& FileName, const String& SheetNam
         TDispatch Used = DispatchObject(Sheet.Get(), L"UsedRange");
         const TWorkbookRange R = ParseWorkbookAddress(DispatchText(Used.Get(), L"Address"));
         if (R.Valid()) {
-            const int FixedC = TStringGrid::FixedCols();
-            const int FixedR = TStringGrid::FixedRows();
+            const int FixedC = G.TStringGrid::FixedCols();
+            const int FixedR = G.TStringGrid::FixedRows();
             const int Cols = R.LastCol - R.FirstCol + 1;
             const int Rows = R.LastRow - R.FirstRow + 1;
-            SetColCount(Cols);
-            SetRowCount(Rows);
-            if (FixedC < ColCount() && TStringGrid::FixedCols() != FixedC)
-                SetFixedCols(FixedC);
-            if (FixedR < RowCount() && TStringGrid::FixedRows() != FixedR)
-                SetFixedRows(FixedR);
+            G.SetColCount(Cols);
+            G.SetRowCount(Rows);
+            if (FixedC < G.ColCount() && G.TStringGrid::FixedCols() != FixedC)
+                G.SetFixedCols(FixedC);
+            if (FixedR < G.RowCount() && G.TStringGrid::FixedRows() != FixedR)
+                G.SetFixedRows(FixedR);
             const String Address = WorkbookColumnLetters(R.FirstCol) + IntToStr(R.FirstRow) + ":" +
                                    WorkbookColumnLetters(R.LastCol) + IntToStr(R.LastRow);
             TDispatch Range = DispatchObject(Sheet.Get(), L"Range", {BstrArg(Address)});
@@ -286,7 +285,7 @@ void TProStringGrid::ReadWorkbook(const String& FileName, const String& SheetNam
                         Store = CellValueText(Values.V, Text);
                     }
                     if (Store)
-                        SetCellTextFromLoad(j, i, Text);
+                        G.SetCellTextFromLoad(j, i, Text);
                 }
         }
         VARIANT No;

@@ -17,6 +17,7 @@
 #include "grid/core/MouseActions.h"
 #include "grid/core/Navigation.h"
 #include "grid/core/ProGrid.h"
+#include "grid/interaction/GridDragDropPart.h"
 #include "grid/interaction/GridSizing.h"
 #include "grid/interaction/ControlEditors.h"
 #include "grid/interaction/GridEditing.h"
@@ -71,7 +72,7 @@ bool TProStringGrid::MouseButtonMessage(TMessage& Message)
     case WM_RBUTTONDOWN: WMRButtonDown(Message); return true;
     case WM_RBUTTONUP: WMRButtonUp(Message); return true;
     case WM_LBUTTONDBLCLK: WMLButtonDblClk(Message); return true;
-    case WM_CANCELMODE: CancelMoveDrag(); return false;
+    case WM_CANCELMODE: DragDrop().CancelMoveDrag(); return false;
     default: return false;
     }
 }
@@ -87,7 +88,7 @@ void TProStringGrid::WMLButtonDown(TMessage& Message)
     FMouse.LeftDown = true;
     FMouse.KeepScroll = true;
     FMouse.LeftColAtPress = LeftCol();
-    FMovedByDrag = false;
+    DragDrop().SetMovedByDrag(false);
     FMouse.WidthChanged = false;
     Editing().State().SpinStepPending = false;
     TGridCoord Cell = MouseCoord(X, Y);
@@ -110,7 +111,7 @@ void TProStringGrid::WMLButtonDown(TMessage& Message)
         FSelectedCells->Clear();
         Invalidate();
     }
-    FMoveTarget = TGridCoord{-1, -1};
+    DragDrop().ClearMoveTarget();
     FMouse.PressedButton = TGridCoord{-1, -1};
     FMouse.PressedFixedButton = false;
     FMouse.TopRowAtPress = TopRow();
@@ -620,10 +621,10 @@ void TProStringGrid::WMLButtonUp(TMessage& Message)
     const TPoint P = MessagePoint(Message);
     const int X = P.x;
     const int Y = P.y;
-    const bool Moved = FMovedByDrag;
+    const bool Moved = DragDrop().MovedByDrag();
     const bool WidthChanged = FMouse.WidthChanged;
     const bool DeselectOnRelease = FMouse.DeselectOnRelease;
-    FMovedByDrag = false;
+    DragDrop().SetMovedByDrag(false);
     FMouse.WidthChanged = false;
     FMouse.DeselectOnRelease = false;
     FMouse.ClearedOnPress = false;
@@ -641,7 +642,7 @@ void TProStringGrid::WMLButtonUp(TMessage& Message)
     }
     FMouse.SelectAnchor = -1;
     if (!IsDesigning())
-        HideMoveArrows();
+        DragDrop().HideArrows();
     ReleaseFixedSizing(X, Y);
     if (FMouse.PressedFixedButton && FMouse.PressedButton.X >= 0) {
         DrawFixedButton(FMouse.PressedButton.X, FMouse.PressedButton.Y, false);
@@ -666,7 +667,7 @@ void TProStringGrid::WMLButtonUp(TMessage& Message)
         if (GetCapture() == Handle())
             ReleaseCapture();
     }
-    HideSizingHint();
+    Sizing().HideSizingHint();
     if (Valid && IsButtonCell(Cell.X, Cell.Y)) {
         const TRect BR = GetCellButtonRect(Cell.X, Cell.Y);
         if (PtInRect(&BR, P))
@@ -701,7 +702,7 @@ void TProStringGrid::WMLButtonUp(TMessage& Message)
         ReleaseDisjunct(Cell.X, Cell.Y);
     FMouse.DeselectOnRelease = false;
 
-    const bool MoveEnded = EndMoveDrag(X, Y);
+    const bool MoveEnded = DragDrop().EndMoveDrag(X, Y);
     TBaseGrid::WndProc(Message);
     if (WasSelecting)
         Click();
@@ -714,7 +715,7 @@ void TProStringGrid::WMLButtonUp(TMessage& Message)
         if (OnSelectionResized)
             OnSelectionResized(this, FMouse.SelectionBeforeResize, Now);
     }
-    if (Moved || FMovedByDrag || WidthChanged || MoveEnded || Sizing || !Valid)
+    if (Moved || DragDrop().MovedByDrag() || WidthChanged || MoveEnded || Sizing || !Valid)
         return;
     HeaderClick(Cell.X, Cell.Y, X, Y, KeyboardShift());
 }

@@ -15,6 +15,7 @@
 #include "grid/core/MouseActions.h"
 #include "grid/core/Navigation.h"
 #include "grid/core/ProGrid.h"
+#include "grid/interaction/GridDragDropPart.h"
 #include "grid/interaction/GridSizing.h"
 #include "grid/interaction/GridEditing.h"
 
@@ -39,7 +40,7 @@ void TProStringGrid::MouseMove(TShiftState Shift, int X, int Y)
     ListViewHoverMoved(Cell.X, Cell.Y);
     FScrolledUp = false;
     HeaderDragSelect(Cell.X, Cell.Y, Y);
-    FixedSizingMoved(Cell.X, Cell.Y, X, Y);
+    Sizing().FixedSizingMoved(Cell.X, Cell.Y, X, Y);
     const bool OnHandle = OnResizerHandle(X, Y);
 
     // A press on a cell that may be dragged out starts the drag once the
@@ -48,11 +49,11 @@ void TProStringGrid::MouseMove(TShiftState Shift, int X, int Y)
         && (std::abs(X - FMouse.PressPoint.x) > 3 || std::abs(Y - FMouse.PressPoint.y) > 3)
         && FDragDropSettings->OleDropSource && GridState() != gsColSizing && !OnHandle) {
         FMouse.OleDragPending = false;
-        if (!StartOleDrag(X, Y) && GridState() == gsNormal)
+        if (!DragDrop().StartOleDrag(X, Y) && GridState() == gsNormal)
             SetGridState(gsSelecting);
     }
     if (!IsDesigning()) {
-        MoveDragMoved(X, Y);
+        DragDrop().MoveDragMoved(X, Y);
         if (!OnHandle)
             UpdateCursorZone(Cell.X, Cell.Y, X, Y);
         else
@@ -75,9 +76,9 @@ void TProStringGrid::MouseMove(TShiftState Shift, int X, int Y)
         SetLeftCol(FMouse.LeftColAtPress);
         ResetUpdateCount();
     }
-    SizingMoved(X, Y);
+    Sizing().SizingMoved(X, Y);
     if (IsDesigning() || HintShowSizing)
-        ShowSizingHint(X, Y);
+        Sizing().ShowSizingHint(X, Y);
     if (EnhRowColMove && (GridState() == gsColMoving || GridState() == gsRowMoving))
         Update();
     const TGridRect Now = Selection();
@@ -208,24 +209,26 @@ int FixedBorderAt(int Count, SizeOf Size, int Pos)
 
 // The borders of the fixed columns (rows) arm the grid's own sizing; an
 // active sizing moves its XOR line with the pointer.
-void TProStringGrid::FixedSizingMoved(int ACol, int ARow, int X, int Y)
+void TGridSizing::FixedSizingMoved(int ACol, int ARow, int X, int Y)
 {
-    const bool Inside = ACol >= 0 && ARow >= 0 && !IsDesigning();
-    auto Follow = [this, Inside](TGridSizing::TFixedSizing& S, int Border, bool Allowed, int Pos, void (TProStringGrid::*Draw)(int)) {
+    const bool Inside = ACol >= 0 && ARow >= 0 && !G.IsDesigning();
+    auto Follow = [this, Inside](TFixedSizing& S, int Border, bool Allowed, int Pos,
+                                 void (TProStringGrid::*Draw)(int)) {
         S.Armed = Inside && Border >= 0 && Allowed;
         if (Inside && Border >= 0)
             S.Index = Border;
         if (S.Active) {
-            (this->*Draw)(S.LinePos);
+            (G.*Draw)(S.LinePos);
             S.LinePos = Pos;
-            (this->*Draw)(Pos);
+            (G.*Draw)(Pos);
         }
     };
-    const int PaintedX = MirroredX(X);
-    Follow(Sizing().FixedCol(), FixedBorderAt(TStringGrid::FixedCols(), [this](int I) { return ColWidths(I); }, PaintedX),
-           FMouseActions->SizeFixedCol, PaintedX, &TProStringGrid::DrawColSizingLine);
-    Follow(Sizing().FixedRow(), FixedBorderAt(TStringGrid::FixedRows(), [this](int I) { return RowHeights(I); }, Y),
-           FMouseActions->SizeFixedRow, Y, &TProStringGrid::DrawRowSizingLine);
+    const int PaintedX = G.MirroredX(X);
+    TMouseActions* Actions = G.MouseActions();
+    Follow(FFixedCol, FixedBorderAt(G.TStringGrid::FixedCols(), [this](int I) { return G.ColWidths(I); }, PaintedX),
+           Actions->SizeFixedCol, PaintedX, &TProStringGrid::DrawColSizingLine);
+    Follow(FFixedRow, FixedBorderAt(G.TStringGrid::FixedRows(), [this](int I) { return G.RowHeights(I); }, Y),
+           Actions->SizeFixedRow, Y, &TProStringGrid::DrawRowSizingLine);
 }
 
 // The 6 x 6 square at the bottom-right corner of the selection's last cell
@@ -296,52 +299,55 @@ bool TProStringGrid::LinkMoved(int X, int Y)
 // While the base grid sizes a column (row): the width (height) the drag
 // gives now, the press offset from the border taken off. The grid's own
 // sizing of fixed cells reports the line's position.
-void TProStringGrid::SizingMoved(int X, int Y)
+void TGridSizing::SizingMoved(int X, int Y)
 {
-    if (Sizing().FixedCol().Active && OnColumnSizing)
-        OnColumnSizing(this, 0, Sizing().FixedCol().LinePos);
-    if (Sizing().FixedRow().Active && OnRowSizing)
-        OnRowSizing(this, 0, Sizing().FixedRow().LinePos);
-    if (GridState() == gsColSizing && OnColumnSizing && SizingIndex() >= 0) {
-        const TRect R = MirroredRect(CellRect(SizingIndex(), 0));
-        OnColumnSizing(this, SizingIndex(), MirroredX(X) - R.left - SizingOfs());
-    } else if (GridState() == gsRowSizing && OnRowSizing && SizingIndex() >= 0) {
-        const TRect R = CellRect(0, SizingIndex());
-        OnRowSizing(this, SizingIndex(), Y - R.top - SizingOfs());
+    if (FFixedCol.Active && G.OnColumnSizing)
+        G.OnColumnSizing(&G, 0, FFixedCol.LinePos);
+    if (FFixedRow.Active && G.OnRowSizing)
+        G.OnRowSizing(&G, 0, FFixedRow.LinePos);
+    const int Index = G.SizingIndex();
+    if (G.GridState() == gsColSizing && G.OnColumnSizing && Index >= 0) {
+        const TRect R = G.MirroredRect(G.CellRect(Index, 0));
+        G.OnColumnSizing(&G, Index, G.MirroredX(X) - R.left - G.SizingOfs());
+    } else if (G.GridState() == gsRowSizing && G.OnRowSizing && Index >= 0) {
+        const TRect R = G.CellRect(0, Index);
+        G.OnRowSizing(&G, Index, Y - R.top - G.SizingOfs());
     }
 }
 
 // The hint sits at the top corner where the reference cell starts: its
 // top-left, or in a mirrored grid its top-right, the hint then ending there.
-void TProStringGrid::ShowSizingHint(int X, int Y)
+void TGridSizing::ShowSizingHint(int X, int Y)
 {
     String Text;
-    TRect Cell = MirroredRect(TRect{0, 0, 0, 0});
-    if (Sizing().FixedCol().Active) {
-        Text = "cw=<b>" + std::to_string(Sizing().FixedCol().LinePos) + "</b>";
-    } else if (Sizing().FixedRow().Active) {
-        Text = "rh=<b>" + std::to_string(Sizing().FixedRow().LinePos) + "</b>";
-    } else if (GridState() == gsColSizing && SizingIndex() >= 0) {
-        Cell = CellRect(SizingIndex(), 0);
-        Text = "cw=<b>" + std::to_string(MirroredX(X) - MirroredRect(Cell).left - SizingOfs()) + "</b>";
-    } else if (GridState() == gsRowSizing && SizingIndex() >= 0) {
-        Cell = CellRect(0, SizingIndex());
-        Text = "rh=<b>" + std::to_string(Y - Cell.top - SizingOfs()) + "</b>";
+    TRect Cell = G.MirroredRect(TRect{0, 0, 0, 0});
+    const TGridState State = G.GridState();
+    const int Index = G.SizingIndex();
+    if (FFixedCol.Active) {
+        Text = "cw=<b>" + std::to_string(FFixedCol.LinePos) + "</b>";
+    } else if (FFixedRow.Active) {
+        Text = "rh=<b>" + std::to_string(FFixedRow.LinePos) + "</b>";
+    } else if (State == gsColSizing && Index >= 0) {
+        Cell = G.CellRect(Index, 0);
+        Text = "cw=<b>" + std::to_string(G.MirroredX(X) - G.MirroredRect(Cell).left - G.SizingOfs()) + "</b>";
+    } else if (State == gsRowSizing && Index >= 0) {
+        Cell = G.CellRect(0, Index);
+        Text = "rh=<b>" + std::to_string(Y - Cell.top - G.SizingOfs()) + "</b>";
     } else {
         return;
     }
     if (!FSizingHint)
-        FSizingHint = new THTMLHintWindow(this);   // owned by the grid
+        FSizingHint = new THTMLHintWindow(&G);   // owned by the grid
     TRect R = FSizingHint->CalcHintRect(200, Text, nullptr);
     const int W = R.right - R.left;
-    const TPoint S = ClientToScreen(TPoint{UseRightToLeftAlignment() ? Cell.right - W : Cell.left, Cell.top});
+    const TPoint S = G.ClientToScreen(TPoint{G.UseRightToLeftAlignment() ? Cell.right - W : Cell.left, Cell.top});
     R = TRect{S.x, S.y, S.x + W, S.y + (R.bottom - R.top)};
-    FSizingHint->SetColor(HintColor);
+    FSizingHint->SetColor(G.HintColor);
     FSizingHint->ActivateHint(R, Text);
     FSizingHintVisible = true;
 }
 
-void TProStringGrid::HideSizingHint()
+void TGridSizing::HideSizingHint()
 {
     if (!FSizingHintVisible)
         return;

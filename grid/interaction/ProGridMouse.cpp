@@ -6,6 +6,7 @@
 #include "framework/Menus.h"
 #include "grid/core/MouseActions.h"
 #include "grid/core/ProGrid.h"
+#include "grid/interaction/GridDragDropPart.h"
 #include "grid/interaction/GridSizing.h"
 
 void TProStringGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
@@ -51,14 +52,14 @@ void TProStringGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int 
     const TGridCoord Cell = MouseCoord(X, Y);
     const bool OnFixed = EnhRowColMove && ((State == gsColMoving && Cell.X < TStringGrid::FixedCols()) ||
                                            (State == gsRowMoving && Cell.Y < TStringGrid::FixedRows()));
-    if (Button == mbLeft && (FMoveRefused || OnFixed) && (State == gsColMoving || State == gsRowMoving)) {
+    if (Button == mbLeft && (DragDrop().MoveRefused() || OnFixed) && (State == gsColMoving || State == gsRowMoving)) {
         SetGridState(gsNormal);
         if (State == gsColMoving)
             InvalidateRow(0);
         else
             InvalidateCol(0);
     }
-    FMoveRefused = false;
+    DragDrop().ClearMoveRefused();
     TBaseGrid::MouseUp(Button, Shift, X, Y);
     Sizing().Drag().ColumnNow = false;
     Sizing().Drag().RowNow = false;

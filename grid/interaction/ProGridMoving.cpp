@@ -1,9 +1,9 @@
 // Moving columns and rows by dragging their headers: the permission and
 // target events of the drag, the moving header (a picture of the cells or
 // the header drag button) with the target arrows and the scrolling at the
-// edges, the end and the cancelling of a move, and the bookkeeping after a
-// move (column order, hidden rows, sort column and sort indexes, the
-// floating footer).
+// edges, the end and the cancelling of a move (the drag and drop part's),
+// and the grid's bookkeeping after a move (column order, hidden rows, sort
+// column and sort indexes, the floating footer).
 #include <algorithm>
 #include <vector>
 
@@ -12,6 +12,7 @@
 #include "grid/core/DragDropSettings.h"
 #include "grid/core/FloatingFooter.h"
 #include "grid/core/ProGrid.h"
+#include "grid/interaction/GridDragDropPart.h"
 #include "grid/interaction/GridSizing.h"
 #include "grid/core/ProObj.h"
 
@@ -38,130 +39,129 @@ bool FooterFixesLastRow(TFloatingFooter* F) { return F && F->Visible() && F->Foo
 
 } // namespace
 
-void TProStringGrid::MoveDragMoved(int X, int Y)
+void TGridDragDrop::MoveDragMoved(int X, int Y)
 {
-    const TGridState State = GridState();
+    const TGridState State = G.GridState();
     if (State != gsColMoving && State != gsRowMoving)
         return;
-    const TColumnMoveEvent& Permission = State == gsColMoving ? OnColumnMove : OnRowMove;
+    const TColumnMoveEvent& Permission = State == gsColMoving ? G.OnColumnMove : G.OnRowMove;
     if (Permission) {
         bool Allow = true;
-        Permission(this, MoveIndex(), Allow);
+        Permission(&G, G.MoveIndex(), Allow);
         if (!Allow) {
             CancelMoveDrag();
-            SetGridState(gsNormal);
+            G.SetGridState(gsNormal);
             return;
         }
     }
     bool Allow = true;
-    if (X != FMouse.PressPoint.x || Y != FMouse.PressPoint.y) {
-        if (EnhRowColMove && !Sizing().FixedCol().Active && !Sizing().FixedRow().Active)
+    const TPoint Press = G.FMouse.PressPoint;
+    if (X != Press.x || Y != Press.y) {
+        if (G.EnhRowColMove && !G.Sizing().FixedCol().Active && !G.Sizing().FixedRow().Active)
             MoveVisuals(X, Y, Allow);
-        else if (const TColumnMoveEvent& Target = State == gsColMoving ? OnColumnMoving : OnRowMoving;
-                 Target && MovePos() >= 0)
-            Target(this, MovePos(), Allow);
+        else if (const TColumnMoveEvent& Target = State == gsColMoving ? G.OnColumnMoving : G.OnRowMoving;
+                 Target && G.MovePos() >= 0)
+            Target(&G, G.MovePos(), Allow);
     }
     FMoveRefused = !Allow;
-    if (EnhRowColMove)
+    if (G.EnhRowColMove)
         Screen->SetCursor(Allow ? crDrag : crNoDrop);
 }
 
-void TProStringGrid::MoveVisuals(int X, int Y, bool& Allow)
+void TGridDragDrop::MoveVisuals(int X, int Y, bool& Allow)
 {
-    const bool Cols = GridState() == gsColMoving;
-    const int A = MoveIndex();
-    const TGridCoord Under = MouseCoord(X, Y);
-    const bool ShowCells = FDragDropSettings->ShowCells;
+    const bool Cols = G.GridState() == gsColMoving;
+    const int A = G.MoveIndex();
+    const TGridCoord Under = G.MouseCoord(X, Y);
+    const bool ShowCells = G.DragDropSettings()->ShowCells;
     TPopupButton* Button = HeaderDragButton();
-    const int FC = TStringGrid::FixedCols();
-    const int FR = TStringGrid::FixedRows();
+    const int FC = G.TStringGrid::FixedCols();
+    const int FR = G.TStringGrid::FixedRows();
     if (Cols && A >= FC && Under.Y >= 0) {
-        if (ShowCells && !FDragPicture) {
-            FDragPicture = CreateDragImageForm(TGridRect{A, 0, A, std::min(RowCount() - 1, TopRow() + VisibleRowCount() - 1)});
-            ShowWindow(FDragPicture->Handle(), SW_SHOWNOACTIVATE);
-        }
-        Button->SetCaption(ReadCellText(DisplayToRealCol(A), 0));
-        Button->SetBounds(Button->Left(), Button->Top(), ColWidths(A), RowHeights(Under.Y));
+        if (ShowCells)
+            ShowCellsPicture(TGridRect{A, 0, A, std::min(G.RowCount() - 1, G.TopRow() + G.VisibleRowCount() - 1)});
+        Button->SetCaption(G.ReadCellText(G.DisplayToRealCol(A), 0));
+        Button->SetBounds(Button->Left(), Button->Top(), G.ColWidths(A), G.RowHeights(Under.Y));
         Button->Invalidate();
     } else if (!Cols && A >= FR && Under.X >= 0) {
-        if (ShowCells && !FDragPicture) {
-            FDragPicture = CreateDragImageForm(TGridRect{0, A, std::min(ColCount() - 1, LeftCol() + VisibleColCount() - 1), A});
-            ShowWindow(FDragPicture->Handle(), SW_SHOWNOACTIVATE);
-        }
-        Button->SetCaption(ReadCellText(0, A));
-        Button->SetBounds(Button->Left(), Button->Top(), ColWidths(Under.X), RowHeights(A));
+        if (ShowCells)
+            ShowCellsPicture(TGridRect{0, A, std::min(G.ColCount() - 1, G.LeftCol() + G.VisibleColCount() - 1), A});
+        Button->SetCaption(G.ReadCellText(0, A));
+        Button->SetBounds(Button->Left(), Button->Top(), G.ColWidths(Under.X), G.RowHeights(A));
         Button->Invalidate();
     }
     // The moving header keeps the point where it was gripped under the
     // pointer: placed as painted, then where that shows on screen.
-    const int Left = MirroredX(X) - FMouse.PressOffset.x;
-    const int Wide = ShowCells && FDragPicture ? FDragPicture->Width() : Button->Width();
-    const TPoint S = ClientToScreen(TPoint{MirroredRect(TRect{Left, 0, Left + Wide, 0}).left, Y - FMouse.PressOffset.y});
-    if (ShowCells && FDragPicture)
-        SetWindowPos(FDragPicture->Handle(), HWND_TOPMOST, S.x, S.y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    const TPoint Grip = G.FMouse.PressOffset;
+    const int Left = G.MirroredX(X) - Grip.x;
+    TForm* Picture = ShowCells ? FDragPicture : nullptr;
+    const int Wide = Picture ? Picture->Width() : Button->Width();
+    const TPoint S = G.ClientToScreen(TPoint{G.MirroredRect(TRect{Left, 0, Left + Wide, 0}).left, Y - Grip.y});
+    if (Picture)
+        MoveDragPicture(S);
     else
         Button->SetBounds(S.x, S.y, Button->Width(), Button->Height());
 
     const int T = Cols ? FMoveTarget.X : FMoveTarget.Y;
     if (Cols) {
-        TArrowWindow* Up = MoveArrow(0);
-        TArrowWindow* Down = MoveArrow(1);
-        const bool Shown = T >= FC && T - LeftCol() < VisibleColCount() && Under.Y >= 0;
+        TArrowWindow* Up = DropArrow(0);
+        TArrowWindow* Down = DropArrow(1);
+        const bool Shown = T >= FC && T - G.LeftCol() < G.VisibleColCount() && Under.Y >= 0;
         if (Shown) {
             // Centred on the edge before the target (after it, moving
             // forwards), where the screen shows it.
-            const TRect CR = CellRect(T, 0);
-            const int Edge = T < A ? MirroredRect(CR).left : MirroredRect(CR).left + ColWidths(T);
-            const TPoint TL = ClientToScreen(TPoint{MirroredX(Edge), CR.top});
-            const TPoint BL = ClientToScreen(TPoint{0, CR.bottom});
+            const TRect CR = G.CellRect(T, 0);
+            const int Edge = T < A ? G.MirroredRect(CR).left : G.MirroredRect(CR).left + G.ColWidths(T);
+            const TPoint TL = G.ClientToScreen(TPoint{G.MirroredX(Edge), CR.top});
+            const TPoint BL = G.ClientToScreen(TPoint{0, CR.bottom});
             PlaceOnTop(Up, TL.x - 5, BL.y, Up->Width(), Up->Height());
             PlaceOnTop(Down, TL.x - 5, TL.y - 8, Down->Width(), Down->Height());
         }
         Up->SetVisible(Shown);
         Down->SetVisible(Shown);
         FMoveTarget = TGridCoord{Under.X, 0};
-        if (OnColumnMoving)
-            OnColumnMoving(this, Under.X, Allow);
+        if (G.OnColumnMoving)
+            G.OnColumnMoving(&G, Under.X, Allow);
     } else {
-        TArrowWindow* Right = MoveArrow(2);
-        TArrowWindow* Left = MoveArrow(3);
+        TArrowWindow* Right = DropArrow(2);
+        TArrowWindow* Left = DropArrow(3);
         // A fixed last row under a floating footer is no target.
-        const bool FooterRow = FooterFixesLastRow(FFloatingFooter.get()) && RowCount() == T + 1;
-        const bool Shown = !FooterRow && T >= FR && T - TopRow() < VisibleRowCount() && Under.Y >= 0;
+        const bool FooterRow = FooterFixesLastRow(G.FloatingFooter()) && G.RowCount() == T + 1;
+        const bool Shown = !FooterRow && T >= FR && T - G.TopRow() < G.VisibleRowCount() && Under.Y >= 0;
         if (Shown) {
             // Before and after the first cell of the row as painted, each
             // arrow pointing at the row: a mirrored grid swaps their sides.
-            const TRect CR = MirroredRect(CellRect(0, T));
-            const TRect Before = MirroredRect(TRect{CR.left - 10, 0, CR.left + 1, 0});
-            const TRect After = MirroredRect(TRect{CR.right, 0, CR.right + 11, 0});
-            const bool Mirrored = UseRightToLeftAlignment();
-            const TPoint TL = ClientToScreen(TPoint{(Mirrored ? After : Before).left, CR.top});
-            const TPoint TR = ClientToScreen(TPoint{(Mirrored ? Before : After).left, CR.top});
-            const int AtY = T < A ? TL.y : TL.y + RowHeights(T);
+            const TRect CR = G.MirroredRect(G.CellRect(0, T));
+            const TRect Before = G.MirroredRect(TRect{CR.left - 10, 0, CR.left + 1, 0});
+            const TRect After = G.MirroredRect(TRect{CR.right, 0, CR.right + 11, 0});
+            const bool Mirrored = G.UseRightToLeftAlignment();
+            const TPoint TL = G.ClientToScreen(TPoint{(Mirrored ? After : Before).left, CR.top});
+            const TPoint TR = G.ClientToScreen(TPoint{(Mirrored ? Before : After).left, CR.top});
+            const int AtY = T < A ? TL.y : TL.y + G.RowHeights(T);
             PlaceOnTop(Right, TL.x, AtY - 5, Right->Width(), Right->Height());
             PlaceOnTop(Left, TR.x, AtY - 5, Left->Width(), Left->Height());
         }
         Right->SetVisible(Shown);
         Left->SetVisible(Shown);
         FMoveTarget = TGridCoord{0, Under.Y};
-        if (OnRowMoving)
-            OnRowMoving(this, Under.Y, Allow);
+        if (G.OnRowMoving)
+            G.OnRowMoving(&G, Under.Y, Allow);
     }
     MoveScroll(X, Y);
     if (!Button->Visible()) {
-        switch (Look) {
+        switch (G.Look) {
         case glQJX:
         case glXP:
-            Button->SetColorFrom(FixedGradientFrom);
-            Button->SetColorTo(FixedGradientTo);
+            Button->SetColorFrom(G.FixedGradientFrom);
+            Button->SetColorTo(G.FixedGradientTo);
             Button->SetColorMirrorFrom(clNone);
             Button->SetColorMirrorTo(clNone);
             break;
         case glVista:
-            Button->SetColorFrom(FixedGradientFrom);
-            Button->SetColorTo(FixedGradientTo);
-            Button->SetColorMirrorFrom(FixedGradientMirrorFrom);
-            Button->SetColorMirrorTo(FixedGradientMirrorTo);
+            Button->SetColorFrom(G.FixedGradientFrom);
+            Button->SetColorTo(G.FixedGradientTo);
+            Button->SetColorMirrorFrom(G.FixedGradientMirrorFrom);
+            Button->SetColorMirrorTo(G.FixedGradientMirrorTo);
             break;
         default:
             Button->SetColorFrom(clNone);
@@ -172,7 +172,7 @@ void TProStringGrid::MoveVisuals(int X, int Y, bool& Allow)
         }
         if (!ShowCells)
             Button->SetVisible(true);
-        Button->SetImages(GridImages);
+        Button->SetImages(G.GridImages);
     }
     if (!Button->Enabled())
         Button->SetEnabled(true);
@@ -180,94 +180,75 @@ void TProStringGrid::MoveVisuals(int X, int Y, bool& Allow)
 
 // A header dragged beyond the fixed part or the grid's far edge scrolls
 // one column (row) per movement while columns (rows) are hidden there.
-void TProStringGrid::MoveScroll(int X, int Y)
+void TGridDragDrop::MoveScroll(int X, int Y)
 {
-    const bool Cols = GridState() == gsColMoving;
-    if (Cols && VisibleColCount() < ColCount()) {
+    const bool Cols = G.GridState() == gsColMoving;
+    if (Cols && G.VisibleColCount() < G.ColCount()) {
         int W = 0;
-        for (int C = 0; C < TStringGrid::FixedCols(); ++C)
-            W += ColWidths(C);
-        const int PaintedX = MirroredX(X);
-        if (PaintedX < W && LeftCol() > TStringGrid::FixedCols()) {
-            SetLeftCol(LeftCol() - 1);
-            Repaint();
-        } else if (PaintedX > Width() && LeftCol() + VisibleColCount() < ColCount()) {
-            SetLeftCol(LeftCol() + 1);
-            Repaint();
+        for (int C = 0; C < G.TStringGrid::FixedCols(); ++C)
+            W += G.ColWidths(C);
+        const int PaintedX = G.MirroredX(X);
+        if (PaintedX < W && G.LeftCol() > G.TStringGrid::FixedCols()) {
+            G.SetLeftCol(G.LeftCol() - 1);
+            G.Repaint();
+        } else if (PaintedX > G.Width() && G.LeftCol() + G.VisibleColCount() < G.ColCount()) {
+            G.SetLeftCol(G.LeftCol() + 1);
+            G.Repaint();
         }
-    } else if (!Cols && VisibleRowCount() < RowCount()) {
+    } else if (!Cols && G.VisibleRowCount() < G.RowCount()) {
         int H = 0;
-        for (int R = 0; R < TStringGrid::FixedRows(); ++R)
-            H += RowHeights(R);
-        if (Y < H && TopRow() > TStringGrid::FixedRows()) {
-            SetTopRow(TopRow() - 1);
-            Repaint();
-        } else if (Y > HeightAboveFooters() && TopRow() + VisibleRowCount() < RowCount()) {
-            SetTopRow(TopRow() + 1);
-            Repaint();
+        for (int R = 0; R < G.TStringGrid::FixedRows(); ++R)
+            H += G.RowHeights(R);
+        if (Y < H && G.TopRow() > G.TStringGrid::FixedRows()) {
+            G.SetTopRow(G.TopRow() - 1);
+            G.Repaint();
+        } else if (Y > G.HeightAboveFooters() && G.TopRow() + G.VisibleRowCount() < G.RowCount()) {
+            G.SetTopRow(G.TopRow() + 1);
+            G.Repaint();
         }
     }
 }
 
-void TProStringGrid::HideMoveArrows()
+bool TGridDragDrop::EndMoveDrag(int X, int Y)
 {
-    for (int D = 0; D < 4; ++D)
-        if (FDropArrows[D])
-            FDropArrows[D]->SetVisible(false);
-}
-
-bool TProStringGrid::EndMoveDrag(int X, int Y)
-{
-    const TGridState State = GridState();
+    const TGridState State = G.GridState();
     const TCursor Cur = Screen->Cursor();
-    if (!EnhRowColMove || (State != gsColMoving && State != gsRowMoving) || (Cur != crDrag && Cur != crNoDrop))
+    if (!G.EnhRowColMove || (State != gsColMoving && State != gsRowMoving) || (Cur != crDrag && Cur != crNoDrop))
         return false;
-    if (FHeaderDragButton) {
-        FHeaderDragButton->SetEnabled(false);
-        FHeaderDragButton->SetVisible(false);
-    }
-    if (FDragPicture) {
-        delete FDragPicture;   // owned by the grid; freed here, at the end of the move
-        FDragPicture = nullptr;
-    }
+    HideHeaderDragButton();
+    FreeDragPicture();
     Screen->SetCursor(crDefault);
-    const int A = MoveIndex();
+    const int A = G.MoveIndex();
     if (Cur == crNoDrop) {
         if (State == gsColMoving)
-            RedrawRow(0);
+            G.RedrawRow(0);
         else
-            RedrawCol(0);
+            G.RedrawCol(0);
     } else {
-        const TGridCoord Cell = MouseCoord(X, Y);
-        if (State == gsColMoving && A >= 0 && Cell.X >= TStringGrid::FixedCols() && Cell.X != A)
-            MoveColumnWithControls(A, Cell.X);
-        else if (State == gsRowMoving && Cell.Y >= TStringGrid::FixedRows() && Cell.Y != A
-                 && !(FooterFixesLastRow(FFloatingFooter.get()) && Cell.Y == RowCount() - 1))
-            MoveRowWithControls(A, Cell.Y);
+        const TGridCoord Cell = G.MouseCoord(X, Y);
+        if (State == gsColMoving && A >= 0 && Cell.X >= G.TStringGrid::FixedCols() && Cell.X != A)
+            G.MoveColumnWithControls(A, Cell.X);
+        else if (State == gsRowMoving && Cell.Y >= G.TStringGrid::FixedRows() && Cell.Y != A
+                 && !(FooterFixesLastRow(G.FloatingFooter()) && Cell.Y == G.RowCount() - 1))
+            G.MoveRowWithControls(A, Cell.Y);
     }
-    SetGridState(gsNormal);
+    G.SetGridState(gsNormal);
     FMoveRefused = false;
     return true;
 }
 
 // The mode was cancelled (another window took the mouse): the move ends
 // without moving.
-void TProStringGrid::CancelMoveDrag()
+void TGridDragDrop::CancelMoveDrag()
 {
-    const TGridState State = GridState();
-    if (!EnhRowColMove || Screen->Cursor() != crDrag || (State != gsColMoving && State != gsRowMoving))
+    const TGridState State = G.GridState();
+    if (!G.EnhRowColMove || Screen->Cursor() != crDrag || (State != gsColMoving && State != gsRowMoving))
         return;
     Screen->SetCursor(crDefault);
-    if (FHeaderDragButton) {
-        FHeaderDragButton->SetEnabled(false);
-        FHeaderDragButton->SetVisible(false);
-    }
-    if (FDragPicture) {
-        delete FDragPicture;   // owned by the grid
-        FDragPicture = nullptr;
-    }
-    HideMoveArrows();
-    SetGridState(gsNormal);
+    HideHeaderDragButton();
+    FreeDragPicture();
+    HideArrows();
+    G.SetGridState(gsNormal);
     FMoveRefused = false;
 }
 
@@ -291,7 +272,7 @@ void TProStringGrid::ColumnMoved(int FromIndex, int ToIndex)
                 FColWidthList->InsertInteger(T, W);
             }
         }
-        FMovedByDrag = true;
+        DragDrop().SetMovedByDrag(true);
     }
     if (FHiddenColCount > 0)
         TBaseGrid::ColumnMoved(F, T);
@@ -322,7 +303,7 @@ void TProStringGrid::RowMoved(int FromIndex, int ToIndex)
 {
     // The base grid has moved the heights already, so OnRowMoved sees them.
     // A fixed last row under a visible floating footer never takes a row.
-    if (FooterFixesLastRow(FFloatingFooter.get()) && RowCount() == ToIndex + 1) {
+    if (FooterFixesLastRow(FloatingFooter()) && RowCount() == ToIndex + 1) {
         // The heights were moved before; they go back.
         std::vector<int> Heights;
         const int Lo = std::min(FromIndex, ToIndex);
@@ -335,6 +316,6 @@ void TProStringGrid::RowMoved(int FromIndex, int ToIndex)
         return;
     }
     if (EnhRowColMove)
-        FMovedByDrag = true;
+        DragDrop().SetMovedByDrag(true);
     TBaseGrid::RowMoved(FromIndex, ToIndex);
 }

@@ -4,6 +4,7 @@
 #include "grid/interaction/GridDragDropPart.h"
 #include "grid/interaction/GridEditing.h"
 #include "grid/interaction/GridFooter.h"
+#include "grid/interaction/GridPanning.h"
 #include "grid/interaction/GridSearchBar.h"
 #include "grid/interaction/GridSizing.h"
 #include "grid/interaction/GridTransfer.h"
@@ -29,5 +30,6 @@ TGridInputParts MakeGridInputParts(TProStringGrid& Grid)
     Parts.SearchBar = MakePart<TGridSearchBar, IGridSearchBarLink>(Grid);
     Parts.DragDrop = MakePart<TGridDragDrop, IGridDragDropLink>(Grid);
     Parts.Transfer = MakePart<TGridTransfer, IGridTransferLink>(Grid);
+    Parts.Panning = MakePart<TGridPanning, IGridPanningLink>(Grid);
     return Parts;
 }

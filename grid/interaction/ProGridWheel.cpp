@@ -16,6 +16,7 @@
 #include "grid/core/ProGrid.h"
 #include "grid/interaction/GridDragDropPart.h"
 #include "grid/interaction/GridEditing.h"
+#include "grid/interaction/GridPanning.h"
 
 namespace {
 
@@ -46,13 +47,13 @@ bool TProStringGrid::WheelPanMessage(TMessage& Message)
     switch (Message.Msg) {
     case WM_DESTROY:
         // Timers die with the window; the flags must not outlive it.
-        StopPanning();
+        Pan().Stop();
         DragDrop().StopDragScroll();
         return false;
     case WM_TIMER:
         if (Message.WParam == PanTimerId) {
-            if (FPanning)
-                PanTick();
+            if (Pan().Panning())
+                Pan().Tick();
             return true;
         }
         if (Message.WParam == DragScrollTimerId) {
@@ -61,10 +62,10 @@ bool TProStringGrid::WheelPanMessage(TMessage& Message)
         }
         return false;
     case WM_MBUTTONDOWN:
-        if (FPanning)
-            StopPanning();
+        if (Pan().Panning())
+            Pan().Stop();
         else if (FWheelMessage != 0 && IntelliPan != ipNone && RowCount() > TStringGrid::FixedRows())
-            StartPanning(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam));
+            Pan().Start(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam));
         return false;
     case CM_MOUSELEAVE:
         // Not the wheel's, but the pointer leaving ends the hover look.
@@ -73,13 +74,13 @@ bool TProStringGrid::WheelPanMessage(TMessage& Message)
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_KEYDOWN:
-        if (FPanning)
-            StopPanning();
+        if (Pan().Panning())
+            Pan().Stop();
         return false;
     default:
         break;
     }
-    if (FWheelMessage != 0 && Message.Msg == static_cast<UINT>(FWheelMessage) && !FPanning)
+    if (FWheelMessage != 0 && Message.Msg == static_cast<UINT>(FWheelMessage) && !Pan().Panning())
         return WheelMessageStep(Message);
     return false;
 }
@@ -191,132 +192,134 @@ bool TProStringGrid::DoMouseWheelUp(TShiftState Shift, TPoint MousePos)
     return Result;
 }
 
-void TProStringGrid::StartPanning(int X, int Y)
+void TGridPanning::Start(int X, int Y)
 {
-    if (!HandleAllocated())
+    if (!G.HandleAllocated())
         return;
-    FPanCursor = PanDirectionCursor(0, 0);
-    FCursorBeforePan = ::SetCursor(FPanCursor);
+    FCursor = PanDirectionCursor(0, 0);
+    FCursorBefore = ::SetCursor(FCursor);
     FPanning = true;
-    SetTimer(Handle(), PanTimerId, 10, nullptr);
-    FPanAnchor = TPoint{X, Y};
-    SetCapture(Handle());
-    SetShowHint(false);
-    DrawPanAnchor();
+    SetTimer(G.Handle(), PanTimerId, 10, nullptr);
+    FAnchor = TPoint{X, Y};
+    SetCapture(G.Handle());
+    G.SetShowHint(false);
+    DrawAnchor();
 }
 
-void TProStringGrid::StopPanning()
+void TGridPanning::Stop()
 {
     if (!FPanning)
         return;
     FPanning = false;
-    if (HandleAllocated()) {
-        if (GetCapture() == Handle())
+    if (G.HandleAllocated()) {
+        if (GetCapture() == G.Handle())
             ReleaseCapture();
-        KillTimer(Handle(), PanTimerId);
+        KillTimer(G.Handle(), PanTimerId);
     }
-    ::SetCursor(FCursorBeforePan ? FCursorBeforePan : LoadCursorW(nullptr, IDC_ARROW));
-    SetShowHint(true);
-    ErasePanAnchor();
+    ::SetCursor(FCursorBefore ? FCursorBefore : LoadCursorW(nullptr, IDC_ARROW));
+    G.SetShowHint(true);
+    EraseAnchor();
 }
 
-void TProStringGrid::PanTick()
+void TGridPanning::Tick()
 {
-    if (!HandleAllocated() || FWheelMessage == 0 || IntelliPan == ipNone)
+    const TIntelliPan IntelliPan = G.IntelliPan;
+    if (!G.HandleAllocated() || G.WheelMessage() == 0 || IntelliPan == ipNone)
         return;
     POINT P;
     GetCursorPos(&P);
-    ::ScreenToClient(Handle(), &P);
+    ::ScreenToClient(G.Handle(), &P);
     int V = 0;
-    if (P.y < FPanAnchor.y - PanDeadZone)
+    if (P.y < FAnchor.y - PanDeadZone)
         V = -1;
-    else if (P.y > FPanAnchor.y + PanDeadZone)
+    else if (P.y > FAnchor.y + PanDeadZone)
         V = 1;
     if (IntelliPan == ipHorizontal)
         V = 0;
     int H = 0;
     if (IntelliPan != ipVertical) {
-        if (P.x > FPanAnchor.x + PanDeadZone)
+        if (P.x > FAnchor.x + PanDeadZone)
             H = 1;
-        else if (P.x < FPanAnchor.x - PanDeadZone)
+        else if (P.x < FAnchor.x - PanDeadZone)
             H = -1;
     }
-    const TGridRect Before = Selection();
-    const int FixedR = TStringGrid::FixedRows();
-    const int FixedC = TStringGrid::FixedCols();
-    const int LastRow = std::max(FixedR, RowCount() - FFixedFooters - 1);
-    const int LastCol = std::max(FixedC, ColCount() - FFixedRightCols - 1);
-    if (Row() < FixedR || Row() > LastRow)
-        SetCurrentRow(std::clamp(Row(), FixedR, LastRow));
-    if (Col() < FixedC || Col() > LastCol)
-        SetCol(std::clamp(Col(), FixedC, LastCol));
-    if (FMouseActions->WheelAction() == waScroll) {
-        if (H == -1 && LeftCol() > FixedC) {
-            ErasePanAnchor();
-            SetLeftCol(LeftCol() - 1);
-        } else if (H == 1 && LeftCol() < ColCount() - VisibleColCount()) {
-            ErasePanAnchor();
-            SetLeftCol(LeftCol() + 1);
+    const TGridRect Before = G.Selection();
+    const int FixedR = G.TStringGrid::FixedRows();
+    const int FixedC = G.TStringGrid::FixedCols();
+    const int LastRow = std::max(FixedR, G.RowCount() - G.FixedFooters() - 1);
+    const int LastCol = std::max(FixedC, G.ColCount() - G.FixedRightCols() - 1);
+    if (G.Row() < FixedR || G.Row() > LastRow)
+        G.SetCurrentRow(std::clamp(G.Row(), FixedR, LastRow));
+    if (G.Col() < FixedC || G.Col() > LastCol)
+        G.SetCol(std::clamp(G.Col(), FixedC, LastCol));
+    if (G.MouseActions()->WheelAction() == waScroll) {
+        if (H == -1 && G.LeftCol() > FixedC) {
+            EraseAnchor();
+            G.SetLeftCol(G.LeftCol() - 1);
+        } else if (H == 1 && G.LeftCol() < G.ColCount() - G.VisibleColCount()) {
+            EraseAnchor();
+            G.SetLeftCol(G.LeftCol() + 1);
         }
-        if (V == -1 && TopRow() > FixedR) {
-            ErasePanAnchor();
-            SetTopRow(TopRow() - 1);
-        } else if (V == 1 && TopRow() < RowCount() - VisibleRowCount()) {
-            ErasePanAnchor();
-            SetTopRow(TopRow() + 1);
+        if (V == -1 && G.TopRow() > FixedR) {
+            EraseAnchor();
+            G.SetTopRow(G.TopRow() - 1);
+        } else if (V == 1 && G.TopRow() < G.RowCount() - G.VisibleRowCount()) {
+            EraseAnchor();
+            G.SetTopRow(G.TopRow() + 1);
         }
     } else {
-        const auto ColShown = [this](int C) { return C >= LeftCol() && C < LeftCol() + VisibleColCount(); };
-        const auto RowShown = [this](int R) { return R >= TopRow() && R < TopRow() + VisibleRowCount(); };
-        if (H == -1 && Col() > FixedC) {
-            if (!ColShown(Col() - 1))
-                ErasePanAnchor();
-            SetCol(Col() - 1);
-        } else if (H == 1 && Col() < LastCol) {
-            if (!ColShown(Col() + 1))
-                ErasePanAnchor();
-            SetCol(Col() + 1);
+        const auto ColShown = [this](int C) { return C >= G.LeftCol() && C < G.LeftCol() + G.VisibleColCount(); };
+        const auto RowShown = [this](int R) { return R >= G.TopRow() && R < G.TopRow() + G.VisibleRowCount(); };
+        if (H == -1 && G.Col() > FixedC) {
+            if (!ColShown(G.Col() - 1))
+                EraseAnchor();
+            G.SetCol(G.Col() - 1);
+        } else if (H == 1 && G.Col() < LastCol) {
+            if (!ColShown(G.Col() + 1))
+                EraseAnchor();
+            G.SetCol(G.Col() + 1);
         }
-        if (V == -1 && Row() > FixedR) {
-            if (!RowShown(Row() - 1))
-                ErasePanAnchor();
-            SetCurrentRow(Row() - 1);
-        } else if (V == 1 && Row() < LastRow) {
-            if (!RowShown(Row() + 1))
-                ErasePanAnchor();
-            SetCurrentRow(Row() + 1);
+        if (V == -1 && G.Row() > FixedR) {
+            if (!RowShown(G.Row() - 1))
+                EraseAnchor();
+            G.SetCurrentRow(G.Row() - 1);
+        } else if (V == 1 && G.Row() < LastRow) {
+            if (!RowShown(G.Row() + 1))
+                EraseAnchor();
+            G.SetCurrentRow(G.Row() + 1);
         }
     }
-    ::SetCursor(V == 0 && H == 0 ? FPanCursor : PanDirectionCursor(V, H));
-    DrawPanAnchor();
-    const TGridRect After = Selection();
+    ::SetCursor(V == 0 && H == 0 ? FCursor : PanDirectionCursor(V, H));
+    DrawAnchor();
+    const TGridRect After = G.Selection();
     if (!(After == Before))
-        DoSelectionChanged(After.Left, After.Top, After.Right, After.Bottom);
+        G.DoSelectionChanged(After.Left, After.Top, After.Right, After.Bottom);
 }
 
 // The anchor mark at the press point: the program's glyph for the
 // directions panning follows, on white.
-void TProStringGrid::DrawPanAnchor()
+void TGridPanning::DrawAnchor()
 {
-    if (!HandleAllocated())
+    if (!G.HandleAllocated())
         return;
-    HDC DC = GetDC(Handle());
+    HDC DC = GetDC(G.Handle());
     if (!DC)
         return;
+    const TIntelliPan IntelliPan = G.IntelliPan;
     const char* Glyph = IntelliPan == ipHorizontal ? "INTLI2" : IntelliPan == ipBoth ? "INTLI1" : "INTLI3";
     TCanvas Screen;
     Screen.SetHandle(DC);
-    DrawResourceGlyph(&Screen, clWhite, TRect{FPanAnchor.x, FPanAnchor.y, FPanAnchor.x + 26, FPanAnchor.y + 26}, Glyph);
+    DrawResourceGlyph(&Screen, clWhite, TRect{FAnchor.x, FAnchor.y, FAnchor.x + 26, FAnchor.y + 26}, Glyph);
     Screen.SetHandle(nullptr);
-    ReleaseDC(Handle(), DC);
+    ReleaseDC(G.Handle(), DC);
 }
 
-void TProStringGrid::ErasePanAnchor()
+void TGridPanning::EraseAnchor()
 {
-    if (!HandleAllocated())
+    if (!G.HandleAllocated())
         return;
-    const RECT R{FPanAnchor.x, FPanAnchor.y, FPanAnchor.x + 32, FPanAnchor.y + 32};
-    InvalidateRect(Handle(), &R, FALSE);
+    const RECT R{FAnchor.x, FAnchor.y, FAnchor.x + 32, FAnchor.y + 32};
+    InvalidateRect(G.Handle(), &R, FALSE);
 }
 
 void TProStringGrid::SetDragScrollOptions(const TDragScrollOptions* Value) { FDragScrollOptions->Assign(Value); }

@@ -31,6 +31,7 @@
 #include "grid/core/ProObj.h"
 #include "grid/core/SearchFooter.h"
 #include "grid/interaction/FooterPanel.h"
+#include "grid/interaction/GridDragDropPart.h"
 #include "grid/interaction/GridFooter.h"
 #include "grid/interaction/InplaceEditors.h"
 #include "grid/interaction/SearchPanel.h"
@@ -908,10 +909,10 @@ TEST_F(GridRightToLeft, MovingRowsAndColumnsIsMirrored)
             Post(WM_MOUSEMOVE, MK_LBUTTON, At(C.To));
             Post(WM_MOUSEMOVE, MK_LBUTTON, At({C.To.x + 2, C.To.y + 1}));
             for (int D = C.FirstArrow; D < C.FirstArrow + 2; ++D) {
-                EXPECT_TRUE(G->MoveArrow(D)->Visible()) << "arrow " << D;
-                M.Arrows.push_back(PlaceOf(G->MoveArrow(D)));
+                EXPECT_TRUE(G->DragDrop().DropArrow(D)->Visible()) << "arrow " << D;
+                M.Arrows.push_back(PlaceOf(G->DragDrop().DropArrow(D)));
             }
-            if (TForm* P = G->DragPicture()) {
+            if (TForm* P = G->DragDrop().DragPicture()) {
                 M.PicturePlace = PlaceOf(P);
                 M.Picture = gui::PaintClient(P);
             }

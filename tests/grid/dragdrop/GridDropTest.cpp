@@ -14,6 +14,7 @@
 #include "grid/core/MouseActions.h"
 #include "grid/core/ProGrid.h"
 #include "grid/interaction/GridDragDrop.h"
+#include "grid/interaction/GridDragDropPart.h"
 #include "tests/support/GuiHarness.h"
 #include "tests/support/RealInput.h"
 
@@ -110,7 +111,7 @@ bool RealDrag(TProStringGrid* Source, TPoint From, TPoint To, const std::functio
     std::atomic<bool> Done{false};
     std::thread Mover = MouseMover(From, To, false, Done);
     const TPoint Client = Source->ScreenToClient(From);
-    const bool Ran = Source->StartOleDrag(Client.x, Client.y);
+    const bool Ran = Source->DragDrop().StartOleDrag(Client.x, Client.y);
     Done = true;
     Mover.join();
     gui::Settle();
@@ -181,7 +182,7 @@ TEST_F(GridDrop, DraggingOverShowsTheArrowAndRefusesFixedRows)
     bool Allow = true;
     T->DraggingOver(CellPoint(B, 2, 4), Allow, ofText);
     EXPECT_TRUE(Allow);
-    TArrowWindow* Right = B->DropArrow(2);
+    TArrowWindow* Right = B->DragDrop().DropArrow(2);
     EXPECT_TRUE(Right->Visible());
     const TPoint Corner = B->ClientToScreen(TPoint{B->CellRect(2, 4).left, B->CellRect(2, 4).top});
     EXPECT_EQ(Right->Left(), Corner.x - 10);
@@ -200,11 +201,11 @@ TEST_F(GridDrop, DraggingOverShowsTheArrowAndRefusesFixedRows)
     EXPECT_TRUE(Allow);
     EXPECT_EQ(SeenRow, 0);
     EXPECT_EQ(SeenCol, 3);
-    EXPECT_TRUE(B->DropArrow(0)->Visible());
-    EXPECT_TRUE(B->DropArrow(1)->Visible());
+    EXPECT_TRUE(B->DragDrop().DropArrow(0)->Visible());
+    EXPECT_TRUE(B->DragDrop().DropArrow(1)->Visible());
     T->DragLeft();
-    EXPECT_FALSE(B->DropArrow(0)->Visible());
-    EXPECT_FALSE(B->DropArrow(1)->Visible());
+    EXPECT_FALSE(B->DragDrop().DropArrow(0)->Visible());
+    EXPECT_FALSE(B->DragDrop().DropArrow(1)->Visible());
 
     int DroppedCol = -1;
     B->OnOleDropCol = [&](TObject*, int, int, int Col) { DroppedCol = Col; };
@@ -380,14 +381,14 @@ TEST_F(GridDrop, HeaderDragButtonTakesTheLooksColours)
                           {glListView, clNone, clNone, clNone, clNone}};
     for (const Case& C : Cases) {
         A->Look = C.Look;
-        A->ShowHeaderDragButton(2, 0, TPoint{300, 200});
-        TPopupButton* B = A->HeaderDragButton();
+        A->DragDrop().ShowHeaderDragButton(2, 0, TPoint{300, 200});
+        TPopupButton* B = A->DragDrop().HeaderDragButton();
         EXPECT_EQ(B->ColorFrom(), C.From) << C.Look;
         EXPECT_EQ(B->ColorTo(), C.To) << C.Look;
         EXPECT_EQ(B->ColorMirrorFrom(), C.MirrorFrom) << C.Look;
         EXPECT_EQ(B->ColorMirrorTo(), C.MirrorTo) << C.Look;
     }
-    TPopupButton* B = A->HeaderDragButton();
+    TPopupButton* B = A->DragDrop().HeaderDragButton();
     EXPECT_TRUE(B->Visible());
     EXPECT_EQ(B->Caption(), "Head");
     RECT R{};
@@ -410,7 +411,7 @@ TEST_F(GridDrop, MovedDisjunctRowsAreRemovedOrCleared)
     A->SetRowSelected(5, true);
     A->SetSelection(TGridRect{1, 2, 2, 2});
     A->DragSourceRect = A->Selection();
-    A->RemoveDraggedCells();
+    A->DragDrop().RemoveDraggedCells();
     EXPECT_EQ(RowText(A, 2), ",,,");
     EXPECT_EQ(RowText(A, 5), ",,,");
     EXPECT_EQ(RowText(A, 3), "a3,b3,c3,d3");
@@ -421,7 +422,7 @@ TEST_F(GridDrop, MovedDisjunctRowsAreRemovedOrCleared)
     A->SetRowSelected(3, true);
     A->SetRowSelected(7, true);
     A->DragSourceRect = TGridRect{1, 3, 4, 3};
-    A->RemoveDraggedCells();
+    A->DragDrop().RemoveDraggedCells();
     EXPECT_EQ(A->RowCount(), 8) << "both marked rows are gone";
     EXPECT_EQ(RowText(A, 3), "a4,b4,c4,d4");
     EXPECT_EQ(RowText(A, 6), "a8,b8,c8,d8");
@@ -445,7 +446,7 @@ TEST_F(GridDrop, MousePressOnTheSelectionStartsTheDragPastThreePixels)
     std::vector<TPoint> Offsets;
     TRect PictureRect{};
     B->OnOleDragOver = [&](TObject*, int, int, bool&) {
-        TForm* F = A->DragPicture();
+        TForm* F = A->DragDrop().DragPicture();
         if (!F || !IsWindowVisible(F->Handle()))
             return;
         RECT R{};
@@ -493,7 +494,7 @@ TEST_F(GridDrop, MousePressOnTheSelectionStartsTheDragPastThreePixels)
     const TRect Cell = A->CellRect(2, 2);
     EXPECT_EQ(PictureRect.right - PictureRect.left, Cell.right - Cell.left + 1) << "the dragged cell is pictured";
     EXPECT_EQ(PictureRect.bottom - PictureRect.top, Cell.bottom - Cell.top + 1);
-    EXPECT_EQ(A->DragPicture(), nullptr) << "the picture is freed with the drop";
+    EXPECT_EQ(A->DragDrop().DragPicture(), nullptr) << "the picture is freed with the drop";
 }
 
 TEST_F(GridDrop, MousePressOnASelectionOfFourCellsDragsThemAll)

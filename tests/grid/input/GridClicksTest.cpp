@@ -515,12 +515,12 @@ TEST_F(GridClicks, FixedColumnSizedByItsOwnBorder)
     Post(WM_LBUTTONDOWN, MK_LBUTTON, TPoint{Border, 40});
     EXPECT_TRUE(G->Sizing().FixedColSizingActive());
     Post(WM_MOUSEMOVE, MK_LBUTTON, TPoint{Border + 30, 40});
-    ASSERT_NE(G->SizingHintWindow(), nullptr);
-    EXPECT_TRUE(G->SizingHintVisible());
-    EXPECT_EQ(G->SizingHintWindow()->Caption(), "cw=<b>" + std::to_string(Border + 30) + "</b>");
+    ASSERT_NE(G->Sizing().SizingHintWindow(), nullptr);
+    EXPECT_TRUE(G->Sizing().SizingHintVisible());
+    EXPECT_EQ(G->Sizing().SizingHintWindow()->Caption(), "cw=<b>" + std::to_string(Border + 30) + "</b>");
     Post(WM_LBUTTONUP, 0, TPoint{Border + 30, 40});
     EXPECT_FALSE(G->Sizing().FixedColSizingActive());
-    EXPECT_FALSE(G->SizingHintVisible());
+    EXPECT_FALSE(G->Sizing().SizingHintVisible());
     EXPECT_EQ(G->ColWidths(0), Border + 30);
     EXPECT_EQ(Ended, 0);
     // Off by default: the border arms nothing.

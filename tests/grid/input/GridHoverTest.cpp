@@ -6,6 +6,7 @@
 
 #include "framework/Application.h"
 #include "grid/core/ProGrid.h"
+#include "grid/interaction/GridSizing.h"
 #include "tests/grid/input/GridMouseFixture.h"
 #include "tests/support/GuiHarness.h"
 
@@ -51,15 +52,15 @@ TEST_F(GridHover, ColumnSizingReportsTheWidthWhileDragging)
     EXPECT_EQ(SizedCol, 3);
     EXPECT_EQ(Size, 60 + 12);
     // The sizing hint shows the same width beside the sized column.
-    ASSERT_NE(G->SizingHintWindow(), nullptr);
-    EXPECT_TRUE(G->SizingHintVisible());
-    EXPECT_EQ(G->SizingHintWindow()->Caption(), "cw=<b>72</b>");
+    ASSERT_NE(G->Sizing().SizingHintWindow(), nullptr);
+    EXPECT_TRUE(G->Sizing().SizingHintVisible());
+    EXPECT_EQ(G->Sizing().SizingHintWindow()->Caption(), "cw=<b>72</b>");
     RECT HintRect{};
-    GetWindowRect(G->SizingHintWindow()->Handle(), &HintRect);
+    GetWindowRect(G->Sizing().SizingHintWindow()->Handle(), &HintRect);
     EXPECT_EQ(HintRect.left, G->ClientToScreen(TPoint{R.left, R.top}).x);
     Post(WM_LBUTTONUP, 0, TPoint{PressX + 12, 5});
-    EXPECT_FALSE(G->SizingHintVisible());
-    EXPECT_FALSE(IsWindowVisible(G->SizingHintWindow()->Handle()));
+    EXPECT_FALSE(G->Sizing().SizingHintVisible());
+    EXPECT_FALSE(IsWindowVisible(G->Sizing().SizingHintWindow()->Handle()));
     EXPECT_NEAR(G->ColWidths(3), 72, 1);
 }
 

@@ -11,6 +11,7 @@
 #include "grid/core/GridSortSettings.h"
 #include "grid/core/ProGrid.h"
 #include "grid/core/ProObj.h"
+#include "grid/interaction/GridDragDropPart.h"
 #include "tests/grid/input/GridMouseFixture.h"
 #include "tests/support/GuiHarness.h"
 
@@ -115,8 +116,8 @@ TEST_F(GridMoving, ArrowsAndTheColumnPictureShowWhileMoving)
     Post(WM_MOUSEMOVE, MK_LBUTTON, TPoint{From.x + 10, From.y});
     Post(WM_MOUSEMOVE, MK_LBUTTON, Header(5));
     Post(WM_MOUSEMOVE, MK_LBUTTON, TPoint{Header(5).x + 2, Header(5).y + 1});
-    TArrowWindow* Up = G->MoveArrow(0);
-    TArrowWindow* Down = G->MoveArrow(1);
+    TArrowWindow* Up = G->DragDrop().DropArrow(0);
+    TArrowWindow* Down = G->DragDrop().DropArrow(1);
     EXPECT_TRUE(Up->Visible());
     EXPECT_TRUE(Down->Visible());
     // Right of column 5 (it lies right of the dragged column), below and above the header.
@@ -149,7 +150,7 @@ TEST_F(GridMoving, HeaderDragButtonWithoutCellPictureAndCancelMode)
     Post(WM_LBUTTONDOWN, MK_LBUTTON, From);
     Post(WM_MOUSEMOVE, MK_LBUTTON, TPoint{From.x + 10, From.y});
     Post(WM_MOUSEMOVE, MK_LBUTTON, Header(5));
-    TPopupButton* Button = G->HeaderDragButton();
+    TPopupButton* Button = G->DragDrop().HeaderDragButton();
     EXPECT_TRUE(Button->Visible());
     EXPECT_EQ(Button->Caption(), "c3r0");
     EXPECT_EQ(Button->Width(), G->ColWidths(3));
@@ -184,7 +185,7 @@ TEST_F(GridMoving, HiddenRowsKeepTheirCellsInStepWithAColumnMove)
 {
     G->HideRows(2, 2);
     G->MoveColumnWithControls(2, 4);
-    EXPECT_TRUE(G->MovedByDrag());
+    EXPECT_TRUE(G->DragDrop().MovedByDrag());
     G->UnHideRows(2, 2);
     EXPECT_EQ(G->Cells(4, 2), "c2r2");
     EXPECT_EQ(G->Cells(2, 2), "c3r2");
