@@ -112,11 +112,9 @@ void ReleaseTracking(HWND Wnd, TzqScrollWnd* W)
         return;
     KillTimer(Wnd, FirstDelayTimer);
     KillTimer(Wnd, RepeatTimer);
-    KillTimer(Wnd, HoverTimer);
     if (ScrollTracking.PressedPart != -1 && GetCapture() == Wnd)
         ReleaseCapture();
     ResetPress();
-    ScrollTracking.HoverTimerId = 0;
     ScrollTracking.HoverBar = ScrollTracking.HoverPart = ScrollTracking.LastHoverPart = -1;
     ScrollTracking.TrackWindow = nullptr;
     if (W)
@@ -776,10 +774,40 @@ void TzqScrollWnd::NcMouseMove(TMessage& Message)
         ScrollTracking.LastHoverPart = ScrollTracking.HoverPart = -1;
         ScrollTracking.HoverBarRect = BarRect(this, kind);
         ScrollTracking.HoverBar = kind;
-        ScrollTracking.HoverTimerId = SetTimer(WndHandle, HoverTimer, 20, nullptr);
         PaintScrollBars(WndHandle, nullptr, nullptr, -1);
     }
+    FollowBarHover(PointOf(Message.LParam));
     CallPrevWndProc(Message);
+}
+
+void TzqScrollWnd::FollowBarHover(TPoint Screen)
+{
+    if (ScrollTracking.TrackWindow != WndHandle || ScrollTracking.HoverBar == -1 || ThumbDragging)
+        return;
+    if (!Inside(ScrollTracking.HoverBarRect, Screen) || !IsWindowVisible(WndHandle)) {
+        EndBarHover();
+        return;
+    }
+    TzqScrollBar* bar = BarOfKind(this, ScrollTracking.HoverBar);
+    ScrollTracking.HoverPart = bar ? PortionAt(bar, ScrollTracking.HoverBarRect, Screen) : -1;
+    if (ScrollTracking.HoverPart != ScrollTracking.LastHoverPart)
+        RedrawBar(ScrollTracking.HoverBar,
+                  ScrollTracking.PressedBar == ScrollTracking.HoverBar ? ScrollTracking.PressedDrawPart : -1);
+    ScrollTracking.LastHoverPart = ScrollTracking.HoverPart;
+    // The hover tracking ends the bar's hover (scmMouseLeave) when the
+    // pointer leaves the window without a message to it.
+    TqSkinManager* manager = LiveManager();
+    if (manager && !manager->IsDesigning() && IsWindowEnabled(WndHandle) &&
+        manager->Hover().ActiveControl() != WndHandle)
+        manager->Hover().SetActiveControl(WndHandle);
+}
+
+void TzqScrollWnd::EndBarHover()
+{
+    if (ScrollTracking.TrackWindow != WndHandle || ScrollTracking.HoverBar == -1)
+        return;
+    ScrollTracking.HoverBar = ScrollTracking.LastHoverPart = ScrollTracking.HoverPart = -1;
+    PaintScrollBars(WndHandle, nullptr, nullptr, -1);
 }
 
 void TzqScrollWnd::NcLButtonDown(TMessage& Message)
@@ -832,6 +860,7 @@ void TzqScrollWnd::MouseMove(TMessage& Message)
 {
     const DWORD pos = GetMessagePos();
     const TPoint cursor = PointOf(static_cast<LPARAM>(pos));
+    FollowBarHover(cursor);
     if (ThumbDragging) {
         ThumbTrack(ScrollTracking.PressedBar == 0 ? cursor.x : cursor.y);
         Message.Result = 0;
@@ -948,6 +977,9 @@ void TzqScrollWnd::LButtonUp(TMessage& Message)
     Scrolling = false;
     ResetPress();
     RedrawBar(kind, -1);
+    POINT released{};
+    if (GetCursorPos(&released))
+        FollowBarHover(TPoint{released.x, released.y});
     // A press that kept the window's capture was the bars' alone: the
     // window class never saw it begin, so it does not see it end.
     if (KeepsCaptureOnRelease())
@@ -959,33 +991,13 @@ void TzqScrollWnd::LButtonUp(TMessage& Message)
 void TzqScrollWnd::Timer(TMessage& Message)
 {
     const UINT_PTR id = Message.WParam;
-    const bool ours = ScrollTracking.TrackWindow == WndHandle &&
-                      (ScrollTracking.RepeatTimerId != 0 || ScrollTracking.HoverTimerId != 0);
-    if (!ours || (id != HoverTimer && id != FirstDelayTimer && id != RepeatTimer)) {
+    const bool ours = ScrollTracking.TrackWindow == WndHandle && ScrollTracking.RepeatTimerId != 0;
+    if (!ours || (id != FirstDelayTimer && id != RepeatTimer)) {
         CallPrevWndProc(Message);
         return;
     }
     Message.Result = 0;
-    if (id == HoverTimer) {
-        if (ThumbDragging)
-            return;
-        POINT c{};
-        GetCursorPos(&c);
-        const TPoint p{c.x, c.y};
-        if (Inside(ScrollTracking.HoverBarRect, p) && IsWindowVisible(WndHandle)) {
-            TzqScrollBar* bar = BarOfKind(this, ScrollTracking.HoverBar);
-            ScrollTracking.HoverPart = bar ? PortionAt(bar, ScrollTracking.HoverBarRect, p) : -1;
-            if (ScrollTracking.HoverPart != ScrollTracking.LastHoverPart)
-                RedrawBar(ScrollTracking.HoverBar,
-                          ScrollTracking.PressedBar == ScrollTracking.HoverBar ? ScrollTracking.PressedDrawPart : -1);
-            ScrollTracking.LastHoverPart = ScrollTracking.HoverPart;
-        } else {
-            KillTimer(WndHandle, HoverTimer);
-            ScrollTracking.HoverTimerId = 0;
-            ScrollTracking.HoverBar = ScrollTracking.LastHoverPart = ScrollTracking.HoverPart = -1;
-            PaintScrollBars(WndHandle, nullptr, nullptr, -1);
-        }
-    } else if (id == FirstDelayTimer) {
+    if (id == FirstDelayTimer) {
         KillTimer(WndHandle, ScrollTracking.RepeatTimerId);
         ScrollTracking.RepeatTimerId = SetTimer(WndHandle, RepeatTimer, 55, nullptr);
     } else {
@@ -1070,6 +1082,11 @@ void TzqScrollWnd::SubclassWndProc(TMessage& Message)
             break;
         case scmFinishUpdate:
             FinishPendingUpdate(RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+            break;
+        case scmMouseLeave:
+            // A drag of the thumb keeps its look; the release looks again.
+            if (!ThumbDragging)
+                EndBarHover();
             break;
         default:
             break;

@@ -83,6 +83,13 @@ public:
     void MouseMove(TMessage& Message);
     void LButtonUp(TMessage& Message);
     void Timer(TMessage& Message);
+    // The hovered bar follows the pointer at Screen: its hot part, or the
+    // end of its hover once the pointer is off the bar. The window becomes
+    // the hover tracking's hovered window, which ends the bar's hover when
+    // the pointer leaves the window.
+    void FollowBarHover(TPoint Screen);
+    // The bar's hover ends and the bars are painted again.
+    void EndBarHover();
     void PassNotify(TMessage& Message) { CallPrevWndProc(Message); }
 
     // Whether the capture belongs to someone else when the bar is let go
@@ -148,7 +155,6 @@ struct TzqScrollTracking {
     int HoverBar = -1;
     int HoverPart = -1;
     int LastHoverPart = -1;
-    UINT_PTR HoverTimerId = 0;
     TRect HoverBarRect{};
     int ThumbSize = 0;
     int ThumbPos = 0;
@@ -159,6 +165,5 @@ struct TzqScrollTracking {
 };
 extern TzqScrollTracking ScrollTracking;
 
-constexpr UINT_PTR HoverTimer = 0xFFF2;
 constexpr UINT_PTR FirstDelayTimer = 0xFFFD;
 constexpr UINT_PTR RepeatTimer = 0xFFFE;

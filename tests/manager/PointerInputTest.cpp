@@ -1,8 +1,8 @@
 // Vantrel's main window under the user's own pointer, moved and clicked
 // through the X server: on a bare display and under a window manager,
 // clicks on the title bar move nothing, a drag moves the window by the drag
-// and no further, and the hover look of its push button and tool button
-// ends when the pointer jumps away.
+// and no further, and the hover look of its push button, tool button and
+// the channel table's scroll bar ends when the pointer jumps away.
 #include "tests/manager/VantrelFixture.h"
 
 #include <windows.h>
@@ -13,6 +13,34 @@
 
 namespace vantrel_test {
 namespace {
+
+// The screen rectangle of Grid's vertical bar, found by its hit code along
+// the window's right side (empty when it has none).
+RECT VerticalBar(HWND Grid)
+{
+    RECT w{};
+    GetWindowRect(Grid, &w);
+    const auto hit = [&](int X, int Y) { return SendMessageW(Grid, WM_NCHITTEST, 0, MAKELPARAM(X, Y)) == HTVSCROLL; };
+    const int midY = (w.top + w.bottom) / 2;
+    RECT bar{};
+    int x = w.right - 1;
+    while (x > w.left && !hit(x, midY))
+        --x;
+    bar.right = x + 1;
+    while (x > w.left && hit(x, midY))
+        --x;
+    bar.left = x + 1;
+    const int midX = (bar.left + bar.right) / 2;
+    int y = midY;
+    while (y > w.top && hit(midX, y - 1))
+        --y;
+    bar.top = y;
+    y = midY;
+    while (y < w.bottom && hit(midX, y))
+        ++y;
+    bar.bottom = y;
+    return bar;
+}
 
 void ExpectPointerBehaviour(TFmMain* Main)
 {
@@ -28,12 +56,31 @@ void ExpectPointerBehaviour(TFmMain* Main)
     RECT tool{};
     SendMessageW(Main->qToolBar1->Handle(), TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&tool));
     MapWindowPoints(Main->qToolBar1->Handle(), nullptr, reinterpret_cast<POINT*>(&tool), 2);
+    // The shown channel table, made shorter than its rows: it shows a
+    // vertical scroll bar.
+    TProStringGrid* table = nullptr;
+    for (int c = 0; c < vantrel::ChannelCount && !table; ++c)
+        if (IsWindowVisible(Main->ChannelGrid(c)->Handle()))
+            table = Main->ChannelGrid(c);
+    ASSERT_NE(table, nullptr);
+    const int tableHeight = table->Height();
+    table->SetHeight(tableHeight / 2);
+    gui::PumpFor(300);
+    const RECT bar = VerticalBar(table->Handle());
+    const int barWidth = bar.right - bar.left;
+    ASSERT_GT(barWidth, 4) << "the shortened channel table shows no vertical scroll bar";
+    ASSERT_GT(bar.bottom - bar.top, 3 * barWidth);
     const xpointer::THoverCase cases[] = {
         {"push button 保存文件", POINT{(saveRect.left + saveRect.right) / 2, (saveRect.top + saveRect.bottom) / 2},
          saveRect},
         {"tool button", POINT{(tool.left + tool.right) / 2, (tool.top + tool.bottom) / 2}, tool},
+        // The table shows its first rows: the thumb lies right below the
+        // arrow, which is as long as the bar is wide.
+        {"channel table's scroll bar arrow", POINT{(bar.left + bar.right) / 2, bar.top + barWidth / 2}, bar},
+        {"channel table's scroll bar thumb", POINT{(bar.left + bar.right) / 2, bar.top + barWidth + 4}, bar},
     };
     xpointer::ExpectHoverEndsWhenThePointerJumpsAway(wnd, cases, std::size(cases), xpointer::Away(wnd));
+    table->SetHeight(tableHeight);
 }
 
 TEST_F(VantrelTest, TitleClicksMoveNothingAndHoverLooksEndWhenThePointerLeaves)

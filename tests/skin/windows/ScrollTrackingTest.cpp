@@ -305,13 +305,13 @@ TEST_F(ScrollTracking_, AForeignTimerReachesTheWindowOnce)
         SCOPED_TRACE(hovering ? "while a bar is hovered" : "no bar timer");
         if (hovering) {
             MoveTo(DownArrow());
-            ASSERT_TRUE(gui::PumpUntil([] { return ScrollTracking.HoverTimerId != 0; }, 5000));
+            ASSERT_TRUE(gui::PumpUntil([] { return ScrollTracking.HoverBar != -1; }, 5000));
         }
         Rec.Timers.clear();
         SendMessageW(memo, WM_TIMER, 4321, 0);
         EXPECT_EQ(std::vector<WPARAM>{4321}, Rec.Timers);
     }
-    // A real timer of the window's own, beside the hover timer.
+    // A real timer of the window's own while a bar is hovered.
     Rec.Timers.clear();
     SetTimer(memo, 4322, 20, nullptr);
     ASSERT_TRUE(gui::PumpUntil([&] { return Rec.Timers.size() >= 3; }, 10000));
@@ -319,7 +319,7 @@ TEST_F(ScrollTracking_, AForeignTimerReachesTheWindowOnce)
     for (WPARAM id : Rec.Timers)
         EXPECT_EQ(4322u, id);
     MoveTo(TPoint{10, 10});
-    EXPECT_TRUE(gui::PumpUntil([] { return ScrollTracking.HoverTimerId == 0; }, 5000));
+    EXPECT_TRUE(gui::PumpUntil([] { return ScrollTracking.HoverBar == -1; }, 5000));
 }
 
 TEST_F(ScrollTracking_, TrackingStateLetGoWhenTheWindowGoesAway)
