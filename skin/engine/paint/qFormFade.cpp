@@ -312,6 +312,14 @@ void PutNewLookOnCover(HWND Form, HWND Cover, bool TakeOutline)
     if (from == nullptr)
         return;
     TOwnedRegion outline = WindowRegionOf(Form);
+    // The cover's earlier pixels (the old look) may still be on their way
+    // to the display: under Wine the display reads a window's pixels from
+    // memory shared with the program when it comes to the request, not when
+    // the request is sent, so drawing onto the cover before then can reach
+    // the display half done, the old look above some row and the new below.
+    // The round trip returns once the display has read them.
+    GdiFlush();
+    WaitForDisplayDrawing();
     if (HDC to = GetDCEx(Cover, nullptr, DCX_WINDOW | DCX_CACHE)) {
         if (outline)
             SelectClipRgn(to, outline.get());
