@@ -20,6 +20,9 @@ namespace {
 // while it runs.
 struct TDragState {
     TqSkinProvider* Owner = nullptr;
+    // The window dragged: the owner's form, or a window with no provider
+    // (a skinned system dialog, whose drag is always the standard mode's).
+    HWND Wnd = nullptr;
     bool Active = false;
     bool Moving = false;
     bool NotMoved = false;
@@ -74,14 +77,17 @@ LRESULT CALLBACK EscapeHook(int Code, WPARAM WParam, LPARAM LParam);
 
 // Ends the drag of the program: the outline is erased, the desktop's DC, the
 // keyboard hook and the mouse capture are given back; Apply: the window is
-// then moved or sized to the outline. The state is cleared first, so that
-// the capture change that ReleaseCapture causes finds no drag to cancel.
-void FinishDrag(bool Apply)
+// then moved or sized to the outline. PutBack: a window that followed the
+// mouse goes back to where it stood when the drag began. The state is
+// cleared first, so that the capture change that ReleaseCapture causes
+// finds no drag to cancel.
+void FinishDrag(bool Apply, bool PutBack = false)
 {
-    TqSkinProvider* owner = Drag.Owner;
+    const HWND wnd = Drag.Wnd != nullptr && IsWindow(Drag.Wnd) ? Drag.Wnd : nullptr;
     const bool active = Drag.Active;
     const bool live = Drag.Live;
     Drag.Owner = nullptr;
+    Drag.Wnd = nullptr;
     Drag.Active = false;
     Drag.ByPress = false;
     Drag.Live = false;
@@ -98,12 +104,17 @@ void FinishDrag(bool Apply)
         UnhookWindowsHookEx(Drag.KeyHook);
         Drag.KeyHook = nullptr;
     }
-    TCustomForm* form = owner != nullptr ? owner->Form() : nullptr;
-    const HWND wnd = form != nullptr && form->HandleAllocated() ? form->Handle() : nullptr;
     if (wnd != nullptr && GetCapture() == wnd)
         ReleaseCapture();
-    if (live && wnd != nullptr)
+    if (live && wnd != nullptr) {
+        if (PutBack) {
+            POINT at{Drag.FL, Drag.FT};
+            if ((GetWindowLongPtrW(wnd, GWL_STYLE) & WS_CHILD) != 0)
+                MapWindowPoints(nullptr, GetParent(wnd), &at, 1);
+            SetWindowPos(wnd, nullptr, at.x, at.y, Drag.FWidth, Drag.FHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+        }
         SendMessageW(wnd, WM_EXITSIZEMOVE, 0, 0);
+    }
     if (!Apply || !active || wnd == nullptr)
         return;
     // A child window (an MDI child in its MDI client) is placed in its
@@ -118,15 +129,23 @@ void FinishDrag(bool Apply)
     Drag.NotMoved = false;
 }
 
-// Escape cancels the drag, whichever window of the thread has the focus.
+// While a drag runs, the keys are the drag's, whichever window of the
+// thread has the focus: Escape cancels it (the window stays, or goes back,
+// where it stood), and no key reaches the focused control.
 LRESULT CALLBACK EscapeHook(int Code, WPARAM WParam, LPARAM LParam)
 {
-    if (Code == HC_ACTION && WParam == VK_ESCAPE && Drag.Active) {
-        if ((LParam & 0x80000000) == 0)
-            GuardCallback([] { FinishDrag(false); });
+    if (Code == HC_ACTION && (Drag.Active || Drag.Live)) {
+        if (WParam == VK_ESCAPE && (LParam & 0x80000000) == 0)
+            GuardCallback([] { FinishDrag(false, true); });
         return 1;
     }
     return CallNextHookEx(nullptr, Code, WParam, LParam);
+}
+
+void HookKeys()
+{
+    if (Drag.KeyHook == nullptr)
+        Drag.KeyHook = SetWindowsHookExW(WH_KEYBOARD, EscapeHook, nullptr, GetCurrentThreadId());
 }
 
 // The smallest size the form may take, as the form reports it on
@@ -261,6 +280,124 @@ void SnapCoordinate(int& Coordinate, int Edge, int Extent, int SnapBuffer)
         Coordinate = Edge - Extent;
 }
 
+namespace {
+
+// The messages of the dragged window that end its drag, of either mode: the
+// capture gone elsewhere, the window's destruction and, for a drag that
+// lasts while a button is down, any button's release. True when the message
+// is one of them.
+bool WatchDragged(HWND Wnd, const TMessage& M)
+{
+    switch (M.Msg) {
+    case WM_CAPTURECHANGED:
+        if (reinterpret_cast<HWND>(M.LParam) != Wnd)
+            FinishDrag(false);
+        return true;
+    case WM_DESTROY:
+    case WM_NCDESTROY: FinishDrag(false); return true;
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+    case WM_XBUTTONUP:
+    case WM_NCRBUTTONUP:
+    case WM_NCMBUTTONUP:
+    case WM_NCXBUTTONUP:
+        if (Drag.ByPress)
+            FinishDrag(true);
+        return true;
+    default: return false;
+    }
+}
+
+// The standard mode's press (WM_NCLBUTTONDOWN) on the caption or a sizing
+// edge of Wnd, whose provider is Owner (none for a system dialog): the
+// window follows the mouse while the button is down. False when the press
+// starts no drag.
+bool BeginLive(TqSkinProvider* Owner, HWND Wnd, const TMessage& M)
+{
+    const int code = static_cast<int>(M.WParam);
+    if (Wnd == nullptr || !(code == HTCAPTION || IsSizingCode(code)) || IsIconic(Wnd) || IsZoomed(Wnd) ||
+        Drag.Owner != nullptr || Drag.Wnd != nullptr)
+        return false;
+    // The press is over already (a short click, or a whole drag that came
+    // while the program was busy): the window goes as far as the pointer
+    // went, and nothing follows the mouse.
+    if (TakeEndedPressCommand(Wnd, code == HTCAPTION ? SC_MOVE | HTCAPTION : SC_SIZE | (code - HTLEFT + WMSZ_LEFT)))
+        return true;
+    RECT bounds{};
+    GetWindowRect(Wnd, &bounds);
+    Drag.Owner = Owner;
+    Drag.Wnd = Wnd;
+    Drag.Live = true;
+    Drag.ByPress = true;
+    Drag.Moving = code == HTCAPTION;
+    Drag.HitCode = code;
+    Drag.FL = Drag.Left = bounds.left;
+    Drag.FT = Drag.Top = bounds.top;
+    Drag.FWidth = bounds.right - bounds.left;
+    Drag.FHeight = bounds.bottom - bounds.top;
+    Drag.Right = bounds.right;
+    Drag.Bottom = bounds.bottom;
+    const SIZE minimum = MinTrackSize(Wnd);
+    Drag.MinWidth = minimum.cx;
+    Drag.MinHeight = minimum.cy;
+    Drag.StartX = GET_X_LPARAM(M.LParam);
+    Drag.StartY = GET_Y_LPARAM(M.LParam);
+    SendMessageW(Wnd, WM_ENTERSIZEMOVE, 0, 0);
+    SetCapture(Wnd);
+    if (GetCapture() != Wnd)
+        FinishDrag(false);
+    else
+        HookKeys();
+    return true;
+}
+
+// WM_MOUSEMOVE of the standard mode's drag: the window goes where the mouse
+// has it, or the drag ends where the window is when the button is up (its
+// release went elsewhere, or this move came after it).
+void LiveMouseMove(HWND Wnd, const TMessage& M)
+{
+    if ((M.WParam & MK_LBUTTON) == 0 || !DragButtonDown()) {
+        FinishDrag(false);
+        return;
+    }
+    POINT p{GET_X_LPARAM(M.LParam), GET_Y_LPARAM(M.LParam)};
+    ClientToScreen(Wnd, &p);
+    if (Drag.Moving) {
+        Drag.Left = Drag.FL + p.x - Drag.StartX;
+        Drag.Top = Drag.FT + p.y - Drag.StartY;
+    } else {
+        SizeEdges(p.x - Drag.StartX, p.y - Drag.StartY);
+    }
+    PlaceLive(Wnd);
+}
+
+}   // namespace
+
+bool TqFrameDrag::StartWindowDrag(HWND Wnd, TMessage& M)
+{
+    return BeginLive(nullptr, Wnd, M);
+}
+
+bool TqFrameDrag::WindowDragMessage(HWND Wnd, TMessage& M)
+{
+    if (Wnd == nullptr || Drag.Wnd != Wnd || Drag.Owner != nullptr)
+        return false;
+    switch (M.Msg) {
+    case WM_MOUSEMOVE:
+        if (Drag.Live)
+            LiveMouseMove(Wnd, M);
+        return false;
+    case WM_LBUTTONUP:
+    case WM_NCLBUTTONUP:
+        if (!Drag.Live)
+            return false;
+        FinishDrag(true);
+        M.Result = 0;
+        return true;
+    default: WatchDragged(Wnd, M); return false;
+    }
+}
+
 void TqFrameDrag::Start(TqSkinProvider& P, int X, int Y)
 {
     const HWND wnd = P.FormWnd();
@@ -277,7 +414,8 @@ void TqFrameDrag::Start(TqSkinProvider& P, int X, int Y)
         Drag.SavedDC = SaveDC(Drag.DC);
         SetROP2(Drag.DC, R2_NOT);
     }
-    Drag.KeyHook = SetWindowsHookExW(WH_KEYBOARD, EscapeHook, nullptr, GetCurrentThreadId());
+    Drag.Wnd = wnd;
+    HookKeys();
     // Where the form is on the screen: an MDI child's Left and Top are in
     // its MDI client, and the outline must lie over the child.
     RECT bounds{};
@@ -316,28 +454,8 @@ void TqFrameDrag::Watch(TqSkinProvider& P, const TMessage& M)
 {
     if (Drag.Owner != &P)
         return;
-    switch (M.Msg) {
-    case WM_CAPTURECHANGED:
-        if (reinterpret_cast<HWND>(M.LParam) != P.FormWnd())
-            FinishDrag(false);
-        break;
-    case WM_DESTROY:
-    case WM_NCDESTROY: FinishDrag(false); break;
-    case WM_RBUTTONUP:
-    case WM_MBUTTONUP:
-    case WM_XBUTTONUP:
-    case WM_NCRBUTTONUP:
-    case WM_NCMBUTTONUP:
-    case WM_NCXBUTTONUP:
-        // Any button's release ends a drag that lasts while a button is down.
-        if (Drag.ByPress)
-            FinishDrag(true);
-        break;
-    default:
-        if (P.FormGoing() || !P.Skinned())
-            FinishDrag(false);
-        break;
-    }
+    if (!WatchDragged(Drag.Wnd, M) && (P.FormGoing() || !P.Skinned()))
+        FinishDrag(false);
 }
 
 void TqFrameDrag::Forget(const TqSkinProvider* P)
@@ -394,39 +512,9 @@ bool TqFrameDrag::ButtonDown(TqSkinProvider& P, TMessage& M)
 
 bool TqFrameDrag::StartLive(TqSkinProvider& P, TMessage& M)
 {
-    const int code = static_cast<int>(M.WParam);
-    const HWND wnd = P.FormWnd();
-    if (!(code == HTCAPTION || IsSizingCode(code)) || P.Iconic() || P.Maximized() || Drag.Owner != nullptr ||
-        wnd == nullptr)
+    if (P.Iconic() || P.Maximized())
         return false;
-    // The press is over already (a short click, or a whole drag that came
-    // while the program was busy): the window goes as far as the pointer
-    // went, and nothing follows the mouse.
-    if (TakeEndedPressCommand(wnd, code == HTCAPTION ? SC_MOVE | HTCAPTION : SC_SIZE | (code - HTLEFT + WMSZ_LEFT)))
-        return true;
-    RECT bounds{};
-    GetWindowRect(wnd, &bounds);
-    Drag.Owner = &P;
-    Drag.Live = true;
-    Drag.ByPress = true;
-    Drag.Moving = code == HTCAPTION;
-    Drag.HitCode = code;
-    Drag.FL = Drag.Left = bounds.left;
-    Drag.FT = Drag.Top = bounds.top;
-    Drag.FWidth = bounds.right - bounds.left;
-    Drag.FHeight = bounds.bottom - bounds.top;
-    Drag.Right = bounds.right;
-    Drag.Bottom = bounds.bottom;
-    const SIZE minimum = MinTrackSize(wnd);
-    Drag.MinWidth = minimum.cx;
-    Drag.MinHeight = minimum.cy;
-    Drag.StartX = GET_X_LPARAM(M.LParam);
-    Drag.StartY = GET_Y_LPARAM(M.LParam);
-    SendMessageW(wnd, WM_ENTERSIZEMOVE, 0, 0);
-    SetCapture(wnd);
-    if (GetCapture() != wnd)
-        FinishDrag(false);
-    return true;
+    return BeginLive(&P, P.FormWnd(), M);
 }
 
 bool TqFrameDrag::Announce(TqSkinProvider& P, const TMessage& M)
@@ -440,6 +528,7 @@ bool TqFrameDrag::Announce(TqSkinProvider& P, const TMessage& M)
         return true;   // changes nothing of the running drag
     SetCapture(P.FormWnd());
     Drag.Owner = &P;
+    Drag.Wnd = P.FormWnd();
     Drag.NotMoved = true;
     Drag.Moving = command == SC_MOVE;
     if (!Drag.Moving)
@@ -459,21 +548,7 @@ void TqFrameDrag::MouseMove(TqSkinProvider& P, const TMessage& M)
     if (Drag.Owner != &P)
         return;
     if (Drag.Live) {
-        // The button is up (its release went elsewhere, or this move came
-        // after it): the drag ends where the window is.
-        if ((M.WParam & MK_LBUTTON) == 0 || !DragButtonDown()) {
-            FinishDrag(false);
-            return;
-        }
-        POINT p{GET_X_LPARAM(M.LParam), GET_Y_LPARAM(M.LParam)};
-        ClientToScreen(P.FormWnd(), &p);
-        if (Drag.Moving) {
-            Drag.Left = Drag.FL + p.x - Drag.StartX;
-            Drag.Top = Drag.FT + p.y - Drag.StartY;
-        } else {
-            SizeEdges(p.x - Drag.StartX, p.y - Drag.StartY);
-        }
-        PlaceLive(P.FormWnd());
+        LiveMouseMove(P.FormWnd(), M);
         return;
     }
     if (P.ResizeMode != rmBorder)

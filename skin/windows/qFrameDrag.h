@@ -10,13 +10,15 @@
 // The platform's own move and size loop does not run. Escape, the loss of
 // the mouse capture, the window's destruction and the provider's end cancel
 // a drag: the outline is erased, the desktop's DC and the capture are given
-// back and the window stays where it was.
+// back and the window stays where it was. While a drag of either mode runs,
+// no key reaches the focused control.
 //
 // Standard mode (rmStandard): pressing the caption or a sizing edge captures
 // the mouse and the window itself is moved or sized at each mouse move, by
 // the skin and not by the platform's move loop (under a window manager that
 // loop hands the drag to the manager, which follows the pointer until the
-// next click when the button came up before it took the drag).
+// next click when the button came up before it took the drag). Escape puts
+// the window back where it stood and ends the drag.
 //
 // A drag begun by a press on the frame runs only while that button is down:
 // it does not start when the button is already up, and each mouse message
@@ -54,6 +56,13 @@ public:
     // manager may run in its own way, does not run). False when the press
     // starts no drag.
     static bool StartLive(TqSkinProvider& P, TMessage& M);
+    // The same drag for a window with no form provider (a skinned system
+    // dialog: its drag is always the standard mode's). StartWindowDrag takes
+    // its WM_NCLBUTTONDOWN (false when the press starts no drag);
+    // WindowDragMessage sees every other message of it first and ends the
+    // drag as a form's ends: true when it took the message (the release).
+    static bool StartWindowDrag(HWND Wnd, TMessage& M);
+    static bool WindowDragMessage(HWND Wnd, TMessage& M);
     // WM_SYSCOMMAND: a move or size command in frame-drag mode captures the
     // mouse and is not passed on (the platform's loop would move the window
     // itself); a command that no button press announced starts a drag at

@@ -769,6 +769,11 @@ LRESULT TzqDialogWnd::HitTest(int X, int Y, LRESULT Default)
                 answer = HTHELP;
         }
         SetHotButton(answer == HTCAPTION ? 0 : static_cast<int>(answer), true);
+        // The hover tracking ends a hot button's look when the pointer
+        // leaves the dialog, however it leaves (scmMouseLeave).
+        if (answer != HTCAPTION)
+            if (TqSkinManager* manager = TqSkinManager::DefaultManager())
+                manager->Hover().SetActiveControl(WndHandle);
         return answer;
     }
     if (FrameKind == fkSizing) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "skin/engine/qCommonData.h"
+#include "skin/engine/qHoverTracking.h"
 #include "skin/engine/paint/qControlTree.h"
 #include "framework/Menus.h"
 #include "skin/engine/qSkinManager.h"
@@ -34,6 +35,11 @@ void TzqDialogWnd::Inherited(TMessage& Message)
 void TzqDialogWnd::SubclassWndProc(TMessage& Message)
 {
     const UINT msg = Message.Msg;
+    // The dialog's own drag (begun by a press on its frame) sees every
+    // message first: the release ends it, and so do a lost capture and the
+    // dialog's destruction.
+    if (TqFrameDrag::WindowDragMessage(WndHandle, Message))
+        return;
     if (msg == WM_NCDESTROY) {
         TzqProvider* provider = Provider;
         Inherited(Message);
@@ -255,6 +261,13 @@ bool TzqDialogWnd::SkinCommandOfDialog(TMessage& Message)
         if (Provider)
             Provider->WrapChildren(WndHandle);
         return false;
+    case scmMouseLeave:
+        // The hover tracking saw the pointer leave the dialog, however it
+        // left: a hot title button turns normal.
+        if (!DialogButtonPressed)
+            SetHotButton(0, true);
+        Message.Result = HoverLookAnswer;
+        return true;
     default:
         return false;
     }
@@ -385,6 +398,13 @@ void TzqDialogWnd::NcLButtonDown(TMessage& Message)
                 SetFocus(WndHandle);
             return;
         }
+    }
+    // The caption and the sizing edges drag the dialog as a form's drag
+    // them, by the skin and only while the button is down: the platform's
+    // move loop (a window manager's move, under one) does not run.
+    if (TqFrameDrag::StartWindowDrag(WndHandle, Message)) {
+        Message.Result = 0;
+        return;
     }
     Saved(Message);
 }

@@ -1,14 +1,16 @@
 // Vantrel's main window under the user's own pointer, moved and clicked
 // through the X server: on a bare display and under a window manager,
 // clicks on the title bar move nothing, a drag moves the window by the drag
-// and no further, and the hover look of its push button, tool button and
-// the channel table's scroll bar ends when the pointer jumps away.
+// and no further, also a message box's, Escape during a drag puts the
+// window back, and the hover look of its push button, tool button and the
+// channel table's scroll bar ends when the pointer jumps away.
 #include "tests/manager/VantrelFixture.h"
 
 #include <windows.h>
 
 #include <commctrl.h>
 
+#include "framework/SystemMessageBox.h"
 #include "tests/support/XPointer.h"
 
 namespace vantrel_test {
@@ -83,9 +85,54 @@ void ExpectPointerBehaviour(TFmMain* Main)
     table->SetHeight(tableHeight);
 }
 
+// A message box over the main window, its title under the same clicks and
+// drags (the checks run from a timer while the box's own loop runs), and
+// Escape during a drag, which must put it back and leave it open; then the
+// same Escape on the main window.
+void ExpectMessageBoxAndEscapeBehaviour(TFmMain* Main)
+{
+    static bool ran;
+    ran = false;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR Id, DWORD) {
+        const HWND box = gui::VisibleDialogOfThread();
+        if (box == nullptr || ran)
+            return;
+        ran = true;
+        KillTimer(nullptr, Id);
+        gui::PumpUntil([&] { return GetActiveWindow() == box; }, 3000);
+        gui::PumpFor(300);
+        {
+            SCOPED_TRACE("message box title clicks");
+            xpointer::ExpectTitleClicksMoveNothing(box);
+        }
+        {
+            SCOPED_TRACE("message box: Escape during a drag");
+            xpointer::ExpectEscapeCancelsADrag(box);
+        }
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+    });
+    {
+        gui::ModalBound bound(60000);
+        SystemMessageBox(Main->Handle(), L"\x8BBE\x7F6E\x5B8C\x6210", L"Vantrel", MB_OK | MB_ICONINFORMATION);
+        EXPECT_FALSE(bound.Fired()) << "the box was not closed by the test";
+    }
+    KillTimer(nullptr, timer);
+    EXPECT_TRUE(ran) << "the message box did not show";
+    const HWND wnd = Main->Handle();
+    SetForegroundWindow(wnd);
+    gui::PumpUntil([&] { return GetActiveWindow() == wnd; }, 3000);
+    SCOPED_TRACE("main window: Escape during a drag");
+    xpointer::ExpectEscapeCancelsADrag(wnd);
+}
+
 TEST_F(VantrelTest, TitleClicksMoveNothingAndHoverLooksEndWhenThePointerLeaves)
 {
     ExpectPointerBehaviour(Main);
+}
+
+TEST_F(VantrelTest, AMessageBoxsTitleMovesOnlyByADragAndEscapePutsADragBack)
+{
+    ExpectMessageBoxAndEscapeBehaviour(Main);
 }
 
 class VantrelPointerUnderAWindowManager : public VantrelTest {};
@@ -93,6 +140,11 @@ class VantrelPointerUnderAWindowManager : public VantrelTest {};
 TEST_F(VantrelPointerUnderAWindowManager, TitleClicksMoveNothingAndHoverLooksEndWhenThePointerLeaves)
 {
     ExpectPointerBehaviour(Main);
+}
+
+TEST_F(VantrelPointerUnderAWindowManager, AMessageBoxsTitleMovesOnlyByADragAndEscapePutsADragBack)
+{
+    ExpectMessageBoxAndEscapeBehaviour(Main);
 }
 
 } // namespace

@@ -166,6 +166,7 @@ TEST_F(VantrelTest, ClosingShowsOnlyTheWindowAsItWasOrWhatLiesBehindIt)
         DeleteObject(button);
         const std::vector<bool> all = screenframes::RegionMask(compared, width, height);
         DeleteObject(compared);
+        EXPECT_EQ(0u, reader.Dropped()) << "frames not kept";
         ASSERT_FALSE(reader.Frames().empty());
         const auto gone = screenframes::Judge(reader.Frames().back(), *old, *after, all, all);
         EXPECT_TRUE(gone.IsNew() && !gone.IsOld()) << "the window did not go: " << screenframes::Describe(gone);
@@ -230,6 +231,7 @@ TEST_F(VantrelTest, EachMessageBoxShowsWholeFromItsFirstFrame)
         KillTimer(nullptr, timer);
         reader.Stop();
         gui::PumpFor(100);
+        EXPECT_EQ(0u, reader.Dropped()) << "frames not kept";
         ASSERT_NE(nullptr, seen.Finished) << "the box did not show";
         const std::vector<bool> place = screenframes::RegionMask(seen.Place, width, height);
         DeleteObject(seen.Place);

@@ -34,8 +34,10 @@ public:
         : FArea(Area), FMax(MaxFrames), FStart(GetTickCount())
     {
         FThread = std::thread([this] { Read(); });
-        // The first picture is taken before the caller goes on.
-        while (FReads.load() == 0)
+        // The first picture is taken before the caller goes on (for at most
+        // 5 s: a reader that took none leaves Frames empty, which the
+        // callers check).
+        for (const DWORD start = GetTickCount(); FReads.load() == 0 && GetTickCount() - start < 5000;)
             Sleep(0);
     }
     ~TScreenFrames() { Stop(); }

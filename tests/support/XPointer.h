@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "tests/graphics/PaintProbe.h"
 #include "framework/WindowHooks.h"
@@ -129,12 +130,14 @@ inline void ExpectTitleClicksMoveNothing(HWND Wnd)
     // active one before each click: the click then also activates the
     // program's window, whose activation and painting the press waits for,
     // as when a user clicks on the title of a window that is not active.
-    const HWND other = CreateWindowExW(WS_EX_TOPMOST, L"STATIC", L"other", WS_POPUP | WS_VISIBLE | WS_BORDER,
-                                       away.x - 30, away.y - 30, 24, 24, nullptr, nullptr, GetModuleHandleW(nullptr),
-                                       nullptr);
+    // Destroyed however the loop ends (a failed ASSERT returns at once).
+    std::unique_ptr<std::remove_pointer_t<HWND>, BOOL (*)(HWND)> other(
+        CreateWindowExW(WS_EX_TOPMOST, L"STATIC", L"other", WS_POPUP | WS_VISIBLE | WS_BORDER, away.x - 30,
+                        away.y - 30, 24, 24, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr),
+        [](HWND Wnd) { return DestroyWindow(Wnd); });
     for (const TClick& click : clicks) {
         SCOPED_TRACE(click.What);
-        SetForegroundWindow(other);
+        SetForegroundWindow(other.get());
         gui::PumpFor(200);
         ASSERT_TRUE(Start(To(title) + " " + click.Steps)) << "xdotool did not run";
         gui::PumpFor(click.Ms + 450);
@@ -153,7 +156,7 @@ inline void ExpectTitleClicksMoveNothing(HWND Wnd)
             PutBack(Wnd, place);
         }
     }
-    DestroyWindow(other);
+    other.reset();
     {
         SCOPED_TRACE("press, drag by (40, 30), release");
         ASSERT_TRUE(Start(To(title) + " mousedown 1" + Pause(150) + "mousemove_relative 20 15" + Pause(100) +
@@ -175,6 +178,47 @@ inline void ExpectTitleClicksMoveNothing(HWND Wnd)
     }
     Run(To(away));
     gui::PumpFor(100);
+}
+
+// A press on the title of Wnd, a drag by (40, 30) and Escape with the
+// button still down: the window follows the drag, goes back where it stood
+// at the Escape and stays there after the release; the key reaches no
+// control (a dialog that Escape would cancel stays open).
+inline void ExpectEscapeCancelsADrag(HWND Wnd)
+{
+    const RECT place = WindowRect(Wnd);
+    const POINT title = TitlePoint(Wnd);
+    RECT dragged = place;
+    OffsetRect(&dragged, 40, 30);
+    ASSERT_TRUE(Start(To(title) + " mousedown 1" + Pause(150) + "mousemove_relative 20 15" + Pause(100) +
+                      "mousemove_relative 20 15" + Pause(600) + "key Escape" + Pause(300) +
+                      "mousemove_relative 30 20" + Pause(150) + "mouseup 1"))
+        << "xdotool did not run";
+    const bool followed = gui::PumpUntil(
+        [&] {
+            const RECT now = WindowRect(Wnd);
+            return EqualRect(&now, &dragged) != FALSE;
+        },
+        3000);
+    EXPECT_TRUE(followed) << "the window did not follow the drag: " << RectText(WindowRect(Wnd));
+    gui::PumpUntil(
+        [&] {
+            const RECT now = WindowRect(Wnd);
+            return EqualRect(&now, &place) != FALSE;
+        },
+        3000);
+    // The rest of the steps (a move and the release) come after the Escape.
+    gui::PumpFor(900);
+    const RECT now = WindowRect(Wnd);
+    EXPECT_TRUE(EqualRect(&now, &place)) << "not put back by Escape: " << RectText(place) << " became "
+                                         << RectText(now);
+    EXPECT_EQ(nullptr, GetCapture()) << "a drag is left holding the mouse";
+    EXPECT_TRUE(IsWindowVisible(Wnd) != FALSE) << "the Escape reached the window and closed it";
+    if (!EqualRect(&now, &place)) {
+        Run(To(Away(Wnd)) + " click 1");
+        gui::PumpFor(300);
+        PutBack(Wnd, place);
+    }
 }
 
 // One control whose look follows the hover: where the pointer goes onto it

@@ -483,13 +483,13 @@ TEST(FrameDrag, MenuMoveAndSizeFollowTheMouseUntilAClick)
     }
 }
 
-// In the standard mode a press on the caption goes to the platform, whose
-// move loop runs while the button is down (the pointer tests drive that
-// through the X server). A gesture whose release came before the press was
+// In the standard mode a press on the caption makes the skin move the
+// window itself while the button is down (the next test), never the
+// platform's move loop. A gesture whose release came before the press was
 // handled moves the window by the way the pointer went up to the release,
-// once and without the loop (under a window manager the loop is the
-// manager's, which would follow the pointer with no button held); a click
-// moves nothing.
+// once and with no drag at all (under a window manager a move handed on
+// would be the manager's, which would follow the pointer with no button
+// held); a click moves nothing.
 TEST(FrameDrag, StandardModeMovesOnlyWhileTheButtonIsDown)
 {
     enum TWay { QueuedDrag, QueuedClick };
@@ -577,6 +577,56 @@ TEST(FrameDrag, StandardModeDragsTheWindowItselfWhileTheButtonIsHeld)
         }
         EXPECT_TRUE(gui::PumpUntil([&] { return IsZoomed(d.F.Wnd()) != FALSE; }, 3000)) << "not maximised";
         EXPECT_EQ(nullptr, GetCapture());
+    }
+}
+
+// Escape during a standard-mode drag puts the window back where it stood
+// and ends the drag, as the platform's own move does; the keys pressed
+// during the drag reach no window of the program.
+TEST(FrameDrag, EscapePutsTheWindowOfAStandardModeDragBack)
+{
+    const struct {
+        const char* What;
+        LRESULT Code;
+    } cases[] = {{"the caption", HTCAPTION}, {"the bottom right corner", HTBOTTOMRIGHT}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        TDragForm d("Terracotta", rmStandard);
+        int keys = 0;
+        const TWindowHook keyWatch = HookWndProc(d.F.Wnd(), [&](TMessage& M, const TCallPrevious& Previous) {
+            if (M.Msg == WM_KEYDOWN || M.Msg == WM_CHAR || M.Msg == WM_SYSKEYDOWN)
+                ++keys;
+            Previous(M);
+        });
+        SetFocus(d.F.Wnd());
+        const RECT start = d.Rect();
+        const POINT at = d.PointOf(c.Code);
+        MouseTo(at);
+        MouseButton(true);
+        gui::PumpUntil([&] { return GetCapture() == d.F.Wnd(); }, 2000);
+        ASSERT_EQ(d.F.Wnd(), GetCapture()) << "the press took no drag";
+        MouseTo(POINT{at.x + 40, at.y + 30});
+        const RECT expected = ExpectedDragRect(start, c.Code, 40, 30, SIZE{0, 0});
+        const RECT during = d.Rect();
+        EXPECT_TRUE(EqualRect(&expected, &during)) << "the window did not follow the drag";
+        INPUT letter[2]{};
+        letter[0].type = letter[1].type = INPUT_KEYBOARD;
+        letter[0].ki.wVk = letter[1].ki.wVk = 'A';
+        letter[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        SendInput(2, letter, sizeof(INPUT));
+        gui::PumpFor(60);
+        EXPECT_EQ(d.F.Wnd(), GetCapture()) << "a letter ended the drag";
+        PressEscape();
+        EXPECT_EQ(nullptr, GetCapture()) << "Escape did not end the drag";
+        const RECT back = d.Rect();
+        EXPECT_TRUE(EqualRect(&back, &start)) << "not put back";
+        MouseTo(POINT{at.x + 70, at.y + 50});
+        MouseButton(false);
+        gui::PumpFor(80);
+        const RECT after = d.Rect();
+        EXPECT_TRUE(EqualRect(&after, &start)) << "the window moved after Escape";
+        EXPECT_EQ(0, keys) << "a key pressed during the drag reached the focused window";
+        EXPECT_EQ(1, d.Watch.SystemLoops);
     }
 }
 
