@@ -13,7 +13,7 @@
 
 class TGridDragDrop : public IGridDragDropLink {
 public:
-    explicit TGridDragDrop(TProStringGrid& AGrid) : G(AGrid) {}
+    TGridDragDrop(TProStringGrid& AGrid, IGridInputHost& AHost) : G(AGrid), Host(AHost) {}
 
     void UpdateOleDropTarget(bool Value) override;
     bool OleDropTargetRegistered() const override { return FOleRegistered; }
@@ -85,6 +85,7 @@ private:
     };
 
     TProStringGrid& G;
+    IGridInputHost& Host;
     // Components owned by the grid, made on first use.
     TArrowWindow* FDropArrows[4] = {};
     TPopupButton* FHeaderDragButton = nullptr;

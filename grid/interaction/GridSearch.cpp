@@ -283,7 +283,7 @@ void TGridSearchBar::Update()
     if (!FPanel && !F->Visible())
         return;
     TSearchPanel* P = Panel();
-    const TRect AreaBefore = G.CellArea();
+    const TRect AreaBefore = Host.CellArea();
     if (P->HighlightButton()->Down() && P->Visible() && !F->Visible())
         G.RemoveHighlights(false);
     P->SetColor(F->Color());
@@ -328,8 +328,8 @@ void TGridSearchBar::Update()
     for (TProGridButton* B : Buttons)
         B->SetBounds(B->Left(), B->Top(), B->Width(), B->Visible() ? 23 : 0);
     P->SetHeight(F->Visible() ? 32 : 0);
-    if (G.CellArea().bottom != AreaBefore.bottom)
-        G.CellAreaChanged();
+    if (Host.CellArea().bottom != AreaBefore.bottom)
+        Host.CellAreaChanged();
 }
 
 // ---------------------------------------------------------------------------

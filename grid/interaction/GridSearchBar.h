@@ -9,7 +9,7 @@
 
 class TGridSearchBar : public IGridSearchBarLink {
 public:
-    explicit TGridSearchBar(TProStringGrid& AGrid) : G(AGrid) {}
+    TGridSearchBar(TProStringGrid& AGrid, IGridInputHost& AHost) : G(AGrid), Host(AHost) {}
 
     TSearchPanel* Panel() override;
     // The bar when it is made, else null.
@@ -19,6 +19,7 @@ public:
 
 private:
     TProStringGrid& G;
+    IGridInputHost& Host;
     // A component owned by the grid.
     TSearchPanel* FPanel = nullptr;
 };

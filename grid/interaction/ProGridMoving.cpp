@@ -12,6 +12,7 @@
 #include "grid/core/DragDropSettings.h"
 #include "grid/core/FloatingFooter.h"
 #include "grid/core/ProGrid.h"
+#include "grid/interaction/GridMouse.h"
 #include "grid/interaction/GridDragDropPart.h"
 #include "grid/interaction/GridSizing.h"
 #include "grid/core/ProObj.h"
@@ -47,21 +48,21 @@ void TGridDragDrop::MoveDragMoved(int X, int Y)
     const TColumnMoveEvent& Permission = State == gsColMoving ? G.OnColumnMove : G.OnRowMove;
     if (Permission) {
         bool Allow = true;
-        Permission(&G, G.MoveIndex(), Allow);
+        Permission(&G, Host.MoveIndex(), Allow);
         if (!Allow) {
             CancelMoveDrag();
-            G.SetGridState(gsNormal);
+            Host.SetGridState(gsNormal);
             return;
         }
     }
     bool Allow = true;
-    const TPoint Press = G.FMouse.PressPoint;
+    const TPoint Press = G.Mouse().State().PressPoint;
     if (X != Press.x || Y != Press.y) {
         if (G.EnhRowColMove && !G.Sizing().FixedCol().Active && !G.Sizing().FixedRow().Active)
             MoveVisuals(X, Y, Allow);
         else if (const TColumnMoveEvent& Target = State == gsColMoving ? G.OnColumnMoving : G.OnRowMoving;
-                 Target && G.MovePos() >= 0)
-            Target(&G, G.MovePos(), Allow);
+                 Target && Host.MovePos() >= 0)
+            Target(&G, Host.MovePos(), Allow);
     }
     FMoveRefused = !Allow;
     if (G.EnhRowColMove)
@@ -71,7 +72,7 @@ void TGridDragDrop::MoveDragMoved(int X, int Y)
 void TGridDragDrop::MoveVisuals(int X, int Y, bool& Allow)
 {
     const bool Cols = G.GridState() == gsColMoving;
-    const int A = G.MoveIndex();
+    const int A = Host.MoveIndex();
     const TGridCoord Under = G.MouseCoord(X, Y);
     const bool ShowCells = G.DragDropSettings()->ShowCells;
     TPopupButton* Button = HeaderDragButton();
@@ -92,7 +93,7 @@ void TGridDragDrop::MoveVisuals(int X, int Y, bool& Allow)
     }
     // The moving header keeps the point where it was gripped under the
     // pointer: placed as painted, then where that shows on screen.
-    const TPoint Grip = G.FMouse.PressOffset;
+    const TPoint Grip = G.Mouse().State().PressOffset;
     const int Left = G.MirroredX(X) - Grip.x;
     TForm* Picture = ShowCells ? FDragPicture : nullptr;
     const int Wide = Picture ? Picture->Width() : Button->Width();
@@ -202,7 +203,7 @@ void TGridDragDrop::MoveScroll(int X, int Y)
         if (Y < H && G.TopRow() > G.TStringGrid::FixedRows()) {
             G.SetTopRow(G.TopRow() - 1);
             G.Repaint();
-        } else if (Y > G.HeightAboveFooters() && G.TopRow() + G.VisibleRowCount() < G.RowCount()) {
+        } else if (Y > Host.HeightAboveFooters() && G.TopRow() + G.VisibleRowCount() < G.RowCount()) {
             G.SetTopRow(G.TopRow() + 1);
             G.Repaint();
         }
@@ -218,7 +219,7 @@ bool TGridDragDrop::EndMoveDrag(int X, int Y)
     HideHeaderDragButton();
     FreeDragPicture();
     Screen->SetCursor(crDefault);
-    const int A = G.MoveIndex();
+    const int A = Host.MoveIndex();
     if (Cur == crNoDrop) {
         if (State == gsColMoving)
             G.RedrawRow(0);
@@ -232,7 +233,7 @@ bool TGridDragDrop::EndMoveDrag(int X, int Y)
                  && !(FooterFixesLastRow(G.FloatingFooter()) && Cell.Y == G.RowCount() - 1))
             G.MoveRowWithControls(A, Cell.Y);
     }
-    G.SetGridState(gsNormal);
+    Host.SetGridState(gsNormal);
     FMoveRefused = false;
     return true;
 }
@@ -248,7 +249,7 @@ void TGridDragDrop::CancelMoveDrag()
     HideHeaderDragButton();
     FreeDragPicture();
     HideArrows();
-    G.SetGridState(gsNormal);
+    Host.SetGridState(gsNormal);
     FMoveRefused = false;
 }
 
