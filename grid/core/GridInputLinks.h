@@ -15,6 +15,7 @@
 #include "framework/Control.h"
 #include "framework/Messages.h"
 #include "grid/core/GridEditTypes.h"
+#include "grid/core/GridSearchTypes.h"
 
 class TControl;
 class TInplaceEdit;
@@ -186,6 +187,12 @@ public:
     virtual TProRichEdit* RichEditor() = 0;
     virtual void CellToRichEdit(int ACol, int ARow, TProRichEdit* RichEdit) = 0;
     virtual String RichEditToText(TProRichEdit* RichEdit) = 0;
+    // The fixed-cell edit and the form-control editors of HTML cells.
+    virtual void EditFixedCell(int ACol, int ARow) = 0;
+    virtual void ShowControlEditor(const String& CellText, const String& CtrlType, int ARow, int ACol, int EventCol,
+                                   const TRect& CtrlRect, const String& CtrlValue, const String& CtrlID) = 0;
+    virtual void ControlEditDone(TObject* Sender) = 0;
+    virtual void FocusCellControl(int ACol, int ARow, const String& CtrlID) = 0;
 };
 
 // Sizing, auto-size and zoom, and the sizing that follows the window and its
@@ -241,6 +248,19 @@ public:
     virtual TControl* MadeStrip() const = 0;
     // The bar follows the search footer settings.
     virtual void Update() = 0;
+    // The text search and the bar's actions.
+    virtual TGridCoord SearchFrom(TGridCoord Start, const String& Text, TGridCoord& Found, TFindParams Options) = 0;
+    virtual TGridCoord SearchCells(TGridCoord Start, const String& Text, TGridCoord& Found, TFindParams Options) = 0;
+    virtual bool CellMatchesSearch(int ACol, int ARow) = 0;
+    virtual void DoSearchFooterAction(const String& Value, int ACol, int ARow, TSearchAction Action) = 0;
+    virtual void SearchEditChanged(const String& Value) = 0;
+    virtual void SearchFooterFindNext() = 0;
+    virtual void SearchFooterFindPrevious() = 0;
+    virtual void SearchFooterHighlight() = 0;
+    virtual void SearchFooterClose() = 0;
+    virtual int FindSortedPrefixRow(const String& Text) = 0;
+    virtual void HighlightMatches(bool WholeGrid, bool CaseSensitive, const String& Text) = 0;
+    virtual void RemoveHighlights(bool WholeGrid) = 0;
 };
 
 // Drag and drop: the grid window's OLE drop target and the scrolling of a
@@ -254,6 +274,11 @@ public:
     virtual void UpdateOleDropTarget(bool Value) = 0;
     virtual bool OleDropTargetRegistered() const = 0;
     virtual TGridDropTarget* OleDropTargetObject() const = 0;
+    // A column or row was moved by a header drag (the grid's bookkeeping
+    // after a move tells the part).
+    virtual void SetMovedByDrag(bool Value) = 0;
+    virtual TGridCoord ScreenToCell(TPoint P) = 0;
+    virtual String GetDragText(WideString* WideText) = 0;
 };
 
 // Clipboard and transfer: the grid text stream, the cell stream, the CSV

@@ -28,6 +28,7 @@
 #include "grid/core/GridGrouping.h"
 #include "grid/core/GridInputLinks.h"
 #include "grid/core/GridMouseTypes.h"
+#include "grid/core/GridSearchTypes.h"
 #include "grid/core/GridSortSettings.h"
 #include "grid/core/PrintSettings.h"
 #include "grid/core/ProGridLook.h"
@@ -302,18 +303,6 @@ using TOleDragStopEvent = std::function<void(TObject* Sender, int OLEEffect)>;
 using TOleDragOverEvent = std::function<void(TObject* Sender, int ARow, int ACol, bool& Allow)>;
 using TOleDroppedEvent = std::function<void(TObject* Sender, const TGridRect& ARect)>;
 using TOleDropColEvent = std::function<void(TObject* Sender, int ARow, int ACol, int DropCol)>;
-enum TSearchAction { saFindFirst, saFindPrevious, saFindNext };
-// Search options (a set of these bits).
-using TFindParams = unsigned;
-enum : unsigned {
-    soCaseSensitive = 1u << 0,
-    soAtStart = 1u << 1,
-    soCurrentColOnly = 1u << 2,
-    soSelectFound = 1u << 3,
-    soPlainText = 1u << 4,
-    soBackward = 1u << 5,
-    soPresetColumn = 1u << 6,
-};
 using TSearchEditChangeEvent = std::function<void(TObject* Sender, const String& Value, bool& DefaultSearch)>;
 using TSearchFooterActionEvent =
     std::function<void(TObject* Sender, const String& Value, int ACol, int ARow, TSearchAction SearchAction)>;
@@ -859,7 +848,7 @@ protected:
     virtual void SpareHook(int) {}
 public:
 
-    // ---- Moving rows and columns (grid/interaction/ProGridMoving.cpp) ----
+    // ---- Moving rows and columns (ProGridMoved.cpp) ----
     // A header drag itself is the DragDrop part's; the grid keeps the events
     // and the bookkeeping of a move.
     TColumnMoveEvent OnColumnMove;
@@ -964,17 +953,17 @@ public:
     // The grid's own pictures of HTML images named by an address, made on first use.
     THTMLPictureCache* PictureCache();
 
-    // ---- OLE drag and drop (grid/interaction/GridDragDrop.cpp) ----
+    // ---- OLE drag and drop: the DragDrop part (grid/interaction/GridDragDropPart.h) ----
     // Registers the grid's window as a drop target, or revokes it (the
     // OleDropTarget setting calls it).
     void UpdateOleDropTarget(bool Value) { DragDropLink().UpdateOleDropTarget(Value); }
     bool OleDropTargetRegistered() const { return DragDropLink().OleDropTargetRegistered(); }
     TGridDropTarget* OleDropTargetObject() const { return DragDropLink().OleDropTargetObject(); }
     // The cell under a point in screen coordinates ((-1, -1) outside cells).
-    TGridCoord ScreenToCell(TPoint P);
+    TGridCoord ScreenToCell(TPoint P) { return DragDropLink().ScreenToCell(P); }
     // The dragged cells as tab-separated text; WideText, when given, gets
     // the same text as Unicode.
-    String GetDragText(WideString* WideText = nullptr);
+    String GetDragText(WideString* WideText = nullptr) { return DragDropLink().GetDragText(WideText); }
     // The cells of the drag the grid is the source of ((-1, -1, -1, -1)
     // while none runs); the drag itself, its picture, the drop arrows and
     // the header drag button are the DragDrop part's.
@@ -989,23 +978,35 @@ public:
     TOleDragEvent OnOleDropFile;
     TOleDragEvent OnOleDropURL;
 
-    // ---- Text search and search footer (grid/interaction/GridSearch.cpp) ----
+    // ---- Text search and search footer: the SearchBar part (grid/interaction/GridSearchBar.h) ----
     TSearchPanel* SearchPanel() { return SearchBarLink().Panel(); }
     // The search bar as a plain control, for the layout (none while not made).
     TControl* MadeSearchStrip() const { return SearchBarLink().MadeStrip(); }
-    TGridCoord SearchFrom(TGridCoord Start, const String& Text, TGridCoord& Found, TFindParams Options);
-    TGridCoord SearchCells(TGridCoord Start, const String& Text, TGridCoord& Found, TFindParams Options);
-    bool CellMatchesSearch(int ACol, int ARow);
-    virtual void DoSearchFooterAction(const String& Value, int ACol, int ARow, TSearchAction Action);
-    void SearchEditChanged(const String& Value);
-    void SearchFooterFindNext();
-    void SearchFooterFindPrevious();
-    void SearchFooterHighlight();
-    void SearchFooterClose();
+    TGridCoord SearchFrom(TGridCoord Start, const String& Text, TGridCoord& Found, TFindParams Options)
+    {
+        return SearchBarLink().SearchFrom(Start, Text, Found, Options);
+    }
+    TGridCoord SearchCells(TGridCoord Start, const String& Text, TGridCoord& Found, TFindParams Options)
+    {
+        return SearchBarLink().SearchCells(Start, Text, Found, Options);
+    }
+    bool CellMatchesSearch(int ACol, int ARow) { return SearchBarLink().CellMatchesSearch(ACol, ARow); }
+    virtual void DoSearchFooterAction(const String& Value, int ACol, int ARow, TSearchAction Action)
+    {
+        SearchBarLink().DoSearchFooterAction(Value, ACol, ARow, Action);
+    }
+    void SearchEditChanged(const String& Value) { SearchBarLink().SearchEditChanged(Value); }
+    void SearchFooterFindNext() { SearchBarLink().SearchFooterFindNext(); }
+    void SearchFooterFindPrevious() { SearchBarLink().SearchFooterFindPrevious(); }
+    void SearchFooterHighlight() { SearchBarLink().SearchFooterHighlight(); }
+    void SearchFooterClose() { SearchBarLink().SearchFooterClose(); }
     void UpdateSearchPanel() { SearchBarLink().Update(); }
-    int FindSortedPrefixRow(const String& Text);
-    void HighlightMatches(bool WholeGrid, bool CaseSensitive, const String& Text);
-    void RemoveHighlights(bool WholeGrid);
+    int FindSortedPrefixRow(const String& Text) { return SearchBarLink().FindSortedPrefixRow(Text); }
+    void HighlightMatches(bool WholeGrid, bool CaseSensitive, const String& Text)
+    {
+        SearchBarLink().HighlightMatches(WholeGrid, CaseSensitive, Text);
+    }
+    void RemoveHighlights(bool WholeGrid) { SearchBarLink().RemoveHighlights(WholeGrid); }
     // Each cell text the search highlight changed, as (before, after): removing
     // the highlight gives back exactly the text before, and leaves a cell's own
     // tags of the same name alone.
@@ -1308,15 +1309,21 @@ public:
     // The grid's own key handling, for the editors that hand a key on.
     void GridKeyDown(Word& Key, TShiftState Shift) { KeyDown(Key, Shift); }
     TEndRowSizeEvent OnEndRowSize;
-    // Fixed-cell edit and the form-control editors (grid/interaction/GridTransEdit.cpp, ControlEditors.cpp).
-    void EditFixedCell(int ACol, int ARow);
+    // Fixed-cell edit and the form-control editors: the Editing part's.
+    void EditFixedCell(int ACol, int ARow) { EditingLink().EditFixedCell(ACol, ARow); }
     void ShowControlEditor(const String& CellText, const String& CtrlType, int ARow, int ACol, int EventCol,
-                           const TRect& CtrlRect, const String& CtrlValue, const String& CtrlID);
-    void ControlEditDone(TObject* Sender);
+                           const TRect& CtrlRect, const String& CtrlValue, const String& CtrlID)
+    {
+        EditingLink().ShowControlEditor(CellText, CtrlType, ARow, ACol, EventCol, CtrlRect, CtrlValue, CtrlID);
+    }
+    void ControlEditDone(TObject* Sender) { EditingLink().ControlEditDone(Sender); }
     // Opens the editor of the first editable form control of the cell after
     // the one with CtrlID (the first of all with an empty ID); with none the
     // grid takes the focus.
-    void FocusCellControl(int ACol, int ARow, const String& CtrlID);
+    void FocusCellControl(int ACol, int ARow, const String& CtrlID)
+    {
+        EditingLink().FocusCellControl(ACol, ARow, CtrlID);
+    }
     TControlComboListEvent OnControlComboList;
     TControlEditDoneEvent OnControlEditDone;
     // The rich-text editor of edRichEdit cells: the Editing part's.

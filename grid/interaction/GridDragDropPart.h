@@ -71,7 +71,9 @@ public:
     void CancelMoveDrag();
     // Set when a row or column was moved by dragging during this press.
     bool MovedByDrag() const { return FMovedByDrag; }
-    void SetMovedByDrag(bool Value) { FMovedByDrag = Value; }
+    void SetMovedByDrag(bool Value) override { FMovedByDrag = Value; }
+    TGridCoord ScreenToCell(TPoint P) override;
+    String GetDragText(WideString* WideText) override;
     // The last target the moving events refused: the release moves nothing.
     bool MoveRefused() const { return FMoveRefused; }
     void ClearMoveRefused() { FMoveRefused = false; }

@@ -80,6 +80,13 @@ public:
     void CellToRichEdit(int ACol, int ARow, TProRichEdit* RichEdit) override;
     String RichEditToText(TProRichEdit* RichEdit) override;
 
+    // GridTransEdit.cpp, ControlEditors.cpp
+    void EditFixedCell(int ACol, int ARow) override;
+    void ShowControlEditor(const String& CellText, const String& CtrlType, int ARow, int ACol, int EventCol,
+                           const TRect& CtrlRect, const String& CtrlValue, const String& CtrlID) override;
+    void ControlEditDone(TObject* Sender) override;
+    void FocusCellControl(int ACol, int ARow, const String& CtrlID) override;
+
 private:
     // The one validation of both kinds of text: TKind says the text type and
     // its storage.

@@ -10,8 +10,9 @@ members the core defines, and events.
 The grid class itself (TProStringGrid, grid/core/ProGrid.h) names no friend:
 its parts in grid/interaction reach it through its public members and the
 host interface it hands them, never through its private state. And no
-private member of the grid is defined in a file of grid/interaction: what
-the input half does, a part of it owns."""
+member of the grid is defined in a file of grid/interaction: what the input
+half does, a part of it owns, and the grid's own members of those subjects
+are forwards to the parts that the core defines."""
 import os
 import re
 import sys
@@ -203,18 +204,21 @@ def friends_of(text, name):
             for m in re.finditer(r'\bfriend\b[^;{]*', body)]
 
 
-def private_members_defined_in(header, folder, name):
-    """Each out-of-line definition in a file of folder of a member that
-    class name declares only privately, as (file relative to folder, line
-    number, member)."""
-    private = {n for n, a in members_by_access(stripped(header), name).items() if a == {"private"}}
+def members_defined_in(header, folder, name):
+    """Each out-of-line definition in a file of folder of a member of class
+    name, as (file relative to folder, line number, member, its access in
+    the class: "private" when the class declares it only privately, else
+    "public or protected", or "undeclared")."""
+    access = members_by_access(stripped(header), name)
     found = []
     definition = re.compile(r'\b' + name + r'\s*::\s*(~?[A-Za-z_]\w*)\s*\(')
     for path in sources(folder):
         text = stripped(path)
         for m in definition.finditer(text):
-            if m.group(1) in private:
-                found.append((os.path.relpath(path, folder), text.count("\n", 0, m.start()) + 1, m.group(1)))
+            member = m.group(1)
+            kind = ("undeclared" if member not in access else
+                    "private" if access[member] == {"private"} else "public or protected")
+            found.append((os.path.relpath(path, folder), text.count("\n", 0, m.start()) + 1, member, kind))
     return found
 
 
@@ -303,11 +307,11 @@ class GridLayersTest(unittest.TestCase):
         self.assertEqual(found, [], "%s names friends:\n" % GRID_CLASS + "\n".join(
             "  %s:%d %s" % ((GRID_HEADER,) + f) for f in found))
 
-    def test_no_private_grid_member_is_defined_in_interaction(self):
-        found = private_members_defined_in(os.path.join(ROOT, GRID_HEADER),
-                                           os.path.join(ROOT, "grid", "interaction"), GRID_CLASS)
-        self.assertEqual(found, [], "grid/interaction defines private members of %s:\n" % GRID_CLASS +
-                         "\n".join("  grid/interaction/%s:%d defines %s" % f for f in found))
+    def test_no_grid_member_is_defined_in_interaction(self):
+        found = members_defined_in(os.path.join(ROOT, GRID_HEADER), os.path.join(ROOT, "grid", "interaction"),
+                                   GRID_CLASS)
+        self.assertEqual(found, [], "grid/interaction defines members of %s:\n" % GRID_CLASS +
+                         "\n".join("  grid/interaction/%s:%d defines %s (%s)" % f for f in found))
 
     def test_the_checks_find_friends_and_private_members(self):
         # A grid with each kind of declaration once: friends (a class, a
@@ -350,8 +354,10 @@ class GridLayersTest(unittest.TestCase):
                 "Hidden": {"private"}, "Twice": {"private", "public"}, "FCount": {"private"}})
             self.assertEqual(friends_of(text, "TGrid"),
                              [(3, "friend class TPart"), (7, "friend void Swap(TGrid& A, TGrid& B)")])
-            self.assertEqual(sorted(private_members_defined_in(header, interaction, "TGrid")),
-                             [("Input.cpp", 1, "Early"), ("Input.cpp", 6, "Hidden")])
+            self.assertEqual(sorted(members_defined_in(header, interaction, "TGrid")), [
+                ("Input.cpp", 1, "Early", "private"), ("Input.cpp", 2, "Shown2", "undeclared"),
+                ("Input.cpp", 3, "Kept", "public or protected"), ("Input.cpp", 6, "Hidden", "private"),
+                ("Input.cpp", 9, "Twice", "public or protected")])
 
 
 if __name__ == "__main__":
