@@ -239,6 +239,12 @@ void TqCustomComboBox::SkinWndProc(TMessage& Message)
         return;
     }
     const UINT msg = Message.Msg;
+    // The hover tracking saw the pointer leave the box, however it left (a
+    // jump off the window or onto another one sends the box no leave of
+    // its own): the box turns to its rest look.
+    if (msg == SM_ZORVIKCMD && SkinSubCommand(Message.WParam) == scmMouseLeave && FSkinData->MouseAbove &&
+        !FDropped && HandleAllocated())
+        ShowHover(false);
     if (msg == SM_ZORVIKCMD && CommonSkinMessage(Message, FSkinData.get(), *this)) {
         LabelFollows(msg);
         return;
@@ -257,6 +263,13 @@ void TqCustomComboBox::SkinWndProc(TMessage& Message)
         InheritedWndProc(Message);
     if (FSkinData)
         LabelFollows(msg);
+}
+
+void TqCustomComboBox::ShowHover(bool Hovered)
+{
+    FSkinData->MouseAbove = Hovered;
+    FSkinData->BGChanged = true;
+    Repaint();
 }
 
 void TqCustomComboBox::SkinnedMessage(TMessage& Message)
@@ -328,9 +341,11 @@ void TqCustomComboBox::SkinnedMessage(TMessage& Message)
     case CM_MOUSEENTER:
     case CM_MOUSELEAVE:
         if (!FDropped) {
-            data->MouseAbove = Message.Msg == CM_MOUSEENTER;
-            data->BGChanged = true;
-            Repaint();
+            ShowHover(Message.Msg == CM_MOUSEENTER);
+            // The shared hover tracking ends the hover when the pointer
+            // leaves the box.
+            if (TqSkinManager* manager = data->SkinManager(); manager != nullptr && Message.Msg == CM_MOUSEENTER)
+                manager->Hover().SetActiveControl(Handle());
             InheritedWndProc(Message);
             return;
         }

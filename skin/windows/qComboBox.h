@@ -83,6 +83,8 @@ private:
     // Whether a read-only box's mouse handling answered Message.
     bool ReadOnlyMouse(TMessage& Message);
     void SkinnedMessage(TMessage& Message);
+    // Turns the box to its hover look or its rest look.
+    void ShowHover(bool Hovered);
     // The common handler, the framework's handling, then the repaints that
     // follow some messages.
     void CommonPath(TMessage& Message);
