@@ -5,8 +5,9 @@
 // state; the grid holds them and the core reaches each only through the link
 // interface declared here, which the part implements. A part reaches the
 // grid through the grid's public members and through IGridInputHost, which
-// the grid implements privately and hands to each part as it is made. The
-// parts are made once, with the grid, by MakeGridInputParts
+// a small object of the grid's implements (forwarding to the grid's own
+// protected and private members) and which the grid hands to each part as it
+// is made. The parts are made once, with the grid, by MakeGridInputParts
 // (grid/interaction/ProGridParts.cpp).
 
 #include <memory>
@@ -111,8 +112,7 @@ public:
                           THtmlDrawResult* Found = nullptr) = 0;
     virtual TCellGraphic* NodeGraphic(int ARow) = 0;
 
-protected:
-    ~IGridInputHost() = default;
+    virtual ~IGridInputHost() = default;
 };
 
 // The floating footer's strip.
@@ -422,9 +422,15 @@ TGridInputParts MakeGridInputParts(TProStringGrid& Grid, IGridInputHost& Host);
 // The grid's first base: its parts are made before the base grid (so before
 // the grid's window and its components) and go after it, so that a
 // component of the grid (an editor, a panel) that reaches a part while the
-// grid's window and components are freed still finds it.
+// grid's window and components are freed still finds it. The host the parts
+// reach the grid through is held here too, made before the parts and freed
+// after them.
 class TGridInputHolder {
 protected:
-    TGridInputHolder(TProStringGrid& Grid, IGridInputHost& Host) : FInput(MakeGridInputParts(Grid, Host)) {}
+    TGridInputHolder(TProStringGrid& Grid, std::unique_ptr<IGridInputHost> Host)
+        : FHost(std::move(Host)), FInput(MakeGridInputParts(Grid, *FHost))
+    {
+    }
+    std::unique_ptr<IGridInputHost> FHost;
     TGridInputParts FInput;
 };

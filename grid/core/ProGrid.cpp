@@ -17,6 +17,7 @@
 #include "grid/core/HTMLSettings.h"
 #include "grid/core/MouseActions.h"
 #include "grid/core/Navigation.h"
+#include "grid/core/ProGridInputHost.h"
 #include "grid/core/SearchFooter.h"
 #include "visuals/ProHintInfo.h"
 #include "visuals/ProXPVS.h"
@@ -193,7 +194,7 @@ void TGridFlagList::DeleteAt(int Index, int N)
 // ---------------------------------------------------------------------------
 // Construction and destruction
 
-TProStringGrid::TProStringGrid(TComponent* AOwner) : TGridInputHolder(*this, *this), TBaseGrid(AOwner)
+TProStringGrid::TProStringGrid(TComponent* AOwner) : TGridInputHolder(*this, std::make_unique<TInputHost>(*this)), TBaseGrid(AOwner)
 {
     if (!Unit().StartError.empty())
         throw EProGridError(Unit().StartError);

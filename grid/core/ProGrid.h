@@ -327,11 +327,10 @@ using TDragScrollEvent = std::function<void(TObject* Sender, int TopRow, int Lef
 // The set of custom borders a cell asks for (bits of TCellBorder).
 constexpr unsigned CellBorderBit(int B) { return 1u << B; }
 
-// The grid hands itself to its parts as their host (IGridInputHost) before
-// any other base is made: the parts keep the reference and use it only once
-// the grid is complete.
-class TProStringGrid : private IGridInputHost,
-                       private TGridInputHolder,
+// The grid's parts and their host (IGridInputHost, an object of the grid's
+// own) are made before any other base: the parts keep the host and use it
+// only once the grid is complete.
+class TProStringGrid : private TGridInputHolder,
                        public TBaseGrid,
                        public TComponentStyleUnknown<IComponentStyle> {
 public:
@@ -1387,7 +1386,7 @@ protected:
     int RowsShownOutsideCells() const override;
     // The grid's height less the shown bottom strips: the bottom edge from
     // which dragging near the edge scrolls, as the rows end above them.
-    int HeightAboveFooters() const override;
+    int HeightAboveFooters() const;
     TInplaceEdit* CreateEditor() override { return EditingLink().CreateEditor(); }
     bool CanEditShow() override { return EditingLink().CanEditShow(); }
     String GetEditText(int ACol, int ARow) override { return EditingLink().GetEditText(ACol, ARow); }
@@ -1415,78 +1414,11 @@ protected:
     }
 
 private:
-    // ---- The host the parts reach the grid through (GridInputLinks.h); the
-    // grid's own steps it names (CellArea, HeightAboveFooters, AnchorAt,
-    // NodeGraphic and the row storage steps) are declared with their subjects.
-    void BaseWndProc(TMessage& Message) override { TBaseGrid::WndProc(Message); }
-    void BaseKeyDown(Word& Key, TShiftState Shift) override { TBaseGrid::KeyDown(Key, Shift); }
-    void BaseKeyUp(Word& Key, TShiftState Shift) override { TBaseGrid::KeyUp(Key, Shift); }
-    void BaseKeyPress(char& Key) override { TBaseGrid::KeyPress(Key); }
-    void BaseMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override
-    {
-        TBaseGrid::MouseDown(Button, Shift, X, Y);
-    }
-    void BaseMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override
-    {
-        TBaseGrid::MouseUp(Button, Shift, X, Y);
-    }
-    void BaseMouseMove(TShiftState Shift, int X, int Y) override { TBaseGrid::MouseMove(Shift, X, Y); }
-    void BaseClick() override { TBaseGrid::Click(); }
-    void BaseDoEnter() override { TBaseGrid::DoEnter(); }
-    void BaseDoExit() override { TBaseGrid::DoExit(); }
-    bool BaseDoMouseWheelDown(TShiftState Shift, TPoint MousePos) override
-    {
-        return TBaseGrid::DoMouseWheelDown(Shift, MousePos);
-    }
-    bool BaseDoMouseWheelUp(TShiftState Shift, TPoint MousePos) override
-    {
-        return TBaseGrid::DoMouseWheelUp(Shift, MousePos);
-    }
-    bool BaseCanEditShow() override { return TBaseGrid::CanEditShow(); }
-    String BaseGetEditText(int ACol, int ARow) override { return TBaseGrid::GetEditText(ACol, ARow); }
-    void BaseSetEditText(int ACol, int ARow, const String& Value) override
-    {
-        TBaseGrid::SetEditText(ACol, ARow, Value);
-    }
-    void BaseEditedCellWritten(int ACol, int ARow) override { TBaseGrid::EditedCellWritten(ACol, ARow); }
-    void BaseSizeChanged(int OldColCount, int OldRowCount) override
-    {
-        TBaseGrid::SizeChanged(OldColCount, OldRowCount);
-    }
-    void BaseColWidthsChanged() override { TBaseGrid::ColWidthsChanged(); }
-    void BaseRowHeightsChanged() override { TBaseGrid::RowHeightsChanged(); }
-    void BaseCalcSizingState(int X, int Y, const TGridDrawInfo& FixedInfo, int& SizingIndex, int& SizingPos,
-                             int& SizingOfs, TGridState& State) override
-    {
-        TBaseGrid::CalcSizingState(X, Y, FixedInfo, SizingIndex, SizingPos, SizingOfs, State);
-    }
-    void SetGridState(TGridState Value) override { TBaseGrid::SetGridState(Value); }
-    int SizingIndex() const override { return TBaseGrid::SizingIndex(); }
-    int SizingOfs() const override { return TBaseGrid::SizingOfs(); }
-    int MoveIndex() const override { return TBaseGrid::MoveIndex(); }
-    int MovePos() const override { return TBaseGrid::MovePos(); }
-    void DrawColSizingLine(int X) override { TBaseGrid::DrawColSizingLine(X); }
-    void DrawRowSizingLine(int Y) override { TBaseGrid::DrawRowSizingLine(Y); }
-    String GridGetEditText(int ACol, int ARow) override { return GetEditText(ACol, ARow); }
-    void GridSetEditText(int ACol, int ARow, const String& Value) override { SetEditText(ACol, ARow, Value); }
-    void GridMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override
-    {
-        MouseDown(Button, Shift, X, Y);
-    }
-    void GridMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override { MouseUp(Button, Shift, X, Y); }
-    void GridMouseMove(TShiftState Shift, int X, int Y) override { MouseMove(Shift, X, Y); }
-    void GridDoUpdateColumnSize(int ACol, int& AWidth) override { DoUpdateColumnSize(ACol, AWidth); }
-    void GridDoAutoSizeColumn(int ACol, int& AWidth) override { DoAutoSizeColumn(ACol, AWidth); }
-    TPoint GridMeasureCellText(int ACol, int ARow, bool Wrapped) override
-    {
-        return MeasureCellText(ACol, ARow, Wrapped);
-    }
-    void GridButtonDownHook(const TGridRect& R) override { ButtonDownHook(R); }
-    void GridSpareHook(int Value) override { SpareHook(Value); }
-    void GridShellOpenAnchor(const String& Anchor) override { ShellOpenAnchor(Anchor); }
-    void CellAreaChanged() override { TBaseGrid::CellAreaChanged(); }
-    void SkipNextInvalidate() override { FSkipNextInvalidate = true; }
-    TCustomForm* HookedForm() const override { return FHookedForm; }
+    // ---- The host the parts reach the grid through (GridInputLinks.h): a
+    // small object of the grid's (ProGridInputHost.h) that runs the base
+    // grid's handling, reads the base grid's drag state and calls the grid's
+    // own steps, which keep their declarations with their subjects.
+    class TInputHost;
     // Painting helpers.
     void CreatePaintObjects();
     void DrawFixedCellLook(TCanvas* ACanvas, int ACol, int ARow, TRect& R);
@@ -1516,7 +1448,7 @@ private:
     // Found, when given, receives the whole hit (a form control's ID, type,
     // value and rectangle).
     bool AnchorAt(int ACol, int ARow, TPoint P, String& Anchor, String& Title,
-                  THtmlDrawResult* Found = nullptr) override;
+                  THtmlDrawResult* Found = nullptr);
     std::unique_ptr<TBalloonSettings> NewBalloonSettings();
     std::unique_ptr<TBalloonSettings> FBalloon = NewBalloonSettings();
     HWND FTooltipWnd = nullptr;
@@ -1564,7 +1496,7 @@ private:
     // Row storage helpers (ProGridRows.cpp): copy a whole row (texts, object
     // references) over another, clear one without freeing, free one's objects.
     void CopyRowCells(int FromRow, int ToRow);
-    void DropRowCells(int ARow) override;
+    void DropRowCells(int ARow);
     void FreeRowObjects(int ARow);
     // Real rows removed by deleting display rows ARow .. ARow + ACount - 1.
     std::vector<int> RealRowsOf(int ARow, int ACount) const;
@@ -1579,10 +1511,10 @@ private:
     // Splits the merges that moving the row (with Columns the real column)
     // From to To cuts apart.
     void SplitMergesCutByMove(bool Columns, int From, int To);
-    void RowsChanged() override;
+    void RowsChanged();
     // The row count change without moving the floating footer's row (the
     // row operations move every row themselves).
-    void ChangeRowCount(int Value) override;
+    void ChangeRowCount(int Value);
     void ShiftRowFlagsForRemoval(int ARow, int ACount, const std::vector<int>& RemovedReal);
     void RestoreCurrentRowAfterRemoval(int OldRow, int OldTop);
     // Hidden-row helpers (ProGridHiddenRows.cpp).
@@ -1627,7 +1559,7 @@ private:
     // Nodes helpers (ProGridNodes.cpp).
     int NextNodeRow(int ARow);
     void ChangeNodeLevel(int ARow, int Delta);
-    TCellGraphic* NodeGraphic(int ARow) override;
+    TCellGraphic* NodeGraphic(int ARow);
 
     std::unique_ptr<TNavigation> FNavigation;
     std::unique_ptr<TMouseActions> FMouseActions;
