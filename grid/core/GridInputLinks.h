@@ -104,8 +104,6 @@ public:
     virtual void RowsChanged() = 0;
     // The grid's next Invalidate is skipped (an editor repaints itself).
     virtual void SkipNextInvalidate() = 0;
-    // The form whose resize chain the grid joined (null when none).
-    virtual TCustomForm* HookedForm() const = 0;
     // The HTML anchor or form control of a cell under a point, and the
     // graphic of a node row.
     virtual bool AnchorAt(int ACol, int ARow, TPoint P, String& Anchor, String& Title,
@@ -230,12 +228,18 @@ public:
     virtual int ColSizingIndex() const = 0;
     virtual int RowSizingIndex() const = 0;
     // What the core asks: the size message's handling (proportions,
-    // stretching), the owner form's resize, the form's size when the grid
-    // joined its resize chain, and the least sizes a loaded grid keeps.
+    // stretching), the owner form's resize, and the least sizes a loaded
+    // grid keeps.
     virtual void SizeMessage() = 0;
     virtual void FormResize() = 0;
-    virtual void SetFormSize(int Width, int Height) = 0;
     virtual void SetLeastSizes(int MinColWidth, int MinRowHeight) = 0;
+    // The grid's place on its owner form's resize chain: joined at the
+    // grid's creation, left at its destruction or when the form is freed
+    // first (FormAlive false: the form's members are gone by then), and the
+    // form whose chain the grid joined (null when none).
+    virtual void JoinFormResizeChain() = 0;
+    virtual void LeaveFormResizeChain(bool FormAlive) = 0;
+    virtual TCustomForm* HookedForm() const = 0;
 };
 
 // The search bar docked at the grid's bottom edge.

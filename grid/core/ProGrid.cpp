@@ -22,17 +22,6 @@
 #include "visuals/ProHintInfo.h"
 #include "visuals/ProXPVS.h"
 
-// The owner form's resize chain. The form's OnResize is one dispatcher that
-// runs each grid's own handler, then the handler the form had before the
-// first grid; grids join and leave the list in any order. The dispatcher in
-// the form's OnResize and each grid on the list share the chain, so it lives
-// as long as either needs it: nothing outside the form keeps the form's
-// chain, and a grid never reaches into a form that is gone.
-struct TFormResizeChain {
-    TNotifyEvent Original;
-    std::vector<TProStringGrid*> Grids;
-};
-
 namespace {
 
 // The unit's start-up: OLE, the clipboard format, the editor message and the
@@ -91,25 +80,6 @@ TProGridUnit& Unit()
 
 // Runs the start-up when the program starts, as a unit's initialisation does.
 [[maybe_unused]] const bool UnitStarted = (Unit(), true);
-
-struct TFormResizeDispatch {
-    std::shared_ptr<TFormResizeChain> Chain;
-    void operator()(TObject* Sender) const
-    {
-        const std::vector<TProStringGrid*> Grids = Chain->Grids;
-        const TNotifyEvent Original = Chain->Original;
-        for (auto G = Grids.rbegin(); G != Grids.rend(); ++G)
-            (*G)->FormResize();
-        // The form's own handler runs after the grids; what it raises is
-        // dropped, so that a failing handler never stops the resize.
-        if (Original) {
-            try {
-                Original(Sender);
-            } catch (const std::exception&) {
-            }
-        }
-    }
-};
 
 } // namespace
 
@@ -216,7 +186,7 @@ TProStringGrid::TProStringGrid(TComponent* AOwner) : TGridInputHolder(*this, std
     FixedGradientTo = static_cast<TColor>(ColorToRGB(clBtnFace));
     ScrollWidth = GetSystemMetrics(SM_CXVSCROLL);
     ProbePlatform();
-    HookOwnerFormResize();
+    SizingLink().JoinFormResizeChain();
     FLargestRowCount = std::max(FLargestRowCount, RowCount());
     FLargestColCount = std::max(FLargestColCount, ColCount());
 }
@@ -310,7 +280,7 @@ TProStringGrid::~TProStringGrid()
         }
     }
     Destroying();
-    UnhookOwnerFormResize();
+    SizingLink().LeaveFormResizeChain(true);
 
     // Every cell object goes: those kept for hidden rows and those of the
     // cell storage up to the largest counts the grid ever had (rows beyond
@@ -334,52 +304,6 @@ void TProStringGrid::FreeHiddenRowObjects()
     for (auto& Item : FHiddenRows)
         Item->Items.ForEachObject(&FreeOwnedCellObject);
     FHiddenRows.clear();
-}
-
-// ---------------------------------------------------------------------------
-// The owner form's resize chain
-
-void TProStringGrid::HookOwnerFormResize()
-{
-    auto* Form = dynamic_cast<TCustomForm*>(Owner());
-    if (!Form || IsDesigning())
-        return;
-    // The first grid of a form puts the dispatcher in; a handler the
-    // application bound since then is wrapped by a new chain.
-    auto* Dispatch = Form->OnResize.target<TFormResizeDispatch>();
-    if (!Dispatch) {
-        auto Chain = std::make_shared<TFormResizeChain>();
-        Chain->Original = Form->OnResize;
-        Form->OnResize = TFormResizeDispatch{Chain};
-        Dispatch = Form->OnResize.target<TFormResizeDispatch>();
-    }
-    FResizeChain = Dispatch->Chain;
-    FResizeChain->Grids.push_back(this);
-    FHookedForm = Form;
-    // The form tells the grid when it goes (see Notification), also when
-    // the grid is no longer among its components by then.
-    FreeNotification(Form);
-    SizingLink().SetFormSize(Form->Width(), Form->Height());
-}
-
-void TProStringGrid::UnhookOwnerFormResize(bool FormAlive)
-{
-    if (!FHookedForm)
-        return;
-    auto& Grids = FResizeChain->Grids;
-    Grids.erase(std::remove(Grids.begin(), Grids.end(), this), Grids.end());
-    // Of a form being freed, the members (OnResize with the dispatcher among
-    // them) are already gone: the grid only leaves the chain. Of a living
-    // form, the last grid gives the form its own handler back, unless the
-    // application has put another one in place since.
-    if (FormAlive) {
-        RemoveFreeNotification(FHookedForm);
-        auto* Dispatch = FHookedForm->OnResize.target<TFormResizeDispatch>();
-        if (Grids.empty() && Dispatch && Dispatch->Chain == FResizeChain)
-            FHookedForm->OnResize = FResizeChain->Original;
-    }
-    FResizeChain.reset();
-    FHookedForm = nullptr;
 }
 
 // ---------------------------------------------------------------------------

@@ -57,7 +57,6 @@ class TSearchPanel;
 class TArrowWindow;
 class TPopupButton;
 class TForm;
-struct TFormResizeChain;
 
 FRAMEWORK_EXCEPTION(EProGridError, Exception);
 
@@ -1485,11 +1484,6 @@ private:
 
     // Lifecycle helpers (ProGrid.cpp).
     void CreateOwnedObjects();
-    // The grid's place on its owner form's resize chain: joined at
-    // creation, left at destruction or when the form is freed first
-    // (FormAlive false: the form's members are gone by then).
-    void HookOwnerFormResize();
-    void UnhookOwnerFormResize(bool FormAlive = true);
     void ProbePlatform();
     void FreeHiddenRowObjects();
 
@@ -1640,8 +1634,6 @@ private:
     bool FComCtl6 = false;
     int FWheelMessage = 0;
     int FWheelScrollLines = 3;
-    TCustomForm* FHookedForm = nullptr;
-    std::shared_ptr<TFormResizeChain> FResizeChain;
     String FLastSelectedText;
     String FTextBeforeEdit;
 };

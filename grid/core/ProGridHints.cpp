@@ -74,8 +74,8 @@ void TProStringGrid::Notification(TComponent* AComponent, TOperation Operation)
         PictureContainer = nullptr;
     if (Operation == TOperation::opRemove && AComponent == FFixedDropDownMenu)
         FFixedDropDownMenu = nullptr;
-    if (Operation == TOperation::opRemove && FHookedForm && AComponent == FHookedForm)
-        UnhookOwnerFormResize(false);
+    if (Operation == TOperation::opRemove && AComponent && AComponent == SizingLink().HookedForm())
+        SizingLink().LeaveFormResizeChain(false);
 }
 
 void TProStringGrid::SetFixedDropDownMenu(TPopupMenu* Value)

@@ -99,7 +99,6 @@ public:
     void RowsChanged() override { G.RowsChanged(); }
 
     void SkipNextInvalidate() override { G.FSkipNextInvalidate = true; }
-    TCustomForm* HookedForm() const override { return G.FHookedForm; }
     bool AnchorAt(int ACol, int ARow, TPoint P, String& Anchor, String& Title, THtmlDrawResult* Found) override
     {
         return G.AnchorAt(ACol, ARow, P, Anchor, Title, Found);

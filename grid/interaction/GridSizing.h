@@ -7,11 +7,13 @@
 // forwards to it (grid/core/ProGrid.h); the published sizing settings and
 // events stay the grid's.
 
+#include <memory>
 #include <vector>
 
 #include "grid/core/GridInputLinks.h"
 
 class THintWindow;
+struct TFormResizeChain;
 
 class TGridSizing : public IGridSizingLink {
 public:
@@ -98,11 +100,9 @@ public:
     // The size message's handling: proportions, stretching and the bars.
     void SizeMessage() override;
     void FormResize() override;
-    void SetFormSize(int Width, int Height) override
-    {
-        FFormWidth = Width;
-        FFormHeight = Height;
-    }
+    void JoinFormResizeChain() override;
+    void LeaveFormResizeChain(bool FormAlive) override;
+    TCustomForm* HookedForm() const override { return FHookedForm; }
     void SetLeastSizes(int MinColWidth, int MinRowHeight) override
     {
         FMinColWidth = MinColWidth;
@@ -135,6 +135,9 @@ private:
     bool FZooming = false;
     int FFormWidth = 0;
     int FFormHeight = 0;
+    // The owner form whose resize chain the grid joined, and that chain.
+    TCustomForm* FHookedForm = nullptr;
+    std::shared_ptr<TFormResizeChain> FResizeChain;
     // A component owned by the grid, made on first use.
     THintWindow* FSizingHint = nullptr;
     bool FSizingHintVisible = false;

@@ -401,7 +401,88 @@ void TGridSizing::ResizeWithForm(TCustomForm* Form)
         StretchColumn(StretchIndex());
 }
 
-void TGridSizing::FormResize() { ResizeWithForm(Host.HookedForm()); }
+void TGridSizing::FormResize() { ResizeWithForm(FHookedForm); }
+
+// ---------------------------------------------------------------------------
+// The owner form's resize chain
+
+// The form's OnResize is one dispatcher that runs each grid's own handler,
+// then the handler the form had before the first grid; grids join and leave
+// the list in any order. The dispatcher in the form's OnResize and each grid
+// on the list share the chain, so it lives as long as either needs it:
+// nothing outside the form keeps the form's chain, and a grid never reaches
+// into a form that is gone.
+struct TFormResizeChain {
+    TNotifyEvent Original;
+    std::vector<TProStringGrid*> Grids;
+};
+
+namespace {
+
+struct TFormResizeDispatch {
+    std::shared_ptr<TFormResizeChain> Chain;
+    void operator()(TObject* Sender) const
+    {
+        const std::vector<TProStringGrid*> Grids = Chain->Grids;
+        const TNotifyEvent Original = Chain->Original;
+        for (auto G = Grids.rbegin(); G != Grids.rend(); ++G)
+            (*G)->FormResize();
+        // The form's own handler runs after the grids; what it raises is
+        // dropped, so that a failing handler never stops the resize.
+        if (Original) {
+            try {
+                Original(Sender);
+            } catch (const std::exception&) {
+            }
+        }
+    }
+};
+
+} // namespace
+
+void TGridSizing::JoinFormResizeChain()
+{
+    auto* Form = dynamic_cast<TCustomForm*>(G.Owner());
+    if (!Form || G.IsDesigning())
+        return;
+    // The first grid of a form puts the dispatcher in; a handler the
+    // application bound since then is wrapped by a new chain.
+    auto* Dispatch = Form->OnResize.target<TFormResizeDispatch>();
+    if (!Dispatch) {
+        auto Chain = std::make_shared<TFormResizeChain>();
+        Chain->Original = Form->OnResize;
+        Form->OnResize = TFormResizeDispatch{Chain};
+        Dispatch = Form->OnResize.target<TFormResizeDispatch>();
+    }
+    FResizeChain = Dispatch->Chain;
+    FResizeChain->Grids.push_back(&G);
+    FHookedForm = Form;
+    // The form tells the grid when it goes (see the grid's Notification),
+    // also when the grid is no longer among its components by then.
+    G.FreeNotification(Form);
+    FFormWidth = Form->Width();
+    FFormHeight = Form->Height();
+}
+
+void TGridSizing::LeaveFormResizeChain(bool FormAlive)
+{
+    if (!FHookedForm)
+        return;
+    auto& Grids = FResizeChain->Grids;
+    Grids.erase(std::remove(Grids.begin(), Grids.end(), &G), Grids.end());
+    // Of a form being freed, the members (OnResize with the dispatcher among
+    // them) are already gone: the grid only leaves the chain. Of a living
+    // form, the last grid gives the form its own handler back, unless the
+    // application has put another one in place since.
+    if (FormAlive) {
+        G.RemoveFreeNotification(FHookedForm);
+        auto* Dispatch = FHookedForm->OnResize.target<TFormResizeDispatch>();
+        if (Grids.empty() && Dispatch && Dispatch->Chain == FResizeChain)
+            FHookedForm->OnResize = FResizeChain->Original;
+    }
+    FResizeChain.reset();
+    FHookedForm = nullptr;
+}
 
 void TGridSizing::SetAutoSize(bool Value)
 {
