@@ -221,7 +221,11 @@ public:
     virtual void SaveColumnProportions() = 0;
     virtual void SetColumnSizeLimits(int AMin, int AMax) = 0;
     virtual void SetRowSizeLimits(int AMin, int AMax) = 0;
+    // Auto-size: setting it on sizes the columns at once; CopyAutoSize
+    // only takes another grid's setting.
+    virtual bool AutoSize() const = 0;
     virtual void SetAutoSize(bool Value) = 0;
+    virtual void CopyAutoSize(bool Value) = 0;
     virtual void SetIntegralHeight(bool Value) = 0;
     virtual void SizeCurrentCellWhileTyping() = 0;
     virtual void SizeRowForNewLine(const String& EditorText) = 0;
@@ -320,6 +324,10 @@ public:
     virtual bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) = 0;
     virtual bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) = 0;
     virtual bool Panning() const = 0;
+    // The wheel message and the lines a wheel notch scrolls, as the system
+    // gave them when the grid was made.
+    virtual int WheelMessage() const = 0;
+    virtual int WheelScrollLines() const = 0;
     // The anchor mark drawn on the grid's window, and erased (the grid
     // repaints where it was).
     virtual void DrawAnchor() = 0;

@@ -178,7 +178,6 @@ TProStringGrid::TProStringGrid(TComponent* AOwner) : TGridInputHolder(*this, std
 
     SetRowCount(10);
     SetBounds(Left(), Top(), 400, 250);
-    AutoSizeFlag = false;
 
     std::fill(std::begin(FColumnVisible), std::end(FColumnVisible), true);
     SetDefaultRowHeight(22);
@@ -258,13 +257,6 @@ void TProStringGrid::ProbePlatform()
     FVistaFlag = HasVistaApi();
     const DWORD CC = TProGridUnit::ComCtlVersion();
     FComCtl6 = CC != 0 && static_cast<int>(HIWORD(CC)) > 5;
-
-    // The wheel: old systems announced it through the "MouseZ" window;
-    // everything since uses WM_MOUSEWHEEL and the system's line count.
-    UINT Lines = 3;
-    if (SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &Lines, 0))
-        FWheelScrollLines = static_cast<int>(Lines);
-    FWheelMessage = WM_MOUSEWHEEL;
 }
 
 TProStringGrid::~TProStringGrid()
@@ -473,7 +465,7 @@ void TProStringGrid::Assign(const TPersistent* Source)
     SetAlign(S->Align());
     AnchorHint = S->AnchorHint;
     AutoNumAlign = S->AutoNumAlign;
-    AutoSizeFlag = S->AutoSizeFlag;
+    SizingLink().CopyAutoSize(S->AutoSize());
     AutoThemeAdapt = S->AutoThemeAdapt;
     FMouseActions->Assign(S->FMouseActions.get());
     FNavigation->Assign(S->FNavigation.get());

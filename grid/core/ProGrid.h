@@ -385,8 +385,8 @@ public:
     bool XPFlag() const { return FXPFlag; }
     bool VistaFlag() const { return FVistaFlag; }
     bool ComCtl6Flag() const { return FComCtl6; }
-    int WheelMessage() const { return FWheelMessage; }
-    int WheelScrollLines() const { return FWheelScrollLines; }
+    int WheelMessage() const { return PanLink().WheelMessage(); }
+    int WheelScrollLines() const { return PanLink().WheelScrollLines(); }
 
     // ---- Owned settings ----
     TNavigation* Navigation() const { return FNavigation.get(); }
@@ -449,7 +449,6 @@ public:
     bool AutoNumAlign = false;
     bool AutoThemeAdapt = false;
     bool AnchorHint = false;
-    bool AutoSizeFlag = false;
     // Setters of the painting values (here and in the base grid) that also
     // repaint what the value changes; writing a field only stores it.
     void SetSelectionColor(TColor Value);
@@ -785,7 +784,7 @@ public:
     // The sizing limits: a pair with equal ends limits nothing, 0 is no limit.
     void SetColumnSizeLimits(int AMin, int AMax) { SizingLink().SetColumnSizeLimits(AMin, AMax); }
     void SetRowSizeLimits(int AMin, int AMax) { SizingLink().SetRowSizeLimits(AMin, AMax); }
-    bool AutoSize() const { return AutoSizeFlag; }
+    bool AutoSize() const { return SizingLink().AutoSize(); }
     void SetAutoSize(bool Value) { SizingLink().SetAutoSize(Value); }
     void SetIntegralHeight(bool Value) { SizingLink().SetIntegralHeight(Value); }
     // Sizing while typing: the in-place editor calls these after a key and
@@ -1005,10 +1004,6 @@ public:
         SearchBarLink().HighlightMatches(WholeGrid, CaseSensitive, Text);
     }
     void RemoveHighlights(bool WholeGrid) { SearchBarLink().RemoveHighlights(WholeGrid); }
-    // Each cell text the search highlight changed, as (before, after): removing
-    // the highlight gives back exactly the text before, and leaves a cell's own
-    // tags of the same name alone.
-    std::vector<std::pair<String, String>> SearchHighlights;
     TGridCoord LastFoundCell{0, 0};
     int PresetSearchColumn = -1;
     TFindParams SearchOptions = 0;
@@ -1632,8 +1627,6 @@ private:
     bool FXPFlag = false;
     bool FVistaFlag = false;
     bool FComCtl6 = false;
-    int FWheelMessage = 0;
-    int FWheelScrollLines = 3;
     String FLastSelectedText;
     String FTextBeforeEdit;
 };

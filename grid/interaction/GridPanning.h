@@ -10,12 +10,14 @@
 
 class TGridPanning : public IGridPanningLink {
 public:
-    TGridPanning(TProStringGrid& AGrid, IGridInputHost& AHost) : G(AGrid), Host(AHost) {}
+    TGridPanning(TProStringGrid& AGrid, IGridInputHost& AHost);
 
     bool WheelPanMessage(TMessage& Message) override;
     bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
     bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
     bool Panning() const override { return FPanning; }
+    int WheelMessage() const override { return FWheelMessage; }
+    int WheelScrollLines() const override { return FWheelScrollLines; }
     void DrawAnchor() override;
     void EraseAnchor() override;
     // The press point the anchor mark shows at, in client coordinates.
@@ -35,6 +37,8 @@ private:
     TProStringGrid& G;
     IGridInputHost& Host;
     bool FPanning = false;
+    int FWheelMessage = 0;
+    int FWheelScrollLines = 3;
     TPoint FAnchor{0, 0};
     HCURSOR FCursor = nullptr;
     HCURSOR FCursorBefore = nullptr;

@@ -347,7 +347,7 @@ void TGridSearchBar::HighlightMatches(bool WholeGrid, bool CaseSensitive, const 
             const String H = HighlightHtmlText(S, Text, "hi", CaseSensitive);
             if (H != S) {
                 G.WriteCellText(C, R, H);
-                G.SearchHighlights.emplace_back(S, H);
+                FHighlights.emplace_back(S, H);
             }
         }
 }
@@ -360,18 +360,18 @@ void TGridSearchBar::RemoveHighlights(bool WholeGrid)
     const int R2 = WholeGrid ? G.RowCount() - 1 : G.RowCount() - G.FixedFooters() - 1;
     for (int R = R1; R <= R2; ++R)
         for (int C = C1; C <= std::min(C2, G.ColCount() - 1); ++C) {
-            if (G.SearchHighlights.empty())
+            if (FHighlights.empty())
                 return;
             // Found by text, not by place: rows may have moved since.
             const String S = G.ReadCellText(C, R);
-            const auto It = std::find_if(G.SearchHighlights.begin(), G.SearchHighlights.end(),
+            const auto It = std::find_if(FHighlights.begin(), FHighlights.end(),
                                          [&](const std::pair<String, String>& E) { return E.second == S; });
-            if (It != G.SearchHighlights.end()) {
+            if (It != FHighlights.end()) {
                 G.WriteCellText(C, R, It->first);
-                G.SearchHighlights.erase(It);
+                FHighlights.erase(It);
             }
         }
-    G.SearchHighlights.clear();
+    FHighlights.clear();
 }
 
 // ---------------------------------------------------------------------------

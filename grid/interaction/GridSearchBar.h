@@ -5,6 +5,9 @@
 // grid's search footer settings, and the text search itself, which the
 // grid's search members forward to (GridSearch.cpp).
 
+#include <utility>
+#include <vector>
+
 #include "grid/core/GridInputLinks.h"
 
 class TGridSearchBar : public IGridSearchBarLink {
@@ -36,4 +39,8 @@ private:
     IGridInputHost& Host;
     // A component owned by the grid.
     TSearchPanel* FPanel = nullptr;
+    // Each cell text the search highlight changed, as (before, after): removing
+    // the highlight gives back exactly the text before, and leaves a cell's own
+    // tags of the same name alone.
+    std::vector<std::pair<String, String>> FHighlights;
 };

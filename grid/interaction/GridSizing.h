@@ -91,7 +91,9 @@ public:
         FMinRowHeight = AMin;
         FMaxRowHeight = AMax;
     }
+    bool AutoSize() const override { return FAutoSize; }
     void SetAutoSize(bool Value) override;
+    void CopyAutoSize(bool Value) override { FAutoSize = Value; }
     void SetIntegralHeight(bool Value) override;
     void SizeCurrentCellWhileTyping() override;
     void SizeRowForNewLine(const String& EditorText) override;
@@ -127,6 +129,7 @@ private:
     int FMinRowHeight = 0;
     int FMaxRowHeight = 0;
     bool FAutoSizeOnlyGrow = false;
+    bool FAutoSize = false;
     bool FStretching = false;
     bool FStretchAllowed = false;
     bool FInSizeMessage = false;

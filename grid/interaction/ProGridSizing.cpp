@@ -486,7 +486,7 @@ void TGridSizing::LeaveFormResizeChain(bool FormAlive)
 
 void TGridSizing::SetAutoSize(bool Value)
 {
-    G.AutoSizeFlag = Value;
+    FAutoSize = Value;
     if (Value)
         AutoSizeColumns(false, 10);
 }

@@ -44,6 +44,16 @@ HCURSOR PanDirectionCursor(int V, int H)
 
 } // namespace
 
+TGridPanning::TGridPanning(TProStringGrid& AGrid, IGridInputHost& AHost) : G(AGrid), Host(AHost)
+{
+    // The wheel: old systems announced it through the "MouseZ" window;
+    // everything since uses WM_MOUSEWHEEL and the system's line count.
+    UINT Lines = 3;
+    if (SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &Lines, 0))
+        FWheelScrollLines = static_cast<int>(Lines);
+    FWheelMessage = WM_MOUSEWHEEL;
+}
+
 bool TGridPanning::WheelPanMessage(TMessage& Message)
 {
     switch (Message.Msg) {
@@ -66,7 +76,7 @@ bool TGridPanning::WheelPanMessage(TMessage& Message)
     case WM_MBUTTONDOWN:
         if (Panning())
             Stop();
-        else if (G.WheelMessage() != 0 && G.IntelliPan != ipNone && G.RowCount() > G.TStringGrid::FixedRows())
+        else if (FWheelMessage != 0 && G.IntelliPan != ipNone && G.RowCount() > G.TStringGrid::FixedRows())
             Start(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam));
         return false;
     case CM_MOUSELEAVE:
@@ -82,7 +92,7 @@ bool TGridPanning::WheelPanMessage(TMessage& Message)
     default:
         break;
     }
-    if (G.WheelMessage() != 0 && Message.Msg == static_cast<UINT>(G.WheelMessage()) && !Panning())
+    if (FWheelMessage != 0 && Message.Msg == static_cast<UINT>(FWheelMessage) && !Panning())
         return WheelMessageStep(Message);
     return false;
 }
@@ -98,7 +108,7 @@ bool TGridPanning::WheelMessageStep(TMessage& Message)
         return false;
     if ((GetKeyState(VK_CONTROL) < 0 || (GET_KEYSTATE_WPARAM(Message.WParam) & MK_CONTROL)) && G.IntelliZoom) {
         // Ctrl zooms instead of moving.
-        G.Zoom(TowardUser ? G.WheelScrollLines() : -G.WheelScrollLines());
+        G.Zoom(TowardUser ? FWheelScrollLines : -FWheelScrollLines);
         Message.Result = 0;
         return true;
     }
@@ -110,7 +120,7 @@ bool TGridPanning::WheelMessageStep(TMessage& Message)
     }
     const int FixedR = G.TStringGrid::FixedRows();
     int R = G.Row();
-    int Inc = G.MouseActions()->WheelIncrement < 1 ? G.WheelScrollLines() : G.MouseActions()->WheelIncrement;
+    int Inc = G.MouseActions()->WheelIncrement < 1 ? FWheelScrollLines : G.MouseActions()->WheelIncrement;
     if (G.MouseActions()->WheelAction() == waScroll) {
         if (TowardUser) {
             if (G.TopRow() < G.RowCount() - G.VisibleRowCount() && G.TopRow() + Inc >= FixedR)
@@ -226,7 +236,7 @@ void TGridPanning::Stop()
 void TGridPanning::Tick()
 {
     const TIntelliPan IntelliPan = G.IntelliPan;
-    if (!G.HandleAllocated() || G.WheelMessage() == 0 || IntelliPan == ipNone)
+    if (!G.HandleAllocated() || FWheelMessage == 0 || IntelliPan == ipNone)
         return;
     POINT P;
     GetCursorPos(&P);
