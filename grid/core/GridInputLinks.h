@@ -227,15 +227,11 @@ public:
     virtual void SetAutoSize(bool Value) = 0;
     virtual void CopyAutoSize(bool Value) = 0;
     virtual void SetIntegralHeight(bool Value) = 0;
-    virtual void SizeCurrentCellWhileTyping() = 0;
-    virtual void SizeRowForNewLine(const String& EditorText) = 0;
     virtual int ColSizingIndex() const = 0;
     virtual int RowSizingIndex() const = 0;
     // What the core asks: the size message's handling (proportions,
-    // stretching), the owner form's resize, and the least sizes a loaded
-    // grid keeps.
+    // stretching) and the least sizes a loaded grid keeps.
     virtual void SizeMessage() = 0;
-    virtual void FormResize() = 0;
     virtual void SetLeastSizes(int MinColWidth, int MinRowHeight) = 0;
     // The grid's place on its owner form's resize chain: joined at the
     // grid's creation, left at its destruction or when the form is freed

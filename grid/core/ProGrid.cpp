@@ -198,7 +198,7 @@ void TProStringGrid::CreateOwnedObjects()
     FFloatingFooter = std::make_unique<TFloatingFooter>(this);
     FHTMLSettings = std::make_unique<THTMLSettings>();
     FDragDropSettings = std::make_unique<TDragDropSettings>();
-    FDragDropSettings->OnDropTargetChange = [this](bool Value) { UpdateOleDropTarget(Value); };
+    FDragDropSettings->OnDropTargetChange = [this](bool Value) { DragDropLink().UpdateOleDropTarget(Value); };
     FSearchFooter->OnChange = [this](TObject*) { UpdateSearchPanel(); };
     FDragScrollOptions = std::make_unique<TDragScrollOptions>();
     FNavigation = std::make_unique<TNavigation>();
@@ -331,7 +331,7 @@ void TProStringGrid::WndProc(TMessage& Message)
     if (Message.Msg == WM_DESTROY)
         FocusLink().StopTimer();
     if (Message.Msg == WM_DESTROY && OleDropTargetRegistered())
-        UpdateOleDropTarget(false);
+        DragDropLink().UpdateOleDropTarget(false);
     if (EditingLink().EditingMessage(Message))
         return;
     if (FocusLink().FocusTimerMessage(Message))

@@ -379,8 +379,6 @@ public:
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
     void STDMETHODCALLTYPE SetComponentStyle(TComponentStylePreset AStyle) override;
     TComponentStylePreset ComponentStyle() const { return FComponentStyle; }
-    // The grid's own handler in the owner form's resize chain.
-    virtual void FormResize() { SizingLink().FormResize(); }
     void RepaintFloatingFooter() { FooterLink().Repaint(); }
     bool XPFlag() const { return FXPFlag; }
     bool VistaFlag() const { return FVistaFlag; }
@@ -787,10 +785,6 @@ public:
     bool AutoSize() const { return SizingLink().AutoSize(); }
     void SetAutoSize(bool Value) { SizingLink().SetAutoSize(Value); }
     void SetIntegralHeight(bool Value) { SizingLink().SetIntegralHeight(Value); }
-    // Sizing while typing: the in-place editor calls these after a key and
-    // on a new line (Ctrl+Enter, Shift+Enter) with the editor's text.
-    void SizeCurrentCellWhileTyping() { SizingLink().SizeCurrentCellWhileTyping(); }
-    void SizeRowForNewLine(const String& EditorText) { SizingLink().SizeRowForNewLine(EditorText); }
     bool SizeWithForm = false;
     TUpdateColumnSizeEvent OnUpdateColumnSize;
     TEndColumnSizeEvent OnEndColumnSize;
@@ -951,9 +945,6 @@ public:
     THTMLPictureCache* PictureCache();
 
     // ---- OLE drag and drop: the DragDrop part (grid/interaction/GridDragDropPart.h) ----
-    // Registers the grid's window as a drop target, or revokes it (the
-    // OleDropTarget setting calls it).
-    void UpdateOleDropTarget(bool Value) { DragDropLink().UpdateOleDropTarget(Value); }
     bool OleDropTargetRegistered() const { return DragDropLink().OleDropTargetRegistered(); }
     TGridDropTarget* OleDropTargetObject() const { return DragDropLink().OleDropTargetObject(); }
     // The cell under a point in screen coordinates ((-1, -1) outside cells).
@@ -977,8 +968,6 @@ public:
 
     // ---- Text search and search footer: the SearchBar part (grid/interaction/GridSearchBar.h) ----
     TSearchPanel* SearchPanel() { return SearchBarLink().Panel(); }
-    // The search bar as a plain control, for the layout (none while not made).
-    TControl* MadeSearchStrip() const { return SearchBarLink().MadeStrip(); }
     TGridCoord SearchFrom(TGridCoord Start, const String& Text, TGridCoord& Found, TFindParams Options)
     {
         return SearchBarLink().SearchFrom(Start, Text, Found, Options);

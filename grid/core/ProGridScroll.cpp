@@ -292,7 +292,7 @@ void TProStringGrid::TopLeftChanged()
 TRect TProStringGrid::CellArea() const
 {
     TRect R = TBaseGrid::CellArea();
-    for (const TControl* Strip : {MadeSearchStrip(), FooterLink().MadeStrip()})
+    for (const TControl* Strip : {SearchBarLink().MadeStrip(), FooterLink().MadeStrip()})
         if (Strip != nullptr && Strip->Visible())
             R.bottom = std::max(R.top, R.bottom - Strip->Height());
     return R;

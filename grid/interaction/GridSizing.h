@@ -95,13 +95,16 @@ public:
     void SetAutoSize(bool Value) override;
     void CopyAutoSize(bool Value) override { FAutoSize = Value; }
     void SetIntegralHeight(bool Value) override;
-    void SizeCurrentCellWhileTyping() override;
-    void SizeRowForNewLine(const String& EditorText) override;
+    // Sizing while typing: the in-place editor calls these after a key and
+    // on a new line (Ctrl+Enter, Shift+Enter) with the editor's text.
+    void SizeCurrentCellWhileTyping();
+    void SizeRowForNewLine(const String& EditorText);
     int ColSizingIndex() const override { return FDrag.Col; }
     int RowSizingIndex() const override { return FDrag.Row; }
     // The size message's handling: proportions, stretching and the bars.
     void SizeMessage() override;
-    void FormResize() override;
+    // The grid's own handler in the owner form's resize chain.
+    void FormResize();
     void JoinFormResizeChain() override;
     void LeaveFormResizeChain(bool FormAlive) override;
     TCustomForm* HookedForm() const override { return FHookedForm; }

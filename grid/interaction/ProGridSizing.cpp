@@ -426,7 +426,7 @@ struct TFormResizeDispatch {
         const std::vector<TProStringGrid*> Grids = Chain->Grids;
         const TNotifyEvent Original = Chain->Original;
         for (auto G = Grids.rbegin(); G != Grids.rend(); ++G)
-            (*G)->FormResize();
+            (*G)->Sizing().FormResize();
         // The form's own handler runs after the grids; what it raises is
         // dropped, so that a failing handler never stops the resize.
         if (Original) {

@@ -10,6 +10,7 @@
 #include "grid/core/ProGrid.h"
 #include "grid/interaction/LocaleFormats.h"
 #include "grid/interaction/GridEditing.h"
+#include "grid/interaction/GridSizing.h"
 
 namespace {
 
@@ -499,7 +500,7 @@ void TProInplaceEdit::KeyDown(Word& Key, TShiftState Shift)
     if (Key == VK_RETURN && !Nav->AllowCtrlEnter)
         S.Started = false;
     if (Key == VK_RETURN && (Shift & (ssCtrl | ssShift)) != 0 && G->SizeWhileTyping.Height && G->Multilinecells) {
-        G->SizeRowForNewLine(Text());
+        G->Sizing().SizeRowForNewLine(Text());
         if (G->OnEndRowSize)
             G->OnEndRowSize(G, G->Row());
     }
@@ -545,7 +546,7 @@ void TProInplaceEdit::KeyUp(Word& Key, TShiftState Shift)
         return;
     TInplaceEdit::KeyUp(Key, Shift);
     LookupComplete();
-    G->SizeCurrentCellWhileTyping();
+    G->Sizing().SizeCurrentCellWhileTyping();
 }
 
 // A character typed into the edit passes the grid's OnKeyPress first, as one
