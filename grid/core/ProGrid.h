@@ -1527,7 +1527,6 @@ private:
     bool PrepareFastSortColumn(int ACol, int Lo, int Hi, TFastSortColumn& Out);
     void ApplyRowPermutation(const std::vector<int>& Perm, int Lo, int Hi);
     struct TSortMerges;
-    int CompareCellsUncached(int ACol, int ARow1, bool Descending, int ARow2);
     // Grouping helpers (ProGridGroup.cpp).
     void SaveGroupColumn(int ACol);
     void SetRowColors(int ARow, TColor Brush, TColor BrushTo, TColor Font, bool Convert);
