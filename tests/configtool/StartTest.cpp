@@ -238,6 +238,16 @@ TEST_F(BrimselUnderAWindowManager, ShowsTheSkinsTitleBarAloneAndClosesAfterAStor
     badskins::ExpectOneTitleBarUnderAWindowManager(dir, "Brimsel.exe", L"Brimsel V1.30C", Main->qSkinManager1);
 }
 
+// Skin switches under a window manager, read from the screen frame by
+// frame: only the old look or the new look, never old frame pixels
+// outside the new outline.
+TEST_F(BrimselUnderAWindowManager, EachSwitchReadFromTheScreenFrameByFrameShowsOnlyTheOldOrTheNewLook)
+{
+    skintest::ExpectSwitchFramesOnScreenOnlyOldOrNew(Main, Main->qSkinManager1,
+                                                     {"Basalt", "Clearwater", "Meadow", "Terracotta", "Heather"}, 1);
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
 // Message boxes opened one after another over the main window, under a
 // window manager as on a user's desktop: each shows whole from its first
 // frame on the screen.
