@@ -535,23 +535,42 @@ void TGridRowTable::EraseRows(const std::vector<int>& Rows, std::size_t Limit, T
     };
     std::size_t W = First;
     Listed = 0;
-    for (std::size_t R = First; R < End; ++R) {
-        const TChunk* const Source = Chunk(R);
-        TBlock* const Block = Source ? Source->Rows[R & (ChunkRows - 1)].FBlock : nullptr;
-        if (Listed < Rows.size() && static_cast<std::size_t>(Rows[Listed]) == R) {
-            if (Block) {
-                TGridRowCells Cells;
-                Cells.FBlock = Block;
-                if (Taken)
-                    Taken[Listed] = std::move(Cells);
-            }
-            ++Listed;
-            continue;
-        }
-        if (W != R)
+    if (Taken) {
+        // Without a branch on whether a row is listed (a filter lists every
+        // other row or so, at random): each row's pointer is written both
+        // to the next taken place and to the next place up, and only the
+        // right count moves on. A place written in vain is written again
+        // by a later row or forgotten after the pass.
+        for (std::size_t R = First; R < End; ++R) {
+            const TChunk* const Source = Chunk(R);
+            TBlock* const Block = Source ? Source->Rows[R & (ChunkRows - 1)].FBlock : nullptr;
+            const bool Hit = Listed < Rows.size() && static_cast<std::size_t>(Rows[Listed]) == R;
+            if (Listed < Rows.size())
+                Taken[Listed].FBlock = Block;
             if (TChunk* const Target = Chunk(W))
                 Target->Rows[W & (ChunkRows - 1)].FBlock = Block;
-        ++W;
+            Listed += Hit;
+            W += !Hit;
+        }
+        // The next taken place after the last listed row took only rows
+        // that stay.
+        if (Listed < Rows.size())
+            Taken[Listed].FBlock = nullptr;
+    } else {
+        for (std::size_t R = First; R < End; ++R) {
+            const TChunk* const Source = Chunk(R);
+            TBlock* const Block = Source ? Source->Rows[R & (ChunkRows - 1)].FBlock : nullptr;
+            if (Listed < Rows.size() && static_cast<std::size_t>(Rows[Listed]) == R) {
+                TGridRowCells Cells;
+                Cells.FBlock = Block;
+                ++Listed;
+                continue;
+            }
+            if (W != R)
+                if (TChunk* const Target = Chunk(W))
+                    Target->Rows[W & (ChunkRows - 1)].FBlock = Block;
+            ++W;
+        }
     }
     Forget(W, End);
     Recount(First, End);

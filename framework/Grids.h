@@ -736,7 +736,7 @@ public:
     // this needs is had first: when it cannot be, nothing changes.
     void EraseRowCells(const std::vector<int>& Rows, int Limit);
     // As EraseRowCells, except that the cells of Rows[i] go to Taken[i]
-    // (Taken has a row per listed row) instead of being dropped.
+    // (Taken has an empty row per listed row) instead of being dropped.
     void TakeRowCellsOut(const std::vector<int>& Rows, int Limit, TGridRowCells* Taken);
     // Says that about ACount non-empty cells are about to be written into
     // row ARow (a loader writing a whole row): the row's storage then grows

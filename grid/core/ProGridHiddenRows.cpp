@@ -260,7 +260,8 @@ bool TProStringGrid::IsIgnoredColumn(int ACol) const { return FIgnoredColumns->H
 
 std::unique_ptr<TGridItem> TProStringGrid::MakeHiddenItem(TGridItemBlocks& Blocks, int DisplayRow, int RealRow) const
 {
-    std::unique_ptr<TGridItem> Item = Blocks.Make(RealRow, RowHeights(DisplayRow), AllColCount());
+    const int Height = RowHeightsAllDefault() ? DefaultRowHeight() : RowHeights(DisplayRow);
+    std::unique_ptr<TGridItem> Item = Blocks.Make(RealRow, Height, AllColCount());
     // The row's modified mark goes with it (the marks are kept by display
     // row, and move with their rows while the marks are shown).
     Item->SetModified(FShowModified->Enabled && FModifiedRowFlags.Get(DisplayRow) == 1);
