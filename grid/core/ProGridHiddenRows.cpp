@@ -314,16 +314,20 @@ void TProStringGrid::PutRow(TGridItem& Item, int DisplayRow, std::vector<int>& W
     // Cells beyond the columns the row kept while hidden or beyond those
     // the grid has now are dropped.
     TGridRowCells& Cells = Item.Items.FCells;
-    Cells.Erase(Cells.LowerBound(std::min(Item.Items.FCount, AllColCount())), Cells.end());
-    Written.clear();
-    for (const TGridCell& Cell : Cells)
-        if (!Cell.Text().empty())
-            Written.push_back(Cell.Col);
-    PutRowCells(DisplayRow, std::move(Cells));
+    const int Limit = std::min(Item.Items.FCount, AllColCount());
+    if (!Cells.Empty() && Cells.Back().Col >= Limit)
+        Cells.Erase(Cells.LowerBound(Limit), Cells.end());
     // A written cell reaches the cell editor only in the current cell's row
-    // or its base cell's row: the rows of a whole filter coming back are
-    // told apart once a row, not once a cell.
+    // or its base cell's row, and is repainted only in a window: the rows
+    // of a whole filter coming back are told apart once a row, not once a
+    // cell, and without a window the cells are not even looked at.
     const bool EditorRow = DisplayRow == Row() || DisplayRow == BaseCell(Col(), Row()).y;
+    Written.clear();
+    if (EditorRow || HandleAllocated())
+        for (const TGridCell& Cell : Cells)
+            if (!Cell.Text().empty())
+                Written.push_back(Cell.Col);
+    PutRowCells(DisplayRow, std::move(Cells));
     for (const int C : Written) {
         InvalidateCell(C, DisplayRow);
         if (EditorRow)
@@ -572,6 +576,7 @@ void TProStringGrid::UnHideRowsAll()
     int T = RowCount() + N - 1;
     ChangeRowCount(RowCount() + N);
     int Item = N - 1;
+    constexpr int Ahead = 8;
     std::vector<int> Written;
     try {
         Written.reserve(static_cast<std::size_t>(std::max(AllColCount(), 0)));
@@ -584,6 +589,9 @@ void TProStringGrid::UnHideRowsAll()
                 // once its row is back: a row that cannot come back stays
                 // hidden with its cells.
                 std::unique_ptr<TGridItem>& Back = FHiddenRows[static_cast<std::size_t>(Item)];
+                // The blocks of the rows to come next are fetched ahead.
+                if (Item >= Ahead)
+                    __builtin_prefetch(FHiddenRows[static_cast<std::size_t>(Item - Ahead)]->Items.FCells.Data());
                 // The target is a new row or one whose cells moved down
                 // already: it holds none unless a show failed half way.
                 if (RowCellsOf(T))
