@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <vector>
@@ -100,9 +101,10 @@ private:
 
     TGridRowCells FCells;
     int FCount = 0;
-    // The hidden row's modified mark (TGridItem::Modified): kept in the
-    // bytes the count leaves spare.
+    // The hidden row's modified mark (TGridItem::Modified) and the item's
+    // place in its shared block: kept in the bytes the count leaves spare.
     bool FRowMark = false;
+    std::uint16_t FItemSlot = 0;
 };
 
 // One hidden row: its real index, its height when it was hidden and its
@@ -110,11 +112,10 @@ private:
 // row is hidden its cell objects live here.
 class TGridItem {
 public:
-    TGridItem() = default;
     TGridItem(const TGridItem&) = delete;
     TGridItem& operator=(const TGridItem&) = delete;
-    // Items lie in the shared blocks of a TGridItemBlocks, a block going
-    // with the last of its items.
+    // Items lie in the shared blocks of a TGridItemBlocks (only it makes
+    // them), a block going with the last of its items.
     static void operator delete(TGridItem* P, std::destroying_delete_t) noexcept;
     int Idx = 0;
     int Height = 0;
@@ -126,8 +127,7 @@ public:
 
 private:
     friend class TGridItemBlocks;
-    // The shared block the item lies in: its count of living items.
-    std::size_t* FShared = nullptr;
+    TGridItem() = default;
 };
 
 // Makes the items of many rows hidden at once, one after another in a few

@@ -2,6 +2,7 @@
 // the rows that fail through the hidden-row store, so that switching the
 // filter off gives every row back with its data.
 
+#include <algorithm>
 #include <cmath>
 
 #include "framework/Codepage.h"
@@ -177,7 +178,11 @@ void TProStringGrid::ApplyFilter()
     const int First = TStringGrid::FixedRows();
     const int Last = RowCount() - FFixedFooters - 1;
     const int Normal = Last - First + 1;
-    std::vector<int> Failed;
+    // Room for every row to fail: each row's real index is written and
+    // the count moves on only for a row that fails (rows fail at random,
+    // and a branch on it would mostly be guessed wrong).
+    std::vector<int> Failed(static_cast<std::size_t>(std::max(Normal, 0)));
+    std::size_t FailedCount = 0;
     // Rows are tested as shown; what is hidden is named by its real row, so
     // rows under contracted nodes keep their places.
     std::size_t H = 0;
@@ -255,14 +260,15 @@ void TProStringGrid::ApplyFilter()
         } else {
             Shown = MatchFilterRow(R);
         }
-        if (!Shown)
-            Failed.push_back(Real);
+        Failed[FailedCount] = Real;
+        FailedCount += !Shown;
         ++Real;
         if (OnFilterProgress && Normal > 0) {
             Percent = static_cast<short>(std::lround(100.0 * (R - First + 1) / Normal));
             OnFilterProgress(this, Percent);
         }
     }
+    Failed.resize(FailedCount);
     HideRowList(Failed);
     if (OnFilterProgress && Normal > 0)
         OnFilterProgress(this, Percent);

@@ -4,6 +4,7 @@
 // mappings; no operation hides a column.
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <new>
 #include <string>
@@ -157,41 +158,47 @@ void THiddenCells::Move(int FromIndex, int ToIndex)
     std::sort(First, Last, [](const TGridCell& A, const TGridCell& B) { return A.Col < B.Col; });
 }
 
+namespace {
+// The shared blocks of items: a count of the living items, then the items.
+// An item knows its place in its block, which leads back to the count.
+constexpr std::size_t ItemAlign = alignof(TGridItem);
+constexpr std::size_t ItemSize = (sizeof(TGridItem) + ItemAlign - 1) / ItemAlign * ItemAlign;
+constexpr std::size_t BlockHead = (sizeof(std::size_t) + ItemAlign - 1) / ItemAlign * ItemAlign;
+constexpr std::size_t MaxBlock = std::size_t{1} << 20;
+static_assert(MaxBlock / ItemSize <= UINT16_MAX, "an item's place in its block fits its slot");
+} // namespace
+
 void TGridItem::operator delete(TGridItem* P, std::destroying_delete_t) noexcept
 {
-    std::size_t* const Shared = P->FShared;
+    auto* const Shared = reinterpret_cast<std::size_t*>(reinterpret_cast<unsigned char*>(P) -
+                                                        std::size_t{P->Items.FItemSlot} * ItemSize - BlockHead);
     P->~TGridItem();
-    if (!Shared)
-        ::operator delete(P);
-    else if (--*Shared == 0)
+    if (--*Shared == 0)
         ::operator delete(Shared);
 }
 
 std::unique_ptr<TGridItem> TGridItemBlocks::Make(int Idx, int Height, int Count)
 {
-    constexpr std::size_t Align = alignof(TGridItem);
-    constexpr std::size_t Size = (sizeof(TGridItem) + Align - 1) / Align * Align;
-    if (Size > FLeft) {
+    if (ItemSize > FLeft) {
         // A new block sized for the rows still to come, up to a mebibyte;
         // the block before stays with its items.
-        constexpr std::size_t MaxBlock = std::size_t{1} << 20;
         const std::size_t Rows = std::max<std::size_t>(FRowsLeft, 1);
-        const std::size_t Room = std::min(MaxBlock / Size, Rows) * Size;
-        constexpr std::size_t Head = (sizeof(std::size_t) + Align - 1) / Align * Align;
-        auto* Block = static_cast<unsigned char*>(::operator new(Head + Room));
+        const std::size_t Room = std::min(MaxBlock / ItemSize, Rows) * ItemSize;
+        auto* Block = static_cast<unsigned char*>(::operator new(BlockHead + Room));
         FBlock = reinterpret_cast<std::size_t*>(Block);
         *FBlock = 0;
-        FNext = Block + Head;
+        FNext = Block + BlockHead;
         FLeft = Room;
     }
     std::unique_ptr<TGridItem> Item(new (FNext) TGridItem);
-    Item->FShared = FBlock;
+    Item->Items.FItemSlot =
+        static_cast<std::uint16_t>((FNext - reinterpret_cast<unsigned char*>(FBlock) - BlockHead) / ItemSize);
     Item->Idx = Idx;
     Item->Height = Height;
     Item->Items.FCount = Count;
     ++*FBlock;
-    FNext += Size;
-    FLeft -= Size;
+    FNext += ItemSize;
+    FLeft -= ItemSize;
     if (FRowsLeft > 0)
         --FRowsLeft;
     return Item;
