@@ -239,7 +239,7 @@ void TqCustomComboBox::SkinWndProc(TMessage& Message)
         return;
     }
     const UINT msg = Message.Msg;
-    if (msg == SM_ZORVIKCMD && CommonSkinMessage(Message, FSkinData.get(), *this)) {
+    if (ControlSkinCommand(Message, FSkinData.get())) {
         LabelFollows(msg);
         return;
     }
@@ -353,7 +353,6 @@ void TqCustomComboBox::SkinnedMessage(TMessage& Message)
 void TqCustomComboBox::CommonPath(TMessage& Message)
 {
     const UINT msg = Message.Msg;
-    const bool askedDropped = msg == SM_ZORVIKCMD && SkinSubCommand(Message.WParam) == scmMenuBorderDone;
     CommonControlMessage(Message, FSkinData.get());
     InheritedWndProc(Message);
     if (!FSkinData)
@@ -377,10 +376,17 @@ void TqCustomComboBox::CommonPath(TMessage& Message)
         break;
     default: break;
     }
-    if (askedDropped) {
-        Message.LParam = FDropped ? 1 : 0;
-        Message.Result = Message.LParam;
-    }
+}
+
+bool TqCustomComboBox::AnswerMenuBorderDone(TqSkinCommand& C)
+{
+    // Asked by the menu painter of a skinned box whether its list is
+    // dropped: the common path first, then the answer.
+    if (!ControlIsReady(this) || !Skinned())
+        return false;
+    CommonPath(C.Message);
+    C.AnswerYesNo(FDropped);
+    return true;
 }
 
 void TqCustomComboBox::LabelFollows(UINT Msg)

@@ -152,7 +152,9 @@ private:
     // Handlers of the window procedure.
     void Inherited(TMessage& Message);
     void Saved(TMessage& Message) { CallPrevWndProc(Message); }
-    bool SkinCommandOfDialog(TMessage& Message);
+    // The dialog layer's answers to the skin command, a target of its own:
+    // what it leaves (7 and 60 among them) goes on to the scroll layer.
+    class TDialogCommands;
     // A WM_SIZE or WM_WINDOWPOSCHANGED that gives the window another size
     // (or frame) than its frame picture was built for.
     bool SizeChanged(const TMessage& Message) const;
