@@ -14,6 +14,7 @@
 #include "skin/engine/qConst.h"
 #include "skin/windows/zqScrollWnd.h"
 
+class TqFramePainter;
 class TzqDialogWnd;
 class TzqProvider;
 
@@ -141,8 +142,8 @@ private:
     void RefreshGeometry();
     // The frame kind that SavedStyle gives.
     void ReadFrameKind();
-    void PaintTitleButtons();
-    void PlaceButton(TzqDialogButton& B, int& X, int Glyph, bool Enabled);
+    void PaintTitleButtons(const TqFramePainter& Painter);
+    void PlaceButton(const TqFramePainter& Painter, TzqDialogButton& B, int& X, int Glyph, bool Enabled);
     void MakeIconBitmap();
     void MakeCaptionFont();
     void ApplyRegion();
