@@ -259,6 +259,13 @@ void TqCustomComboBox::SkinWndProc(TMessage& Message)
         LabelFollows(msg);
 }
 
+void TqCustomComboBox::ShowHover(bool Hovered)
+{
+    FSkinData->MouseAbove = Hovered;
+    FSkinData->BGChanged = true;
+    Repaint();
+}
+
 void TqCustomComboBox::SkinnedMessage(TMessage& Message)
 {
     TqCommonData* data = FSkinData.get();
@@ -328,9 +335,11 @@ void TqCustomComboBox::SkinnedMessage(TMessage& Message)
     case CM_MOUSEENTER:
     case CM_MOUSELEAVE:
         if (!FDropped) {
-            data->MouseAbove = Message.Msg == CM_MOUSEENTER;
-            data->BGChanged = true;
-            Repaint();
+            ShowHover(Message.Msg == CM_MOUSEENTER);
+            // The shared hover tracking ends the hover when the pointer
+            // leaves the box.
+            if (TqSkinManager* manager = data->SkinManager(); manager != nullptr && Message.Msg == CM_MOUSEENTER)
+                manager->Hover().SetActiveControl(Handle());
             InheritedWndProc(Message);
             return;
         }
@@ -376,6 +385,16 @@ void TqCustomComboBox::CommonPath(TMessage& Message)
         break;
     default: break;
     }
+}
+
+// The hover tracking saw the pointer leave the box, however it left (a
+// jump off the window or onto another one sends the box no leave of its
+// own): the box turns to its rest look. The command goes on as before.
+bool TqCustomComboBox::AnswerMouseLeave(TqSkinCommand&)
+{
+    if (FSkinData->MouseAbove && !FDropped && HandleAllocated())
+        ShowHover(false);
+    return false;
 }
 
 bool TqCustomComboBox::AnswerMenuBorderDone(TqSkinCommand& C)
