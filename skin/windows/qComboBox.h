@@ -16,7 +16,7 @@
 #include "skin/windows/zqMainWnd.h"
 
 
-class TqCustomComboBox : public TCustomComboBox, private TqSkinCommandHooks {
+class TqCustomComboBox : public TCustomComboBox, private TqControlSkinCommands {
 public:
     explicit TqCustomComboBox(TComponent* AOwner);
     ~TqCustomComboBox() override;
@@ -78,11 +78,15 @@ private:
     void SkinRemoved(TMessage& Message) override;
     void SkinRefreshed(TMessage& Message) override;
     void FinishUpdate() override;
+    bool AnswerMouseLeave(TqSkinCommand& C) override;
+    bool AnswerMenuBorderDone(TqSkinCommand& C) override;
     // Whether a read-only box drops Message.
     bool ReadOnlyDrops(const TMessage& Message) const;
     // Whether a read-only box's mouse handling answered Message.
     bool ReadOnlyMouse(TMessage& Message);
     void SkinnedMessage(TMessage& Message);
+    // Turns the box to its hover look or its rest look.
+    void ShowHover(bool Hovered);
     // The common handler, the framework's handling, then the repaints that
     // follow some messages.
     void CommonPath(TMessage& Message);

@@ -1,31 +1,21 @@
 // Brimsel's main window under the user's own pointer, moved and clicked
 // through the X server: on a bare display and under a window manager,
 // clicks on the title bar move nothing, a drag moves the window by the drag
-// and no further, the hover look of its push buttons and check box ends
-// when the pointer jumps away, and its controls paint whole after a part of
-// the window alone is repainted.
+// and no further, the hover look of its push buttons, check box and
+// title's close button ends when the pointer jumps away (off the window,
+// onto another window, onto a group box), and its controls paint whole
+// after a part of the window alone is repainted.
 #include "tests/configtool/BrimselFixture.h"
 
 #include <windows.h>
 
 #include <functional>
 
+#include "tests/support/RealInput.h"
 #include "tests/support/XPointer.h"
 
 namespace brimsel_test {
 namespace {
-
-POINT CentreOf(TControl* C)
-{
-    const TPoint p = C->ClientToScreen(Point(C->Width() / 2, C->Height() / 2));
-    return POINT{p.x, p.y};
-}
-
-RECT ScreenRectOf(TControl* C)
-{
-    const TPoint p = C->ClientToScreen(Point(0, 0));
-    return RECT{p.x, p.y, p.x + C->Width(), p.y + C->Height()};
-}
 
 // The window's picture after ways of repainting a part of it, against its
 // picture before: a group box's inside (labels, combo boxes, check boxes)
@@ -76,19 +66,42 @@ void ExpectPointerBehaviour(TFmKX40* Main)
     const HWND wnd = Main->Handle();
     SetForegroundWindow(wnd);
     gui::PumpUntil([&] { return GetActiveWindow() == wnd; }, 3000);
+    // The window's picture before the clicks and drags on its title, and
+    // after them (each drag ended and the window put back): every group
+    // and control painted whole, as before.
+    ASSERT_TRUE(xpointer::Run(xpointer::To(xpointer::Away(wnd))));
+    gui::PumpFor(350);
+    const auto beforeClicks = gui::WindowOnScreen(wnd);
     {
         SCOPED_TRACE("title clicks");
         xpointer::ExpectTitleClicksMoveNothing(wnd);
     }
+    ASSERT_TRUE(xpointer::Run(xpointer::To(xpointer::Away(wnd))));
+    gui::PumpFor(350);
+    EXPECT_TRUE(paint_probe::SamePixels(*beforeClicks, *gui::WindowOnScreen(wnd)))
+        << "the window is not painted as before the clicks and drags on its title";
     // The focus on a control that shows no hover: a focused push button
-    // looks as a hovered one does.
+    // looks as a hovered one does. (The program's combo boxes, drop-down
+    // lists, keep their look under the pointer.)
     Main->ComboBox13->SetFocus();
+    POINT close{};
+    ASSERT_TRUE(gui::CloseButtonPoint(wnd, close)) << "the title's close button";
+    const RECT closeArea = xpointer::HitArea(wnd, close, HTCLOSE);
     const xpointer::THoverCase cases[] = {
-        {"push button 设置参数", CentreOf(Main->Button5), ScreenRectOf(Main->Button5)},
-        {"push button 功能测试", CentreOf(Main->Button8), ScreenRectOf(Main->Button8)},
-        {"check box", CentreOf(Main->CheckBox9), ScreenRectOf(Main->CheckBox9)},
+        xpointer::HoverOn("push button 设置参数", Main->Button5->Handle()),
+        xpointer::HoverOn("push button 功能测试", Main->Button8->Handle()),
+        xpointer::HoverOn("check box", Main->CheckBox9->Handle()),
+        {"title's close button", xpointer::CentreOf(closeArea), closeArea},
     };
-    xpointer::ExpectHoverEndsWhenThePointerJumpsAway(wnd, cases, std::size(cases), xpointer::Away(wnd));
+    // The window's inside is all group boxes: the jump inside the window
+    // lands on one.
+    POINT onGroupBox{};
+    ASSERT_TRUE(xpointer::PointOnItself(Main->GroupBox1->Handle(), 6, onGroupBox)) << "a point of a group box";
+    const xpointer::TOtherWindow other(xpointer::BesideWindow(wnd));
+    xpointer::ExpectHoverEndsWhenThePointerJumpsAway(wnd, cases, std::size(cases),
+                                                     {{"off the window", xpointer::Away(wnd)},
+                                                      {"onto another window", other.Centre()},
+                                                      {"onto a group box", onGroupBox}});
     ExpectControlsPaintWholeAfterPartRepaints(Main);
 }
 

@@ -43,6 +43,15 @@ TEST_F(BrimselTest, AMessageBoxShowsOnlyItsFinishedLookOpeningAndClosing)
     EXPECT_TRUE(TakeBoxes().empty());
 }
 
+// Message boxes opened one after another over the main window: each shows
+// whole from its first frame on the screen, never its text line alone.
+TEST_F(BrimselTest, EachMessageBoxShowsWholeFromItsFirstFrame)
+{
+    ASSERT_NE(nullptr, Raised(Main));
+    ExpectEachMessageBoxShowsWholeFromItsFirstFrame(Main, L"Brimsel", 10);
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
 // The settings file dialog shows at one place and size from its first
 // frame on, the first time and again, at the size the user gave the one
 // before.

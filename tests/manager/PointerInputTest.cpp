@@ -2,8 +2,10 @@
 // through the X server: on a bare display and under a window manager,
 // clicks on the title bar move nothing, a drag moves the window by the drag
 // and no further, also a message box's, Escape during a drag puts the
-// window back, and the hover look of its push button, tool button and the
-// channel table's scroll bar ends when the pointer jumps away.
+// window back, and the hover look of its push button, tool button, combo
+// box, title's close button and the channel table's scroll bar ends when
+// the pointer jumps away: off the window, onto another window or inside
+// the window off every control.
 #include "tests/manager/VantrelFixture.h"
 
 #include <windows.h>
@@ -11,6 +13,7 @@
 #include <commctrl.h>
 
 #include "framework/SystemMessageBox.h"
+#include "tests/support/RealInput.h"
 #include "tests/support/XPointer.h"
 
 namespace vantrel_test {
@@ -53,6 +56,9 @@ void ExpectPointerBehaviour(TFmMain* Main)
         SCOPED_TRACE("title clicks");
         xpointer::ExpectTitleClicksMoveNothing(wnd);
     }
+    POINT close{};
+    ASSERT_TRUE(gui::CloseButtonPoint(wnd, close)) << "the title's close button";
+    const RECT closeArea = xpointer::HitArea(wnd, close, HTCLOSE);
     const TPoint save = Main->BnSave->ClientToScreen(Point(0, 0));
     const RECT saveRect{save.x, save.y, save.x + Main->BnSave->Width(), save.y + Main->BnSave->Height()};
     RECT tool{};
@@ -80,8 +86,16 @@ void ExpectPointerBehaviour(TFmMain* Main)
         // arrow, which is as long as the bar is wide.
         {"channel table's scroll bar arrow", POINT{(bar.left + bar.right) / 2, bar.top + barWidth / 2}, bar},
         {"channel table's scroll bar thumb", POINT{(bar.left + bar.right) / 2, bar.top + barWidth + 4}, bar},
+        xpointer::HoverOn("combo box", Main->qComboBox1->Handle()),
+        {"title's close button", xpointer::CentreOf(closeArea), closeArea},
     };
-    xpointer::ExpectHoverEndsWhenThePointerJumpsAway(wnd, cases, std::size(cases), xpointer::Away(wnd));
+    POINT inWindow{};
+    ASSERT_TRUE(xpointer::PointOnItself(wnd, 6, inWindow)) << "a point of the window off its controls";
+    const xpointer::TOtherWindow other(xpointer::BesideWindow(wnd));
+    xpointer::ExpectHoverEndsWhenThePointerJumpsAway(wnd, cases, std::size(cases),
+                                                     {{"off the window", xpointer::Away(wnd)},
+                                                      {"onto another window", other.Centre()},
+                                                      {"inside the window, off every control", inWindow}});
     table->SetHeight(tableHeight);
 }
 

@@ -12,7 +12,6 @@
 #include "tests/support/RealInput.h"
 #include "tests/support/SkinnedWindows.h"
 
-#include <cstdio>
 
 namespace vantrel_test {
 namespace {
@@ -180,82 +179,12 @@ TEST_F(VantrelTest, ClosingShowsOnlyTheWindowAsItWasOrWhatLiesBehindIt)
     EXPECT_TRUE(TakeBoxes().empty());
 }
 
-// Message boxes opened one after another over the main window, read from
-// the screen frame by frame: until each is closed, its place shows what
-// lay there or the box, never a pixel of neither, and (but for a frame of
-// some boxes on a busy machine) the whole box, never a part of it.
+// Message boxes opened one after another over the main window, on a
+// display without a window manager.
 TEST_F(VantrelTest, EachMessageBoxShowsWholeFromItsFirstFrame)
 {
     ASSERT_NE(nullptr, Raised(Main));
-    gui::PumpFor(200);
-    RECT area{};
-    GetWindowRect(Main->Handle(), &area);
-    const int width = area.right - area.left, height = area.bottom - area.top;
-    // Kept by the timer that closes each box a while after it showed.
-    static struct TBoxSeen {
-        RECT Area{};
-        DWORD ShownAt = 0, ClosedAt = 0;
-        std::unique_ptr<TBitmap> Finished;
-        HRGN Place = nullptr;   // the box's outline, in the area's coordinates
-    } seen;
-    int partlyShown = 0;
-    for (int i = 0; i < 20; ++i) {
-        SCOPED_TRACE("box " + std::to_string(i));
-        seen = TBoxSeen{};
-        seen.Area = area;
-        const auto behind = gui::CaptureScreen(area, TPixelFormat::pf24bit);
-        screenframes::TScreenFrames reader(area, 60);
-        const UINT_PTR timer = SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR, DWORD) {
-            const HWND box = gui::VisibleDialogOfThread();
-            if (box == nullptr || seen.ClosedAt != 0 || WindowHeld(box))
-                return;
-            if (seen.ShownAt == 0)
-                seen.ShownAt = GetTickCount();
-            if (GetTickCount() - seen.ShownAt < 250)
-                return;
-            RECT b{};
-            GetWindowRect(box, &b);
-            seen.Place = CreateRectRgn(0, 0, b.right - b.left, b.bottom - b.top);
-            if (HRGN outline = WindowRegionCopy(box)) {
-                CombineRgn(seen.Place, seen.Place, outline, RGN_AND);
-                DeleteObject(outline);
-            }
-            OffsetRgn(seen.Place, b.left - seen.Area.left, b.top - seen.Area.top);
-            seen.Finished = gui::CaptureScreen(seen.Area, TPixelFormat::pf24bit);
-            seen.ClosedAt = GetTickCount();
-            PostMessageW(box, WM_COMMAND, IDOK, 0);
-        });
-        {
-            gui::ModalBound bound(10000);
-            SystemMessageBox(Main->Handle(), L"\x8BBE\x7F6E\x5B8C\x6210", L"Vantrel", MB_OK | MB_ICONINFORMATION);
-            EXPECT_FALSE(bound.Fired()) << "the box was not closed by the test's timer";
-        }
-        KillTimer(nullptr, timer);
-        reader.Stop();
-        gui::PumpFor(100);
-        EXPECT_EQ(0u, reader.Dropped()) << "frames not kept";
-        ASSERT_NE(nullptr, seen.Finished) << "the box did not show";
-        const std::vector<bool> place = screenframes::RegionMask(seen.Place, width, height);
-        DeleteObject(seen.Place);
-        std::vector<screenframes::TFrame> opening;
-        for (const screenframes::TFrame& frame : reader.Frames())
-            if (frame.AtMs < seen.ClosedAt - reader.StartTick())
-                opening.push_back(frame);
-        ExpectFramesAllowed(
-            opening, width, height, *behind, *seen.Finished, place, place,
-            [](const screenframes::TFrameVerdict& V) { return V.Neither == 0; }, "message-box-" + std::to_string(i));
-        if (std::any_of(opening.begin(), opening.end(), [&](const screenframes::TFrame& F) {
-                const auto v = screenframes::Judge(F, *behind, *seen.Finished, place, place);
-                return !v.IsOld() && !v.IsNew();
-            }))
-            ++partlyShown;
-        seen.Finished.reset();
-    }
-    // On a busy machine a box can still show its text and button for a
-    // frame before the rest of it (the README says so): seen in up to one
-    // box in twenty; more than a quarter of them is a fault of its own.
-    std::printf("message boxes that showed a part of themselves first: %d of 20\n", partlyShown);
-    EXPECT_LE(partlyShown, 5) << "boxes that showed a part of themselves before the whole";
+    ExpectEachMessageBoxShowsWholeFromItsFirstFrame(Main, L"Vantrel", 20);
     EXPECT_TRUE(TakeBoxes().empty());
 }
 

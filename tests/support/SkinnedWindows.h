@@ -18,6 +18,7 @@
 
 #include "framework/Bitmap.h"
 #include "framework/Form.h"
+#include "framework/SystemMessageBox.h"
 #include "tests/support/GuiHarness.h"
 #include "tests/support/ScreenFrames.h"
 #include "tests/support/SkinSwitchWatch.h"
@@ -1201,6 +1202,76 @@ inline void ExpectSwitchFramesOnScreenOnlyOldOrNew(TCustomForm* Main, TqSkinMana
                 },
                 "switch-" + program + "-" + skin + "-" + std::to_string(round));
         }
+    }
+}
+
+// Message boxes opened one after another over Main, each read from the
+// screen frame by frame until it is closed (a timer closes it once it has
+// shown for a quarter of a second): its place shows what lay there or the
+// whole box, never a part of the box over what lay behind and never a
+// pixel of neither.
+inline void ExpectEachMessageBoxShowsWholeFromItsFirstFrame(TCustomForm* Main, const wchar_t* Caption, int Boxes)
+{
+    const HWND owner = Main->Handle();
+    ASSERT_TRUE(WindowHeld(owner) == false && IsWindowVisible(owner));
+    gui::PumpFor(200);
+    RECT area{};
+    GetWindowRect(owner, &area);
+    const int width = area.right - area.left, height = area.bottom - area.top;
+    // Kept by the timer that closes each box a while after it showed.
+    static struct TBoxSeen {
+        RECT Area{};
+        DWORD ShownAt = 0, ClosedAt = 0;
+        std::unique_ptr<TBitmap> Finished;
+        HRGN Place = nullptr;   // the box's outline, in the area's coordinates
+    } seen;
+    for (int i = 0; i < Boxes; ++i) {
+        SCOPED_TRACE("box " + std::to_string(i));
+        seen = TBoxSeen{};
+        seen.Area = area;
+        const auto behind = gui::CaptureScreen(area, TPixelFormat::pf24bit);
+        screenframes::TScreenFrames reader(area, 60);
+        const UINT_PTR timer = SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR, DWORD) {
+            const HWND box = gui::VisibleDialogOfThread();
+            if (box == nullptr || seen.ClosedAt != 0 || WindowHeld(box))
+                return;
+            if (seen.ShownAt == 0)
+                seen.ShownAt = GetTickCount();
+            if (GetTickCount() - seen.ShownAt < 250)
+                return;
+            RECT b{};
+            GetWindowRect(box, &b);
+            seen.Place = CreateRectRgn(0, 0, b.right - b.left, b.bottom - b.top);
+            if (HRGN outline = WindowRegionCopy(box)) {
+                CombineRgn(seen.Place, seen.Place, outline, RGN_AND);
+                DeleteObject(outline);
+            }
+            OffsetRgn(seen.Place, b.left - seen.Area.left, b.top - seen.Area.top);
+            seen.Finished = gui::CaptureScreen(seen.Area, TPixelFormat::pf24bit);
+            seen.ClosedAt = GetTickCount();
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+        });
+        {
+            gui::ModalBound bound(10000);
+            SystemMessageBox(owner, L"\x8BBE\x7F6E\x5B8C\x6210", Caption, MB_OK | MB_ICONINFORMATION);
+            EXPECT_FALSE(bound.Fired()) << "the box was not closed by the test's timer";
+        }
+        KillTimer(nullptr, timer);
+        reader.Stop();
+        gui::PumpFor(100);
+        EXPECT_EQ(0u, reader.Dropped()) << "frames not kept";
+        ASSERT_NE(nullptr, seen.Finished) << "the box did not show";
+        const std::vector<bool> place = screenframes::RegionMask(seen.Place, width, height);
+        DeleteObject(seen.Place);
+        std::vector<screenframes::TFrame> opening;
+        for (const screenframes::TFrame& frame : reader.Frames())
+            if (frame.AtMs < seen.ClosedAt - reader.StartTick())
+                opening.push_back(frame);
+        ExpectFramesAllowed(
+            opening, width, height, *behind, *seen.Finished, place, place,
+            [](const screenframes::TFrameVerdict& V) { return V.IsOld() || V.IsNew(); },
+            "message-box-" + WindowClassName(owner) + "-" + std::to_string(i));
+        seen.Finished.reset();
     }
 }
 

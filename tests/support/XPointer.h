@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "tests/graphics/PaintProbe.h"
 #include "framework/WindowHooks.h"
@@ -229,33 +230,144 @@ struct THoverCase {
     RECT Look;
 };
 
-// For each case: the look at rest, then the pointer onto the control (the
-// look must change), then a jump straight to Away: at most 300 ms later the
-// look is the rest look again, pixel for pixel. Read from the screen.
-inline void ExpectHoverEndsWhenThePointerJumpsAway(HWND Wnd, const THoverCase* Cases, size_t Count, POINT Away)
+inline POINT CentreOf(const RECT& R)
 {
+    return POINT{(R.left + R.right) / 2, (R.top + R.bottom) / 2};
+}
+
+inline POINT CentreOf(HWND Wnd)
+{
+    return CentreOf(WindowRect(Wnd));
+}
+
+// The case of a control whose look shows in its own window: the pointer
+// goes onto its centre.
+inline THoverCase HoverOn(const char* What, HWND Control)
+{
+    return THoverCase{What, CentreOf(Control), WindowRect(Control)};
+}
+
+// Where the pointer jumps from a hovered control, straight, in one move.
+struct TJump {
+    const char* Where;
+    POINT To;
+};
+
+// A plain top-level window of the test's own, shown without taking the
+// activation, for the pointer to jump onto: another program's window, as
+// far as the program under test can tell.
+class TOtherWindow {
+public:
+    explicit TOtherWindow(const RECT& Place)
+        : FWnd(CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_TOPMOST, L"STATIC", L"",
+                               WS_POPUP | WS_VISIBLE | SS_GRAYRECT, Place.left, Place.top, Place.right - Place.left,
+                               Place.bottom - Place.top, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr))
+    {
+        gui::PumpFor(200);
+    }
+    ~TOtherWindow()
+    {
+        if (FWnd != nullptr)
+            DestroyWindow(FWnd);
+    }
+    TOtherWindow(const TOtherWindow&) = delete;
+    TOtherWindow& operator=(const TOtherWindow&) = delete;
+    HWND Handle() const { return FWnd; }
+    POINT Centre() const { return CentreOf(FWnd); }
+
+private:
+    HWND FWnd;
+};
+
+// A screen rectangle beside Wnd, off it, for another window.
+inline RECT BesideWindow(HWND Wnd)
+{
+    const RECT r = WindowRect(Wnd);
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    const int left = r.right + 20 + 120 <= screenWidth ? r.right + 20 : (r.left >= 140 ? r.left - 140 : 0);
+    const int top = r.right + 20 + 120 <= screenWidth || r.left >= 140 ? r.top + 20 : r.bottom + 20;
+    return RECT{left, top, left + 120, top + 80};
+}
+
+// A screen point inside Container (a window of the program) that shows
+// Container itself, no control of it, at least Margin pixels from every
+// control; Container's centre row is searched first. False when none is.
+inline bool PointOnItself(HWND Container, int Margin, POINT& At)
+{
+    RECT c{};
+    GetClientRect(Container, &c);
+    const auto free = [&](int X, int Y) {
+        for (int dy = -Margin; dy <= Margin; dy += Margin)
+            for (int dx = -Margin; dx <= Margin; dx += Margin) {
+                POINT p{X + dx, Y + dy};
+                if (p.x < 0 || p.y < 0 || p.x >= c.right || p.y >= c.bottom ||
+                    ChildWindowFromPointEx(Container, p, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT) != Container)
+                    return false;
+            }
+        return true;
+    };
+    for (int y = c.bottom / 2, step = 0; step < c.bottom; ++step, y = c.bottom / 2 + (step % 2 ? 1 : -1) * (step / 2 * 4))
+        for (int x = Margin; x < c.right - Margin; x += 4)
+            if (y >= 0 && y < c.bottom && free(x, y)) {
+                At = POINT{x, y};
+                ClientToScreen(Container, &At);
+                return true;
+            }
+    return false;
+}
+
+// The screen rectangle of the part of Wnd's frame around At that answers
+// the hit test Hit (a title button).
+inline RECT HitArea(HWND Wnd, POINT At, LRESULT Hit)
+{
+    const auto hits = [&](int X, int Y) { return SendMessageW(Wnd, WM_NCHITTEST, 0, MAKELPARAM(X, Y)) == Hit; };
+    RECT r{At.x, At.y, At.x + 1, At.y + 1};
+    while (hits(r.left - 1, At.y))
+        --r.left;
+    while (hits(r.right, At.y))
+        ++r.right;
+    while (hits(At.x, r.top - 1))
+        --r.top;
+    while (hits(At.x, r.bottom))
+        ++r.bottom;
+    return r;
+}
+
+// For each case and each jump: the look at rest, then the pointer onto the
+// control (the look must change), then a jump straight to the jump's
+// point: at most 300 ms later the look is the rest look again, pixel for
+// pixel, and still so a second later. Read from the screen.
+inline void ExpectHoverEndsWhenThePointerJumpsAway(HWND Wnd, const THoverCase* Cases, size_t Count,
+                                                   const std::vector<TJump>& Jumps)
+{
+    const POINT away = Away(Wnd);
     for (size_t i = 0; i < Count; ++i) {
         const THoverCase& c = Cases[i];
         SCOPED_TRACE(c.What);
-        ASSERT_TRUE(Run(To(Away)));
+        ASSERT_TRUE(Run(To(away)));
         gui::PumpFor(350);
         const auto rest = gui::CaptureScreen(c.Look);
-        ASSERT_TRUE(Run(To(c.On)));
-        ASSERT_TRUE(Run("mousemove_relative 1 0"));
-        bool changed = false;
-        gui::PumpUntil(
-            [&] {
-                changed = !paint_probe::SamePixels(*rest, *gui::CaptureScreen(c.Look));
-                return changed;
-            },
-            2000);
-        EXPECT_TRUE(changed) << "the pointer on it showed no hover look";
-        ASSERT_TRUE(Run(To(Away)));
-        gui::PumpFor(300);
-        EXPECT_TRUE(paint_probe::SamePixels(*rest, *gui::CaptureScreen(c.Look)))
-            << "the hover look stayed after the pointer jumped away";
+        for (const TJump& jump : Jumps) {
+            SCOPED_TRACE(std::string("a jump ") + jump.Where);
+            ASSERT_TRUE(Run(To(c.On)));
+            ASSERT_TRUE(Run("mousemove_relative 1 0"));
+            bool changed = false;
+            gui::PumpUntil(
+                [&] {
+                    changed = !paint_probe::SamePixels(*rest, *gui::CaptureScreen(c.Look));
+                    return changed;
+                },
+                2000);
+            EXPECT_TRUE(changed) << "the pointer on it showed no hover look";
+            ASSERT_TRUE(Run(To(jump.To)));
+            gui::PumpFor(300);
+            EXPECT_TRUE(paint_probe::SamePixels(*rest, *gui::CaptureScreen(c.Look)))
+                << "the hover look stayed after the pointer jumped away";
+            gui::PumpFor(1000);
+            EXPECT_TRUE(paint_probe::SamePixels(*rest, *gui::CaptureScreen(c.Look)))
+                << "the hover look came back a second after the pointer jumped away";
+        }
     }
-    (void)Wnd;
 }
 
 } // namespace xpointer

@@ -104,6 +104,12 @@ void RepaintUnderCover(TCustomForm* Form, const std::function<void()>& Repaint);
 // screen as it has drawn it, at once (what it drew while covered never
 // reached the screen).
 void ShowWholeWindow(HWND Wnd);
+// Readies the top-level window Wnd, not yet on the display, to go on it
+// whole: every piece of its drawing passed on earlier has reached the
+// display (where it was dropped, the window not being shown), and all its
+// pixels are marked changed, so that the first drawing it passes on once
+// shown is the whole window, never the last piece it painted alone.
+void ReadyWholeWindowForDisplay(HWND Wnd);
 // Copies Form's pixels onto Cover, a window over it of its size, inside
 // Form's window region, and passes them on to the screen: the cover can
 // then go without the screen showing anything but Form's look there.

@@ -296,6 +296,26 @@ void ShowWholeWindow(HWND Wnd)
     MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0);
 }
 
+void ReadyWholeWindowForDisplay(HWND Wnd)
+{
+    RECT r;
+    if (!GetWindowRect(Wnd, &r))
+        return;
+    // The pieces sent so far go to a window the display does not show;
+    // the round trip returns once it has taken them all, so none of them
+    // can follow the window's showing, which the thread asks for on its
+    // own connection after this.
+    GdiFlush();
+    WaitForDisplayDrawing();
+    // Copied onto themselves, the pixels are all marked changed without
+    // painting: whatever the thread passes on next is the whole window.
+    if (HDC dc = GetDCEx(Wnd, nullptr, DCX_WINDOW | DCX_CACHE)) {
+        BitBlt(dc, 0, 0, r.right - r.left, r.bottom - r.top, dc, 0, 0, SRCCOPY);
+        ReleaseDC(Wnd, dc);
+    }
+    GdiFlush();
+}
+
 // Paints the form's new look onto the cover, inside the form's new outline,
 // and passes it on to the display before the cover goes. The display keeps
 // no pixels of a covered window: when the cover goes, what it showed stays

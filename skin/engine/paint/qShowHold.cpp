@@ -142,15 +142,18 @@ void Release(HWND Wnd, THoldEnd End, bool Painted = false)
         return;
     }
     const bool painted = Painted || PaintedWhole(Wnd);
-    SetLayeredWindowAttributes(Wnd, 0, 255, LWA_ALPHA);
     // Wine passes a window's pixels on to the display in pieces as they are
     // painted (after a long paint, when the thread looks at its queue), also
-    // while the window is held: those pieces went to a window the display
-    // did not show and are lost, and the last of them may arrive after the
-    // window is on it. Left so, it would show only what was painted since
-    // that last piece (on a loaded machine a box's text and button without
-    // the box) over what lay behind it, until the thread is next idle. So
-    // all of its pixels are passed on now, after any piece sent before.
+    // while the window is held: those pieces go to a window the display
+    // does not show and are lost. The display takes them on a connection of
+    // their own, the showing of the window on the thread's: on a loaded
+    // machine the last piece (a box's text line) could reach the display
+    // just after the showing and show alone over what lay behind, and a
+    // piece still waiting to be passed on would go out first after it. So
+    // the pieces sent are waited for and the whole window is marked
+    // changed before it shows, and passed on at once after.
+    ReadyWholeWindowForDisplay(Wnd);
+    SetLayeredWindowAttributes(Wnd, 0, 255, LWA_ALPHA);
     ShowWholeWindow(Wnd);
     // Now on the display, it is told to paint whole; painted whole
     // already, it is told so, and paints nothing twice.
