@@ -98,7 +98,7 @@ endif()
 # The libraries in unity builds (cmake/Unity.cmake).
 unity_build(framework SKIP framework/Screen.cpp framework/Stream.cpp framework/StringList.cpp)
 unity_build(grid SKIP grid/core/GridTextEscapes.cpp grid/core/HtmlRenderHelpers.cpp
-  grid/interaction/GridClipboard.cpp grid/interaction/GridStreams.cpp grid/interaction/ProGridFocus.cpp)
+  grid/interaction/GridClipboard.cpp grid/interaction/GridStreams.cpp)
 unity_build(office SKIP office/OfficeColors.cpp office/ProGlowButtonPaint.cpp office/ProOfficePagerLayout.cpp)
 # The stored skins' resource reader stays a unit of its own: the start
 # benchmark's builds of the programs link their own in its place.

@@ -1,10 +1,13 @@
 #pragma once
 // What the grid's model-and-painting half (grid/core) asks of its input half
-// (grid/interaction). The input half is a set of parts, each a class of
-// grid/interaction owning its own state; the grid holds them and the core
-// reaches each only through the link interface declared here, which the
-// part implements. The parts are made once, with the grid, by
-// MakeGridInputParts (grid/interaction/ProGridParts.cpp).
+// (grid/interaction), and what the input half reaches of the grid. The input
+// half is a set of parts, each a class of grid/interaction owning its own
+// state; the grid holds them and the core reaches each only through the link
+// interface declared here, which the part implements. A part reaches the
+// grid through the grid's public members and through IGridInputHost, which
+// the grid implements privately and hands to each part as it is made. The
+// parts are made once, with the grid, by MakeGridInputParts
+// (grid/interaction/ProGridParts.cpp).
 
 #include <memory>
 #include <utility>
@@ -12,6 +15,7 @@
 #include "framework/Control.h"
 #include "framework/Messages.h"
 #include "grid/core/GridEditTypes.h"
+#include "grid/core/GridSearchTypes.h"
 
 class TControl;
 class TInplaceEdit;
@@ -23,10 +27,93 @@ class TGridSearchBar;
 class TGridDragDrop;
 class TGridTransfer;
 class TGridPanning;
+class TGridKeyboard;
+class TGridMouse;
+class TGridFocus;
+class TProRichEdit;
+class TForm;
+struct THtmlDrawResult;
+class TCellGraphic;
 class TStream;
 class TSearchPanel;
 class TGridDropTarget;
 class TCustomForm;
+
+// What the parts reach of the grid beyond its public members: the base
+// grid's own handling of the steps the grid overrides (the grid's override
+// hands a step to a part, which runs the base handling through these where
+// the step asks for it), the base grid's state of a sizing or moving drag,
+// the grid's own virtual steps that a grid class of a program may override,
+// and the grid's row storage and layout steps the input half drives.
+class IGridInputHost {
+public:
+    // The base grid's handling.
+    virtual void BaseWndProc(TMessage& Message) = 0;
+    virtual void BaseKeyDown(Word& Key, TShiftState Shift) = 0;
+    virtual void BaseKeyUp(Word& Key, TShiftState Shift) = 0;
+    virtual void BaseKeyPress(char& Key) = 0;
+    virtual void BaseMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) = 0;
+    virtual void BaseMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) = 0;
+    virtual void BaseMouseMove(TShiftState Shift, int X, int Y) = 0;
+    virtual void BaseClick() = 0;
+    virtual void BaseDoEnter() = 0;
+    virtual void BaseDoExit() = 0;
+    virtual bool BaseDoMouseWheelDown(TShiftState Shift, TPoint MousePos) = 0;
+    virtual bool BaseDoMouseWheelUp(TShiftState Shift, TPoint MousePos) = 0;
+    virtual bool BaseCanEditShow() = 0;
+    virtual String BaseGetEditText(int ACol, int ARow) = 0;
+    virtual void BaseSetEditText(int ACol, int ARow, const String& Value) = 0;
+    virtual void BaseEditedCellWritten(int ACol, int ARow) = 0;
+    virtual void BaseSizeChanged(int OldColCount, int OldRowCount) = 0;
+    virtual void BaseColWidthsChanged() = 0;
+    virtual void BaseRowHeightsChanged() = 0;
+    virtual void BaseCalcSizingState(int X, int Y, const TGridDrawInfo& FixedInfo, int& SizingIndex,
+                                     int& SizingPos, int& SizingOfs, TGridState& State) = 0;
+    // The base grid's drag state.
+    virtual void SetGridState(TGridState Value) = 0;
+    virtual int SizingIndex() const = 0;
+    virtual int SizingOfs() const = 0;
+    virtual int MoveIndex() const = 0;
+    virtual int MovePos() const = 0;
+    virtual void DrawColSizingLine(int X) = 0;
+    virtual void DrawRowSizingLine(int Y) = 0;
+    // The grid's own steps, run as the grid (or a class of a program
+    // derived from it) has them.
+    virtual String GridGetEditText(int ACol, int ARow) = 0;
+    virtual void GridSetEditText(int ACol, int ARow, const String& Value) = 0;
+    virtual void GridMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) = 0;
+    virtual void GridMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) = 0;
+    virtual void GridMouseMove(TShiftState Shift, int X, int Y) = 0;
+    virtual void GridDoUpdateColumnSize(int ACol, int& AWidth) = 0;
+    virtual void GridDoAutoSizeColumn(int ACol, int& AWidth) = 0;
+    virtual TPoint GridMeasureCellText(int ACol, int ARow, bool Wrapped) = 0;
+    virtual void GridButtonDownHook(const TGridRect& R) = 0;
+    virtual void GridSpareHook(int Value) = 0;
+    virtual void GridShellOpenAnchor(const String& Anchor) = 0;
+    // The layout: the cells' area, its change, and the height above the
+    // bottom strips.
+    virtual TRect CellArea() const = 0;
+    virtual void CellAreaChanged() = 0;
+    virtual int HeightAboveFooters() const = 0;
+    // The row storage steps of a bulk load: the row count changed without
+    // moving the footer row, a row's cells cleared without freeing, the
+    // structure-changed notice.
+    virtual void ChangeRowCount(int Value) = 0;
+    virtual void DropRowCells(int ARow) = 0;
+    virtual void RowsChanged() = 0;
+    // The grid's next Invalidate is skipped (an editor repaints itself).
+    virtual void SkipNextInvalidate() = 0;
+    // The form whose resize chain the grid joined (null when none).
+    virtual TCustomForm* HookedForm() const = 0;
+    // The HTML anchor or form control of a cell under a point, and the
+    // graphic of a node row.
+    virtual bool AnchorAt(int ACol, int ARow, TPoint P, String& Anchor, String& Title,
+                          THtmlDrawResult* Found = nullptr) = 0;
+    virtual TCellGraphic* NodeGraphic(int ARow) = 0;
+
+protected:
+    ~IGridInputHost() = default;
+};
 
 // The floating footer's strip.
 class IGridFooterLink {
@@ -94,6 +181,18 @@ public:
     // Rtf asks for sized Width x Height, wrapping when Wrap.
     virtual TWinControl* RichFormatterWith(const String& Text) = 0;
     virtual TPoint RichTextRequestedSize(const String& Rtf, int Width, int Height, bool Wrap) = 0;
+    // The rich-text editor of edRichEdit cells (made on first use), a
+    // cell's text loaded into a rich edit, and a rich edit's text as a
+    // cell keeps it.
+    virtual TProRichEdit* RichEditor() = 0;
+    virtual void CellToRichEdit(int ACol, int ARow, TProRichEdit* RichEdit) = 0;
+    virtual String RichEditToText(TProRichEdit* RichEdit) = 0;
+    // The fixed-cell edit and the form-control editors of HTML cells.
+    virtual void EditFixedCell(int ACol, int ARow) = 0;
+    virtual void ShowControlEditor(const String& CellText, const String& CtrlType, int ARow, int ACol, int EventCol,
+                                   const TRect& CtrlRect, const String& CtrlValue, const String& CtrlID) = 0;
+    virtual void ControlEditDone(TObject* Sender) = 0;
+    virtual void FocusCellControl(int ACol, int ARow, const String& CtrlID) = 0;
 };
 
 // Sizing, auto-size and zoom, and the sizing that follows the window and its
@@ -149,6 +248,19 @@ public:
     virtual TControl* MadeStrip() const = 0;
     // The bar follows the search footer settings.
     virtual void Update() = 0;
+    // The text search and the bar's actions.
+    virtual TGridCoord SearchFrom(TGridCoord Start, const String& Text, TGridCoord& Found, TFindParams Options) = 0;
+    virtual TGridCoord SearchCells(TGridCoord Start, const String& Text, TGridCoord& Found, TFindParams Options) = 0;
+    virtual bool CellMatchesSearch(int ACol, int ARow) = 0;
+    virtual void DoSearchFooterAction(const String& Value, int ACol, int ARow, TSearchAction Action) = 0;
+    virtual void SearchEditChanged(const String& Value) = 0;
+    virtual void SearchFooterFindNext() = 0;
+    virtual void SearchFooterFindPrevious() = 0;
+    virtual void SearchFooterHighlight() = 0;
+    virtual void SearchFooterClose() = 0;
+    virtual int FindSortedPrefixRow(const String& Text) = 0;
+    virtual void HighlightMatches(bool WholeGrid, bool CaseSensitive, const String& Text) = 0;
+    virtual void RemoveHighlights(bool WholeGrid) = 0;
 };
 
 // Drag and drop: the grid window's OLE drop target and the scrolling of a
@@ -162,6 +274,11 @@ public:
     virtual void UpdateOleDropTarget(bool Value) = 0;
     virtual bool OleDropTargetRegistered() const = 0;
     virtual TGridDropTarget* OleDropTargetObject() const = 0;
+    // A column or row was moved by a header drag (the grid's bookkeeping
+    // after a move tells the part).
+    virtual void SetMovedByDrag(bool Value) = 0;
+    virtual TGridCoord ScreenToCell(TPoint P) = 0;
+    virtual String GetDragText(WideString* WideText) = 0;
 };
 
 // Clipboard and transfer: the grid text stream, the cell stream, the CSV
@@ -188,16 +305,82 @@ public:
     virtual bool AllowFormattedClipboard() = 0;
 };
 
-// Panning with the middle button: the grid scrolls toward the pointer while
-// an anchor mark shows where the press was.
+// Scrolling without the scroll bars: the mouse wheel, and panning with the
+// middle button (the grid scrolls toward the pointer while an anchor mark
+// shows where the press was).
 class IGridPanningLink {
 public:
     virtual ~IGridPanningLink() = default;
+    // The wheel, panning and drag-scroll messages; true when handled whole.
+    virtual bool WheelPanMessage(TMessage& Message) = 0;
+    virtual bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) = 0;
+    virtual bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) = 0;
     virtual bool Panning() const = 0;
     // The anchor mark drawn on the grid's window, and erased (the grid
     // repaints where it was).
     virtual void DrawAnchor() = 0;
     virtual void EraseAnchor() = 0;
+};
+
+// The keys of the grid while the grid itself has the focus, the incremental
+// goto, Tab and the advance after Enter.
+class IGridKeyboardLink {
+public:
+    virtual ~IGridKeyboardLink() = default;
+    virtual void KeyDown(Word& Key, TShiftState Shift) = 0;
+    virtual void KeyUp(Word& Key, TShiftState Shift) = 0;
+    // The character message; true when handled whole.
+    virtual bool CharMessage(TMessage& Message) = 0;
+    // The grid's own steps of a key press; true when the press ends there.
+    virtual bool KeyPressRules(char& Key) = 0;
+    virtual const String& GotoText() const = 0;
+    virtual int FirstNormalCol() = 0;
+    virtual int VisibleRightFixedCols() = 0;
+    virtual bool IsTabStopCell(int ACol, int ARow) = 0;
+    virtual int FirstTabStopCol(int ARow) = 0;
+    virtual int LastTabStopCol(int ARow) = 0;
+    virtual void TabNavigate(bool Backward) = 0;
+    virtual void AdvanceAfterEdit(int ACol, int ARow, bool OpenEditor, bool Continued, bool Forwards, bool AnyCell,
+                                  bool Forced) = 0;
+};
+
+// The mouse on the grid: presses, releases, clicks, hover, cursor zones and
+// links.
+class IGridMouseLink {
+public:
+    virtual ~IGridMouseLink() = default;
+    // The grid window's button messages; true when handled whole.
+    virtual bool MouseButtonMessage(TMessage& Message) = 0;
+    virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) = 0;
+    virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) = 0;
+    virtual void MouseMove(TShiftState Shift, int X, int Y) = 0;
+    virtual void Click() = 0;
+    virtual void ClickRadioItem(int ACol, int ARow, int DY, int DX) = 0;
+    virtual bool IsOnHeaderBorder(int X, int Y) = 0;
+    virtual TForm* CreateDragImageForm(const TGridRect& R) = 0;
+    // The cursor zone and the anchor of the last movement, and the list
+    // view look's header under the pointer (painting reads it).
+    virtual int CursorZone() const = 0;
+    virtual const String& LastAnchor() const = 0;
+    virtual TGridCoord ListViewHover() const = 0;
+    // The pointer left the window.
+    virtual void HoverLeft() = 0;
+};
+
+// The grid's focus, cursor, dialog characters and timer.
+class IGridFocusLink {
+public:
+    virtual ~IGridFocusLink() = default;
+    // The grid window's focus, cursor, dialog-character and timer messages;
+    // true when handled whole.
+    virtual bool FocusTimerMessage(TMessage& Message) = 0;
+    // The timer starts once the window is made and stops with the window.
+    virtual void StartTimer() = 0;
+    virtual void StopTimer() = 0;
+    virtual void DoEnter() = 0;
+    virtual void DoExit() = 0;
+    virtual bool BlinkPhase() const = 0;
+    virtual int TimerTicks() const = 0;
 };
 
 // One part of the grid: owned through its link (the core's view of it),
@@ -226,11 +409,15 @@ struct TGridInputParts {
     TGridPart<TGridDragDrop, IGridDragDropLink> DragDrop;
     TGridPart<TGridTransfer, IGridTransferLink> Transfer;
     TGridPart<TGridPanning, IGridPanningLink> Panning;
+    TGridPart<TGridKeyboard, IGridKeyboardLink> Keyboard;
+    TGridPart<TGridMouse, IGridMouseLink> Mouse;
+    TGridPart<TGridFocus, IGridFocusLink> Focus;
 };
 
-// Makes the input parts of Grid; each part keeps Grid and touches none of
-// its state while it is made (the grid is still being constructed).
-TGridInputParts MakeGridInputParts(TProStringGrid& Grid);
+// Makes the input parts of Grid, which reach it through its public members
+// and Host; each part keeps both and touches none of the grid's state while
+// it is made (the grid is still being constructed).
+TGridInputParts MakeGridInputParts(TProStringGrid& Grid, IGridInputHost& Host);
 
 // The grid's first base: its parts are made before the base grid (so before
 // the grid's window and its components) and go after it, so that a
@@ -238,6 +425,6 @@ TGridInputParts MakeGridInputParts(TProStringGrid& Grid);
 // grid's window and components are freed still finds it.
 class TGridInputHolder {
 protected:
-    explicit TGridInputHolder(TProStringGrid& Grid) : FInput(MakeGridInputParts(Grid)) {}
+    TGridInputHolder(TProStringGrid& Grid, IGridInputHost& Host) : FInput(MakeGridInputParts(Grid, Host)) {}
     TGridInputParts FInput;
 };

@@ -34,9 +34,6 @@ struct TFormResizeChain {
 
 namespace {
 
-constexpr UINT_PTR GridTimerId = 111;
-constexpr UINT GridTimerInterval = 500;
-
 // The unit's start-up: OLE, the clipboard format, the editor message and the
 // date-picker probe, once per process; OLE is released at its end.
 struct TProGridUnit {
@@ -196,7 +193,7 @@ void TGridFlagList::DeleteAt(int Index, int N)
 // ---------------------------------------------------------------------------
 // Construction and destruction
 
-TProStringGrid::TProStringGrid(TComponent* AOwner) : TGridInputHolder(*this), TBaseGrid(AOwner)
+TProStringGrid::TProStringGrid(TComponent* AOwner) : TGridInputHolder(*this, *this), TBaseGrid(AOwner)
 {
     if (!Unit().StartError.empty())
         throw EProGridError(Unit().StartError);
@@ -222,6 +219,8 @@ TProStringGrid::TProStringGrid(TComponent* AOwner) : TGridInputHolder(*this), TB
     FLargestRowCount = std::max(FLargestRowCount, RowCount());
     FLargestColCount = std::max(FLargestColCount, ColCount());
 }
+
+void TProStringGrid::SetDragScrollOptions(const TDragScrollOptions* Value) { FDragScrollOptions->Assign(Value); }
 
 void TProStringGrid::CreateOwnedObjects()
 {
@@ -329,7 +328,7 @@ TProStringGrid::~TProStringGrid()
 
 void TProStringGrid::FreeHiddenRowObjects()
 {
-    // The stored objects only, read from the packed rows as they are: the
+    // The stored objects only, read from the hidden rows as they are: the
     // rows go right after, so nothing is written back.
     for (auto& Item : FHiddenRows)
         Item->Items.ForEachObject(&FreeOwnedCellObject);
@@ -392,14 +391,48 @@ void TProStringGrid::CreateWnd()
     TBaseGrid::CreateWnd();
     if (!Parent())
         return;
-    SetTimer(Handle(), GridTimerId, GridTimerInterval, nullptr);
-    FTimerStarted = true;
+    FocusLink().StartTimer();
     if (IsDesigning() && !FGridLoaded && !IsLoading())
         Font()->SetName("Tahoma");
     if (!ThemesAvailable())
         FXPFlag = false;
     if (FColumnSize->Save)
         LoadColumnSizes();
+}
+
+// The grid's window procedure: the order in which the grid's subjects see a
+// message (hints, wheel and panning, mouse buttons, editing, focus and the
+// timer, scrolling), then the base grid.
+void TProStringGrid::WndProc(TMessage& Message)
+{
+    if (HintMessage(Message))
+        return;
+    if (PanLink().WheelPanMessage(Message))
+        return;
+    if (MouseLink().MouseButtonMessage(Message))
+        return;
+    if (Message.Msg == WM_DESTROY)
+        FocusLink().StopTimer();
+    if (Message.Msg == WM_DESTROY && OleDropTargetRegistered())
+        UpdateOleDropTarget(false);
+    if (EditingLink().EditingMessage(Message))
+        return;
+    if (FocusLink().FocusTimerMessage(Message))
+        return;
+    switch (Message.Msg) {
+    case WM_HSCROLL: HandleScroll(Message, true); return;
+    case WM_VSCROLL: HandleScroll(Message, false); return;
+    case WM_THEMECHANGED:
+        if (AutoThemeAdapt)
+            ApplyThemeColors();
+        break;
+    default: break;
+    }
+    TBaseGrid::WndProc(Message);
+    if (Message.Msg == WM_NCPAINT)
+        PaintFlatBorder();
+    if (Message.Msg == WM_GETDLGCODE && (FNavigation->AutoGotoWhenSorted || !HasOption(goEditing)))
+        Message.Result |= DLGC_WANTCHARS;
 }
 
 void TProStringGrid::Loaded()

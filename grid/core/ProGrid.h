@@ -3,14 +3,18 @@
 // its implementation is split by subject into the ProGrid*.cpp files
 // (construction and lifecycle, cell types, nodes, hooks, dimensions, hidden
 // rows, row operations, selection, sorting, filtering, grouping). The input
-// half's subjects that are parts of the grid (the floating footer's strip,
-// editing, sizing, the search bar, the drop target, the text stream) own
+// half's subjects are parts of the grid (the floating footer's strip,
+// editing, sizing, the search bar, the drop target, the text stream,
+// panning and the wheel, keys, the mouse, focus and the timer) that own
 // their state in grid/interaction; the grid's members of those subjects are
-// one-line forwards through the interfaces of GridInputLinks.h.
+// one-line forwards through the interfaces of GridInputLinks.h, and the
+// parts reach the grid through its public members and the host interface
+// the grid implements for them.
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <vector>
@@ -25,6 +29,7 @@
 #include "grid/core/GridGrouping.h"
 #include "grid/core/GridInputLinks.h"
 #include "grid/core/GridMouseTypes.h"
+#include "grid/core/GridSearchTypes.h"
 #include "grid/core/GridSortSettings.h"
 #include "grid/core/PrintSettings.h"
 #include "grid/core/ProGridLook.h"
@@ -58,27 +63,20 @@ struct TFormResizeChain;
 FRAMEWORK_EXCEPTION(EProGridError, Exception);
 
 // The cells of a hidden row: a text and an object reference per column, in
-// column order. While the row is hidden its cells are kept packed in one
-// block (per stored cell its column, the text's length, the object when
-// there is one, and the text's bytes), so that a hidden row costs less than
-// it did in the grid; columns without a stored cell take nothing. A row
-// hidden by the grid has its block inside its TGridItem's own allocation.
-// Reading a cell walks the cells before it; writing one copies the block
-// around it (in place when its size stays); a change makes its new block
-// before the old one goes, so a change that cannot get its memory leaves
-// the cells as they were. An index outside 0 .. Count() - 1 raises
-// EListError.
+// column order. While the row is hidden it keeps the very block of cells it
+// had in the grid: hiding and showing a row moves one pointer, and no cell
+// is copied. Columns without a stored cell take nothing. A change that
+// cannot get its memory leaves the cells as they were. An index outside
+// 0 .. Count() - 1 raises EListError.
 class THiddenCells {
 public:
     THiddenCells() = default;
     THiddenCells(const THiddenCells&) = delete;
     THiddenCells& operator=(const THiddenCells&) = delete;
-    ~THiddenCells() { Free(); }
     int Count() const { return FCount; }
     String Strings(int Index) const;
     TObject* Objects(int Index) const;
-    // Calls Visit with each stored object, in column order, without
-    // unpacking the row.
+    // Calls Visit with each stored object, in column order.
     void ForEachObject(void (*Visit)(TObject*)) const;
     void Put(int Index, const String& S);
     void PutObject(int Index, TObject* AObject);
@@ -87,57 +85,41 @@ public:
     void InsertObject(int Index, const String& S, TObject* AObject);
     void Delete(int Index);
     // The item at FromIndex moves to ToIndex, those between shift by one
-    // toward FromIndex; one repacking.
+    // toward FromIndex.
     void Move(int FromIndex, int ToIndex);
-    // The cells unpacked (columns from Count() on hold nothing); the list
-    // is unchanged.
-    TGridRowCells UnpackCells() const;
     // Drops the cells and the count; allocates nothing.
     void Clear();
 
 private:
     friend class TGridItem;
     friend class TGridItemBlocks;
-    struct TPackedCell;
+    friend class TProStringGrid;
     void Check(int Index) const;
-    // The stored cell of column Index; false when there is none.
-    bool FindPacked(int Index, TPackedCell& Cell) const;
-    // The bytes a block of the cells of Cells below column Limit takes (0
-    // when there are none), and the packing of them into Block.
-    static std::size_t PackedSize(const TGridRowCells& Cells, int Limit);
-    static void PackInto(const TGridRowCells& Cells, int Limit, unsigned char* Block);
-    // Packs Cells in place of what the block held.
-    void Pack(const TGridRowCells& Cells);
+    // Drops the cells at or beyond Count() (a row hidden keeps those it had
+    // beyond the grid's columns until then).
+    void DropCellsBeyondCount() noexcept;
     // Column Index holds Text and AObject from now on (a column with
-    // neither holds no cell): the cell is written over in place when its
-    // size stays, else the block is copied around it once.
-    void Replace(int Index, std::string_view Text, TObject* AObject);
-    void Free();
-    // Stores the text and object of column Index into Cells; a column left
-    // with neither takes no cell.
-    static void Store(TGridRowCells& Cells, int Index, std::string_view Text, TObject* AObject);
+    // neither holds no cell); when the memory for it cannot be had, the
+    // cells are as they were.
+    void Store(int Index, std::string_view Text, TObject* AObject);
 
-    unsigned char* FPacked = nullptr;
+    TGridRowCells FCells;
     int FCount = 0;
-    // Whether FPacked is a block of its own (not inside the item).
-    bool FOwnBlock = false;
-    // The hidden row's modified mark (TGridItem::Modified): kept in the
-    // bytes the cells leave spare.
+    // The hidden row's modified mark (TGridItem::Modified) and the item's
+    // place in its shared block: kept in the bytes the count leaves spare.
     bool FRowMark = false;
+    std::uint16_t FItemSlot = 0;
 };
 
 // One hidden row: its real index, its height when it was hidden and its
 // cells (texts with their object references, in column order). While the
 // row is hidden its cell objects live here.
-class TGridItem : public TObject {
+class TGridItem {
 public:
-    TGridItem() = default;
-    // A hidden row holding the cells of Cells below column Count, packed
-    // into the item's own allocation (one block a row).
-    static std::unique_ptr<TGridItem> Make(int Idx, int Height, const TGridRowCells& Cells, int Count);
-    // Items made by Make are one block from the global heap each; items
-    // made by a TGridItemBlocks lie in its shared blocks, a block going
-    // with the last of its items.
+    TGridItem(const TGridItem&) = delete;
+    TGridItem& operator=(const TGridItem&) = delete;
+    // Items lie in the shared blocks of a TGridItemBlocks (only it makes
+    // them), a block going with the last of its items.
     static void operator delete(TGridItem* P, std::destroying_delete_t) noexcept;
     int Idx = 0;
     int Height = 0;
@@ -149,25 +131,21 @@ public:
 
 private:
     friend class TGridItemBlocks;
-    // The item made in Memory (sizeof(TGridItem) + Bytes, Bytes the
-    // packed size of the cells), lying in the shared block Shared if any.
-    static std::unique_ptr<TGridItem> Place(void* Memory, std::size_t* Shared, int Idx, int Height,
-                                            const TGridRowCells& Cells, int Count, std::size_t Bytes);
-    // The shared block the item lies in: its count of living items.
-    std::size_t* FShared = nullptr;
+    TGridItem() = default;
 };
 
-// Makes the items of many rows hidden at once, packed one after another
-// into a few shared blocks instead of a block a row: hiding and showing a
-// million rows then costs a few allocations, not a million. Rows is the
-// number of items to come, which sizes the blocks.
+// Makes the items of many rows hidden at once, one after another in a few
+// shared blocks instead of a block a row: hiding and showing a million rows
+// then costs a few allocations, not a million. Rows is the number of items
+// to come, which sizes the blocks.
 class TGridItemBlocks {
 public:
     explicit TGridItemBlocks(std::size_t Rows) : FRowsLeft(Rows) {}
     TGridItemBlocks(const TGridItemBlocks&) = delete;
     TGridItemBlocks& operator=(const TGridItemBlocks&) = delete;
-    // As TGridItem::Make, into the current block or a new one.
-    std::unique_ptr<TGridItem> Make(int Idx, int Height, const TGridRowCells& Cells, int Count);
+    // An item of real row Idx with its height and Count columns, holding
+    // no cell yet, in the current block or a new one.
+    std::unique_ptr<TGridItem> Make(int Idx, int Height, int Count);
 
 private:
     std::size_t* FBlock = nullptr;
@@ -299,18 +277,6 @@ using TOleDragStopEvent = std::function<void(TObject* Sender, int OLEEffect)>;
 using TOleDragOverEvent = std::function<void(TObject* Sender, int ARow, int ACol, bool& Allow)>;
 using TOleDroppedEvent = std::function<void(TObject* Sender, const TGridRect& ARect)>;
 using TOleDropColEvent = std::function<void(TObject* Sender, int ARow, int ACol, int DropCol)>;
-enum TSearchAction { saFindFirst, saFindPrevious, saFindNext };
-// Search options (a set of these bits).
-using TFindParams = unsigned;
-enum : unsigned {
-    soCaseSensitive = 1u << 0,
-    soAtStart = 1u << 1,
-    soCurrentColOnly = 1u << 2,
-    soSelectFound = 1u << 3,
-    soPlainText = 1u << 4,
-    soBackward = 1u << 5,
-    soPresetColumn = 1u << 6,
-};
 using TSearchEditChangeEvent = std::function<void(TObject* Sender, const String& Value, bool& DefaultSearch)>;
 using TSearchFooterActionEvent =
     std::function<void(TObject* Sender, const String& Value, int ACol, int ARow, TSearchAction SearchAction)>;
@@ -335,18 +301,17 @@ using TDragScrollEvent = std::function<void(TObject* Sender, int TopRow, int Lef
 // The set of custom borders a cell asks for (bits of TCellBorder).
 constexpr unsigned CellBorderBit(int B) { return 1u << B; }
 
-class TProStringGrid : private TGridInputHolder, public TBaseGrid, public TComponentStyleUnknown<IComponentStyle> {
+// The grid hands itself to its parts as their host (IGridInputHost) before
+// any other base is made: the parts keep the reference and use it only once
+// the grid is complete.
+class TProStringGrid : private IGridInputHost,
+                       private TGridInputHolder,
+                       public TBaseGrid,
+                       public TComponentStyleUnknown<IComponentStyle> {
 public:
     explicit TProStringGrid(TComponent* AOwner);
     ~TProStringGrid() override;
 
-private:
-    friend class TGridEditing;
-    friend class TGridSizing;
-    friend class TGridSearchBar;
-    friend class TGridDragDrop;
-    friend class TGridTransfer;
-public:
     // ---- The input half's parts (grid/interaction) ----
     // The floating footer's strip; the core reaches it through FooterLink.
     TGridFooter& Footer() const { return FInput.Footer.Part(); }
@@ -369,6 +334,15 @@ public:
     // Panning with the middle button.
     TGridPanning& Pan() const { return FInput.Panning.Part(); }
     IGridPanningLink& PanLink() const { return FInput.Panning.Link(); }
+    // Keys, goto, Tab and the advance after Enter.
+    TGridKeyboard& Keyboard() const { return FInput.Keyboard.Part(); }
+    IGridKeyboardLink& KeyboardLink() const { return FInput.Keyboard.Link(); }
+    // Presses, releases, clicks, hover, cursor zones and links.
+    TGridMouse& Mouse() const { return FInput.Mouse.Part(); }
+    IGridMouseLink& MouseLink() const { return FInput.Mouse.Link(); }
+    // Focus, cursor, dialog characters and the grid's timer.
+    TGridFocus& Focus() const { return FInput.Focus.Part(); }
+    IGridFocusLink& FocusLink() const { return FInput.Focus.Link(); }
 
     // ---- Lifecycle, copying, version (ProGrid.cpp) ----
     void Assign(const TPersistent* Source) override;
@@ -810,8 +784,14 @@ protected:
     {
         SizingLink().CalcSizingState(X, Y, FixedInfo, SizingIndex, SizingPos, SizingOfs, State);
     }
-    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override
+    {
+        MouseLink().MouseDown(Button, Shift, X, Y);
+    }
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override
+    {
+        MouseLink().MouseUp(Button, Shift, X, Y);
+    }
     virtual void DoUpdateColumnSize(int ACol, int& AWidth) { SizingLink().DoUpdateColumnSize(ACol, AWidth); }
     virtual void DoAutoSizeColumn(int ACol, int& AWidth) { SizingLink().DoAutoSizeColumn(ACol, AWidth); }
     // The text size auto-sizing measures (GetCellTextSize of the real column).
@@ -821,7 +801,7 @@ protected:
     }
 public:
 
-    // ---- Wheel, panning and drag scrolling (grid/interaction/ProGridWheel.cpp) ----
+    // ---- Wheel, panning and drag scrolling: the Pan part (grid/interaction/GridPanning.h) ----
     TIntelliPan IntelliPan = ipVertical;
     TDragScrollEvent OnDragScroll;
     // Panning with the middle button (the Pan part's) and its anchor mark.
@@ -831,16 +811,18 @@ public:
     // A drag-scroll timer tick (the DragDrop part keeps the timer).
     void DragScrollTick() { DragDropLink().DragScrollTick(); }
 protected:
-    bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
-    bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
+    bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override
+    {
+        return PanLink().DoMouseWheelDown(Shift, MousePos);
+    }
+    bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override
+    {
+        return PanLink().DoMouseWheelUp(Shift, MousePos);
+    }
     virtual void SpareHook(int) {}
-private:
-    // The wheel, panning and drag-scroll messages; true when handled whole.
-    bool WheelPanMessage(TMessage& Message);
-    bool WheelMessageStep(TMessage& Message);
 public:
 
-    // ---- Moving rows and columns (grid/interaction/ProGridMoving.cpp) ----
+    // ---- Moving rows and columns (ProGridMoved.cpp) ----
     // A header drag itself is the DragDrop part's; the grid keeps the events
     // and the bookkeeping of a move.
     TColumnMoveEvent OnColumnMove;
@@ -850,10 +832,10 @@ public:
 protected:
     void ColumnMoved(int FromIndex, int ToIndex) override;
     void RowMoved(int FromIndex, int ToIndex) override;
-    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override { MouseLink().MouseMove(Shift, X, Y); }
 public:
 
-    // ---- Mouse movement, hover and sizing (grid/interaction/ProGridHover.cpp) ----
+    // ---- Mouse movement, hover and sizing: the Mouse part (grid/interaction/GridMouse.h) ----
     TColumnSizingEvent OnColumnSizing;
     TRowSizingEvent OnRowSizing;
     TAnchorEvent OnAnchorEnter;
@@ -861,40 +843,20 @@ public:
     // Shows the size a sizing drag gives in a hint beside the sized cell.
     bool HintShowSizing = false;
     // Whether (X, Y) lies on a sizable border between header cells.
-    bool IsOnHeaderBorder(int X, int Y);
+    bool IsOnHeaderBorder(int X, int Y) { return MouseLink().IsOnHeaderBorder(X, Y); }
     // A borderless, semi-transparent form (not yet shown, owned by the grid)
     // picturing the cells of R as they are on screen.
-    TForm* CreateDragImageForm(const TGridRect& R);
+    TForm* CreateDragImageForm(const TGridRect& R) { return MouseLink().CreateDragImageForm(R); }
     // The cursor zone of the last movement: 0 none, 1 column select, 2 row
     // select, 3 select all, 5 selection resizer.
-    int CursorZone() const { return FCursorZone; }
+    int CursorZone() const { return MouseLink().CursorZone(); }
     // The anchor the pointer rested on at the last movement.
-    const String& LastAnchor() const { return FLastAnchor; }
-private:
-    void HoverMoved(int ACol, int ARow);
-    void HoverLeft();
-    // The list view look's header under the pointer.
-    void ListViewHoverMoved(int ACol, int ARow);
-    void RepaintListViewHover();
-    TGridCoord FListViewHover{-1, -1};
-    void HeaderDragSelect(int ACol, int ARow, int Y);
-    bool OnResizerHandle(int X, int Y);
-    void UpdateCursorZone(int ACol, int ARow, int X, int Y);
-    // The link cursor and the anchor events; true when the pointer is on a link.
-    bool LinkMoved(int X, int Y);
-    int FCursorZone = 0;
-    bool FScrolledUp = false;
-    String FLastAnchor;
-    TCursor FNormalCursor = 0;   // crDefault
-    bool FLinkCursorShown = false;
-    TGridRect FLastDrawnSelection{-1, -1, -1, -1};
-    TGridRect FRememberedSelection{-1, -1, -1, -1};
-public:
+    const String& LastAnchor() const { return MouseLink().LastAnchor(); }
 
-    // ---- Mouse buttons and clicks (grid/interaction/ProGridClicks.cpp) ----
+    // ---- Mouse buttons and clicks: the Mouse part (grid/interaction/GridMouse.h) ----
     // Selects the item of a radio-group cell under a point (DY, DX inside the cell).
-    void ClickRadioItem(int ACol, int ARow, int DY, int DX);
-    void Click() override;
+    void ClickRadioItem(int ACol, int ARow, int DY, int DX) { MouseLink().ClickRadioItem(ACol, ARow, DY, DX); }
+    void Click() override { MouseLink().Click(); }
     TCanClickCellEvent OnCanClickCell;
     TClickCellEvent OnRightClickCell;
     TCheckBoxClickEvent OnCheckBoxClick;
@@ -923,63 +885,7 @@ protected:
     // Hands a link to the shell ("open"); only web and mail addresses reach it.
     virtual void ShellOpenAnchor(const String& Anchor);
 private:
-    // The grid's own button messages; true when handled whole.
-    bool MouseButtonMessage(TMessage& Message);
-    void WMLButtonDown(TMessage& Message);
-    void WMLButtonUp(TMessage& Message);
-    void WMRButtonDown(TMessage& Message);
-    void WMRButtonUp(TMessage& Message);
-    void WMLButtonDblClk(TMessage& Message);
-    // The press rules, each true when it ended the press.
-    bool PressSelectionResizer(TMessage& Message, int X, int Y);
-    bool PressNode(int ACol, int ARow, int X);
-    bool PressLink(int ACol, int ARow, int X, int Y);
-    void PressFormControl(int ACol, int ARow, const THtmlDrawResult& Hit);
-    void PressHeader(int ACol, int ARow, TShiftState Shift);
-    bool PressCheckBox(int ACol, int ARow, int X, int Y, bool CanEdit, TShiftState Shift);
-    void PressDisjunct(int ACol, int ARow, TShiftState Shift);
-    void FollowAnchor(const String& Anchor);
-    void ReleaseDisjunct(int ACol, int ARow);
-    void ReleaseFixedSizing(int X, int Y);
-    void HeaderClick(int ACol, int ARow, int X, int Y, TShiftState Shift);
-    void ClickSort(int RealCol, TShiftState Shift);
-    void FixedCellEditPress(TMouseButton Button, TGridCoord Cell, int X, int Y);
-    // A left press on a fixed cell with the hover look: true when it was on
-    // the drop-down button, which ends the press.
-    bool PressFixedCell(TGridCoord Cell, int X);
-    bool InFixedDropDownStrip(const TRect& Cell, int X) const;
-    bool PressFixedDropDown(TGridCoord Cell, const TRect& R);
-    // The pressed look of a fixed cell (and of its drop-down button) ends.
-    void ReleaseFixedCell();
-    void DrawFixedButton(int ACol, int ARow, bool Down);
-    struct TMouseState {
-        bool LeftDown = false;
-        bool KeepScroll = false;
-        int LeftColAtPress = 0;
-        int TopRowAtPress = 0;
-        TGridCoord PressedButton{-1, -1};
-        bool PressedFixedButton = false;
-        TGridCoord PressedHtmlButton{-1, -1};   // real column, row
-        bool OleDragPending = false;
-        bool SelectionResizing = false;
-        TGridRect SelectionBeforeResize{};
-        TPoint PressPoint{0, 0};
-        TPoint PressOffset{0, 0};   // in the press cell, as painted (see MirroredX)
-        TGridCoord SizingRef{-1, -1};
-        TPoint SizingPressOffset{0, 0};
-        int HeaderAnchor = -1;
-        int SelectAnchor = -1;
-        TGridCoord PressCell{-1, -1};
-        bool DeselectOnRelease = false;
-        bool ClearedOnPress = false;
-        bool AutoSizeDone = false;
-        bool WidthChanged = false;
-    };
-    TMouseState FMouse;
     TPopupMenu* FFixedDropDownMenu = nullptr;
-    // Set by the drop-down event's answer: the hovered fixed cell stays as
-    // it is until the next left press.
-    bool FKeepFixedHighlight = false;
 public:
 
     // ---- Painting: settings and looks (ProGridStyle.cpp) ----
@@ -1021,17 +927,17 @@ public:
     // The grid's own pictures of HTML images named by an address, made on first use.
     THTMLPictureCache* PictureCache();
 
-    // ---- OLE drag and drop (grid/interaction/GridDragDrop.cpp) ----
+    // ---- OLE drag and drop: the DragDrop part (grid/interaction/GridDragDropPart.h) ----
     // Registers the grid's window as a drop target, or revokes it (the
     // OleDropTarget setting calls it).
     void UpdateOleDropTarget(bool Value) { DragDropLink().UpdateOleDropTarget(Value); }
     bool OleDropTargetRegistered() const { return DragDropLink().OleDropTargetRegistered(); }
     TGridDropTarget* OleDropTargetObject() const { return DragDropLink().OleDropTargetObject(); }
     // The cell under a point in screen coordinates ((-1, -1) outside cells).
-    TGridCoord ScreenToCell(TPoint P);
+    TGridCoord ScreenToCell(TPoint P) { return DragDropLink().ScreenToCell(P); }
     // The dragged cells as tab-separated text; WideText, when given, gets
     // the same text as Unicode.
-    String GetDragText(WideString* WideText = nullptr);
+    String GetDragText(WideString* WideText = nullptr) { return DragDropLink().GetDragText(WideText); }
     // The cells of the drag the grid is the source of ((-1, -1, -1, -1)
     // while none runs); the drag itself, its picture, the drop arrows and
     // the header drag button are the DragDrop part's.
@@ -1046,23 +952,35 @@ public:
     TOleDragEvent OnOleDropFile;
     TOleDragEvent OnOleDropURL;
 
-    // ---- Text search and search footer (grid/interaction/GridSearch.cpp) ----
+    // ---- Text search and search footer: the SearchBar part (grid/interaction/GridSearchBar.h) ----
     TSearchPanel* SearchPanel() { return SearchBarLink().Panel(); }
     // The search bar as a plain control, for the layout (none while not made).
     TControl* MadeSearchStrip() const { return SearchBarLink().MadeStrip(); }
-    TGridCoord SearchFrom(TGridCoord Start, const String& Text, TGridCoord& Found, TFindParams Options);
-    TGridCoord SearchCells(TGridCoord Start, const String& Text, TGridCoord& Found, TFindParams Options);
-    bool CellMatchesSearch(int ACol, int ARow);
-    virtual void DoSearchFooterAction(const String& Value, int ACol, int ARow, TSearchAction Action);
-    void SearchEditChanged(const String& Value);
-    void SearchFooterFindNext();
-    void SearchFooterFindPrevious();
-    void SearchFooterHighlight();
-    void SearchFooterClose();
+    TGridCoord SearchFrom(TGridCoord Start, const String& Text, TGridCoord& Found, TFindParams Options)
+    {
+        return SearchBarLink().SearchFrom(Start, Text, Found, Options);
+    }
+    TGridCoord SearchCells(TGridCoord Start, const String& Text, TGridCoord& Found, TFindParams Options)
+    {
+        return SearchBarLink().SearchCells(Start, Text, Found, Options);
+    }
+    bool CellMatchesSearch(int ACol, int ARow) { return SearchBarLink().CellMatchesSearch(ACol, ARow); }
+    virtual void DoSearchFooterAction(const String& Value, int ACol, int ARow, TSearchAction Action)
+    {
+        SearchBarLink().DoSearchFooterAction(Value, ACol, ARow, Action);
+    }
+    void SearchEditChanged(const String& Value) { SearchBarLink().SearchEditChanged(Value); }
+    void SearchFooterFindNext() { SearchBarLink().SearchFooterFindNext(); }
+    void SearchFooterFindPrevious() { SearchBarLink().SearchFooterFindPrevious(); }
+    void SearchFooterHighlight() { SearchBarLink().SearchFooterHighlight(); }
+    void SearchFooterClose() { SearchBarLink().SearchFooterClose(); }
     void UpdateSearchPanel() { SearchBarLink().Update(); }
-    int FindSortedPrefixRow(const String& Text);
-    void HighlightMatches(bool WholeGrid, bool CaseSensitive, const String& Text);
-    void RemoveHighlights(bool WholeGrid);
+    int FindSortedPrefixRow(const String& Text) { return SearchBarLink().FindSortedPrefixRow(Text); }
+    void HighlightMatches(bool WholeGrid, bool CaseSensitive, const String& Text)
+    {
+        SearchBarLink().HighlightMatches(WholeGrid, CaseSensitive, Text);
+    }
+    void RemoveHighlights(bool WholeGrid) { SearchBarLink().RemoveHighlights(WholeGrid); }
     // Each cell text the search highlight changed, as (before, after): removing
     // the highlight gives back exactly the text before, and leaves a cell's own
     // tags of the same name alone.
@@ -1314,8 +1232,11 @@ public:
     void DoDateTimeChange(TObject* Sender) { EditingLink().DoDateTimeChange(Sender); }
     void DoDatePickerCloseUp(TObject* Sender) { EditingLink().DoDatePickerCloseUp(Sender); }
     // Tab's move (backwards with Shift) and the move after Enter.
-    void TabNavigate(bool Backward);
-    void AdvanceAfterEdit(int ACol, int ARow, bool OpenEditor, bool Forced, bool Backward);
+    void TabNavigate(bool Backward) { KeyboardLink().TabNavigate(Backward); }
+    void AdvanceAfterEdit(int ACol, int ARow, bool OpenEditor, bool Forced, bool Backward)
+    {
+        AdvanceAfterEdit(ACol, ARow, OpenEditor, false, !Backward, true, Forced);
+    }
     TProStringGridCheck* CellChecker = nullptr;
     virtual void EditorMessageHook(TMessage&) {}
     virtual void EditorKeyDownHook(Word&, TShiftState) {}
@@ -1362,56 +1283,68 @@ public:
     // The grid's own key handling, for the editors that hand a key on.
     void GridKeyDown(Word& Key, TShiftState Shift) { KeyDown(Key, Shift); }
     TEndRowSizeEvent OnEndRowSize;
-    // Fixed-cell edit and the form-control editors (grid/interaction/GridTransEdit.cpp, ControlEditors.cpp).
-    void EditFixedCell(int ACol, int ARow);
+    // Fixed-cell edit and the form-control editors: the Editing part's.
+    void EditFixedCell(int ACol, int ARow) { EditingLink().EditFixedCell(ACol, ARow); }
     void ShowControlEditor(const String& CellText, const String& CtrlType, int ARow, int ACol, int EventCol,
-                           const TRect& CtrlRect, const String& CtrlValue, const String& CtrlID);
-    void ControlEditDone(TObject* Sender);
+                           const TRect& CtrlRect, const String& CtrlValue, const String& CtrlID)
+    {
+        EditingLink().ShowControlEditor(CellText, CtrlType, ARow, ACol, EventCol, CtrlRect, CtrlValue, CtrlID);
+    }
+    void ControlEditDone(TObject* Sender) { EditingLink().ControlEditDone(Sender); }
     // Opens the editor of the first editable form control of the cell after
     // the one with CtrlID (the first of all with an empty ID); with none the
     // grid takes the focus.
-    void FocusCellControl(int ACol, int ARow, const String& CtrlID);
+    void FocusCellControl(int ACol, int ARow, const String& CtrlID)
+    {
+        EditingLink().FocusCellControl(ACol, ARow, CtrlID);
+    }
     TControlComboListEvent OnControlComboList;
     TControlEditDoneEvent OnControlEditDone;
-    // The rich-text editor of edRichEdit cells (grid/interaction/ProRichEdit.cpp).
-    TProRichEdit* RichEditor();
-    void CellToRichEdit(int ACol, int ARow, TProRichEdit* RichEdit);
-    String RichEditToText(TProRichEdit* RichEdit);
+    // The rich-text editor of edRichEdit cells: the Editing part's.
+    TProRichEdit* RichEditor() { return EditingLink().RichEditor(); }
+    void CellToRichEdit(int ACol, int ARow, TProRichEdit* RichEdit)
+    {
+        EditingLink().CellToRichEdit(ACol, ARow, RichEdit);
+    }
+    String RichEditToText(TProRichEdit* RichEdit) { return EditingLink().RichEditToText(RichEdit); }
     TSizeWhileTyping SizeWhileTyping;
     TNotifyEvent OnRichEditSelectionChange;
 
-    // ---- Keys (grid/interaction/ProGridKeys.cpp) ----
+    // ---- Keys: the Keyboard part (grid/interaction/GridKeyboard.h) ----
     // Makes the first normal row current (OnRowUpdate as for any row change).
-    virtual void GotoFirstRow();
+    virtual void GotoFirstRow() { SetCurrentRow(FixedRows()); }
     // The incremental goto text typed so far (cleared by navigation keys,
     // a failed match and the grid timer after four idle ticks).
-    const String& GotoText() const { return FGotoText; }
+    const String& GotoText() const { return KeyboardLink().GotoText(); }
     TCanDeleteRowEvent OnCanDeleteRow;
     TAutoRowEvent OnAutoAddRow;
 
-    // ---- Tab and Enter navigation (grid/interaction/ProGridNavigation.cpp) ----
+    // ---- Tab and Enter navigation: the Keyboard part (grid/interaction/GridKeyboard.h) ----
     // The advance after Enter: Continued is false on the first call of a move
     // (it fixes the start cell the events report); AnyCell opens the editor
     // on whatever editable cell the move reaches.
     void AdvanceAfterEdit(int ACol, int ARow, bool OpenEditor, bool Continued, bool Forwards, bool AnyCell,
-                          bool Forced);
-    int FirstNormalCol();
-    int VisibleRightFixedCols();
-    bool IsTabStopCell(int ACol, int ARow);
-    int FirstTabStopCol(int ARow);
-    int LastTabStopCol(int ARow);
+                          bool Forced)
+    {
+        KeyboardLink().AdvanceAfterEdit(ACol, ARow, OpenEditor, Continued, Forwards, AnyCell, Forced);
+    }
+    int FirstNormalCol() { return KeyboardLink().FirstNormalCol(); }
+    int VisibleRightFixedCols() { return KeyboardLink().VisibleRightFixedCols(); }
+    bool IsTabStopCell(int ACol, int ARow) { return KeyboardLink().IsTabStopCell(ACol, ARow); }
+    int FirstTabStopCol(int ARow) { return KeyboardLink().FirstTabStopCol(ARow); }
+    int LastTabStopCol(int ARow) { return KeyboardLink().LastTabStopCol(ARow); }
     TAutoAdvanceEvent OnAutoAdvance;
     TAutoRowEvent OnAutoInsertCol;
 
-    // ---- Focus, cursor and the grid timer (grid/interaction/ProGridFocus.cpp) ----
+    // ---- Focus, cursor and the grid timer: the Focus part (grid/interaction/GridFocus.h) ----
     // Hovering: resting the mouse on a normal cell makes it current.
     bool Hovering = false;
     // Blinking HTML text (<BLINK>) shows and hides with the timer.
     bool EnableBlink = false;
     // The phase blinking text is drawn in (shown while true).
-    bool BlinkPhase() const { return FBlinkOn; }
+    bool BlinkPhase() const { return FocusLink().BlinkPhase(); }
     // Ticks of the grid timer since the window was made.
-    int TimerTicks() const { return FTimerTicks; }
+    int TimerTicks() const { return FocusLink().TimerTicks(); }
 
 protected:
     void CreateWnd() override;
@@ -1428,7 +1361,7 @@ protected:
     int RowsShownOutsideCells() const override;
     // The grid's height less the shown bottom strips: the bottom edge from
     // which dragging near the edge scrolls, as the rows end above them.
-    int HeightAboveFooters() const;
+    int HeightAboveFooters() const override;
     TInplaceEdit* CreateEditor() override { return EditingLink().CreateEditor(); }
     bool CanEditShow() override { return EditingLink().CanEditShow(); }
     String GetEditText(int ACol, int ARow) override { return EditingLink().GetEditText(ACol, ARow); }
@@ -1440,45 +1373,94 @@ protected:
     // Code wrote the cell being edited: the open editor shows the new text.
     void EditedCellWritten(int ACol, int ARow) override { EditingLink().EditedCellWritten(ACol, ARow); }
     void KeyPress(char& Key) override { EditingLink().KeyPress(Key); }
-    void KeyDown(Word& Key, TShiftState Shift) override;
-    void KeyUp(Word& Key, TShiftState Shift) override;
-    void DoEnter() override;
-    void DoExit() override;
+    void KeyDown(Word& Key, TShiftState Shift) override { KeyboardLink().KeyDown(Key, Shift); }
+    void KeyUp(Word& Key, TShiftState Shift) override { KeyboardLink().KeyUp(Key, Shift); }
+    // A focus change inside a paint (from a drawing hook) ends what the
+    // paint knew of the focus.
+    void DoEnter() override
+    {
+        FPaintFocus = -1;
+        FocusLink().DoEnter();
+    }
+    void DoExit() override
+    {
+        FPaintFocus = -1;
+        FocusLink().DoExit();
+    }
 
 private:
-    // Key handling helpers (ProGridKeys.cpp).
-    void FireKeyDown(Word Key, TShiftState Shift);
-    bool KeyDownScrollOnly(Word Key);
-    bool KeyDownEnterRules(Word& Key, TShiftState Shift, int RealCol);
-    bool KeyDownHomeEnd(Word Key, TShiftState Shift);
-    bool KeyDownSkipFixed(Word& Key, TShiftState Shift);
-    void KeyDownClickControl(Word Key, int RealCol);
-    void KeyDownAppend(Word Key);
-    bool KeyDownAfterBase(Word& Key, TShiftState Shift);
-    // The character message; true when handled whole.
-    bool CharMessage(TMessage& Message);
-    // The grid's own steps of a key press; true when the press ends there.
-    bool KeyPressRules(char& Key);
-    void IncrementalGoto(char Key);
-    String FGotoText;
-    int FGotoIdleTicks = 0;
-    bool FKeyEnterAdvanced = false;
-    // Tab and Enter helpers (ProGridNavigation.cpp).
-    bool TabStep(bool Backward);
-    bool AdvanceStep(int& ACol, int& ARow, bool Forwards, bool& Ended);
-    void EnterClickControlCell(int FromCol, int FromRow);
-    TGridCoord FAdvanceStart{-1, -1};
-    // Focus, cursor and timer messages; true when handled whole (ProGridFocus.cpp).
-    bool FocusTimerMessage(TMessage& Message);
-    void WMSetFocus(TMessage& Message);
-    void WMKillFocus(TMessage& Message);
-    void WMSetCursor(TMessage& Message);
-    void CMDialogChar(TMessage& Message);
-    void GridTimerTick();
-    void RepaintBlinkingCells();
-    bool FBlinkOn = true;
-    int FTimerTicks = 0;
-
+    // ---- The host the parts reach the grid through (GridInputLinks.h); the
+    // grid's own steps it names (CellArea, HeightAboveFooters, AnchorAt,
+    // NodeGraphic and the row storage steps) are declared with their subjects.
+    void BaseWndProc(TMessage& Message) override { TBaseGrid::WndProc(Message); }
+    void BaseKeyDown(Word& Key, TShiftState Shift) override { TBaseGrid::KeyDown(Key, Shift); }
+    void BaseKeyUp(Word& Key, TShiftState Shift) override { TBaseGrid::KeyUp(Key, Shift); }
+    void BaseKeyPress(char& Key) override { TBaseGrid::KeyPress(Key); }
+    void BaseMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override
+    {
+        TBaseGrid::MouseDown(Button, Shift, X, Y);
+    }
+    void BaseMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override
+    {
+        TBaseGrid::MouseUp(Button, Shift, X, Y);
+    }
+    void BaseMouseMove(TShiftState Shift, int X, int Y) override { TBaseGrid::MouseMove(Shift, X, Y); }
+    void BaseClick() override { TBaseGrid::Click(); }
+    void BaseDoEnter() override { TBaseGrid::DoEnter(); }
+    void BaseDoExit() override { TBaseGrid::DoExit(); }
+    bool BaseDoMouseWheelDown(TShiftState Shift, TPoint MousePos) override
+    {
+        return TBaseGrid::DoMouseWheelDown(Shift, MousePos);
+    }
+    bool BaseDoMouseWheelUp(TShiftState Shift, TPoint MousePos) override
+    {
+        return TBaseGrid::DoMouseWheelUp(Shift, MousePos);
+    }
+    bool BaseCanEditShow() override { return TBaseGrid::CanEditShow(); }
+    String BaseGetEditText(int ACol, int ARow) override { return TBaseGrid::GetEditText(ACol, ARow); }
+    void BaseSetEditText(int ACol, int ARow, const String& Value) override
+    {
+        TBaseGrid::SetEditText(ACol, ARow, Value);
+    }
+    void BaseEditedCellWritten(int ACol, int ARow) override { TBaseGrid::EditedCellWritten(ACol, ARow); }
+    void BaseSizeChanged(int OldColCount, int OldRowCount) override
+    {
+        TBaseGrid::SizeChanged(OldColCount, OldRowCount);
+    }
+    void BaseColWidthsChanged() override { TBaseGrid::ColWidthsChanged(); }
+    void BaseRowHeightsChanged() override { TBaseGrid::RowHeightsChanged(); }
+    void BaseCalcSizingState(int X, int Y, const TGridDrawInfo& FixedInfo, int& SizingIndex, int& SizingPos,
+                             int& SizingOfs, TGridState& State) override
+    {
+        TBaseGrid::CalcSizingState(X, Y, FixedInfo, SizingIndex, SizingPos, SizingOfs, State);
+    }
+    void SetGridState(TGridState Value) override { TBaseGrid::SetGridState(Value); }
+    int SizingIndex() const override { return TBaseGrid::SizingIndex(); }
+    int SizingOfs() const override { return TBaseGrid::SizingOfs(); }
+    int MoveIndex() const override { return TBaseGrid::MoveIndex(); }
+    int MovePos() const override { return TBaseGrid::MovePos(); }
+    void DrawColSizingLine(int X) override { TBaseGrid::DrawColSizingLine(X); }
+    void DrawRowSizingLine(int Y) override { TBaseGrid::DrawRowSizingLine(Y); }
+    String GridGetEditText(int ACol, int ARow) override { return GetEditText(ACol, ARow); }
+    void GridSetEditText(int ACol, int ARow, const String& Value) override { SetEditText(ACol, ARow, Value); }
+    void GridMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override
+    {
+        MouseDown(Button, Shift, X, Y);
+    }
+    void GridMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override { MouseUp(Button, Shift, X, Y); }
+    void GridMouseMove(TShiftState Shift, int X, int Y) override { MouseMove(Shift, X, Y); }
+    void GridDoUpdateColumnSize(int ACol, int& AWidth) override { DoUpdateColumnSize(ACol, AWidth); }
+    void GridDoAutoSizeColumn(int ACol, int& AWidth) override { DoAutoSizeColumn(ACol, AWidth); }
+    TPoint GridMeasureCellText(int ACol, int ARow, bool Wrapped) override
+    {
+        return MeasureCellText(ACol, ARow, Wrapped);
+    }
+    void GridButtonDownHook(const TGridRect& R) override { ButtonDownHook(R); }
+    void GridSpareHook(int Value) override { SpareHook(Value); }
+    void GridShellOpenAnchor(const String& Anchor) override { ShellOpenAnchor(Anchor); }
+    void CellAreaChanged() override { TBaseGrid::CellAreaChanged(); }
+    void SkipNextInvalidate() override { FSkipNextInvalidate = true; }
+    TCustomForm* HookedForm() const override { return FHookedForm; }
     // Painting helpers.
     void CreatePaintObjects();
     void DrawFixedCellLook(TCanvas* ACanvas, int ACol, int ARow, TRect& R);
@@ -1507,7 +1489,8 @@ private:
     String HintCellText(int RealCol, int ARow);
     // Found, when given, receives the whole hit (a form control's ID, type,
     // value and rectangle).
-    bool AnchorAt(int ACol, int ARow, TPoint P, String& Anchor, String& Title, THtmlDrawResult* Found = nullptr);
+    bool AnchorAt(int ACol, int ARow, TPoint P, String& Anchor, String& Title,
+                  THtmlDrawResult* Found = nullptr) override;
     std::unique_ptr<TBalloonSettings> NewBalloonSettings();
     std::unique_ptr<TBalloonSettings> FBalloon = NewBalloonSettings();
     HWND FTooltipWnd = nullptr;
@@ -1555,7 +1538,7 @@ private:
     // Row storage helpers (ProGridRows.cpp): copy a whole row (texts, object
     // references) over another, clear one without freeing, free one's objects.
     void CopyRowCells(int FromRow, int ToRow);
-    void DropRowCells(int ARow);
+    void DropRowCells(int ARow) override;
     void FreeRowObjects(int ARow);
     // Real rows removed by deleting display rows ARow .. ARow + ACount - 1.
     std::vector<int> RealRowsOf(int ARow, int ACount) const;
@@ -1570,22 +1553,26 @@ private:
     // Splits the merges that moving the row (with Columns the real column)
     // From to To cuts apart.
     void SplitMergesCutByMove(bool Columns, int From, int To);
-    void RowsChanged();
+    void RowsChanged() override;
     // The row count change without moving the floating footer's row (the
     // row operations move every row themselves).
-    void ChangeRowCount(int Value);
+    void ChangeRowCount(int Value) override;
     void ShiftRowFlagsForRemoval(int ARow, int ACount, const std::vector<int>& RemovedReal);
     void RestoreCurrentRowAfterRemoval(int OldRow, int OldTop);
     // Hidden-row helpers (ProGridHiddenRows.cpp).
-    // The item of display row DisplayRow (real row RealRow) with its cells
-    // packed; the row is not changed.
+    // The item of display row DisplayRow (real row RealRow), its cells not
+    // yet taken; the row is not changed.
     std::unique_ptr<TGridItem> MakeHiddenItem(TGridItemBlocks& Blocks, int DisplayRow, int RealRow) const;
+    // Item takes Cells, less those beyond the columns it keeps; allocates
+    // nothing.
+    static void KeepHiddenCells(TGridItem& Item, TGridRowCells&& Cells) noexcept;
     // Whether showing the hidden rows First .. Last - 1 (store positions)
     // has modified marks to put back or move.
     bool ShownRowsTakeMarks(std::size_t First, std::size_t Last) const;
-    // Puts Cells (unpacked from Item) into the empty display row DisplayRow
-    // with Item's height; Written holds room for a mark per column.
-    void PutRow(const TGridItem& Item, TGridRowCells&& Cells, int DisplayRow, std::vector<int>& Written);
+    // Puts Item's cells into the empty display row DisplayRow with Item's
+    // height; when the row cannot take them, Item keeps them. Written holds
+    // room for a mark per column.
+    void PutRow(TGridItem& Item, int DisplayRow, std::vector<int>& Written);
     // The rows below Limit that hold cells, in order.
     std::vector<int> StoredRowsBelow(int Limit) const;
     void InsertHiddenItem(std::unique_ptr<TGridItem> Item);
@@ -1618,7 +1605,7 @@ private:
     // Nodes helpers (ProGridNodes.cpp).
     int NextNodeRow(int ARow);
     void ChangeNodeLevel(int ARow, int Delta);
-    TCellGraphic* NodeGraphic(int ARow);
+    TCellGraphic* NodeGraphic(int ARow) override;
 
     std::unique_ptr<TNavigation> FNavigation;
     std::unique_ptr<TMouseActions> FMouseActions;
@@ -1699,7 +1686,6 @@ private:
     bool FComCtl6 = false;
     int FWheelMessage = 0;
     int FWheelScrollLines = 3;
-    bool FTimerStarted = false;
     TCustomForm* FHookedForm = nullptr;
     std::shared_ptr<TFormResizeChain> FResizeChain;
     String FLastSelectedText;

@@ -1,13 +1,16 @@
 // TProStringGrid: cell hints (comments, anchor titles, cell texts that do
 // not fit), the HTML hint window, balloon tooltips, the picture container
-// link and the date picker's change notification.
+// link, the fixed cells' drop-down menu link, links handed to the shell and
+// the date picker's change notification.
 #include "grid/core/ProGrid.h"
 
 #include <algorithm>
 
 #include <commctrl.h>
+#include <shellapi.h>
 #include <windowsx.h>
 
+#include "framework/Application.h"
 #include "framework/Codepage.h"
 #include "framework/CommonControls.h"
 #include "framework/HintWindow.h"
@@ -73,6 +76,24 @@ void TProStringGrid::Notification(TComponent* AComponent, TOperation Operation)
         FFixedDropDownMenu = nullptr;
     if (Operation == TOperation::opRemove && FHookedForm && AComponent == FHookedForm)
         UnhookOwnerFormResize(false);
+}
+
+void TProStringGrid::SetFixedDropDownMenu(TPopupMenu* Value)
+{
+    if (FFixedDropDownMenu)
+        FFixedDropDownMenu->RemoveFreeNotification(this);
+    FFixedDropDownMenu = Value;
+    if (Value)
+        Value->FreeNotification(this);
+}
+
+void TProStringGrid::ShellOpenAnchor(const String& Anchor)
+{
+    HWND Parent = Application && Application->MainForm && Application->MainForm->HandleAllocated()
+                      ? Application->MainForm->Handle()
+                      : nullptr;
+    const WideString W = StrToWide(Anchor);
+    ShellExecuteW(Parent, L"open", W.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 // ---------------------------------------------------------------------------

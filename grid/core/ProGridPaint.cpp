@@ -315,7 +315,7 @@ void TProStringGrid::DrawGridCell(TCanvas* ACanvas, int ACol, TGridDrawState ASt
                 // Hot while the pointer is over the cell, pressed while it
                 // carries the pressed look of a hovered header.
                 const TGridCoord Here{ACol, ARow};
-                const bool Over = FMouseInControl && FListViewHover == Here;
+                const bool Over = FMouseInControl && MouseLink().ListViewHover() == Here;
                 const bool Down = Over && FixedCellPushed;
                 const int HeaderState = Down ? 3 : Over ? 2 : 1;
                 const RECT Part = R;

@@ -140,70 +140,70 @@ void EndControlEditByKey(TProStringGrid* Grid, bool Tab)
         Grid->FocusCellControl(Grid->Col(), Grid->Row(), OpenID);
 }
 
-void TProStringGrid::FocusCellControl(int ACol, int ARow, const String& CtrlID)
+void TGridEditing::FocusCellControl(int ACol, int ARow, const String& CtrlID)
 {
-    const String Text = ReadCellText(RealColIndex(ACol), ARow);
+    const String Text = G.ReadCellText(G.RealColIndex(ACol), ARow);
     const String ID = NextEditableHtmlControl(Text, CtrlID);
     if (ID.empty()) {
-        if (CanFocus())
-            SetFocus();
+        if (G.CanFocus())
+            G.SetFocus();
         return;
     }
     // Where the control is painted: the cell less its text margins and one
     // pixel, less the check box on the left (as painted: see MirroredRect).
-    TRect R = MirroredRect(CellRect(ACol, ARow));
+    TRect R = G.MirroredRect(G.CellRect(ACol, ARow));
     R.left += 2 + 1;
     R.top += 2 + 1;
     R.right -= 2 + 1;
     R.bottom -= 2 + 1;
-    if (HasCheckBox(ACol, ARow))
-        R.left += ControlLook()->CheckSize();
+    if (G.HasCheckBox(ACol, ARow))
+        R.left += G.ControlLook()->CheckSize();
     THtmlDrawParams Params;
     Params.HitTestOnly = true;
-    Params.Mirrored = UseRightToLeftAlignment();
-    Params.PictureCache = PictureCache();
-    Params.PictureContainer = PictureContainer;
-    Params.ImageList = GridImages;
+    Params.Mirrored = G.UseRightToLeftAlignment();
+    Params.PictureCache = G.PictureCache();
+    Params.PictureContainer = G.PictureContainer;
+    Params.ImageList = G.GridImages;
     THtmlDrawResult Found;
     Found.ControlID = ID;
     TGridDrawState State = 0;
     TResolvedCellColors Colors;
     TBrush CellBrush;
     TFont CellFont;
-    ResolveCellColors(ACol, ARow, State, false, false, true, &CellBrush, &CellFont, Colors);
+    G.ResolveCellColors(ACol, ARow, State, false, false, true, &CellBrush, &CellFont, Colors);
     TBitmap Scratch(1, 1);
-    TCanvas* Cv = Canvas()->HandleAllocated() ? Canvas() : Scratch.Canvas();
+    TCanvas* Cv = G.Canvas()->HandleAllocated() ? G.Canvas() : Scratch.Canvas();
     TFont Keep;
     Keep.Assign(Cv->Font());
     Cv->Font()->Assign(&CellFont);
     DrawHtmlText(Cv, Text, R, Params, Found);
     Cv->Font()->Assign(&Keep);
     if (Found.ControlID != ID || Found.ControlRect.right <= Found.ControlRect.left) {
-        if (CanFocus())
-            SetFocus();
+        if (G.CanFocus())
+            G.SetFocus();
         return;
     }
-    ShowControlEditor(Text, Found.ControlType, ARow, ACol, ACol, MirroredRect(Found.ControlRect), Found.ControlValue,
+    ShowControlEditor(Text, Found.ControlType, ARow, ACol, ACol, G.MirroredRect(Found.ControlRect), Found.ControlValue,
                       ID);
 }
 
-void TProStringGrid::ShowControlEditor(const String& CellText, const String& CtrlType, int ARow, int ACol, int,
+void TGridEditing::ShowControlEditor(const String& CellText, const String& CtrlType, int ARow, int ACol, int,
                                        const TRect& CtrlRect, const String& CtrlValue, const String& CtrlID)
 {
-    Editing().State().CtrlCol = ACol;
-    Editing().State().CtrlRow = ARow;
-    Editing().State().CtrlID = CtrlID;
-    Editing().State().CtrlType = CtrlType;
-    Editing().State().CtrlOpen = true;
+    G.Editing().State().CtrlCol = ACol;
+    G.Editing().State().CtrlRow = ARow;
+    G.Editing().State().CtrlID = CtrlID;
+    G.Editing().State().CtrlType = CtrlType;
+    G.Editing().State().CtrlOpen = true;
     const int Left = CtrlRect.left + 1;
     const int Width = RectWidth(CtrlRect) - 4;
     const int Top = CtrlRect.top + 4;
     if (CtrlType == "EDIT" || CtrlType == "PASSWORD" || CtrlType == "MASK") {
-        if (Editing().State().ControlEdit == nullptr) {
-            Editing().State().ControlEdit = new TControlEdit(this);
-            Editing().State().ControlEdit->SetParent(this);
+        if (G.Editing().State().ControlEdit == nullptr) {
+            G.Editing().State().ControlEdit = new TControlEdit(&G);
+            G.Editing().State().ControlEdit->SetParent(&G);
         }
-        TControlEdit* E = Editing().State().ControlEdit;
+        TControlEdit* E = G.Editing().State().ControlEdit;
         E->SetWidth(0);
         E->SetPasswordChar(CtrlType == "PASSWORD" ? L'*' : 0);
         E->SetEditMask(CtrlType == "MASK" ? GetHtmlControlProp(CellText, CtrlID) : String());
@@ -216,18 +216,18 @@ void TProStringGrid::ShowControlEditor(const String& CellText, const String& Ctr
         if (E->CanFocus())
             E->SetFocus();
     } else if (CtrlType == "COMBO") {
-        if (Editing().State().ControlCombo == nullptr) {
-            Editing().State().ControlCombo = new TControlCombo(this);
-            Editing().State().ControlCombo->SetParent(this);
+        if (G.Editing().State().ControlCombo == nullptr) {
+            G.Editing().State().ControlCombo = new TControlCombo(&G);
+            G.Editing().State().ControlCombo->SetParent(&G);
         }
-        TControlCombo* C = Editing().State().ControlCombo;
-        C->IsWinXP = XPFlag();
+        TControlCombo* C = G.Editing().State().ControlCombo;
+        C->IsWinXP = G.XPFlag();
         C->SetWidth(0);
         C->SetBounds(Left, Top, Width, C->Height());
         bool Edit = true;
         int DropCount = 8;
-        if (OnControlComboList)
-            OnControlComboList(this, ARow, ACol, CtrlID, CtrlType, CtrlValue, C->Items(), Edit, DropCount);
+        if (G.OnControlComboList)
+            G.OnControlComboList(&G, ARow, ACol, CtrlID, CtrlType, CtrlValue, C->Items(), Edit, DropCount);
         C->SetStyle(Edit ? csDropDown : csDropDownList);
         const int I = C->Items()->IndexOf(CtrlValue);
         if (I >= 0)
@@ -248,28 +248,28 @@ void TProStringGrid::ShowControlEditor(const String& CellText, const String& Ctr
     }
 }
 
-void TProStringGrid::ControlEditDone(TObject*)
+void TGridEditing::ControlEditDone(TObject*)
 {
     String Value;
-    const String Type = Editing().State().CtrlType;
+    const String Type = G.Editing().State().CtrlType;
     TWinControl* Editor = nullptr;
     if (Type == "EDIT" || Type == "PASSWORD" || Type == "MASK")
-        Editor = Editing().State().ControlEdit;
+        Editor = G.Editing().State().ControlEdit;
     else if (Type == "COMBO")
-        Editor = Editing().State().ControlCombo;
+        Editor = G.Editing().State().ControlCombo;
     if (Editor != nullptr) {
         // A second exit of an editor already closed changes nothing more.
         if (!Editor->Visible())
             return;
-        Value = Editor == Editing().State().ControlEdit ? Editing().State().ControlEdit->Value() : Editor->Text();
-        String Cell = ReadCellText(Editing().State().CtrlCol, Editing().State().CtrlRow);
-        SetHtmlControlValue(Cell, Editing().State().CtrlID, Value);
-        WriteCellText(Editing().State().CtrlCol, Editing().State().CtrlRow, Cell);
+        Value = Editor == G.Editing().State().ControlEdit ? G.Editing().State().ControlEdit->Value() : Editor->Text();
+        String Cell = G.ReadCellText(G.Editing().State().CtrlCol, G.Editing().State().CtrlRow);
+        SetHtmlControlValue(Cell, G.Editing().State().CtrlID, Value);
+        G.WriteCellText(G.Editing().State().CtrlCol, G.Editing().State().CtrlRow, Cell);
         Editor->SetVisible(false);
     }
-    if (OnControlEditDone) {
-        const TGridEditState& E = Editing().State();
-        OnControlEditDone(this, E.CtrlRow, E.CtrlCol, E.CtrlID, Type, Value);
+    if (G.OnControlEditDone) {
+        const TGridEditState& E = G.Editing().State();
+        G.OnControlEditDone(&G, E.CtrlRow, E.CtrlCol, E.CtrlID, Type, Value);
     }
-    Editing().State().CtrlType.clear();
+    G.Editing().State().CtrlType.clear();
 }

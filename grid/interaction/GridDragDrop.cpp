@@ -426,27 +426,27 @@ void TGridDragDrop::UpdateOleDropTarget(bool Value)
     }
 }
 
-TGridCoord TProStringGrid::ScreenToCell(TPoint P)
+TGridCoord TGridDragDrop::ScreenToCell(TPoint P)
 {
-    const TPoint C = ScreenToClient(P);
-    const TGridCoord Cell = MouseCoord(C.x, C.y);
+    const TPoint C = G.ScreenToClient(P);
+    const TGridCoord Cell = G.MouseCoord(C.x, C.y);
     if (Cell.X < 0 || Cell.Y < 0)
         return TGridCoord{-1, -1};
     return Cell;
 }
 
-String TProStringGrid::GetDragText(WideString* WideText)
+String TGridDragDrop::GetDragText(WideString* WideText)
 {
-    TGridRect R = Selection();
-    if (HasOption(goRowSelect) && FDragDropSettings->OleEntireRows) {
+    TGridRect R = G.Selection();
+    if (G.HasOption(goRowSelect) && G.DragDropSettings()->OleEntireRows) {
         R.Left = 0;
-        R.Right = ColCount() - 1;
+        R.Right = G.ColCount() - 1;
     }
     std::vector<int> Rows;
-    if (FMouseActions->DisjunctRowSelect()) {
-        for (int Row = FixedRows(); Row < RowCount(); ++Row) {
-            const int Key = FMouseActions->RowSelectPersistent ? RealRowIndex(Row) : Row;
-            if (FRowSelectFlags.Get(Key) != 0)
+    if (G.MouseActions()->DisjunctRowSelect()) {
+        for (int Row = G.FixedRows(); Row < G.RowCount(); ++Row) {
+            const int Key = G.MouseActions()->RowSelectPersistent ? G.RealRowIndex(Row) : Row;
+            if (G.RowSelectFlags().Get(Key) != 0)
                 Rows.push_back(Row);
         }
     } else {
@@ -466,7 +466,7 @@ String TProStringGrid::GetDragText(WideString* WideText)
                 Wide += L'\t';
             }
             WideString W;
-            Text += DragCellText(this, C, Rows[I], W);
+            Text += DragCellText(&G, C, Rows[I], W);
             Wide += W;
         }
     }

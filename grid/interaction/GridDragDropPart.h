@@ -13,7 +13,7 @@
 
 class TGridDragDrop : public IGridDragDropLink {
 public:
-    explicit TGridDragDrop(TProStringGrid& AGrid) : G(AGrid) {}
+    TGridDragDrop(TProStringGrid& AGrid, IGridInputHost& AHost) : G(AGrid), Host(AHost) {}
 
     void UpdateOleDropTarget(bool Value) override;
     bool OleDropTargetRegistered() const override { return FOleRegistered; }
@@ -71,7 +71,9 @@ public:
     void CancelMoveDrag();
     // Set when a row or column was moved by dragging during this press.
     bool MovedByDrag() const { return FMovedByDrag; }
-    void SetMovedByDrag(bool Value) { FMovedByDrag = Value; }
+    void SetMovedByDrag(bool Value) override { FMovedByDrag = Value; }
+    TGridCoord ScreenToCell(TPoint P) override;
+    String GetDragText(WideString* WideText) override;
     // The last target the moving events refused: the release moves nothing.
     bool MoveRefused() const { return FMoveRefused; }
     void ClearMoveRefused() { FMoveRefused = false; }
@@ -85,6 +87,7 @@ private:
     };
 
     TProStringGrid& G;
+    IGridInputHost& Host;
     // Components owned by the grid, made on first use.
     TArrowWindow* FDropArrows[4] = {};
     TPopupButton* FHeaderDragButton = nullptr;

@@ -2,11 +2,11 @@
 // The grid's editing part: the edit state (which editor is open, the guards
 // of validation and write-back, the texts validation compares against, the
 // editor controls made on first use as components of the grid), opening,
-// ending and leaving an edit, validation of a new value before the cell
-// keeps it, the special editors' showing and write-back, and the editing
-// messages of the grid's window. The grid's editing members are one-line
-// forwards to it (grid/core/ProGrid.h); the published editing settings and
-// events stay the grid's.
+// ending and leaving an edit, validation of a new value before the cell keeps
+// it, the special editors' showing and write-back, and the editing messages
+// of the grid's window, and the rich-text editor of edRichEdit cells. The
+// grid's editing members are one-line forwards to it (grid/core/ProGrid.h);
+// the published editing settings and events stay the grid's.
 
 #include "grid/core/GridInputLinks.h"
 
@@ -14,7 +14,7 @@ class TWinControl;
 
 class TGridEditing : public IGridEditLink {
 public:
-    explicit TGridEditing(TProStringGrid& AGrid) : G(AGrid) {}
+    TGridEditing(TProStringGrid& AGrid, IGridInputHost& AHost) : G(AGrid), Host(AHost) {}
 
     TGridEditState& State() { return FState; }
     const TGridEditState& State() const { return FState; }
@@ -76,6 +76,16 @@ public:
     // ProRichEdit.cpp
     TWinControl* RichFormatterWith(const String& Text) override;
     TPoint RichTextRequestedSize(const String& Rtf, int Width, int Height, bool Wrap) override;
+    TProRichEdit* RichEditor() override;
+    void CellToRichEdit(int ACol, int ARow, TProRichEdit* RichEdit) override;
+    String RichEditToText(TProRichEdit* RichEdit) override;
+
+    // GridTransEdit.cpp, ControlEditors.cpp
+    void EditFixedCell(int ACol, int ARow) override;
+    void ShowControlEditor(const String& CellText, const String& CtrlType, int ARow, int ACol, int EventCol,
+                           const TRect& CtrlRect, const String& CtrlValue, const String& CtrlID) override;
+    void ControlEditDone(TObject* Sender) override;
+    void FocusCellControl(int ACol, int ARow, const String& CtrlID) override;
 
 private:
     // The one validation of both kinds of text: TKind says the text type and
@@ -103,6 +113,7 @@ private:
     TProRichEdit* RichFormatter();
 
     TProStringGrid& G;
+    IGridInputHost& Host;
     TGridEditState FState;
     TProRichEdit* FRichFormatter = nullptr;
 };

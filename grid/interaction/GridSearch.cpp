@@ -37,31 +37,31 @@ String LocaleUpper(const String& S)
 // ---------------------------------------------------------------------------
 // Searching
 
-TGridCoord TProStringGrid::SearchFrom(TGridCoord Start, const String& Text, TGridCoord& Found, TFindParams Options)
+TGridCoord TGridSearchBar::SearchFrom(TGridCoord Start, const String& Text, TGridCoord& Found, TFindParams Options)
 {
-    ReportProgress(0, 0);
+    G.ReportProgress(0, 0);
     SearchCells(Start, Text, Found, Options);
-    ReportProgress(Found.X < 0 ? 2 : 4, 0);
+    G.ReportProgress(Found.X < 0 ? 2 : 4, 0);
     return Found;
 }
 
-TGridCoord TProStringGrid::SearchCells(TGridCoord Start, const String& Text, TGridCoord& Found, TFindParams Options)
+TGridCoord TGridSearchBar::SearchCells(TGridCoord Start, const String& Text, TGridCoord& Found, TFindParams Options)
 {
     Found = TGridCoord{-1, -1};
-    SearchOptions = Options;
+    G.SearchOptions = Options;
     CurrentSearchText() = (Options & soCaseSensitive) ? Text : LocaleUpper(Text);
-    const int FixedC = FixedCols();
-    const int FixedR = FixedRows();
-    if (FixedC >= ColCount() || FixedR >= RowCount())
+    const int FixedC = G.FixedCols();
+    const int FixedR = G.FixedRows();
+    if (FixedC >= G.ColCount() || FixedR >= G.RowCount())
         return Found;
     int C1 = FixedC;
-    int C2 = ColCount() - FixedRightCols() - 1;
+    int C2 = G.ColCount() - G.FixedRightCols() - 1;
     const int R1 = FixedR;
-    int R2 = RowCount() - FixedFooters() - 1;
+    int R2 = G.RowCount() - G.FixedFooters() - 1;
     // With nodes the range reaches as far as the hidden rows, but never
     // beyond the grid's last row.
-    if (HasNodes())
-        R2 = std::min(R2 + HiddenRowCount(), RowCount() - 1);
+    if (G.HasNodes())
+        R2 = std::min(R2 + G.HiddenRowCount(), G.RowCount() - 1);
     if (C2 < C1 || R2 < R1)
         return Found;
     const bool Back = (Options & soBackward) != 0;
@@ -94,23 +94,23 @@ TGridCoord TProStringGrid::SearchCells(TGridCoord Start, const String& Text, TGr
         }
     }
     if (Options & soPresetColumn) {
-        if (PresetSearchColumn >= 0 && PresetSearchColumn < ColCount())
-            C = C1 = C2 = PresetSearchColumn;
+        if (G.PresetSearchColumn >= 0 && G.PresetSearchColumn < G.ColCount())
+            C = C1 = C2 = G.PresetSearchColumn;
     } else if (Options & soCurrentColOnly)
-        C = C1 = C2 = Col();
+        C = C1 = C2 = G.Col();
     while (C >= C1 && C <= C2) {
         while (R >= R1 && R <= R2) {
-            ReportProgress(1, R);
+            G.ReportProgress(1, R);
             if (CellMatchesSearch(C, R)) {
                 Found = TGridCoord{C, R};
-                LastFoundCell = Found;
+                G.LastFoundCell = Found;
                 if (Options & soSelectFound) {
-                    if (FMouseActions->DisjunctRowSelect()) {
-                        ClearRowSelection();
-                        SetRowSelected(R, true);
+                    if (G.MouseActions()->DisjunctRowSelect()) {
+                        G.ClearRowSelection();
+                        G.SetRowSelected(R, true);
                     } else {
-                        SetCurrentRow(R);
-                        SetCol(C);
+                        G.SetCurrentRow(R);
+                        G.SetCol(C);
                     }
                 }
                 return Found;
@@ -123,26 +123,26 @@ TGridCoord TProStringGrid::SearchCells(TGridCoord Start, const String& Text, TGr
     return Found;
 }
 
-bool TProStringGrid::CellMatchesSearch(int ACol, int ARow)
+bool TGridSearchBar::CellMatchesSearch(int ACol, int ARow)
 {
-    String S = ReadCellText(RealColIndex(ACol), ARow);
-    if (!(SearchOptions & soCaseSensitive))
+    String S = G.ReadCellText(G.RealColIndex(ACol), ARow);
+    if (!(G.SearchOptions & soCaseSensitive))
         S = LocaleUpper(S);
-    if (SearchOptions & soPlainText)
+    if (G.SearchOptions & soPlainText)
         S = HtmlToPlainText(S);
     const String& Find = CurrentSearchText();
     if (Find == "\"\"")
         return S.empty();
     const size_t P = S.find(Find);
-    if (SearchOptions & soAtStart)
+    if (G.SearchOptions & soAtStart)
         return P == 0;
     return P != String::npos;
 }
 
-void TProStringGrid::DoSearchFooterAction(const String& Value, int ACol, int ARow, TSearchAction Action)
+void TGridSearchBar::DoSearchFooterAction(const String& Value, int ACol, int ARow, TSearchAction Action)
 {
-    if (OnSearchFooterAction)
-        OnSearchFooterAction(this, Value, ACol, ARow, Action);
+    if (G.OnSearchFooterAction)
+        G.OnSearchFooterAction(&G, Value, ACol, ARow, Action);
 }
 
 namespace {
@@ -178,80 +178,80 @@ void KeepRowAboveBar(TProStringGrid* Grid)
 
 } // namespace
 
-void TProStringGrid::SearchEditChanged(const String& Value)
+void TGridSearchBar::SearchEditChanged(const String& Value)
 {
     bool DefaultSearch = true;
-    if (OnSearchEditChange)
-        OnSearchEditChange(this, Value, DefaultSearch);
-    if (!DefaultSearch || !FSearchFooter->AutoSearch)
+    if (G.OnSearchEditChange)
+        G.OnSearchEditChange(&G, Value, DefaultSearch);
+    if (!DefaultSearch || !G.SearchFooter()->AutoSearch)
         return;
-    TRetEdit* Edit = SearchPanel()->SearchEdit();
+    TRetEdit* Edit = G.SearchPanel()->SearchEdit();
     if (!Value.empty()) {
         TGridCoord Found;
-        LastFoundCell = SearchFrom(TGridCoord{-1, -1}, Value, Found, FooterSearchOptions(this));
-        DoSearchFooterAction(Value, LastFoundCell.X, LastFoundCell.Y, saFindFirst);
-        if (LastFoundCell.X < 0) {
+        G.LastFoundCell = SearchFrom(TGridCoord{-1, -1}, Value, Found, FooterSearchOptions(&G));
+        G.DoSearchFooterAction(Value, G.LastFoundCell.X, G.LastFoundCell.Y, saFindFirst);
+        if (G.LastFoundCell.X < 0) {
             Edit->SetColor(clRed);
             RemoveHighlights(false);
         } else {
             Edit->SetColor(clWindow);
-            ScrollToCell(LastFoundCell.X, LastFoundCell.Y);
+            G.ScrollToCell(G.LastFoundCell.X, G.LastFoundCell.Y);
             RemoveHighlights(false);
-            if (SearchPanel()->HighlightButton()->Down())
+            if (G.SearchPanel()->HighlightButton()->Down())
                 HighlightMatches(false, false, Value);
         }
     } else {
         Edit->SetColor(clWindow);
         RemoveHighlights(false);
     }
-    KeepRowAboveBar(this);
+    KeepRowAboveBar(&G);
 }
 
-void TProStringGrid::SearchFooterFindNext()
+void TGridSearchBar::SearchFooterFindNext()
 {
-    const String Text = SearchPanel()->SearchEdit()->Text();
-    if (!FSearchFooter->AutoSearch) {
-        if (Text != FSearchFooter->LastSearch)
-            LastFoundCell = TGridCoord{-1, -1};
-        FSearchFooter->LastSearch = Text;
+    const String Text = G.SearchPanel()->SearchEdit()->Text();
+    if (!G.SearchFooter()->AutoSearch) {
+        if (Text != G.SearchFooter()->LastSearch)
+            G.LastFoundCell = TGridCoord{-1, -1};
+        G.SearchFooter()->LastSearch = Text;
     }
     TGridCoord Found;
-    LastFoundCell = SearchFrom(LastFoundCell, Text, Found, FooterSearchOptions(this));
-    if (LastFoundCell.X >= 0)
-        ScrollToCell(LastFoundCell.X, LastFoundCell.Y);
-    KeepRowAboveBar(this);
-    DoSearchFooterAction(Text, LastFoundCell.X, LastFoundCell.Y, saFindNext);
+    G.LastFoundCell = SearchFrom(G.LastFoundCell, Text, Found, FooterSearchOptions(&G));
+    if (G.LastFoundCell.X >= 0)
+        G.ScrollToCell(G.LastFoundCell.X, G.LastFoundCell.Y);
+    KeepRowAboveBar(&G);
+    G.DoSearchFooterAction(Text, G.LastFoundCell.X, G.LastFoundCell.Y, saFindNext);
 }
 
-void TProStringGrid::SearchFooterFindPrevious()
+void TGridSearchBar::SearchFooterFindPrevious()
 {
-    const String Text = SearchPanel()->SearchEdit()->Text();
-    if (!FSearchFooter->AutoSearch) {
-        if (Text != FSearchFooter->LastSearch)
-            LastFoundCell = TGridCoord{-1, -1};
-        FSearchFooter->LastSearch = Text;
+    const String Text = G.SearchPanel()->SearchEdit()->Text();
+    if (!G.SearchFooter()->AutoSearch) {
+        if (Text != G.SearchFooter()->LastSearch)
+            G.LastFoundCell = TGridCoord{-1, -1};
+        G.SearchFooter()->LastSearch = Text;
     }
     TGridCoord Found;
-    LastFoundCell = SearchFrom(LastFoundCell, Text, Found, FooterSearchOptions(this) | soBackward);
-    KeepRowAboveBar(this);
-    if (LastFoundCell.X >= 0)
-        ScrollToCell(LastFoundCell.X, LastFoundCell.Y);
-    DoSearchFooterAction(Text, LastFoundCell.X, LastFoundCell.Y, saFindPrevious);
+    G.LastFoundCell = SearchFrom(G.LastFoundCell, Text, Found, FooterSearchOptions(&G) | soBackward);
+    KeepRowAboveBar(&G);
+    if (G.LastFoundCell.X >= 0)
+        G.ScrollToCell(G.LastFoundCell.X, G.LastFoundCell.Y);
+    G.DoSearchFooterAction(Text, G.LastFoundCell.X, G.LastFoundCell.Y, saFindPrevious);
 }
 
-void TProStringGrid::SearchFooterHighlight()
+void TGridSearchBar::SearchFooterHighlight()
 {
-    if (SearchPanel()->HighlightButton()->Down())
-        HighlightMatches(false, false, SearchPanel()->SearchEdit()->Text());
+    if (G.SearchPanel()->HighlightButton()->Down())
+        HighlightMatches(false, false, G.SearchPanel()->SearchEdit()->Text());
     else
         RemoveHighlights(false);
 }
 
-void TProStringGrid::SearchFooterClose()
+void TGridSearchBar::SearchFooterClose()
 {
-    if (OnSearchFooterClose)
-        OnSearchFooterClose(this);
-    FSearchFooter->SetVisible(false);
+    if (G.OnSearchFooterClose)
+        G.OnSearchFooterClose(&G);
+    G.SearchFooter()->SetVisible(false);
 }
 
 // ---------------------------------------------------------------------------
@@ -283,7 +283,7 @@ void TGridSearchBar::Update()
     if (!FPanel && !F->Visible())
         return;
     TSearchPanel* P = Panel();
-    const TRect AreaBefore = G.CellArea();
+    const TRect AreaBefore = Host.CellArea();
     if (P->HighlightButton()->Down() && P->Visible() && !F->Visible())
         G.RemoveHighlights(false);
     P->SetColor(F->Color());
@@ -328,70 +328,70 @@ void TGridSearchBar::Update()
     for (TProGridButton* B : Buttons)
         B->SetBounds(B->Left(), B->Top(), B->Width(), B->Visible() ? 23 : 0);
     P->SetHeight(F->Visible() ? 32 : 0);
-    if (G.CellArea().bottom != AreaBefore.bottom)
-        G.CellAreaChanged();
+    if (Host.CellArea().bottom != AreaBefore.bottom)
+        Host.CellAreaChanged();
 }
 
 // ---------------------------------------------------------------------------
 // Highlighting
 
-void TProStringGrid::HighlightMatches(bool WholeGrid, bool CaseSensitive, const String& Text)
+void TGridSearchBar::HighlightMatches(bool WholeGrid, bool CaseSensitive, const String& Text)
 {
-    const int C1 = WholeGrid ? 0 : FixedCols();
-    const int C2 = WholeGrid ? ColCount() - 1 : ColCount() - FixedRightCols() - 1 + HiddenColCount();
-    const int R1 = WholeGrid ? 0 : FixedRows();
-    const int R2 = WholeGrid ? RowCount() - 1 : RowCount() - FixedFooters() - 1;
+    const int C1 = WholeGrid ? 0 : G.FixedCols();
+    const int C2 = WholeGrid ? G.ColCount() - 1 : G.ColCount() - G.FixedRightCols() - 1 + G.HiddenColCount();
+    const int R1 = WholeGrid ? 0 : G.FixedRows();
+    const int R2 = WholeGrid ? G.RowCount() - 1 : G.RowCount() - G.FixedFooters() - 1;
     for (int R = R1; R <= R2; ++R)
-        for (int C = C1; C <= std::min(C2, ColCount() - 1); ++C) {
-            const String S = ReadCellText(C, R);
+        for (int C = C1; C <= std::min(C2, G.ColCount() - 1); ++C) {
+            const String S = G.ReadCellText(C, R);
             const String H = HighlightHtmlText(S, Text, "hi", CaseSensitive);
             if (H != S) {
-                WriteCellText(C, R, H);
-                SearchHighlights.emplace_back(S, H);
+                G.WriteCellText(C, R, H);
+                G.SearchHighlights.emplace_back(S, H);
             }
         }
 }
 
-void TProStringGrid::RemoveHighlights(bool WholeGrid)
+void TGridSearchBar::RemoveHighlights(bool WholeGrid)
 {
-    const int C1 = WholeGrid ? 0 : FixedCols();
-    const int C2 = WholeGrid ? ColCount() - 1 : ColCount() - FixedRightCols() - 1 + HiddenColCount();
-    const int R1 = WholeGrid ? 0 : FixedRows();
-    const int R2 = WholeGrid ? RowCount() - 1 : RowCount() - FixedFooters() - 1;
+    const int C1 = WholeGrid ? 0 : G.FixedCols();
+    const int C2 = WholeGrid ? G.ColCount() - 1 : G.ColCount() - G.FixedRightCols() - 1 + G.HiddenColCount();
+    const int R1 = WholeGrid ? 0 : G.FixedRows();
+    const int R2 = WholeGrid ? G.RowCount() - 1 : G.RowCount() - G.FixedFooters() - 1;
     for (int R = R1; R <= R2; ++R)
-        for (int C = C1; C <= std::min(C2, ColCount() - 1); ++C) {
-            if (SearchHighlights.empty())
+        for (int C = C1; C <= std::min(C2, G.ColCount() - 1); ++C) {
+            if (G.SearchHighlights.empty())
                 return;
             // Found by text, not by place: rows may have moved since.
-            const String S = ReadCellText(C, R);
-            const auto It = std::find_if(SearchHighlights.begin(), SearchHighlights.end(),
+            const String S = G.ReadCellText(C, R);
+            const auto It = std::find_if(G.SearchHighlights.begin(), G.SearchHighlights.end(),
                                          [&](const std::pair<String, String>& E) { return E.second == S; });
-            if (It != SearchHighlights.end()) {
-                WriteCellText(C, R, It->first);
-                SearchHighlights.erase(It);
+            if (It != G.SearchHighlights.end()) {
+                G.WriteCellText(C, R, It->first);
+                G.SearchHighlights.erase(It);
             }
         }
-    SearchHighlights.clear();
+    G.SearchHighlights.clear();
 }
 
 // ---------------------------------------------------------------------------
 // Incremental search in the sorted column
 
-int TProStringGrid::FindSortedPrefixRow(const String& Text)
+int TGridSearchBar::FindSortedPrefixRow(const String& Text)
 {
-    if (RowCount() < 2)
+    if (G.RowCount() < 2)
         return -1;
     int C;
-    if (!SortSettings()->Show)
-        C = FixedCols();
-    else if (SortSettings()->IndexShow)
-        C = SortIndexes()->Count() > 0 ? SortIndexes()->GetSortColumn(0) : FixedCols();
+    if (!G.SortSettings()->Show)
+        C = G.FixedCols();
+    else if (G.SortSettings()->IndexShow)
+        C = G.SortIndexes()->Count() > 0 ? G.SortIndexes()->GetSortColumn(0) : G.FixedCols();
     else
-        C = SortSettings()->Column;
-    if (C < 0 || C >= ColCount())
+        C = G.SortSettings()->Column;
+    if (C < 0 || C >= G.ColCount())
         return -1;
-    for (int R = FixedRows(); R < RowCount(); ++R) {
-        const String Plain = HtmlToPlainText(ReadCellText(C, R)).substr(0, Text.size());
+    for (int R = G.FixedRows(); R < G.RowCount(); ++R) {
+        const String Plain = HtmlToPlainText(G.ReadCellText(C, R)).substr(0, Text.size());
         if (LocaleUpper(Plain) == Text)
             return R;
     }

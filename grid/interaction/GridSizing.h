@@ -15,7 +15,7 @@ class THintWindow;
 
 class TGridSizing : public IGridSizingLink {
 public:
-    explicit TGridSizing(TProStringGrid& AGrid) : G(AGrid) {}
+    TGridSizing(TProStringGrid& AGrid, IGridInputHost& AHost) : G(AGrid), Host(AHost) {}
 
     // A sizing drag of a column (row) border: the sized index and its size
     // when the press came, and whether the release ends a column (row) sizing.
@@ -118,6 +118,7 @@ private:
     void EditorsFollowCellSize();
 
     TProStringGrid& G;
+    IGridInputHost& Host;
     TDrag FDrag;
     TFixedSizing FFixedCol;
     TFixedSizing FFixedRow;

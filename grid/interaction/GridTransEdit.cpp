@@ -72,23 +72,23 @@ bool TGridTransEdit::CommitFixedCell()
 
 // The edit opens when the application allows editing the fixed cell (the
 // can-edit answer starts true), and stays closed when it refuses.
-void TProStringGrid::EditFixedCell(int ACol, int ARow)
+void TGridEditing::EditFixedCell(int ACol, int ARow)
 {
-    if (Editing().State().TransEdit == nullptr) {
-        Editing().State().TransEdit = new TGridTransEdit(this);
-        Editing().State().TransEdit->SetParent(this);
+    if (G.Editing().State().TransEdit == nullptr) {
+        G.Editing().State().TransEdit = new TGridTransEdit(&G);
+        G.Editing().State().TransEdit->SetParent(&G);
     }
-    TGridTransEdit* E = Editing().State().TransEdit;
+    TGridTransEdit* E = G.Editing().State().TransEdit;
     if (E->Visible() && !E->CommitFixedCell())
         return;
     bool CanEdit = true;
-    CanEdit = CanEditCell(ACol, ARow, CanEdit);
+    CanEdit = G.CanEditCell(ACol, ARow, CanEdit);
     if (!CanEdit)
         return;
-    TRect R = CellRect(ACol, ARow);
+    TRect R = G.CellRect(ACol, ARow);
     InflateRect(&R, -1, -1);
     E->SetBounds(R.left, R.top, RectWidth(R), RectHeight(R));
-    E->SetText(ReadCellText(ACol, ARow));
+    E->SetText(G.ReadCellText(ACol, ARow));
     E->EditCol = ACol;
     E->EditRow = ARow;
     E->SetVisible(true);

@@ -15,7 +15,7 @@ struct TCellStreamHeader;
 
 class TGridTransfer : public IGridTransferLink {
 public:
-    explicit TGridTransfer(TProStringGrid& AGrid) : G(AGrid) {}
+    TGridTransfer(TProStringGrid& AGrid, IGridInputHost& AHost) : G(AGrid), Host(AHost) {}
 
     void WriteGridTextStream(TStream* Stream) override;
     // The whole stream is read and checked first: a bad line raises with
@@ -59,4 +59,5 @@ public:
 
 private:
     TProStringGrid& G;
+    IGridInputHost& Host;
 };

@@ -1,8 +1,8 @@
-// The grid's mouse buttons: a left press selects, edits, toggles check
-// boxes, radio groups and nodes, presses cell buttons, follows links and
-// starts header selections and fixed-cell sizing; the release ends them and
-// sorts on a header click; the right button selects with
-// SelectOnRightClick; a double click on a header border auto-sizes.
+// The mouse part's buttons: a left press selects, edits, toggles check boxes,
+// radio groups and nodes, presses cell buttons, follows links and starts
+// header selections and fixed-cell sizing; the release ends them and sorts on
+// a header click; the right button selects with SelectOnRightClick; a double
+// click on a header border auto-sizes.
 #include <algorithm>
 #include <cstdlib>
 
@@ -17,6 +17,7 @@
 #include "grid/core/MouseActions.h"
 #include "grid/core/Navigation.h"
 #include "grid/core/ProGrid.h"
+#include "grid/interaction/GridMouse.h"
 #include "grid/interaction/GridDragDropPart.h"
 #include "grid/interaction/GridSizing.h"
 #include "grid/interaction/ControlEditors.h"
@@ -53,18 +54,9 @@ bool IsShellSafeAnchor(const String& Anchor)
     return U.rfind("HTTP://", 0) == 0 || U.rfind("HTTPS://", 0) == 0 || U.rfind("MAILTO:", 0) == 0;
 }
 
-void TProStringGrid::ShellOpenAnchor(const String& Anchor)
+bool TGridMouse::MouseButtonMessage(TMessage& Message)
 {
-    HWND Parent = Application && Application->MainForm && Application->MainForm->HandleAllocated()
-                      ? Application->MainForm->Handle()
-                      : nullptr;
-    const WideString W = StrToWide(Anchor);
-    ShellExecuteW(Parent, L"open", W.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-}
-
-bool TProStringGrid::MouseButtonMessage(TMessage& Message)
-{
-    if (IsDestroying())
+    if (G.IsDestroying())
         return false;
     switch (Message.Msg) {
     case WM_LBUTTONDOWN: WMLButtonDown(Message); return true;
@@ -72,7 +64,7 @@ bool TProStringGrid::MouseButtonMessage(TMessage& Message)
     case WM_RBUTTONDOWN: WMRButtonDown(Message); return true;
     case WM_RBUTTONUP: WMRButtonUp(Message); return true;
     case WM_LBUTTONDBLCLK: WMLButtonDblClk(Message); return true;
-    case WM_CANCELMODE: DragDrop().CancelMoveDrag(); return false;
+    case WM_CANCELMODE: G.DragDrop().CancelMoveDrag(); return false;
     default: return false;
     }
 }
@@ -80,18 +72,18 @@ bool TProStringGrid::MouseButtonMessage(TMessage& Message)
 // ---------------------------------------------------------------------------
 // Left button down
 
-void TProStringGrid::WMLButtonDown(TMessage& Message)
+void TGridMouse::WMLButtonDown(TMessage& Message)
 {
     const TPoint P = MessagePoint(Message);
     const int X = P.x;
     const int Y = P.y;
     FMouse.LeftDown = true;
     FMouse.KeepScroll = true;
-    FMouse.LeftColAtPress = LeftCol();
-    DragDrop().SetMovedByDrag(false);
+    FMouse.LeftColAtPress = G.LeftCol();
+    G.DragDrop().SetMovedByDrag(false);
     FMouse.WidthChanged = false;
-    Editing().State().SpinStepPending = false;
-    TGridCoord Cell = MouseCoord(X, Y);
+    G.Editing().State().SpinStepPending = false;
+    TGridCoord Cell = G.MouseCoord(X, Y);
     if (FKeepFixedHighlight) {
         // The cell a drop-down kept highlighted lets go: the hover follows
         // the pointer again.
@@ -100,268 +92,269 @@ void TProStringGrid::WMLButtonDown(TMessage& Message)
     }
     if (PressSelectionResizer(Message, X, Y))
         return;
-    if (OnCanClickCell) {
+    if (G.OnCanClickCell) {
         bool Allow = true;
-        OnCanClickCell(this, Cell.Y, Cell.X, Allow);
+        G.OnCanClickCell(&G, Cell.Y, Cell.X, Allow);
         if (!Allow)
             return;
     }
     const TShiftState Shift = KeyboardShift();
-    if (FMouseActions->DisjunctCellSelect() && (Shift & ssCtrl) == 0 && FSelectedCells->Count() > 0) {
-        FSelectedCells->Clear();
-        Invalidate();
+    if (G.MouseActions()->DisjunctCellSelect() && (Shift & ssCtrl) == 0 && G.SelectedCells()->Count() > 0) {
+        G.SelectedCells()->Clear();
+        G.Invalidate();
     }
-    DragDrop().ClearMoveTarget();
+    G.DragDrop().ClearMoveTarget();
     FMouse.PressedButton = TGridCoord{-1, -1};
     FMouse.PressedFixedButton = false;
-    FMouse.TopRowAtPress = TopRow();
+    FMouse.TopRowAtPress = G.TopRow();
     FMouse.PressPoint = P;
     FMouse.PressCell = Cell;
     // The sizing reference: the cell just before (and above) the press.
-    FMouse.SizingRef = MouseCoord(ColumnwardX(X, -5), Cell.Y == TopRow() ? Y : Y - 4);
+    FMouse.SizingRef = G.MouseCoord(G.ColumnwardX(X, -5), Cell.Y == G.TopRow() ? Y : Y - 4);
     if (Cell.X == 0)
-        FMouse.SizingRef = MouseCoord(X, Y - 4);
-    if (Look == glListView && HoverFixedCell.X >= 0 && HoverFixedCell.Y >= 0)
-        InvalidateCell(HoverFixedCell.X, HoverFixedCell.Y);
-    if (Look == glListView && FListViewHover.X >= 0 && FListViewHover.Y >= 0)
-        InvalidateCell(FListViewHover.X, FListViewHover.Y);
+        FMouse.SizingRef = G.MouseCoord(X, Y - 4);
+    if (G.Look == glListView && G.HoverFixedCell.X >= 0 && G.HoverFixedCell.Y >= 0)
+        G.InvalidateCell(G.HoverFixedCell.X, G.HoverFixedCell.Y);
+    if (G.Look == glListView && FListViewHover.X >= 0 && FListViewHover.Y >= 0)
+        G.InvalidateCell(FListViewHover.X, FListViewHover.Y);
 
     if (Cell.X < 0 || Cell.Y < 0) {
-        EndCellEdit();
-        if (!FixedRowAlways)
-            TBaseGrid::WndProc(Message);
+        G.EndCellEdit();
+        if (!G.FixedRowAlways)
+            Host.BaseWndProc(Message);
         return;
     }
-    const TPoint B = BaseCell(Cell.X, Cell.Y);
+    const TPoint B = G.BaseCell(Cell.X, Cell.Y);
     Cell = TGridCoord{static_cast<int>(B.x), static_cast<int>(B.y)};
-    const TRect R = CellRect(Cell.X, Cell.Y);
-    if (FMouseActions->CaretPositioning)
-        Editing().State().CaretRequest = true;
+    const TRect R = G.CellRect(Cell.X, Cell.Y);
+    if (G.MouseActions()->CaretPositioning)
+        G.Editing().State().CaretRequest = true;
 
     // A press on an armed fixed-cell border starts the grid's own sizing.
-    if (Sizing().FixedCol().Armed) {
-        Sizing().FixedCol().Active = true;
-        Sizing().FixedCol().LinePos = MirroredX(X);
-        DrawColSizingLine(Sizing().FixedCol().LinePos);
-        SetCapture(Handle());
+    if (G.Sizing().FixedCol().Armed) {
+        G.Sizing().FixedCol().Active = true;
+        G.Sizing().FixedCol().LinePos = G.MirroredX(X);
+        Host.DrawColSizingLine(G.Sizing().FixedCol().LinePos);
+        SetCapture(G.Handle());
         return;
     }
-    if (Sizing().FixedRow().Armed) {
-        Sizing().FixedRow().Active = true;
-        Sizing().FixedRow().LinePos = Y;
-        DrawRowSizingLine(Y);
-        SetCapture(Handle());
+    if (G.Sizing().FixedRow().Armed) {
+        G.Sizing().FixedRow().Active = true;
+        G.Sizing().FixedRow().LinePos = Y;
+        Host.DrawRowSizingLine(Y);
+        SetCapture(G.Handle());
         return;
     }
 
-    const int FC = TStringGrid::FixedCols();
-    const int FR = TStringGrid::FixedRows();
-    const bool Fixed = Cell.X < FC || Cell.Y < FR || IsFixedCell(Cell.X, Cell.Y);
+    const int FC = G.TStringGrid::FixedCols();
+    const int FR = G.TStringGrid::FixedRows();
+    const bool Fixed = Cell.X < FC || Cell.Y < FR || G.IsFixedCell(Cell.X, Cell.Y);
     if (Fixed) {
-        EndCellEdit();
-        if (FixedAsButtons && HasOption(goFixedVertLine) && HasOption(goFixedHorzLine) && Ctl3D
-            && !(IsNodeRow(Cell.Y) && IsOnNodeButton(Cell.Y, X))) {
+        G.EndCellEdit();
+        if (G.FixedAsButtons && G.HasOption(goFixedVertLine) && G.HasOption(goFixedHorzLine) && G.Ctl3D
+            && !(G.IsNodeRow(Cell.Y) && G.IsOnNodeButton(Cell.Y, X))) {
             DrawFixedButton(Cell.X, Cell.Y, true);
             FMouse.PressedButton = Cell;
             FMouse.PressedFixedButton = true;
         }
     }
-    const int C = DisplayToRealCol(Cell.X);
-    if (!IsDesigning()) {
+    const int C = G.DisplayToRealCol(Cell.X);
+    if (!G.IsDesigning()) {
         // A press on always-visible spin buttons: the editor that opens
         // steps once, up in their upper half, down in the lower.
-        if (FControlLook->SpinButtonsAlwaysVisible() && HasSpinEdit(Cell.X, Cell.Y) && X >= R.right - 18) {
-            Editing().State().SpinStepPending = true;
-            Editing().State().SpinStepUp = Y < (R.top + R.bottom) / 2;
+        if (G.ControlLook()->SpinButtonsAlwaysVisible() && G.HasSpinEdit(Cell.X, Cell.Y) && X >= R.right - 18) {
+            G.Editing().State().SpinStepPending = true;
+            G.Editing().State().SpinStepUp = Y < (R.top + R.bottom) / 2;
         }
         if (PressNode(Cell.X, Cell.Y, X))
             return;
-        if (IsRadioCell(Cell.X, Cell.Y) && (IsCellEditable(Cell.X, Cell.Y) || FControlLook->RadioAlwaysActive())) {
-            EndCellEdit();
+        if (G.IsRadioCell(Cell.X, Cell.Y)
+            && (G.IsCellEditable(Cell.X, Cell.Y) || G.ControlLook()->RadioAlwaysActive())) {
+            G.EndCellEdit();
             ClickRadioItem(C, Cell.Y, Y - R.top, X - R.left);
             return;
         }
-        if (Cell.X == 0 && Cell.Y >= FR && HasNodes() && !FMouseActions->RowSelect && !HasOption(goRowSizing)) {
-            FireMouseDown(this, Shift, X, Y);
-            if (OnClickCell)
-                OnClickCell(this, Cell.Y, Cell.X);
+        if (Cell.X == 0 && Cell.Y >= FR && G.HasNodes() && !G.MouseActions()->RowSelect && !G.HasOption(goRowSizing)) {
+            FireMouseDown(&G, Shift, X, Y);
+            if (G.OnClickCell)
+                G.OnClickCell(&G, Cell.Y, Cell.X);
             return;
         }
         // The press may start an OLE drag on the next movements; the drag
         // itself is started from the movement handling.
-        const bool NoOleDrag = (!IsCellSelected(Cell.X, Cell.Y) && (Cell.Y >= FR || EnhRowColMove))
-                               || HasOption(goEditing) || IsButtonCell(Cell.X, Cell.Y) || HasCheckBox(Cell.X, Cell.Y)
-                               || !FDragDropSettings->OleDropSource
-                               || ((FMouseActions->ColSelect || FMouseActions->AllSelect) && Cell.Y < FR)
-                               || Cell.X < FC || (NearBorder(R, X) && HasOption(goColSizing));
+        const bool NoOleDrag = (!G.IsCellSelected(Cell.X, Cell.Y) && (Cell.Y >= FR || G.EnhRowColMove))
+                               || G.HasOption(goEditing) || G.IsButtonCell(Cell.X, Cell.Y)
+                               || G.HasCheckBox(Cell.X, Cell.Y) || !G.DragDropSettings()->OleDropSource
+                               || ((G.MouseActions()->ColSelect || G.MouseActions()->AllSelect) && Cell.Y < FR)
+                               || Cell.X < FC || (NearBorder(R, X) && G.HasOption(goColSizing));
         if (!NoOleDrag) {
             // The selection stays as it is, so that all of it is dragged.
-            FireMouseDown(this, Shift, X, Y);
+            FireMouseDown(&G, Shift, X, Y);
             FMouse.OleDragPending = true;
-            if (OnClickCell)
-                OnClickCell(this, Cell.Y, Cell.X);
+            if (G.OnClickCell)
+                G.OnClickCell(&G, Cell.Y, Cell.X);
             return;
         }
     }
-    if (IsButtonCell(Cell.X, Cell.Y)) {
-        EndCellEdit();
-        InternalMoveLock = true;
-        SelectCell(Cell.X, Cell.Y);
-        InternalMoveLock = false;
-        const TRect BR = GetCellButtonRect(Cell.X, Cell.Y);
+    if (G.IsButtonCell(Cell.X, Cell.Y)) {
+        G.EndCellEdit();
+        G.InternalMoveLock = true;
+        G.SelectCell(Cell.X, Cell.Y);
+        G.InternalMoveLock = false;
+        const TRect BR = G.GetCellButtonRect(Cell.X, Cell.Y);
         if (PtInRect(&BR, P)) {
-            SetCellButtonDown(Cell.X, Cell.Y, true);
+            G.SetCellButtonDown(Cell.X, Cell.Y, true);
             FMouse.PressedButton = Cell;
-            SetCapture(Handle());
-            if (OnClickCell)
-                OnClickCell(this, Cell.Y, Cell.X);
+            SetCapture(G.Handle());
+            if (G.OnClickCell)
+                G.OnClickCell(&G, Cell.Y, Cell.X);
             return;
         }
     }
     if (FMouse.SizingRef.X >= 0 && FMouse.SizingRef.Y >= 0) {
-        const TRect SR = CellRect(FMouse.SizingRef.X, FMouse.SizingRef.Y);
+        const TRect SR = G.CellRect(FMouse.SizingRef.X, FMouse.SizingRef.Y);
         FMouse.SizingPressOffset = TPoint{X - SR.right, Y - SR.bottom};
     }
     PressDisjunct(Cell.X, Cell.Y, Shift);
     if (PressLink(Cell.X, Cell.Y, X, Y))
         return;
     PressHeader(Cell.X, Cell.Y, Shift);
-    if (Fixed && (FMouseActions->RowSelect || FMouseActions->ColSelect || FMouseActions->AllSelect)
+    if (Fixed && (G.MouseActions()->RowSelect || G.MouseActions()->ColSelect || G.MouseActions()->AllSelect)
         && FMouse.SelectAnchor >= 0)
         return;
-    if (Cell.X < FC && Cell.Y < FR && FCursorZone == 3 && FMouseActions->AllSelect)
+    if (Cell.X < FC && Cell.Y < FR && FCursorZone == 3 && G.MouseActions()->AllSelect)
         return;
 
-    FMouse.PressOffset = TPoint{MirroredX(X) - MirroredRect(R).left, Y - R.top};   // as painted
+    FMouse.PressOffset = TPoint{G.MirroredX(X) - G.MirroredRect(R).left, Y - R.top};   // as painted
     // Editing only suspended on a read-only current cell still lets a click
     // work the check box of another cell.
-    bool CanEdit = HasOption(goEditing) || Editing().State().Suspended || FMouseActions->RangeSelectAndEdit;
-    CanEdit = CanEditCell(C, Cell.Y, CanEdit);
+    bool CanEdit = G.HasOption(goEditing) || G.Editing().State().Suspended || G.MouseActions()->RangeSelectAndEdit;
+    CanEdit = G.CanEditCell(C, Cell.Y, CanEdit);
     if (PressCheckBox(Cell.X, Cell.Y, X, Y, CanEdit, Shift))
         return;
-    if (!Fixed && CanEdit && FMouseActions->DirectEdit) {
-        HideEditor();
-        SetFocus();
+    if (!Fixed && CanEdit && G.MouseActions()->DirectEdit) {
+        G.HideEditor();
+        G.SetFocus();
     }
-    const TGridRect Sel = Selection();
+    const TGridRect Sel = G.Selection();
     const bool OnCurrent = PtInRect(&R, P) && Sel.Left == Cell.X && Sel.Right == Cell.X && Sel.Top == Cell.Y
                            && Sel.Bottom == Cell.Y;
-    if (!OnCurrent && FMouseActions->RangeSelectAndEdit && !Fixed)
-        SetOptions(Options() & ~static_cast<TGridOptions>(goEditing));
-    if (IsFixedCell(Cell.X, Cell.Y) && Cell.X >= FC && Cell.Y >= FR) {
-        if (OnClickCell)
-            OnClickCell(this, Cell.Y, Cell.X);
+    if (!OnCurrent && G.MouseActions()->RangeSelectAndEdit && !Fixed)
+        G.SetOptions(G.Options() & ~static_cast<TGridOptions>(goEditing));
+    if (G.IsFixedCell(Cell.X, Cell.Y) && Cell.X >= FC && Cell.Y >= FR) {
+        if (G.OnClickCell)
+            G.OnClickCell(&G, Cell.Y, Cell.X);
         return;
     }
 
     // The class library's press: the cell becomes current, a range or a
     // sizing or moving drag starts, OnMouseDown fires.
-    const bool KeepLeft = HasOption(goRowSelect) && FNavigation->KeepHorizScroll;
-    const int LeftBefore = LeftCol();
-    const int TopBefore = TopRow();
-    const bool Partial = Cell.Y == TopBefore + VisibleRowCount() || Cell.X == LeftBefore + VisibleColCount();
-    if (!SelectionHidden()) {
-        const bool AlwaysEdit = FNavigation->AlwaysEdit;
-        FNavigation->AlwaysEdit = false;
-        TBaseGrid::WndProc(Message);
-        FNavigation->AlwaysEdit = AlwaysEdit;
+    const bool KeepLeft = G.HasOption(goRowSelect) && G.Navigation()->KeepHorizScroll;
+    const int LeftBefore = G.LeftCol();
+    const int TopBefore = G.TopRow();
+    const bool Partial = Cell.Y == TopBefore + G.VisibleRowCount() || Cell.X == LeftBefore + G.VisibleColCount();
+    if (!G.SelectionHidden()) {
+        const bool AlwaysEdit = G.Navigation()->AlwaysEdit;
+        G.Navigation()->AlwaysEdit = false;
+        Host.BaseWndProc(Message);
+        G.Navigation()->AlwaysEdit = AlwaysEdit;
     }
     // A press on the partly shown last row or column: no range scrolling
     // from there, and (NoScrollOnPartialRow) no scrolling to show it. The
     // range selection ends here rather than by a faked release.
-    if (FMouseActions->NoAutoRangeScroll && Partial && GridState() == gsSelecting)
-        SetGridState(gsNormal);
-    if (FMouseActions->NoScrollOnPartialRow && TopRow() != TopBefore) {
-        SetTopRow(TopBefore);
-        if (GridState() == gsSelecting)
-            SetGridState(gsNormal);
+    if (G.MouseActions()->NoAutoRangeScroll && Partial && G.GridState() == gsSelecting)
+        Host.SetGridState(gsNormal);
+    if (G.MouseActions()->NoScrollOnPartialRow && G.TopRow() != TopBefore) {
+        G.SetTopRow(TopBefore);
+        if (G.GridState() == gsSelecting)
+            Host.SetGridState(gsNormal);
     }
-    if (KeepLeft && LeftCol() != LeftBefore)
-        SetLeftCol(LeftBefore);
-    if (OnClickCell && !(Cell.Y < FR && HasOption(goColSizing) && NearBorder(R, X)))
-        OnClickCell(this, Cell.Y, Cell.X);
-    if (OnCellValidate)
-        BeginCellEdit(Col(), Row());
-    if (!Fixed && OnCurrent && CanEdit && IsMergedCell(Cell.X, Cell.Y))
-        StartCellEdit();
-    if (!Fixed && CanEdit && FMouseActions->DirectEdit && X > R.left + 3 && X < R.right - 3
-        && !HasClickControl(Cell.X, Cell.Y)) {
-        FocusCell(Cell.X, Cell.Y, true);
-        BeginCellEdit(Cell.X, Cell.Y);
-        ShowEditor();
+    if (KeepLeft && G.LeftCol() != LeftBefore)
+        G.SetLeftCol(LeftBefore);
+    if (G.OnClickCell && !(Cell.Y < FR && G.HasOption(goColSizing) && NearBorder(R, X)))
+        G.OnClickCell(&G, Cell.Y, Cell.X);
+    if (G.OnCellValidate)
+        G.BeginCellEdit(G.Col(), G.Row());
+    if (!Fixed && OnCurrent && CanEdit && G.IsMergedCell(Cell.X, Cell.Y))
+        G.StartCellEdit();
+    if (!Fixed && CanEdit && G.MouseActions()->DirectEdit && X > R.left + 3 && X < R.right - 3
+        && !G.HasClickControl(Cell.X, Cell.Y)) {
+        G.FocusCell(Cell.X, Cell.Y, true);
+        G.BeginCellEdit(Cell.X, Cell.Y);
+        G.ShowEditor();
     }
 }
 
 // The small square at the bottom-right corner of the selection: a press
 // there copies the selection and lets the drag size it; the release pastes.
-bool TProStringGrid::PressSelectionResizer(TMessage& Message, int X, int Y)
+bool TGridMouse::PressSelectionResizer(TMessage& Message, int X, int Y)
 {
-    if (!(SelectionResizer && SelectionRectangle) || !OnResizerHandle(X, Y))
+    if (!(G.SelectionResizer && G.SelectionRectangle) || !OnResizerHandle(X, Y))
         return false;
-    const TGridRect Before = Selection();
-    const int C = Col();
-    const int R = Row();
+    const TGridRect Before = G.Selection();
+    const int C = G.Col();
+    const int R = G.Row();
     FMouse.SelectionBeforeResize = Before;
-    CopySelectionToClipboard();
+    G.CopySelectionToClipboard();
     FMouse.SelectionResizing = true;
-    if (!HasOption(goEditing) && !FMouseActions->RangeSelectAndEdit)
-        TBaseGrid::WndProc(Message);
+    if (!G.HasOption(goEditing) && !G.MouseActions()->RangeSelectAndEdit)
+        Host.BaseWndProc(Message);
     // The drag grows the selection from its top-left corner.
-    FocusCell(Before.Left, Before.Top, true);
-    FocusCell(C, R, false);
-    SetSelection(Before);
-    SetGridState(gsSelecting);
-    MouseMove(ssLeft, X, Y);
+    G.FocusCell(Before.Left, Before.Top, true);
+    G.FocusCell(C, R, false);
+    G.SetSelection(Before);
+    Host.SetGridState(gsSelecting);
+    Host.GridMouseMove(ssLeft, X, Y);
     Message.Result = 1;
     return true;
 }
 
-bool TProStringGrid::PressNode(int ACol, int ARow, int X)
+bool TGridMouse::PressNode(int ACol, int ARow, int X)
 {
-    if (ACol != 0 || !IsNodeRow(ARow) || !IsOnNodeButton(ARow, X))
+    if (ACol != 0 || !G.IsNodeRow(ARow) || !G.IsOnNodeButton(ARow, X))
         return false;
-    const int FR = TStringGrid::FixedRows();
+    const int FR = G.TStringGrid::FixedRows();
     if (ARow < FR) {
-        if (!FMouseActions->NodeAllExpandContract)
+        if (!G.MouseActions()->NodeAllExpandContract)
             return false;
-        TCellGraphic* G = NodeGraphic(ARow);
-        if (G->CellBoolean)
-            ExpandAllNodes();
+        TCellGraphic* Node = Host.NodeGraphic(ARow);
+        if (Node->CellBoolean)
+            G.ExpandAllNodes();
         else
-            ContractAllNodes();
-        G->CellBoolean = !G->CellBoolean;
-        InvalidateCell(0, ARow);
+            G.ContractAllNodes();
+        Node->CellBoolean = !Node->CellBoolean;
+        G.InvalidateCell(0, ARow);
         return true;
     }
-    const int Real = DisplayToRealRow(ARow);
+    const int Real = G.DisplayToRealRow(ARow);
     bool Allow = true;
-    if (IsNodeContracted(ARow)) {
-        if (OnBeforeExpandNode)
-            OnBeforeExpandNode(this, ARow, Real, Allow);
+    if (G.IsNodeContracted(ARow)) {
+        if (G.OnBeforeExpandNode)
+            G.OnBeforeExpandNode(&G, ARow, Real, Allow);
         if (Allow) {
-            ExpandNode(Real);
-            if (OnExpandNode)
-                OnExpandNode(this, ARow, Real);
+            G.ExpandNode(Real);
+            if (G.OnExpandNode)
+                G.OnExpandNode(&G, ARow, Real);
         }
     } else {
-        if (OnBeforeContractNode)
-            OnBeforeContractNode(this, ARow, Real, Allow);
+        if (G.OnBeforeContractNode)
+            G.OnBeforeContractNode(&G, ARow, Real, Allow);
         if (Allow) {
-            ContractNode(Real);
-            if (OnContractNode)
-                OnContractNode(this, ARow, Real);
+            G.ContractNode(Real);
+            if (G.OnContractNode)
+                G.OnContractNode(&G, ARow, Real);
         }
     }
-    if (FMouseActions->MoveRowOnNodeClick)
-        SetRow(ARow);
+    if (G.MouseActions()->MoveRowOnNodeClick)
+        G.SetRow(ARow);
     return true;
 }
 
-bool TProStringGrid::PressLink(int ACol, int ARow, int X, int Y)
+bool TGridMouse::PressLink(int ACol, int ARow, int X, int Y)
 {
-    const String Text = ReadCellText(DisplayToRealCol(ACol), ARow);
-    const bool Html = GetCellTextKind(Text, EnableHTML) == ctkHtml;
-    if (!URLShow && !Html)
+    const String Text = G.ReadCellText(G.DisplayToRealCol(ACol), ARow);
+    const bool Html = GetCellTextKind(Text, G.EnableHTML) == ctkHtml;
+    if (!G.URLShow && !Html)
         return false;
     String Anchor;
     String Title;
@@ -370,32 +363,32 @@ bool TProStringGrid::PressLink(int ACol, int ARow, int X, int Y)
         if (IsUrl(Text))
             Anchor = Text;
     } else {
-        AnchorAt(ACol, ARow, TPoint{X, Y}, Anchor, Title, &Hit);
+        Host.AnchorAt(ACol, ARow, TPoint{X, Y}, Anchor, Title, &Hit);
     }
     if (Anchor.empty()) {
         // Beside the form controls of a cell a press only selects it.
         if (!Html || UpperCase(Text).find("<CONTROL") == String::npos)
             return false;
-        if (OnClickCell)
-            OnClickCell(this, ARow, ACol);
-        EndCellEdit();
-        FocusCell(ACol, ARow, true);
+        if (G.OnClickCell)
+            G.OnClickCell(&G, ARow, ACol);
+        G.EndCellEdit();
+        G.FocusCell(ACol, ARow, true);
         return true;
     }
     if (!Hit.ControlID.empty()) {
         // Editing only suspended on a read-only current cell still lets the
         // form controls of other cells answer; the press would otherwise stop
         // here without even selecting their cell.
-        bool Editable = HasOption(goEditing) || Editing().State().Suspended;
-        DoCanEditCell(ACol, ARow, Editable);
+        bool Editable = G.HasOption(goEditing) || G.Editing().State().Suspended;
+        G.DoCanEditCell(ACol, ARow, Editable);
         if (Editable) {
             PressFormControl(ACol, ARow, Hit);
             return true;
         }
     }
     bool AutoHandle = true;
-    if (OnAnchorClick)
-        OnAnchorClick(this, ARow, ACol, Anchor, AutoHandle);
+    if (G.OnAnchorClick)
+        G.OnAnchorClick(&G, ARow, ACol, Anchor, AutoHandle);
     if (AutoHandle)
         FollowAnchor(Anchor);
     return true;
@@ -403,91 +396,91 @@ bool TProStringGrid::PressLink(int ACol, int ARow, int X, int Y)
 
 // A press on a form control of an HTML cell: a button shows pressed until
 // the release, a check box toggles; then the control's editor opens.
-void TProStringGrid::PressFormControl(int ACol, int ARow, const THtmlDrawResult& Hit)
+void TGridMouse::PressFormControl(int ACol, int ARow, const THtmlDrawResult& Hit)
 {
-    const int C = DisplayToRealCol(ACol);
+    const int C = G.DisplayToRealCol(ACol);
     // An open control editor writes its value back before the text is read.
-    const TGridEditState& E = Editing().State();
+    const TGridEditState& E = G.Editing().State();
     if ((E.ControlEdit && E.ControlEdit->Visible()) || (E.ControlCombo && E.ControlCombo->Visible()))
-        ControlEditDone(nullptr);
-    String Text = ReadCellText(C, ARow);
+        G.ControlEditDone(nullptr);
+    String Text = G.ReadCellText(C, ARow);
     String Value = Hit.ControlValue;
     if (Hit.ControlType == "BUTTON") {
         FMouse.PressedHtmlButton = TGridCoord{C, ARow};
         // The cell paints its buttons pressed while the grid holds the mouse.
-        SetCapture(Handle());
-        InvalidateCell(ACol, ARow);
+        SetCapture(G.Handle());
+        G.InvalidateCell(ACol, ARow);
     } else if (Hit.ControlType == "CHECK") {
         Value = UpperCase(Value) == "TRUE" ? "FALSE" : "TRUE";
         SetHtmlControlValue(Text, Hit.ControlID, Value);
-        WriteCellText(C, ARow, Text);
+        G.WriteCellText(C, ARow, Text);
     }
-    if (OnControlClick)
-        OnControlClick(this, ARow, ACol, Hit.ControlID, Hit.ControlType, Value);
-    ShowControlEditor(Text, Hit.ControlType, ARow, ACol, C, Hit.ControlRect, Value, Hit.ControlID);
+    if (G.OnControlClick)
+        G.OnControlClick(&G, ARow, ACol, Hit.ControlID, Hit.ControlType, Value);
+    G.ShowControlEditor(Text, Hit.ControlType, ARow, ACol, C, Hit.ControlRect, Value, Hit.ControlID);
 }
 
 // A "CELL://R<row>C<col>" link moves to that cell; any other link opens
 // through the shell, but only when it is a web or mail address.
-void TProStringGrid::FollowAnchor(const String& Anchor)
+void TGridMouse::FollowAnchor(const String& Anchor)
 {
     const String U = UpperCase(Anchor);
     const std::size_t At = U.find("CELL://");
     if (At == String::npos) {
         if (IsShellSafeAnchor(Anchor))
-            ShellOpenAnchor(Anchor);
+            Host.GridShellOpenAnchor(Anchor);
         return;
     }
     POINT Ref{-1, -1};
-    if (!ParseCellRef(Anchor.substr(At + 7), Ref) || Ref.y < 0 || Ref.y >= RowCount() || Ref.x < 0
-        || Ref.x >= ColCount())
+    if (!ParseCellRef(Anchor.substr(At + 7), Ref) || Ref.y < 0 || Ref.y >= G.RowCount() || Ref.x < 0
+        || Ref.x >= G.ColCount())
         return;
-    SetRow(Ref.y);
-    SetCol(Ref.x);
-    ScrollToCell(Ref.x, Ref.y);
+    G.SetRow(Ref.y);
+    G.SetCol(Ref.x);
+    G.ScrollToCell(Ref.x, Ref.y);
 }
 
 // Whole rows by a press on the fixed column, whole columns by a press on
 // the fixed row, everything by a press on the corner.
-void TProStringGrid::PressHeader(int ACol, int ARow, TShiftState Shift)
+void TGridMouse::PressHeader(int ACol, int ARow, TShiftState Shift)
 {
     FMouse.HeaderAnchor = -1;
-    const int FC = TStringGrid::FixedCols();
-    const int FR = TStringGrid::FixedRows();
-    const bool Range = HasOption(goRangeSelect);
-    const TGridRect Old = Selection();
-    if (ACol < FC && ARow < FR && FMouseActions->AllSelect && Range && FCursorZone == 3) {
-        SetFocus();
-        ReportProgress(0, 0);
-        HideSelection();
-        const TGridRect All{FC, FR, ColCount() - 1, RowCount() - 1};
-        ButtonDownHook(All);
-        RestoreSelection();
-        SetSelectionRect(All);
+    const int FC = G.TStringGrid::FixedCols();
+    const int FR = G.TStringGrid::FixedRows();
+    const bool Range = G.HasOption(goRangeSelect);
+    const TGridRect Old = G.Selection();
+    if (ACol < FC && ARow < FR && G.MouseActions()->AllSelect && Range && FCursorZone == 3) {
+        G.SetFocus();
+        G.ReportProgress(0, 0);
+        G.HideSelection();
+        const TGridRect All{FC, FR, G.ColCount() - 1, G.RowCount() - 1};
+        Host.GridButtonDownHook(All);
+        G.RestoreSelection();
+        G.SetSelectionRect(All);
         FMouse.SelectAnchor = FR;
-        if (ActiveCellShow)
-            RepaintActiveHeaders(FC, FR, ColCount() - 1, RowCount() - 1);
+        if (G.ActiveCellShow)
+            G.RepaintActiveHeaders(FC, FR, G.ColCount() - 1, G.RowCount() - 1);
         return;
     }
-    if (ACol < FC && ARow >= FR && FMouseActions->RowSelect && Range && FCursorZone == 2) {
-        if (Editing().State().Active)
-            SetFocus();
-        FSelectedCells->Clear();
+    if (ACol < FC && ARow >= FR && G.MouseActions()->RowSelect && Range && FCursorZone == 2) {
+        if (G.Editing().State().Active)
+            G.SetFocus();
+        G.SelectedCells()->Clear();
         const int Top = (Shift & ssShift) != 0 ? Old.Top : ARow;
-        SetSelectionRect(TGridRect{FC, std::min(Top, ARow), ColCount() - 1, std::max(Top, ARow)});
+        G.SetSelectionRect(TGridRect{FC, std::min(Top, ARow), G.ColCount() - 1, std::max(Top, ARow)});
         FMouse.SelectAnchor = ARow;
-        if (ActiveCellShow)
-            RepaintActiveHeaders(FC, ARow, ColCount() - 1, ARow);
+        if (G.ActiveCellShow)
+            G.RepaintActiveHeaders(FC, ARow, G.ColCount() - 1, ARow);
         return;
     }
-    if (ARow < FR && ACol >= FC && FMouseActions->ColSelect && Range && FCursorZone == 1) {
-        SetFocus();
-        FSelectedCells->Clear();
+    if (ARow < FR && ACol >= FC && G.MouseActions()->ColSelect && Range && FCursorZone == 1) {
+        G.SetFocus();
+        G.SelectedCells()->Clear();
         const int Left = (Shift & ssShift) != 0 ? Old.Left : ACol;
-        SetSelectionRect(TGridRect{std::min(Left, ACol), FR, std::max(Left, ACol), RowCount() - 1});
+        G.SetSelectionRect(TGridRect{std::min(Left, ACol), FR, std::max(Left, ACol), G.RowCount() - 1});
         FMouse.SelectAnchor = ACol;
-        if (ActiveCellShow)
-            RepaintActiveHeaders(ACol, FR, ACol, RowCount() - 1);
+        if (G.ActiveCellShow)
+            G.RepaintActiveHeaders(ACol, FR, ACol, G.RowCount() - 1);
         return;
     }
     if (ARow < FR && ACol >= FC)
@@ -496,98 +489,99 @@ void TProStringGrid::PressHeader(int ACol, int ARow, TShiftState Shift)
         FMouse.HeaderAnchor = ARow;
 }
 
-bool TProStringGrid::PressCheckBox(int ACol, int ARow, int X, int Y, bool CanEdit, TShiftState Shift)
+bool TGridMouse::PressCheckBox(int ACol, int ARow, int X, int Y, bool CanEdit, TShiftState Shift)
 {
-    if (!(CanEdit || FControlLook->CheckAlwaysActive()) || !HasCheckBox(ACol, ARow) || !PtInCheckBox(ACol, ARow, X, Y))
+    if (!(CanEdit || G.ControlLook()->CheckAlwaysActive()) || !G.HasCheckBox(ACol, ARow)
+        || !G.PtInCheckBox(ACol, ARow, X, Y))
         return false;
-    const int C = DisplayToRealCol(ACol);
-    EndCellEdit();
-    if (HandleAllocated() && CanFocus())
-        SetFocus();
-    ToggleCheckBox(C, ARow, true);
-    if (FShowModified->Enabled) {
-        SetRowModified(ARow, true);
-        InvalidateCell(0, ARow);
+    const int C = G.DisplayToRealCol(ACol);
+    G.EndCellEdit();
+    if (G.HandleAllocated() && G.CanFocus())
+        G.SetFocus();
+    G.ToggleCheckBox(C, ARow, true);
+    if (G.ShowModified()->Enabled) {
+        G.SetRowModified(ARow, true);
+        G.InvalidateCell(0, ARow);
     }
-    if (ACol == 0 && FMouseActions->HotmailRowSelect()) {
-        SetRowSelected(ARow, !IsRowSelected(ARow));
-        if (!IsRowSelected(Row()))
-            HideSelection();
+    if (ACol == 0 && G.MouseActions()->HotmailRowSelect()) {
+        G.SetRowSelected(ARow, !G.IsRowSelected(ARow));
+        if (!G.IsRowSelected(G.Row()))
+            G.HideSelection();
     }
     bool State = false;
-    GetCheckBoxState(C, ARow, State);
-    if (!FNavigation->AlwaysEdit && ACol >= TStringGrid::FixedCols() && ARow >= TStringGrid::FixedRows())
-        FocusCell(ACol, ARow, true);
-    if (OnCheckBoxClick)
-        OnCheckBoxClick(this, ACol, ARow, State);
-    if (HideFocusRect)
-        InvalidateCell(ACol, ARow);
-    if (ARow < TStringGrid::FixedRows() && FMouseActions->CheckAllCheck) {
+    G.GetCheckBoxState(C, ARow, State);
+    if (!G.Navigation()->AlwaysEdit && ACol >= G.TStringGrid::FixedCols() && ARow >= G.TStringGrid::FixedRows())
+        G.FocusCell(ACol, ARow, true);
+    if (G.OnCheckBoxClick)
+        G.OnCheckBoxClick(&G, ACol, ARow, State);
+    if (G.HideFocusRect)
+        G.InvalidateCell(ACol, ARow);
+    if (ARow < G.TStringGrid::FixedRows() && G.MouseActions()->CheckAllCheck) {
         if (State)
-            CheckAllInColumn(C);
+            G.CheckAllInColumn(C);
         else
-            UncheckAllInColumn(C);
+            G.UncheckAllInColumn(C);
     }
-    FireMouseDown(this, Shift, X, Y);
-    Click();
+    FireMouseDown(&G, Shift, X, Y);
+    G.Click();
     return true;
 }
 
-void TProStringGrid::PressDisjunct(int ACol, int ARow, TShiftState Shift)
+void TGridMouse::PressDisjunct(int ACol, int ARow, TShiftState Shift)
 {
-    const int FR = TStringGrid::FixedRows();
-    const bool RowCheck = ACol != 0 || !FMouseActions->HotmailRowSelect();
-    if (FMouseActions->DisjunctRowSelect() && ARow >= FR && RowCheck) {
+    const int FR = G.TStringGrid::FixedRows();
+    const bool RowCheck = ACol != 0 || !G.MouseActions()->HotmailRowSelect();
+    if (G.MouseActions()->DisjunctRowSelect() && ARow >= FR && RowCheck) {
         if ((Shift & ssCtrl) == 0) {
             FMouse.ClearedOnPress = true;
             if ((Shift & ssAlt) == 0 && (Shift & ssShift) == 0)
-                ClearRowSelection();
-        } else if (IsRowSelected(FMouseActions->RowSelectPersistent ? DisplayToRealRow(ARow) : ARow)) {
+                G.ClearRowSelection();
+        } else if (G.IsRowSelected(G.MouseActions()->RowSelectPersistent ? G.DisplayToRealRow(ARow) : ARow)) {
             FMouse.DeselectOnRelease = true;
         }
     }
-    if (FMouseActions->DisjunctColSelect() && ACol >= TStringGrid::FixedCols()) {
+    if (G.MouseActions()->DisjunctColSelect() && ACol >= G.TStringGrid::FixedCols()) {
         if ((Shift & ssCtrl) == 0) {
             FMouse.ClearedOnPress = true;
-            ClearColSelection();
-        } else if (IsColSelected(ACol)) {
+            G.ClearColSelection();
+        } else if (G.IsColSelected(ACol)) {
             FMouse.DeselectOnRelease = true;
         }
     }
 }
 
-void TProStringGrid::DrawFixedButton(int ACol, int ARow, bool Down)
+void TGridMouse::DrawFixedButton(int ACol, int ARow, bool Down)
 {
-    if (!HandleAllocated())
+    if (!G.HandleAllocated())
         return;
-    RECT R = CellRect(ACol, ARow);
-    HDC DC = GetDC(Handle());
+    RECT R = G.CellRect(ACol, ARow);
+    HDC DC = GetDC(G.Handle());
     DrawEdge(DC, &R, Down ? BDR_SUNKENINNER : BDR_RAISEDINNER, BF_RECT);
-    ReleaseDC(Handle(), DC);
+    ReleaseDC(G.Handle(), DC);
 }
 
-void TProStringGrid::ClickRadioItem(int ACol, int ARow, int DY, int DX)
+void TGridMouse::ClickRadioItem(int ACol, int ARow, int DY, int DX)
 {
-    const int DisplayCol = RealToDisplayCol(ACol);
-    const TPoint B = BaseCell(DisplayCol, ARow);
-    if (B.x >= TStringGrid::FixedCols() && B.y >= TStringGrid::FixedRows())
-        FocusCell(B.x, B.y, true);
-    TCellGraphic* G = GetCellGraphicObject(ACol, ARow);
-    auto* Items = G ? dynamic_cast<TStrings*>(G->CellBitmap) : nullptr;
+    const int DisplayCol = G.RealToDisplayCol(ACol);
+    const TPoint B = G.BaseCell(DisplayCol, ARow);
+    if (B.x >= G.TStringGrid::FixedCols() && B.y >= G.TStringGrid::FixedRows())
+        G.FocusCell(B.x, B.y, true);
+    TCellGraphic* Graphic = G.GetCellGraphicObject(ACol, ARow);
+    auto* Items = Graphic ? dynamic_cast<TStrings*>(Graphic->CellBitmap) : nullptr;
     if (!Items)
         return;
-    const int Size = FControlLook->ControlStyle() > csFlat ? 16 : FControlLook->RadioSize();
+    const int Size = G.ControlLook()->ControlStyle() > csFlat ? 16 : G.ControlLook()->RadioSize();
     TBitmap Scratch(1, 1);
-    TCanvas* Cv = Canvas()->HandleAllocated() ? Canvas() : Scratch.Canvas();
+    TCanvas* Cv = G.Canvas()->HandleAllocated() ? G.Canvas() : Scratch.Canvas();
     TFont Keep;
     Keep.Assign(Cv->Font());
     TBrush CellBrush;
     TFont CellFont;
     TResolvedCellColors Colors;
     TGridDrawState State = 0;
-    ResolveCellColors(DisplayCol, ARow, State, false, false, true, &CellBrush, &CellFont, Colors);
+    G.ResolveCellColors(DisplayCol, ARow, State, false, false, true, &CellBrush, &CellFont, Colors);
     Cv->Font()->Assign(&CellFont);
-    const bool Horizontal = G->CellBoolean;
+    const bool Horizontal = Graphic->CellBoolean;
     const int LineH = std::max(Size, Cv->TextHeight("gh"));
     int Start = 0;
     int Chosen = -1;
@@ -603,28 +597,28 @@ void TProStringGrid::ClickRadioItem(int ACol, int ARow, int DY, int DX)
     Cv->Font()->Assign(&Keep);
     if (Chosen < 0)
         return;
-    if (G->CellIndex == -1)
-        WriteCellText(ACol, ARow, Items->Strings(Chosen));
+    if (Graphic->CellIndex == -1)
+        G.WriteCellText(ACol, ARow, Items->Strings(Chosen));
     else
-        G->CellIndex = Chosen;
-    WriteCellText(ACol, ARow, ReadCellText(ACol, ARow));
-    InvalidateCell(DisplayCol, ARow);
-    if (OnRadioClick)
-        OnRadioClick(this, DisplayCol, ARow, Chosen);
+        Graphic->CellIndex = Chosen;
+    G.WriteCellText(ACol, ARow, G.ReadCellText(ACol, ARow));
+    G.InvalidateCell(DisplayCol, ARow);
+    if (G.OnRadioClick)
+        G.OnRadioClick(&G, DisplayCol, ARow, Chosen);
 }
 
 // ---------------------------------------------------------------------------
 // Left button up
 
-void TProStringGrid::WMLButtonUp(TMessage& Message)
+void TGridMouse::WMLButtonUp(TMessage& Message)
 {
     const TPoint P = MessagePoint(Message);
     const int X = P.x;
     const int Y = P.y;
-    const bool Moved = DragDrop().MovedByDrag();
+    const bool Moved = G.DragDrop().MovedByDrag();
     const bool WidthChanged = FMouse.WidthChanged;
     const bool DeselectOnRelease = FMouse.DeselectOnRelease;
-    DragDrop().SetMovedByDrag(false);
+    G.DragDrop().SetMovedByDrag(false);
     FMouse.WidthChanged = false;
     FMouse.DeselectOnRelease = false;
     FMouse.ClearedOnPress = false;
@@ -632,69 +626,69 @@ void TProStringGrid::WMLButtonUp(TMessage& Message)
     FMouse.KeepScroll = false;
     FCursorZone = 0;
     ReleaseFixedCell();
-    if (Look == glListView)
-        Invalidate();
+    if (G.Look == glListView)
+        G.Invalidate();
     if (FMouse.PressedHtmlButton.X >= 0) {
-        InvalidateCell(RealToDisplayCol(FMouse.PressedHtmlButton.X), FMouse.PressedHtmlButton.Y);
+        G.InvalidateCell(G.RealToDisplayCol(FMouse.PressedHtmlButton.X), FMouse.PressedHtmlButton.Y);
         FMouse.PressedHtmlButton = TGridCoord{-1, -1};
-        if (GetCapture() == Handle())
+        if (GetCapture() == G.Handle())
             ReleaseCapture();
     }
     FMouse.SelectAnchor = -1;
-    if (!IsDesigning())
-        DragDrop().HideArrows();
+    if (!G.IsDesigning())
+        G.DragDrop().HideArrows();
     ReleaseFixedSizing(X, Y);
     if (FMouse.PressedFixedButton && FMouse.PressedButton.X >= 0) {
         DrawFixedButton(FMouse.PressedButton.X, FMouse.PressedButton.Y, false);
-        InvalidateCell(FMouse.PressedButton.X, FMouse.PressedButton.Y);
+        G.InvalidateCell(FMouse.PressedButton.X, FMouse.PressedButton.Y);
     }
-    const TGridCoord Cell = MouseCoord(X, Y);
+    const TGridCoord Cell = G.MouseCoord(X, Y);
     const bool Valid = Cell.X >= 0 && Cell.Y >= 0;
     if (FMouse.PressedButton.X >= 0) {
         const TGridCoord Pressed = FMouse.PressedButton;
-        const bool Editable = FControlLook->NoDisabledButtonLook() || (Valid && IsCellEditable(Cell.X, Cell.Y))
+        const bool Editable = G.ControlLook()->NoDisabledButtonLook() || (Valid && G.IsCellEditable(Cell.X, Cell.Y))
                               || FMouse.PressedFixedButton;
         if (Valid && Editable) {
-            if (!IsNodeRow(Pressed.Y))
-                SetCellButtonDown(Pressed.X, Pressed.Y, false);
-            if (OnButtonClick)
-                OnButtonClick(this, Pressed.X, Pressed.Y);
+            if (!G.IsNodeRow(Pressed.Y))
+                G.SetCellButtonDown(Pressed.X, Pressed.Y, false);
+            if (G.OnButtonClick)
+                G.OnButtonClick(&G, Pressed.X, Pressed.Y);
         } else if (!FMouse.PressedFixedButton) {
-            SetCellButtonDown(Pressed.X, Pressed.Y, false);
+            G.SetCellButtonDown(Pressed.X, Pressed.Y, false);
         }
         FMouse.PressedButton = TGridCoord{-1, -1};
         FMouse.PressedFixedButton = false;
-        if (GetCapture() == Handle())
+        if (GetCapture() == G.Handle())
             ReleaseCapture();
     }
-    Sizing().HideSizingHint();
-    if (Valid && IsButtonCell(Cell.X, Cell.Y)) {
-        const TRect BR = GetCellButtonRect(Cell.X, Cell.Y);
+    G.Sizing().HideSizingHint();
+    if (Valid && G.IsButtonCell(Cell.X, Cell.Y)) {
+        const TRect BR = G.GetCellButtonRect(Cell.X, Cell.Y);
         if (PtInRect(&BR, P))
             return;
     }
-    const int FC = TStringGrid::FixedCols();
-    const int FR = TStringGrid::FixedRows();
-    const bool Sizing = GridState() == gsColSizing || GridState() == gsRowSizing;
-    if (Valid && !Sizing && (Cell.X < FC || Cell.Y < FR || !HasOption(goEditing)) && OnClick)
-        OnClick(this);
-    const bool WasSelecting = GridState() == gsSelecting;
+    const int FC = G.TStringGrid::FixedCols();
+    const int FR = G.TStringGrid::FixedRows();
+    const bool Sizing = G.GridState() == gsColSizing || G.GridState() == gsRowSizing;
+    if (Valid && !Sizing && (Cell.X < FC || Cell.Y < FR || !G.HasOption(goEditing)) && G.OnClick)
+        G.OnClick(&G);
+    const bool WasSelecting = G.GridState() == gsSelecting;
     if (FMouse.OleDragPending) {
         FMouse.OleDragPending = false;
         if (Valid && Cell.X >= FC && Cell.Y >= FR) {
-            if (FMouseActions->DisjunctRowSelect() && FDragDropSettings->OleDropSource) {
+            if (G.MouseActions()->DisjunctRowSelect() && G.DragDropSettings()->OleDropSource) {
                 if ((KeyboardShift() & ssCtrl) != 0) {
-                    SetRowSelected(Cell.Y, !IsRowSelected(Cell.Y));
+                    G.SetRowSelected(Cell.Y, !G.IsRowSelected(Cell.Y));
                     return;
                 }
-                ClearRowSelection();
+                G.ClearRowSelection();
             }
-            InvalidateCell(0, Row());
-            if (HasOption(goRowSelect))
-                SetSelectionRect(TGridRect{FC, Cell.Y, ColCount() - 1, Cell.Y});
+            G.InvalidateCell(0, G.Row());
+            if (G.HasOption(goRowSelect))
+                G.SetSelectionRect(TGridRect{FC, Cell.Y, G.ColCount() - 1, Cell.Y});
             else
-                FocusCell(Cell.X, Cell.Y, true);
-            InvalidateCell(0, Cell.Y);
+                G.FocusCell(Cell.X, Cell.Y, true);
+            G.InvalidateCell(0, Cell.Y);
         }
     }
     FMouse.DeselectOnRelease = DeselectOnRelease;
@@ -702,128 +696,131 @@ void TProStringGrid::WMLButtonUp(TMessage& Message)
         ReleaseDisjunct(Cell.X, Cell.Y);
     FMouse.DeselectOnRelease = false;
 
-    const bool MoveEnded = DragDrop().EndMoveDrag(X, Y);
-    TBaseGrid::WndProc(Message);
+    const bool MoveEnded = G.DragDrop().EndMoveDrag(X, Y);
+    Host.BaseWndProc(Message);
     if (WasSelecting)
-        Click();
+        G.Click();
     if (FMouse.SelectionResizing) {
         FMouse.SelectionResizing = false;
-        const TGridRect Now = Selection();
-        if (OnSelectionResize)
-            OnSelectionResize(this, FMouse.SelectionBeforeResize, Now);
-        PasteSelectionFromClipboard();
-        if (OnSelectionResized)
-            OnSelectionResized(this, FMouse.SelectionBeforeResize, Now);
+        const TGridRect Now = G.Selection();
+        if (G.OnSelectionResize)
+            G.OnSelectionResize(&G, FMouse.SelectionBeforeResize, Now);
+        G.PasteSelectionFromClipboard();
+        if (G.OnSelectionResized)
+            G.OnSelectionResized(&G, FMouse.SelectionBeforeResize, Now);
     }
-    if (Moved || DragDrop().MovedByDrag() || WidthChanged || MoveEnded || Sizing || !Valid)
+    if (Moved || G.DragDrop().MovedByDrag() || WidthChanged || MoveEnded || Sizing || !Valid)
         return;
     HeaderClick(Cell.X, Cell.Y, X, Y, KeyboardShift());
 }
 
-void TProStringGrid::ReleaseFixedSizing(int X, int Y)
+void TGridMouse::ReleaseFixedSizing(int X, int Y)
 {
-    auto Release = [this](TGridSizing::TFixedSizing& S, void (TProStringGrid::*Draw)(int)) {
+    auto Release = [this](TGridSizing::TFixedSizing& S, bool Col) {
         S.Active = false;
-        (this->*Draw)(S.LinePos);
-        if (GetCapture() == Handle())
+        if (Col)
+            Host.DrawColSizingLine(S.LinePos);
+        else
+            Host.DrawRowSizingLine(S.LinePos);
+        if (GetCapture() == G.Handle())
             ReleaseCapture();
     };
     // The new size: the pointer's place less the sizes before the column (row).
-    if (Sizing().FixedCol().Active) {
-        Release(Sizing().FixedCol(), &TProStringGrid::DrawColSizingLine);
-        const int I = Sizing().FixedCol().Index;
-        int W = MirroredX(X);
+    if (G.Sizing().FixedCol().Active) {
+        Release(G.Sizing().FixedCol(), true);
+        const int I = G.Sizing().FixedCol().Index;
+        int W = G.MirroredX(X);
         for (int C = 0; C < I; ++C)
-            W -= ColWidths(C);
-        SetColWidths(I, std::max(0, W));
-        if (OnEndColumnSize)
-            OnEndColumnSize(this, I);
-        const int Asked = ColWidths(I);
+            W -= G.ColWidths(C);
+        G.SetColWidths(I, std::max(0, W));
+        if (G.OnEndColumnSize)
+            G.OnEndColumnSize(&G, I);
+        const int Asked = G.ColWidths(I);
         W = Asked;
-        if (OnUpdateColumnSize)
-            OnUpdateColumnSize(this, I, W);
+        if (G.OnUpdateColumnSize)
+            G.OnUpdateColumnSize(&G, I, W);
         if (W != Asked)
-            SetColWidths(I, W);
+            G.SetColWidths(I, W);
     }
-    if (Sizing().FixedRow().Active) {
-        Release(Sizing().FixedRow(), &TProStringGrid::DrawRowSizingLine);
-        const int I = Sizing().FixedRow().Index;
+    if (G.Sizing().FixedRow().Active) {
+        Release(G.Sizing().FixedRow(), false);
+        const int I = G.Sizing().FixedRow().Index;
         int H = Y;
         for (int R = 0; R < I; ++R)
-            H -= RowHeights(R);
-        SetRowHeights(I, std::max(0, H));
-        if (OnEndRowSize)
-            OnEndRowSize(this, I);
+            H -= G.RowHeights(R);
+        G.SetRowHeights(I, std::max(0, H));
+        if (G.OnEndRowSize)
+            G.OnEndRowSize(&G, I);
     }
 }
 
-void TProStringGrid::ReleaseDisjunct(int ACol, int ARow)
+void TGridMouse::ReleaseDisjunct(int ACol, int ARow)
 {
-    const int FR = TStringGrid::FixedRows();
-    if (FMouseActions->DisjunctRowSelect() && !(ACol == 0 && IsNodeRow(ARow))) {
-        RangeToRowSelection(false);
+    const int FR = G.TStringGrid::FixedRows();
+    if (G.MouseActions()->DisjunctRowSelect() && !(ACol == 0 && G.IsNodeRow(ARow))) {
+        G.RangeToRowSelection(false);
         if (FMouse.DeselectOnRelease && ARow >= FR)
-            SetRowSelected(FMouseActions->RowSelectPersistent ? DisplayToRealRow(ARow) : ARow, false);
+            G.SetRowSelected(G.MouseActions()->RowSelectPersistent ? G.DisplayToRealRow(ARow) : ARow, false);
     }
-    if (FMouseActions->DisjunctColSelect()) {
-        RangeToColSelection(false);
-        if (FMouse.DeselectOnRelease && ACol >= TStringGrid::FixedCols())
-            SetColSelected(ACol, false);
+    if (G.MouseActions()->DisjunctColSelect()) {
+        G.RangeToColSelection(false);
+        if (FMouse.DeselectOnRelease && ACol >= G.TStringGrid::FixedCols())
+            G.SetColSelected(ACol, false);
     }
 }
 
 // A release on a header cell: the check box or radio mouse-up events, then
 // sorting by the column when the press and the release were both on the
 // sort row.
-void TProStringGrid::HeaderClick(int ACol, int ARow, int X, int Y, TShiftState Shift)
+void TGridMouse::HeaderClick(int ACol, int ARow, int X, int Y, TShiftState Shift)
 {
-    const int C = DisplayToRealCol(ACol);
-    if (ACol < TStringGrid::FixedCols() && !FSortSettings->FixedCols)
+    const int C = G.DisplayToRealCol(ACol);
+    if (ACol < G.TStringGrid::FixedCols() && !G.SortSettings()->FixedCols)
         return;
-    if (HasCheckBox(ACol, ARow) && OnCheckBoxMouseUp) {
+    if (G.HasCheckBox(ACol, ARow) && G.OnCheckBoxMouseUp) {
         bool State = false;
-        GetCheckBoxState(C, ARow, State);
-        OnCheckBoxMouseUp(this, C, ARow, State);
+        G.GetCheckBoxState(C, ARow, State);
+        G.OnCheckBoxMouseUp(&G, C, ARow, State);
     }
     int Index = 0;
-    if (IsRadioCell(ACol, ARow) && GetRadioIndex(ACol, ARow, Index) && OnRadioMouseUp)
-        OnRadioMouseUp(this, C, ARow, Index);
+    if (G.IsRadioCell(ACol, ARow) && G.GetRadioIndex(ACol, ARow, Index) && G.OnRadioMouseUp)
+        G.OnRadioMouseUp(&G, C, ARow, Index);
     if (FMouse.AutoSizeDone) {
         FMouse.AutoSizeDone = false;
         return;
     }
-    const TRect R = CellRect(ACol, ARow);
-    if (ARow == 0 && HasOption(goColSizing) && NearBorder(R, X))
+    const TRect R = G.CellRect(ACol, ARow);
+    if (ARow == 0 && G.HasOption(goColSizing) && NearBorder(R, X))
         return;
-    if (InFixedDropDownStrip(R, X) || HasFixedDropDown(ACol, ARow))
+    if (InFixedDropDownStrip(R, X) || G.HasFixedDropDown(ACol, ARow))
         return;
-    const int SortRow = FSortSettings->Row;
-    const bool Sortable = ARow == SortRow && FMouse.PressCell.Y == SortRow && TStringGrid::FixedRows() > 0
-                          && !PtInCheckBox(ACol, ARow, X, Y) && FSortSettings->Show && RowCount() > 2;
+    const int SortRow = G.SortSettings()->Row;
+    const bool Sortable = ARow == SortRow && FMouse.PressCell.Y == SortRow && G.TStringGrid::FixedRows() > 0
+                          && !G.PtInCheckBox(ACol, ARow, X, Y) && G.SortSettings()->Show && G.RowCount() > 2;
     if (!Sortable)
         return;
-    bool DoSort = !IsIgnoredColumn(C);
-    if (OnCanSort)
-        OnCanSort(this, C, DoSort);
+    bool DoSort = !G.IsIgnoredColumn(C);
+    if (G.OnCanSort)
+        G.OnCanSort(&G, C, DoSort);
     if (!DoSort) {
-        InvalidateCell(ACol, ARow);
+        G.InvalidateCell(ACol, ARow);
         return;
     }
     ClickSort(C, Shift);
 }
 
-void TProStringGrid::ClickSort(int RealCol, TShiftState Shift)
+void TGridMouse::ClickSort(int RealCol, TShiftState Shift)
 {
-    EndCellEdit();
-    if (FRowOrder->Count() != RowCount())
-        InitRowOrder();
-    if (FSortSettings->AutoColumnMerge)
-        SplitAllColumnMerges();
-    const int KeepLeft = LeftCol();
-    const TSortDirection Init = FSortSettings->InitSortDirection;
+    G.EndCellEdit();
+    if (G.RowOrder()->Count() != G.RowCount())
+        G.InitRowOrder();
+    if (G.SortSettings()->AutoColumnMerge)
+        G.SplitAllColumnMerges();
+    const int KeepLeft = G.LeftCol();
+    const TSortDirection Init = G.SortSettings()->InitSortDirection;
     const TSortDirection Other = Init == sdAscending ? sdDescending : sdAscending;
-    if (FSortSettings->IndexShow) {
-        TSortIndexList* L = FSortIndexes.get();
+    if (G.SortSettings()->IndexShow) {
+        TSortIndexList* L = G.SortIndexes();
         const int Found = L->FindSortColumn(RealCol);
         if ((Shift & ssShift) != 0) {
             if (Found >= 0)
@@ -836,112 +833,112 @@ void TProStringGrid::ClickSort(int RealCol, TShiftState Shift)
             L->Clear();
             L->AddSortColumn(RealCol, Other == sdAscending);
         }
-        if (HasNodes())
-            SortNodeGroupsIndexed();
+        if (G.HasNodes())
+            G.SortNodeGroupsIndexed();
         else
-            SortRowsIndexed();
-        FSortSettings->Column = L->Count() > 0 ? L->GetSortColumn(0) : -1;
+            G.SortRowsIndexed();
+        G.SortSettings()->Column = L->Count() > 0 ? L->GetSortColumn(0) : -1;
     } else {
         bool Restored = false;
-        if (FSortSettings->Column == RealCol) {
-            FSortSettings->Direction = FSortSettings->Direction == sdAscending ? sdDescending : sdAscending;
-            if (FSortSettings->Direction != Init && FSortSettings->UndoSort) {
-                RestoreRowOrder();
-                FSortSettings->Column = -1;
+        if (G.SortSettings()->Column == RealCol) {
+            G.SortSettings()->Direction = G.SortSettings()->Direction == sdAscending ? sdDescending : sdAscending;
+            if (G.SortSettings()->Direction != Init && G.SortSettings()->UndoSort) {
+                G.RestoreRowOrder();
+                G.SortSettings()->Column = -1;
                 Restored = true;
             }
         } else {
-            FSortSettings->Direction = Init;
-            FSortSettings->Column = RealCol;
+            G.SortSettings()->Direction = Init;
+            G.SortSettings()->Column = RealCol;
         }
         if (!Restored) {
-            if (HasNodes())
-                SortNodeGroups();
+            if (G.HasNodes())
+                G.SortNodeGroups();
             else
-                SortRows();
+                G.SortRows();
         }
     }
-    if (HasOption(goRowSelect) && FNavigation->KeepHorizScroll)
-        SetLeftCol(KeepLeft);
-    if (FSortSettings->AutoColumnMerge)
-        MergeListedColumns();
-    Invalidate();
-    if (OnClickSort)
-        OnClickSort(this, FSortSettings->Column);
+    if (G.HasOption(goRowSelect) && G.Navigation()->KeepHorizScroll)
+        G.SetLeftCol(KeepLeft);
+    if (G.SortSettings()->AutoColumnMerge)
+        G.MergeListedColumns();
+    G.Invalidate();
+    if (G.OnClickSort)
+        G.OnClickSort(&G, G.SortSettings()->Column);
 }
 
-void TProStringGrid::Click()
+void TGridMouse::Click()
 {
-    TBaseGrid::Click();
-    BeginCellEdit(Col(), Row());
+    Host.BaseClick();
+    G.BeginCellEdit(G.Col(), G.Row());
 }
 
 // ---------------------------------------------------------------------------
 // Right button and double click
 
-void TProStringGrid::WMRButtonDown(TMessage& Message)
+void TGridMouse::WMRButtonDown(TMessage& Message)
 {
     const TPoint P = MessagePoint(Message);
-    TBaseGrid::WndProc(Message);
-    const TGridCoord Cell = MouseCoord(P.x, P.y);
+    Host.BaseWndProc(Message);
+    const TGridCoord Cell = G.MouseCoord(P.x, P.y);
     if (Cell.X < 0 || Cell.Y < 0)
         return;
-    const bool Fixed = Cell.X < TStringGrid::FixedCols() || Cell.Y < TStringGrid::FixedRows();
-    if (FMouseActions->SelectOnRightClick && !Fixed) {
-        if (IsCellSelected(Cell.X, Cell.Y)) {
+    const bool Fixed = Cell.X < G.TStringGrid::FixedCols() || Cell.Y < G.TStringGrid::FixedRows();
+    if (G.MouseActions()->SelectOnRightClick && !Fixed) {
+        if (G.IsCellSelected(Cell.X, Cell.Y)) {
             bool CanSelect = true;
-            if (OnSelectCell)
-                OnSelectCell(this, Cell.X, Cell.Y, CanSelect);
+            if (G.OnSelectCell)
+                G.OnSelectCell(&G, Cell.X, Cell.Y, CanSelect);
         } else {
-            const TPoint B = BaseCell(Cell.X, Cell.Y);
-            const int KeepLeft = LeftCol();
-            FocusCell(B.x, B.y, true);
-            if (FNavigation->KeepHorizScroll)
-                SetLeftCol(KeepLeft);
+            const TPoint B = G.BaseCell(Cell.X, Cell.Y);
+            const int KeepLeft = G.LeftCol();
+            G.FocusCell(B.x, B.y, true);
+            if (G.Navigation()->KeepHorizScroll)
+                G.SetLeftCol(KeepLeft);
         }
-        if (FMouseActions->DisjunctRowSelect()) {
+        if (G.MouseActions()->DisjunctRowSelect()) {
             if ((KeyboardShift() & ssCtrl) != 0) {
-                SetRowSelected(Cell.Y, !IsRowSelected(Cell.Y));
-            } else if (SelectedRowCount() < 2 || !PopupMenu() || !IsRowSelected(Cell.Y)) {
-                ClearRowSelection();
-                SetRowSelected(Cell.Y, true);
+                G.SetRowSelected(Cell.Y, !G.IsRowSelected(Cell.Y));
+            } else if (G.SelectedRowCount() < 2 || !G.PopupMenu() || !G.IsRowSelected(Cell.Y)) {
+                G.ClearRowSelection();
+                G.SetRowSelected(Cell.Y, true);
             }
         }
     }
-    if (OnRightClickCell)
-        OnRightClickCell(this, Cell.Y, Cell.X);
+    if (G.OnRightClickCell)
+        G.OnRightClickCell(&G, Cell.Y, Cell.X);
 }
 
-void TProStringGrid::WMRButtonUp(TMessage& Message)
+void TGridMouse::WMRButtonUp(TMessage& Message)
 {
-    const TGridState S = GridState();
+    const TGridState S = G.GridState();
     const TCursor Cur = Screen->Cursor();
-    if (EnhRowColMove && (S == gsColMoving || S == gsRowMoving) && (Cur == crDrag || Cur == crNoDrop)) {
+    if (G.EnhRowColMove && (S == gsColMoving || S == gsRowMoving) && (Cur == crDrag || Cur == crNoDrop)) {
         Message.Result = 0;
         return;
     }
-    TBaseGrid::WndProc(Message);
+    Host.BaseWndProc(Message);
 }
 
-void TProStringGrid::WMLButtonDblClk(TMessage& Message)
+void TGridMouse::WMLButtonDblClk(TMessage& Message)
 {
     const TPoint P = MessagePoint(Message);
-    const bool Lock = InternalMoveLock;
-    if (FMouseActions->RangeSelectAndEdit)
-        InternalMoveLock = true;
-    TGridCoord Cell = MouseCoord(P.x, P.y);
+    const bool Lock = G.InternalMoveLock;
+    if (G.MouseActions()->RangeSelectAndEdit)
+        G.InternalMoveLock = true;
+    TGridCoord Cell = G.MouseCoord(P.x, P.y);
     if (Cell.X < 0 && Cell.Y >= 0 && P.x >= 0) {
-        if (FixedRowAlways) {
-            TBaseGrid::WndProc(Message);
-            InternalMoveLock = Lock;
+        if (G.FixedRowAlways) {
+            Host.BaseWndProc(Message);
+            G.InternalMoveLock = Lock;
             return;
         }
-        Cell = TGridCoord{ColCount() - 1, 0};
+        Cell = TGridCoord{G.ColCount() - 1, 0};
     }
-    const int FC = TStringGrid::FixedCols();
-    if (Cell.X >= 0 && Cell.Y >= 0 && Cell.Y < TStringGrid::FixedRows() && HasOption(goColSizing)
-        && FMouseActions->AutoSizeColOnDblClick) {
-        const TRect R = CellRect(Cell.X, Cell.Y);
+    const int FC = G.TStringGrid::FixedCols();
+    if (Cell.X >= 0 && Cell.Y >= 0 && Cell.Y < G.TStringGrid::FixedRows() && G.HasOption(goColSizing)
+        && G.MouseActions()->AutoSizeColOnDblClick) {
+        const TRect R = G.CellRect(Cell.X, Cell.Y);
         int Target = -1;
         if (std::abs(P.x - R.left) < 4 && Cell.X - 1 >= FC)
             Target = Cell.X - 1;
@@ -950,47 +947,47 @@ void TProStringGrid::WMLButtonDblClk(TMessage& Message)
         if (Target >= 0) {
             FMouse.AutoSizeDone = true;
             bool Allow = true;
-            if (OnColumnSize)
-                OnColumnSize(this, Target, Allow);
+            if (G.OnColumnSize)
+                G.OnColumnSize(&G, Target, Allow);
             if (Allow) {
-                AutoSizeColumn(Target);
-                if (OnEndColumnSize)
-                    OnEndColumnSize(this, Target);
+                G.AutoSizeColumn(Target);
+                if (G.OnEndColumnSize)
+                    G.OnEndColumnSize(&G, Target);
             }
-            InternalMoveLock = Lock;
+            G.InternalMoveLock = Lock;
             return;
         }
     }
-    if (Cell.X >= 0 && Cell.Y >= 0 && IsButtonCell(Cell.X, Cell.Y)) {
-        const TRect BR = GetCellButtonRect(Cell.X, Cell.Y);
+    if (Cell.X >= 0 && Cell.Y >= 0 && G.IsButtonCell(Cell.X, Cell.Y)) {
+        const TRect BR = G.GetCellButtonRect(Cell.X, Cell.Y);
         if (PtInRect(&BR, P)) {
-            InternalMoveLock = Lock;
+            G.InternalMoveLock = Lock;
             return;
         }
     }
-    TBaseGrid::WndProc(Message);
-    if (Cell.X >= 0 && Cell.Y >= 0 && OnDblClickCell)
-        OnDblClickCell(this, Cell.Y, Cell.X);
+    Host.BaseWndProc(Message);
+    if (Cell.X >= 0 && Cell.Y >= 0 && G.OnDblClickCell)
+        G.OnDblClickCell(&G, Cell.Y, Cell.X);
     if (Cell.X >= 0 && Cell.Y >= 0) {
-        const bool FixedRow = Cell.Y < TStringGrid::FixedRows();
+        const bool FixedRow = Cell.Y < G.TStringGrid::FixedRows();
         const bool FixedCol = Cell.X < FC;
-        if (FMouseActions->EditOnDblClickOnly() && !FixedRow && !FixedCol) {
-            const bool Range = FMouseActions->RangeSelectAndEdit;
-            FMouseActions->RangeSelectAndEdit = true;
-            if (IsCellEditable(Cell.X, Cell.Y)) {
-                SetOptions(Options() | goEditing);
-                StartCellEdit();
+        if (G.MouseActions()->EditOnDblClickOnly() && !FixedRow && !FixedCol) {
+            const bool Range = G.MouseActions()->RangeSelectAndEdit;
+            G.MouseActions()->RangeSelectAndEdit = true;
+            if (G.IsCellEditable(Cell.X, Cell.Y)) {
+                G.SetOptions(G.Options() | goEditing);
+                G.StartCellEdit();
             }
-            FMouseActions->RangeSelectAndEdit = Range;
-        } else if (FMouseActions->RangeSelectAndEdit && !FixedRow && !FixedCol && IsCellEditable(Cell.X, Cell.Y)) {
-            SetOptions(Options() | goEditing);
-            const TPoint B = BaseCell(Cell.X, Cell.Y);
-            const TRect R = CellRect(B.x, B.y);
-            MouseDown(mbLeft, 0, R.left + 4, R.top + 4);
+            G.MouseActions()->RangeSelectAndEdit = Range;
+        } else if (G.MouseActions()->RangeSelectAndEdit && !FixedRow && !FixedCol && G.IsCellEditable(Cell.X, Cell.Y)) {
+            G.SetOptions(G.Options() | goEditing);
+            const TPoint B = G.BaseCell(Cell.X, Cell.Y);
+            const TRect R = G.CellRect(B.x, B.y);
+            Host.GridMouseDown(mbLeft, 0, R.left + 4, R.top + 4);
         }
-        if ((FMouseActions->FixedRowsEdit == fceDblClick && FixedRow)
-            || (FMouseActions->FixedColsEdit == fceDblClick && FixedCol))
-            EditFixedCell(Cell.X, Cell.Y);
+        if ((G.MouseActions()->FixedRowsEdit == fceDblClick && FixedRow)
+            || (G.MouseActions()->FixedColsEdit == fceDblClick && FixedCol))
+            G.EditFixedCell(Cell.X, Cell.Y);
     }
-    InternalMoveLock = Lock;
+    G.InternalMoveLock = Lock;
 }

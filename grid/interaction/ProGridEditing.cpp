@@ -16,6 +16,7 @@
 #include "grid/core/SearchFooter.h"
 #include "grid/interaction/GridClipboard.h"
 #include "grid/interaction/GridEditing.h"
+#include "grid/interaction/GridKeyboard.h"
 #include "grid/interaction/GridSearchBar.h"
 #include "grid/interaction/ProInplaceEdit.h"
 #include "grid/interaction/PsgCheck.h"
@@ -115,7 +116,7 @@ bool TGridEditing::CanEditShow()
 {
     if (FState.Validating)
         return false;
-    bool Result = G.TBaseGrid::CanEditShow();
+    bool Result = Host.BaseCanEditShow();
     if (G.IsDesigning())
         return Result;
     const TPoint B = G.BaseCell(G.Col(), G.Row());
@@ -162,7 +163,7 @@ String TGridEditing::GetEditText(int ACol, int ARow)
         FState.Inplace->SetVAlign(H == taRightJustify);
     }
     const TPoint B = G.BaseCell(ACol, ARow);
-    String S = G.TBaseGrid::GetEditText(static_cast<int>(B.x), static_cast<int>(B.y));
+    String S = Host.BaseGetEditText(static_cast<int>(B.x), static_cast<int>(B.y));
     if (!G.EditWithTags)
         S = HtmlToPlainText(S);
     return S;
@@ -179,14 +180,14 @@ String TGridEditing::GetEditText(int ACol, int ARow)
 void TGridEditing::SetEditText(int ACol, int ARow, const String& Value)
 {
     const TPoint B = G.BaseCell(ACol, ARow);
-    G.TBaseGrid::SetEditText(static_cast<int>(B.x), static_cast<int>(B.y), Value);
+    Host.BaseSetEditText(static_cast<int>(B.x), static_cast<int>(B.y), Value);
 }
 
 // The character that starts an edit is kept for a special editor, which
 // receives it once it is shown.
 void TGridEditing::KeyPress(char& Key)
 {
-    if (G.KeyPressRules(Key))
+    if (G.Keyboard().KeyPressRules(Key))
         return;
     const auto Ch = static_cast<unsigned char>(Key);
     if (!G.EditorMode() && !FState.Active && (Ch == 8 || Ch >= 32))
@@ -194,7 +195,7 @@ void TGridEditing::KeyPress(char& Key)
     const bool Keep = FState.ForwardingStart;
     FState.ForwardingStart = true;
     try {
-        G.TBaseGrid::KeyPress(Key);
+        Host.BaseKeyPress(Key);
     } catch (...) {
         FState.ForwardingStart = Keep;
         throw;
@@ -219,7 +220,7 @@ void TGridEditing::SetCurrentCellText(const String& Value)
 void TGridEditing::SetCurrentEditText(const String& Value)
 {
     const TPoint B = G.BaseCell(G.Col(), G.Row());
-    G.SetEditText(static_cast<int>(B.x), static_cast<int>(B.y), Value);
+    Host.GridSetEditText(static_cast<int>(B.x), static_cast<int>(B.y), Value);
 }
 
 bool TGridEditing::EditorPasteText(TObject* Editor, String& Value)
@@ -267,7 +268,7 @@ void TGridEditing::LeaveEditor(Word Key, TShiftState Shift)
     EndCellEdit();
     if (Key == VK_TAB || Key == VK_LEFT || Key == VK_RIGHT || Key == VK_UP || Key == VK_DOWN) {
         Word K = Key;
-        G.KeyDown(K, Shift);
+        G.GridKeyDown(K, Shift);
     }
     const bool KeepAlways = G.Navigation()->AlwaysEdit;
     G.Navigation()->AlwaysEdit = false;
@@ -519,7 +520,7 @@ void TGridEditing::FollowCellEditability(int ACol, int ARow)
 {
     const int C = G.DisplayToRealCol(ACol);
     const auto Switch = [this](bool On) {
-        G.FSkipNextInvalidate = true;
+        Host.SkipNextInvalidate();
         G.SetOptions(On ? G.Options() | goEditing : G.Options() & ~static_cast<TGridOptions>(goEditing));
     };
     if (G.HasClickControl(C, ARow)) {
@@ -581,7 +582,7 @@ bool TGridEditing::EditingMessage(TMessage& Message)
         // grid opens and closes no editor (with AlwaysEdit the popup would
         // open again at once). The next focus gain is handled as usual.
         FState.PopupClosed = false;
-        G.TBaseGrid::WndProc(Message);
+        Host.BaseWndProc(Message);
         return true;
     }
     return false;

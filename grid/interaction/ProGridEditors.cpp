@@ -166,10 +166,10 @@ void TGridEditing::ShowSpecialEditor(int ACol, int ARow)
     CellFont.Assign(G.Font());
     G.ResolveCellColors(ACol, ARow, State, false, false, true, &Brush, &CellFont, Colors);
     const TColor EditColor = Brush.Color();
-    G.SetGridState(gsNormal);
+    Host.SetGridState(gsNormal);
     FState.Shown = nullptr;
     FState.Accepted = FState.InUse != edCustom;
-    const String Text = G.GetEditText(ACol, ARow);
+    const String Text = Host.GridGetEditText(ACol, ARow);
     FState.Loading = false;
     const char StartKey = FState.StartKey;
     // Shown, coloured and focused, the open editor, and the character that
@@ -635,9 +635,9 @@ void TGridEditing::EditedCellWritten(int ACol, int ARow)
     // default editor's change event stays as it was.
     const bool KeepLoading = FState.Loading;
     try {
-        G.TBaseGrid::EditedCellWritten(G.Col(), G.Row());
+        Host.BaseEditedCellWritten(G.Col(), G.Row());
         if (FState.Active && FState.Shown != nullptr && !FState.Validating)
-            ReloadSpecialEditorText(G.GetEditText(G.Col(), G.Row()));
+            ReloadSpecialEditorText(Host.GridGetEditText(G.Col(), G.Row()));
     } catch (...) {
         FState.Loading = KeepLoading;
         throw;
@@ -724,7 +724,7 @@ void TGridEditing::CopyEditorTextLive()
     TWinControl* Source = FState.InUse == edComboEdit ? nullptr : TextValueEditor();
     if (Source == nullptr || !Source->HandleAllocated() || !Source->Visible())
         return;
-    G.SetEditText(G.Col(), G.Row(), Source->Text());
+    Host.GridSetEditText(G.Col(), G.Row(), Source->Text());
 }
 
 // Notifications of the editors that come to the grid as WM_COMMAND: the

@@ -1,8 +1,8 @@
-// The string grid's focus changes (the editor reopening with AlwaysEdit,
-// focus moves caused by its own editor write-back ignored), the accelerators
-// it leaves to its form, its cursor zones, and its periodic timer: the
-// time-out of the incremental goto, selection by hovering and the blinking
-// of HTML text.
+// The grid's focus part: the grid's focus changes (the editor reopening
+// with AlwaysEdit, focus moves caused by its own editor write-back ignored),
+// the accelerators it leaves to its form, its cursor zones, and its periodic
+// timer: the time-out of the incremental goto, selection by hovering and the
+// blinking of HTML text.
 #include "framework/Screen.h"
 #include "grid/core/MouseActions.h"
 #include "grid/core/Navigation.h"
@@ -12,10 +12,14 @@
 #include "grid/interaction/ProInplaceEdit.h"
 #include "grid/interaction/ProRichEdit.h"
 #include "grid/interaction/GridEditing.h"
+#include "grid/interaction/GridFocus.h"
+#include "grid/interaction/GridKeyboard.h"
+#include "grid/interaction/GridMouse.h"
 
 namespace {
 
 constexpr UINT_PTR GridTimerId = 111;
+constexpr UINT GridTimerInterval = 500;
 
 bool HasBlinkTag(const String& S)
 {
@@ -29,7 +33,21 @@ bool HasBlinkTag(const String& S)
 
 } // namespace
 
-bool TProStringGrid::FocusTimerMessage(TMessage& Message)
+void TGridFocus::StartTimer()
+{
+    SetTimer(G.Handle(), GridTimerId, GridTimerInterval, nullptr);
+    FTimerStarted = true;
+}
+
+void TGridFocus::StopTimer()
+{
+    if (FTimerStarted && G.HandleAllocated()) {
+        KillTimer(G.Handle(), GridTimerId);
+        FTimerStarted = false;
+    }
+}
+
+bool TGridFocus::FocusTimerMessage(TMessage& Message)
 {
     switch (Message.Msg) {
     case WM_SETFOCUS: WMSetFocus(Message); return true;
@@ -41,72 +59,73 @@ bool TProStringGrid::FocusTimerMessage(TMessage& Message)
         Message.Result = 0;
         return true;
     case WM_SETCURSOR: WMSetCursor(Message); return true;
-    case WM_CHAR: return CharMessage(Message);
+    case WM_CHAR: return G.Keyboard().CharMessage(Message);
     case CM_DIALOGCHAR: CMDialogChar(Message); return true;
     default: return false;
     }
 }
 
-void TProStringGrid::WMSetFocus(TMessage& Message)
+void TGridFocus::WMSetFocus(TMessage& Message)
 {
-    TBaseGrid::WndProc(Message);
-    const int C = Col();
-    const int R = Row();
-    if (HasCheckBox(C, R))
+    Host.BaseWndProc(Message);
+    const int C = G.Col();
+    const int R = G.Row();
+    if (G.HasCheckBox(C, R))
         return;
     // A rich-text editor left open while the focus was in another window
     // ends its edit when the focus comes back to the grid.
-    if (Editing().State().RichEditor != nullptr && Editing().State().RichEditor->Visible() && !Editing().State().Showing)
-        EndCellEdit();
-    const bool InView = LeftCol() <= C && C < LeftCol() + VisibleColCount() && TopRow() <= R
-                        && R < TopRow() + VisibleRowCount();
-    const bool Moving = GridState() == gsColMoving || GridState() == gsRowMoving;
+    if (G.Editing().State().RichEditor != nullptr && G.Editing().State().RichEditor->Visible()
+        && !G.Editing().State().Showing)
+        G.EndCellEdit();
+    const bool InView = G.LeftCol() <= C && C < G.LeftCol() + G.VisibleColCount() && G.TopRow() <= R
+                        && R < G.TopRow() + G.VisibleRowCount();
+    const bool Moving = G.GridState() == gsColMoving || G.GridState() == gsRowMoving;
     const auto MayEdit = [this, C, R] {
-        const bool CanEdit = HasOption(goEditing) || FMouseActions->RangeSelectAndEdit;
-        return CanEditCell(C, R, CanEdit);
+        const bool CanEdit = G.HasOption(goEditing) || G.MouseActions()->RangeSelectAndEdit;
+        return G.CanEditCell(C, R, CanEdit);
     };
-    TProInplaceEdit* Editor = GetInplaceEditor();
+    TProInplaceEdit* Editor = G.GetInplaceEditor();
     if (Editor != nullptr) {
         // The focus coming back from the editor itself starts no second edit.
         const auto From = reinterpret_cast<HWND>(Message.WParam);
         const bool FromEditor = Editor->HandleAllocated() && From == Editor->Handle();
-        if (!FromEditor && !Moving && FNavigation->AlwaysEdit && Editing().State().InUse == edNormal && InView && MayEdit()
-            && !EditorMode()) {
-            StartCellEdit();
+        if (!FromEditor && !Moving && G.Navigation()->AlwaysEdit && G.Editing().State().InUse == edNormal && InView
+            && MayEdit() && !G.EditorMode()) {
+            G.StartCellEdit();
             Message.Result = 0;
             return;
         }
-    } else if (FNavigation->AlwaysEdit && InView && MayEdit() && !FMouseActions->DirectEdit
-               && !FControlLook->DropDownAlwaysVisible() && HasComboBox(C, R)) {
-        StartCellEdit();
+    } else if (G.Navigation()->AlwaysEdit && InView && MayEdit() && !G.MouseActions()->DirectEdit
+               && !G.ControlLook()->DropDownAlwaysVisible() && G.HasComboBox(C, R)) {
+        G.StartCellEdit();
     }
-    if ((RowCount() == 1 && FixedRowAlways) || (ColCount() == 1 && FixedColAlways))
-        HideSelection();
+    if ((G.RowCount() == 1 && G.FixedRowAlways) || (G.ColCount() == 1 && G.FixedColAlways))
+        G.HideSelection();
 }
 
 // While the editor's value is written back the grid moves the focus
 // itself: that loss of focus is no exit.
-void TProStringGrid::WMKillFocus(TMessage& Message)
+void TGridFocus::WMKillFocus(TMessage& Message)
 {
-    if (Editing().State().Committing) {
+    if (G.Editing().State().Committing) {
         Message.Result = 1;
         return;
     }
-    TBaseGrid::WndProc(Message);
+    Host.BaseWndProc(Message);
     // A form button held down in a cell comes up: it paints pressed while
     // the grid holds the mouse, and no release may reach it later.
-    if (FMouse.PressedHtmlButton.X >= 0) {
-        const TGridCoord Pressed = FMouse.PressedHtmlButton;
-        FMouse.PressedHtmlButton = TGridCoord{-1, -1};
-        if (GetCapture() == Handle())
+    if (G.Mouse().State().PressedHtmlButton.X >= 0) {
+        const TGridCoord Pressed = G.Mouse().State().PressedHtmlButton;
+        G.Mouse().State().PressedHtmlButton = TGridCoord{-1, -1};
+        if (GetCapture() == G.Handle())
             ReleaseCapture();
-        InvalidateCell(RealToDisplayCol(Pressed.X), Pressed.Y);
+        G.InvalidateCell(G.RealToDisplayCol(Pressed.X), Pressed.Y);
     }
 }
 
 // The grid takes no accelerator character of its form, and hands none on to
 // the controls it holds: a letter with Alt is the form's, never the grid's.
-void TProStringGrid::CMDialogChar(TMessage& Message)
+void TGridFocus::CMDialogChar(TMessage& Message)
 {
     Message.Result = 0;
 }
@@ -114,12 +133,13 @@ void TProStringGrid::CMDialogChar(TMessage& Message)
 // The cursor of the zone the pointer is in (column select, row select,
 // select all and the selection resizer, from the program's cursor
 // resources), and the split cursors while a fixed cell is sized.
-void TProStringGrid::WMSetCursor(TMessage& Message)
+void TGridFocus::WMSetCursor(TMessage& Message)
 {
     const bool InClient = LOWORD(Message.LParam) == HTCLIENT;
+    const int Zone = G.CursorZone();
     HCURSOR Zoned = nullptr;
-    if (InClient && FCursorZone != 0 && GridState() != gsColSizing && GridState() != gsRowSizing) {
-        const int Id = FCursorZone == 1 ? 8011 : FCursorZone == 2 ? 8010 : FCursorZone == 3 || FCursorZone == 5 ? 8012 : 0;
+    if (InClient && Zone != 0 && G.GridState() != gsColSizing && G.GridState() != gsRowSizing) {
+        const int Id = Zone == 1 ? 8011 : Zone == 2 ? 8010 : Zone == 3 || Zone == 5 ? 8012 : 0;
         if (Id != 0)
             Zoned = LoadCursorW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(Id));
     }
@@ -127,79 +147,71 @@ void TProStringGrid::WMSetCursor(TMessage& Message)
         ::SetCursor(Zoned);
         Message.Result = 1;
     } else {
-        TBaseGrid::WndProc(Message);
+        Host.BaseWndProc(Message);
     }
     if (!InClient)
         return;
-    if (Sizing().FixedCol().Armed || Sizing().FixedCol().Active) {
+    if (G.Sizing().FixedCol().Armed || G.Sizing().FixedCol().Active) {
         ::SetCursor(Screen->Cursors(crHSplit));
         Message.Result = 1;
-    } else if (Sizing().FixedRow().Armed || Sizing().FixedRow().Active) {
+    } else if (G.Sizing().FixedRow().Armed || G.Sizing().FixedRow().Active) {
         ::SetCursor(Screen->Cursors(crVSplit));
         Message.Result = 1;
     }
 }
 
-void TProStringGrid::DoEnter()
+void TGridFocus::DoEnter()
 {
-    // A focus change inside a paint (from a drawing hook) ends what the
-    // paint knew of the focus.
-    FPaintFocus = -1;
     try {
-        TBaseGrid::DoEnter();
-        if (HasOption(goEditing) || FMouseActions->RangeSelectAndEdit)
-            SelectCell(Col(), Row());
+        Host.BaseDoEnter();
+        if (G.HasOption(goEditing) || G.MouseActions()->RangeSelectAndEdit)
+            G.SelectCell(G.Col(), G.Row());
     } catch (...) {
-        BeginCellEdit(Col(), Row());
+        G.BeginCellEdit(G.Col(), G.Row());
         throw;
     }
-    BeginCellEdit(Col(), Row());
+    G.BeginCellEdit(G.Col(), G.Row());
 }
 
-void TProStringGrid::DoExit()
+void TGridFocus::DoExit()
 {
-    FPaintFocus = -1;
-    if (Editing().State().Committing)
+    if (G.Editing().State().Committing)
         return;
-    TBaseGrid::DoExit();
+    Host.BaseDoExit();
     // The editors of the grid's own classes end their edit when they lose
     // the focus; the date-and-time editor, a plain picker, ends it here. The
     // rich-text editor stays until the grid has the focus again, and an edit
     // link's control is the link's to close.
-    if (Editing().State().Active && Editing().State().InUse != edRichEdit && Editing().State().InUse != edCustom)
-        EndCellEdit();
+    if (G.Editing().State().Active && G.Editing().State().InUse != edRichEdit && G.Editing().State().InUse != edCustom)
+        G.EndCellEdit();
 }
 
-void TProStringGrid::GridTimerTick()
+void TGridFocus::GridTimerTick()
 {
     ++FTimerTicks;
-    if (FNavigation->AutoGotoIncremental) {
-        // About two seconds without typing end the goto text.
-        if (FGotoIdleTicks++ == 3) {
-            FGotoText.clear();
-            FGotoIdleTicks = 0;
-        }
-    }
-    if (Hovering && !IsDesigning() && HandleAllocated()) {
+    if (G.Navigation()->AutoGotoIncremental)
+        G.Keyboard().GotoIdleTick();
+    if (G.Hovering && !G.IsDesigning() && G.HandleAllocated()) {
         POINT P{};
         GetCursorPos(&P);
-        if (WindowFromPoint(P) == Handle()) {
-            ::ScreenToClient(Handle(), &P);
+        if (WindowFromPoint(P) == G.Handle()) {
+            ::ScreenToClient(G.Handle(), &P);
             RECT Client{};
-            GetClientRect(Handle(), &Client);
+            GetClientRect(G.Handle(), &Client);
             int C = -1;
             int R = -1;
             if (PtInRect(&Client, P))
-                MouseToCell(P.x, P.y, C, R);
-            if (C >= TStringGrid::FixedCols() && R >= TStringGrid::FixedRows() && C < ColCount() && R < RowCount()) {
-                if (!Focused() && CanFocus())
-                    SetFocus();
-                SetCurrentRow(R);
-                SetCol(C);
+                G.MouseToCell(P.x, P.y, C, R);
+            if (C >= G.TStringGrid::FixedCols() && R >= G.TStringGrid::FixedRows() && C < G.ColCount()
+                && R < G.RowCount()) {
+                if (!G.Focused() && G.CanFocus())
+                    G.SetFocus();
+                G.SetCurrentRow(R);
+                G.SetCol(C);
             }
         }
     }
-    if (EnableBlink) {
+    if (G.EnableBlink) {
         FBlinkOn = !FBlinkOn;
         RepaintBlinkingCells();
     }
@@ -207,62 +219,23 @@ void TProStringGrid::GridTimerTick()
 
 // The cells whose text blinks, over the visible normal cells, the fixed
 // rows by the visible columns and the fixed columns by the visible rows.
-void TProStringGrid::RepaintBlinkingCells()
+void TGridFocus::RepaintBlinkingCells()
 {
-    const int C1 = LeftCol();
-    const int C2 = std::min(ColCount() - 1, LeftCol() + VisibleColCount() - 1);
-    const int R1 = TopRow();
-    const int R2 = std::min(RowCount() - 1, TopRow() + VisibleRowCount() - 1);
+    const int C1 = G.LeftCol();
+    const int C2 = std::min(G.ColCount() - 1, G.LeftCol() + G.VisibleColCount() - 1);
+    const int R1 = G.TopRow();
+    const int R2 = std::min(G.RowCount() - 1, G.TopRow() + G.VisibleRowCount() - 1);
     const auto Check = [this](int C, int R) {
-        if (HasBlinkTag(ReadCellText(C, R)))
-            RepaintCell(C, R);
+        if (HasBlinkTag(G.ReadCellText(C, R)))
+            G.RepaintCell(C, R);
     };
     for (int R = R1; R <= R2; ++R)
         for (int C = C1; C <= C2; ++C)
             Check(C, R);
-    for (int R = 0; R < TStringGrid::FixedRows(); ++R)
+    for (int R = 0; R < G.TStringGrid::FixedRows(); ++R)
         for (int C = C1; C <= C2; ++C)
             Check(C, R);
-    for (int C = 0; C < TStringGrid::FixedCols(); ++C)
+    for (int C = 0; C < G.TStringGrid::FixedCols(); ++C)
         for (int R = R1; R <= R2; ++R)
             Check(C, R);
-}
-
-// ---------------------------------------------------------------------------
-// The grid's window procedure: the order in which the grid's subjects see a
-// message (hints, wheel and panning, mouse buttons, editing, focus and the
-// timer, scrolling), then the base grid.
-
-void TProStringGrid::WndProc(TMessage& Message)
-{
-    if (HintMessage(Message))
-        return;
-    if (WheelPanMessage(Message))
-        return;
-    if (MouseButtonMessage(Message))
-        return;
-    if (Message.Msg == WM_DESTROY && FTimerStarted && HandleAllocated()) {
-        KillTimer(Handle(), GridTimerId);
-        FTimerStarted = false;
-    }
-    if (Message.Msg == WM_DESTROY && OleDropTargetRegistered())
-        UpdateOleDropTarget(false);
-    if (Editing().EditingMessage(Message))
-        return;
-    if (FocusTimerMessage(Message))
-        return;
-    switch (Message.Msg) {
-    case WM_HSCROLL: HandleScroll(Message, true); return;
-    case WM_VSCROLL: HandleScroll(Message, false); return;
-    case WM_THEMECHANGED:
-        if (AutoThemeAdapt)
-            ApplyThemeColors();
-        break;
-    default: break;
-    }
-    TBaseGrid::WndProc(Message);
-    if (Message.Msg == WM_NCPAINT)
-        PaintFlatBorder();
-    if (Message.Msg == WM_GETDLGCODE && (FNavigation->AutoGotoWhenSorted || !HasOption(goEditing)))
-        Message.Result |= DLGC_WANTCHARS;
 }

@@ -1,8 +1,8 @@
-// Mouse movement over the grid: the hover look of the fixed cells, whole
-// rows or columns selected by dragging over the headers, the grid's own
-// sizing of fixed columns and rows, the sizing events and hint, the
-// selection resizer handle, the cursor zones, the link cursor with the
-// anchor events, and the start of an OLE drag from a press.
+// The mouse part's movement over the grid: the hover look of the fixed cells,
+// whole rows or columns selected by dragging over the headers, the grid's own
+// sizing of fixed columns and rows, the sizing events and hint, the selection
+// resizer handle, the cursor zones, the link cursor with the anchor events,
+// and the start of an OLE drag from a press.
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -15,6 +15,7 @@
 #include "grid/core/MouseActions.h"
 #include "grid/core/Navigation.h"
 #include "grid/core/ProGrid.h"
+#include "grid/interaction/GridMouse.h"
 #include "grid/interaction/GridDragDropPart.h"
 #include "grid/interaction/GridSizing.h"
 #include "grid/interaction/GridEditing.h"
@@ -28,32 +29,33 @@ bool InFixedBand(const TGridCoord& C, int FixedCols, int FixedRows)
 
 } // namespace
 
-void TProStringGrid::MouseMove(TShiftState Shift, int X, int Y)
+void TGridMouse::MouseMove(TShiftState Shift, int X, int Y)
 {
-    if (FMouse.LeftDown && FMouseActions->RangeSelectAndEdit && HasOption(goEditing) && !Editing().State().Active)
-        SetOptions(Options() & ~static_cast<TGridOptions>(goEditing));
-    const TGridRect Entry = Selection();
-    if (SelectionRectangle && GridState() == gsSelecting && !(Entry == FRememberedSelection))
+    if (FMouse.LeftDown && G.MouseActions()->RangeSelectAndEdit && G.HasOption(goEditing)
+        && !G.Editing().State().Active)
+        G.SetOptions(G.Options() & ~static_cast<TGridOptions>(goEditing));
+    const TGridRect Entry = G.Selection();
+    if (G.SelectionRectangle && G.GridState() == gsSelecting && !(Entry == FRememberedSelection))
         FRememberedSelection = Entry;
-    const TGridCoord Cell = MouseCoord(X, Y);
+    const TGridCoord Cell = G.MouseCoord(X, Y);
     HoverMoved(Cell.X, Cell.Y);
     ListViewHoverMoved(Cell.X, Cell.Y);
     FScrolledUp = false;
     HeaderDragSelect(Cell.X, Cell.Y, Y);
-    Sizing().FixedSizingMoved(Cell.X, Cell.Y, X, Y);
+    G.Sizing().FixedSizingMoved(Cell.X, Cell.Y, X, Y);
     const bool OnHandle = OnResizerHandle(X, Y);
 
     // A press on a cell that may be dragged out starts the drag once the
     // pointer moved more than 3 pixels; a refused drag selects a range.
     if (FMouse.OleDragPending && Cell.X >= 0 && Cell.Y >= 0
         && (std::abs(X - FMouse.PressPoint.x) > 3 || std::abs(Y - FMouse.PressPoint.y) > 3)
-        && FDragDropSettings->OleDropSource && GridState() != gsColSizing && !OnHandle) {
+        && G.DragDropSettings()->OleDropSource && G.GridState() != gsColSizing && !OnHandle) {
         FMouse.OleDragPending = false;
-        if (!DragDrop().StartOleDrag(X, Y) && GridState() == gsNormal)
-            SetGridState(gsSelecting);
+        if (!G.DragDrop().StartOleDrag(X, Y) && G.GridState() == gsNormal)
+            Host.SetGridState(gsSelecting);
     }
-    if (!IsDesigning()) {
-        DragDrop().MoveDragMoved(X, Y);
+    if (!G.IsDesigning()) {
+        G.DragDrop().MoveDragMoved(X, Y);
         if (!OnHandle)
             UpdateCursorZone(Cell.X, Cell.Y, X, Y);
         else
@@ -62,82 +64,82 @@ void TProStringGrid::MouseMove(TShiftState Shift, int X, int Y)
     const bool OwnCursor = LinkMoved(X, Y) || (FCursorZone >= 1 && FCursorZone <= 3);
     if (!OwnCursor && FLinkCursorShown) {
         FLinkCursorShown = false;
-        if (Cursor() != FNormalCursor)
-            SetCursor(FNormalCursor);
+        if (G.Cursor() != FNormalCursor)
+            G.SetCursor(FNormalCursor);
     }
-    if (SelectionRectangle && GridState() == gsSelecting && !(Selection() == FLastDrawnSelection)) {
-        InvalidateCellRange(Selection());
-        FLastDrawnSelection = Selection();
+    if (G.SelectionRectangle && G.GridState() == gsSelecting && !(G.Selection() == FLastDrawnSelection)) {
+        G.InvalidateCellRange(G.Selection());
+        FLastDrawnSelection = G.Selection();
     }
-    TBaseGrid::MouseMove(Shift, X, Y);
-    if (FNavigation->KeepHorizScroll && FMouse.KeepScroll && GridState() != gsColMoving
-        && LeftCol() != FMouse.LeftColAtPress) {
-        IncUpdateCount();
-        SetLeftCol(FMouse.LeftColAtPress);
-        ResetUpdateCount();
+    Host.BaseMouseMove(Shift, X, Y);
+    if (G.Navigation()->KeepHorizScroll && FMouse.KeepScroll && G.GridState() != gsColMoving
+        && G.LeftCol() != FMouse.LeftColAtPress) {
+        G.IncUpdateCount();
+        G.SetLeftCol(FMouse.LeftColAtPress);
+        G.ResetUpdateCount();
     }
-    Sizing().SizingMoved(X, Y);
-    if (IsDesigning() || HintShowSizing)
-        Sizing().ShowSizingHint(X, Y);
-    if (EnhRowColMove && (GridState() == gsColMoving || GridState() == gsRowMoving))
-        Update();
-    const TGridRect Now = Selection();
+    G.Sizing().SizingMoved(X, Y);
+    if (G.IsDesigning() || G.HintShowSizing)
+        G.Sizing().ShowSizingHint(X, Y);
+    if (G.EnhRowColMove && (G.GridState() == gsColMoving || G.GridState() == gsRowMoving))
+        G.Update();
+    const TGridRect Now = G.Selection();
     if (!(Now == Entry))
-        DoSelectionChanged(Now.Left, Now.Top, Now.Right, Now.Bottom);
+        G.DoSelectionChanged(Now.Left, Now.Top, Now.Right, Now.Bottom);
 }
 
-bool TProStringGrid::IsOnHeaderBorder(int X, int Y)
+bool TGridMouse::IsOnHeaderBorder(int X, int Y)
 {
-    const TGridCoord C = MouseCoord(X, Y);
+    const TGridCoord C = G.MouseCoord(X, Y);
     if (C.X < 0 || C.Y < 0)
         return false;
-    const TRect R = CellRect(C.X, C.Y);
-    if (HasOption(goRowSizing) && C.X <= TStringGrid::FixedCols())
+    const TRect R = G.CellRect(C.X, C.Y);
+    if (G.HasOption(goRowSizing) && C.X <= G.TStringGrid::FixedCols())
         return std::abs(Y - R.top) < 4 || std::abs(Y - R.bottom) < 4;
-    if (HasOption(goColSizing) && C.Y <= TStringGrid::FixedRows())
+    if (G.HasOption(goColSizing) && C.Y <= G.TStringGrid::FixedRows())
         return std::abs(X - R.left) < 4 || std::abs(X - R.right) < 4;
     return false;
 }
 
-void TProStringGrid::HoverMoved(int ACol, int ARow)
+void TGridMouse::HoverMoved(int ACol, int ARow)
 {
-    if (HoverFixedCells == hfNone || FKeepFixedHighlight)
+    if (G.HoverFixedCells == hfNone || FKeepFixedHighlight)
         return;
-    const TGridCoord Old = HoverFixedCell;
+    const TGridCoord Old = G.HoverFixedCell;
     const TGridCoord New{ACol, ARow};
     if (Old == New)
         return;
-    const int FC = TStringGrid::FixedCols();
-    const int FR = TStringGrid::FixedRows();
+    const int FC = G.TStringGrid::FixedCols();
+    const int FR = G.TStringGrid::FixedRows();
     if (InFixedBand(Old, FC, FR) && Old.X >= 0 && Old.Y >= 0)
-        InvalidateCell(Old.X, Old.Y);
-    HoverFixedCell = New;
+        G.InvalidateCell(Old.X, Old.Y);
+    G.HoverFixedCell = New;
     if (InFixedBand(New, FC, FR) && New.X >= 0 && New.Y >= 0)
-        InvalidateCell(New.X, New.Y);
+        G.InvalidateCell(New.X, New.Y);
 }
 
-void TProStringGrid::HoverLeft()
+void TGridMouse::HoverLeft()
 {
-    Sizing().FixedCol().Armed = false;
-    Sizing().FixedRow().Armed = false;
+    G.Sizing().FixedCol().Armed = false;
+    G.Sizing().FixedRow().Armed = false;
     // The list view's header is drawn hot only while the pointer is over
     // the grid: repainted now, it looks normal again.
-    if (Look == glListView)
+    if (G.Look == glListView)
         RepaintListViewHover();
-    if (HoverFixedCells == hfNone || FKeepFixedHighlight)
+    if (G.HoverFixedCells == hfNone || FKeepFixedHighlight)
         return;
-    const TGridCoord Old = HoverFixedCell;
+    const TGridCoord Old = G.HoverFixedCell;
     if (Old.X == -1 && Old.Y == -1)
         return;
-    HoverFixedCell = TGridCoord{-1, -1};
+    G.HoverFixedCell = TGridCoord{-1, -1};
     if (Old.X >= 0 && Old.Y >= 0)
-        InvalidateCell(Old.X, Old.Y);
+        G.InvalidateCell(Old.X, Old.Y);
 }
 
-void TProStringGrid::ListViewHoverMoved(int ACol, int ARow)
+void TGridMouse::ListViewHoverMoved(int ACol, int ARow)
 {
     const TGridCoord New{ACol, ARow};
-    if (Look != glListView || New == FListViewHover)
+    if (G.Look != glListView || New == FListViewHover)
         return;
     RepaintListViewHover();
     FListViewHover = New;
@@ -145,46 +147,46 @@ void TProStringGrid::ListViewHoverMoved(int ACol, int ARow)
 }
 
 // Only fixed cells are drawn hot, so only a fixed cell is repainted.
-void TProStringGrid::RepaintListViewHover()
+void TGridMouse::RepaintListViewHover()
 {
     const TGridCoord C = FListViewHover;
-    if (C.X >= 0 && C.Y >= 0 && (C.X < TStringGrid::FixedCols() || C.Y < TStringGrid::FixedRows()))
-        InvalidateCell(C.X, C.Y);
+    if (C.X >= 0 && C.Y >= 0 && (C.X < G.TStringGrid::FixedCols() || C.Y < G.TStringGrid::FixedRows()))
+        G.InvalidateCell(C.X, C.Y);
 }
 
 // Whole rows (columns) from the header where the press began to the one
 // under the pointer; a row drag near the top or bottom edge scrolls.
-void TProStringGrid::HeaderDragSelect(int ACol, int ARow, int Y)
+void TGridMouse::HeaderDragSelect(int ACol, int ARow, int Y)
 {
     const int Anchor = FMouse.SelectAnchor;
     if (Anchor < 0)
         return;
-    const int FC = TStringGrid::FixedCols();
-    const int FR = TStringGrid::FixedRows();
-    if (FMouseActions->RowSelect && FCursorZone == 2) {
-        if (ARow >= FR && ARow <= RowCount() - FFixedFooters) {
-            const int R = std::max(FR, std::min(ARow, RowCount() - 1));
-            SetSelectionRect(TGridRect{FC, std::min(Anchor, R), ColCount() - 1, std::max(Anchor, R)});
-            if (SelectionRectangle && !(Selection() == FRememberedSelection)) {
-                const TGridRect S = Selection();
-                RedrawGridRect(TGridRect{LeftCol(), S.Top, LeftCol() + VisibleColCount(), S.Bottom});
+    const int FC = G.TStringGrid::FixedCols();
+    const int FR = G.TStringGrid::FixedRows();
+    if (G.MouseActions()->RowSelect && FCursorZone == 2) {
+        if (ARow >= FR && ARow <= G.RowCount() - G.FixedFooters()) {
+            const int R = std::max(FR, std::min(ARow, G.RowCount() - 1));
+            G.SetSelectionRect(TGridRect{FC, std::min(Anchor, R), G.ColCount() - 1, std::max(Anchor, R)});
+            if (G.SelectionRectangle && !(G.Selection() == FRememberedSelection)) {
+                const TGridRect S = G.Selection();
+                G.RedrawGridRect(TGridRect{G.LeftCol(), S.Top, G.LeftCol() + G.VisibleColCount(), S.Bottom});
             }
-            FRememberedSelection = Selection();
+            FRememberedSelection = G.Selection();
         }
-        if (Y > HeightAboveFooters() - 4)
-            SetTopRow(TopRow() + 1);
-        if (FR > 0 && RowCount() > 0 && Y < RowHeights(0) && TopRow() > FR) {
-            SetTopRow(TopRow() - 1);
+        if (Y > Host.HeightAboveFooters() - 4)
+            G.SetTopRow(G.TopRow() + 1);
+        if (FR > 0 && G.RowCount() > 0 && Y < G.RowHeights(0) && G.TopRow() > FR) {
+            G.SetTopRow(G.TopRow() - 1);
             FScrolledUp = true;
         }
-    } else if (FMouseActions->ColSelect && FCursorZone == 1) {
+    } else if (G.MouseActions()->ColSelect && FCursorZone == 1) {
         const int C = std::max(FC, ACol);
-        SetSelectionRect(TGridRect{std::min(Anchor, C), FR, std::max(Anchor, C), RowCount() - 1});
-        if (SelectionRectangle && !(Selection() == FRememberedSelection)) {
-            const TGridRect S = Selection();
-            RedrawGridRect(TGridRect{S.Left, TopRow(), S.Right, TopRow() + VisibleRowCount()});
+        G.SetSelectionRect(TGridRect{std::min(Anchor, C), FR, std::max(Anchor, C), G.RowCount() - 1});
+        if (G.SelectionRectangle && !(G.Selection() == FRememberedSelection)) {
+            const TGridRect S = G.Selection();
+            G.RedrawGridRect(TGridRect{S.Left, G.TopRow(), S.Right, G.TopRow() + G.VisibleRowCount()});
         }
-        FRememberedSelection = Selection();
+        FRememberedSelection = G.Selection();
     }
 }
 
@@ -213,85 +215,85 @@ void TGridSizing::FixedSizingMoved(int ACol, int ARow, int X, int Y)
 {
     const bool Inside = ACol >= 0 && ARow >= 0 && !G.IsDesigning();
     auto Follow = [this, Inside](TFixedSizing& S, int Border, bool Allowed, int Pos,
-                                 void (TProStringGrid::*Draw)(int)) {
+                                 void (IGridInputHost::*Draw)(int)) {
         S.Armed = Inside && Border >= 0 && Allowed;
         if (Inside && Border >= 0)
             S.Index = Border;
         if (S.Active) {
-            (G.*Draw)(S.LinePos);
+            (Host.*Draw)(S.LinePos);
             S.LinePos = Pos;
-            (G.*Draw)(Pos);
+            (Host.*Draw)(Pos);
         }
     };
     const int PaintedX = G.MirroredX(X);
     TMouseActions* Actions = G.MouseActions();
     Follow(FFixedCol, FixedBorderAt(G.TStringGrid::FixedCols(), [this](int I) { return G.ColWidths(I); }, PaintedX),
-           Actions->SizeFixedCol, PaintedX, &TProStringGrid::DrawColSizingLine);
+           Actions->SizeFixedCol, PaintedX, &IGridInputHost::DrawColSizingLine);
     Follow(FFixedRow, FixedBorderAt(G.TStringGrid::FixedRows(), [this](int I) { return G.RowHeights(I); }, Y),
-           Actions->SizeFixedRow, Y, &TProStringGrid::DrawRowSizingLine);
+           Actions->SizeFixedRow, Y, &IGridInputHost::DrawRowSizingLine);
 }
 
 // The 6 x 6 square at the bottom-right corner of the selection's last cell
 // (its right and bottom edges excluded).
-bool TProStringGrid::OnResizerHandle(int X, int Y)
+bool TGridMouse::OnResizerHandle(int X, int Y)
 {
-    if (!SelectionResizer || !SelectionRectangle)
+    if (!G.SelectionResizer || !G.SelectionRectangle)
         return false;
-    const TGridRect S = Selection();
-    const TRect R = MirroredRect(CellRect(S.Right, S.Bottom));   // where the painting has the handle
+    const TGridRect S = G.Selection();
+    const TRect R = G.MirroredRect(G.CellRect(S.Right, S.Bottom));   // where the painting has the handle
     if (R.right <= R.left || R.bottom <= R.top)
         return false;
-    const int PaintedX = MirroredX(X);
+    const int PaintedX = G.MirroredX(X);
     return PaintedX >= R.right - 6 && PaintedX < R.right && Y >= R.bottom - 6 && Y < R.bottom;
 }
 
-void TProStringGrid::UpdateCursorZone(int ACol, int ARow, int X, int Y)
+void TGridMouse::UpdateCursorZone(int ACol, int ARow, int X, int Y)
 {
     FCursorZone = 0;
-    const int FC = TStringGrid::FixedCols();
-    const int FR = TStringGrid::FixedRows();
-    if (ACol >= 0 && ARow >= 0 && ACol < FC && ARow < FR && FMouseActions->AllSelect)
+    const int FC = G.TStringGrid::FixedCols();
+    const int FR = G.TStringGrid::FixedRows();
+    if (ACol >= 0 && ARow >= 0 && ACol < FC && ARow < FR && G.MouseActions()->AllSelect)
         FCursorZone = 3;
-    else if (ARow >= 0 && ARow < FR && ACol >= FC && FMouseActions->ColSelect && !IsOnHeaderBorder(X, Y))
+    else if (ARow >= 0 && ARow < FR && ACol >= FC && G.MouseActions()->ColSelect && !IsOnHeaderBorder(X, Y))
         FCursorZone = 1;
-    else if (ACol >= 0 && ACol < FC && ARow >= 0 && (ARow >= FR || FScrolledUp) && FMouseActions->RowSelect
-             && !IsOnHeaderBorder(X, Y) && !IsOnNodeButton(ARow, X))
+    else if (ACol >= 0 && ACol < FC && ARow >= 0 && (ARow >= FR || FScrolledUp) && G.MouseActions()->RowSelect
+             && !IsOnHeaderBorder(X, Y) && !G.IsOnNodeButton(ARow, X))
         FCursorZone = 2;
 }
 
 // The link cursor over a URL or an anchor of an HTML cell, with the
 // anchor events as the pointer enters and leaves anchors.
-bool TProStringGrid::LinkMoved(int X, int Y)
+bool TGridMouse::LinkMoved(int X, int Y)
 {
-    const TGridCoord Cell = MouseCoord(X, Y);
+    const TGridCoord Cell = G.MouseCoord(X, Y);
     if (Cell.X < 0 || Cell.Y < 0)
         return false;
-    const String Text = ReadCellText(DisplayToRealCol(Cell.X), Cell.Y);
-    const Integer Kind = GetCellTextKind(Text, EnableHTML);
+    const String Text = G.ReadCellText(G.DisplayToRealCol(Cell.X), Cell.Y);
+    const Integer Kind = GetCellTextKind(Text, G.EnableHTML);
     bool OnLink = false;
-    if (URLShow && Kind != ctkHtml && IsUrl(Text))
+    if (G.URLShow && Kind != ctkHtml && IsUrl(Text))
         OnLink = true;
     if (Kind == ctkHtml) {
         String Anchor;
         String Title;
-        if (AnchorAt(Cell.X, Cell.Y, TPoint{X, Y}, Anchor, Title)) {
+        if (Host.AnchorAt(Cell.X, Cell.Y, TPoint{X, Y}, Anchor, Title)) {
             OnLink = true;
             if (Anchor != FLastAnchor) {
-                if (OnAnchorEnter)
-                    OnAnchorEnter(this, Cell.Y, Cell.X, Anchor);
+                if (G.OnAnchorEnter)
+                    G.OnAnchorEnter(&G, Cell.Y, Cell.X, Anchor);
                 FLastAnchor = Anchor;
             }
         } else if (!FLastAnchor.empty()) {
-            if (OnAnchorExit)
-                OnAnchorExit(this, Cell.Y, Cell.X, String());
+            if (G.OnAnchorExit)
+                G.OnAnchorExit(&G, Cell.Y, Cell.X, String());
             FLastAnchor.clear();
         }
     }
-    if (OnLink && Cursor() != crHandPoint) {
+    if (OnLink && G.Cursor() != crHandPoint) {
         if (!FLinkCursorShown)
-            FNormalCursor = Cursor();
+            FNormalCursor = G.Cursor();
         FLinkCursorShown = true;
-        SetCursor(crHandPoint);
+        G.SetCursor(crHandPoint);
     }
     return OnLink;
 }
@@ -305,13 +307,13 @@ void TGridSizing::SizingMoved(int X, int Y)
         G.OnColumnSizing(&G, 0, FFixedCol.LinePos);
     if (FFixedRow.Active && G.OnRowSizing)
         G.OnRowSizing(&G, 0, FFixedRow.LinePos);
-    const int Index = G.SizingIndex();
+    const int Index = Host.SizingIndex();
     if (G.GridState() == gsColSizing && G.OnColumnSizing && Index >= 0) {
         const TRect R = G.MirroredRect(G.CellRect(Index, 0));
-        G.OnColumnSizing(&G, Index, G.MirroredX(X) - R.left - G.SizingOfs());
+        G.OnColumnSizing(&G, Index, G.MirroredX(X) - R.left - Host.SizingOfs());
     } else if (G.GridState() == gsRowSizing && G.OnRowSizing && Index >= 0) {
         const TRect R = G.CellRect(0, Index);
-        G.OnRowSizing(&G, Index, Y - R.top - G.SizingOfs());
+        G.OnRowSizing(&G, Index, Y - R.top - Host.SizingOfs());
     }
 }
 
@@ -322,17 +324,17 @@ void TGridSizing::ShowSizingHint(int X, int Y)
     String Text;
     TRect Cell = G.MirroredRect(TRect{0, 0, 0, 0});
     const TGridState State = G.GridState();
-    const int Index = G.SizingIndex();
+    const int Index = Host.SizingIndex();
     if (FFixedCol.Active) {
         Text = "cw=<b>" + std::to_string(FFixedCol.LinePos) + "</b>";
     } else if (FFixedRow.Active) {
         Text = "rh=<b>" + std::to_string(FFixedRow.LinePos) + "</b>";
     } else if (State == gsColSizing && Index >= 0) {
         Cell = G.CellRect(Index, 0);
-        Text = "cw=<b>" + std::to_string(G.MirroredX(X) - G.MirroredRect(Cell).left - G.SizingOfs()) + "</b>";
+        Text = "cw=<b>" + std::to_string(G.MirroredX(X) - G.MirroredRect(Cell).left - Host.SizingOfs()) + "</b>";
     } else if (State == gsRowSizing && Index >= 0) {
         Cell = G.CellRect(0, Index);
-        Text = "rh=<b>" + std::to_string(Y - Cell.top - G.SizingOfs()) + "</b>";
+        Text = "rh=<b>" + std::to_string(Y - Cell.top - Host.SizingOfs()) + "</b>";
     } else {
         return;
     }
@@ -359,34 +361,34 @@ void TGridSizing::HideSizingHint()
 // The picture of a block of cells for dragging: the cells as painted on
 // screen, in a borderless form at three quarters opacity. A mirrored grid's
 // block is taken where the screen shows it, which gives the picture mirrored.
-TForm* TProStringGrid::CreateDragImageForm(const TGridRect& R)
+TForm* TGridMouse::CreateDragImageForm(const TGridRect& R)
 {
-    const TRect A = MirroredRect(CellRect(R.Left, R.Top));   // as painted
-    const TRect B = MirroredRect(CellRect(R.Right, R.Bottom));
+    const TRect A = G.MirroredRect(G.CellRect(R.Left, R.Top));   // as painted
+    const TRect B = G.MirroredRect(G.CellRect(R.Right, R.Bottom));
     const int W = std::max(1, static_cast<int>(B.right - A.left + 1));
     const int H = std::max(1, static_cast<int>(B.bottom - A.top + 1));
     auto Picture = std::make_shared<TBitmap>(W, H);
-    if (HandleAllocated()) {
-        Update();
-        const TRect Source = MirroredRect(TRect{A.left + 1, A.top + 1, B.right + 2, B.bottom + 2});
-        HDC DC = GetDC(Handle());
+    if (G.HandleAllocated()) {
+        G.Update();
+        const TRect Source = G.MirroredRect(TRect{A.left + 1, A.top + 1, B.right + 2, B.bottom + 2});
+        HDC DC = GetDC(G.Handle());
         StretchBlt(Picture->Canvas()->Handle(), 0, 0, W, H, DC, Source.left, Source.top, RectWidth(Source),
                    RectHeight(Source), SRCCOPY);
-        ReleaseDC(Handle(), DC);
+        ReleaseDC(G.Handle(), DC);
     }
     // The line along the block's start edge: its left, or its right when mirrored.
     TCanvas* Cv = Picture->Canvas();
-    Cv->Pen()->SetColor(GridFixedLineColor());
-    if (R.Left == 0 && TStringGrid::FixedCols() > 0 && HasOption(goFixedHorzLine)) {
-        const int X = UseRightToLeftAlignment() ? W - 1 : 0;
+    Cv->Pen()->SetColor(G.GridFixedLineColor());
+    if (R.Left == 0 && G.TStringGrid::FixedCols() > 0 && G.HasOption(goFixedHorzLine)) {
+        const int X = G.UseRightToLeftAlignment() ? W - 1 : 0;
         Cv->MoveTo(X, 0);
         Cv->LineTo(X, H);
     }
-    if (R.Top == 0 && TStringGrid::FixedRows() > 0 && HasOption(goFixedVertLine)) {
+    if (R.Top == 0 && G.TStringGrid::FixedRows() > 0 && G.HasOption(goFixedVertLine)) {
         Cv->MoveTo(0, 0);
         Cv->LineTo(W, 0);
     }
-    auto* Form = new TForm(this);   // owned by the grid
+    auto* Form = new TForm(&G);   // owned by the grid
     Form->SetBorderStyle(bsNone);
     Form->SetBounds(0, 0, W, H);
     Form->OnPaint = [Form, Picture](TObject*) {

@@ -1,8 +1,8 @@
-// The string grid's keys while the grid itself has the focus: its own rules
-// for Enter and F2, Home and End, click controls, nodes, fixed cells, rows
-// appended, inserted and deleted, the clipboard keys, Ctrl+A and disjunct
-// selection, before and after the base grid's key handling; the character
-// rules and the incremental goto in a sorted column.
+// The grid's keyboard part: the keys while the grid itself has the focus,
+// its own rules for Enter and F2, Home and End, click controls, nodes, fixed
+// cells, rows appended, inserted and deleted, the clipboard keys, Ctrl+A and
+// disjunct selection, before and after the base grid's key handling; the
+// character rules and the incremental goto in a sorted column.
 #include <algorithm>
 
 #include "framework/Codepage.h"
@@ -16,6 +16,7 @@
 #include "grid/core/SearchFooter.h"
 #include "grid/interaction/SearchPanel.h"
 #include "grid/interaction/GridEditing.h"
+#include "grid/interaction/GridKeyboard.h"
 
 namespace {
 
@@ -58,35 +59,33 @@ private:
 
 } // namespace
 
-void TProStringGrid::GotoFirstRow() { SetCurrentRow(FixedRows()); }
-
-void TProStringGrid::FireKeyDown(Word Key, TShiftState Shift)
+void TGridKeyboard::FireKeyDown(Word Key, TShiftState Shift)
 {
-    if (OnKeyDown)
-        OnKeyDown(this, Key, Shift);
+    if (G.OnKeyDown)
+        G.OnKeyDown(&G, Key, Shift);
 }
 
 // Arrows and page keys that only scroll (MoveScrollOnly); true when handled.
-bool TProStringGrid::KeyDownScrollOnly(Word Key)
+bool TGridKeyboard::KeyDownScrollOnly(Word Key)
 {
-    const int Visible = VisibleRowCount();
+    const int Visible = G.VisibleRowCount();
     switch (Key) {
     case VK_PRIOR:
-        SetTopRow(Visible + FixedRows() < TopRow() ? TopRow() - Visible : FixedRows());
+        G.SetTopRow(Visible + G.FixedRows() < G.TopRow() ? G.TopRow() - Visible : G.FixedRows());
         return true;
     case VK_NEXT:
-        if (Visible + TopRow() < RowCount())
-            SetTopRow(TopRow() + Visible);
+        if (Visible + G.TopRow() < G.RowCount())
+            G.SetTopRow(G.TopRow() + Visible);
         return true;
-    case VK_END: SetTopRow(RowCount() - Visible); return true;
-    case VK_HOME: SetTopRow(FixedRows()); return true;
+    case VK_END: G.SetTopRow(G.RowCount() - Visible); return true;
+    case VK_HOME: G.SetTopRow(G.FixedRows()); return true;
     case VK_UP:
-        if (TopRow() > FixedRows())
-            SetTopRow(TopRow() - 1);
+        if (G.TopRow() > G.FixedRows())
+            G.SetTopRow(G.TopRow() - 1);
         return true;
     case VK_DOWN:
-        if (Visible + TopRow() < RowCount())
-            SetTopRow(TopRow() + 1);
+        if (Visible + G.TopRow() < G.RowCount())
+            G.SetTopRow(G.TopRow() + 1);
         return true;
     default: return false;
     }
@@ -94,49 +93,49 @@ bool TProStringGrid::KeyDownScrollOnly(Word Key)
 
 // Enter and F2 before the base handling: opening an edit where the mouse
 // settings keep goEditing off, refusing read-only cells. True ends the key.
-bool TProStringGrid::KeyDownEnterRules(Word& Key, TShiftState Shift, int RealCol)
+bool TGridKeyboard::KeyDownEnterRules(Word& Key, TShiftState Shift, int RealCol)
 {
     if (!IsEnterOrF2(Key))
         return false;
-    if (FMouseActions->EditOnDblClickOnly() && !EditorMode()) {
-        const bool Keep = FMouseActions->RangeSelectAndEdit;
-        FMouseActions->RangeSelectAndEdit = true;
-        const bool Editable = IsCellEditable(RealCol, Row());
+    if (G.MouseActions()->EditOnDblClickOnly() && !G.EditorMode()) {
+        const bool Keep = G.MouseActions()->RangeSelectAndEdit;
+        G.MouseActions()->RangeSelectAndEdit = true;
+        const bool Editable = G.IsCellEditable(RealCol, G.Row());
         if (Editable) {
-            SetOptions(Options() | goEditing);
-            StartCellEdit();
+            G.SetOptions(G.Options() | goEditing);
+            G.StartCellEdit();
         }
-        FMouseActions->RangeSelectAndEdit = Keep;
+        G.MouseActions()->RangeSelectAndEdit = Keep;
         // The editor is open now: the base handling would close it again.
         if (Editable) {
             Key = 0;
             return true;
         }
     }
-    if (FMouseActions->RangeSelectAndEdit && !HasOption(goEditing)) {
-        if (!IsCellEditable(RealCol, Row())) {
+    if (G.MouseActions()->RangeSelectAndEdit && !G.HasOption(goEditing)) {
+        if (!G.IsCellEditable(RealCol, G.Row())) {
             FireKeyDown(Key, Shift);
             Key = 0;
             return true;
         }
-        SetOptions(Options() | goEditing);
-        StartCellEdit();
+        G.SetOptions(G.Options() | goEditing);
+        G.StartCellEdit();
         Key = 0;
         return true;
     }
-    if (HasOption(goEditing) && !IsCellEditable(RealCol, Row())) {
+    if (G.HasOption(goEditing) && !G.IsCellEditable(RealCol, G.Row())) {
         FireKeyDown(Key, Shift);
         Key = 0;
         return true;
     }
-    if (HasOption(goEditing) && EnableHTML && HasControlTag(GetCurrentCellText())) {
+    if (G.HasOption(goEditing) && G.EnableHTML && HasControlTag(G.GetCurrentCellText())) {
         Key = 0;
         return true;
     }
-    if (Key == VK_RETURN && !IsCellEditable(RealCol, Row())) {
-        TCustomForm* Form = GetParentForm(this);
+    if (Key == VK_RETURN && !G.IsCellEditable(RealCol, G.Row())) {
+        TCustomForm* Form = GetParentForm(&G);
         if (Form != nullptr && Form->KeyPreview) {
-            TBaseGrid::KeyDown(Key, Shift);
+            Host.BaseKeyDown(Key, Shift);
         } else {
             FireKeyDown(Key, Shift);
             Key = 0;
@@ -147,86 +146,86 @@ bool TProStringGrid::KeyDownEnterRules(Word& Key, TShiftState Shift, int RealCol
 }
 
 // Enter or Space on a check box, radio group or button cell.
-void TProStringGrid::KeyDownClickControl(Word Key, int RealCol)
+void TGridKeyboard::KeyDownClickControl(Word Key, int RealCol)
 {
-    if ((Key != VK_RETURN && Key != VK_SPACE) || !HasClickControl(RealCol, Row()))
+    if ((Key != VK_RETURN && Key != VK_SPACE) || !G.HasClickControl(RealCol, G.Row()))
         return;
-    bool E = HasOption(goEditing) || FMouseActions->RangeSelectAndEdit;
-    E = CanEditCell(RealCol, Row(), E);
-    if (Key == VK_SPACE && HasCheckBox(RealCol, Row()) && (E || FControlLook->CheckAlwaysActive())) {
-        ToggleCheckBox(RealCol, Row(), true);
-        if (FShowModified->Enabled) {
-            SetRowModified(Row(), true);
-            RepaintCell(0, Row());
+    bool E = G.HasOption(goEditing) || G.MouseActions()->RangeSelectAndEdit;
+    E = G.CanEditCell(RealCol, G.Row(), E);
+    if (Key == VK_SPACE && G.HasCheckBox(RealCol, G.Row()) && (E || G.ControlLook()->CheckAlwaysActive())) {
+        G.ToggleCheckBox(RealCol, G.Row(), true);
+        if (G.ShowModified()->Enabled) {
+            G.SetRowModified(G.Row(), true);
+            G.RepaintCell(0, G.Row());
         }
         bool State = false;
-        GetCheckBoxState(RealCol, DisplayToRealRow(Row()), State);
-        if (OnCheckBoxClick)
-            OnCheckBoxClick(this, RealCol, Row(), State);
-    } else if (Key == VK_SPACE && IsRadioCell(RealCol, Row()) && (E || FControlLook->RadioAlwaysActive())) {
-        CycleRadioItem(RealCol, Row(), true);
+        G.GetCheckBoxState(RealCol, G.DisplayToRealRow(G.Row()), State);
+        if (G.OnCheckBoxClick)
+            G.OnCheckBoxClick(&G, RealCol, G.Row(), State);
+    } else if (Key == VK_SPACE && G.IsRadioCell(RealCol, G.Row()) && (E || G.ControlLook()->RadioAlwaysActive())) {
+        G.CycleRadioItem(RealCol, G.Row(), true);
         int Index = -1;
-        GetRadioIndex(RealCol, Row(), Index);
-        if (OnRadioClick)
-            OnRadioClick(this, RealCol, Row(), Index);
-    } else if (IsButtonCell(RealCol, Row()) && E) {
-        if (OnButtonClick)
-            OnButtonClick(this, RealCol, Row());
+        G.GetRadioIndex(RealCol, G.Row(), Index);
+        if (G.OnRadioClick)
+            G.OnRadioClick(&G, RealCol, G.Row(), Index);
+    } else if (G.IsButtonCell(RealCol, G.Row()) && E) {
+        if (G.OnButtonClick)
+            G.OnButtonClick(&G, RealCol, G.Row());
     }
-    RepaintCell(Col(), Row());
+    G.RepaintCell(G.Col(), G.Row());
 }
 
 // Home and End aimed at the first and last row, or at the first and last
 // column with whole-row selection. True when the key was handled here.
-bool TProStringGrid::KeyDownHomeEnd(Word Key, TShiftState Shift)
+bool TGridKeyboard::KeyDownHomeEnd(Word Key, TShiftState Shift)
 {
     if (Key != VK_HOME && Key != VK_END)
         return false;
-    const bool ByRow = FNavigation->HomeEndKey == heFirstLastRow;
-    const bool RowSel = HasOption(goRowSelect);
+    const bool ByRow = G.Navigation()->HomeEndKey == heFirstLastRow;
+    const bool RowSel = G.HasOption(goRowSelect);
     if (!ByRow && !RowSel)
         return false;
-    if (FixedRowAlways && RowCount() == 1)
+    if (G.FixedRowAlways && G.RowCount() == 1)
         return false;
-    const int KeepLeft = LeftCol();
+    const int KeepLeft = G.LeftCol();
     const bool ShiftDown = (Shift & ssShift) != 0;
-    const bool FloatingShown = FFloatingFooter->Visible();
+    const bool FloatingShown = G.FloatingFooter()->Visible();
     if (ByRow) {
-        const int OldRow = Row();
+        const int OldRow = G.Row();
         int Target;
         if (Key == VK_HOME)
-            Target = FixedRows();
+            Target = G.FixedRows();
         else
-            Target = FloatingShown && RowCount() > 2 ? RowCount() - 2 : RowCount() - FixedFooters() - 1;
-        Target = std::max(Target, FixedRows());
-        SetCurrentRow(Target);
-        if (Key == VK_END && FixedFooters() > 0 && !FloatingShown)
-            SetTopRow(RowCount() - VisibleRowCount());
-        SnapToBaseCell();
-        const TGridRect Range{0, std::min(OldRow, Row()), ColCount() - 1, std::max(OldRow, Row())};
-        if (FMouseActions->DisjunctRowSelect()) {
+            Target = FloatingShown && G.RowCount() > 2 ? G.RowCount() - 2 : G.RowCount() - G.FixedFooters() - 1;
+        Target = std::max(Target, G.FixedRows());
+        G.SetCurrentRow(Target);
+        if (Key == VK_END && G.FixedFooters() > 0 && !FloatingShown)
+            G.SetTopRow(G.RowCount() - G.VisibleRowCount());
+        G.SnapToBaseCell();
+        const TGridRect Range{0, std::min(OldRow, G.Row()), G.ColCount() - 1, std::max(OldRow, G.Row())};
+        if (G.MouseActions()->DisjunctRowSelect()) {
             if (ShiftDown)
-                SetSelection(Range);
-            ClearRowSelection();
-            RangeToRowSelection(false);
+                G.SetSelection(Range);
+            G.ClearRowSelection();
+            G.RangeToRowSelection(false);
         } else if (ShiftDown) {
-            SetSelection(Range);
+            G.SetSelection(Range);
         }
         if (Key == VK_END && FloatingShown)
-            SetTopRow(RowCount() - VisibleRowCount());
+            G.SetTopRow(G.RowCount() - G.VisibleRowCount());
         FireKeyDown(Key, Shift);
-        if (RowSel && FNavigation->KeepHorizScroll)
-            SetLeftCol(KeepLeft);
+        if (RowSel && G.Navigation()->KeepHorizScroll)
+            G.SetLeftCol(KeepLeft);
         return true;
     }
     if (Key == VK_HOME) {
-        SetCol(std::min(FirstNormalCol(), ColCount() - 1));
-        SnapToBaseCell();
-        SetLeftCol(Col());
+        G.SetCol(std::min(FirstNormalCol(), G.ColCount() - 1));
+        G.SnapToBaseCell();
+        G.SetLeftCol(G.Col());
     } else {
-        SetCol(ColCount() - 1);
-        SnapToBaseCell();
-        SetLeftCol(ColCount() - VisibleColCount());
+        G.SetCol(G.ColCount() - 1);
+        G.SnapToBaseCell();
+        G.SetLeftCol(G.ColCount() - G.VisibleColCount());
     }
     FireKeyDown(Key, Shift);
     return true;
@@ -235,37 +234,37 @@ bool TProStringGrid::KeyDownHomeEnd(Word Key, TShiftState Shift)
 // Arrow keys jump over cells the grid treats as fixed. True when the key
 // moved here (the base handling must not move again). Under right-to-left
 // reading Left and Right swap.
-bool TProStringGrid::KeyDownSkipFixed(Word& Key, TShiftState Shift)
+bool TGridKeyboard::KeyDownSkipFixed(Word& Key, TShiftState Shift)
 {
-    if (!FNavigation->SkipFixedCells)
+    if (!G.Navigation()->SkipFixedCells)
         return false;
     Word K = Key;
-    if (UseRightToLeftReading() && (K == VK_LEFT || K == VK_RIGHT))
+    if (G.UseRightToLeftReading() && (K == VK_LEFT || K == VK_RIGHT))
         K = K == VK_LEFT ? VK_RIGHT : VK_LEFT;
     int DC = 0;
     int DR = 0;
     int Lo = 0;
     int Hi = 0;
     switch (K) {
-    case VK_LEFT: DC = -1, Lo = FixedCols(), Hi = ColCount() - 1; break;
-    case VK_RIGHT: DC = 1, Hi = ColCount() - FixedRightCols() - 1; break;
-    case VK_UP: DR = -1, Lo = FixedRows(), Hi = RowCount() - 1; break;
-    case VK_DOWN: DR = 1, Hi = RowCount() - FixedFooters() - 1; break;
+    case VK_LEFT: DC = -1, Lo = G.FixedCols(), Hi = G.ColCount() - 1; break;
+    case VK_RIGHT: DC = 1, Hi = G.ColCount() - G.FixedRightCols() - 1; break;
+    case VK_UP: DR = -1, Lo = G.FixedRows(), Hi = G.RowCount() - 1; break;
+    case VK_DOWN: DR = 1, Hi = G.RowCount() - G.FixedFooters() - 1; break;
     default: return false;
     }
     const auto Inside = [&](int C, int R) {
         const int V = DC != 0 ? C : R;
         return V >= Lo && V <= Hi;
     };
-    if (!Inside(Col() + DC, Row() + DR) || !IsFixedCell(Col() + DC, Row() + DR))
+    if (!Inside(G.Col() + DC, G.Row() + DR) || !G.IsFixedCell(G.Col() + DC, G.Row() + DR))
         return false;
-    for (int C = Col() + 2 * DC, R = Row() + 2 * DR; Inside(C, R); C += DC, R += DR) {
-        if (IsFixedCell(C, R))
+    for (int C = G.Col() + 2 * DC, R = G.Row() + 2 * DR; Inside(C, R); C += DC, R += DR) {
+        if (G.IsFixedCell(C, R))
             continue;
         if (DC != 0)
-            SetCol(C);
+            G.SetCol(C);
         else
-            SetCurrentRow(R);
+            G.SetCurrentRow(R);
         break;
     }
     FireKeyDown(Key, Shift);
@@ -274,174 +273,176 @@ bool TProStringGrid::KeyDownSkipFixed(Word& Key, TShiftState Shift)
 }
 
 // Down on the last normal row adds a row (AppendOnArrowDown).
-void TProStringGrid::KeyDownAppend(Word Key)
+void TGridKeyboard::KeyDownAppend(Word Key)
 {
-    if (Key != VK_DOWN || !FNavigation->AppendOnArrowDown)
+    if (Key != VK_DOWN || !G.Navigation()->AppendOnArrowDown)
         return;
-    const bool FloatingShown = FFloatingFooter->Visible();
-    const bool OnLast = Row() == RowCount() - FixedFooters() - 1 || (FloatingShown && Row() == RowCount() - 2);
+    const bool FloatingShown = G.FloatingFooter()->Visible();
+    const bool OnLast =
+        G.Row() == G.RowCount() - G.FixedFooters() - 1 || (FloatingShown && G.Row() == G.RowCount() - 2);
     if (!OnLast)
         return;
     bool CanAdd = true;
-    DoCanAddRow(CanAdd);
+    G.DoCanAddRow(CanAdd);
     if (!CanAdd)
         return;
     std::vector<String> FooterTexts;
     if (FloatingShown)
-        for (int C = 0; C < AllColCount() && C < ColCount(); ++C)
-            FooterTexts.push_back(Cells(C, RowCount() - 1));
-    AppendRow();
-    const int Cleared = FloatingShown ? RowCount() - 2 : RowCount() - 1;
+        for (int C = 0; C < G.AllColCount() && C < G.ColCount(); ++C)
+            FooterTexts.push_back(G.Cells(C, G.RowCount() - 1));
+    G.AppendRow();
+    const int Cleared = FloatingShown ? G.RowCount() - 2 : G.RowCount() - 1;
     if (FloatingShown)
         for (int C = 0; C < static_cast<int>(FooterTexts.size()); ++C)
-            SetCells(C, RowCount() - 1, FooterTexts[static_cast<std::size_t>(C)]);
+            G.SetCells(C, G.RowCount() - 1, FooterTexts[static_cast<std::size_t>(C)]);
     // Every column of the row, hidden ones included.
-    for (int C = 0; C < AllColCount(); ++C) {
-        SetCells(C, Cleared, "");
-        SetObjects(C, Cleared, nullptr);
+    for (int C = 0; C < G.AllColCount(); ++C) {
+        G.SetCells(C, Cleared, "");
+        G.SetObjects(C, Cleared, nullptr);
     }
-    if (FloatingShown || FixedFooters() > 0)
-        SetCurrentRow(Row() + 1);
+    if (FloatingShown || G.FixedFooters() > 0)
+        G.SetCurrentRow(G.Row() + 1);
     if (FloatingShown)
-        CalcFooter(-1);
-    if (OnAutoAddRow)
-        OnAutoAddRow(this, Row());
+        G.CalcFooter(-1);
+    if (G.OnAutoAddRow)
+        G.OnAutoAddRow(&G, G.Row());
 }
 
 // The clipboard keys, row insertion and deletion, Ctrl+A and the disjunct
 // selection keys, after the base handling. True ends the key.
-bool TProStringGrid::KeyDownAfterBase(Word& Key, TShiftState Shift)
+bool TGridKeyboard::KeyDownAfterBase(Word& Key, TShiftState Shift)
 {
     const bool Ctrl = (Shift & ssCtrl) != 0;
     const bool ShiftDown = (Shift & ssShift) != 0;
     const bool Alt = (Shift & ssAlt) != 0;
-    if (FNavigation->AllowClipboardShortCuts) {
+    if (G.Navigation()->AllowClipboardShortCuts) {
         bool Allow = true;
         if ((Ctrl && Key == 'X') || (ShiftDown && Key == VK_DELETE)) {
-            if (OnClipboardCut)
-                OnClipboardCut(this, Allow);
+            if (G.OnClipboardCut)
+                G.OnClipboardCut(&G, Allow);
             if (Allow)
-                CutSelectionToClipboard();
+                G.CutSelectionToClipboard();
             return true;
         }
         if ((Ctrl && Key == 'V') || (ShiftDown && Key == VK_INSERT)) {
-            if (OnClipboardPaste)
-                OnClipboardPaste(this, Allow);
+            if (G.OnClipboardPaste)
+                G.OnClipboardPaste(&G, Allow);
             if (Allow)
-                PasteSelectionFromClipboard();
+                G.PasteSelectionFromClipboard();
             return true;
         }
         if (Ctrl && (Key == 'C' || Key == VK_INSERT)) {
-            if (OnClipboardCopy)
-                OnClipboardCopy(this, Allow);
+            if (G.OnClipboardCopy)
+                G.OnClipboardCopy(&G, Allow);
             if (Allow)
-                CopySelectionToClipboard();
+                G.CopySelectionToClipboard();
             return true;
         }
     }
-    const bool FloatingShown = FFloatingFooter->Visible();
-    if (Key == VK_INSERT && FNavigation->AllowInsertRow && !Ctrl && !ShiftDown && !Alt) {
+    const bool FloatingShown = G.FloatingFooter()->Visible();
+    if (Key == VK_INSERT && G.Navigation()->AllowInsertRow && !Ctrl && !ShiftDown && !Alt) {
         bool CanInsert = true;
-        DoCanInsertRow(Row(), CanInsert);
+        G.DoCanInsertRow(G.Row(), CanInsert);
         if (!CanInsert)
             return true;
-        if (FNavigation->InsertPosition == pInsertAfter) {
-            if (FixedRowAlways && TStringGrid::FixedRows() >= RowCount()) {
-                AutoInsertRow(Row());
-                SetCurrentRow(1);
+        if (G.Navigation()->InsertPosition == pInsertAfter) {
+            if (G.FixedRowAlways && G.TStringGrid::FixedRows() >= G.RowCount()) {
+                G.AutoInsertRow(G.Row());
+                G.SetCurrentRow(1);
             } else {
-                const bool Below = Row() + 1 < RowCount();
-                AutoInsertRow(Row() + 1);
+                const bool Below = G.Row() + 1 < G.RowCount();
+                G.AutoInsertRow(G.Row() + 1);
                 if (Below)
-                    SetCurrentRow(Row() + 1);
+                    G.SetCurrentRow(G.Row() + 1);
             }
         } else {
-            AutoInsertRow(Row());
+            G.AutoInsertRow(G.Row());
         }
         if (FloatingShown)
-            CalcFooter(-1);
+            G.CalcFooter(-1);
         return false;
     }
-    if (Ctrl && Key == 'A' && (HasOption(goRowSelect) || HasOption(goRangeSelect))) {
-        const TGridRect R{FirstNormalCol(), FixedRows(), ColCount() - FixedRightCols() - 1,
-                          RowCount() - FixedFooters() - 1};
+    if (Ctrl && Key == 'A' && (G.HasOption(goRowSelect) || G.HasOption(goRangeSelect))) {
+        const TGridRect R{FirstNormalCol(), G.FixedRows(), G.ColCount() - G.FixedRightCols() - 1,
+                          G.RowCount() - G.FixedFooters() - 1};
         if (R.Right < R.Left || R.Bottom < R.Top)
             return false;
-        if (FMouseActions->DisjunctRowSelect())
+        if (G.MouseActions()->DisjunctRowSelect())
             for (int I = R.Top; I <= R.Bottom; ++I)
-                SetRowSelected(I, true);
-        KeySelectionHook(R);
-        SetSelection(R);
+                G.SetRowSelected(I, true);
+        G.KeySelectionHook(R);
+        G.SetSelection(R);
         return false;
     }
     if (Key >= VK_PRIOR && Key <= VK_DOWN) {
-        if (FMouseActions->DisjunctRowSelect()) {
+        if (G.MouseActions()->DisjunctRowSelect()) {
             if (!ShiftDown && !Ctrl)
-                ClearRowSelection();
+                G.ClearRowSelection();
             if (ShiftDown)
-                RangeToRowSelection(false);
+                G.RangeToRowSelection(false);
             else
-                SetRowSelected(FMouseActions->RowSelectPersistent ? DisplayToRealRow(Row()) : Row(), true);
+                G.SetRowSelected(G.MouseActions()->RowSelectPersistent ? G.DisplayToRealRow(G.Row()) : G.Row(), true);
         }
-        if (FMouseActions->DisjunctColSelect()) {
+        if (G.MouseActions()->DisjunctColSelect()) {
             if (!ShiftDown && !Ctrl)
-                ClearColSelection();
+                G.ClearColSelection();
             if (ShiftDown)
-                RangeToColSelection(false);
+                G.RangeToColSelection(false);
             else
-                SetColSelected(Col(), true);
+                G.SetColSelected(G.Col(), true);
         }
         return false;
     }
     if (Key == VK_SPACE) {
-        if (FMouseActions->DisjunctRowSelect()) {
-            const int R = FMouseActions->RowSelectPersistent ? DisplayToRealRow(Row()) : Row();
-            SetRowSelected(R, !IsRowSelected(R));
+        if (G.MouseActions()->DisjunctRowSelect()) {
+            const int R = G.MouseActions()->RowSelectPersistent ? G.DisplayToRealRow(G.Row()) : G.Row();
+            G.SetRowSelected(R, !G.IsRowSelected(R));
         }
-        if (FMouseActions->DisjunctColSelect())
-            SetColSelected(Col(), !IsColSelected(Col()));
+        if (G.MouseActions()->DisjunctColSelect())
+            G.SetColSelected(G.Col(), !G.IsColSelected(G.Col()));
         return false;
     }
-    if (Key == VK_DELETE && FNavigation->AllowDeleteRow && !Alt && RowCount() - FixedRows() - FixedFooters() > 0) {
+    if (Key == VK_DELETE && G.Navigation()->AllowDeleteRow && !Alt
+        && G.RowCount() - G.FixedRows() - G.FixedFooters() > 0) {
         bool CanDelete = true;
-        if (OnCanDeleteRow)
-            OnCanDeleteRow(this, Row(), CanDelete);
+        if (G.OnCanDeleteRow)
+            G.OnCanDeleteRow(&G, G.Row(), CanDelete);
         if (!CanDelete)
             return true;
-        const bool WasLast = Row() == RowCount() - 1;
-        AutoDeleteRow(Row());
-        if (FloatingShown && WasLast && Row() > FixedRows())
-            SetCurrentRow(Row() - 1);
-        BeginCellEdit(Col(), Row());
+        const bool WasLast = G.Row() == G.RowCount() - 1;
+        G.AutoDeleteRow(G.Row());
+        if (FloatingShown && WasLast && G.Row() > G.FixedRows())
+            G.SetCurrentRow(G.Row() - 1);
+        G.BeginCellEdit(G.Col(), G.Row());
         if (FloatingShown)
-            CalcFooter(-1);
+            G.CalcFooter(-1);
         return false;
     }
     return false;
 }
 
-void TProStringGrid::KeyDown(Word& Key, TShiftState Shift)
+void TGridKeyboard::KeyDown(Word& Key, TShiftState Shift)
 {
-    const TGridRect Start = Selection();
-    const int KeepLeft = LeftCol();
-    const int RealCol = DisplayToRealCol(Col());
+    const TGridRect Start = G.Selection();
+    const int KeepLeft = G.LeftCol();
+    const int RealCol = G.DisplayToRealCol(G.Col());
     const bool Ctrl = (Shift & ssCtrl) != 0;
     // An editor forwarding its Enter: the move after the edit follows.
-    const bool FromEditor = EditorMode() && HandleAllocated() && GetFocus() != Handle();
+    const bool FromEditor = G.EditorMode() && G.HandleAllocated() && GetFocus() != G.Handle();
     const bool Vertical = Key == VK_PRIOR || Key == VK_NEXT || Key == VK_UP || Key == VK_DOWN;
-    TUpdateHold Hold(this);
-    const bool KeepScroll = HasOption(goRowSelect) && FNavigation->KeepHorizScroll && Vertical;
+    TUpdateHold Hold(&G);
+    const bool KeepScroll = G.HasOption(goRowSelect) && G.Navigation()->KeepHorizScroll && Vertical;
     if (KeepScroll)
         Hold.Hold();
 
-    if (FNavigation->MoveScrollOnly && KeyDownScrollOnly(Key)) {
+    if (G.Navigation()->MoveScrollOnly && KeyDownScrollOnly(Key)) {
         Key = 0;
         return;
     }
     if (KeyDownEnterRules(Key, Shift, RealCol))
         return;
-    if (Ctrl && Key == 'F' && FSearchFooter->Visible()) {
-        TRetEdit* Edit = SearchPanel()->SearchEdit();
+    if (Ctrl && Key == 'F' && G.SearchFooter()->Visible()) {
+        TRetEdit* Edit = G.SearchPanel()->SearchEdit();
         if (Edit->CanFocus())
             Edit->SetFocus();
         Key = 0;
@@ -452,27 +453,27 @@ void TProStringGrid::KeyDown(Word& Key, TShiftState Shift)
         Key = 0;
         return;
     }
-    if ((Key == VK_LEFT || Key == VK_RIGHT) && IsNodeRow(Row()) && IsMergedCell(Col(), Row())) {
+    if ((Key == VK_LEFT || Key == VK_RIGHT) && G.IsNodeRow(G.Row()) && G.IsMergedCell(G.Col(), G.Row())) {
         if (Key == VK_RIGHT)
-            ExpandNode(DisplayToRealRow(Row()));
+            G.ExpandNode(G.DisplayToRealRow(G.Row()));
         else
-            ContractNode(DisplayToRealRow(Row()));
+            G.ContractNode(G.DisplayToRealRow(G.Row()));
     }
-    if ((Key == VK_LEFT || Key == VK_RIGHT) && HasOption(goRowSelect) && !IsNodeRow(Row())) {
-        const bool AllShown = VisibleColCount() + TStringGrid::FixedCols() >= ColCount();
+    if ((Key == VK_LEFT || Key == VK_RIGHT) && G.HasOption(goRowSelect) && !G.IsNodeRow(G.Row())) {
+        const bool AllShown = G.VisibleColCount() + G.TStringGrid::FixedCols() >= G.ColCount();
         // Left and Right scroll a column (with LeftRightRowSelect only with
         // Ctrl) and never move the current row.
-        if (!AllShown && (Ctrl || !FNavigation->LeftRightRowSelect)) {
-            if (Key == VK_LEFT && LeftCol() > TStringGrid::FixedCols())
-                SetLeftCol(LeftCol() - 1);
-            else if (Key == VK_RIGHT && LeftCol() + VisibleColCount() < ColCount())
-                SetLeftCol(LeftCol() + 1);
+        if (!AllShown && (Ctrl || !G.Navigation()->LeftRightRowSelect)) {
+            if (Key == VK_LEFT && G.LeftCol() > G.TStringGrid::FixedCols())
+                G.SetLeftCol(G.LeftCol() - 1);
+            else if (Key == VK_RIGHT && G.LeftCol() + G.VisibleColCount() < G.ColCount())
+                G.SetLeftCol(G.LeftCol() + 1);
         }
         FireKeyDown(Key, Shift);
         Key = 0;
         return;
     }
-    if (Key == VK_TAB && HasOption(goTabs)) {
+    if (Key == VK_TAB && G.HasOption(goTabs)) {
         TabNavigate((Shift & ssShift) != 0);
         Key = 0;
         return;
@@ -482,30 +483,30 @@ void TProStringGrid::KeyDown(Word& Key, TShiftState Shift)
     KeyDownAppend(Key);
 
     // The selection outline is redrawn where it was.
-    if (SelectionRectangle && !SameRect(Selection(), Start))
-        RedrawGridRect(Start);
+    if (G.SelectionRectangle && !SameRect(G.Selection(), Start))
+        G.RedrawGridRect(Start);
     const Word Pressed = Key;
-    TBaseGrid::KeyDown(Key, Shift);
+    Host.BaseKeyDown(Key, Shift);
     if (KeepScroll)
-        SetLeftCol(KeepLeft);
+        G.SetLeftCol(KeepLeft);
     if (Key != 0 && KeyDownAfterBase(Key, Shift))
         return;
     if (IsEnterOrF2(Pressed)) {
-        BeginCellEdit(Col(), Row());
-        if (Pressed == VK_RETURN && FromEditor && !EditorMode()) {
+        G.BeginCellEdit(G.Col(), G.Row());
+        if (Pressed == VK_RETURN && FromEditor && !G.EditorMode()) {
             // The editor's Enter: the key press that would carry it went to
             // the editor's window, so the advance runs here, once.
-            AdvanceAfterEdit(Col(), Row(), true, false, true, false, false);
-        } else if (EnableHTML && HasControlTag(GetCurrentCellText())) {
-            FocusCellControl(Col(), Row(), "");
+            AdvanceAfterEdit(G.Col(), G.Row(), true, false, true, false, false);
+        } else if (G.EnableHTML && HasControlTag(G.GetCurrentCellText())) {
+            G.FocusCellControl(G.Col(), G.Row(), "");
         }
     }
-    const TGridRect Now = Selection();
+    const TGridRect Now = G.Selection();
     if (!SameRect(Now, Start))
-        DoSelectionChanged(Now.Left, Now.Top, Now.Right, Now.Bottom);
+        G.DoSelectionChanged(Now.Left, Now.Top, Now.Right, Now.Bottom);
 }
 
-void TProStringGrid::KeyUp(Word& Key, TShiftState Shift)
+void TGridKeyboard::KeyUp(Word& Key, TShiftState Shift)
 {
     switch (Key) {
     case VK_PRIOR:
@@ -520,84 +521,85 @@ void TProStringGrid::KeyUp(Word& Key, TShiftState Shift)
     default: break;
     }
     const Word Released = Key;
-    TBaseGrid::KeyUp(Key, Shift);
+    Host.BaseKeyUp(Key, Shift);
     const bool Arrow = Released >= VK_LEFT && Released <= VK_DOWN;
-    if (FNavigation->AlwaysEdit && (Arrow || (Released == VK_TAB && HasOption(goTabs)))
-        && !HasClickControl(Col(), Row()) && !EditorMode())
-        StartCellEdit();
-    if (FMouseActions->DisjunctCellSelect() && Released == VK_SPACE && !HasOption(goEditing)) {
-        const TPoint B = BaseCell(Col(), Row());
+    if (G.Navigation()->AlwaysEdit && (Arrow || (Released == VK_TAB && G.HasOption(goTabs)))
+        && !G.HasClickControl(G.Col(), G.Row()) && !G.EditorMode())
+        G.StartCellEdit();
+    if (G.MouseActions()->DisjunctCellSelect() && Released == VK_SPACE && !G.HasOption(goEditing)) {
+        const TPoint B = G.BaseCell(G.Col(), G.Row());
         const int BC = static_cast<int>(B.x);
         const int BR = static_cast<int>(B.y);
-        if (IsFixedCell(BC, BR))
+        if (G.IsFixedCell(BC, BR))
             return;
         bool CanSelect = true;
-        if (OnSelectCell)
-            OnSelectCell(this, BC, BR, CanSelect);
+        if (G.OnSelectCell)
+            G.OnSelectCell(&G, BC, BR, CanSelect);
         if (!CanSelect)
             return;
         const int Packed = (BR << 16) | (BC & 0xFFFF);
         if ((Shift & ssCtrl) != 0) {
-            const int At = FSelectedCells->IndexOf(Packed);
+            const int At = G.SelectedCells()->IndexOf(Packed);
             if (At >= 0)
-                FSelectedCells->Delete(At);
+                G.SelectedCells()->Delete(At);
             else
-                FSelectedCells->Add(Packed);
+                G.SelectedCells()->Add(Packed);
         } else {
-            for (int I = 0; I < FSelectedCells->Count(); ++I)
-                RepaintCell((*FSelectedCells)[I] & 0xFFFF, (*FSelectedCells)[I] >> 16);
-            FSelectedCells->Clear();
-            FSelectedCells->Add(Packed);
+            for (int I = 0; I < G.SelectedCells()->Count(); ++I)
+                G.RepaintCell((*G.SelectedCells())[I] & 0xFFFF, (*G.SelectedCells())[I] >> 16);
+            G.SelectedCells()->Clear();
+            G.SelectedCells()->Add(Packed);
         }
-        const TGridRect S = Selection();
+        const TGridRect S = G.Selection();
         if (S.Left != S.Right || S.Top != S.Bottom) {
             for (int R = S.Top; R <= S.Bottom; ++R)
                 for (int C = S.Left; C <= S.Right; ++C)
                     if (C != BC || R != BR)
-                        FSelectedCells->Add((R << 16) | (C & 0xFFFF));
-            for (int I = 0; I < FSelectedCells->Count(); ++I)
-                RepaintCell((*FSelectedCells)[I] & 0xFFFF, (*FSelectedCells)[I] >> 16);
+                        G.SelectedCells()->Add((R << 16) | (C & 0xFFFF));
+            for (int I = 0; I < G.SelectedCells()->Count(); ++I)
+                G.RepaintCell((*G.SelectedCells())[I] & 0xFFFF, (*G.SelectedCells())[I] >> 16);
         }
-        RepaintCell(Col(), Row());
+        G.RepaintCell(G.Col(), G.Row());
     }
 }
 
 // ---------------------------------------------------------------------------
 // Characters
 
-bool TProStringGrid::CharMessage(TMessage& Message)
+bool TGridKeyboard::CharMessage(TMessage& Message)
 {
     if (Message.Msg != WM_CHAR)
         return false;
     const auto Unit = static_cast<wchar_t>(Message.WParam);
-    if (FMouseActions->EditOnDblClickOnly())
-        SetOptions(Options() | goEditing);
-    if (FNavigation->AllowClipboardShortCuts && GetKeyState(VK_CONTROL) < 0 && (Unit == 3 || Unit == 22 || Unit == 24)) {
+    if (G.MouseActions()->EditOnDblClickOnly())
+        G.SetOptions(G.Options() | goEditing);
+    if (G.Navigation()->AllowClipboardShortCuts && GetKeyState(VK_CONTROL) < 0
+        && (Unit == 3 || Unit == 22 || Unit == 24)) {
         Message.Result = 0;
         return true;
     }
-    const int RealCol = DisplayToRealCol(Col());
-    if (FMouseActions->RangeSelectAndEdit && Unit != 9 && Unit != 27 && !HasClickControl(RealCol, Row())
-        && IsCellEditable(RealCol, Row()) && !EditorMode()) {
+    const int RealCol = G.DisplayToRealCol(G.Col());
+    if (G.MouseActions()->RangeSelectAndEdit && Unit != 9 && Unit != 27 && !G.HasClickControl(RealCol, G.Row())
+        && G.IsCellEditable(RealCol, G.Row()) && !G.EditorMode()) {
         const String Text = WideToStr(WideString(1, Unit));
         char Key = Text.empty() ? '\0' : Text[0];
-        if (OnKeyPress)
-            OnKeyPress(this, Key);
+        if (G.OnKeyPress)
+            G.OnKeyPress(&G, Key);
         if (Key == 0) {
             Message.Result = 0;
             return true;
         }
-        Editing().State().StartKey = Key;
-        SetOptions(Options() | goEditing);
-        const TRect R = CellRect(Col(), Row());
+        G.Editing().State().StartKey = Key;
+        G.SetOptions(G.Options() | goEditing);
+        const TRect R = G.CellRect(G.Col(), G.Row());
         if (R.right <= R.left)
-            ScrollToCell(Col(), Row());
-        const TRect Shown = CellRect(Col(), Row());
-        MouseDown(mbLeft, 0, Shown.left + 2, Shown.top + 2);
+            G.ScrollToCell(G.Col(), G.Row());
+        const TRect Shown = G.CellRect(G.Col(), G.Row());
+        Host.GridMouseDown(mbLeft, 0, Shown.left + 2, Shown.top + 2);
         Message.Result = 0;
         return true;
     }
-    if (ExcelStyleDecimalSeparator && Unit == L'.' && (Message.LParam & (1 << 22)) != 0) {
+    if (G.ExcelStyleDecimalSeparator && Unit == L'.' && (Message.LParam & (1 << 22)) != 0) {
         const WideString Sep = StrToWide(String(1, GridLocaleFormats().DecimalSeparator));
         if (!Sep.empty())
             Message.WParam = Sep[0];
@@ -608,41 +610,50 @@ bool TProStringGrid::CharMessage(TMessage& Message)
 // The grid's steps of a key press before the base one: Esc puts the text
 // back, Enter on a read-only cell is consumed, Enter on a click control
 // advances, and typing jumps to a matching row of the sorted column.
-bool TProStringGrid::KeyPressRules(char& Key)
+bool TGridKeyboard::KeyPressRules(char& Key)
 {
-    const int RealCol = DisplayToRealCol(Col());
-    if (Key == 27 && HasOption(goEditing) && Editing().State().Started) {
-        RestoreEditText();
-        if (OnKeyPress)
-            OnKeyPress(this, Key);
+    const int RealCol = G.DisplayToRealCol(G.Col());
+    if (Key == 27 && G.HasOption(goEditing) && G.Editing().State().Started) {
+        G.RestoreEditText();
+        if (G.OnKeyPress)
+            G.OnKeyPress(&G, Key);
         return true;
     }
-    if (Key == '\r' && !FNavigation->AdvanceOnEnter && !IsCellEditable(RealCol, Row())) {
-        if (OnKeyPress)
-            OnKeyPress(this, Key);
+    if (Key == '\r' && !G.Navigation()->AdvanceOnEnter && !G.IsCellEditable(RealCol, G.Row())) {
+        if (G.OnKeyPress)
+            G.OnKeyPress(&G, Key);
         Key = 0;
         return true;
     }
-    if (Key == '\r' && HasClickControl(RealCol, Row())) {
-        const int OldCol = Col();
-        AdvanceAfterEdit(Col(), Row(), EditorMode(), false, true, false, false);
-        if (HasClickControl(DisplayToRealCol(OldCol), Row())) {
-            if (OnKeyPress)
-                OnKeyPress(this, Key);
-            if (FNavigation->AdvanceOnEnter)
-                StartCellEdit();
+    if (Key == '\r' && G.HasClickControl(RealCol, G.Row())) {
+        const int OldCol = G.Col();
+        AdvanceAfterEdit(G.Col(), G.Row(), G.EditorMode(), false, true, false, false);
+        if (G.HasClickControl(G.DisplayToRealCol(OldCol), G.Row())) {
+            if (G.OnKeyPress)
+                G.OnKeyPress(&G, Key);
+            if (G.Navigation()->AdvanceOnEnter)
+                G.StartCellEdit();
             return true;
         }
     }
-    if (!HasOption(goEditing) && FNavigation->AutoGotoWhenSorted) {
+    if (!G.HasOption(goEditing) && G.Navigation()->AutoGotoWhenSorted) {
         IncrementalGoto(Key);
     }
     return false;
 }
 
-void TProStringGrid::IncrementalGoto(char Key)
+void TGridKeyboard::GotoIdleTick()
 {
-    if (FNavigation->AutoGotoIncremental) {
+    // About two seconds without typing end the goto text.
+    if (FGotoIdleTicks++ == 3) {
+        FGotoText.clear();
+        FGotoIdleTicks = 0;
+    }
+}
+
+void TGridKeyboard::IncrementalGoto(char Key)
+{
+    if (G.Navigation()->AutoGotoIncremental) {
         if (Key == 8) {
             if (!FGotoText.empty())
                 FGotoText.pop_back();
@@ -656,9 +667,9 @@ void TProStringGrid::IncrementalGoto(char Key)
     WideString W = StrToWide(FGotoText);
     if (!W.empty())
         CharUpperBuffW(W.data(), static_cast<DWORD>(W.size()));
-    const int Found = FGotoText.empty() ? -1 : FindSortedPrefixRow(WideToStr(W));
+    const int Found = FGotoText.empty() ? -1 : G.FindSortedPrefixRow(WideToStr(W));
     if (Found < 0)
         FGotoText.clear();
     else
-        SetCurrentRow(Found);
+        G.SetCurrentRow(Found);
 }

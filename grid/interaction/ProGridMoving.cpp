@@ -1,9 +1,8 @@
-// Moving columns and rows by dragging their headers: the permission and
-// target events of the drag, the moving header (a picture of the cells or
-// the header drag button) with the target arrows and the scrolling at the
-// edges, the end and the cancelling of a move (the drag and drop part's),
-// and the grid's bookkeeping after a move (column order, hidden rows, sort
-// column and sort indexes, the floating footer).
+// The drag and drop part's moving of columns and rows by dragging their
+// headers: the permission and target events of the drag, the moving header
+// (a picture of the cells or the header drag button) with the target arrows
+// and the scrolling at the edges, the end and the cancelling of a move. The
+// grid's bookkeeping after a move is the core's (ProGridMoved.cpp).
 #include <algorithm>
 #include <vector>
 
@@ -12,22 +11,12 @@
 #include "grid/core/DragDropSettings.h"
 #include "grid/core/FloatingFooter.h"
 #include "grid/core/ProGrid.h"
+#include "grid/interaction/GridMouse.h"
 #include "grid/interaction/GridDragDropPart.h"
 #include "grid/interaction/GridSizing.h"
 #include "grid/core/ProObj.h"
 
 namespace {
-
-template <class T>
-void MoveEntry(T* Items, int Count, int From, int To)
-{
-    if (From < 0 || To < 0 || From >= Count || To >= Count || From == To)
-        return;
-    if (From < To)
-        std::rotate(Items + From, Items + From + 1, Items + To + 1);
-    else
-        std::rotate(Items + To, Items + From, Items + From + 1);
-}
 
 void PlaceOnTop(TWinControl* Window, int X, int Y, int W, int H)
 {
@@ -47,21 +36,21 @@ void TGridDragDrop::MoveDragMoved(int X, int Y)
     const TColumnMoveEvent& Permission = State == gsColMoving ? G.OnColumnMove : G.OnRowMove;
     if (Permission) {
         bool Allow = true;
-        Permission(&G, G.MoveIndex(), Allow);
+        Permission(&G, Host.MoveIndex(), Allow);
         if (!Allow) {
             CancelMoveDrag();
-            G.SetGridState(gsNormal);
+            Host.SetGridState(gsNormal);
             return;
         }
     }
     bool Allow = true;
-    const TPoint Press = G.FMouse.PressPoint;
+    const TPoint Press = G.Mouse().State().PressPoint;
     if (X != Press.x || Y != Press.y) {
         if (G.EnhRowColMove && !G.Sizing().FixedCol().Active && !G.Sizing().FixedRow().Active)
             MoveVisuals(X, Y, Allow);
         else if (const TColumnMoveEvent& Target = State == gsColMoving ? G.OnColumnMoving : G.OnRowMoving;
-                 Target && G.MovePos() >= 0)
-            Target(&G, G.MovePos(), Allow);
+                 Target && Host.MovePos() >= 0)
+            Target(&G, Host.MovePos(), Allow);
     }
     FMoveRefused = !Allow;
     if (G.EnhRowColMove)
@@ -71,7 +60,7 @@ void TGridDragDrop::MoveDragMoved(int X, int Y)
 void TGridDragDrop::MoveVisuals(int X, int Y, bool& Allow)
 {
     const bool Cols = G.GridState() == gsColMoving;
-    const int A = G.MoveIndex();
+    const int A = Host.MoveIndex();
     const TGridCoord Under = G.MouseCoord(X, Y);
     const bool ShowCells = G.DragDropSettings()->ShowCells;
     TPopupButton* Button = HeaderDragButton();
@@ -92,7 +81,7 @@ void TGridDragDrop::MoveVisuals(int X, int Y, bool& Allow)
     }
     // The moving header keeps the point where it was gripped under the
     // pointer: placed as painted, then where that shows on screen.
-    const TPoint Grip = G.FMouse.PressOffset;
+    const TPoint Grip = G.Mouse().State().PressOffset;
     const int Left = G.MirroredX(X) - Grip.x;
     TForm* Picture = ShowCells ? FDragPicture : nullptr;
     const int Wide = Picture ? Picture->Width() : Button->Width();
@@ -202,7 +191,7 @@ void TGridDragDrop::MoveScroll(int X, int Y)
         if (Y < H && G.TopRow() > G.TStringGrid::FixedRows()) {
             G.SetTopRow(G.TopRow() - 1);
             G.Repaint();
-        } else if (Y > G.HeightAboveFooters() && G.TopRow() + G.VisibleRowCount() < G.RowCount()) {
+        } else if (Y > Host.HeightAboveFooters() && G.TopRow() + G.VisibleRowCount() < G.RowCount()) {
             G.SetTopRow(G.TopRow() + 1);
             G.Repaint();
         }
@@ -218,7 +207,7 @@ bool TGridDragDrop::EndMoveDrag(int X, int Y)
     HideHeaderDragButton();
     FreeDragPicture();
     Screen->SetCursor(crDefault);
-    const int A = G.MoveIndex();
+    const int A = Host.MoveIndex();
     if (Cur == crNoDrop) {
         if (State == gsColMoving)
             G.RedrawRow(0);
@@ -232,7 +221,7 @@ bool TGridDragDrop::EndMoveDrag(int X, int Y)
                  && !(FooterFixesLastRow(G.FloatingFooter()) && Cell.Y == G.RowCount() - 1))
             G.MoveRowWithControls(A, Cell.Y);
     }
-    G.SetGridState(gsNormal);
+    Host.SetGridState(gsNormal);
     FMoveRefused = false;
     return true;
 }
@@ -248,74 +237,6 @@ void TGridDragDrop::CancelMoveDrag()
     HideHeaderDragButton();
     FreeDragPicture();
     HideArrows();
-    G.SetGridState(gsNormal);
+    Host.SetGridState(gsNormal);
     FMoveRefused = false;
-}
-
-void TProStringGrid::ColumnMoved(int FromIndex, int ToIndex)
-{
-    const int F = DisplayToRealCol(FromIndex);
-    const int T = DisplayToRealCol(ToIndex);
-    if (F < FColumnOrder->Count() && T < FColumnOrder->Count()) {
-        const int Entry = FColumnOrder->GetInteger(F);
-        FColumnOrder->Delete(F);
-        FColumnOrder->InsertInteger(T, Entry);
-    }
-    // The base grid has moved the width and the current cell already.
-    if (EnhRowColMove) {
-        if (FHiddenColCount > 0) {
-            const int All = std::min(AllColCount(), 512);
-            MoveEntry(FColumnVisible, All, F, T);
-            if (FColWidthList->Count() > std::max(F, T)) {
-                const int W = FColWidthList->GetInteger(F);
-                FColWidthList->Delete(F);
-                FColWidthList->InsertInteger(T, W);
-            }
-        }
-        DragDrop().SetMovedByDrag(true);
-    }
-    if (FHiddenColCount > 0)
-        TBaseGrid::ColumnMoved(F, T);
-    else
-        TBaseGrid::ColumnMoved(FromIndex, ToIndex);
-    // Hidden rows keep their cells apart: their texts move with the column.
-    for (auto& Item : FHiddenRows) {
-        THiddenCells& Cells = Item->Items;
-        if (FromIndex < Cells.Count() && ToIndex < Cells.Count() && FromIndex != ToIndex)
-            Cells.Move(FromIndex, ToIndex);
-    }
-    if (FSortSettings)
-        FSortSettings->Column = MovedIndex(FSortSettings->Column, F, T);
-    if (FSortSettings && FSortSettings->IndexShow && FSortIndexes) {
-        for (int I = 0; I < FSortIndexes->Count(); ++I) {
-            const unsigned V = static_cast<unsigned>(FSortIndexes->GetInteger(I));
-            const int Column = static_cast<int>(V & 0xFFFFu);
-            const unsigned Moved = (V & ~0xFFFFu) | (static_cast<unsigned>(MovedIndex(Column, F, T)) & 0xFFFFu);
-            if (Moved != V)
-                FSortIndexes->SetInteger(I, static_cast<int>(Moved));
-        }
-    }
-    if (FFloatingFooter && FFloatingFooter->Visible())
-        RepaintFloatingFooter();
-}
-
-void TProStringGrid::RowMoved(int FromIndex, int ToIndex)
-{
-    // The base grid has moved the heights already, so OnRowMoved sees them.
-    // A fixed last row under a visible floating footer never takes a row.
-    if (FooterFixesLastRow(FloatingFooter()) && RowCount() == ToIndex + 1) {
-        // The heights were moved before; they go back.
-        std::vector<int> Heights;
-        const int Lo = std::min(FromIndex, ToIndex);
-        const int Hi = std::max(FromIndex, ToIndex);
-        for (int R = Lo; R <= Hi; ++R)
-            Heights.push_back(RowHeights(R));
-        MoveEntry(Heights.data(), static_cast<int>(Heights.size()), ToIndex - Lo, FromIndex - Lo);
-        for (int R = Lo; R <= Hi; ++R)
-            SetRowHeights(R, Heights[static_cast<std::size_t>(R - Lo)]);
-        return;
-    }
-    if (EnhRowColMove)
-        DragDrop().SetMovedByDrag(true);
-    TBaseGrid::RowMoved(FromIndex, ToIndex);
 }

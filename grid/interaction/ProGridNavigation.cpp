@@ -1,7 +1,7 @@
-// Tab and Enter navigation of the string grid: Tab walks the cells that can
-// take input row by row (or column by column) past merged ranges and may
-// hand the focus on at the end; Enter after an edit advances to the next
-// editable cell, adding a row or column where allowed. Both skip cells that
+// The keyboard part's Tab and Enter navigation of the grid: Tab walks the
+// cells that can take input row by row (or column by column) past merged
+// ranges and may hand the focus on at the end; Enter after an edit advances
+// to the next editable cell, adding a row or column where allowed. Both skip cells that
 // cannot take input by stepping on, and visit each cell at most once per
 // move: when no cell qualifies the current cell stays where it was.
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include "grid/core/ProGrid.h"
 #include "grid/core/ProGridLook.h"
 #include "grid/interaction/GridEditing.h"
+#include "grid/interaction/GridKeyboard.h"
 
 namespace {
 
@@ -37,43 +38,43 @@ private:
 
 } // namespace
 
-int TProStringGrid::FirstNormalCol()
+int TGridKeyboard::FirstNormalCol()
 {
-    const int F = TStringGrid::FixedCols();
-    return F == 0 && HasNodes() ? 1 : F;
+    const int F = G.TStringGrid::FixedCols();
+    return F == 0 && G.HasNodes() ? 1 : F;
 }
 
-int TProStringGrid::VisibleRightFixedCols()
+int TGridKeyboard::VisibleRightFixedCols()
 {
-    if (HiddenColCount() == 0)
-        return FixedRightCols();
+    if (G.HiddenColCount() == 0)
+        return G.FixedRightCols();
     int N = 0;
-    for (int C = AllColCount() - FixedRightCols(); C < AllColCount(); ++C)
-        if (C >= 0 && !IsHiddenColumn(C))
+    for (int C = G.AllColCount() - G.FixedRightCols(); C < G.AllColCount(); ++C)
+        if (C >= 0 && !G.IsHiddenColumn(C))
             ++N;
     return N;
 }
 
-bool TProStringGrid::IsTabStopCell(int ACol, int ARow)
+bool TGridKeyboard::IsTabStopCell(int ACol, int ARow)
 {
-    if (ACol < 0 || ARow < 0 || ACol >= ColCount() || ARow >= RowCount())
+    if (ACol < 0 || ARow < 0 || ACol >= G.ColCount() || ARow >= G.RowCount())
         return false;
-    if (!HasOption(goEditing))
-        return !IsFixedCell(ACol, ARow);
-    return IsCellEditable(DisplayToRealCol(ACol), ARow);
+    if (!G.HasOption(goEditing))
+        return !G.IsFixedCell(ACol, ARow);
+    return G.IsCellEditable(G.DisplayToRealCol(ACol), ARow);
 }
 
-int TProStringGrid::FirstTabStopCol(int ARow)
+int TGridKeyboard::FirstTabStopCol(int ARow)
 {
-    for (int C = 0; C < ColCount(); ++C)
+    for (int C = 0; C < G.ColCount(); ++C)
         if (IsTabStopCell(C, ARow))
             return C;
     return -1;
 }
 
-int TProStringGrid::LastTabStopCol(int ARow)
+int TGridKeyboard::LastTabStopCol(int ARow)
 {
-    for (int C = ColCount() - 1; C >= 0; --C)
+    for (int C = G.ColCount() - 1; C >= 0; --C)
         if (IsTabStopCell(C, ARow))
             return C;
     return -1;
@@ -81,158 +82,159 @@ int TProStringGrid::LastTabStopCol(int ARow)
 
 // One Tab step from the current cell; true when the cell it reached cannot
 // take input and Tab must step again. Focus is handed on at most once.
-bool TProStringGrid::TabStep(bool Backward)
+bool TGridKeyboard::TabStep(bool Backward)
 {
     const int RF = VisibleRightFixedCols();
     const int FNC = FirstNormalCol();
-    const int FR = FixedRows();
-    const int LastRow = RowCount() - FixedFooters() - 1;
-    const int LastCol = ColCount() - RF - 1;
+    const int FR = G.FixedRows();
+    const int LastRow = G.RowCount() - G.FixedFooters() - 1;
+    const int LastCol = G.ColCount() - RF - 1;
     const auto HandOn = [this] {
-        if (Parent() != nullptr && FNavigation->TabToNextAtEnd && Parent()->HandleAllocated())
-            PostMessageW(Parent()->Handle(), WM_KEYDOWN, VK_TAB, 0);
+        if (G.Parent() != nullptr && G.Navigation()->TabToNextAtEnd && G.Parent()->HandleAllocated())
+            PostMessageW(G.Parent()->Handle(), WM_KEYDOWN, VK_TAB, 0);
     };
     bool Again = false;
-    if (Backward && FNavigation->TabAdvanceDirection == adTopBottom) {
-        if (Row() > FR) {
-            SetCurrentRow(Row() - 1);
+    if (Backward && G.Navigation()->TabAdvanceDirection == adTopBottom) {
+        if (G.Row() > FR) {
+            G.SetCurrentRow(G.Row() - 1);
         } else {
-            SetCol(Col() > FNC ? Col() - 1 : LastCol);
-            SetCurrentRow(LastRow);
+            G.SetCol(G.Col() > FNC ? G.Col() - 1 : LastCol);
+            G.SetCurrentRow(LastRow);
         }
     } else if (Backward) {
-        if (Col() > FNC) {
+        if (G.Col() > FNC) {
             int D = 1;
-            while (Col() - D >= FNC && !(IsTabStopCell(Col() - D, Row()) && IsBaseCellAt(Col() - D, Row())))
+            while (G.Col() - D >= FNC && !(IsTabStopCell(G.Col() - D, G.Row()) && G.IsBaseCellAt(G.Col() - D, G.Row())))
                 ++D;
-            if (Col() - D >= FNC) {
-                SetCol(Col() - D);
+            if (G.Col() - D >= FNC) {
+                G.SetCol(G.Col() - D);
             } else {
-                const int R = Row() > FR ? Row() - 1 : LastRow;
+                const int R = G.Row() > FR ? G.Row() - 1 : LastRow;
                 const int L = LastTabStopCol(R);
                 if (L >= 0)
-                    FocusCell(L, R, true);
-                if (IsCoveredCell(Col(), Row()))
-                    SnapToBaseCell();
+                    G.FocusCell(L, R, true);
+                if (G.IsCoveredCell(G.Col(), G.Row()))
+                    G.SnapToBaseCell();
             }
         } else {
             int D = 1;
-            while (LastCol + 1 - D >= TStringGrid::FixedCols() && !IsTabStopCell(LastCol + 1 - D, Row()))
+            while (LastCol + 1 - D >= G.TStringGrid::FixedCols() && !IsTabStopCell(LastCol + 1 - D, G.Row()))
                 ++D;
-            SetCol(std::max(LastCol + 1 - D, TStringGrid::FixedCols()));
-            SetCurrentRow(Row() > FR ? Row() - 1 : LastRow);
+            G.SetCol(std::max(LastCol + 1 - D, G.TStringGrid::FixedCols()));
+            G.SetCurrentRow(G.Row() > FR ? G.Row() - 1 : LastRow);
         }
-    } else if (FNavigation->TabAdvanceDirection == adTopBottom) {
-        const int SpanRows = static_cast<int>(MergedSpan(Col(), Row()).y);
-        if (Row() + SpanRows + 1 < RowCount() - FixedFooters()) {
-            SetCurrentRow(Row() + SpanRows + 1);
+    } else if (G.Navigation()->TabAdvanceDirection == adTopBottom) {
+        const int SpanRows = static_cast<int>(G.MergedSpan(G.Col(), G.Row()).y);
+        if (G.Row() + SpanRows + 1 < G.RowCount() - G.FixedFooters()) {
+            G.SetCurrentRow(G.Row() + SpanRows + 1);
         } else {
-            GotoFirstRow();
-            if (Col() < LastCol) {
-                SetCol(Col() + 1);
+            G.GotoFirstRow();
+            if (G.Col() < LastCol) {
+                G.SetCol(G.Col() + 1);
             } else {
-                SetCol(FNC);
+                G.SetCol(FNC);
                 HandOn();
             }
         }
     } else {
-        const int S = std::max(0, static_cast<int>(MergedSpan(Col(), Row()).x));
-        if (Col() + S + 1 < ColCount() - RF) {
+        const int S = std::max(0, static_cast<int>(G.MergedSpan(G.Col(), G.Row()).x));
+        if (G.Col() + S + 1 < G.ColCount() - RF) {
             int F = 1;
-            while (Col() + S + F < ColCount() - RF && !IsTabStopCell(Col() + S + F, Row()))
+            while (G.Col() + S + F < G.ColCount() - RF && !IsTabStopCell(G.Col() + S + F, G.Row()))
                 ++F;
-            if (Col() + S + F >= ColCount() - RF) {
-                const bool KeepLock = InternalMoveLock;
-                InternalMoveLock = true;
-                if (Row() < LastRow) {
-                    const int G = FirstTabStopCol(Row() + 1);
+            if (G.Col() + S + F >= G.ColCount() - RF) {
+                const bool KeepLock = G.InternalMoveLock;
+                G.InternalMoveLock = true;
+                if (G.Row() < LastRow) {
+                    const int Next = FirstTabStopCol(G.Row() + 1);
                     bool Allow = true;
-                    if (OnRowChanging)
-                        OnRowChanging(this, Row(), Row() + 1, Allow);
-                    if (OnCellChanging)
-                        OnCellChanging(this, Row(), Col(), Row() + 1, G, Allow);
-                    if (OnColChanging)
-                        OnColChanging(this, Col(), G, Allow);
+                    if (G.OnRowChanging)
+                        G.OnRowChanging(&G, G.Row(), G.Row() + 1, Allow);
+                    if (G.OnCellChanging)
+                        G.OnCellChanging(&G, G.Row(), G.Col(), G.Row() + 1, Next, Allow);
+                    if (G.OnColChanging)
+                        G.OnColChanging(&G, G.Col(), Next, Allow);
                     if (Allow) {
-                        SetCol(G < 0 ? TStringGrid::FixedCols() : G);
-                        SetCurrentRow(Row() + 1);
+                        G.SetCol(Next < 0 ? G.TStringGrid::FixedCols() : Next);
+                        G.SetCurrentRow(G.Row() + 1);
                     }
                 } else {
                     const int First = FirstTabStopCol(FR);
                     if (First >= 0)
-                        FocusCell(First, FR, true);
+                        G.FocusCell(First, FR, true);
                     HandOn();
                 }
-                InternalMoveLock = KeepLock;
+                G.InternalMoveLock = KeepLock;
             } else {
-                SetCol(Col() + S + F);
-                Again = IsCoveredCell(Col(), Row());
+                G.SetCol(G.Col() + S + F);
+                Again = G.IsCoveredCell(G.Col(), G.Row());
             }
-        } else if (Row() < LastRow) {
+        } else if (G.Row() < LastRow) {
             int H = FNC;
-            while (H < ColCount() && !(IsBaseCellAt(H, Row() + 1) && IsTabStopCell(H, Row() + 1)))
+            while (H < G.ColCount() && !(G.IsBaseCellAt(H, G.Row() + 1) && IsTabStopCell(H, G.Row() + 1)))
                 ++H;
-            if (H >= ColCount()) {
-                SetCol(TStringGrid::FixedCols());
-                SetCurrentRow(Row() + 1);
+            if (H >= G.ColCount()) {
+                G.SetCol(G.TStringGrid::FixedCols());
+                G.SetCurrentRow(G.Row() + 1);
                 Again = true;
             } else {
-                SetCol(H);
-                SetCurrentRow(Row() + 1);
+                G.SetCol(H);
+                G.SetCurrentRow(G.Row() + 1);
             }
         } else {
             bool Added = false;
-            if (!FNavigation->TabToNextAtEnd && FNavigation->AdvanceInsert) {
+            if (!G.Navigation()->TabToNextAtEnd && G.Navigation()->AdvanceInsert) {
                 bool CanAdd = true;
-                DoCanAddRow(CanAdd);
+                G.DoCanAddRow(CanAdd);
                 if (CanAdd) {
-                    if (FFloatingFooter->Visible()) {
-                        InsertRows(RowCount() - 1, 1);
-                        SetCurrentRow(RowCount() - 2);
+                    if (G.FloatingFooter()->Visible()) {
+                        G.InsertRows(G.RowCount() - 1, 1);
+                        G.SetCurrentRow(G.RowCount() - 2);
                     } else {
-                        SetRowCount(RowCount() + 1);
-                        SetCurrentRow(RowCount() - 1);
+                        G.SetRowCount(G.RowCount() + 1);
+                        G.SetCurrentRow(G.RowCount() - 1);
                     }
                     Added = true;
                 }
             }
             if (!Added)
-                GotoFirstRow();
-            SetCol(TStringGrid::FixedCols());
+                G.GotoFirstRow();
+            G.SetCol(G.TStringGrid::FixedCols());
             HandOn();
         }
     }
     // Editing only suspended on a read-only cell still skips the cells that
     // cannot be edited.
-    if ((HasOption(goEditing) || Editing().State().Suspended) && !IsCellEditable(DisplayToRealCol(Col()), Row()))
+    if ((G.HasOption(goEditing) || G.Editing().State().Suspended)
+        && !G.IsCellEditable(G.DisplayToRealCol(G.Col()), G.Row()))
         Again = true;
     return Again;
 }
 
-void TProStringGrid::TabNavigate(bool Backward)
+void TGridKeyboard::TabNavigate(bool Backward)
 {
-    if (OnKeyDown) {
+    if (G.OnKeyDown) {
         Word Key = VK_TAB;
-        OnKeyDown(this, Key, Backward ? ssShift : TShiftState(0));
+        G.OnKeyDown(&G, Key, Backward ? ssShift : TShiftState(0));
         if (Key != VK_TAB)
             return;
     }
-    const int StartCol = Col();
-    const int StartRow = Row();
-    TWalk Walk(Int64{ColCount()} * RowCount());
+    const int StartCol = G.Col();
+    const int StartRow = G.Row();
+    TWalk Walk(Int64{G.ColCount()} * G.RowCount());
     Walk.Visit(StartCol, StartRow);
     while (TabStep(Backward)) {
-        if (!Walk.Visit(Col(), Row())) {
+        if (!Walk.Visit(G.Col(), G.Row())) {
             // Every cell was tried: none takes input, the cell stays.
-            const bool KeepLock = InternalMoveLock;
-            InternalMoveLock = true;
-            FocusCell(StartCol, StartRow, true);
-            InternalMoveLock = KeepLock;
+            const bool KeepLock = G.InternalMoveLock;
+            G.InternalMoveLock = true;
+            G.FocusCell(StartCol, StartRow, true);
+            G.InternalMoveLock = KeepLock;
             break;
         }
     }
-    if (FNavigation->AlwaysEdit && CanFocus())
-        SetFocus();
+    if (G.Navigation()->AlwaysEdit && G.CanFocus())
+        G.SetFocus();
 }
 
 // ---------------------------------------------------------------------------
@@ -240,33 +242,33 @@ void TProStringGrid::TabNavigate(bool Backward)
 
 // The cell after (ACol, ARow) in the advance direction. Ended is set when a
 // row was added that has no editable cell: the advance ends there.
-bool TProStringGrid::AdvanceStep(int& ACol, int& ARow, bool Forwards, bool& Ended)
+bool TGridKeyboard::AdvanceStep(int& ACol, int& ARow, bool Forwards, bool& Ended)
 {
     const int FNC = FirstNormalCol();
-    const int FR = FixedRows();
-    const int LastRow = RowCount() - FixedFooters() - 1;
-    const int LastCol = ColCount() - FixedRightCols() - 1;
-    const TPoint Span = MergedSpan(ACol, ARow);
+    const int FR = G.FixedRows();
+    const int LastRow = G.RowCount() - G.FixedFooters() - 1;
+    const int LastCol = G.ColCount() - G.FixedRightCols() - 1;
+    const TPoint Span = G.MergedSpan(ACol, ARow);
     const int SX = std::max(0, static_cast<int>(Span.x));
-    const bool LeftRight = FNavigation->AdvanceDirection() == adLeftRight;
+    const bool LeftRight = G.Navigation()->AdvanceDirection() == adLeftRight;
     if (Forwards && LeftRight) {
         if (ACol + SX < LastCol) {
             ACol += SX + 1;
         } else if (ARow < LastRow) {
             ++ARow;
             ACol = FNC;
-        } else if (FNavigation->AdvanceInsert) {
+        } else if (G.Navigation()->AdvanceInsert) {
             bool CanAdd = true;
-            DoCanAddRow(CanAdd);
+            G.DoCanAddRow(CanAdd);
             ACol = FNC;
             if (CanAdd) {
-                AddRow();
+                G.AddRow();
                 ++ARow;
-                if (OnAutoAddRow)
-                    OnAutoAddRow(this, RowCount() - FixedFooters() - 1);
+                if (G.OnAutoAddRow)
+                    G.OnAutoAddRow(&G, G.RowCount() - G.FixedFooters() - 1);
                 bool AnyEditable = false;
-                for (int C = FNC; C <= ColCount() - FixedRightCols() - 1 && !AnyEditable; ++C)
-                    AnyEditable = CanEditCell(DisplayToRealCol(C), ARow, true);
+                for (int C = FNC; C <= G.ColCount() - G.FixedRightCols() - 1 && !AnyEditable; ++C)
+                    AnyEditable = G.CanEditCell(G.DisplayToRealCol(C), ARow, true);
                 if (!AnyEditable) {
                     Ended = true;
                     return false;
@@ -283,19 +285,19 @@ bool TProStringGrid::AdvanceStep(int& ACol, int& ARow, bool Forwards, bool& Ende
             if (ACol < LastCol) {
                 ARow = FR;
                 ++ACol;
-                if (ACol >= ColCount())
+                if (ACol >= G.ColCount())
                     ACol = FNC;
-            } else if (FNavigation->AdvanceInsert) {
-                SetColCount(ColCount() + 1);
+            } else if (G.Navigation()->AdvanceInsert) {
+                G.SetColCount(G.ColCount() + 1);
                 ACol += SX + 1;
                 ARow = FR;
-                if (OnAutoInsertCol)
-                    OnAutoInsertCol(this, ColCount() - FixedRightCols() - 1);
+                if (G.OnAutoInsertCol)
+                    G.OnAutoInsertCol(&G, G.ColCount() - G.FixedRightCols() - 1);
             } else {
                 ARow = FR;
                 ACol = FNC;
             }
-            Invalidate();
+            G.Invalidate();
         } else {
             ++ARow;
         }
@@ -314,29 +316,24 @@ bool TProStringGrid::AdvanceStep(int& ACol, int& ARow, bool Forwards, bool& Ende
             ARow = LastRow;
         }
     }
-    ACol = std::clamp(ACol, 0, ColCount() - 1);
-    ARow = std::clamp(ARow, 0, RowCount() - 1);
+    ACol = std::clamp(ACol, 0, G.ColCount() - 1);
+    ARow = std::clamp(ARow, 0, G.RowCount() - 1);
     return true;
 }
 
-void TProStringGrid::AdvanceAfterEdit(int ACol, int ARow, bool OpenEditor, bool Forced, bool Backward)
+void TGridKeyboard::AdvanceAfterEdit(int ACol, int ARow, bool OpenEditor, bool Continued, bool Forwards,
+                                     bool AnyCell, bool Forced)
 {
-    AdvanceAfterEdit(ACol, ARow, OpenEditor, false, !Backward, true, Forced);
-}
-
-void TProStringGrid::AdvanceAfterEdit(int ACol, int ARow, bool OpenEditor, bool Continued, bool Forwards,
-                                      bool AnyCell, bool Forced)
-{
-    if (!FNavigation->AdvanceOnEnter && !Forced)
+    if (!G.Navigation()->AdvanceOnEnter && !Forced)
         return;
-    if (FMouseActions->RangeSelectAndEdit && !HasOption(goEditing))
-        SetOptions(Options() | goEditing);
+    if (G.MouseActions()->RangeSelectAndEdit && !G.HasOption(goEditing))
+        G.SetOptions(G.Options() | goEditing);
     if (!Continued)
         FAdvanceStart = TGridCoord{ACol, ARow};
-    Editing().State().StartKey = 0;
+    G.Editing().State().StartKey = 0;
     int C = ACol;
     int R = ARow;
-    TWalk Walk(Int64{ColCount()} * RowCount());
+    TWalk Walk(Int64{G.ColCount()} * G.RowCount());
     Walk.Visit(C, R);
     for (;;) {
         bool Ended = false;
@@ -347,42 +344,42 @@ void TProStringGrid::AdvanceAfterEdit(int ACol, int ARow, bool OpenEditor, bool 
         // editable, the current cell stays.
         if (!Walk.Visit(C, R))
             return;
-        const int Real = DisplayToRealCol(C);
-        if (CanEditCell(Real, R, true) && !GetCellReadOnly(Real, R) && !IsFixedCell(C, R))
+        const int Real = G.DisplayToRealCol(C);
+        if (G.CanEditCell(Real, R, true) && !G.GetCellReadOnly(Real, R) && !G.IsFixedCell(C, R))
             break;
     }
     bool Allow = true;
     int NewRow = R;
     int NewCol = C;
-    if (OnAutoAdvance)
-        OnAutoAdvance(this, FAdvanceStart.Y, FAdvanceStart.X, NewRow, NewCol, Allow);
+    if (G.OnAutoAdvance)
+        G.OnAutoAdvance(&G, FAdvanceStart.Y, FAdvanceStart.X, NewRow, NewCol, Allow);
     // A redirection outside the grid is refused.
-    if (NewCol < 0 || NewRow < 0 || NewCol >= ColCount() || NewRow >= RowCount())
+    if (NewCol < 0 || NewRow < 0 || NewCol >= G.ColCount() || NewRow >= G.RowCount())
         Allow = false;
-    if (Allow && OnCellChanging)
-        OnCellChanging(this, FAdvanceStart.Y, FAdvanceStart.X, NewRow, NewCol, Allow);
-    const bool KeepLock = AdvanceLock;
-    AdvanceLock = true;
+    if (Allow && G.OnCellChanging)
+        G.OnCellChanging(&G, FAdvanceStart.Y, FAdvanceStart.X, NewRow, NewCol, Allow);
+    const bool KeepLock = G.AdvanceLock;
+    G.AdvanceLock = true;
     if (Allow) {
-        SetCol(NewCol);
-        SetCurrentRow(NewRow);
+        G.SetCol(NewCol);
+        G.SetCurrentRow(NewRow);
     } else {
-        SelectCell(ACol, ARow);
+        G.SelectCell(ACol, ARow);
     }
-    AdvanceLock = KeepLock;
+    G.AdvanceLock = KeepLock;
     if (!OpenEditor)
         return;
-    const int Real = DisplayToRealCol(Col());
-    const bool Click = HasClickControl(Real, Row());
-    if ((AnyCell || Click) && IsCellEditable(Real, Row())) {
-        if (!Click && HasOption(goEditing))
-            ShowEditor();
+    const int Real = G.DisplayToRealCol(G.Col());
+    const bool Click = G.HasClickControl(Real, G.Row());
+    if ((AnyCell || Click) && G.IsCellEditable(Real, G.Row())) {
+        if (!Click && G.HasOption(goEditing))
+            G.ShowEditor();
         if (Click)
             EnterClickControlCell(ACol, ARow);
     }
-    if (FMouseActions->DisjunctRowSelect()) {
-        ClearRowSelection();
-        SetRowSelected(Row(), true);
+    if (G.MouseActions()->DisjunctRowSelect()) {
+        G.ClearRowSelection();
+        G.SetRowSelected(G.Row(), true);
     }
 }
 
@@ -391,28 +388,28 @@ void TProStringGrid::AdvanceAfterEdit(int ACol, int ARow, bool OpenEditor, bool 
 // control; a click at the cell's top-left corner selects without touching
 // the control), the move is reported, and an editor of the start cell's own
 // kind is closed.
-void TProStringGrid::EnterClickControlCell(int FromCol, int FromRow)
+void TGridKeyboard::EnterClickControlCell(int FromCol, int FromRow)
 {
-    const int TC = Col();
-    const int TR = Row();
-    const bool KeepLock = AdvanceLock;
-    AdvanceLock = true;
-    SetCol(FromCol);
-    SetCurrentRow(FromRow);
-    SetCol(TC);
-    SetCurrentRow(TR);
-    if (!HasClickControl(DisplayToRealCol(FromCol), FromRow)) {
-        const TRect R = CellRect(TC, TR);
-        MouseDown(mbLeft, 0, R.left + 2, R.top + 2);
-        MouseUp(mbLeft, 0, R.left + 2, R.top + 2);
+    const int TC = G.Col();
+    const int TR = G.Row();
+    const bool KeepLock = G.AdvanceLock;
+    G.AdvanceLock = true;
+    G.SetCol(FromCol);
+    G.SetCurrentRow(FromRow);
+    G.SetCol(TC);
+    G.SetCurrentRow(TR);
+    if (!G.HasClickControl(G.DisplayToRealCol(FromCol), FromRow)) {
+        const TRect R = G.CellRect(TC, TR);
+        Host.GridMouseDown(mbLeft, 0, R.left + 2, R.top + 2);
+        Host.GridMouseUp(mbLeft, 0, R.left + 2, R.top + 2);
     }
-    if (FNavigation->AdvanceDirection() == adTopBottom)
-        HideEditor();
-    AdvanceLock = KeepLock;
-    if (OnCellChanging) {
+    if (G.Navigation()->AdvanceDirection() == adTopBottom)
+        G.HideEditor();
+    G.AdvanceLock = KeepLock;
+    if (G.OnCellChanging) {
         bool Ignored = true;
-        OnCellChanging(this, FAdvanceStart.Y, FAdvanceStart.X, Row(), Col(), Ignored);
+        G.OnCellChanging(&G, FAdvanceStart.Y, FAdvanceStart.X, G.Row(), G.Col(), Ignored);
     }
-    if (IsSpecialEditor(Editing().CellEditorType(FAdvanceStart.X, FAdvanceStart.Y)))
-        HideEditor();
+    if (IsSpecialEditor(G.Editing().CellEditorType(FAdvanceStart.X, FAdvanceStart.Y)))
+        G.HideEditor();
 }

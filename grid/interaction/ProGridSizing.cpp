@@ -99,12 +99,12 @@ void TGridSizing::StretchColumn(int Index)
 void TGridSizing::SizeChanged(int OldColCount, int OldRowCount)
 {
     if (!G.Parent() || G.IsLoading()) {
-        G.TBaseGrid::SizeChanged(OldColCount, OldRowCount);
+        Host.BaseSizeChanged(OldColCount, OldRowCount);
         return;
     }
     if (G.ColumnSize() && G.ColumnSize()->Stretch && StretchIndex() != -2)
         StretchColumn(StretchIndex());
-    G.TBaseGrid::SizeChanged(OldColCount, OldRowCount);
+    Host.BaseSizeChanged(OldColCount, OldRowCount);
     G.UpdateScrollBarVisibility(false);
 }
 
@@ -112,7 +112,7 @@ void TGridSizing::ColWidthsChanged()
 {
     if (FStretchAllowed && StretchIndex() != -2)
         StretchColumn(StretchIndex());
-    G.TBaseGrid::ColWidthsChanged();
+    Host.BaseColWidthsChanged();
     if (FDrag.ColumnNow && FDrag.Col >= 0 && FDrag.Col < G.ColCount()) {
         const int C = FDrag.Col;
         if (G.MouseActions() && G.MouseActions()->AllColumnSize && FDrag.ColWidth0 > 0) {
@@ -127,7 +127,7 @@ void TGridSizing::ColWidthsChanged()
             G.OnEndColumnSize(&G, C);
         int W = G.ColWidths(C);
         const int Before = W;
-        G.DoUpdateColumnSize(C, W);
+        Host.GridDoUpdateColumnSize(C, W);
         if (W != Before) {
             FDrag.ColumnNow = false;
             G.SetColWidths(C, W);
@@ -145,7 +145,7 @@ void TGridSizing::ColWidthsChanged()
 
 void TGridSizing::RowHeightsChanged()
 {
-    G.TBaseGrid::RowHeightsChanged();
+    Host.BaseRowHeightsChanged();
     if (FDrag.RowNow && FDrag.Row >= 0 && FDrag.Row < G.RowCount()) {
         const int R = FDrag.Row;
         if (G.MouseActions() && G.MouseActions()->AllRowSize && FDrag.RowHeight0 > 0) {
@@ -180,7 +180,7 @@ void TGridSizing::EditorsFollowCellSize()
 void TGridSizing::CalcSizingState(int X, int Y, const TGridDrawInfo& FixedInfo, int& SizingIndex,
                                      int& SizingPos, int& SizingOfs, TGridState& State)
 {
-    G.TBaseGrid::CalcSizingState(X, Y, FixedInfo, SizingIndex, SizingPos, SizingOfs, State);
+    Host.BaseCalcSizingState(X, Y, FixedInfo, SizingIndex, SizingPos, SizingOfs, State);
     if (State == gsColSizing && G.OnColumnSize) {
         const TGridCoord C = G.MouseCoord(G.ColumnwardX(X, -6), Y);
         if (C.Y >= 0 && C.Y < G.TStringGrid::FixedRows() && C.X >= 0 && C.X < G.ColCount()) {
@@ -264,7 +264,7 @@ void TGridSizing::AutoSizeColumnEx(int ACol, bool OnlyGrow)
         if (Gr && Gr->CellHAlign == haFull && Gr->CellType != ctNone) {
             W = G.ColWidths(ACol) - Lines - 2 - 2;
         } else {
-            W = G.GetCellGraphicSize(ACol, R).x + G.MeasureCellText(RealCol, R, false).x;
+            W = G.GetCellGraphicSize(ACol, R).x + Host.GridMeasureCellText(RealCol, R, false).x;
             if (G.ControlLook() && G.ControlLook()->DropDownAlwaysVisible() && G.HasComboBox(ACol, R))
                 W += 16;
         }
@@ -273,7 +273,7 @@ void TGridSizing::AutoSizeColumnEx(int ACol, bool OnlyGrow)
     int NewWidth = Lines + Largest + 2 + 2;
     if (OnlyGrow && NewWidth <= G.ColWidths(ACol))
         return;
-    G.DoAutoSizeColumn(ACol, NewWidth);
+    Host.GridDoAutoSizeColumn(ACol, NewWidth);
     G.SetColWidths(ACol, LimitColWidth(NewWidth));
 }
 
@@ -304,7 +304,7 @@ void TGridSizing::AutoSizeRowEx(int ARow, bool OnlyGrow)
             TCellGraphic* Gr = G.GetCellGraphic(C, ARow);
             const TCellType Type = Gr ? Gr->CellType : ctNone;
             const int GH = G.GetCellGraphicSize(C, ARow).y;
-            int T = G.MeasureCellText(G.DisplayToRealCol(C), ARow, G.WordWrap()).y;
+            int T = Host.GridMeasureCellText(G.DisplayToRealCol(C), ARow, G.WordWrap()).y;
             if ((Type == ctDataCheckBox || Type == ctVirtCheckBox) && GH > 0)
                 T = 0;
             H = T + GH;
@@ -401,7 +401,7 @@ void TGridSizing::ResizeWithForm(TCustomForm* Form)
         StretchColumn(StretchIndex());
 }
 
-void TGridSizing::FormResize() { ResizeWithForm(G.FHookedForm); }
+void TGridSizing::FormResize() { ResizeWithForm(Host.HookedForm()); }
 
 void TGridSizing::SetAutoSize(bool Value)
 {

@@ -1,7 +1,8 @@
-// Scrolling without the scroll bars: the mouse wheel (moving the current row
-// or scrolling, zooming with Ctrl), panning with the middle button (the grid
-// keeps scrolling toward the pointer while an anchor mark shows where the
-// press was) and scrolling while a drag rests near the grid's edges.
+// The panning part's scrolling without the scroll bars: the mouse wheel
+// (moving the current row or scrolling, zooming with Ctrl), panning with the
+// middle button (the grid keeps scrolling toward the pointer while an anchor
+// mark shows where the press was) and scrolling while a drag rests near the
+// grid's edges.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "grid/core/ProGrid.h"
 #include "grid/interaction/GridDragDropPart.h"
 #include "grid/interaction/GridEditing.h"
+#include "grid/interaction/GridMouse.h"
 #include "grid/interaction/GridPanning.h"
 
 namespace {
@@ -42,153 +44,153 @@ HCURSOR PanDirectionCursor(int V, int H)
 
 } // namespace
 
-bool TProStringGrid::WheelPanMessage(TMessage& Message)
+bool TGridPanning::WheelPanMessage(TMessage& Message)
 {
     switch (Message.Msg) {
     case WM_DESTROY:
         // Timers die with the window; the flags must not outlive it.
-        Pan().Stop();
-        DragDrop().StopDragScroll();
+        Stop();
+        G.DragDrop().StopDragScroll();
         return false;
     case WM_TIMER:
         if (Message.WParam == PanTimerId) {
-            if (Pan().Panning())
-                Pan().Tick();
+            if (Panning())
+                Tick();
             return true;
         }
         if (Message.WParam == DragScrollTimerId) {
-            DragScrollTick();
+            G.DragScrollTick();
             return true;
         }
         return false;
     case WM_MBUTTONDOWN:
-        if (Pan().Panning())
-            Pan().Stop();
-        else if (FWheelMessage != 0 && IntelliPan != ipNone && RowCount() > TStringGrid::FixedRows())
-            Pan().Start(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam));
+        if (Panning())
+            Stop();
+        else if (G.WheelMessage() != 0 && G.IntelliPan != ipNone && G.RowCount() > G.TStringGrid::FixedRows())
+            Start(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam));
         return false;
     case CM_MOUSELEAVE:
         // Not the wheel's, but the pointer leaving ends the hover look.
-        HoverLeft();
+        G.Mouse().HoverLeft();
         return false;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_KEYDOWN:
-        if (Pan().Panning())
-            Pan().Stop();
+        if (Panning())
+            Stop();
         return false;
     default:
         break;
     }
-    if (FWheelMessage != 0 && Message.Msg == static_cast<UINT>(FWheelMessage) && !Pan().Panning())
+    if (G.WheelMessage() != 0 && Message.Msg == static_cast<UINT>(G.WheelMessage()) && !Panning())
         return WheelMessageStep(Message);
     return false;
 }
 
 // The grid's own wheel step before the class library's; true when the
 // message goes no further.
-bool TProStringGrid::WheelMessageStep(TMessage& Message)
+bool TGridPanning::WheelMessageStep(TMessage& Message)
 {
-    const TGridRect Before = Selection();
+    const TGridRect Before = G.Selection();
     const int Delta = GET_WHEEL_DELTA_WPARAM(Message.WParam);
     const bool TowardUser = Delta < 0;
-    if (Parent() && Parent()->Perform(CM_MOUSEWHEEL, Message.WParam, Message.LParam) != 0)
+    if (G.Parent() && G.Parent()->Perform(CM_MOUSEWHEEL, Message.WParam, Message.LParam) != 0)
         return false;
-    if ((GetKeyState(VK_CONTROL) < 0 || (GET_KEYSTATE_WPARAM(Message.WParam) & MK_CONTROL)) && IntelliZoom) {
+    if ((GetKeyState(VK_CONTROL) < 0 || (GET_KEYSTATE_WPARAM(Message.WParam) & MK_CONTROL)) && G.IntelliZoom) {
         // Ctrl zooms instead of moving.
-        Zoom(TowardUser ? FWheelScrollLines : -FWheelScrollLines);
+        G.Zoom(TowardUser ? G.WheelScrollLines() : -G.WheelScrollLines());
         Message.Result = 0;
         return true;
     }
-    if (!EnableWheel)
+    if (!G.EnableWheel)
         return false;
-    if (FixedRowAlways && RowCount() == 1) {
+    if (G.FixedRowAlways && G.RowCount() == 1) {
         Message.Result = 0;
         return true;
     }
-    const int FixedR = TStringGrid::FixedRows();
-    int R = Row();
-    int Inc = FMouseActions->WheelIncrement < 1 ? FWheelScrollLines : FMouseActions->WheelIncrement;
-    if (FMouseActions->WheelAction() == waScroll) {
+    const int FixedR = G.TStringGrid::FixedRows();
+    int R = G.Row();
+    int Inc = G.MouseActions()->WheelIncrement < 1 ? G.WheelScrollLines() : G.MouseActions()->WheelIncrement;
+    if (G.MouseActions()->WheelAction() == waScroll) {
         if (TowardUser) {
-            if (TopRow() < RowCount() - VisibleRowCount() && TopRow() + Inc >= FixedR)
-                SetTopRow(TopRow() + Inc);
+            if (G.TopRow() < G.RowCount() - G.VisibleRowCount() && G.TopRow() + Inc >= FixedR)
+                G.SetTopRow(G.TopRow() + Inc);
         } else {
-            if (TopRow() - Inc < FixedR)
-                Inc = TopRow() - FixedR;
-            if (TopRow() > FixedR)
-                SetTopRow(TopRow() - Inc);
+            if (G.TopRow() - Inc < FixedR)
+                Inc = G.TopRow() - FixedR;
+            if (G.TopRow() > FixedR)
+                G.SetTopRow(G.TopRow() - Inc);
         }
     } else {
-        R = TowardUser ? Row() + Inc : Row() - Inc;
+        R = TowardUser ? G.Row() + Inc : G.Row() - Inc;
     }
-    R = std::clamp(R, FixedR, std::max(FixedR, RowCount() - FFixedFooters - 1));
-    const int L = LeftCol();
+    R = std::clamp(R, FixedR, std::max(FixedR, G.RowCount() - G.FixedFooters() - 1));
+    const int L = G.LeftCol();
     int Moved = 0;
     // Setting the current row again would scroll it back into view.
-    if (R >= 0 && R < RowCount() && R != Row()) {
-        IncUpdateCount();
-        Moved = R - Row();
-        SetCurrentRow(R);
-        if (Row() != R) {
-            const int Half = static_cast<int>(std::nearbyint((R - Row()) / 2.0));
-            const int Target = std::clamp(Row() + Half, FixedR, RowCount() - 1);
-            if (Target != Row())
-                SetCurrentRow(Target);
-            if (!TowardUser && TopRow() > FixedR)
-                SetTopRow(TopRow() - 1);
+    if (R >= 0 && R < G.RowCount() && R != G.Row()) {
+        G.IncUpdateCount();
+        Moved = R - G.Row();
+        G.SetCurrentRow(R);
+        if (G.Row() != R) {
+            const int Half = static_cast<int>(std::nearbyint((R - G.Row()) / 2.0));
+            const int Target = std::clamp(G.Row() + Half, FixedR, G.RowCount() - 1);
+            if (Target != G.Row())
+                G.SetCurrentRow(Target);
+            if (!TowardUser && G.TopRow() > FixedR)
+                G.SetTopRow(G.TopRow() - 1);
         }
-        if (HasOption(goRowSelect) && FNavigation->KeepHorizScroll)
-            SetLeftCol(L);
-        ResetUpdateCount();
+        if (G.HasOption(goRowSelect) && G.Navigation()->KeepHorizScroll)
+            G.SetLeftCol(L);
+        G.ResetUpdateCount();
     }
-    if (FMouseActions->WheelIncrement != 0) {
+    if (G.MouseActions()->WheelIncrement != 0) {
         Message.Result = 1;
-        SpareHook(Moved);
+        Host.GridSpareHook(Moved);
     }
-    const TGridRect After = Selection();
+    const TGridRect After = G.Selection();
     if (!(After == Before))
-        DoSelectionChanged(After.Left, After.Top, After.Right, After.Bottom);
+        G.DoSelectionChanged(After.Left, After.Top, After.Right, After.Bottom);
     return false;
 }
 
-bool TProStringGrid::DoMouseWheelDown(TShiftState Shift, TPoint MousePos)
+bool TGridPanning::DoMouseWheelDown(TShiftState Shift, TPoint MousePos)
 {
-    if (FMouseActions->WheelAction() == waScroll)
+    if (G.MouseActions()->WheelAction() == waScroll)
         return false;
-    if (HasOption(goRowSelect) && FNavigation->KeepHorizScroll) {
-        const int L = LeftCol();
-        IncUpdateCount();
-        const bool Result = TBaseGrid::DoMouseWheelDown(Shift, MousePos);
-        SetLeftCol(L);
-        ResetUpdateCount();
+    if (G.HasOption(goRowSelect) && G.Navigation()->KeepHorizScroll) {
+        const int L = G.LeftCol();
+        G.IncUpdateCount();
+        const bool Result = Host.BaseDoMouseWheelDown(Shift, MousePos);
+        G.SetLeftCol(L);
+        G.ResetUpdateCount();
         return Result;
     }
-    const bool WasEditing = Editing().State().Active;
-    const bool Result = TBaseGrid::DoMouseWheelDown(Shift, MousePos);
-    if (WasEditing && HandleAllocated() && CanFocus())
-        SetFocus();
+    const bool WasEditing = G.Editing().State().Active;
+    const bool Result = Host.BaseDoMouseWheelDown(Shift, MousePos);
+    if (WasEditing && G.HandleAllocated() && G.CanFocus())
+        G.SetFocus();
     return Result;
 }
 
-bool TProStringGrid::DoMouseWheelUp(TShiftState Shift, TPoint MousePos)
+bool TGridPanning::DoMouseWheelUp(TShiftState Shift, TPoint MousePos)
 {
-    if (FMouseActions->WheelAction() == waScroll)
+    if (G.MouseActions()->WheelAction() == waScroll)
         return false;
-    if (HasOption(goRowSelect) && FNavigation->KeepHorizScroll) {
-        const int L = LeftCol();
-        IncUpdateCount();
-        const bool Result = TBaseGrid::DoMouseWheelUp(Shift, MousePos);
-        SetLeftCol(L);
-        ResetUpdateCount();
+    if (G.HasOption(goRowSelect) && G.Navigation()->KeepHorizScroll) {
+        const int L = G.LeftCol();
+        G.IncUpdateCount();
+        const bool Result = Host.BaseDoMouseWheelUp(Shift, MousePos);
+        G.SetLeftCol(L);
+        G.ResetUpdateCount();
         return Result;
     }
-    if (Row() >= RowCount() || Col() >= ColCount())
+    if (G.Row() >= G.RowCount() || G.Col() >= G.ColCount())
         return true;
-    const bool WasEditing = Editing().State().Active;
-    const bool Result = TBaseGrid::DoMouseWheelUp(Shift, MousePos);
-    if (WasEditing && HandleAllocated() && CanFocus())
-        SetFocus();
+    const bool WasEditing = G.Editing().State().Active;
+    const bool Result = Host.BaseDoMouseWheelUp(Shift, MousePos);
+    if (WasEditing && G.HandleAllocated() && G.CanFocus())
+        G.SetFocus();
     return Result;
 }
 
@@ -322,8 +324,6 @@ void TGridPanning::EraseAnchor()
     InvalidateRect(G.Handle(), &R, FALSE);
 }
 
-void TProStringGrid::SetDragScrollOptions(const TDragScrollOptions* Value) { FDragScrollOptions->Assign(Value); }
-
 // ---------------------------------------------------------------------------
 // The drag and drop part's drag scrolling (GridDragDropPart.h)
 
@@ -349,7 +349,7 @@ void TGridDragDrop::DragScrollOver(int X, int Y, bool Leaving)
     const TDragScrollMargins* M = G.DragScrollOptions()->Margins();
     if (Y < M->TopMargin)
         FDragScrollDir |= dsdUp;
-    else if (Y > G.HeightAboveFooters() - M->BottomMargin)
+    else if (Y > Host.HeightAboveFooters() - M->BottomMargin)
         FDragScrollDir |= dsdDown;
     if (X < M->LeftMargin)
         FDragScrollDir |= dsdLeft;

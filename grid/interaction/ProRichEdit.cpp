@@ -169,28 +169,30 @@ void TProRichEdit::KeyDown(Word& Key, TShiftState Shift)
     }
 }
 
-// --- The grid's side ------------------------------------------------------------
+// ---------------------------------------------------------------------------
+// The editing part's rich-text editor of edRichEdit cells, a component of
+// the grid made on first use
 
-TProRichEdit* TProStringGrid::RichEditor()
+TProRichEdit* TGridEditing::RichEditor()
 {
-    if (Editing().State().RichEditor == nullptr) {
-        Editing().State().RichEditor = new TProRichEdit(this);
-        Editing().State().RichEditor->IsEditor = true;
-        Editing().State().RichEditor->SetParent(this);
+    if (FState.RichEditor == nullptr) {
+        FState.RichEditor = new TProRichEdit(&G);
+        FState.RichEditor->IsEditor = true;
+        FState.RichEditor->SetParent(&G);
     }
-    return Editing().State().RichEditor;
+    return FState.RichEditor;
 }
 
-void TProStringGrid::CellToRichEdit(int ACol, int ARow, TProRichEdit* RichEdit)
+void TGridEditing::CellToRichEdit(int ACol, int ARow, TProRichEdit* RichEdit)
 {
-    const String Text = ReadCellText(ACol, ARow);
+    const String Text = G.ReadCellText(ACol, ARow);
     if (Text.empty())
         RichEdit->ClearText();
     else
         RichEdit->LoadRichText(CellTextAsRtf(Text));
 }
 
-String TProStringGrid::RichEditToText(TProRichEdit* RichEdit) { return RichEdit->SaveRichText(); }
+String TGridEditing::RichEditToText(TProRichEdit* RichEdit) { return RichEdit->SaveRichText(); }
 
 // ---------------------------------------------------------------------------
 // The grid's hidden rich edit, which draws and measures rich-text cells

@@ -5,7 +5,14 @@ editors and data transfer), and no code of grid/core calls a member that only
 grid/interaction defines. The interaction half builds on the core, never the
 other way round; what the core needs of the input half it reaches through
 interfaces the core declares (grid/core/GridInputLinks.h), the grid's own
-members the core defines, and events."""
+members the core defines, and events.
+
+The grid class itself (TProStringGrid, grid/core/ProGrid.h) names no friend:
+its parts in grid/interaction reach it through its public members and the
+host interface it hands them, never through its private state. And no
+member of the grid is defined in a file of grid/interaction: what the input
+half does, a part of it owns, and the grid's own members of those subjects
+are forwards to the parts that the core defines."""
 import os
 import re
 import sys
@@ -123,7 +130,101 @@ def core_calls_into_interaction(core, interaction, elsewhere):
     return found
 
 
+GRID_CLASS = "TProStringGrid"
+GRID_HEADER = os.path.join("grid", "core", "ProGrid.h")
+
+
+def class_body(text, name):
+    """The text between the braces of the definition of class name in text
+    (comments and literals blanked), and the offset it starts at; None
+    when text does not define it."""
+    m = re.search(r'\bclass\s+' + name + r'\b[^;{]*\{', text)
+    if not m:
+        return None
+    depth, i = 1, m.end()
+    while depth and i < len(text):
+        depth += {"{": 1, "}": -1}.get(text[i], 0)
+        i += 1
+    return text[m.end():i - 1], m.end()
+
+
+def members_by_access(text, name):
+    """The member functions and fields the class declares at its top level,
+    each with its access: {name: set of accesses} (an overloaded name may
+    have several). A class starts private."""
+    found = class_body(text, name)
+    if found is None:
+        return {}
+    body, _ = found
+    members = {}
+    access, depth, statement = "private", 0, ""
+    for c in body:
+        if depth == 0:
+            label = re.match(r'\s*(public|private|protected)\s*:(?!:)$', statement + c)
+            if label:
+                access, statement = label.group(1), ""
+                continue
+        statement += c
+        if c == "{":
+            depth += 1
+        elif c == "}":
+            depth -= 1
+            if depth == 0 and not re.match(r'\s*(struct|class|union|enum)\b', statement):
+                member_of(statement, access, members)
+                statement = ""
+        elif c == ";" and depth == 0:
+            member_of(statement, access, members)
+            statement = ""
+    return members
+
+
+def member_of(statement, access, members):
+    s = statement.strip().rstrip(";").strip()
+    if not s or re.match(r'(using|friend|typedef|struct|class|union|enum|static_assert)\b', s):
+        return
+    head = s.split("{", 1)[0].split("=", 1)[0]
+    call = re.search(r'(~?\b[A-Za-z_]\w*)\s*\(', head)
+    if call and not re.match(r'[^(]*\b(std::function|decltype)\b', head):
+        name = call.group(1)
+    else:
+        field = re.search(r'\b([A-Za-z_]\w*)\s*(?:\[[^\]]*\]\s*)*$', head.strip())
+        if not field:
+            return
+        name = field.group(1)
+    members.setdefault(name, set()).add(access)
+
+
+def friends_of(text, name):
+    """Each friend the class names, as (line number, declaration)."""
+    found = class_body(text, name)
+    if found is None:
+        return []
+    body, start = found
+    return [(text.count("\n", 0, start + m.start()) + 1, " ".join(m.group(0).split()))
+            for m in re.finditer(r'\bfriend\b[^;{]*', body)]
+
+
+def members_defined_in(header, folder, name):
+    """Each out-of-line definition in a file of folder of a member of class
+    name, as (file relative to folder, line number, member, its access in
+    the class: "private" when the class declares it only privately, else
+    "public or protected", or "undeclared")."""
+    access = members_by_access(stripped(header), name)
+    found = []
+    definition = re.compile(r'\b' + name + r'\s*::\s*(~?[A-Za-z_]\w*)\s*\(')
+    for path in sources(folder):
+        text = stripped(path)
+        for m in definition.finditer(text):
+            member = m.group(1)
+            kind = ("undeclared" if member not in access else
+                    "private" if access[member] == {"private"} else "public or protected")
+            found.append((os.path.relpath(path, folder), text.count("\n", 0, m.start()) + 1, member, kind))
+    return found
+
+
 class GridLayersTest(unittest.TestCase):
+    maxDiff = None
+
     def test_core_includes_nothing_of_interaction(self):
         found = upward_includes(os.path.join(ROOT, "grid", "core"), os.path.join(ROOT, "grid", "interaction"))
         self.assertEqual(found, [], "grid/core includes grid/interaction:\n" + "\n".join(
@@ -200,6 +301,63 @@ class GridLayersTest(unittest.TestCase):
                     f.write("\n".join(lines) + "\n")
             found = sorted(core_calls_into_interaction(core, interaction, [base]))
             self.assertEqual(found, [("Grid.cpp", 8, "Strip"), ("Grid.cpp", 9, "Strip"), ("Grid.h", 5, "Open")])
+
+    def test_the_grid_has_no_friend(self):
+        found = friends_of(stripped(os.path.join(ROOT, GRID_HEADER)), GRID_CLASS)
+        self.assertEqual(found, [], "%s names friends:\n" % GRID_CLASS + "\n".join(
+            "  %s:%d %s" % ((GRID_HEADER,) + f) for f in found))
+
+    def test_no_grid_member_is_defined_in_interaction(self):
+        found = members_defined_in(os.path.join(ROOT, GRID_HEADER), os.path.join(ROOT, "grid", "interaction"),
+                                   GRID_CLASS)
+        self.assertEqual(found, [], "grid/interaction defines members of %s:\n" % GRID_CLASS +
+                         "\n".join("  grid/interaction/%s:%d defines %s (%s)" % f for f in found))
+
+    def test_the_checks_find_friends_and_private_members(self):
+        # A grid with each kind of declaration once: friends (a class, a
+        # function), members public, protected and private (one name
+        # overloaded across two), a nested type whose members are not the
+        # grid's, and an input half defining some of them.
+        with tempfile.TemporaryDirectory() as d:
+            interaction = os.path.join(d, "interaction")
+            os.makedirs(interaction)
+            header = os.path.join(d, "Grid.h")
+            with open(header, "w") as f:
+                f.write("\n".join([
+                    'class TOther { void Hidden(); };',
+                    'class TGrid : public TBase {',
+                    '    friend class TPart;',
+                    '    void Early();',
+                    'public:',
+                    '    void Shown() { Early(); }',
+                    '    friend void Swap(TGrid& A, TGrid& B);',
+                    '    std::function<void(int)> OnThing;',
+                    'protected:',
+                    '    void Kept(int A);',
+                    'private:',
+                    '    struct TState { void Inner(); int Depth = 0; };',
+                    '    void Hidden(int A);',
+                    '    void Twice();',
+                    '    int FCount = 0;',
+                    'public:',
+                    '    void Twice(int A);',
+                    '};']) + "\n")
+            with open(os.path.join(interaction, "Input.cpp"), "w") as f:
+                f.write("\n".join([
+                    'void TGrid::Early() {}', 'void TGrid::Shown2() {}', 'void TGrid::Kept(int A) {}',
+                    '// void TGrid::Hidden(int A) {}', 'void TOther::Hidden() {}',
+                    'void TGrid :: Hidden(int A)', '{', '}', 'void TGrid::Twice() {}',
+                    'void TGrid::TState::Inner() {}']) + "\n")
+            text = stripped(header)
+            self.assertEqual(members_by_access(text, "TGrid"), {
+                "Early": {"private"}, "Shown": {"public"}, "OnThing": {"public"}, "Kept": {"protected"},
+                "Hidden": {"private"}, "Twice": {"private", "public"}, "FCount": {"private"}})
+            self.assertEqual(friends_of(text, "TGrid"),
+                             [(3, "friend class TPart"), (7, "friend void Swap(TGrid& A, TGrid& B)")])
+            self.assertEqual(sorted(members_defined_in(header, interaction, "TGrid")), [
+                ("Input.cpp", 1, "Early", "private"), ("Input.cpp", 2, "Shown2", "undeclared"),
+                ("Input.cpp", 3, "Kept", "public or protected"), ("Input.cpp", 6, "Hidden", "private"),
+                ("Input.cpp", 9, "Twice", "public or protected")])
 
 
 if __name__ == "__main__":
