@@ -39,10 +39,11 @@ void TCustomGrid::ChangeSize(int NewColCount, int NewRowCount)
     const int oldRows = FRowCount;
     if (NewColCount == oldCols && NewRowCount == oldRows)
         return;
-    // Sizes that leave with a shrink no longer count as custom.
-    for (int c = NewColCount; c < oldCols; ++c)
+    // Sizes that leave with a shrink no longer count as custom (with none
+    // custom, none is looked at).
+    for (int c = NewColCount; c < oldCols && FCustomColWidths > 0; ++c)
         FCustomColWidths -= FColWidths.Get(static_cast<std::size_t>(c)) != FDefaultColWidth;
-    for (int r = NewRowCount; r < oldRows; ++r)
+    for (int r = NewRowCount; r < oldRows && FCustomRowHeights > 0; ++r)
         FCustomRowHeights -= FRowHeights.Get(static_cast<std::size_t>(r)) != FDefaultRowHeight;
     FColWidths.resize(static_cast<std::size_t>(NewColCount), FDefaultColWidth);
     FRowHeights.resize(static_cast<std::size_t>(NewRowCount), FDefaultRowHeight);

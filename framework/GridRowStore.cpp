@@ -41,6 +41,12 @@ void TGridCell::SetText(std::string_view Value)
 {
     if (Value.size() > UINT32_MAX)
         throw std::length_error("A cell text of 4 GB or more cannot be stored");
+    // A long text of the length the cell holds is written over in place
+    // (Value may be part of it).
+    if (Value.size() == FLength && FLength > InlineBytes) {
+        std::memmove(FHeap, Value.data(), Value.size());
+        return;
+    }
     // The new text is copied before the old one goes: Value may be part of it.
     char* Heap = nullptr;
     if (Value.size() > InlineBytes) {
@@ -486,7 +492,9 @@ void TGridRowTable::Move(std::size_t From, std::size_t To)
     Trim();
 }
 
-void TGridRowTable::EraseRows(const std::vector<int>& Rows, std::size_t Limit)
+void TGridRowTable::EraseRows(const std::vector<int>& Rows, std::size_t Limit) { EraseRows(Rows, Limit, nullptr); }
+
+void TGridRowTable::EraseRows(const std::vector<int>& Rows, std::size_t Limit, TGridRowCells* Taken)
 {
     if (Rows.empty())
         return;
@@ -496,9 +504,14 @@ void TGridRowTable::EraseRows(const std::vector<int>& Rows, std::size_t Limit)
     if (First >= End)
         return;
     // The chunks that stored rows move into, had before anything changes.
+    // Rows only move up: when every chunk from First's to the last row's
+    // exists, none is missing and the rows need no walk for it.
+    bool AllThere = ((End - 1) >> ChunkShift) < FChunks.size();
+    for (std::size_t C = First >> ChunkShift; AllThere && C <= (End - 1) >> ChunkShift; ++C)
+        AllThere = FChunks[C] != nullptr;
     std::vector<std::size_t> Chunks;
     std::size_t Listed = 0;
-    for (std::size_t R = NextStored(First); R < End; R = NextStored(R + 1)) {
+    for (std::size_t R = AllThere ? End : NextStored(First); R < End; R = NextStored(R + 1)) {
         while (Listed < Rows.size() && static_cast<std::size_t>(Rows[Listed]) < R)
             ++Listed;
         if (Listed < Rows.size() && static_cast<std::size_t>(Rows[Listed]) == R)
@@ -510,25 +523,54 @@ void TGridRowTable::EraseRows(const std::vector<int>& Rows, std::size_t Limit)
     TFresh Fresh;
     Prepare(Fresh, Chunks);
     Install(Fresh);
-    // From here on nothing fails: the listed rows' blocks go, then the
-    // other row pointers move up, each once.
-    for (const int Row : Rows) {
-        const auto R = static_cast<std::size_t>(Row);
-        if (R >= End)
-            break;
-        if (TGridRowCells* Cells = Find(R))
-            Cells->Clear();
-    }
+    // From here on nothing fails. One pass: a listed row's block goes (or
+    // is taken), every other row pointer moves up, each once. A listed
+    // row's place is written over by a row from below or forgotten after.
+    // The chunks are looked up here rather than through Get and Set: a
+    // filter moves a million rows this way. A missing target chunk only
+    // ever receives empty rows (the chunks above saw to that).
+    auto Chunk = [this](std::size_t Row) {
+        const std::size_t C = Row >> ChunkShift;
+        return C < FChunks.size() ? FChunks[C] : nullptr;
+    };
     std::size_t W = First;
     Listed = 0;
-    for (std::size_t R = First; R < End; ++R) {
-        if (Listed < Rows.size() && static_cast<std::size_t>(Rows[Listed]) == R) {
-            ++Listed;
-            continue;
+    if (Taken) {
+        // Without a branch on whether a row is listed (a filter lists every
+        // other row or so, at random): each row's pointer is written both
+        // to the next taken place and to the next place up, and only the
+        // right count moves on. A place written in vain is written again
+        // by a later row or forgotten after the pass.
+        for (std::size_t R = First; R < End; ++R) {
+            const TChunk* const Source = Chunk(R);
+            TBlock* const Block = Source ? Source->Rows[R & (ChunkRows - 1)].FBlock : nullptr;
+            const bool Hit = Listed < Rows.size() && static_cast<std::size_t>(Rows[Listed]) == R;
+            if (Listed < Rows.size())
+                Taken[Listed].FBlock = Block;
+            if (TChunk* const Target = Chunk(W))
+                Target->Rows[W & (ChunkRows - 1)].FBlock = Block;
+            Listed += Hit;
+            W += !Hit;
         }
-        if (W != R)
-            Set(W, Get(R));
-        ++W;
+        // The next taken place after the last listed row took only rows
+        // that stay.
+        if (Listed < Rows.size())
+            Taken[Listed].FBlock = nullptr;
+    } else {
+        for (std::size_t R = First; R < End; ++R) {
+            const TChunk* const Source = Chunk(R);
+            TBlock* const Block = Source ? Source->Rows[R & (ChunkRows - 1)].FBlock : nullptr;
+            if (Listed < Rows.size() && static_cast<std::size_t>(Rows[Listed]) == R) {
+                TGridRowCells Cells;
+                Cells.FBlock = Block;
+                ++Listed;
+                continue;
+            }
+            if (W != R)
+                if (TChunk* const Target = Chunk(W))
+                    Target->Rows[W & (ChunkRows - 1)].FBlock = Block;
+            ++W;
+        }
     }
     Forget(W, End);
     Recount(First, End);

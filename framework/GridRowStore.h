@@ -145,6 +145,9 @@ public:
     // stay. The chunks the rows move into are had first: when they cannot
     // be, the table is as it was.
     void EraseRows(const std::vector<int>& Rows, std::size_t Limit);
+    // As EraseRows, the cells of Rows[i] going to Taken[i] instead (Taken
+    // null: dropped). Taken's rows must be empty.
+    void EraseRows(const std::vector<int>& Rows, std::size_t Limit, TGridRowCells* Taken);
     // The first row at or after Row that holds cells; Extent() when none.
     std::size_t NextStored(std::size_t Row) const;
     // Calls Visit(Row, Cells) for each row that holds cells, in order.

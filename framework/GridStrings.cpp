@@ -303,6 +303,14 @@ void TStringGrid::EraseRowCells(const std::vector<int>& Rows, int Limit)
     FRows.EraseRows(Rows, static_cast<std::size_t>(std::max(Limit, 0)));
 }
 
+void TStringGrid::TakeRowCellsOut(const std::vector<int>& Rows, int Limit, TGridRowCells* Taken)
+{
+    for (std::size_t i = 0; i < Rows.size(); ++i)
+        if (Rows[i] < 0 || Rows[i] >= Limit || (i > 0 && Rows[i] <= Rows[i - 1]))
+            throw EInvalidGridOperation("Grid index out of range");
+    FRows.EraseRows(Rows, static_cast<std::size_t>(std::max(Limit, 0)), Taken);
+}
+
 // A growth of a count empties what it covers again; a shrink keeps it all.
 void TStringGrid::StorageCountsChanged(int OldColCount, int OldRowCount)
 {

@@ -342,6 +342,9 @@ public:
     // the rows First .. First + From.size() - 1 in a new order; repaints
     // once when a height changed (a sort's rows moved in one pass).
     void PermuteRowHeights(int First, const std::vector<int>& From);
+    // Whether every row has the default height: moving heights among the
+    // rows then changes nothing.
+    bool RowHeightsAllDefault() const { return FCustomRowHeights == 0; }
 
     // --- In-place editor ----------------------------------------------------
     // Whether an edit is open. Setting true runs ShowEditor, false HideEditor.
@@ -732,6 +735,9 @@ public:
     // up to Limit, are empty and the rows from Limit on stay. The memory
     // this needs is had first: when it cannot be, nothing changes.
     void EraseRowCells(const std::vector<int>& Rows, int Limit);
+    // As EraseRowCells, except that the cells of Rows[i] go to Taken[i]
+    // (Taken has an empty row per listed row) instead of being dropped.
+    void TakeRowCellsOut(const std::vector<int>& Rows, int Limit, TGridRowCells* Taken);
     // Says that about ACount non-empty cells are about to be written into
     // row ARow (a loader writing a whole row): the row's storage then grows
     // once to hold them rather than a cell at a time. Nothing is stored

@@ -40,11 +40,11 @@ bool TryReadNumber(const String& S, double& Value)
 // filter reads the text of every row it tests. The text is normalised into
 // a buffer on the stack; a whole number of up to 15 digits (exact as a
 // double) is read without the general parser.
-bool TryReadNumberText(const String& Text, const TGridLocaleFormats& F, double& Value)
+bool TryReadNumberText(std::string_view Text, const TGridLocaleFormats& F, double& Value)
 {
     constexpr std::size_t Room = 64;
     if (Text.size() > Room)
-        return TryReadNumber(NormalizeNumberText(Text, F), Value);
+        return TryReadNumber(NormalizeNumberText(String(Text), F), Value);
     const char Decimal = F.DecimalSeparator;
     const char Thousand = F.ThousandSeparator;
     // Most texts are whole numbers with at most a minus and thousands
@@ -434,6 +434,12 @@ TCompiledCondition::TCompiledCondition(const String& Condition, bool CaseSensiti
     : FCaseSensitive(CaseSensitive), FFormats(Formats)
 {
     Compile(Condition);
+    if (FGroups.size() == 1 && FGroups[0].size() == 1 && FGroups[0][0].Term >= 0 && FGroups[0][0].Pending == '\0') {
+        const TTerm& T = FTerms[static_cast<std::size_t>(FGroups[0][0].Term)];
+        const TComparison& C = T.HasGreater ? T.Greater : T.Less;
+        FSimple = T.HasGreater != T.HasLess && !T.Negation && !T.Caret && !T.Amp && C.IsNumber && !C.IsDate;
+        FPlainPattern = T.Pattern.find_first_of("*?!\"\\") == String::npos;
+    }
 }
 
 int TCompiledCondition::Compile(const String& Condition)
@@ -486,12 +492,46 @@ bool TCompiledCondition::MatchGroup(int Group, const String& Subject, TTextReadi
     return Result;
 }
 
+bool TCompiledCondition::MatchSimple(std::string_view Subject) const
+{
+    // As ReadText, Compare and MatchReadTerm do it for this one term: the
+    // text compares as a number when it reads as one and not as a date
+    // (the operand is no date), else as a text; when the comparison fails
+    // the term's pattern is matched as a wildcard.
+    const TTerm& T = FTerms.front();
+    const TComparison& C = T.HasGreater ? T.Greater : T.Less;
+    const int Sign = T.HasGreater ? 1 : -1;
+    double Number = 0;
+    TDateTime Date = 0;
+    int Order = 0;
+    // A text without the date separator is no date (ParseShortDate says
+    // so first thing).
+    if (TryReadNumberText(Subject, FFormats, Number) &&
+        (Subject.find(FFormats.DateSeparator) == std::string_view::npos ||
+         !ParseShortDate(String(Subject), Date, FFormats)))
+        Order = Number < C.Number ? -1 : (Number > C.Number ? 1 : 0);
+    else
+        Order = Subject.substr(0, MaxOperandLength).compare(C.Operand);
+    Order = Order < 0 ? -1 : (Order > 0 ? 1 : 0);
+    if (Order == Sign || (C.OrEqual && Order == 0))
+        return true;
+    return FPlainPattern ? Subject == std::string_view(T.Pattern) : TWildcardMatch(T.Pattern, String(Subject)).Run();
+}
+
 bool TCompiledCondition::Match(const String& Text) const
 {
     TTextReading Reading;
     // Upper-casing changes only the bytes 'a' to 'z': a text without one
     // (a number, a date) is tested as it is, without the copy.
     if (FCaseSensitive || std::none_of(Text.begin(), Text.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
-        return MatchGroup(0, Text, Reading);
-    return MatchGroup(0, UpperCase(Text), Reading);
+        return FSimple ? MatchSimple(Text) : MatchGroup(0, Text, Reading);
+    return FSimple ? MatchSimple(UpperCase(Text)) : MatchGroup(0, UpperCase(Text), Reading);
+}
+
+bool TCompiledCondition::MatchView(std::string_view Text) const
+{
+    // The text is copied only when the walk needs a string of its own.
+    if (FSimple && (FCaseSensitive || std::none_of(Text.begin(), Text.end(), [](char c) { return c >= 'a' && c <= 'z'; })))
+        return MatchSimple(Text);
+    return Match(String(Text));
 }

@@ -11,6 +11,7 @@
 // characters, "?" one character, "\" quotes the next character, "!" negates,
 // a double quote is ignored, any other character matches itself.
 
+#include <string_view>
 #include <vector>
 
 #include "framework/Types.h"
@@ -27,6 +28,8 @@ class TCompiledCondition {
 public:
     TCompiledCondition(const String& Condition, bool CaseSensitive, const TGridLocaleFormats& Formats);
     bool Match(const String& Text) const;
+    // As Match, for a text read where it lies.
+    bool MatchView(std::string_view Text) const;
 
     // A comparison's operand and what it reads as (a date is no number).
     struct TComparison {
@@ -65,8 +68,16 @@ private:
     };
     int Compile(const String& Condition);
     bool MatchGroup(int Group, const String& Subject, TTextReading& Reading) const;
+    // The condition's one term, a single comparison with a number (">0",
+    // "<=10"), against Subject: what MatchGroup answers, read directly.
+    bool MatchSimple(std::string_view Subject) const;
 
     bool FCaseSensitive;
+    // Whether the condition is one such term; FPlainPattern: whether its
+    // wildcard match is a plain comparison of the texts (no character of
+    // the pattern is a wildcard or a quote).
+    bool FSimple = false;
+    bool FPlainPattern = false;
     TGridLocaleFormats FFormats;
     std::vector<TTerm> FTerms;
     std::vector<std::vector<TStep>> FGroups;  // the first is the whole condition

@@ -291,7 +291,7 @@ TProStringGrid::~TProStringGrid()
 
 void TProStringGrid::FreeHiddenRowObjects()
 {
-    // The stored objects only, read from the packed rows as they are: the
+    // The stored objects only, read from the hidden rows as they are: the
     // rows go right after, so nothing is written back.
     for (auto& Item : FHiddenRows)
         Item->Items.ForEachObject(&FreeOwnedCellObject);

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <vector>
@@ -61,27 +62,20 @@ class TForm;
 FRAMEWORK_EXCEPTION(EProGridError, Exception);
 
 // The cells of a hidden row: a text and an object reference per column, in
-// column order. While the row is hidden its cells are kept packed in one
-// block (per stored cell its column, the text's length, the object when
-// there is one, and the text's bytes), so that a hidden row costs less than
-// it did in the grid; columns without a stored cell take nothing. A row
-// hidden by the grid has its block inside its TGridItem's own allocation.
-// Reading a cell walks the cells before it; writing one copies the block
-// around it (in place when its size stays); a change makes its new block
-// before the old one goes, so a change that cannot get its memory leaves
-// the cells as they were. An index outside 0 .. Count() - 1 raises
-// EListError.
+// column order. While the row is hidden it keeps the very block of cells it
+// had in the grid: hiding and showing a row moves one pointer, and no cell
+// is copied. Columns without a stored cell take nothing. A change that
+// cannot get its memory leaves the cells as they were. An index outside
+// 0 .. Count() - 1 raises EListError.
 class THiddenCells {
 public:
     THiddenCells() = default;
     THiddenCells(const THiddenCells&) = delete;
     THiddenCells& operator=(const THiddenCells&) = delete;
-    ~THiddenCells() { Free(); }
     int Count() const { return FCount; }
     String Strings(int Index) const;
     TObject* Objects(int Index) const;
-    // Calls Visit with each stored object, in column order, without
-    // unpacking the row.
+    // Calls Visit with each stored object, in column order.
     void ForEachObject(void (*Visit)(TObject*)) const;
     void Put(int Index, const String& S);
     void PutObject(int Index, TObject* AObject);
@@ -90,57 +84,41 @@ public:
     void InsertObject(int Index, const String& S, TObject* AObject);
     void Delete(int Index);
     // The item at FromIndex moves to ToIndex, those between shift by one
-    // toward FromIndex; one repacking.
+    // toward FromIndex.
     void Move(int FromIndex, int ToIndex);
-    // The cells unpacked (columns from Count() on hold nothing); the list
-    // is unchanged.
-    TGridRowCells UnpackCells() const;
     // Drops the cells and the count; allocates nothing.
     void Clear();
 
 private:
     friend class TGridItem;
     friend class TGridItemBlocks;
-    struct TPackedCell;
+    friend class TProStringGrid;
     void Check(int Index) const;
-    // The stored cell of column Index; false when there is none.
-    bool FindPacked(int Index, TPackedCell& Cell) const;
-    // The bytes a block of the cells of Cells below column Limit takes (0
-    // when there are none), and the packing of them into Block.
-    static std::size_t PackedSize(const TGridRowCells& Cells, int Limit);
-    static void PackInto(const TGridRowCells& Cells, int Limit, unsigned char* Block);
-    // Packs Cells in place of what the block held.
-    void Pack(const TGridRowCells& Cells);
+    // Drops the cells at or beyond Count() (a row hidden keeps those it had
+    // beyond the grid's columns until then).
+    void DropCellsBeyondCount() noexcept;
     // Column Index holds Text and AObject from now on (a column with
-    // neither holds no cell): the cell is written over in place when its
-    // size stays, else the block is copied around it once.
-    void Replace(int Index, std::string_view Text, TObject* AObject);
-    void Free();
-    // Stores the text and object of column Index into Cells; a column left
-    // with neither takes no cell.
-    static void Store(TGridRowCells& Cells, int Index, std::string_view Text, TObject* AObject);
+    // neither holds no cell); when the memory for it cannot be had, the
+    // cells are as they were.
+    void Store(int Index, std::string_view Text, TObject* AObject);
 
-    unsigned char* FPacked = nullptr;
+    TGridRowCells FCells;
     int FCount = 0;
-    // Whether FPacked is a block of its own (not inside the item).
-    bool FOwnBlock = false;
-    // The hidden row's modified mark (TGridItem::Modified): kept in the
-    // bytes the cells leave spare.
+    // The hidden row's modified mark (TGridItem::Modified) and the item's
+    // place in its shared block: kept in the bytes the count leaves spare.
     bool FRowMark = false;
+    std::uint16_t FItemSlot = 0;
 };
 
 // One hidden row: its real index, its height when it was hidden and its
 // cells (texts with their object references, in column order). While the
 // row is hidden its cell objects live here.
-class TGridItem : public TObject {
+class TGridItem {
 public:
-    TGridItem() = default;
-    // A hidden row holding the cells of Cells below column Count, packed
-    // into the item's own allocation (one block a row).
-    static std::unique_ptr<TGridItem> Make(int Idx, int Height, const TGridRowCells& Cells, int Count);
-    // Items made by Make are one block from the global heap each; items
-    // made by a TGridItemBlocks lie in its shared blocks, a block going
-    // with the last of its items.
+    TGridItem(const TGridItem&) = delete;
+    TGridItem& operator=(const TGridItem&) = delete;
+    // Items lie in the shared blocks of a TGridItemBlocks (only it makes
+    // them), a block going with the last of its items.
     static void operator delete(TGridItem* P, std::destroying_delete_t) noexcept;
     int Idx = 0;
     int Height = 0;
@@ -152,25 +130,21 @@ public:
 
 private:
     friend class TGridItemBlocks;
-    // The item made in Memory (sizeof(TGridItem) + Bytes, Bytes the
-    // packed size of the cells), lying in the shared block Shared if any.
-    static std::unique_ptr<TGridItem> Place(void* Memory, std::size_t* Shared, int Idx, int Height,
-                                            const TGridRowCells& Cells, int Count, std::size_t Bytes);
-    // The shared block the item lies in: its count of living items.
-    std::size_t* FShared = nullptr;
+    TGridItem() = default;
 };
 
-// Makes the items of many rows hidden at once, packed one after another
-// into a few shared blocks instead of a block a row: hiding and showing a
-// million rows then costs a few allocations, not a million. Rows is the
-// number of items to come, which sizes the blocks.
+// Makes the items of many rows hidden at once, one after another in a few
+// shared blocks instead of a block a row: hiding and showing a million rows
+// then costs a few allocations, not a million. Rows is the number of items
+// to come, which sizes the blocks.
 class TGridItemBlocks {
 public:
     explicit TGridItemBlocks(std::size_t Rows) : FRowsLeft(Rows) {}
     TGridItemBlocks(const TGridItemBlocks&) = delete;
     TGridItemBlocks& operator=(const TGridItemBlocks&) = delete;
-    // As TGridItem::Make, into the current block or a new one.
-    std::unique_ptr<TGridItem> Make(int Idx, int Height, const TGridRowCells& Cells, int Count);
+    // An item of real row Idx with its height and Count columns, holding
+    // no cell yet, in the current block or a new one.
+    std::unique_ptr<TGridItem> Make(int Idx, int Height, int Count);
 
 private:
     std::size_t* FBlock = nullptr;
@@ -1496,15 +1470,19 @@ private:
     void ShiftRowFlagsForRemoval(int ARow, int ACount, const std::vector<int>& RemovedReal);
     void RestoreCurrentRowAfterRemoval(int OldRow, int OldTop);
     // Hidden-row helpers (ProGridHiddenRows.cpp).
-    // The item of display row DisplayRow (real row RealRow) with its cells
-    // packed; the row is not changed.
+    // The item of display row DisplayRow (real row RealRow), its cells not
+    // yet taken; the row is not changed.
     std::unique_ptr<TGridItem> MakeHiddenItem(TGridItemBlocks& Blocks, int DisplayRow, int RealRow) const;
+    // Item takes Cells, less those beyond the columns it keeps; allocates
+    // nothing.
+    static void KeepHiddenCells(TGridItem& Item, TGridRowCells&& Cells) noexcept;
     // Whether showing the hidden rows First .. Last - 1 (store positions)
     // has modified marks to put back or move.
     bool ShownRowsTakeMarks(std::size_t First, std::size_t Last) const;
-    // Puts Cells (unpacked from Item) into the empty display row DisplayRow
-    // with Item's height; Written holds room for a mark per column.
-    void PutRow(const TGridItem& Item, TGridRowCells&& Cells, int DisplayRow, std::vector<int>& Written);
+    // Puts Item's cells into the empty display row DisplayRow with Item's
+    // height; when the row cannot take them, Item keeps them. Written holds
+    // room for a mark per column.
+    void PutRow(TGridItem& Item, int DisplayRow, std::vector<int>& Written);
     // The rows below Limit that hold cells, in order.
     std::vector<int> StoredRowsBelow(int Limit) const;
     void InsertHiddenItem(std::unique_ptr<TGridItem> Item);

@@ -2,6 +2,7 @@
 // the rows that fail through the hidden-row store, so that switching the
 // filter off gives every row back with its data.
 
+#include <algorithm>
 #include <cmath>
 
 #include "framework/Codepage.h"
@@ -55,7 +56,7 @@ void TFilter::Delete(int Index)
 namespace {
 // Text.find(WideTextMarker) != npos, as a loop over the few bytes of a
 // cell: a filter asks it of every row.
-bool HasWideTextMarker(const String& Text)
+bool HasWideTextMarker(std::string_view Text)
 {
     static_assert(sizeof(WideTextMarker) == 3);
     for (std::size_t I = 1; I < Text.size(); ++I)
@@ -75,6 +76,22 @@ bool TProStringGrid::StoredTextIsShown(int ACol) const
     return !PropertiesCreated && !OnGetDisplText && !OnGetDisplWideText
         && !(FGrouping && FGrouping->ShowGroupCount && ACol == FGroupColumn);
 }
+
+namespace {
+// The row's result after one condition: the result so far (true before
+// the first) joined with Match as the condition's operation says.
+bool JoinFirstCondition(TFilterOperation Operation, bool Match)
+{
+    switch (Operation) {
+    case foXOR:
+        return !Match;
+    case foOR:
+        return true;
+    default:
+        return Match;
+    }
+}
+} // namespace
 
 bool TProStringGrid::MatchFilterRow(int ARow)
 {
@@ -161,7 +178,11 @@ void TProStringGrid::ApplyFilter()
     const int First = TStringGrid::FixedRows();
     const int Last = RowCount() - FFixedFooters - 1;
     const int Normal = Last - First + 1;
-    std::vector<int> Failed;
+    // Room for every row to fail: each row's real index is written and
+    // the count moves on only for a row that fails (rows fail at random,
+    // and a branch on it would mostly be guessed wrong).
+    std::vector<int> Failed(static_cast<std::size_t>(std::max(Normal, 0)));
+    std::size_t FailedCount = 0;
     // Rows are tested as shown; what is hidden is named by its real row, so
     // rows under contracted nodes keep their places.
     std::size_t H = 0;
@@ -193,17 +214,61 @@ void TProStringGrid::ApplyFilter()
     } InUse{FFilterConditions};
     if (static_cast<int>(Conditions.size()) == FFilter->Count())
         FFilterConditions = &Conditions;
+    // One condition on the stored texts, with no handler to ask: each row's
+    // text is read where it lies and tested as MatchFilterRow would, without
+    // its walk over the conditions.
+    const TFilterData* Only = FFilter->Count() == 1 ? FFilter->Items(0) : nullptr;
+    const bool Direct = Only && FFilterConditions && !OnCustomFilter && Only->Column >= 0 && Only->Prefix.empty()
+        && Only->Suffix.empty()
+        && (Only->Data == fcNormal || (Only->Data == fcVirtual && StoredTextIsShown(Only->Column)));
+    String Wide;
+    // Each row's cells are one step away from its entry: the block is
+    // fetched a few rows ahead, and the entry kept for when the row's turn
+    // comes.
+    constexpr int Ahead = 8;
+    constexpr int Kept = 16;
+    static_assert(Kept > Ahead && (Kept & (Kept - 1)) == 0);
+    const TGridRowCells* Entries[Kept] = {};
+    for (int R = First; R <= Last && R < First + Ahead; ++R)
+        Entries[R & (Kept - 1)] = RowCellsOf(R);
     short Percent = 0;
     for (int R = First; R <= Last; ++R) {
         SkipHidden();
-        if (!MatchFilterRow(R))
-            Failed.push_back(Real);
+        if (R + Ahead <= Last) {
+            const TGridRowCells* Next = RowCellsOf(R + Ahead);
+            Entries[(R + Ahead) & (Kept - 1)] = Next;
+            if (Next)
+                __builtin_prefetch(Next->Data());
+        }
+        bool Shown = false;
+        if (Direct) {
+            // A progress handler could change the rows: its rows are read anew.
+            const TGridRowCells* Cells = OnFilterProgress ? RowCellsOf(R) : Entries[R & (Kept - 1)];
+            const TGridCell* Cell = Cells ? Cells->Find(Only->Column) : nullptr;
+            std::string_view Text = Cell ? Cell->Text() : std::string_view();
+            if (HasWideTextMarker(Text)) {
+                Wide = WideToStr(UnpackWideText(String(Text)));
+                Text = Wide;
+            }
+            bool Match = false;
+            try {
+                Match = Conditions.front().MatchView(Text);
+            } catch (const std::exception&) {
+                Match = false;
+            }
+            Shown = JoinFirstCondition(Only->Operation, Match);
+        } else {
+            Shown = MatchFilterRow(R);
+        }
+        Failed[FailedCount] = Real;
+        FailedCount += !Shown;
         ++Real;
         if (OnFilterProgress && Normal > 0) {
             Percent = static_cast<short>(std::lround(100.0 * (R - First + 1) / Normal));
             OnFilterProgress(this, Percent);
         }
     }
+    Failed.resize(FailedCount);
     HideRowList(Failed);
     if (OnFilterProgress && Normal > 0)
         OnFilterProgress(this, Percent);

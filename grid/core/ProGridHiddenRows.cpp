@@ -4,9 +4,8 @@
 // mappings; no operation hides a column.
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
-#include <cstring>
+#include <functional>
 #include <new>
 #include <string>
 
@@ -19,225 +18,11 @@ bool ItemBefore(const std::unique_ptr<TGridItem>& Item, int Row) { return Item->
 
 // ---------------------------------------------------------------------------
 // The cells of a hidden row
-//
-// The block: the number of stored cells, then for each cell in column order
-// its column, its text's length shifted left by one with the low bit set
-// when an object follows, the object pointer (8 bytes, only then) and the
-// text's bytes. Numbers are written 7 bits a byte, low bits first, the high
-// bit marking that another byte follows: a column below 128 and a text
-// below 64 bytes take one byte each.
-
-namespace {
-std::size_t VarSize(std::uint64_t V)
-{
-    std::size_t N = 1;
-    while (V >= 0x80) {
-        V >>= 7;
-        ++N;
-    }
-    return N;
-}
-
-unsigned char* PutVar(unsigned char* P, std::uint64_t V)
-{
-    while (V >= 0x80) {
-        *P++ = static_cast<unsigned char>(V | 0x80);
-        V >>= 7;
-    }
-    *P++ = static_cast<unsigned char>(V);
-    return P;
-}
-
-const unsigned char* GetVar(const unsigned char* P, std::uint64_t& V)
-{
-    V = 0;
-    for (unsigned Shift = 0;; Shift += 7) {
-        const unsigned char B = *P++;
-        V |= static_cast<std::uint64_t>(B & 0x7F) << Shift;
-        if ((B & 0x80) == 0)
-            return P;
-    }
-}
-} // namespace
-
-struct THiddenCells::TPackedCell {
-    int Col = 0;
-    std::string_view Text;
-    TObject* Object = nullptr;
-};
-
-namespace {
-// Reads the cell at P into Cell and returns where the next one starts.
-template <class TCell>
-const unsigned char* ReadPacked(const unsigned char* P, TCell& Cell)
-{
-    std::uint64_t V = 0;
-    P = GetVar(P, V);
-    Cell.Col = static_cast<int>(V);
-    P = GetVar(P, V);
-    Cell.Object = nullptr;
-    if (V & 1) {
-        std::memcpy(&Cell.Object, P, sizeof(Cell.Object));
-        P += sizeof(Cell.Object);
-    }
-    const std::size_t Length = static_cast<std::size_t>(V >> 1);
-    Cell.Text = std::string_view(reinterpret_cast<const char*>(P), Length);
-    return P + Length;
-}
-} // namespace
-
-void THiddenCells::Free()
-{
-    if (FOwnBlock)
-        ::operator delete(FPacked);
-    FPacked = nullptr;
-    FOwnBlock = false;
-}
 
 void THiddenCells::Clear()
 {
-    Free();
+    FCells.Clear();
     FCount = 0;
-}
-
-std::size_t THiddenCells::PackedSize(const TGridRowCells& Cells, int Limit)
-{
-    std::size_t Count = 0;
-    std::size_t Bytes = 0;
-    for (const TGridCell& Cell : Cells) {
-        if (Cell.Col >= Limit)
-            break;
-        const std::uint64_t Length = Cell.Text().size();
-        Bytes += VarSize(static_cast<std::uint32_t>(Cell.Col)) + VarSize(Length << 1) + Length;
-        if (Cell.Object)
-            Bytes += sizeof(TObject*);
-        ++Count;
-    }
-    return Count == 0 ? 0 : Bytes + VarSize(Count);
-}
-
-void THiddenCells::PackInto(const TGridRowCells& Cells, int Limit, unsigned char* Block)
-{
-    const TGridCell* End = Cells.begin();
-    while (End != Cells.end() && End->Col < Limit)
-        ++End;
-    unsigned char* P = PutVar(Block, static_cast<std::uint64_t>(End - Cells.begin()));
-    for (const TGridCell* Cell = Cells.begin(); Cell != End; ++Cell) {
-        const std::string_view Text = Cell->Text();
-        P = PutVar(P, static_cast<std::uint32_t>(Cell->Col));
-        P = PutVar(P, (static_cast<std::uint64_t>(Text.size()) << 1) | (Cell->Object ? 1 : 0));
-        if (Cell->Object) {
-            std::memcpy(P, &Cell->Object, sizeof(Cell->Object));
-            P += sizeof(Cell->Object);
-        }
-        if (!Text.empty())
-            std::memcpy(P, Text.data(), Text.size());
-        P += Text.size();
-    }
-}
-
-void THiddenCells::Pack(const TGridRowCells& Cells)
-{
-    // The new block is complete before the old one goes.
-    const std::size_t Bytes = PackedSize(Cells, INT_MAX);
-    unsigned char* Block = nullptr;
-    if (Bytes > 0) {
-        Block = static_cast<unsigned char*>(::operator new(Bytes));
-        PackInto(Cells, INT_MAX, Block);
-    }
-    Free();
-    FPacked = Block;
-    FOwnBlock = Block != nullptr;
-}
-
-std::unique_ptr<TGridItem> TGridItem::Make(int Idx, int Height, const TGridRowCells& Cells, int Count)
-{
-    const std::size_t Bytes = THiddenCells::PackedSize(Cells, Count);
-    return Place(::operator new(sizeof(TGridItem) + Bytes), nullptr, Idx, Height, Cells, Count, Bytes);
-}
-
-std::unique_ptr<TGridItem> TGridItem::Place(void* Memory, std::size_t* Shared, int Idx, int Height,
-                                            const TGridRowCells& Cells, int Count, std::size_t Bytes)
-{
-    std::unique_ptr<TGridItem> Item(new (Memory) TGridItem);
-    Item->FShared = Shared;
-    Item->Idx = Idx;
-    Item->Height = Height;
-    Item->Items.FCount = Count;
-    if (Bytes > 0) {
-        Item->Items.FPacked = reinterpret_cast<unsigned char*>(Item.get() + 1);
-        THiddenCells::PackInto(Cells, Count, Item->Items.FPacked);
-    }
-    return Item;
-}
-
-void TGridItem::operator delete(TGridItem* P, std::destroying_delete_t) noexcept
-{
-    std::size_t* const Shared = P->FShared;
-    P->~TGridItem();
-    if (!Shared)
-        ::operator delete(P);
-    else if (--*Shared == 0)
-        ::operator delete(Shared);
-}
-
-std::unique_ptr<TGridItem> TGridItemBlocks::Make(int Idx, int Height, const TGridRowCells& Cells, int Count)
-{
-    const std::size_t Bytes = THiddenCells::PackedSize(Cells, Count);
-    constexpr std::size_t Align = alignof(TGridItem);
-    const std::size_t Size = (sizeof(TGridItem) + Bytes + Align - 1) / Align * Align;
-    if (Size > FLeft) {
-        // A new block sized for the rows still to come as this one is, up
-        // to a mebibyte; the block before stays with its items.
-        constexpr std::size_t MaxBlock = std::size_t{1} << 20;
-        const std::size_t Rows = std::max<std::size_t>(FRowsLeft, 1);
-        const std::size_t Room = std::max(Size, std::min(MaxBlock, Rows > MaxBlock / Size ? MaxBlock : Rows * Size));
-        constexpr std::size_t Head = (sizeof(std::size_t) + Align - 1) / Align * Align;
-        auto* Block = static_cast<unsigned char*>(::operator new(Head + Room));
-        FBlock = reinterpret_cast<std::size_t*>(Block);
-        *FBlock = 0;
-        FNext = Block + Head;
-        FLeft = Room;
-    }
-    std::unique_ptr<TGridItem> Item = TGridItem::Place(FNext, FBlock, Idx, Height, Cells, Count, Bytes);
-    ++*FBlock;
-    FNext += Size;
-    FLeft -= Size;
-    if (FRowsLeft > 0)
-        --FRowsLeft;
-    return Item;
-}
-
-TGridRowCells THiddenCells::UnpackCells() const
-{
-    TGridRowCells Cells;
-    if (!FPacked)
-        return Cells;
-    std::uint64_t N = 0;
-    const unsigned char* P = GetVar(FPacked, N);
-    Cells.Reserve(static_cast<std::size_t>(N));
-    for (std::uint64_t I = 0; I < N; ++I) {
-        TPackedCell Packed;
-        P = ReadPacked(P, Packed);
-        TGridCell& Cell = Cells.Write(Packed.Col);
-        Cell.SetText(Packed.Text);
-        Cell.Object = Packed.Object;
-    }
-    return Cells;
-}
-
-bool THiddenCells::FindPacked(int Index, TPackedCell& Cell) const
-{
-    if (!FPacked)
-        return false;
-    std::uint64_t N = 0;
-    const unsigned char* P = GetVar(FPacked, N);
-    for (std::uint64_t I = 0; I < N; ++I) {
-        P = ReadPacked(P, Cell);
-        if (Cell.Col >= Index)
-            return Cell.Col == Index;
-    }
-    return false;
 }
 
 void THiddenCells::Check(int Index) const
@@ -249,128 +34,81 @@ void THiddenCells::Check(int Index) const
 String THiddenCells::Strings(int Index) const
 {
     Check(Index);
-    TPackedCell Cell;
-    return FindPacked(Index, Cell) ? String(Cell.Text) : String();
+    const TGridCell* Cell = FCells.Find(Index);
+    return Cell ? String(Cell->Text()) : String();
 }
 
 TObject* THiddenCells::Objects(int Index) const
 {
     Check(Index);
-    TPackedCell Cell;
-    return FindPacked(Index, Cell) ? Cell.Object : nullptr;
+    const TGridCell* Cell = FCells.Find(Index);
+    return Cell ? Cell->Object : nullptr;
 }
 
 void THiddenCells::ForEachObject(void (*Visit)(TObject*)) const
 {
-    if (!FPacked)
-        return;
-    std::uint64_t N = 0;
-    const unsigned char* P = GetVar(FPacked, N);
-    TPackedCell Cell;
-    for (std::uint64_t I = 0; I < N; ++I) {
-        P = ReadPacked(P, Cell);
+    for (const TGridCell& Cell : FCells)
         if (Cell.Col < FCount && Cell.Object)
             Visit(Cell.Object);
-    }
 }
 
-void THiddenCells::Store(TGridRowCells& Cells, int Index, std::string_view Text, TObject* AObject)
+void THiddenCells::Store(int Index, std::string_view Text, TObject* AObject)
 {
+    TGridCell* Cell = FCells.Find(Index);
     if (Text.empty() && AObject == nullptr) {
-        if (TGridCell* Cell = Cells.Find(Index))
-            Cells.Erase(Cell, Cell + 1);
+        if (Cell)
+            FCells.Erase(Cell, Cell + 1);
         return;
     }
-    TGridCell& Cell = Cells.Write(Index);
-    Cell.SetText(Text);
-    Cell.Object = AObject;
-}
-
-void THiddenCells::Replace(int Index, std::string_view Text, TObject* AObject)
-{
-    // Where the cell of column Index lies in the block (or would lie), and
-    // where the block ends: a walk over the cells' headers, nothing unpacked.
-    std::uint64_t N = 0;
-    const unsigned char* First = FPacked ? GetVar(FPacked, N) : nullptr;
-    const unsigned char* At = nullptr;
-    const unsigned char* After = nullptr;
-    const unsigned char* P = First;
-    for (std::uint64_t I = 0; I < N; ++I) {
-        TPackedCell Cell;
-        const unsigned char* Next = ReadPacked(P, Cell);
-        if (!At && Cell.Col >= Index) {
-            At = P;
-            After = Cell.Col == Index ? Next : P;
-        }
-        P = Next;
-    }
-    const unsigned char* End = P;
-    if (!At)
-        At = After = End;
-    const bool Found = After != At;
-    const bool Keep = !Text.empty() || AObject != nullptr;
-    const std::uint64_t Length = Text.size();
-    const std::size_t CellBytes = Keep ? VarSize(static_cast<std::uint32_t>(Index)) + VarSize(Length << 1) + Length +
-                                             (AObject ? sizeof(TObject*) : 0)
-                                       : 0;
-    const auto WriteCell = [&](unsigned char* Q) {
-        Q = PutVar(Q, static_cast<std::uint32_t>(Index));
-        Q = PutVar(Q, (Length << 1) | (AObject ? 1 : 0));
-        if (AObject) {
-            std::memcpy(Q, &AObject, sizeof(AObject));
-            Q += sizeof(AObject);
-        }
-        // The text may lie in the block itself, at this very place.
-        if (Length > 0)
-            std::memmove(Q, Text.data(), Text.size());
-    };
-    if (Found && Keep && CellBytes == static_cast<std::size_t>(After - At)) {
-        // Same size: the cell is written over in place.
-        WriteCell(const_cast<unsigned char*>(At));
+    if (Cell) {
+        // SetText has the new text before the old one goes.
+        Cell->SetText(Text);
+        Cell->Object = AObject;
         return;
     }
-    const std::uint64_t Cells = N - (Found ? 1 : 0) + (Keep ? 1 : 0);
-    if (Cells == 0) {
-        Free();
-        return;
-    }
-    // A new block, complete before the old one goes.
-    const std::size_t Head = static_cast<std::size_t>(At - First);
-    const std::size_t Tail = static_cast<std::size_t>(End - After);
-    auto* Block = static_cast<unsigned char*>(::operator new(VarSize(Cells) + Head + CellBytes + Tail));
-    unsigned char* Q = PutVar(Block, Cells);
-    if (Head > 0)
-        std::memcpy(Q, First, Head);
-    Q += Head;
-    if (Keep)
-        WriteCell(Q);
-    Q += CellBytes;
-    if (Tail > 0)
-        std::memcpy(Q, After, Tail);
-    Free();
-    FPacked = Block;
-    FOwnBlock = true;
+    // The text is had before the row takes the cell: a failure leaves no
+    // cell behind.
+    TGridCell New(Index);
+    New.SetText(Text);
+    TGridCell& At = FCells.Write(Index);
+    At = std::move(New);
+    At.Object = AObject;
 }
 
 void THiddenCells::Put(int Index, const String& S)
 {
     Check(Index);
-    TPackedCell Cell;
-    Replace(Index, S, FindPacked(Index, Cell) ? Cell.Object : nullptr);
+    const TGridCell* Cell = FCells.Find(Index);
+    Store(Index, S, Cell ? Cell->Object : nullptr);
 }
 
 void THiddenCells::PutObject(int Index, TObject* AObject)
 {
     Check(Index);
-    TPackedCell Cell;
-    Replace(Index, FindPacked(Index, Cell) ? Cell.Text : std::string_view(), AObject);
+    if (TGridCell* Cell = FCells.Find(Index)) {
+        if (AObject == nullptr && Cell->Text().empty())
+            FCells.Erase(Cell, Cell + 1);
+        else
+            Cell->Object = AObject;
+        return;
+    }
+    if (AObject)
+        Store(Index, std::string_view(), AObject);
+}
+
+void THiddenCells::DropCellsBeyondCount() noexcept
+{
+    if (!FCells.Empty() && FCells.Back().Col >= FCount)
+        FCells.Erase(FCells.LowerBound(FCount), FCells.end());
 }
 
 int THiddenCells::AddObject(const String& S, TObject* AObject)
 {
-    // An empty column stores nothing: the block stays as it is.
+    // The cells a row kept beyond its columns are not part of the new one.
+    DropCellsBeyondCount();
+    // An empty column stores nothing.
     if (!S.empty() || AObject != nullptr)
-        Replace(FCount, S, AObject);
+        Store(FCount, S, AObject);
     return FCount++;
 }
 
@@ -378,24 +116,30 @@ void THiddenCells::InsertObject(int Index, const String& S, TObject* AObject)
 {
     if (Index < 0 || Index > Count())
         throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
-    TGridRowCells Cells = UnpackCells();
-    for (TGridCell* Cell = Cells.LowerBound(Index); Cell && Cell != Cells.end(); ++Cell)
+    // The new cell and the room for it are had before any column shifts.
+    const bool Keep = !S.empty() || AObject != nullptr;
+    TGridCell New(Index);
+    if (Keep) {
+        New.SetText(S);
+        FCells.Reserve(FCells.Size() + 1);
+    }
+    for (TGridCell* Cell = FCells.LowerBound(Index); Cell && Cell != FCells.end(); ++Cell)
         ++Cell->Col;
-    Store(Cells, Index, S, AObject);
-    Pack(Cells);
+    if (Keep) {
+        TGridCell& At = FCells.Write(Index);
+        At = std::move(New);
+        At.Object = AObject;
+    }
     ++FCount;
 }
 
 void THiddenCells::Delete(int Index)
 {
     Check(Index);
-    TGridRowCells Cells = UnpackCells();
-    TGridCell* Cell = Cells.LowerBound(Index);
-    if (Cell && Cell != Cells.end() && Cell->Col == Index)
-        Cells.Erase(Cell, Cell + 1);
-    for (Cell = Cells.LowerBound(Index); Cell && Cell != Cells.end(); ++Cell)
+    if (TGridCell* Cell = FCells.Find(Index))
+        FCells.Erase(Cell, Cell + 1);
+    for (TGridCell* Cell = FCells.LowerBound(Index); Cell && Cell != FCells.end(); ++Cell)
         --Cell->Col;
-    Pack(Cells);
     --FCount;
 }
 
@@ -405,15 +149,59 @@ void THiddenCells::Move(int FromIndex, int ToIndex)
     Check(ToIndex);
     if (FromIndex == ToIndex)
         return;
-    TGridRowCells Cells = UnpackCells();
     const int Low = std::min(FromIndex, ToIndex);
     const int High = std::max(FromIndex, ToIndex);
-    TGridCell* const First = Cells.LowerBound(Low);
-    TGridCell* const Last = Cells.LowerBound(High + 1);
+    TGridCell* const First = FCells.LowerBound(Low);
+    TGridCell* const Last = FCells.LowerBound(High + 1);
     for (TGridCell* Cell = First; Cell != Last; ++Cell)
         Cell->Col = Cell->Col == FromIndex ? ToIndex : Cell->Col + (FromIndex < ToIndex ? -1 : 1);
     std::sort(First, Last, [](const TGridCell& A, const TGridCell& B) { return A.Col < B.Col; });
-    Pack(Cells);
+}
+
+namespace {
+// The shared blocks of items: a count of the living items, then the items.
+// An item knows its place in its block, which leads back to the count.
+constexpr std::size_t ItemAlign = alignof(TGridItem);
+constexpr std::size_t ItemSize = (sizeof(TGridItem) + ItemAlign - 1) / ItemAlign * ItemAlign;
+constexpr std::size_t BlockHead = (sizeof(std::size_t) + ItemAlign - 1) / ItemAlign * ItemAlign;
+constexpr std::size_t MaxBlock = std::size_t{1} << 20;
+static_assert(MaxBlock / ItemSize <= UINT16_MAX, "an item's place in its block fits its slot");
+} // namespace
+
+void TGridItem::operator delete(TGridItem* P, std::destroying_delete_t) noexcept
+{
+    auto* const Shared = reinterpret_cast<std::size_t*>(reinterpret_cast<unsigned char*>(P) -
+                                                        std::size_t{P->Items.FItemSlot} * ItemSize - BlockHead);
+    P->~TGridItem();
+    if (--*Shared == 0)
+        ::operator delete(Shared);
+}
+
+std::unique_ptr<TGridItem> TGridItemBlocks::Make(int Idx, int Height, int Count)
+{
+    if (ItemSize > FLeft) {
+        // A new block sized for the rows still to come, up to a mebibyte;
+        // the block before stays with its items.
+        const std::size_t Rows = std::max<std::size_t>(FRowsLeft, 1);
+        const std::size_t Room = std::min(MaxBlock / ItemSize, Rows) * ItemSize;
+        auto* Block = static_cast<unsigned char*>(::operator new(BlockHead + Room));
+        FBlock = reinterpret_cast<std::size_t*>(Block);
+        *FBlock = 0;
+        FNext = Block + BlockHead;
+        FLeft = Room;
+    }
+    std::unique_ptr<TGridItem> Item(new (FNext) TGridItem);
+    Item->Items.FItemSlot =
+        static_cast<std::uint16_t>((FNext - reinterpret_cast<unsigned char*>(FBlock) - BlockHead) / ItemSize);
+    Item->Idx = Idx;
+    Item->Height = Height;
+    Item->Items.FCount = Count;
+    ++*FBlock;
+    FNext += ItemSize;
+    FLeft -= ItemSize;
+    if (FRowsLeft > 0)
+        --FRowsLeft;
+    return Item;
 }
 
 // ---------------------------------------------------------------------------
@@ -479,17 +267,39 @@ bool TProStringGrid::IsIgnoredColumn(int ACol) const { return FIgnoredColumns->H
 
 std::unique_ptr<TGridItem> TProStringGrid::MakeHiddenItem(TGridItemBlocks& Blocks, int DisplayRow, int RealRow) const
 {
-    // Cells beyond the columns the grid has are not part of the row: they
-    // are left out (and go with the row).
-    static const TGridRowCells NoCells;
-    const TGridRowCells* Cells = RowCellsOf(DisplayRow);
-    std::unique_ptr<TGridItem> Item = Blocks.Make(RealRow, RowHeights(DisplayRow), Cells ? *Cells : NoCells,
-                                                  AllColCount());
+    const int Height = RowHeightsAllDefault() ? DefaultRowHeight() : RowHeights(DisplayRow);
+    std::unique_ptr<TGridItem> Item = Blocks.Make(RealRow, Height, AllColCount());
     // The row's modified mark goes with it (the marks are kept by display
     // row, and move with their rows while the marks are shown).
     Item->SetModified(FShowModified->Enabled && FModifiedRowFlags.Get(DisplayRow) == 1);
     return Item;
 }
+
+void TProStringGrid::KeepHiddenCells(TGridItem& Item, TGridRowCells&& Cells) noexcept
+{
+    // Cells beyond the columns the grid has are not part of the row: no
+    // read of the hidden row sees them, and they go when the row is shown
+    // again or a column is added to it. The block is not even looked at.
+    Item.Items.FCells = std::move(Cells);
+}
+
+namespace {
+// A copy of the cells of Cells below column Limit.
+TGridRowCells CopyCells(const TGridRowCells& Cells, int Limit)
+{
+    TGridRowCells Copy;
+    const TGridCell* End = Cells.LowerBound(Limit);
+    if (End == Cells.begin())
+        return Copy;
+    Copy.Reserve(static_cast<std::size_t>(End - Cells.begin()));
+    for (const TGridCell* Cell = Cells.begin(); Cell != End; ++Cell) {
+        TGridCell& To = Copy.Write(Cell->Col);
+        To.SetText(Cell->Text());
+        To.Object = Cell->Object;
+    }
+    return Copy;
+}
+} // namespace
 
 bool TProStringGrid::ShownRowsTakeMarks(std::size_t First, std::size_t Last) const
 {
@@ -503,21 +313,28 @@ bool TProStringGrid::ShownRowsTakeMarks(std::size_t First, std::size_t Last) con
     return false;
 }
 
-void TProStringGrid::PutRow(const TGridItem& Item, TGridRowCells&& Cells, int DisplayRow, std::vector<int>& Written)
+void TProStringGrid::PutRow(TGridItem& Item, int DisplayRow, std::vector<int>& Written)
 {
-    // The row takes the cells as they are (those beyond the columns the
-    // grid has now are dropped); it held nothing before. Each cell with a
-    // text counts as written. Written has its room already.
-    Cells.Erase(Cells.LowerBound(AllColCount()), Cells.end());
-    Written.clear();
-    for (const TGridCell& Cell : Cells)
-        if (!Cell.Text().empty())
-            Written.push_back(Cell.Col);
-    PutRowCells(DisplayRow, std::move(Cells));
+    // The row takes the item's cells as they are (those beyond the columns
+    // the grid has now are dropped); it held nothing before. Each cell with
+    // a text counts as written. Written has its room already.
+    // Cells beyond the columns the row kept while hidden or beyond those
+    // the grid has now are dropped.
+    TGridRowCells& Cells = Item.Items.FCells;
+    const int Limit = std::min(Item.Items.FCount, AllColCount());
+    if (!Cells.Empty() && Cells.Back().Col >= Limit)
+        Cells.Erase(Cells.LowerBound(Limit), Cells.end());
     // A written cell reaches the cell editor only in the current cell's row
-    // or its base cell's row: the rows of a whole filter coming back are
-    // told apart once a row, not once a cell.
+    // or its base cell's row, and is repainted only in a window: the rows
+    // of a whole filter coming back are told apart once a row, not once a
+    // cell, and without a window the cells are not even looked at.
     const bool EditorRow = DisplayRow == Row() || DisplayRow == BaseCell(Col(), Row()).y;
+    Written.clear();
+    if (EditorRow || HandleAllocated())
+        for (const TGridCell& Cell : Cells)
+            if (!Cell.Text().empty())
+                Written.push_back(Cell.Col);
+    PutRowCells(DisplayRow, std::move(Cells));
     for (const int C : Written) {
         InvalidateCell(C, DisplayRow);
         if (EditorRow)
@@ -551,14 +368,18 @@ void TProStringGrid::HideRows(int First, int Last)
     // Merges reaching outside the rows are split while the rows still hold
     // their cells (the split reads them).
     SplitMergesCrossingRows(A, static_cast<int>(ToHide.size()));
-    // The items (each row's cells packed into it) and the room to store
-    // them are had before any row changes: running out of memory here
-    // leaves every row where it was.
+    // The items (each with a copy of its row's cells) and the room to
+    // store them are had before any row changes: running out of memory
+    // here leaves every row where it was. The rows' own cells go with them.
     std::vector<std::unique_ptr<TGridItem>> Items;
     Items.reserve(ToHide.size());
     TGridItemBlocks Blocks(ToHide.size());
-    for (std::size_t I = 0; I < ToHide.size(); ++I)
-        Items.push_back(MakeHiddenItem(Blocks, A + static_cast<int>(I), ToHide[I]));
+    for (std::size_t I = 0; I < ToHide.size(); ++I) {
+        const int Display = A + static_cast<int>(I);
+        Items.push_back(MakeHiddenItem(Blocks, Display, ToHide[I]));
+        if (const TGridRowCells* Cells = RowCellsOf(Display))
+            Items.back()->Items.FCells = CopyCells(*Cells, AllColCount());
+    }
     FHiddenRows.reserve(FHiddenRows.size() + ToHide.size());
     for (std::size_t I = 0; I < ToHide.size(); ++I)
         InsertHiddenItem(std::move(Items[I]));
@@ -581,19 +402,30 @@ void TProStringGrid::HideRowList(const std::vector<int>& Rows)
 {
     // The listed rows are real rows; those already hidden or beyond the grid
     // are left out.
-    std::vector<int> List = Rows;
-    // A filter lists its rows in order already.
-    if (!std::is_sorted(List.begin(), List.end()))
-        std::sort(List.begin(), List.end());
-    List.erase(std::unique(List.begin(), List.end()), List.end());
+    // A filter lists its rows in order already, each once.
+    const bool Ascending = std::adjacent_find(Rows.begin(), Rows.end(), std::greater_equal<int>()) == Rows.end();
+    std::vector<int> Sorted;
+    if (!Ascending) {
+        Sorted = Rows;
+        std::sort(Sorted.begin(), Sorted.end());
+        Sorted.erase(std::unique(Sorted.begin(), Sorted.end()), Sorted.end());
+    }
+    const std::vector<int>& List = Ascending ? Rows : Sorted;
     const int Total = RowCount() + HiddenRowCount();
     std::vector<int> Real;
-    std::vector<int> Display;
-    for (int R : List) {
-        if (R < 0 || R >= Total || IsHiddenRow(R))
-            continue;
-        Real.push_back(R);
-        Display.push_back(RealToDisplayRow(R));
+    std::vector<int> ShownAt;
+    // With no row hidden yet, real rows are display rows.
+    const std::vector<int>& Display = FHiddenRows.empty() ? Real : ShownAt;
+    if (FHiddenRows.empty()) {
+        const auto Begin = std::lower_bound(List.begin(), List.end(), 0);
+        Real.assign(Begin, std::lower_bound(Begin, List.end(), Total));
+    } else {
+        for (int R : List) {
+            if (R < 0 || R >= Total || IsHiddenRow(R))
+                continue;
+            Real.push_back(R);
+            ShownAt.push_back(RealToDisplayRow(R));
+        }
     }
     if (Real.empty())
         return;
@@ -602,22 +434,30 @@ void TProStringGrid::HideRowList(const std::vector<int>& Rows)
     try {
         SplitMergesCrossingRows(Display.front(), RowCount() - Display.front());
         // Every allocation comes first, while the rows still hold their
-        // cells: the items (each with its row's cells packed into it), the
-        // store's room for them, and the chunks the shown rows move into.
-        // Running out of memory on the way leaves the rows as they were.
+        // cells: the items, the store's room for them, and the chunks the
+        // shown rows move into. Running out of memory on the way leaves the
+        // rows as they were.
         std::vector<std::unique_ptr<TGridItem>> NewItems;
         NewItems.reserve(Real.size());
         TGridItemBlocks Blocks(Real.size());
         for (std::size_t I = 0; I < Real.size(); ++I)
             NewItems.push_back(MakeHiddenItem(Blocks, Display[I], Real[I]));
+        // With no row hidden before, the new items are the store as they
+        // stand; else the two lists are merged into room had here.
         std::vector<std::unique_ptr<TGridItem>> Merged;
-        Merged.reserve(FHiddenRows.size() + NewItems.size());
-        // The hidden rows' cells go and every other row moves up to close
-        // the gaps (the cell objects now live in the items).
-        EraseRowCells(Display, RowCount());
+        if (!FHiddenRows.empty())
+            Merged.reserve(FHiddenRows.size() + NewItems.size());
+        std::vector<TGridRowCells> Taken(Real.size());
+        // The hidden rows' cells go into their items, each row's block as
+        // it is, and every other row moves up to close the gaps.
+        TakeRowCellsOut(Display, RowCount(), Taken.data());
+        for (std::size_t I = 0; I < Real.size(); ++I)
+            KeepHiddenCells(*NewItems[I], std::move(Taken[I]));
+        // The heights move up with their rows (rows of the default height
+        // all look alike: nothing then moves).
         int W = Display.front();
         std::size_t Next = 0;
-        for (int R = Display.front(); R < RowCount(); ++R) {
+        for (int R = Display.front(); R < RowCount() && !RowHeightsAllDefault(); ++R) {
             if (Next < Display.size() && Display[Next] == R) {
                 ++Next;
                 continue;
@@ -626,11 +466,15 @@ void TProStringGrid::HideRowList(const std::vector<int>& Rows)
                 SetRowHeights(W, RowHeights(R));
             ++W;
         }
-        std::merge(std::make_move_iterator(FHiddenRows.begin()), std::make_move_iterator(FHiddenRows.end()),
-                   std::make_move_iterator(NewItems.begin()), std::make_move_iterator(NewItems.end()),
-                   std::back_inserter(Merged),
-                   [](const std::unique_ptr<TGridItem>& A, const std::unique_ptr<TGridItem>& B) { return A->Idx < B->Idx; });
-        FHiddenRows = std::move(Merged);
+        if (FHiddenRows.empty()) {
+            FHiddenRows = std::move(NewItems);
+        } else {
+            std::merge(std::make_move_iterator(FHiddenRows.begin()), std::make_move_iterator(FHiddenRows.end()),
+                       std::make_move_iterator(NewItems.begin()), std::make_move_iterator(NewItems.end()),
+                       std::back_inserter(Merged), [](const std::unique_ptr<TGridItem>& A,
+                                                      const std::unique_ptr<TGridItem>& B) { return A->Idx < B->Idx; });
+            FHiddenRows = std::move(Merged);
+        }
     } catch (...) {
         EndUpdate();
         throw;
@@ -659,12 +503,6 @@ void TProStringGrid::UnHideRows(int First, int Last)
     auto End = std::lower_bound(FHiddenRows.begin(), FHiddenRows.end(), Last + 1, ItemBefore);
     if (Begin == End)
         return;
-    // The rows' cells are unpacked while the items are still stored: when
-    // the memory cannot be had, every row stays hidden.
-    std::vector<TGridRowCells> Unpacked;
-    Unpacked.reserve(static_cast<std::size_t>(End - Begin));
-    for (auto It = Begin; It != End; ++It)
-        Unpacked.push_back((*It)->Items.UnpackCells());
     std::vector<int> Written;
     Written.reserve(static_cast<std::size_t>(std::max(AllColCount(), 0)));
     // Where each row comes back, and room for the modified marks of the
@@ -698,11 +536,12 @@ void TProStringGrid::UnHideRows(int First, int Last)
     for (int K = N - 1; K >= 0; --T) {
         if (At[static_cast<std::size_t>(K)] == T) {
             ReleaseRowCells(T);
-            PutRow(*Items[static_cast<std::size_t>(K)], std::move(Unpacked[static_cast<std::size_t>(K)]), T, Written);
+            PutRow(*Items[static_cast<std::size_t>(K)], T, Written);
             --K;
         } else {
             ExchangeRowCells(S, T);
-            SetRowHeights(T, RowHeights(S));
+            if (!RowHeightsAllDefault())
+                SetRowHeights(T, RowHeights(S));
             --S;
         }
     }
@@ -744,6 +583,7 @@ void TProStringGrid::UnHideRowsAll()
     int T = RowCount() + N - 1;
     ChangeRowCount(RowCount() + N);
     int Item = N - 1;
+    constexpr int Ahead = 8;
     std::vector<int> Written;
     try {
         Written.reserve(static_cast<std::size_t>(std::max(AllColCount(), 0)));
@@ -752,22 +592,24 @@ void TProStringGrid::UnHideRowsAll()
             // the rows change places instead of being copied, and a spent
             // row is let go before a hidden row is put in its place.
             if (Item >= 0 && FHiddenRows[static_cast<std::size_t>(Item)]->Idx == T) {
-                // The row's cells are unpacked while its item is still
-                // stored, and the item goes once its row is back: rows and
-                // items are never held twice over, and a row that cannot
-                // come back stays hidden.
+                // The row's block goes back from its item, and the item goes
+                // once its row is back: a row that cannot come back stays
+                // hidden with its cells.
                 std::unique_ptr<TGridItem>& Back = FHiddenRows[static_cast<std::size_t>(Item)];
-                TGridRowCells Cells = Back->Items.UnpackCells();
+                // The blocks of the rows to come next are fetched ahead.
+                if (Item >= Ahead)
+                    __builtin_prefetch(FHiddenRows[static_cast<std::size_t>(Item - Ahead)]->Items.FCells.Data());
                 // The target is a new row or one whose cells moved down
                 // already: it holds none unless a show failed half way.
                 if (RowCellsOf(T))
                     ReleaseRowCells(T);
-                PutRow(*Back, std::move(Cells), T, Written);
+                PutRow(*Back, T, Written);
                 Back.reset();
                 --Item;
             } else if (S < T && S >= 0) {
                 ExchangeRowCells(S, T);
-                SetRowHeights(T, RowHeights(S));
+                if (!RowHeightsAllDefault())
+                    SetRowHeights(T, RowHeights(S));
                 --S;
             } else {
                 break;

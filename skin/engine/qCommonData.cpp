@@ -124,7 +124,7 @@ void AnswerBgColor(TqCommonData& Data)
         ExchangeColor = MixTransparency(t, ParentBackgroundColor(owner), own);
 }
 
-void AnswerIsBgTextured(TMessage& Message, TqCommonData& Data)
+void WriteIsBgTextured(TMessage& Message, TqCommonData& Data)
 {
     const TqGeneralData* section = SectionOf(Data);
     if (section == nullptr)
@@ -183,10 +183,10 @@ void Refresh(TqCommonData& Data)
 
 // The state of the message's manager (sub-commands 1 to 3): nullptr when
 // the message names another manager than Data's own.
-TqSkinManager* OwnManagerOf(const TMessage& Message, const TqCommonData& Data)
+TqSkinManager* OwnManagerOf(const TqSkinCommand& C, const TqCommonData& Data)
 {
     TqSkinManager* own = Data.GetSkinManager();
-    return own != nullptr && FromOwnManager(Message, own) ? own : nullptr;
+    return own != nullptr && C.From(own) ? own : nullptr;
 }
 
 void SizeChanged(TqCommonData& Data)
@@ -570,118 +570,173 @@ void TqCommonData::SetCustomFont(bool Value)
     Invalidate();
 }
 
-bool CommonSkinMessage(TMessage& Message, TqCommonData* Data)
+// ---- the skin state's answers ----
+
+bool TqSkinStateCommands::AnswerSkinLoaded(TqSkinCommand& C)
+{
+    if (OwnManagerOf(C, Data) != nullptr) {
+        Data.Updating = true;
+        Data.UpdateIndexes();
+    }
+    return false;
+}
+
+bool TqSkinStateCommands::AnswerSkinRemoved(TqSkinCommand& C)
+{
+    if (TqSkinManager* manager = OwnManagerOf(C, Data))
+        SkinRemoved(Data, manager);
+    return false;
+}
+
+bool TqSkinStateCommands::AnswerRefresh(TqSkinCommand& C)
+{
+    if (OwnManagerOf(C, Data) != nullptr)
+        Refresh(Data);
+    return false;
+}
+
+bool TqSkinStateCommands::AnswerGetCache(TqSkinCommand&)
+{
+    ExchangeCache = Data.CacheBmp ? MakeCacheInfo(Data.CacheBmp.get(), 0, 0) : TCacheInfo{};
+    return false;
+}
+
+bool TqSkinStateCommands::AnswerSetUpdating(TqSkinCommand& C)
+{
+    Data.Updating = C.Flagged();
+    return false;
+}
+
+bool TqSkinStateCommands::AnswerSetParentBgFlag(TqSkinCommand& C)
+{
+    Data.ParentBgForced = C.Flagged();
+    return false;
+}
+
+bool TqSkinStateCommands::AnswerIsBgChanging(TqSkinCommand& C)
+{
+    // A yes/no question: the answer in the lParam field and, for an asker
+    // that uses SendMessage and sees only the result, as the result too (a
+    // constant 1 would make every child of a skinned parent count as
+    // updating).
+    C.AnswerYesNo(Data.BGChanged || Data.IsUpdating());
+    return true;
+}
+
+bool TqSkinStateCommands::AnswerIsHalfVisible(TqSkinCommand& C)
+{
+    C.Message.LParam = Data.HalfVisible ? 1 : 0;
+    C.Message.Result = 1;
+    return true;
+}
+
+bool TqSkinStateCommands::AnswerTranspChanged(TqSkinCommand& C)
+{
+    if (Data.IsTransparent() && C.Flagged())
+        Data.BGChanged = true;
+    return false;
+}
+
+bool TqSkinStateCommands::AnswerSectionRepaint(TqSkinCommand&)
+{
+    if (UpperCase(Data.SkinSection()) == SharedSectionName)
+        Data.Invalidate();
+    return false;
+}
+
+bool TqSkinStateCommands::AnswerSetPaintingChild(TqSkinCommand& C)
+{
+    Data.PaintingChild = reinterpret_cast<TControl*>(C.Argument());
+    return false;
+}
+
+bool TqSkinStateCommands::AnswerSetBgChanged(TqSkinCommand&)
+{
+    Data.BGChanged = true;
+    return false;
+}
+
+bool TqSkinStateCommands::AnswerSetHalfVisible(TqSkinCommand&)
+{
+    Data.HalfVisible = true;
+    return false;
+}
+
+bool TqSkinStateCommands::AnswerIsBgTextured(TqSkinCommand& C)
+{
+    WriteIsBgTextured(C.Message, Data);
+    return true;
+}
+
+bool TqSkinStateCommands::AnswerParentBgChanged(TqSkinCommand& C)
+{
+    ParentBgChanged(C.Message, Data);
+    return false;
+}
+
+bool TqSkinStateCommands::AnswerGetBgColor(TqSkinCommand& C)
+{
+    AnswerBgColor(Data);
+    C.Message.Result = 1;
+    return true;
+}
+
+bool SkinStateCommand(TMessage& Message, TqCommonData* Data)
+{
+    if (Data == nullptr)
+        return false;
+    TqSkinStateCommands state(*Data);
+    return DispatchSkinCommand(Message, state);
+}
+
+// ---- a skinned control's answers ----
+
+bool TqControlSkinCommands::ControlSkinCommand(TMessage& Message, TqCommonData* Data)
 {
     if (Message.Msg != SM_ZORVIKCMD || Data == nullptr)
         return false;
-    switch (SkinSubCommand(Message.WParam)) {
-    case scmSkinLoaded:
-        if (OwnManagerOf(Message, *Data) != nullptr) {
-            Data->Updating = true;
-            Data->UpdateIndexes();
-        }
-        return false;
-    case scmSkinRemoved:
-        if (TqSkinManager* manager = OwnManagerOf(Message, *Data))
-            SkinRemoved(*Data, manager);
-        return false;
-    case scmRefresh:
-        if (OwnManagerOf(Message, *Data) != nullptr)
-            Refresh(*Data);
-        return false;
-    case scmGetCache:
-        ExchangeCache = Data->CacheBmp ? MakeCacheInfo(Data->CacheBmp.get(), 0, 0) : TCacheInfo{};
-        return false;
-    case scmIsSkinned: return AnswerAsSkinned(Message);
-    case scmSetUpdating: Data->Updating = LOWORD(Message.WParam) == 1; return false;
-    case scmSetParentBgFlag: Data->ParentBgForced = LOWORD(Message.WParam) == 1; return false;
-    case scmIsBgChanging:
-        // A yes/no question: the answer in the lParam field and, for an
-        // asker that uses SendMessage and sees only the result, as the
-        // result too (a constant 1 would make every child of a skinned
-        // parent count as updating).
-        Message.LParam = Data->BGChanged || Data->IsUpdating() ? 1 : 0;
-        Message.Result = Message.LParam;
-        return true;
-    case scmIsHalfVisible:
-        Message.LParam = Data->HalfVisible ? 1 : 0;
-        Message.Result = 1;
-        return true;
-    case scmTranspChanged:
-        if (Data->IsTransparent() && LOWORD(Message.WParam) == 1)
-            Data->BGChanged = true;
-        return false;
-    case scmSectionRepaint:
-        if (UpperCase(Data->SkinSection()) == SharedSectionName)
-            Data->Invalidate();
-        return false;
-    case scmSetPaintingChild: Data->PaintingChild = reinterpret_cast<TControl*>(Message.LParam); return false;
-    case scmSetBgChanged: Data->BGChanged = true; return false;
-    case scmSetHalfVisible: Data->HalfVisible = true; return false;
-    case scmGetApplication: return AnswerAsSkinned(Message);
-    case scmIsBgTextured:
-        AnswerIsBgTextured(Message, *Data);
-        return true;
-    case scmParentBgChanged:
-        ParentBgChanged(Message, *Data);
-        return false;
-    case scmGetBgColor:
-        AnswerBgColor(*Data);
-        Message.Result = 1;
-        return true;
-    default:
-        return false;
-    }
+    // A hook may send the control another command: the outer one's state
+    // comes back afterwards.
+    TqCommonData* outer = FData;
+    FData = Data;
+    const bool answered = DispatchSkinCommand(Message, *this);
+    FData = outer;
+    return answered;
 }
 
-bool AnswerAsSkinned(TMessage& Message)
+bool TqControlSkinCommands::SkinChange(TqSkinCommand& C, void (TqControlSkinCommands::*Hook)(TMessage&))
 {
-    switch (SkinSubCommand(Message.WParam)) {
-    case scmIsSkinned:
-        Message.LParam = 1;
-        Message.Result = 1;
+    if (!C.From(FData->GetSkinManager())) {
+        OtherManagersChange(C.Message);
         return true;
-    case scmGetApplication: Message.Result = reinterpret_cast<LRESULT>(Application); return true;
-    default: return false;
     }
+    SkinStateCommand(C.Message, FData);
+    (this->*Hook)(C.Message);
+    return true;
 }
 
-bool FromOwnManager(const TMessage& Message, const TqSkinManager* Manager)
+bool TqControlSkinCommands::AnswerSkinLoaded(TqSkinCommand& C)
 {
-    return reinterpret_cast<const TqSkinManager*>(Message.LParam) == Manager;
+    return SkinChange(C, &TqControlSkinCommands::SkinLoaded);
 }
 
-bool CommonSkinMessage(TMessage& Message, TqCommonData* Data, TqSkinCommandHooks& Hooks)
+bool TqControlSkinCommands::AnswerSkinRemoved(TqSkinCommand& C)
 {
-    if (Message.Msg != SM_ZORVIKCMD || Data == nullptr)
-        return false;
-    if (AnswerAsSkinned(Message))
-        return true;
-    const int sub = SkinSubCommand(Message.WParam);
-    switch (sub) {
-    case scmSkinLoaded:
-    case scmSkinRemoved:
-    case scmRefresh:
-        if (!FromOwnManager(Message, Data->GetSkinManager())) {
-            Hooks.OtherManagersChange(Message);
-            return true;
-        }
-        CommonSkinMessage(Message, Data);
-        if (sub == scmSkinLoaded)
-            Hooks.SkinLoaded(Message);
-        else if (sub == scmSkinRemoved)
-            Hooks.SkinRemoved(Message);
-        else
-            Hooks.SkinRefreshed(Message);
-        return true;
-    case scmFinishUpdate:
-        if (Hooks.UpdatePending(*Data)) {
-            Data->Updating = false;
-            Hooks.FinishUpdate();
-        }
-        return true;
-    default: return false;
+    return SkinChange(C, &TqControlSkinCommands::SkinRemoved);
+}
+
+bool TqControlSkinCommands::AnswerRefresh(TqSkinCommand& C)
+{
+    return SkinChange(C, &TqControlSkinCommands::SkinRefreshed);
+}
+
+bool TqControlSkinCommands::AnswerFinishUpdate(TqSkinCommand&)
+{
+    if (UpdatePending(*FData)) {
+        FData->Updating = false;
+        FinishUpdate();
     }
+    return true;
 }
 
 LRESULT CommonControlMessage(TMessage& Message, TqCommonData* Data)
@@ -689,7 +744,7 @@ LRESULT CommonControlMessage(TMessage& Message, TqCommonData* Data)
     if (Data == nullptr)
         return 0;
     if (Message.Msg == SM_ZORVIKCMD) {
-        CommonSkinMessage(Message, Data);
+        SkinStateCommand(Message, Data);
         return Message.Result;
     }
     TControl* owner = Data->OwnerControl;

@@ -14,6 +14,7 @@
 #include "framework/Control.h"
 #include "framework/Messages.h"
 #include "skin/engine/qConst.h"
+#include "skin/engine/qSkinCommand.h"
 #include "skin/engine/qStateFlag.h"
 
 class TqSkinManager;
@@ -160,21 +161,54 @@ private:
 // Whether Control counts as an edit (its section colours become its colours).
 bool IsEditControl(const TControl* Control);
 
-// The common handler of the skin command message: true when it answered.
-bool CommonSkinMessage(TMessage& Message, TqCommonData* Data);
-
-// The answers every skinned window gives alike, whatever its kind and
-// state: sub-command 7 (skinned: 1 in the lParam field and as the result)
-// and 60 (the application object). True when Message was one of them.
-bool AnswerAsSkinned(TMessage& Message);
-// Whether a skin change (sub-commands 1, 2, 3) comes from Manager, the
-// receiver's own: a change by another manager leaves the receiver as it is.
-bool FromOwnManager(const TMessage& Message, const TqSkinManager* Manager);
-
-// What a skinned control adds to the skin command beyond its skin state's
-// common handling. Every hook is optional.
-class TqSkinCommandHooks {
+// The skin state's answers to the skin command, whatever the window that
+// holds the state: its skin changes from its own manager (1, 2, 3 are left
+// to go on), its cache, its flags, its background questions. The answers
+// every skinned window gives (7, 60) are the target's defaults.
+class TqSkinStateCommands final : public TqSkinCommandTarget {
 public:
+    explicit TqSkinStateCommands(TqCommonData& AData) : Data(AData) {}
+
+    bool AnswerSkinLoaded(TqSkinCommand& C) override;
+    bool AnswerSkinRemoved(TqSkinCommand& C) override;
+    bool AnswerRefresh(TqSkinCommand& C) override;
+    bool AnswerGetCache(TqSkinCommand& C) override;
+    bool AnswerSetUpdating(TqSkinCommand& C) override;
+    bool AnswerSetParentBgFlag(TqSkinCommand& C) override;
+    bool AnswerIsBgChanging(TqSkinCommand& C) override;
+    bool AnswerIsHalfVisible(TqSkinCommand& C) override;
+    bool AnswerTranspChanged(TqSkinCommand& C) override;
+    bool AnswerSectionRepaint(TqSkinCommand& C) override;
+    bool AnswerSetPaintingChild(TqSkinCommand& C) override;
+    bool AnswerSetBgChanged(TqSkinCommand& C) override;
+    bool AnswerSetHalfVisible(TqSkinCommand& C) override;
+    bool AnswerIsBgTextured(TqSkinCommand& C) override;
+    bool AnswerParentBgChanged(TqSkinCommand& C) override;
+    bool AnswerGetBgColor(TqSkinCommand& C) override;
+
+private:
+    TqCommonData& Data;
+};
+
+// The skin command in Message to the skin state Data: true when the state
+// answered it. False for any other message and for a nil Data.
+bool SkinStateCommand(TMessage& Message, TqCommonData* Data);
+
+// What a skinned control answers to the skin command before its skin state
+// is asked: the answers every skinned window gives (7, 60); a skin change
+// (1, 2, 3) checked for the control's own manager, taken by the state and
+// then by the control's hook; the end of a pending update (6). Each of
+// these is answered (it goes no further). A control adds its own
+// sub-commands by overriding their handlers.
+class TqControlSkinCommands : public TqSkinCommandTarget {
+public:
+    // The skin command in Message to the control with skin state Data:
+    // true when answered. False for any other message and for a nil Data.
+    bool ControlSkinCommand(TMessage& Message, TqCommonData* Data);
+
+protected:
+    ~TqControlSkinCommands() = default;
+
     // Sub-commands 1, 2 and 3 from the control's own manager, called after
     // the skin state has taken them.
     virtual void SkinLoaded(TMessage& Message) { (void)Message; }
@@ -189,16 +223,21 @@ public:
     virtual bool UpdatePending(const TqCommonData& Data) { return Data.IsUpdating(); }
     virtual void FinishUpdate() {}
 
-protected:
-    ~TqSkinCommandHooks() = default;
+    bool AnswerSkinLoaded(TqSkinCommand& C) override;
+    bool AnswerSkinRemoved(TqSkinCommand& C) override;
+    bool AnswerRefresh(TqSkinCommand& C) override;
+    bool AnswerFinishUpdate(TqSkinCommand& C) override;
+
+    // The skin state of the command being answered.
+    TqCommonData& CommandData() const { return *FData; }
+
+private:
+    // A skin change: the own-manager check, the state, the hook.
+    bool SkinChange(TqSkinCommand& C, void (TqControlSkinCommands::*Hook)(TMessage&));
+
+    TqCommonData* FData = nullptr;
 };
 
-// The skin command to a skinned control with skin state Data: the answers
-// every skinned window gives (7, 60), the own-manager check and the state's
-// handling of a skin change (1, 2, 3) and the end of a pending update (6),
-// each followed by the control's hook. True when Message was one of these
-// (it is not passed on then); any other sub-command is left to the control.
-bool CommonSkinMessage(TMessage& Message, TqCommonData* Data, TqSkinCommandHooks& Hooks);
 // The common handler of the ordinary messages; the answer for Message.Result.
 LRESULT CommonControlMessage(TMessage& Message, TqCommonData* Data);
 

@@ -205,23 +205,22 @@ void TqCheckBox::RepaintSkin()
 
 // ---- messages --------------------------------------------------------------------
 
-bool TqCheckBox::SkinCommand(TMessage& Message)
+bool TqCheckBox::AnswerStopFade(TqSkinCommand& C)
 {
-    switch (SkinSubCommand(Message.WParam)) {
-    case scmStopFade:
-        // A timer's own hand-back, or anyone's stop (the skin manager's
-        // carries the manager).
-        if (LOWORD(Message.WParam) == FadeHandBackFlag)
-            FFade.HandedBack(reinterpret_cast<TqFadeTimer*>(Message.LParam));
-        else
-            FFade.Stop();
-        return true;
-    case scmRebuildCache:
-        if (FSkinData->IsSkinned())
-            FFace.PrepareCache();
-        return false;
-    default: return false;
-    }
+    // A timer's own hand-back, or anyone's stop (the skin manager's
+    // carries the manager).
+    if (C.Flag == FadeHandBackFlag)
+        FFade.HandedBack(reinterpret_cast<TqFadeTimer*>(C.Argument()));
+    else
+        FFade.Stop();
+    return true;
+}
+
+bool TqCheckBox::AnswerRebuildCache(TqSkinCommand&)
+{
+    if (FSkinData->IsSkinned())
+        FFace.PrepareCache();
+    return false;
 }
 
 void TqCheckBox::SkinLoaded(TMessage& Message)
@@ -345,7 +344,7 @@ void TqCheckBox::SkinWndProc(TMessage& Message)
         InheritedWndProc(Message);
         return;
     }
-    if (Message.Msg == SM_ZORVIKCMD && (CommonSkinMessage(Message, FSkinData.get(), *this) || SkinCommand(Message)))
+    if (ControlSkinCommand(Message, FSkinData.get()))
         return;
     if (Message.Msg == WM_DESTROY || (Message.Msg == CM_VISIBLECHANGED && !Visible()))
         FFade.Stop();

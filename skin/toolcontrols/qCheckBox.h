@@ -23,7 +23,7 @@
 #include "skin/toolcontrols/qCheckBoxGlyph.h"
 #include "skin/toolcontrols/qFadeTimer.h"
 
-class TqCheckBox : public TCustomCheckBox, private TqSkinCommandHooks {
+class TqCheckBox : public TCustomCheckBox, private TqControlSkinCommands {
 public:
     explicit TqCheckBox(TComponent* AOwner);
     ~TqCheckBox() override;
@@ -85,9 +85,10 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
-    // The check box's own sub-commands (its fade, its face); true when
-    // handled. The common ones go through the skin state's handler first.
-    bool SkinCommand(TMessage& Message);
+    // The check box's own sub-commands: a fade stopped or handed back
+    // (answered), its face's picture made again (left to go on).
+    bool AnswerStopFade(TqSkinCommand& C) override;
+    bool AnswerRebuildCache(TqSkinCommand& C) override;
     // What a skin change and the end of an update do to the check box.
     void SkinLoaded(TMessage& Message) override;
     void SkinRemoved(TMessage& Message) override;

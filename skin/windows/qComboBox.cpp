@@ -239,13 +239,7 @@ void TqCustomComboBox::SkinWndProc(TMessage& Message)
         return;
     }
     const UINT msg = Message.Msg;
-    // The hover tracking saw the pointer leave the box, however it left (a
-    // jump off the window or onto another one sends the box no leave of
-    // its own): the box turns to its rest look.
-    if (msg == SM_ZORVIKCMD && SkinSubCommand(Message.WParam) == scmMouseLeave && FSkinData->MouseAbove &&
-        !FDropped && HandleAllocated())
-        ShowHover(false);
-    if (msg == SM_ZORVIKCMD && CommonSkinMessage(Message, FSkinData.get(), *this)) {
+    if (ControlSkinCommand(Message, FSkinData.get())) {
         LabelFollows(msg);
         return;
     }
@@ -368,7 +362,6 @@ void TqCustomComboBox::SkinnedMessage(TMessage& Message)
 void TqCustomComboBox::CommonPath(TMessage& Message)
 {
     const UINT msg = Message.Msg;
-    const bool askedDropped = msg == SM_ZORVIKCMD && SkinSubCommand(Message.WParam) == scmMenuBorderDone;
     CommonControlMessage(Message, FSkinData.get());
     InheritedWndProc(Message);
     if (!FSkinData)
@@ -392,10 +385,27 @@ void TqCustomComboBox::CommonPath(TMessage& Message)
         break;
     default: break;
     }
-    if (askedDropped) {
-        Message.LParam = FDropped ? 1 : 0;
-        Message.Result = Message.LParam;
-    }
+}
+
+// The hover tracking saw the pointer leave the box, however it left (a
+// jump off the window or onto another one sends the box no leave of its
+// own): the box turns to its rest look. The command goes on as before.
+bool TqCustomComboBox::AnswerMouseLeave(TqSkinCommand&)
+{
+    if (FSkinData->MouseAbove && !FDropped && HandleAllocated())
+        ShowHover(false);
+    return false;
+}
+
+bool TqCustomComboBox::AnswerMenuBorderDone(TqSkinCommand& C)
+{
+    // Asked by the menu painter of a skinned box whether its list is
+    // dropped: the common path first, then the answer.
+    if (!ControlIsReady(this) || !Skinned())
+        return false;
+    CommonPath(C.Message);
+    C.AnswerYesNo(FDropped);
+    return true;
 }
 
 void TqCustomComboBox::LabelFollows(UINT Msg)

@@ -16,7 +16,7 @@
 #include "skin/windows/zqMainWnd.h"
 
 
-class TqCustomComboBox : public TCustomComboBox, private TqSkinCommandHooks {
+class TqCustomComboBox : public TCustomComboBox, private TqControlSkinCommands {
 public:
     explicit TqCustomComboBox(TComponent* AOwner);
     ~TqCustomComboBox() override;
@@ -78,6 +78,8 @@ private:
     void SkinRemoved(TMessage& Message) override;
     void SkinRefreshed(TMessage& Message) override;
     void FinishUpdate() override;
+    bool AnswerMouseLeave(TqSkinCommand& C) override;
+    bool AnswerMenuBorderDone(TqSkinCommand& C) override;
     // Whether a read-only box drops Message.
     bool ReadOnlyDrops(const TMessage& Message) const;
     // Whether a read-only box's mouse handling answered Message.

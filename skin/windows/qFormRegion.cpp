@@ -6,6 +6,7 @@
 
 #include "skin/engine/qSkinManager.h"
 #include "skin/engine/paint/qSkinPaint.h"
+#include "skin/windows/qFramePainter.h"
 #include "skin/windows/qSkinProvider.h"
 
 namespace {
@@ -27,16 +28,18 @@ void TqFormRegion::Prepare()
     const TqCommonData* data = P.SkinData();
     const int width = P.Geometry().FormWidth();
     const int border = data->BorderIndex;
-    if (data->SkinIndex >= 0 && manager->IsValidMaskIndex(border)) {
-        const TqMaskData& mask = manager->Skin().Masks[static_cast<std::size_t>(border)];
-        AddMaskCornerRects(FRects, width, mask, false, 0);
-        AddMaskCornerRects(FRects, width, mask, true, form->Height() - MaskEntryBorderBottom(mask));
-    }
+    const TqMaskData* borderMask = data->SkinIndex >= 0 && manager->IsValidMaskIndex(border)
+                                       ? &manager->Skin().Masks[static_cast<std::size_t>(border)]
+                                       : nullptr;
     String titleName;
     const int title = P.Frame().TitleSectionIndex(&titleName);
     const int titleMask = title >= 0 ? manager->FindMaskIndex(title, titleName, "BORDERSMASK") : -1;
-    if (manager->IsValidMaskIndex(titleMask))
-        AddMaskCornerRects(FRects, width, manager->Skin().Masks[static_cast<std::size_t>(titleMask)], false, 0);
+    // The bottom corners from the bottom border as the skin's entry gives it.
+    TqFramePainter::AddHoles(FRects, width, borderMask,
+                             borderMask != nullptr ? form->Height() - MaskEntryBorderBottom(*borderMask) : 0,
+                             manager->IsValidMaskIndex(titleMask)
+                                 ? &manager->Skin().Masks[static_cast<std::size_t>(titleMask)]
+                                 : nullptr);
     KeepHolesInCorners();
 }
 
@@ -58,13 +61,7 @@ void TqFormRegion::KeepHolesInCorners()
 
 HRGN TqFormRegion::Create(int X, int Y) const
 {
-    HRGN region = CreateRectRgn(X, Y, X + P.Geometry().FormWidth(), Y + P.Form()->Height());
-    for (const TRect& hole : FRects) {
-        HRGN cut = CreateRectRgn(X + hole.left, Y + hole.top, X + hole.right, Y + hole.bottom);
-        CombineRgn(region, region, cut, RGN_DIFF);
-        DeleteObject(cut);
-    }
-    return region;
+    return TqFramePainter::Region(FRects, X, Y, P.Geometry().FormWidth(), P.Form()->Height());
 }
 
 bool TqFormRegion::RebuildIfChanged()

@@ -15,6 +15,7 @@
 #include "skin/engine/qSkinManager.h"
 #include "skin/engine/paint/qSkinPaint.h"
 #include "skin/engine/qSysUtils.h"
+#include "skin/windows/qFramePainter.h"
 #include "skin/windows/zqCtrlAdapter.h"
 #include "skin/windows/qSkinProvider.h"
 
@@ -47,14 +48,6 @@ int TqFrameCache::TitleSectionIndex(String* Name) const
     if (Name != nullptr)
         *Name = name;
     return P.Manager() != nullptr ? P.Manager()->FindSectionIndex(name) : -1;
-}
-
-int TqFrameCache::TitleBarWidth(int MaskIndex)
-{
-    const TqMaskData& mask = P.Manager()->Skin().Masks[static_cast<std::size_t>(MaskIndex)];
-    const int part = mask.Bmp ? mask.Bmp->Width() / 9 * 2
-                              : RectWidth(mask.R) / (std::max<int>(mask.ImageCount, 1) * 3) * 2;
-    return part + P.Buttons().ButtonsWidth();
 }
 
 bool TqFrameCache::TitleKept() const
@@ -112,6 +105,7 @@ void TqFrameCache::PaintFormFrame()
         cache->SetSize(width, form->Height());
     if (manager->IsValidSkinIndex(data->SkinIndex)) {
         const int state = P.FormActive() ? 1 : 0;
+        const TqFramePainter painter(*manager, *cache, state);
         if (g.CH() > 0)
             PaintControlSection(data, EmptyCacheInfo, true, false, cache, TPoint{0, 0}, R, state);
         else
@@ -121,7 +115,7 @@ void TqFrameCache::PaintFormFrame()
             const int grip = P.GlobalMask("GRIPIMAGE");
             if (grip >= 0) {
                 const TqMaskData& mask = manager->Skin().Masks[static_cast<std::size_t>(grip)];
-                DrawMaskGlyph(cache, g.GripOrigin(mask, cache->Width(), cache->Height()), 0, mask, 1);
+                painter.PaintGrip(mask, g.GripOrigin(mask, cache->Width(), cache->Height()));
             }
         }
         if (reserved && !(FTitleAreaCopy && FTitleAreaCopy->Width() == width))
@@ -131,8 +125,8 @@ void TqFrameCache::PaintFormFrame()
             String titleName;
             const int title = TitleSectionIndex(&titleName);
             if (title >= 0)
-                PaintSectionWithBorder(title, titleName, ci, -1, -1, manager, cache, TPoint{0, 0},
-                                       TRect{0, 0, R.right, P.Iconic() ? R.bottom : g.TitleHeight()}, state, true);
+                painter.PaintTitleSection(title, titleName, ci,
+                                          TRect{0, 0, R.right, P.Iconic() ? R.bottom : g.TitleHeight()});
             PaintTitleParts(ci, cache->Width(), g.TitleHeight(), 0);
         }
         P.Menus().PaintLine(ci);
@@ -547,8 +541,7 @@ void TqFrameCache::RepaintTitle(const TCacheInfo& CI, TRect Q)
     String titleName;
     const int title = TitleSectionIndex(&titleName);
     if (title >= 0)
-        PaintSectionWithBorder(title, titleName, CI, -1, -1, manager, cache, TPoint{0, 0},
-                               TRect{0, 0, Q.right, Q.bottom}, state, true);
+        TqFramePainter(*manager, *cache, state).PaintTitleSection(title, titleName, CI, TRect{0, 0, Q.right, Q.bottom});
     PaintTitleParts(CI, Q.right, Q.bottom, Q.top);
 }
 
@@ -563,14 +556,17 @@ void TqFrameCache::PaintTitleParts(const TCacheInfo& CI, int Right, int Bottom, 
     PaintTitleIcon();
     if ((form->BorderIcons() & biSystemMenu) != 0 && P.SystemMenu()) {
         const int bar = P.FormMask("TITLEBAR");
-        if (bar >= 0)
-            PaintMaskedImage(cache, TRect{Right - TitleBarWidth(bar), 0, Right, Bottom}, true, nullptr, false,
-                             P.FormActive() ? 1 : 0, P.Manager()->Skin().Masks[static_cast<std::size_t>(bar)], CI);
+        if (bar >= 0) {
+            const TqMaskData& mask = P.Manager()->Skin().Masks[static_cast<std::size_t>(bar)];
+            const int width = TqFramePainter::TitleBarWidth(mask, P.Buttons().ButtonsWidth());
+            TqFramePainter(*P.Manager(), *cache, P.FormActive() ? 1 : 0)
+                .PaintTitleBar(mask, TRect{Right - width, 0, Right, Bottom}, CI);
+        }
     }
     P.Buttons().KeepBackground(P.Buttons().ButtonsWidth() + g.FW(), g.TitleAreaHeight());
     P.Buttons().PaintAll();
-    PaintCaptionText(TRect{g.TitleIconWidth() + g.FW() + 4, g.FH() + CaptionTop,
-                           g.FormWidth() - P.Buttons().ButtonsWidth() - 6, g.CH()});
+    PaintCaptionText(TqFramePainter::CaptionRect(g.TitleIconWidth(), g.FW(), g.FH() + CaptionTop, g.FormWidth(),
+                                                 P.Buttons().ButtonsWidth(), g.CH()));
 }
 
 void TqFrameCache::SaveTitleBackground()
@@ -633,12 +629,18 @@ void TqFrameCache::PaintFrameToDC(HDC DC)
     const int top0 = g.FH() + g.CH() + (P.Iconic() ? 1 : 0) + menuRows;
     const int formW = form->Width();
     const int formH = form->Height();
-    BitBlt(DC, 0, 0, formW, g.TitleAreaHeight(), src, 0, 0, SRCCOPY);
-    BitBlt(DC, 0, top0 + g.BW(), g.FW() + g.BW(), cache->Height(), src, 0, top0 + g.BW(), SRCCOPY);
-    BitBlt(DC, g.FrameOffset(), formH - g.FrameOffset(), formW - g.FrameOffset(), g.FrameOffset(), src, g.FW() + g.BW(),
-           formH - g.FH() - g.BW(), SRCCOPY);
-    BitBlt(DC, cache->Width() - g.FW() - g.BW(), top0 + g.BW(), g.FH() + g.BW(), cache->Height(), src,
-           cache->Width() - g.FW() - g.BW(), top0 + g.BW(), SRCCOPY);
+    TqFramePainter::TEdges edges;
+    edges.TitleWidth = formW;
+    edges.TitleHeight = g.TitleAreaHeight();
+    edges.SideTop = top0 + g.BW();
+    edges.SideHeight = cache->Height();
+    edges.LeftWidth = g.FW() + g.BW();
+    edges.RightLeft = cache->Width() - g.FW() - g.BW();
+    edges.RightWidth = g.FH() + g.BW();
+    edges.Bottom = TRect{g.FrameOffset(), formH - g.FrameOffset(), formW, formH};
+    edges.BottomSource = TPoint{g.FW() + g.BW(), formH - g.FH() - g.BW()};
+    edges.BottomFirst = true;
+    TqFramePainter::CopyEdges(DC, src, edges);
 }
 
 void TqFrameCache::PaintNonClient(HDC DC)

@@ -96,7 +96,6 @@ private:
     void PaintTitleIcon();
     void PaintCaptionText(TRect R);
     void PaintTitleParts(const TCacheInfo& CI, int Right, int Bottom, int CaptionTop);
-    int TitleBarWidth(int MaskIndex);
     // The skin asks for the title area to be kept (ReservedBoolean).
     bool TitleKept() const;
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "skin/engine/qSysUtils.h"
+#include "skin/windows/qFramePainter.h"
 #include "skin/windows/qSkinProvider.h"
 
 int TqFrameGeometry::IconSize(int H)
@@ -104,10 +105,7 @@ TRect TqFrameGeometry::CacheClientRect() const
 
 TPoint TqFrameGeometry::GripOrigin(const TqMaskData& Mask, int Width, int Height) const
 {
-    if (Mask.Bmp)
-        return TPoint{Width - Mask.Bmp->Width() / 3 - FW(), Height - Mask.Bmp->Height() / 2 - FH()};
-    return TPoint{Width - RectWidth(Mask.R) / std::max<int>(Mask.ImageCount, 1) - FW(),
-                  Height - RectHeight(Mask.R) / (Mask.MaskType + 1) - FH()};
+    return TqFramePainter::GripOrigin(Mask, Width, Height, FW(), FH());
 }
 
 int TqFrameGeometry::TitleIconWidth() const

@@ -138,10 +138,14 @@ void TqCustomLabel::WndProc(TMessage& Message)
     if (Message.Msg == CM_FONTCHANGED && FontUpdating)
         return;
     TCustomLabel::WndProc(Message);
-    if (Message.Msg == SM_ZORVIKCMD && SkinSubCommand(Message.WParam) == scmSkinRemoved &&
-        FromOwnManager(Message, TqSkinManager::DefaultManager())) {
+    DispatchSkinCommand(Message, *this);
+}
+
+bool TqCustomLabel::AnswerSkinRemoved(TqSkinCommand& C)
+{
+    if (C.From(TqSkinManager::DefaultManager()))
         SkinRemoved();
-    }
+    return false;
 }
 
 void TqCustomLabel::SkinRemoved()

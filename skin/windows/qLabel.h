@@ -6,10 +6,14 @@
 // UseSkinColor holds. GUI thread only.
 
 #include "framework/Label.h"
+#include "skin/engine/qSkinCommand.h"
 
 class TqSkinManager;
 
-class TqCustomLabel : public TCustomLabel {
+// The skin command reaches a label after its class's own handling, and the
+// label answers none of it: it takes only the default manager's skin
+// removal (its colour comes back).
+class TqCustomLabel : public TCustomLabel, private TqSkinCommandTarget {
 public:
     explicit TqCustomLabel(TComponent* AOwner);
 
@@ -32,6 +36,10 @@ protected:
 
 private:
     void PaintSection();
+    bool AnswerSkinRemoved(TqSkinCommand& C) override;
+    // The class's own answer stays.
+    bool AnswerIsSkinned(TqSkinCommand&) override { return false; }
+    bool AnswerGetApplication(TqSkinCommand&) override { return false; }
 
     String FSkinSection;
 };

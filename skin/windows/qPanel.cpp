@@ -72,6 +72,19 @@ void TqPanel::FinishUpdate()
     RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
+bool TqPanel::AnswerSetParentBgFlag(TqSkinCommand& C)
+{
+    // A skinned panel made to paint its parent's background behind it
+    // builds its picture again at once; otherwise the state takes the flag
+    // on the common path.
+    if (!ControlIsReady(this) || !CommandData().IsSkinned())
+        return false;
+    SkinStateCommand(C.Message, &CommandData());
+    if (CommandData().ParentBgForced)
+        PrepareCache();
+    return true;
+}
+
 // The skin's handling of every message runs guarded: an error of its own
 // (its painting above all) is reported once per loaded skin, not in a box
 // per message, and the message goes on to the class's own handling.
@@ -88,7 +101,7 @@ void TqPanel::InheritedWndProc(TMessage& Message)
 
 void TqPanel::SkinWndProc(TMessage& Message)
 {
-    if (Message.Msg == SM_ZORVIKCMD && CommonSkinMessage(Message, FSkinData.get(), *this))
+    if (ControlSkinCommand(Message, FSkinData.get()))
         return;
     if (FSkinData && ControlIsReady(this) && FSkinData->IsSkinned())
         SkinnedMessage(Message);
@@ -100,15 +113,7 @@ void TqPanel::SkinnedMessage(TMessage& Message)
 {
     TqCommonData* data = FSkinData.get();
     switch (Message.Msg) {
-    case SM_ZORVIKCMD:
-        if (SkinSubCommand(Message.WParam) == scmSetParentBgFlag) {
-            CommonControlMessage(Message, data);
-            if (data->ParentBgForced)
-                PrepareCache();
-            return;
-        }
-        CommonSkinMessage(Message, data);
-        return;
+    case SM_ZORVIKCMD: SkinStateCommand(Message, data); return;
     case WM_SETFOCUS:
     case WM_KILLFOCUS: InheritedWndProc(Message); return;
     case WM_PAINT:

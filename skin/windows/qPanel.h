@@ -15,7 +15,7 @@
 // Paints over a control on Canvas.
 using TPaintEvent = std::function<void(TObject* Sender, TCanvas* Canvas)>;
 
-class TqPanel : public TPanel, private TqSkinCommandHooks {
+class TqPanel : public TPanel, private TqControlSkinCommands {
 public:
     explicit TqPanel(TComponent* AOwner);
     ~TqPanel() override;
@@ -47,6 +47,7 @@ private:
     void OtherManagersChange(TMessage& Message) override;
     bool UpdatePending(const TqCommonData& Data) override;
     void FinishUpdate() override;
+    bool AnswerSetParentBgFlag(TqSkinCommand& C) override;
     void SkinnedMessage(TMessage& Message);
     void UnskinnedMessage(TMessage& Message);
     void PaintMessage(TMessage& Message);

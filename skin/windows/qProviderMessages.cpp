@@ -38,15 +38,7 @@ void TqProviderMessages::Dispatch(TMessage& M)
         return;
     }
     if (M.Msg == SM_ZORVIKCMD) {
-        TqProviderSkinCommands commands(P);
-        if (commands.AnyState(M))
-            return;
-        if (P.FormGoing() || !P.Skinned()) {
-            if (!commands.Unskinned(M))
-                P.CallPrevious(M);
-            return;
-        }
-        commands.Skinned(M);
+        TqProviderSkinCommands(P).Answer(M);
         return;
     }
     if (P.FormGoing() || !P.Skinned()) {

@@ -11,38 +11,19 @@
 
 class TqSkinProvider;
 
-// The skin command message (SM_ZORVIKCMD) of a form provider.
+// The skin command message (SM_ZORVIKCMD) of a form provider, in three
+// stages, each a target of the skin command: every state (the answers that
+// hold skinned or not), then either not skinned or going (what that stage
+// leaves goes to the form's previous procedure) or skinned (every
+// sub-command ends there: a skinned form's own handlers never see it).
 class TqProviderSkinCommands {
 public:
     explicit TqProviderSkinCommands(TqSkinProvider& AProvider) : P(AProvider) {}
 
-    // Every state: the answers that hold skinned or not; true when answered.
-    bool AnyState(TMessage& M);
-    // The form is not skinned (or going); false when left to the previous
-    // procedure.
-    bool Unskinned(TMessage& M);
-    // The form is skinned: every sub-command ends here.
-    void Skinned(TMessage& M);
+    // The skin command in M, through the stages.
+    void Answer(TMessage& M);
 
 private:
-    void SkinRemoved(TMessage& M);
-    void SkinLoadedUnskinned(TMessage& M);
-    void SkinLoadedSkinned(TMessage& M);
-    void Refresh(TMessage& M);
-    void GetProvider(TMessage& M);
-    void GetCache(TMessage& M);
-    void SetUpdating(TMessage& M);
-    void SetParentBgFlag(TMessage& M);
-    void IsBgChanging(TMessage& M);
-    void IsBgTextured(TMessage& M);
-    void GetBgColor(TMessage& M);
-    void AdaptControl(TMessage& M);
-    void BeginScroll(TMessage& M);
-    void EndScroll(TMessage& M);
-    // Whether M's lParam is the provider's manager.
-    bool OwnManager(const TMessage& M) const;
-    void ToChildren(TMessage& M);
-
     TqSkinProvider& P;
 };
 

@@ -1,5 +1,6 @@
 // A skinned form's answers to the skin command message, in three stages:
-// every state, not skinned, skinned. See qProviderMessages.h.
+// every state, not skinned, skinned, each a target of the skin command.
+// See qProviderMessages.h.
 #include "skin/engine/qSkinManager.h"
 #include "skin/engine/paint/qControlTree.h"
 #include "skin/windows/qMDIForm.h"
@@ -8,45 +9,88 @@
 #include "skin/windows/qSkinableMenus.h"
 #include "skin/windows/zqCtrlAdapter.h"
 
-bool TqProviderSkinCommands::OwnManager(const TMessage& M) const
-{
-    return P.Manager() != nullptr && FromOwnManager(M, P.Manager());
-}
+namespace {
 
-void TqProviderSkinCommands::ToChildren(TMessage& M)
-{
-    BroadcastToChildControls(P.Form(), M);
-}
+// What the three stages share: the provider, its own-manager check, the
+// hand-on to the form's children, the provider as an answer.
+class TqProviderStage : public TqSkinCommandTarget {
+public:
+    explicit TqProviderStage(TqSkinProvider& AProvider) : P(AProvider) {}
 
-bool TqProviderSkinCommands::AnyState(TMessage& M)
-{
-    if (AnswerAsSkinned(M))
+protected:
+    ~TqProviderStage() = default;
+
+    // Whether the command's lParam is the provider's manager.
+    bool OwnManager(const TqSkinCommand& C) const { return P.Manager() != nullptr && C.From(P.Manager()); }
+    void ToChildren(TMessage& M) { BroadcastToChildControls(P.Form(), M); }
+    bool AnswerWithProvider(TqSkinCommand& C)
+    {
+        C.Message.Result = reinterpret_cast<LRESULT>(static_cast<TqStateHolder*>(&P));
         return true;
-    switch (SkinSubCommand(M.WParam)) {
-    case scmSkinRemoved: SkinRemoved(M); return true;
-    case scmSkinLoaded:
-        if (!P.FormGoing() && OwnManager(M) && !P.SystemMenu())
-            P.InitSkin();
-        return false;
-    default: return false;
     }
-}
 
-void TqProviderSkinCommands::SkinRemoved(TMessage& M)
+    TqSkinProvider& P;
+};
+
+// Every state: the answers every skinned window gives (the defaults), the
+// skin's removal, the start of a loaded skin's set-up.
+class TqProviderAnyState final : public TqProviderStage {
+public:
+    using TqProviderStage::TqProviderStage;
+
+    bool AnswerSkinRemoved(TqSkinCommand& C) override;
+    bool AnswerSkinLoaded(TqSkinCommand& C) override;
+};
+
+// The form is not skinned (or going): a loaded skin is set up, the provider
+// is told; the rest goes to the previous procedure.
+class TqProviderUnskinned final : public TqProviderStage {
+public:
+    using TqProviderStage::TqProviderStage;
+
+    bool AnswerSkinLoaded(TqSkinCommand& C) override;
+    bool AnswerGetProvider(TqSkinCommand& C) override { return AnswerWithProvider(C); }
+};
+
+// The form is skinned: every sub-command ends here.
+class TqProviderSkinned final : public TqProviderStage {
+public:
+    using TqProviderStage::TqProviderStage;
+
+    bool AnswerSkinLoaded(TqSkinCommand& C) override;
+    bool AnswerRefresh(TqSkinCommand& C) override;
+    bool AnswerGetProvider(TqSkinCommand& C) override { return AnswerWithProvider(C); }
+    bool AnswerGetCache(TqSkinCommand& C) override;
+    bool AnswerSetUpdating(TqSkinCommand& C) override;
+    bool AnswerSetParentBgFlag(TqSkinCommand& C) override;
+    bool AnswerIsBgChanging(TqSkinCommand& C) override;
+    bool AnswerSetPaintingChild(TqSkinCommand& C) override;
+    bool AnswerIsBgTextured(TqSkinCommand& C) override;
+    bool AnswerGetBgColor(TqSkinCommand& C) override;
+    bool AnswerAdaptControl(TqSkinCommand& C) override;
+    bool AnswerBeginScroll(TqSkinCommand& C) override;
+    bool AnswerEndScroll(TqSkinCommand& C) override;
+    bool AnswerMouseLeave(TqSkinCommand& C) override;
+};
+
+// ---- every state ----
+
+bool TqProviderAnyState::AnswerSkinRemoved(TqSkinCommand& C)
 {
-    if (!OwnManager(M)) {
+    TMessage& M = C.Message;
+    if (!OwnManager(C)) {
         ToChildren(M);
-        return;
+        return true;
     }
     P.FreeScrollWnd();
     P.RemoveAdapter();
-    CommonSkinMessage(M, P.SkinData());
+    SkinStateCommand(M, P.SkinData());
     P.Menus().RowsStale();
     ToChildren(M);
     if (P.UseGlobalColor() && !P.SkinData()->CustomColor())
         P.Form()->SetColor(clBtnFace);
     if (P.Manager() == nullptr)
-        return;
+        return true;
     FreeMenuBackground();
     P.Menus().HookFormMenus(false);
     P.Buttons().RestoreSysMenuStyle();
@@ -56,81 +100,57 @@ void TqProviderSkinCommands::SkinRemoved(TMessage& M)
     // Wine repaints its own frame only when asked.
     if (const HWND wnd = P.FormWnd())
         RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    return true;
 }
 
-bool TqProviderSkinCommands::Unskinned(TMessage& M)
+bool TqProviderAnyState::AnswerSkinLoaded(TqSkinCommand& C)
 {
-    switch (SkinSubCommand(M.WParam)) {
-    case scmSkinLoaded:
-        if (OwnManager(M) && !P.FormGoing())
-            SkinLoadedUnskinned(M);
-        ToChildren(M);
+    if (!P.FormGoing() && OwnManager(C) && !P.SystemMenu())
+        P.InitSkin();
+    return false;
+}
+
+// ---- not skinned ----
+
+bool TqProviderUnskinned::AnswerSkinLoaded(TqSkinCommand& C)
+{
+    if (OwnManager(C) && !P.FormGoing()) {
+        FreeMenuBackground();
+        P.SkinData()->UpdateIndexes();
+        if (P.Manager() != nullptr) {
+            P.Buttons().LoadMasks();
+            try {
+                if (P.Form()->BorderIcons() != 0)
+                    P.Buttons().MatchSysMenuStyle();
+            } catch (const Exception&) {
+                // The style is the platform's business; the skin goes on without it.
+            }
+            P.Menus().HookFormMenus(true);
+            P.FrameStale();
+            if (P.Mdi().IsParent()) {
+                P.Mdi().Attach(true);
+                P.Mdi().MDIForm()->EnsureClientAttached();
+            }
+            P.ApplyGlobalColor();
+            P.CreateAdapter();
+        }
+    }
+    ToChildren(C.Message);
+    return true;
+}
+
+// ---- skinned ----
+
+bool TqProviderSkinned::AnswerSkinLoaded(TqSkinCommand& C)
+{
+    if (!OwnManager(C))
         return true;
-    case scmGetProvider: GetProvider(M); return true;
-    default: return false;
-    }
-}
-
-void TqProviderSkinCommands::SkinLoadedUnskinned(TMessage& M)
-{
-    (void)M;
-    FreeMenuBackground();
-    P.SkinData()->UpdateIndexes();
-    if (P.Manager() == nullptr)
-        return;
-    P.Buttons().LoadMasks();
-    try {
-        if (P.Form()->BorderIcons() != 0)
-            P.Buttons().MatchSysMenuStyle();
-    } catch (const Exception&) {
-        // The style is the platform's business; the skin goes on without it.
-    }
-    P.Menus().HookFormMenus(true);
-    P.FrameStale();
-    if (P.Mdi().IsParent()) {
-        P.Mdi().Attach(true);
-        P.Mdi().MDIForm()->EnsureClientAttached();
-    }
-    P.ApplyGlobalColor();
-    P.CreateAdapter();
-}
-
-void TqProviderSkinCommands::Skinned(TMessage& M)
-{
-    switch (SkinSubCommand(M.WParam)) {
-    case scmSkinLoaded: SkinLoadedSkinned(M); break;
-    case scmRefresh: Refresh(M); break;
-    case scmGetProvider: GetProvider(M); break;
-    case scmGetCache: GetCache(M); break;
-    case scmSetUpdating: SetUpdating(M); break;
-    case scmSetParentBgFlag: SetParentBgFlag(M); break;
-    case scmIsBgChanging: IsBgChanging(M); break;
-    case scmSetPaintingChild: P.SkinData()->PaintingChild = reinterpret_cast<TControl*>(M.LParam); break;
-    case scmIsBgTextured: IsBgTextured(M); break;
-    case scmGetBgColor: GetBgColor(M); break;
-    case scmAdaptControl: AdaptControl(M); break;
-    case scmBeginScroll: BeginScroll(M); break;
-    case scmEndScroll: EndScroll(M); break;
-    case scmMouseLeave:
-        // The hover tracking saw the pointer leave the form, however it
-        // left: a hot title button turns normal.
-        P.Buttons().SetHot(0, true);
-        M.Result = HoverLookAnswer;
-        break;
-    default: break;   // swallowed: a skinned form's own handlers never see it
-    }
-}
-
-void TqProviderSkinCommands::SkinLoadedSkinned(TMessage& M)
-{
-    if (!OwnManager(M))
-        return;
     // The menu painter's picture of the last popup is of the old skin.
     FreeMenuBackground();
     P.SkinData()->UpdateIndexes();
     TqSkinManager* manager = P.Manager();
     if (manager == nullptr)
-        return;
+        return true;
     P.Buttons().LoadMasks();
     if (P.Form()->BorderIcons() != 0)
         P.Buttons().MatchSysMenuStyle();
@@ -145,12 +165,13 @@ void TqProviderSkinCommands::SkinLoadedSkinned(TMessage& M)
         P.Mdi().Attach(true);
         P.Mdi().MDIForm()->EnsureClientAttached();
     }
+    return true;
 }
 
-void TqProviderSkinCommands::Refresh(TMessage& M)
+bool TqProviderSkinned::AnswerRefresh(TqSkinCommand& C)
 {
-    if (!OwnManager(M))
-        return;
+    if (!OwnManager(C))
+        return true;
     P.CreateAdapter();
     P.UpdateScrollSubclass();
     P.TakeRealActivation();
@@ -169,84 +190,89 @@ void TqProviderSkinCommands::Refresh(TMessage& M)
     if (TqMDIForm* mdi = P.Mdi().MDIForm())
         mdi->EnsureClientAttached();
     if (TzqCtrlAdapter* adapter = P.Adapter())
-        adapter->SendToItems(M);
+        adapter->SendToItems(C.Message);
+    return true;
 }
 
-void TqProviderSkinCommands::GetProvider(TMessage& M)
+bool TqProviderSkinned::AnswerGetCache(TqSkinCommand&)
 {
-    M.Result = reinterpret_cast<LRESULT>(static_cast<TqStateHolder*>(&P));
-}
-
-void TqProviderSkinCommands::GetCache(TMessage& M)
-{
-    (void)M;
     if (!P.IsLoading())
         ExchangeCache = MakeCacheInfo(P.SkinData()->CacheBmp.get(), P.Geometry().ClientOffsetX(),
                                       P.Geometry().ClientOffsetY());
+    return true;
 }
 
-void TqProviderSkinCommands::SetUpdating(TMessage& M)
+bool TqProviderSkinned::AnswerSetUpdating(TqSkinCommand& C)
 {
     TqCommonData* data = P.SkinData();
-    data->Updating = LOWORD(M.WParam) == 1;
+    data->Updating = C.Flagged();
     if (data->IsUpdating())
         P.FrameChanged();
+    return true;
 }
 
-void TqProviderSkinCommands::SetParentBgFlag(TMessage& M)
+bool TqProviderSkinned::AnswerSetParentBgFlag(TqSkinCommand& C)
 {
     TqCommonData* data = P.SkinData();
-    CommonControlMessage(M, data);
-    data->ParentBgForced = LOWORD(M.WParam) == 1;
+    CommonControlMessage(C.Message, data);
+    data->ParentBgForced = C.Flagged();
     if (data->ParentBgForced)
         P.Frame().PaintFormFrame();
+    return true;
 }
 
-void TqProviderSkinCommands::IsBgChanging(TMessage& M)
+bool TqProviderSkinned::AnswerIsBgChanging(TqSkinCommand& C)
 {
     const TqCommonData* data = P.SkinData();
-    M.LParam = data->BGChanged || data->IsUpdating() ? 1 : 0;
-    M.Result = M.LParam;
+    C.AnswerYesNo(data->BGChanged || data->IsUpdating());
+    return true;
 }
 
-void TqProviderSkinCommands::IsBgTextured(TMessage& M)
+bool TqProviderSkinned::AnswerSetPaintingChild(TqSkinCommand& C)
+{
+    P.SkinData()->PaintingChild = reinterpret_cast<TControl*>(C.Argument());
+    return true;
+}
+
+bool TqProviderSkinned::AnswerIsBgTextured(TqSkinCommand& C)
 {
     const TqGeneralData& s = P.Manager()->Skin().Sections[static_cast<std::size_t>(P.SkinData()->SkinIndex)];
-    M.LParam = M.Result = s.GradientPercent + s.ImagePercent > 0 ? 1 : 0;
+    C.AnswerYesNo(s.GradientPercent + s.ImagePercent > 0);
+    return true;
 }
 
-void TqProviderSkinCommands::GetBgColor(TMessage& M)
+bool TqProviderSkinned::AnswerGetBgColor(TqSkinCommand&)
 {
-    (void)M;
     const TqCommonData* data = P.SkinData();
     if (!data->CustomColor())
         ExchangeColor = P.Manager()->Skin().Sections[static_cast<std::size_t>(data->SkinIndex)].HotColor;
     else
         ExchangeColor = ColorToRGB(P.Form()->Color());
+    return true;
 }
 
-void TqProviderSkinCommands::AdaptControl(TMessage& M)
+bool TqProviderSkinned::AnswerAdaptControl(TqSkinCommand& C)
 {
     // A control skinned by its own class announces itself: the plain
     // controls it holds are adapted.
-    if (!P.Form()->IsLoading() && M.LParam != 0 && P.Adapter() != nullptr) {
-        if (auto* control = dynamic_cast<TWinControl*>(reinterpret_cast<TControl*>(M.LParam)))
+    if (!P.Form()->IsLoading() && C.Argument() != 0 && P.Adapter() != nullptr) {
+        if (auto* control = dynamic_cast<TWinControl*>(reinterpret_cast<TControl*>(C.Argument())))
             P.Adapter()->AdaptAll(control);
     }
+    return true;
 }
 
-void TqProviderSkinCommands::BeginScroll(TMessage& M)
+bool TqProviderSkinned::AnswerBeginScroll(TqSkinCommand&)
 {
-    (void)M;
     if (P.SkinData()->NeedsParentBg())
         SendMessageW(P.FormWnd(), WM_SETREDRAW, 0, 0);
+    return true;
 }
 
-void TqProviderSkinCommands::EndScroll(TMessage& M)
+bool TqProviderSkinned::AnswerEndScroll(TqSkinCommand&)
 {
-    (void)M;
     if (!P.SkinData()->NeedsParentBg())
-        return;
+        return true;
     SendMessageW(P.FormWnd(), WM_SETREDRAW, 1, 0);
     constexpr UINT flags = RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME;
     RedrawWindow(P.FormWnd(), nullptr, nullptr, flags);
@@ -254,4 +280,32 @@ void TqProviderSkinCommands::EndScroll(TMessage& M)
         SendMessageW(P.Form()->ClientHandle(), WM_SETREDRAW, 1, 0);
         RedrawWindow(P.Form()->ClientHandle(), nullptr, nullptr, flags);
     }
+    return true;
+}
+
+bool TqProviderSkinned::AnswerMouseLeave(TqSkinCommand& C)
+{
+    // The hover tracking saw the pointer leave the form, however it left: a
+    // hot title button turns normal.
+    P.Buttons().SetHot(0, true);
+    C.Message.Result = HoverLookAnswer;
+    return true;
+}
+
+}   // namespace
+
+void TqProviderSkinCommands::Answer(TMessage& M)
+{
+    TqProviderAnyState any(P);
+    if (DispatchSkinCommand(M, any))
+        return;
+    if (P.FormGoing() || !P.Skinned()) {
+        TqProviderUnskinned unskinned(P);
+        if (!DispatchSkinCommand(M, unskinned))
+            P.CallPrevious(M);
+        return;
+    }
+    // Whatever the skinned stage does not answer is swallowed too.
+    TqProviderSkinned skinned(P);
+    DispatchSkinCommand(M, skinned);
 }

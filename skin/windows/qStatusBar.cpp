@@ -108,7 +108,7 @@ void TqStatusBar::InheritedWndProc(TMessage& Message)
 
 void TqStatusBar::SkinWndProc(TMessage& Message)
 {
-    if (Message.Msg == SM_ZORVIKCMD && CommonSkinMessage(Message, FSkinData.get(), *this))
+    if (ControlSkinCommand(Message, FSkinData.get()))
         return;
     if (!FSkinData || !ControlIsReady(this) || !FSkinData->IsSkinned(false)) {
         InheritedWndProc(Message);

@@ -12,7 +12,7 @@
 #include "framework/StatusBar.h"
 #include "skin/engine/qCommonData.h"
 
-class TqStatusBar : public TStatusBar, private TqSkinCommandHooks {
+class TqStatusBar : public TStatusBar, private TqControlSkinCommands {
 public:
     explicit TqStatusBar(TComponent* AOwner);
     ~TqStatusBar() override;

@@ -9,6 +9,7 @@
 
 #include "skin/engine/qSkinManager.h"
 #include "skin/engine/paint/qSkinPaint.h"
+#include "skin/windows/qFramePainter.h"
 #include "skin/windows/qSkinProvider.h"
 
 namespace {
@@ -167,20 +168,15 @@ int TqTitleButtonBar::ButtonsWidth() const
 
 void TqTitleButtonBar::KeepBackground(int Width, int Height)
 {
-    TBitmap* cache = P.SkinData()->CacheBmp.get();
-    FBackground->SetSize(Width, Height);
-    BitBlt(FBackground->Canvas()->Handle(), 0, 0, Width, Height, cache->Canvas()->Handle(),
-           P.Geometry().FormWidth() - Width - 1, 0, SRCCOPY);
+    TqFramePainter::KeepButtonStrip(*FBackground, *P.SkinData()->CacheBmp, P.Geometry().FormWidth(), Width, Height);
 }
 
 void TqTitleButtonBar::Place(TqButtonRecord& Rec, int& X, int Width, int MaskIndex, bool Enabled, int Top)
 {
-    Rec.Rect = TRect{X - Width, Top, X, Top + ButtonHeight()};
     TqSkinManager* manager = P.Manager();
-    if (manager->IsValidMaskIndex(MaskIndex))
-        DrawMaskGlyph(P.SkinData()->CacheBmp.get(), TPoint{Rec.Rect.left, Rec.Rect.top}, Rec.State,
-                      manager->Skin().Masks[static_cast<std::size_t>(MaskIndex)], P.FormActive() && Enabled ? 1 : 2);
-    X = Rec.Rect.left - manager->SkinData().BISpace;
+    Rec.Rect = TqFramePainter(*manager, *P.SkinData()->CacheBmp, P.FormActive() ? 1 : 0)
+                   .PlaceButton(X, Width, ButtonHeight(), Top, MaskIndex, Rec.State, P.FormActive() && Enabled,
+                                manager->SkinData().BISpace);
 }
 
 void TqTitleButtonBar::PaintAll()
@@ -259,8 +255,10 @@ void TqTitleButtonBar::Paint(int Code)
     }
     const int w = RectWidth(rec->Rect);
     const int h = RectHeight(rec->Rect);
-    BitBlt(cache->Canvas()->Handle(), rec->Rect.left, rec->Rect.top, w, h, FBackground->Canvas()->Handle(),
-           FBackground->Width() + rec->Rect.left - cache->Width(), rec->Rect.top, SRCCOPY);
+    const TqFramePainter painter(*manager, *cache, P.FormActive() ? 1 : 0);
+    // The strip is read as lying a pixel right of where KeepBackground took
+    // it (a dialog reads its strip where it took it).
+    TqFramePainter::RestoreButtonBackground(*cache, *FBackground, cache->Width() - FBackground->Width(), rec->Rect);
     int glyph = rec->MaskIndex;
     bool enabled = true;
     const bool user = Code >= tbcUserFirst;
@@ -278,11 +276,10 @@ void TqTitleButtonBar::Paint(int Code)
     }
     if (user)
         enabled = P.TitleButtons()->Items(Code - tbcUserFirst)->Enabled;
-    if (manager->IsValidMaskIndex(glyph) && (!user || P.TitleButtons()->Items(Code - tbcUserFirst)->UseSkinData)) {
+    if (!user || P.TitleButtons()->Items(Code - tbcUserFirst)->UseSkinData) {
         const bool idle = rec->State == 0 && !P.FormActive();
         const bool faint = user ? idle : (!enabled || idle);
-        DrawMaskGlyph(cache, TPoint{rec->Rect.left, rec->Rect.top}, rec->State,
-                      manager->Skin().Masks[static_cast<std::size_t>(glyph)], faint ? 2 : 1);
+        painter.PaintButtonGlyph(TPoint{rec->Rect.left, rec->Rect.top}, glyph, rec->State, !faint);
     }
     if (user) {
         TBitmap* picture = P.TitleButtons()->Items(Code - tbcUserFirst)->Glyph();

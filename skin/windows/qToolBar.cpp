@@ -177,6 +177,30 @@ void TqToolBar::ShowSkinChange(TMessage& Message)
     }
 }
 
+bool TqToolBar::AnswerMouseLeave(TqSkinCommand&)
+{
+    // The hover tracking saw the pointer leave the bar, however it left: the
+    // hot button turns normal at once (a flat bar's own leave tracking
+    // would see it only some time later).
+    if (HandleAllocated() && !IsDesigning()) {
+        if (Flat())
+            SendMessageW(Handle(), TB_SETHOTITEM, static_cast<WPARAM>(-1), 0);
+        else
+            MouseLeft();
+    }
+    return false;
+}
+
+bool TqToolBar::AnswerGetCache(TqSkinCommand&)
+{
+    // A skinned bar's own cache; a bar not skinned leaves the question to
+    // its skin state.
+    if (!ControlIsReady(this) || !CommandData().IsSkinned(false))
+        return false;
+    AnswerCache();
+    return true;
+}
+
 void TqToolBar::FinishUpdate()
 {
     if (HandleAllocated())
@@ -199,17 +223,7 @@ void TqToolBar::InheritedWndProc(TMessage& Message)
 
 void TqToolBar::SkinWndProc(TMessage& Message)
 {
-    // The hover tracking saw the pointer leave the bar, however it left: the
-    // hot button turns normal at once (a flat bar's own leave tracking
-    // would see it only some time later).
-    if (Message.Msg == SM_ZORVIKCMD && SkinSubCommand(Message.WParam) == scmMouseLeave && FSkinData &&
-        HandleAllocated() && !IsDesigning()) {
-        if (Flat())
-            SendMessageW(Handle(), TB_SETHOTITEM, static_cast<WPARAM>(-1), 0);
-        else
-            MouseLeft();
-    }
-    if (Message.Msg == SM_ZORVIKCMD && CommonSkinMessage(Message, FSkinData.get(), *this))
+    if (ControlSkinCommand(Message, FSkinData.get()))
         return;
     if (Message.Msg == HookMenusMessage()) {
         HookInsertedMenus();
@@ -239,12 +253,6 @@ void TqToolBar::SkinWndProc(TMessage& Message)
         } else if (header->hdr.code == TBN_DELETINGBUTTON) {
             if (FHotIndex >= SendMessageW(Handle(), TB_BUTTONCOUNT, 0, 0))
                 FHotIndex = -1;
-        }
-        break;
-    case SM_ZORVIKCMD:
-        if (SkinSubCommand(Message.WParam) == scmGetCache) {
-            AnswerCache();
-            return;
         }
         break;
     default: break;

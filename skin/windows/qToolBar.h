@@ -14,7 +14,7 @@
 #include "framework/ToolBar.h"
 #include "skin/engine/qCommonData.h"
 
-class TqToolBar : public TToolBar, private TqSkinCommandHooks {
+class TqToolBar : public TToolBar, private TqControlSkinCommands {
 public:
     explicit TqToolBar(TComponent* AOwner);
     ~TqToolBar() override;
@@ -40,6 +40,10 @@ private:
     void SkinRemoved(TMessage& Message) override;
     void SkinRefreshed(TMessage& Message) override;
     void FinishUpdate() override;
+    // The bar's own sub-commands: the pointer gone (the hot button turns
+    // normal, the command goes on) and, while skinned, its cache.
+    bool AnswerMouseLeave(TqSkinCommand& C) override;
+    bool AnswerGetCache(TqSkinCommand& C) override;
     // A skin taken away or refreshed: buttons, children and the whole bar anew.
     void ShowSkinChange(TMessage& Message);
     // The framework's handling, then hot tracking and the drop-down close.

@@ -127,6 +127,8 @@ void TzqBtnWnd::Repaint()
     RepaintFromNewCache();
 }
 
+bool TzqBtnWnd::HasHoverLook() const { return SkinActive(*this); }
+
 void TzqBtnWnd::Wrapped(TMessage& Message)
 {
     WrapLookChange(*this, Message, [this](TMessage& M) { Inherited(M); });
@@ -184,16 +186,6 @@ void TzqBtnWnd::SubclassWndProc(TMessage& Message)
     case WM_ERASEBKGND:
     case WM_NCPAINT:
     case WM_UPDATEUISTATE: Message.Result = 1; return;
-    case SM_ZORVIKCMD: {
-        const int sub = SkinSubCommand(Message.WParam);
-        const bool hoverLook = sub == scmMouseEnter || sub == scmMouseLeave;
-        if (hoverLook)
-            Repaint();
-        Inherited(Message);
-        if (hoverLook)
-            Message.Result = HoverLookAnswer;
-        return;
-    }
     default: break;
     }
     Inherited(Message);

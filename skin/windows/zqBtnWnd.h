@@ -39,6 +39,8 @@ protected:
 private:
     void Paint(TMessage& Message);
     void Inherited(TMessage& Message) { TzqMainWnd::SubclassWndProc(Message); }
+    // The hover look while the skin is active.
+    bool HasHoverLook() const override;
     void Wrapped(TMessage& Message);
     void Repaint();
     // Everything PrepareCache draws from.

@@ -95,6 +95,8 @@ void TzqCheckBoxWnd::Repaint()
     RepaintFromNewCache();
 }
 
+bool TzqCheckBoxWnd::HasHoverLook() const { return SkinActive(*this); }
+
 void TzqCheckBoxWnd::SubclassWndProc(TMessage& Message)
 {
     if (!SkinActive(*this)) {
@@ -136,13 +138,6 @@ void TzqCheckBoxWnd::SubclassWndProc(TMessage& Message)
         if (IsWindowEnabled(WndHandle) && GetActiveWindow() == GetAncestor(WndHandle, GA_ROOT))
             if (TqSkinManager* manager = HoverManager(); manager != nullptr && manager->Hover().ActiveControl() != WndHandle)
                 manager->Hover().SetActiveControl(WndHandle);
-        break;
-    case SM_ZORVIKCMD:
-        if (const int sub = SkinSubCommand(Message.WParam); sub == scmMouseEnter || sub == scmMouseLeave) {
-            Repaint();
-            Message.Result = HoverLookAnswer;
-            return;
-        }
         break;
     default: break;
     }

@@ -19,6 +19,8 @@ public:
 
 private:
     void Inherited(TMessage& Message) { TzqMainWnd::SubclassWndProc(Message); }
+    // The hover look while the skin is active.
+    bool HasHoverLook() const override;
     void Paint(TMessage& Message);
     // Builds the cache over the parent's background Parent.
     void BuildCache(const TCacheInfo& Parent);

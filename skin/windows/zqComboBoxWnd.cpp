@@ -321,19 +321,10 @@ void TzqComboBoxWnd::SubclassWndProc(TMessage& Message)
         Inherited(Message);
         return;
     }
+    // The skin command goes on to the edit family's answers, which hold for
+    // a combo box too: above all a new skin's colours, which a drop-down
+    // list shows behind its text.
     switch (Message.Msg) {
-    case SM_ZORVIKCMD:
-        if (const int sub = SkinSubCommand(Message.WParam); sub == scmMouseEnter || sub == scmMouseLeave) {
-            Inherited(Message);
-            RepaintButton();
-            Message.Result = HoverLookAnswer;
-            return;
-        }
-        // The edit family's commands hold for a combo box too: above all a
-        // new skin's colours, which a drop-down list shows behind its text.
-        if (HandleSkinCommand(Message))
-            return;
-        break;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
     case WM_LBUTTONUP:

@@ -37,6 +37,10 @@ protected:
     // Called by the family's virtual constructor (through the base).
     void Setup(HWND Handle, bool ScrollFlag, const String& Section, TqSkinManager* AManager,
                TqCommonData* ASkinData) override;
+    // The drop-down button shows the hover look. The skin command reaches
+    // the family's handlers only while the bars are skinned.
+    bool HasHoverLook() const override { return true; }
+    void RepaintHoverLook() override { RepaintButton(); }
 
 private:
     bool IsSimple();

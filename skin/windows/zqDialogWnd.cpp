@@ -10,6 +10,7 @@
 #include "skin/engine/paint/qControlTree.h"
 #include "skin/engine/qSkinManager.h"
 #include "skin/engine/paint/qSkinPaint.h"
+#include "skin/windows/qFramePainter.h"
 #include "skin/windows/qSkinableMenus.h"
 #include "skin/windows/zqProvider.h"
 
@@ -29,20 +30,6 @@ int Metric(int Index)
 int BarRoom(const std::unique_ptr<TzqScrollBar>& Bar)
 {
     return Bar && Bar->Shown ? ScrollBarPartSize(Bar.get(), 1, false) : 0;
-}
-
-// Glyph size of a mask: frames side by side (own bitmap: 3 x 2 for a grip).
-TPoint GripSize(const TqMaskData& Mask)
-{
-    if (Mask.Bmp)
-        return TPoint{Mask.Bmp->Width() / 3, Mask.Bmp->Height() / 2};
-    return TPoint{RectWidth(Mask.R) / std::max<int>(Mask.ImageCount, 1), RectHeight(Mask.R) / (Mask.MaskType + 1)};
-}
-
-void CopyBitmapRect(TBitmap* To, int X, int Y, TBitmap* From, TRect Source)
-{
-    BitBlt(To->Canvas()->Handle(), X, Y, RectWidth(Source), RectHeight(Source), From->Canvas()->Handle(), Source.left,
-           Source.top, SRCCOPY);
 }
 
 }   // namespace
@@ -386,6 +373,7 @@ void TzqDialogWnd::PrepareCache()
     DrawnState = state;
     ++FramePicturesBuilt;
     const TCacheInfo none{};
+    const TqFramePainter painter(*m, *cache, state);
     if (m->IsValidSkinIndex(SectionIndex()))
         PaintControlSection(SkinData, none, true, false, cache, TPoint{0, 0}, Rect(0, 0, W, H), state);
     const int bw = BorderWidth();
@@ -394,8 +382,7 @@ void TzqDialogWnd::PrepareCache()
         const int grip = GlobalMask("GRIPIMAGE");
         if (m->IsValidMaskIndex(grip)) {
             const TqMaskData& mask = m->Skin().Masks[static_cast<std::size_t>(grip)];
-            const TPoint size = GripSize(mask);
-            DrawMaskGlyph(cache, TPoint{cache->Width() - size.x - bw, cache->Height() - size.y - bh}, 0, mask, 1);
+            painter.PaintGrip(mask, TqFramePainter::GripOrigin(mask, cache->Width(), cache->Height(), bw, bh));
         }
     }
     const int ch = CaptionHeight();
@@ -403,8 +390,7 @@ void TzqDialogWnd::PrepareCache()
         const TCacheInfo ci = MakeCacheInfo(cache, ClientLeftOffset(), ClientTopOffset());
         const int title = m->FindSectionIndex("FORMTITLE");
         if (m->IsValidSkinIndex(title))
-            PaintSectionWithBorder(title, "FORMTITLE", ci, -1, -1, m, cache, TPoint{0, 0},
-                                   Rect(0, 0, W, Iconic() ? H : ch + bh), state, true);
+            painter.PaintTitleSection(title, "FORMTITLE", ci, Rect(0, 0, W, Iconic() ? H : ch + bh));
         // The title icon: the window's own, else the application's.
         if (WindowIcon) {
             const int cx = Metric(SM_CXSMICON);
@@ -417,25 +403,21 @@ void TzqDialogWnd::PrepareCache()
         const int bar = OwnMask("TITLEBAR");
         if (Has(WS_SYSMENU) && m->IsValidMaskIndex(bar)) {
             const TqMaskData& mask = m->Skin().Masks[static_cast<std::size_t>(bar)];
-            const int column = mask.Bmp ? mask.Bmp->Width() / 9
-                                        : RectWidth(mask.R) / (std::max<int>(mask.ImageCount, 1) * 3);
-            const int s = 2 * column + ButtonsWidth();
-            PaintMaskedImage(cache, Rect(W - s, 0, cache->Width(), ch + bh), true, nullptr, false, state, mask, ci);
+            const int s = TqFramePainter::TitleBarWidth(mask, ButtonsWidth());
+            painter.PaintTitleBar(mask, Rect(W - s, 0, cache->Width(), ch + bh), ci);
         }
         // The clean background under the buttons, for repainting one button.
         const int stripW = ButtonsWidth() + bw;
         const int stripH = TitleHeight();
-        if (stripW > 0 && stripH > 0) {
-            ButtonStrip->SetSize(stripW, stripH);
-            CopyBitmapRect(ButtonStrip.get(), 0, 0, cache, Rect(W - stripW - 1, 0, W - 1, stripH));
-        }
-        PaintTitleButtons();
+        if (stripW > 0 && stripH > 0)
+            TqFramePainter::KeepButtonStrip(*ButtonStrip, *cache, W, stripW, stripH);
+        PaintTitleButtons(painter);
         // The caption text.
         TCanvas* canvas = cache->Canvas();
         if (CaptionFont)
             canvas->Font()->SetHandle(CaptionFont);
         const int iconW = WindowIcon ? Metric(SM_CXSMICON) : 0;
-        const TRect text{iconW + bw + 4, bh, W - ButtonsWidth() - 6, ch};
+        const TRect text = TqFramePainter::CaptionRect(iconW, bw, bh, W, ButtonsWidth(), ch);
         if (!CaptionText.empty() && text.right > text.left) {
             String shown;
             // The room of the icon is kept free with or without an icon.
@@ -446,22 +428,16 @@ void TzqDialogWnd::PrepareCache()
     SkinData->BGChanged = false;
 }
 
-void TzqDialogWnd::PlaceButton(TzqDialogButton& B, int& X, int Glyph, bool Enabled)
+void TzqDialogWnd::PlaceButton(const TqFramePainter& Painter, TzqDialogButton& B, int& X, int Glyph, bool Enabled)
 {
-    const int w = ButtonWidth(B);
+    // Each button centred in the title band on its own height (a small one
+    // two pixels lower), side by side.
     const int h = ButtonHeight(B);
-    B.Rect.right = X;
-    B.Rect.left = X - w;
-    B.Rect.top = (CaptionHeight() + BorderHeight() - h) / 2 + (h < 16 ? 2 : 0);
-    B.Rect.bottom = B.Rect.top + h;
-    X = B.Rect.left;
-    TqSkinManager* m = LiveManager();
-    if (m && m->IsValidMaskIndex(Glyph))
-        DrawMaskGlyph(SkinData->CacheBmp.get(), TPoint{B.Rect.left, B.Rect.top}, B.State,
-                      m->Skin().Masks[static_cast<std::size_t>(Glyph)], Active && Enabled ? 1 : 2);
+    const int top = (CaptionHeight() + BorderHeight() - h) / 2 + (h < 16 ? 2 : 0);
+    B.Rect = Painter.PlaceButton(X, ButtonWidth(B), h, top, Glyph, B.State, Active && Enabled, 0);
 }
 
-void TzqDialogWnd::PaintTitleButtons()
+void TzqDialogWnd::PaintTitleButtons(const TqFramePainter& Painter)
 {
     if (!Has(WS_SYSMENU))
         return;
@@ -470,13 +446,13 @@ void TzqDialogWnd::PaintTitleButtons()
         return global >= 0 ? global : OwnMask("BICONNORM");
     };
     int x = W - BorderWidth();
-    PlaceButton(Close, x, Close.ImageIndex, CloseEnabled());
+    PlaceButton(Painter, Close, x, Close.ImageIndex, CloseEnabled());
     if (Has(WS_MAXIMIZEBOX))
-        PlaceButton(Maximize, x, Zoomed() ? normal() : Maximize.ImageIndex, MaxEnabled() || RestoreEnabled());
+        PlaceButton(Painter, Maximize, x, Zoomed() ? normal() : Maximize.ImageIndex, MaxEnabled() || RestoreEnabled());
     if (Has(WS_MINIMIZEBOX))
-        PlaceButton(Minimize, x, Iconic() ? normal() : Minimize.ImageIndex, MinEnabled() || Iconic());
+        PlaceButton(Painter, Minimize, x, Iconic() ? normal() : Minimize.ImageIndex, MinEnabled() || Iconic());
     if (SavedExStyle & WS_EX_CONTEXTHELP)
-        PlaceButton(Help, x, Help.ImageIndex, true);
+        PlaceButton(Painter, Help, x, Help.ImageIndex, true);
 }
 
 void TzqDialogWnd::RepaintButton(int Code)
@@ -486,9 +462,8 @@ void TzqDialogWnd::RepaintButton(int Code)
     if (!b || !m || !SkinData || !SkinData->CacheBmp || b->Rect.left <= Metric(SM_CXSMICON) + BorderHeight())
         return;
     TBitmap* cache = SkinData->CacheBmp.get();
-    const int stripX = W - ButtonStrip->Width() - 1;
-    CopyBitmapRect(cache, b->Rect.left, b->Rect.top, ButtonStrip.get(),
-                   Rect(b->Rect.left - stripX, b->Rect.top, b->Rect.right - stripX, b->Rect.bottom));
+    const TqFramePainter painter(*m, *cache, Active ? 1 : 0);
+    TqFramePainter::RestoreButtonBackground(*cache, *ButtonStrip, W - ButtonStrip->Width() - 1, b->Rect);
     int glyph = b->ImageIndex;
     const auto lookup = [this](const char* Name) {
         const int global = GlobalMask(Name);
@@ -508,11 +483,8 @@ void TzqDialogWnd::RepaintButton(int Code)
     } else if (Code == HTCLOSE) {
         enabled = CloseEnabled();
     }
-    if (m->IsValidMaskIndex(glyph)) {
-        const bool faint = !enabled || (b->State == 0 && !Active);
-        DrawMaskGlyph(cache, TPoint{b->Rect.left, b->Rect.top}, b->State,
-                      m->Skin().Masks[static_cast<std::size_t>(glyph)], faint ? 2 : 1);
-    }
+    const bool faint = !enabled || (b->State == 0 && !Active);
+    painter.PaintButtonGlyph(TPoint{b->Rect.left, b->Rect.top}, glyph, b->State, !faint);
     const HDC dc = GetWindowDC(WndHandle);
     BitBlt(dc, b->Rect.left, b->Rect.top, RectWidth(b->Rect), RectHeight(b->Rect), cache->Canvas()->Handle(),
            b->Rect.left, b->Rect.top, SRCCOPY);
@@ -562,17 +534,14 @@ void TzqDialogWnd::ApplyRegion()
         return;
     CornerRects.clear();
     const int border = SkinData ? SkinData->BorderIndex : -1;
-    if (m->IsValidMaskIndex(border)) {
-        const TqMaskData& mask = m->Skin().Masks[static_cast<std::size_t>(border)];
-        AddMaskCornerRects(CornerRects, W, mask, false, 0);
-        AddMaskCornerRects(CornerRects, W, mask, true, H - mask.WB);
-    }
+    const TqMaskData* borderMask =
+        m->IsValidMaskIndex(border) ? &m->Skin().Masks[static_cast<std::size_t>(border)] : nullptr;
     const int title = m->FindSectionIndex("FORMTITLE");
-    if (m->IsValidSkinIndex(title)) {
-        const int mask = m->FindMaskIndex(title, "FORMTITLE", "BORDERSMASK");
-        if (m->IsValidMaskIndex(mask))
-            AddMaskCornerRects(CornerRects, W, m->Skin().Masks[static_cast<std::size_t>(mask)], false, 0);
-    }
+    const int titleMask = m->IsValidSkinIndex(title) ? m->FindMaskIndex(title, "FORMTITLE", "BORDERSMASK") : -1;
+    // The bottom corners from the border mask's own bottom rows.
+    TqFramePainter::AddHoles(CornerRects, W, borderMask, borderMask != nullptr ? H - borderMask->WB : 0,
+                             m->IsValidMaskIndex(titleMask) ? &m->Skin().Masks[static_cast<std::size_t>(titleMask)]
+                                                            : nullptr);
     // The holes kept to the frame's corners, clear of the icon and the
     // title buttons: a frame picture transparent all over cannot empty the
     // region and take the close button away.
@@ -585,12 +554,7 @@ void TzqDialogWnd::ApplyRegion()
     if (DialogRegionBusy || FrameKind == fkNone || SendMessageW(WndHandle, 0xBC4D, 0x41A2, 0) == 0x41A2)
         return;
     DialogRegionBusy = true;
-    HRGN region = CreateRectRgn(0, 0, W, H);
-    for (const TRect& r : CornerRects) {
-        HRGN hole = CreateRectRgn(r.left, r.top, r.right, r.bottom);
-        CombineRgn(region, region, hole, RGN_DIFF);
-        DeleteObject(hole);
-    }
+    HRGN region = TqFramePainter::Region(CornerRects, 0, 0, W, H);
     if (WindowHasRegion(WndHandle, region)) {
         DeleteObject(region);
         return;
@@ -691,11 +655,17 @@ void TzqDialogWnd::PaintFrame()
     } else {
         const int bw = BorderWidth();
         const int bh = BorderHeight();
-        const int y = bh + CaptionHeight() + (Iconic() ? 1 : 0);
-        BitBlt(dc, 0, 0, W, TitleHeight(), src, 0, 0, SRCCOPY);
-        BitBlt(dc, 0, y, bw, chh, src, 0, y, SRCCOPY);
-        BitBlt(dc, cw - bw, y, bw, chh, src, cw - bw, y, SRCCOPY);
-        BitBlt(dc, bh, H - bh, W - bh, bh, src, bw, H - bh, SRCCOPY);
+        TqFramePainter::TEdges edges;
+        edges.TitleWidth = W;
+        edges.TitleHeight = TitleHeight();
+        edges.SideTop = bh + CaptionHeight() + (Iconic() ? 1 : 0);
+        edges.SideHeight = chh;
+        edges.LeftWidth = bw;
+        edges.RightLeft = cw - bw;
+        edges.RightWidth = bw;
+        edges.Bottom = TRect{bh, H - bh, W, H};
+        edges.BottomSource = TPoint{bw, H - bh};
+        TqFramePainter::CopyEdges(dc, src, edges);
     }
     RestoreDC(dc, saved);
     ReleaseDC(WndHandle, dc);
@@ -780,8 +750,8 @@ LRESULT TzqDialogWnd::HitTest(int X, int Y, LRESULT Default)
         TqSkinManager* m = LiveManager();
         const int grip = GlobalMask("GRIPIMAGE");
         if (m && m->IsValidMaskIndex(grip)) {
-            const TPoint size = GripSize(m->Skin().Masks[static_cast<std::size_t>(grip)]);
-            if (x >= W - size.x - bw && y >= H - size.y - bh)
+            const TPoint q = TqFramePainter::GripOrigin(m->Skin().Masks[static_cast<std::size_t>(grip)], W, H, bw, bh);
+            if (x >= q.x && y >= q.y)
                 return HTBOTTOMRIGHT;
         }
     }

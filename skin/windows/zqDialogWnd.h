@@ -14,6 +14,7 @@
 #include "skin/engine/qConst.h"
 #include "skin/windows/zqScrollWnd.h"
 
+class TqFramePainter;
 class TzqDialogWnd;
 class TzqProvider;
 
@@ -141,8 +142,8 @@ private:
     void RefreshGeometry();
     // The frame kind that SavedStyle gives.
     void ReadFrameKind();
-    void PaintTitleButtons();
-    void PlaceButton(TzqDialogButton& B, int& X, int Glyph, bool Enabled);
+    void PaintTitleButtons(const TqFramePainter& Painter);
+    void PlaceButton(const TqFramePainter& Painter, TzqDialogButton& B, int& X, int Glyph, bool Enabled);
     void MakeIconBitmap();
     void MakeCaptionFont();
     void ApplyRegion();
@@ -152,7 +153,9 @@ private:
     // Handlers of the window procedure.
     void Inherited(TMessage& Message);
     void Saved(TMessage& Message) { CallPrevWndProc(Message); }
-    bool SkinCommandOfDialog(TMessage& Message);
+    // The dialog layer's answers to the skin command, a target of its own:
+    // what it leaves (7 and 60 among them) goes on to the scroll layer.
+    class TDialogCommands;
     // A WM_SIZE or WM_WINDOWPOSCHANGED that gives the window another size
     // (or frame) than its frame picture was built for.
     bool SizeChanged(const TMessage& Message) const;

@@ -27,6 +27,91 @@ bool IsTitleButton(WPARAM Code)
 
 }   // namespace
 
+// ---- the skin command ----
+
+class TzqDialogWnd::TDialogCommands final : public TqSkinCommandTarget {
+public:
+    explicit TDialogCommands(TzqDialogWnd& ADialog) : D(ADialog) {}
+
+    // Left to the scroll layer below.
+    bool AnswerIsSkinned(TqSkinCommand&) override { return false; }
+    bool AnswerGetApplication(TqSkinCommand&) override { return false; }
+
+    bool AnswerSkinLoaded(TqSkinCommand& C) override
+    {
+        if (C.From(D.Manager)) {
+            D.SkinData->UpdateIndexes();
+            D.LoadTitleButtonIndexes();
+            D.SkinData->BGChanged = true;
+        }
+        return true;
+    }
+
+    bool AnswerGetCache(TqSkinCommand&) override
+    {
+        ExchangeCache = MakeCacheInfo(D.SkinData->CacheBmp.get(), 0, 0);
+        ExchangeCache.Ready = D.SkinData->CacheBmp != nullptr;
+        return true;
+    }
+
+    bool AnswerSetUpdating(TqSkinCommand& C) override
+    {
+        D.SkinData->Updating = C.Flagged();
+        if (D.SkinData->IsUpdating())
+            D.SkinData->BGChanged = true;
+        return false;
+    }
+
+    bool AnswerIsBgChanging(TqSkinCommand& C) override
+    {
+        C.AnswerYesNo(D.SkinData->BGChanged || D.SkinData->IsUpdating());
+        return true;
+    }
+
+    bool AnswerIsBgTextured(TqSkinCommand& C) override
+    {
+        TqSkinManager* m = D.LiveManager();
+        const int section = D.SkinData->SkinIndex;
+        const bool textured = m && m->IsValidSkinIndex(section) &&
+                              m->Skin().Sections[static_cast<std::size_t>(section)].GradientPercent +
+                                      m->Skin().Sections[static_cast<std::size_t>(section)].ImagePercent >
+                                  0;
+        C.AnswerYesNo(textured);
+        return true;
+    }
+
+    bool AnswerGetBgColor(TqSkinCommand&) override
+    {
+        // The section's COLOR: the client shows the section's normal state.
+        if (D.SkinData->IsSkinned()) {
+            TqSkinManager* m = D.LiveManager();
+            if (m && m->IsValidSkinIndex(D.SkinData->SkinIndex))
+                ExchangeColor = m->Skin().Sections[static_cast<std::size_t>(D.SkinData->SkinIndex)].Color;
+        }
+        return true;
+    }
+
+    bool AnswerReskinDialog(TqSkinCommand&) override
+    {
+        if (D.Provider)
+            D.Provider->WrapChildren(D.WndHandle);
+        return false;
+    }
+
+    bool AnswerMouseLeave(TqSkinCommand& C) override
+    {
+        // The hover tracking saw the pointer leave the dialog, however it
+        // left: a hot title button turns normal.
+        if (!DialogButtonPressed)
+            D.SetHotButton(0, true);
+        C.Message.Result = HoverLookAnswer;
+        return true;
+    }
+
+private:
+    TzqDialogWnd& D;
+};
+
 void TzqDialogWnd::Inherited(TMessage& Message)
 {
     TzqScrollWnd::SubclassWndProc(Message);
@@ -54,7 +139,8 @@ void TzqDialogWnd::SubclassWndProc(TMessage& Message)
         return;
     }
     if (msg == SM_ZORVIKCMD) {
-        if (!SkinCommandOfDialog(Message))
+        TDialogCommands commands(*this);
+        if (!DispatchSkinCommand(Message, commands))
             Inherited(Message);
         return;
     }
@@ -213,64 +299,6 @@ void TzqDialogWnd::SubclassWndProc(TMessage& Message)
     Inherited(Message);
     if (msg == WM_SYSCOMMAND && !Detached && IsWindow(WndHandle))
         AfterDefault(Message);
-}
-
-bool TzqDialogWnd::SkinCommandOfDialog(TMessage& Message)
-{
-    switch (SkinSubCommand(Message.WParam)) {
-    case scmSkinLoaded:
-        if (FromOwnManager(Message, Manager)) {
-            SkinData->UpdateIndexes();
-            LoadTitleButtonIndexes();
-            SkinData->BGChanged = true;
-        }
-        return true;
-    case scmGetCache:
-        ExchangeCache = MakeCacheInfo(SkinData->CacheBmp.get(), 0, 0);
-        ExchangeCache.Ready = SkinData->CacheBmp != nullptr;
-        return true;
-    case scmSetUpdating:
-        SkinData->Updating = (Message.WParam & 0xFFFF) == 1;
-        if (SkinData->IsUpdating())
-            SkinData->BGChanged = true;
-        return false;
-    case scmIsBgChanging:
-        Message.LParam = SkinData->BGChanged || SkinData->IsUpdating() ? 1 : 0;
-        Message.Result = Message.LParam;
-        return true;
-    case scmIsBgTextured: {
-        TqSkinManager* m = LiveManager();
-        const int section = SkinData->SkinIndex;
-        const bool textured = m && m->IsValidSkinIndex(section) &&
-                              m->Skin().Sections[static_cast<std::size_t>(section)].GradientPercent +
-                                      m->Skin().Sections[static_cast<std::size_t>(section)].ImagePercent >
-                                  0;
-        Message.LParam = textured ? 1 : 0;
-        Message.Result = Message.LParam;
-        return true;
-    }
-    case scmGetBgColor:
-        // The section's COLOR: the client shows the section's normal state.
-        if (SkinData->IsSkinned()) {
-            TqSkinManager* m = LiveManager();
-            if (m && m->IsValidSkinIndex(SkinData->SkinIndex))
-                ExchangeColor = m->Skin().Sections[static_cast<std::size_t>(SkinData->SkinIndex)].Color;
-        }
-        return true;
-    case scmReskinDialog:
-        if (Provider)
-            Provider->WrapChildren(WndHandle);
-        return false;
-    case scmMouseLeave:
-        // The hover tracking saw the pointer leave the dialog, however it
-        // left: a hot title button turns normal.
-        if (!DialogButtonPressed)
-            SetHotButton(0, true);
-        Message.Result = HoverLookAnswer;
-        return true;
-    default:
-        return false;
-    }
 }
 
 bool TzqDialogWnd::SizeChanged(const TMessage& Message) const

@@ -144,6 +144,23 @@ bool PaintDisabledEdit(HWND Edit, HDC Given, const TControl* Owner)
 
 // ---- TzqBaseWnd ----
 
+bool TzqBaseWnd::AnswerRefresh(TqSkinCommand& C)
+{
+    if (!C.From(Manager))
+        return TzqScrollWnd::AnswerRefresh(C);
+    TzqScrollWnd::AnswerRefresh(C);
+    CallPrevWndProc(C.Message);
+    if (IsWindowVisible(WndHandle))
+        SendMessageW(WndHandle, WM_NCPAINT, 0, 0);
+    return true;
+}
+
+bool TzqBaseWnd::AnswerRebuildCache(TqSkinCommand& C)
+{
+    RebuildWindowCache(SkinData, WndHandle, false);
+    return TzqScrollWnd::AnswerRebuildCache(C);
+}
+
 void TzqBaseWnd::SubclassWndProc(TMessage& Message)
 {
     if (!HorzBar || !VertBar || !BarsSkinned()) {
@@ -151,22 +168,6 @@ void TzqBaseWnd::SubclassWndProc(TMessage& Message)
         return;
     }
     switch (Message.Msg) {
-    case SM_ZORVIKCMD:
-        switch (SkinSubCommand(Message.WParam)) {
-        case scmRefresh:
-            if (FromOwnManager(Message, Manager)) {
-                ScrollLayer(Message);
-                if (IsWindowVisible(WndHandle))
-                    SendMessageW(WndHandle, WM_NCPAINT, 0, 0);
-                return;
-            }
-            break;
-        case scmRebuildCache:
-            RebuildWindowCache(SkinData, WndHandle, false);
-            break;
-        default: break;
-        }
-        break;
     case WM_SIZE: SkinData->BGChanged = true; break;
     case WM_SETCURSOR: CallPrevWndProc(Message); return;
     case SwallowedMessage: Message.Result = 0; return;
@@ -330,31 +331,43 @@ void TzqEditWnd::Print(TMessage& Message)
     Message.Result = 0;
 }
 
-bool TzqEditWnd::HandleSkinCommand(TMessage& Message)
+bool TzqEditWnd::AnswerSkinRemoved(TqSkinCommand& C)
 {
-    switch (SkinSubCommand(Message.WParam)) {
-    case scmSkinRemoved:
-        if (FromOwnManager(Message, Manager)) {
-            Inherited(Message);
-            SetWindowPos(WndHandle, nullptr, 0, 0, 0, 0,
-                         SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
-            return true;
-        }
-        return false;
-    case scmRefresh:
-        if (FromOwnManager(Message, Manager))
-            ApplySkinColors();
-        return false;
-    case scmFinishUpdate:
-        FinishPendingUpdate(RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
-        return false;
-    case scmRebuildCache:
-        RebuildWindowCache(SkinData, WndHandle, InDialog);
-        PaintWindowCorners(SkinData, 0, this);
-        return true;
-    case scmGetSkinIndex: Message.Result = SkinData->SkinIndex + 1; return true;
-    default: return false;
-    }
+    if (!C.From(Manager))
+        return TzqBaseWnd::AnswerSkinRemoved(C);
+    TzqBaseWnd::AnswerSkinRemoved(C);
+    CallPrevWndProc(C.Message);
+    SetWindowPos(WndHandle, nullptr, 0, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
+    return true;
+}
+
+bool TzqEditWnd::AnswerRefresh(TqSkinCommand& C)
+{
+    if (C.From(Manager))
+        ApplySkinColors();
+    return TzqBaseWnd::AnswerRefresh(C);
+}
+
+bool TzqEditWnd::AnswerFinishUpdate(TqSkinCommand& C)
+{
+    // Ended here, then once more by the layer below (a no-op unless the
+    // state still counts as updating).
+    FinishPendingUpdate(RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+    return TzqBaseWnd::AnswerFinishUpdate(C);
+}
+
+bool TzqEditWnd::AnswerRebuildCache(TqSkinCommand&)
+{
+    RebuildWindowCache(SkinData, WndHandle, InDialog);
+    PaintWindowCorners(SkinData, 0, this);
+    return true;
+}
+
+bool TzqEditWnd::AnswerGetSkinIndex(TqSkinCommand& C)
+{
+    C.Message.Result = SkinData->SkinIndex + 1;
+    return true;
 }
 
 void TzqEditWnd::AfterInherited(const TMessage& Message)
@@ -388,10 +401,6 @@ void TzqEditWnd::SubclassWndProc(TMessage& Message)
         return;
     }
     switch (Message.Msg) {
-    case SM_ZORVIKCMD:
-        if (HandleSkinCommand(Message))
-            return;
-        break;
     case WM_NCPAINT:
         if (IsWindowVisible(WndHandle)) {
             PaintNonClient(Message);

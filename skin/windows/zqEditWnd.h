@@ -33,6 +33,10 @@ public:
 
 protected:
     void ScrollLayer(TMessage& Message) { TzqScrollWnd::SubclassWndProc(Message); }
+    // A refresh from the own manager repaints the frame once the layer
+    // below has taken it; the cache is rebuilt before the command goes on.
+    bool AnswerRefresh(TqSkinCommand& C) override;
+    bool AnswerRebuildCache(TqSkinCommand& C) override;
 };
 
 class TzqEditWnd : public TzqBaseWnd {
@@ -68,7 +72,15 @@ protected:
     // The client part of the window: the cache less the frame and the bars.
     TPoint ClientPart();
     void Print(TMessage& Message);
-    bool HandleSkinCommand(TMessage& Message);
+    // The edit family's answers to the skin command: a removal from the own
+    // manager recomputes the frame, a refresh applies the colours, the end
+    // of an update redraws with erasing, the cache is rebuilt with its
+    // corners, and the section's index is told.
+    bool AnswerSkinRemoved(TqSkinCommand& C) override;
+    bool AnswerRefresh(TqSkinCommand& C) override;
+    bool AnswerFinishUpdate(TqSkinCommand& C) override;
+    bool AnswerRebuildCache(TqSkinCommand& C) override;
+    bool AnswerGetSkinIndex(TqSkinCommand& C) override;
     void AfterInherited(const TMessage& Message);
 };
 

@@ -172,22 +172,28 @@ void TzqGridWnd::SubclassWndProc(TMessage& Message)
         break;
     default: break;
     }
-    const bool removed = Message.Msg == SM_ZORVIKCMD && SkinSubCommand(Message.WParam) == scmSkinRemoved &&
-                         FromOwnManager(Message, Manager);
     TzqEditWnd::SubclassWndProc(Message);
     if (Message.Msg == WM_PAINT)
         RefreshScrollBars(this, true);
     else if (Message.Msg == WM_WINDOWPOSCHANGED && IsWindowVisible(WndHandle))
         SendMessageW(WndHandle, WM_NCPAINT, 1, 0);
-    else if (removed)
-        ResetScrollBars();
 }
 
-void TzqGridEhWnd::SubclassWndProc(TMessage& Message)
+bool TzqGridWnd::AnswerSkinRemoved(TqSkinCommand& C)
 {
-    const bool removed = Message.Msg == SM_ZORVIKCMD && SkinSubCommand(Message.WParam) == scmSkinRemoved &&
-                         FromOwnManager(Message, Manager) && BarsSkinned();
-    TzqGridWnd::SubclassWndProc(Message);
-    if (removed && SkinData->OwnerControl != nullptr)
+    if (!C.From(Manager))
+        return TzqEditWnd::AnswerSkinRemoved(C);
+    const bool answered = TzqEditWnd::AnswerSkinRemoved(C);
+    ResetScrollBars();
+    return answered;
+}
+
+bool TzqGridEhWnd::AnswerSkinRemoved(TqSkinCommand& C)
+{
+    if (!C.From(Manager))
+        return TzqGridWnd::AnswerSkinRemoved(C);
+    const bool answered = TzqGridWnd::AnswerSkinRemoved(C);
+    if (SkinData->OwnerControl != nullptr)
         SkinData->OwnerControl->Perform(CM_RECREATEWND, 0, 0);
+    return answered;
 }

@@ -25,6 +25,9 @@ protected:
     // The owner control, the object whose properties are read.
     TObject* Grid() const;
     bool DataAware() const;
+    // A removal from the own manager sets the grid's bars anew once the
+    // edit family has taken it.
+    bool AnswerSkinRemoved(TqSkinCommand& C) override;
 
 private:
     void WriteThumbBack(const TMessage& Message);
@@ -33,6 +36,7 @@ private:
 };
 
 class TzqGridEhWnd : public TzqGridWnd {
-public:
-    void SubclassWndProc(TMessage& Message) override;
+protected:
+    // A removal from the own manager makes the grid's window again, last.
+    bool AnswerSkinRemoved(TqSkinCommand& C) override;
 };

@@ -162,6 +162,15 @@ void TzqGroupBoxWnd::Paint(TMessage& Message)
     Message.Result = 0;
 }
 
+bool TzqGroupBoxWnd::AnswerGetCaptionHeight(TqSkinCommand& C)
+{
+    if (!SkinActive(*this))
+        return false;
+    const TRect caption = CaptionRect();
+    C.Message.Result = caption.bottom - caption.top;
+    return true;
+}
+
 void TzqGroupBoxWnd::SubclassWndProc(TMessage& Message)
 {
     if (!SkinActive(*this)) {
@@ -169,13 +178,6 @@ void TzqGroupBoxWnd::SubclassWndProc(TMessage& Message)
         return;
     }
     switch (Message.Msg) {
-    case SM_ZORVIKCMD:
-        if (SkinSubCommand(Message.WParam) == scmGetCaptionHeight) {
-            const TRect caption = CaptionRect();
-            Message.Result = caption.bottom - caption.top;
-            return;
-        }
-        break;
     case WM_SIZE: SkinData->BGChanged = true; break;
     case WM_PAINT:
         if (!InDialog) {

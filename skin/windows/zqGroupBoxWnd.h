@@ -14,6 +14,10 @@ public:
     // The caption's box in the window.
     TRect CaptionRect();
 
+protected:
+    // The caption's height (27) while the skin is active.
+    bool AnswerGetCaptionHeight(TqSkinCommand& C) override;
+
 private:
     void Inherited(TMessage& Message) { TzqMainWnd::SubclassWndProc(Message); }
     void BuildCache();

@@ -258,6 +258,16 @@ void TzqListViewWnd::ThumbScroll(TMessage& Message)
     Message.Result = 0;
 }
 
+bool TzqListViewWnd::AnswerRefresh(TqSkinCommand& C)
+{
+    if (!C.From(Manager))
+        return TzqEditWnd::AnswerRefresh(C);
+    const bool answered = TzqEditWnd::AnswerRefresh(C);
+    if (HeaderWnd != nullptr)
+        RedrawWindow(HeaderWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    return answered;
+}
+
 void TzqListViewWnd::SubclassWndProc(TMessage& Message)
 {
     if (!HorzBar || !VertBar || !BarsSkinned()) {
@@ -265,15 +275,6 @@ void TzqListViewWnd::SubclassWndProc(TMessage& Message)
         return;
     }
     switch (Message.Msg) {
-    case SM_ZORVIKCMD:
-        if (SkinSubCommand(Message.WParam) == scmRefresh &&
-            FromOwnManager(Message, Manager)) {
-            TzqEditWnd::SubclassWndProc(Message);
-            if (HeaderWnd != nullptr)
-                RedrawWindow(HeaderWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-            return;
-        }
-        break;
     case WM_HSCROLL:
         if (LOWORD(Message.WParam) == SB_THUMBTRACK) {
             ThumbScroll(Message);

@@ -23,6 +23,8 @@ public:
 protected:
     void Setup(HWND Handle, bool ScrollFlag, const String& Section, TqSkinManager* AManager,
                TqCommonData* ASkinData) override;
+    // A refresh from the own manager repaints the column header too.
+    bool AnswerRefresh(TqSkinCommand& C) override;
 
 private:
     void HookHeader(HWND Header);

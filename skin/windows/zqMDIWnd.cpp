@@ -90,23 +90,39 @@ void TzqMDIWnd::PaintNonClient(TMessage& Message)
     ReleaseDC(WndHandle, dc);
 }
 
+bool TzqMDIWnd::AnswerGetCache(TqSkinCommand& C)
+{
+    if (!FormSkinned())
+        return TzqBaseWnd::AnswerGetCache(C);
+    // The client's background is the form's: the question goes there.
+    SendControlCommand(Form, scmGetCache, 0);
+    return true;
+}
+
+bool TzqMDIWnd::AnswerBeginScroll(TqSkinCommand& C)
+{
+    if (!FormSkinned())
+        return TzqBaseWnd::AnswerBeginScroll(C);
+    CallPrevWndProc(C.Message);
+    SendMessageW(WndHandle, WM_SETREDRAW, 0, 0);
+    return true;
+}
+
+bool TzqMDIWnd::AnswerEndScroll(TqSkinCommand& C)
+{
+    if (!FormSkinned())
+        return TzqBaseWnd::AnswerEndScroll(C);
+    CallPrevWndProc(C.Message);
+    SendMessageW(WndHandle, WM_SETREDRAW, 1, 0);
+    if (LOWORD(C.Argument()) != SB_THUMBTRACK)
+        RedrawWindow(WndHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+    RefreshScrollBars(this, false);
+    ReleaseCapture();
+    return true;
+}
+
 void TzqMDIWnd::AfterInherited(const TMessage& Message)
 {
-    if (Message.Msg == SM_ZORVIKCMD) {
-        switch (SkinSubCommand(Message.WParam)) {
-        case scmBeginScroll: SendMessageW(WndHandle, WM_SETREDRAW, 0, 0); break;
-        case scmEndScroll:
-            SendMessageW(WndHandle, WM_SETREDRAW, 1, 0);
-            if (LOWORD(Message.LParam) != SB_THUMBTRACK)
-                RedrawWindow(WndHandle, nullptr, nullptr,
-                             RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
-            RefreshScrollBars(this, false);
-            ReleaseCapture();
-            break;
-        default: break;
-        }
-        return;
-    }
     if (Message.Msg == 0x3F || Message.Msg == WM_PARENTNOTIFY) {
         const DWORD style = WndStyle() | KeptBarStyle;
         VertBar->Shown = (style & WS_VSCROLL) != 0;
@@ -139,13 +155,6 @@ void TzqMDIWnd::SubclassWndProc(TMessage& Message)
             PaintScrollBars(WndHandle, nullptr, reinterpret_cast<HDC>(Message.WParam), -1);
             PaintBackground(reinterpret_cast<HDC>(Message.WParam), false);
             Message.Result = 0;
-            return;
-        }
-        break;
-    case SM_ZORVIKCMD:
-        if (SkinSubCommand(Message.WParam) == scmGetCache) {
-            // The client's background is the form's: the question goes there.
-            SendControlCommand(Form, scmGetCache, 0);
             return;
         }
         break;

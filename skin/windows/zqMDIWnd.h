@@ -29,4 +29,12 @@ private:
     void Paint(TMessage& Message);
     void PaintNonClient(TMessage& Message);
     void AfterInherited(const TMessage& Message);
+
+protected:
+    // While the form is skinned: the client's background is the form's (5
+    // goes to the form), and a skinned bar's scroll (51, 52) holds the
+    // client's drawing still once the layer below has taken the command.
+    bool AnswerGetCache(TqSkinCommand& C) override;
+    bool AnswerBeginScroll(TqSkinCommand& C) override;
+    bool AnswerEndScroll(TqSkinCommand& C) override;
 };

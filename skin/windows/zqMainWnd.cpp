@@ -8,6 +8,7 @@
 #include "framework/Control.h"
 #include "framework/Form.h"
 #include "skin/engine/qCommonData.h"
+#include "skin/engine/qHoverTracking.h"
 #include "skin/engine/paint/qControlPaint.h"
 #include "skin/engine/paint/qControlTree.h"
 #include "skin/engine/paint/zqPixelOps.h"
@@ -306,11 +307,7 @@ void TzqMainWnd::SubclassWndProc(TMessage& Message)
         break;
     }
     TqSkinManager* manager = LiveManager();
-    if (!SkinData || !manager || !manager->Active() || Message.Msg != SM_ZORVIKCMD) {
-        CallPrevWndProc(Message);
-        return;
-    }
-    if (!SkinCommand(Message))
+    if (!SkinData || !manager || !manager->Active() || !DispatchSkinCommand(Message, *this))
         CallPrevWndProc(Message);
 }
 
@@ -321,52 +318,87 @@ void TzqMainWnd::NoteHover()
         def->Hover().SetActiveControl(WndHandle);
 }
 
-bool TzqMainWnd::SkinCommand(TMessage& Message)
+// ---- the skin command ----
+
+bool TzqMainWnd::AnswerSkinLoaded(TqSkinCommand& C)
 {
-    if (AnswerAsSkinned(Message))
-        return true;
-    const bool own = FromOwnManager(Message, Manager);
-    switch (SkinSubCommand(Message.WParam)) {
-    case scmSkinLoaded:
-        if (own) {
-            SkinData->UpdateIndexes();
-            SkinData->BGChanged = true;
-        }
-        return false;
-    case scmSkinRemoved:
-        if (own)
-            RestoreOriginalColors();
-        return false;
-    case scmRefresh:
-        if (!own)
-            return false;
+    if (C.From(Manager)) {
         SkinData->UpdateIndexes();
-        RepaintFromNewCache();
-        return true;
-    case scmGetCache:
-        ExchangeCache = MakeCacheInfo(SkinData->CacheBmp.get(), 0, 0);
-        // A cache not built yet (the empty bitmap the skin state starts
-        // with) is no background: a child copying from it would show black.
-        ExchangeCache.Ready = SkinData->CacheBmp != nullptr && !SkinData->CacheBmp->Empty();
-        return true;
-    case scmFinishUpdate:
-        FinishPendingUpdate(RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
-        return true;
-    case scmIsBgChanging:
-        Message.LParam = SkinData->BGChanged || SkinData->IsUpdating() ? 1 : 0;
-        return false;
-    case scmIsBgTextured:
-    case scmGetBgColor:
-        if (!SkinData->OwnerControl)
-            return false;
-        CommonSkinMessage(Message, SkinData);
-        return true;
-    case scmRebuildCache:
-        RebuildWindowCache(SkinData, WndHandle, false);
-        return false;
-    default:
-        return false;
+        SkinData->BGChanged = true;
     }
+    return false;
+}
+
+bool TzqMainWnd::AnswerSkinRemoved(TqSkinCommand& C)
+{
+    if (C.From(Manager))
+        RestoreOriginalColors();
+    return false;
+}
+
+bool TzqMainWnd::AnswerRefresh(TqSkinCommand& C)
+{
+    if (!C.From(Manager))
+        return false;
+    SkinData->UpdateIndexes();
+    RepaintFromNewCache();
+    return true;
+}
+
+bool TzqMainWnd::AnswerGetCache(TqSkinCommand&)
+{
+    ExchangeCache = MakeCacheInfo(SkinData->CacheBmp.get(), 0, 0);
+    // A cache not built yet (the empty bitmap the skin state starts with)
+    // is no background: a child copying from it would show black.
+    ExchangeCache.Ready = SkinData->CacheBmp != nullptr && !SkinData->CacheBmp->Empty();
+    return true;
+}
+
+bool TzqMainWnd::AnswerFinishUpdate(TqSkinCommand&)
+{
+    FinishPendingUpdate(RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+    return true;
+}
+
+bool TzqMainWnd::AnswerIsBgChanging(TqSkinCommand& C)
+{
+    // The answer in the lParam field; the result is what lies below says.
+    C.Message.LParam = SkinData->BGChanged || SkinData->IsUpdating() ? 1 : 0;
+    return false;
+}
+
+bool TzqMainWnd::AnswerIsBgTextured(TqSkinCommand& C) { return AnswerFromControlState(C); }
+
+bool TzqMainWnd::AnswerGetBgColor(TqSkinCommand& C) { return AnswerFromControlState(C); }
+
+bool TzqMainWnd::AnswerFromControlState(TqSkinCommand& C)
+{
+    // A window of a control: its skin state answers; any other window
+    // leaves the question to what lies below it.
+    if (!SkinData->OwnerControl)
+        return false;
+    SkinStateCommand(C.Message, SkinData);
+    return true;
+}
+
+bool TzqMainWnd::AnswerRebuildCache(TqSkinCommand&)
+{
+    RebuildWindowCache(SkinData, WndHandle, false);
+    return false;
+}
+
+bool TzqMainWnd::AnswerMouseEnter(TqSkinCommand& C) { return AnswerHoverLook(C); }
+
+bool TzqMainWnd::AnswerMouseLeave(TqSkinCommand& C) { return AnswerHoverLook(C); }
+
+bool TzqMainWnd::AnswerHoverLook(TqSkinCommand& C)
+{
+    if (!HasHoverLook())
+        return false;
+    CallPrevWndProc(C.Message);
+    RepaintHoverLook();
+    C.Message.Result = HoverLookAnswer;
+    return true;
 }
 
 void TzqMainWnd::FinishPendingUpdate(UINT RedrawFlags)

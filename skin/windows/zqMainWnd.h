@@ -24,6 +24,12 @@
 // WM_NCDESTROY; afterwards the object never touches the handle again (a
 // later window may reuse it).
 //
+// The skin command message reaches the object's handlers through
+// DispatchSkinCommand (qSkinCommand.h): the base answers for the plain
+// subclasses, and each class of the family overrides what it answers
+// otherwise. The hover look (sub-commands 29 and 30 to a window whose look
+// follows the pointer) is the base's.
+//
 // GUI thread only.
 
 #include <memory>
@@ -32,6 +38,7 @@
 #include "framework/Messages.h"
 #include "framework/Object.h"
 #include "framework/WindowHooks.h"
+#include "skin/engine/qSkinCommand.h"
 
 class TControl;
 class TqCommonData;
@@ -63,7 +70,7 @@ void RedrawNonClient(HWND Handle, bool FrameFlag);
 // list, a top-level window of its own, so that the form stayed open.
 bool CloseTopOnAltF4(HWND Wnd, TMessage& Message);
 
-class TzqMainWnd : public TObject {
+class TzqMainWnd : public TObject, protected TqSkinCommandTarget {
 public:
     // The virtual constructor of the family: builds an object of class T
     // and attaches it to Handle. ScrollFlag is handed to the scroll attach
@@ -164,9 +171,34 @@ protected:
     // Step 6 of the creation: the plain attach; the scroll windows attach
     // with their bars.
     virtual void AttachNow(HWND Handle, bool ScrollFlag);
-    // The base's answers to the skin command message (true: answered, not
-    // passed on).
-    bool SkinCommand(TMessage& Message);
+    // The base's answers to the skin command: a skin change from the
+    // object's own manager (1, 2, 3), the cache (5), the end of an update
+    // (6), the background questions (10, 19, 21), the cache rebuilt (23)
+    // and the hover look (29, 30).
+    bool AnswerSkinLoaded(TqSkinCommand& C) override;
+    bool AnswerSkinRemoved(TqSkinCommand& C) override;
+    bool AnswerRefresh(TqSkinCommand& C) override;
+    bool AnswerGetCache(TqSkinCommand& C) override;
+    bool AnswerFinishUpdate(TqSkinCommand& C) override;
+    bool AnswerIsBgChanging(TqSkinCommand& C) override;
+    bool AnswerIsBgTextured(TqSkinCommand& C) override;
+    bool AnswerGetBgColor(TqSkinCommand& C) override;
+    bool AnswerRebuildCache(TqSkinCommand& C) override;
+    bool AnswerMouseEnter(TqSkinCommand& C) override;
+    bool AnswerMouseLeave(TqSkinCommand& C) override;
+    // Whether the window shows a hover look now (none by default), and its
+    // repaint when the pointer came or went (the whole window from a new
+    // cache by default).
+    virtual bool HasHoverLook() const { return false; }
+    virtual void RepaintHoverLook() { RepaintFromNewCache(); }
+    // The hover look: the command goes on below the window first, then the
+    // look is repainted, and the answer tells the hover tracking that the
+    // window took care of its look. False (not answered) for a window
+    // without one.
+    bool AnswerHoverLook(TqSkinCommand& C);
+    // The background questions of a control's window, answered by its skin
+    // state.
+    bool AnswerFromControlState(TqSkinCommand& C);
     // Sub-command 6: a pending update ends and the window is redrawn with
     // RedrawFlags; nothing when none is pending.
     void FinishPendingUpdate(UINT RedrawFlags);

@@ -120,24 +120,34 @@ void TzqMnuWnd::FreeWhenIdle()
         FreeSubclass(this);
 }
 
+class TzqMnuWnd::TMenuCommands final : public TqSkinCommandTarget {
+public:
+    explicit TMenuCommands(TzqMnuWnd& AMenu) : M(AMenu) {}
+
+    bool AnswerSetUpdating(TqSkinCommand& C) override
+    {
+        // Asked by the menu painter: is the border painted already?
+        C.Message.LParam = M.BorderPainted;
+        C.Message.Result = M.BorderPainted;
+        return true;
+    }
+
+    bool AnswerMenuBorderDone(TqSkinCommand&) override
+    {
+        if (IsWindowVisible(M.WndHandle))
+            M.BorderPainted = 1;
+        return true;
+    }
+
+private:
+    TzqMnuWnd& M;
+};
+
 void TzqMnuWnd::SkinCommandOfMenu(TMessage& Message)
 {
     Message.Result = 0;
-    if (AnswerAsSkinned(Message))
-        return;
-    switch (SkinSubCommand(Message.WParam)) {
-    case scmSetUpdating:
-        // Asked by the menu painter: is the border painted already?
-        Message.LParam = BorderPainted;
-        Message.Result = BorderPainted;
-        break;
-    case scmMenuBorderDone:
-        if (IsWindowVisible(WndHandle))
-            BorderPainted = 1;
-        break;
-    default:
-        break;   // skin changes leave an open popup as it is
-    }
+    TMenuCommands commands(*this);
+    DispatchSkinCommand(Message, commands);
 }
 
 void TzqMnuWnd::EraseBackground(TMessage& Message)

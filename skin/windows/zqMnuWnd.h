@@ -49,6 +49,11 @@ private:
     void Dispatch(TMessage& Message);
     void FreeWhenIdle();
     void Destroyed(TMessage& Message);
+    // The popup's answers to the skin command, a target of its own: the
+    // answers every skinned window gives, the border question and its
+    // answer; nothing else (skin changes leave an open popup as it is) and
+    // nothing goes on below.
+    class TMenuCommands;
     void SkinCommandOfMenu(TMessage& Message);
     void EraseBackground(TMessage& Message);
     void Paint(TMessage& Message);

@@ -1023,6 +1023,45 @@ void SendScrollMessage(HWND Handle, UINT Msg, int Code, int Position)
     SendSkinCommand(Handle, scmEndScroll, MAKELONG(Code, Msg));
 }
 
+// ---- the skin command ----
+
+bool TzqScrollWnd::AnswerSkinLoaded(TqSkinCommand& C)
+{
+    if (C.From(Manager))
+        SkinData->UpdateIndexes();
+    return false;
+}
+
+bool TzqScrollWnd::AnswerRefresh(TqSkinCommand& C)
+{
+    if (C.From(Manager)) {
+        SkinData->UpdateIndexes();
+        SkinData->BGChanged = true;
+    }
+    return false;
+}
+
+bool TzqScrollWnd::AnswerGetCache(TqSkinCommand&)
+{
+    ExchangeCache = MakeCacheInfo(SkinData->CacheBmp.get(), 0, 0);
+    ExchangeCache.Ready = SkinData->CacheBmp != nullptr;
+    return false;
+}
+
+bool TzqScrollWnd::AnswerFinishUpdate(TqSkinCommand&)
+{
+    FinishPendingUpdate(RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+    return false;
+}
+
+bool TzqScrollWnd::AnswerMouseLeave(TqSkinCommand& C)
+{
+    // A drag of the thumb keeps its look; the release looks again.
+    if (!ThumbDragging)
+        EndBarHover();
+    return TzqMainWnd::AnswerMouseLeave(C);
+}
+
 // ---- the window procedure ----
 
 void TzqScrollWnd::SubclassWndProc(TMessage& Message)
@@ -1058,40 +1097,8 @@ void TzqScrollWnd::SubclassWndProc(TMessage& Message)
     if ((msg == WM_SHOWWINDOW && Message.WParam == 0) || (msg == WM_ENABLE && Message.WParam == 0))
         ReleaseTracking(WndHandle, this);
     if (msg == SM_ZORVIKCMD) {
-        if (AnswerAsSkinned(Message))
-            return;
-        const bool own = FromOwnManager(Message, Manager);
-        switch (SkinSubCommand(Message.WParam)) {
-        case scmSkinLoaded:
-            if (own)
-                SkinData->UpdateIndexes();
-            break;
-        case scmSkinRemoved:
-            if (own)
-                RestoreOriginalColors();
-            break;
-        case scmRefresh:
-            if (own) {
-                SkinData->UpdateIndexes();
-                SkinData->BGChanged = true;
-            }
-            break;
-        case scmGetCache:
-            ExchangeCache = MakeCacheInfo(SkinData->CacheBmp.get(), 0, 0);
-            ExchangeCache.Ready = SkinData->CacheBmp != nullptr;
-            break;
-        case scmFinishUpdate:
-            FinishPendingUpdate(RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
-            break;
-        case scmMouseLeave:
-            // A drag of the thumb keeps its look; the release looks again.
-            if (!ThumbDragging)
-                EndBarHover();
-            break;
-        default:
-            break;
-        }
-        CallPrevWndProc(Message);
+        if (!DispatchSkinCommand(Message, *this))
+            CallPrevWndProc(Message);
         return;
     }
     switch (msg) {

@@ -105,6 +105,22 @@ protected:
     void AttachNow(HWND Handle, bool ScrollFlag) override;
     void BeforeDestruction() override;
 
+    // The scroll windows' answers to the skin command, while the bars are
+    // skinned; whatever they leave goes on below the window. A skin change
+    // from the own manager (1, 3) reads the indexes again, the cache (5)
+    // and the end of an update (6) are taken and passed on, the pointer
+    // gone (30) ends the bars' hover; the base's background questions and
+    // cache rebuild are not the bars' (their window answers them below).
+    bool AnswerSkinLoaded(TqSkinCommand& C) override;
+    bool AnswerRefresh(TqSkinCommand& C) override;
+    bool AnswerGetCache(TqSkinCommand& C) override;
+    bool AnswerFinishUpdate(TqSkinCommand& C) override;
+    bool AnswerIsBgChanging(TqSkinCommand&) override { return false; }
+    bool AnswerIsBgTextured(TqSkinCommand&) override { return false; }
+    bool AnswerGetBgColor(TqSkinCommand&) override { return false; }
+    bool AnswerRebuildCache(TqSkinCommand&) override { return false; }
+    bool AnswerMouseLeave(TqSkinCommand& C) override;
+
 private:
     // Takes the window's scroll-bar bits out of its style into KeptBarStyle.
     void MuteBarStyle(DWORD Style);

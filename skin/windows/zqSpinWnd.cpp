@@ -51,6 +51,8 @@ void TzqSpinWnd::Repaint()
     RepaintFromNewCache();
 }
 
+bool TzqSpinWnd::HasHoverLook() const { return SkinActive(*this); }
+
 void TzqSpinWnd::SubclassWndProc(TMessage& Message)
 {
     if (!SkinActive(*this)) {
@@ -82,16 +84,6 @@ void TzqSpinWnd::SubclassWndProc(TMessage& Message)
         if (IsHoveredWindow(*this))
             Repaint();
         return;
-    case SM_ZORVIKCMD: {
-        const int sub = SkinSubCommand(Message.WParam);
-        const bool hoverLook = sub == scmMouseEnter || sub == scmMouseLeave;
-        if (hoverLook)
-            Repaint();
-        Inherited(Message);
-        if (hoverLook)
-            Message.Result = HoverLookAnswer;
-        return;
-    }
     default: Inherited(Message); return;
     }
 }

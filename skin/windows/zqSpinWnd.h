@@ -19,6 +19,8 @@ public:
 
 private:
     void Inherited(TMessage& Message) { TzqMainWnd::SubclassWndProc(Message); }
+    // The hover look while the skin is active.
+    bool HasHoverLook() const override;
     void BuildCache();
     void PaintHalf(const TCacheInfo& Parent, TRect R, int State, const char* ArrowSection);
     void Repaint();

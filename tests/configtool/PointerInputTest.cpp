@@ -66,10 +66,20 @@ void ExpectPointerBehaviour(TFmKX40* Main)
     const HWND wnd = Main->Handle();
     SetForegroundWindow(wnd);
     gui::PumpUntil([&] { return GetActiveWindow() == wnd; }, 3000);
+    // The window's picture before the clicks and drags on its title, and
+    // after them (each drag ended and the window put back): every group
+    // and control painted whole, as before.
+    ASSERT_TRUE(xpointer::Run(xpointer::To(xpointer::Away(wnd))));
+    gui::PumpFor(350);
+    const auto beforeClicks = gui::WindowOnScreen(wnd);
     {
         SCOPED_TRACE("title clicks");
         xpointer::ExpectTitleClicksMoveNothing(wnd);
     }
+    ASSERT_TRUE(xpointer::Run(xpointer::To(xpointer::Away(wnd))));
+    gui::PumpFor(350);
+    EXPECT_TRUE(paint_probe::SamePixels(*beforeClicks, *gui::WindowOnScreen(wnd)))
+        << "the window is not painted as before the clicks and drags on its title";
     // The focus on a control that shows no hover: a focused push button
     // looks as a hovered one does. (The program's combo boxes, drop-down
     // lists, keep their look under the pointer.)

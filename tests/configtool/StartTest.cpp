@@ -238,6 +238,26 @@ TEST_F(BrimselUnderAWindowManager, ShowsTheSkinsTitleBarAloneAndClosesAfterAStor
     badskins::ExpectOneTitleBarUnderAWindowManager(dir, "Brimsel.exe", L"Brimsel V1.30C", Main->qSkinManager1);
 }
 
+// Skin switches under a window manager, read from the screen frame by
+// frame: only the old look or the new look, never old frame pixels
+// outside the new outline.
+TEST_F(BrimselUnderAWindowManager, EachSwitchReadFromTheScreenFrameByFrameShowsOnlyTheOldOrTheNewLook)
+{
+    skintest::ExpectSwitchFramesOnScreenOnlyOldOrNew(Main, Main->qSkinManager1,
+                                                     {"Basalt", "Clearwater", "Meadow", "Terracotta", "Heather"}, 1);
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
+// Message boxes opened one after another over the main window, under a
+// window manager as on a user's desktop: each shows whole from its first
+// frame on the screen.
+TEST_F(BrimselUnderAWindowManager, EachMessageBoxShowsWholeFromItsFirstFrame)
+{
+    ASSERT_NE(nullptr, skintest::Raised(Main));
+    skintest::ExpectEachMessageBoxShowsWholeFromItsFirstFrame(Main, L"Brimsel", 10);
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
 // Under a window manager, which places the windows it is handed, the
 // settings file dialog shows at one place and size from its first frame
 // on, the first time and again, at the size the user gave the one before.

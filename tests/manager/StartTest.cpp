@@ -405,6 +405,15 @@ TEST_F(VantrelUnderAWindowManager, TheFileDialogShowsInOnePlaceEachTime)
     EXPECT_TRUE(TakeBoxes().empty());
 }
 
+// Skin switches under a window manager, read from the screen frame by
+// frame: only the old look or the new look, never old frame pixels
+// outside the new outline.
+TEST_F(VantrelUnderAWindowManager, EachSwitchReadFromTheScreenFrameByFrameShowsOnlyTheOldOrTheNewLook)
+{
+    skintest::ExpectSwitchFramesOnScreenOnlyOldOrNew(Main, Main->qSkinManager1, {"Basalt", "Clearwater"}, 2);
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
 // Message boxes opened one after another over the main window, under a
 // window manager as on a user's desktop: each shows whole from its first
 // frame on the screen.

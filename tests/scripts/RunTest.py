@@ -252,12 +252,17 @@ class RunTest(unittest.TestCase):
 
     def test_two_runs_side_by_side_each_with_its_own_device(self):
         self.display = Display()
-        vantrel = Run("vantrel", self.display.name, self.folder)
+        # Brimsel first, and up before Vantrel starts: Brimsel's run is the
+        # first (build/run, whose prefix the second run's is made from), and
+        # it is the one closed first below, while the second goes on.
         brimsel = Run("brimsel", self.display.name, self.folder)
+        self.runs = [brimsel]
+        brimsel.wait_for_simulator()
+        vantrel = Run("vantrel", self.display.name, self.folder)
         self.runs = [vantrel, brimsel]
-        for run in self.runs:
-            run.wait_for_simulator()
+        vantrel.wait_for_simulator()
         self.assertNotEqual(vantrel.rundir, brimsel.rundir, "both runs took one run folder")
+        self.assertEqual("run", os.path.basename(brimsel.rundir), "the run started first took build/run")
         vantrel.sim("slot", "set", "0", "5", "0600A1B2C3D4")
 
         vantrel_main = self.main_window(vantrel, VANTREL_TITLE)
@@ -312,8 +317,9 @@ class RunTest(unittest.TestCase):
         self.assertNotIn("get parameter block", vantrel.sim("log"))
         self.assertNotIn("directory of channel", brimsel.sim("log"))
 
-        # Brimsel closed (its main window is the active one again): its run
-        # ends, Vantrel's stays and still reads from its simulator.
+        # Brimsel closed (its main window is the active one again): the first
+        # run ends, Vantrel's, made from it, stays and still reads from its
+        # simulator.
         self.keys_to(BRIMSEL_TITLE, "alt+F4")
         self.ended(brimsel)
         self.assertIsNone(vantrel.process.poll(), f"Vantrel's ./run ended with Brimsel's:\n{vantrel.output()}")

@@ -177,6 +177,26 @@ inline void ExpectTitleClicksMoveNothing(HWND Wnd)
         }
         PutBack(Wnd, place);
     }
+    {
+        // Another button's release ends the drag as the first one's does:
+        // the moves after it, the first button still down, move nothing.
+        SCOPED_TRACE("press, drag by (40, 30), a middle click, a further move, release");
+        ASSERT_TRUE(Start(To(title) + " mousedown 1" + Pause(150) + "mousemove_relative 20 15" + Pause(100) +
+                          "mousemove_relative 20 15" + Pause(200) + "click 2" + Pause(300) +
+                          "mousemove_relative 30 20" + Pause(150) + "mousemove_relative 30 20" + Pause(300) +
+                          "mouseup 1"));
+        gui::PumpFor(1500);
+        const RECT now = WindowRect(Wnd);
+        EXPECT_EQ(place.left + 40, now.left) << "the drag did not end at the middle button's release: "
+                                             << RectText(now);
+        EXPECT_EQ(place.top + 30, now.top) << RectText(now);
+        EXPECT_EQ(nullptr, GetCapture()) << "a drag is left holding the mouse";
+        if (now.left != place.left + 40 || now.top != place.top + 30) {
+            Run(To(away) + " click 1");
+            gui::PumpFor(300);
+        }
+        PutBack(Wnd, place);
+    }
     Run(To(away));
     gui::PumpFor(100);
 }

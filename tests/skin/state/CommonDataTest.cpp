@@ -147,7 +147,7 @@ TEST(CommonData, UnhandledSubCommandsLeaveTheExchangeAsSet)
         ExchangeColor = clFuchsia;
         ExchangeCache = TCacheInfo{};
         TMessage message{SM_ZORVIKCMD, SkinCommandWParam(sub), 0, 0};
-        EXPECT_FALSE(CommonSkinMessage(message, control.Data.get()));
+        EXPECT_FALSE(SkinStateCommand(message, control.Data.get()));
         EXPECT_EQ(0, SendSkinCommand(control.Handle(), sub, 0));
         EXPECT_EQ(clFuchsia, ExchangeColor);
         EXPECT_FALSE(ExchangeCache.Ready);
@@ -361,7 +361,7 @@ TEST(CommonData, EditsTakeTheSectionColours)
     EXPECT_EQ(12632256, edit.Color());
     EXPECT_EQ(128, edit.Font()->Color());
     TMessage removed{SM_ZORVIKCMD, SkinCommandWParam(scmSkinRemoved), reinterpret_cast<LPARAM>(manager.get()), 0};
-    CommonSkinMessage(removed, &data);
+    SkinStateCommand(removed, &data);
     EXPECT_EQ(clWindow, edit.Color());
     EXPECT_EQ(clWindowText, edit.Font()->Color());
 }

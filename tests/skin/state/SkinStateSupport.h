@@ -42,7 +42,7 @@ protected:
             SubCommands.push_back(sub);
             if (sub == scmSkinLoaded || sub == scmSkinRemoved || sub == scmRefresh || sub == scmStopFade)
                 ChangeParams.push_back(Message.LParam);
-            if (CommonSkinMessage(Message, Data.get()))
+            if (SkinStateCommand(Message, Data.get()))
                 return;
         } else if (Data) {
             CommonControlMessage(Message, Data.get());
@@ -108,7 +108,7 @@ protected:
                 Message.Result = reinterpret_cast<LRESULT>(static_cast<TqStateHolder*>(Provider.get()));
                 return;
             }
-            if (Provider && CommonSkinMessage(Message, Provider->Data.get()))
+            if (Provider && SkinStateCommand(Message, Provider->Data.get()))
                 return;
         }
         TForm::WndProc(Message);
