@@ -14,8 +14,9 @@
 //   against a plain program that parses each row's text and partitions the
 //   rows (a vector of row vectors) into the shown and the hidden ones,
 //   moving each row (aim: 2 x, on and off); the memory the filter holds
-//   once on and once off again (aim: none) and takes at its peak (aim: no
-//   more than the storage of the rows it moves).
+//   once on and once off again (aim: at or under 0, against the filled
+//   grid) and takes at its peak (aim: no more than the storage of the rows
+//   it moves).
 // The 1,000,000-row times are the shortest of three runs, each on a grid
 // filled anew (and a plain program given its rows anew), with the grid's
 // first run printed beside them.
