@@ -8,7 +8,7 @@
 
 #include "framework/Bitmap.h"
 #include "skin/engine/qConst.h"
-#include "skin/engine/paint/qGradient.h"
+#include "skin/engine/qGradientData.h"
 #include "skin/engine/qSkinPictures.h"
 
 class TqSkinManager;

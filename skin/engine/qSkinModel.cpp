@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "framework/StrUtils.h"
+#include "skin/engine/paint/qGradient.h"
 #include "skin/engine/paint/zqPixelOps.h"
 
 TqSkinModel::TqSkinModel() : MasterBitmap(std::make_unique<TBitmap>()) {}
