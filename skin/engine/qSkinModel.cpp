@@ -187,8 +187,8 @@ void TqSkinModel::GetMaskFrameSize(int Index, int& Width, int& Height) const
         Height = m.Bmp->Height() / 2;
         return;
     }
-    Width = RectWidth(m.R) / std::max<int>(m.ImageCount, 1);
-    Height = RectHeight(m.R) / (std::max<int>(m.MaskType, 0) + 1);
+    Width = MaskFrameWidth(m);
+    Height = MaskFrameHeight(m);
 }
 
 namespace {
@@ -205,6 +205,19 @@ int SideBorder(const TqMaskData& M, int Own)
 }
 
 }   // namespace
+
+int MaskFrameWidth(const TqMaskData& Mask) { return RectWidth(Mask.R) / std::max<int>(Mask.ImageCount, 1); }
+
+int MaskFrameHeight(const TqMaskData& Mask) { return RectHeight(Mask.R) / (std::max<int>(Mask.MaskType, 0) + 1); }
+
+TGlyphDraw GlyphDrawOf(const TqMaskData& Mask)
+{
+    if (Mask.Bmp)
+        return TGlyphDraw::ThroughMask;
+    if (Mask.ImageCount == 0)
+        return TGlyphDraw::Nothing;
+    return Mask.MaskType > 0 ? TGlyphDraw::ThroughMask : TGlyphDraw::AsItStands;
+}
 
 int MaskEntryBorderLeft(const TqMaskData& m)
 {

@@ -59,6 +59,20 @@ struct TqCommonIndexes {
 int MaskEntryBorderLeft(const TqMaskData& Mask);
 int MaskEntryBorderRight(const TqMaskData& Mask);
 int MaskEntryBorderBottom(const TqMaskData& Mask);
+// The size of one state frame of an entry as every painter cuts it: the
+// entry's width over its image count, its height over its MaskType + 1
+// rows (the image, then its mask), an entry with its own picture as one of
+// the master bitmap.
+int MaskFrameWidth(const TqMaskData& Mask);
+int MaskFrameHeight(const TqMaskData& Mask);
+// How the glyph painter (DrawMaskGlyph) draws an entry: not at all (an
+// entry of the master bitmap without images), through its mask one frame
+// height below the image (an entry with its own picture, whatever its
+// MaskType, or one of the master bitmap with MaskType above 0: where those
+// mask rows lie past the picture nothing is drawn), or as it stands, the
+// transparent colour skipped.
+enum class TGlyphDraw { Nothing, ThroughMask, AsItStands };
+TGlyphDraw GlyphDrawOf(const TqMaskData& Mask);
 
 class TqSkinModel {
 public:

@@ -1043,19 +1043,6 @@ void PaintMaskedImage(TBitmap* Bmp, TRect R, bool FillCentre, const void*, bool 
         part(centre, sx + wl, sy + wt, cw, ch);
 }
 
-int MaskFrameWidth(const TqMaskData& Mask) { return RectWidth(Mask.R) / std::max<int>(Mask.ImageCount, 1); }
-
-int MaskFrameHeight(const TqMaskData& Mask) { return RectHeight(Mask.R) / (std::max<int>(Mask.MaskType, 0) + 1); }
-
-TGlyphDraw GlyphDrawOf(const TqMaskData& Mask)
-{
-    if (Mask.Bmp)
-        return TGlyphDraw::ThroughMask;
-    if (Mask.ImageCount == 0)
-        return TGlyphDraw::Nothing;
-    return Mask.MaskType > 0 ? TGlyphDraw::ThroughMask : TGlyphDraw::AsItStands;
-}
-
 void DrawMaskGlyph(TBitmap* Bmp, TPoint P, int N, const TqMaskData& Mask, int Mode)
 {
     const int fw = MaskFrameWidth(Mask);

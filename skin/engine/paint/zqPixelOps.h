@@ -128,20 +128,6 @@ void CopyMaskedGlyph(TRect Dst, TRect Src, TBitmap* Target, const TqMaskData& Ma
 // Bmp (corners, edges, centre when FillCentre).
 void PaintMaskedImage(TBitmap* Bmp, TRect R, bool FillCentre, const void* Unused, bool UseParent, int N,
                       const TqMaskData& Mask, const TCacheInfo& CI);
-// The size of one state frame of an entry as every painter cuts it: the
-// entry's width over its image count, its height over its MaskType + 1
-// rows (the image, then its mask), an entry with its own picture as one of
-// the master bitmap.
-int MaskFrameWidth(const TqMaskData& Mask);
-int MaskFrameHeight(const TqMaskData& Mask);
-// How DrawMaskGlyph draws an entry: not at all (an entry of the master
-// bitmap without images), through its mask one frame height below the image
-// (an entry with its own picture, whatever its MaskType, or one of the
-// master bitmap with MaskType above 0: where those mask rows lie past the
-// picture nothing is drawn), or as it stands, the transparent colour
-// skipped.
-enum class TGlyphDraw { Nothing, ThroughMask, AsItStands };
-TGlyphDraw GlyphDrawOf(const TqMaskData& Mask);
 // State N's frame of a glyph entry at P (a negative P cuts the glyph).
 void DrawMaskGlyph(TBitmap* Bmp, TPoint P, int N, const TqMaskData& Mask, int Mode);
 
