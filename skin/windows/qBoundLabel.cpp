@@ -1,4 +1,6 @@
 // TqBoundLabel: the caption label beside a skinned control.
+#include "skin/windows/qBoundLabel.h"
+
 #include <algorithm>
 
 #include "framework/WinControl.h"

@@ -12,6 +12,7 @@
 
 #include "framework/ComboBox.h"
 #include "skin/engine/qCommonData.h"
+#include "skin/windows/qBoundLabel.h"
 #include "skin/windows/zqEditWnd.h"
 #include "skin/windows/zqMainWnd.h"
 
