@@ -111,6 +111,14 @@ bool HasPackMagic(const String& Path)
     return read && got == sizeof(magic) && std::memcmp(magic, "ZVpk", sizeof(magic)) == 0;
 }
 
+// What painting reads of a manager (ManagerSkin): its loaded skin.
+const TqSkinModel* LoadedSkinOf(TqSkinManager* Manager)
+{
+    if (Manager == nullptr)
+        Manager = TqSkinManager::DefaultManager();
+    return Manager ? &Manager->Skin() : nullptr;
+}
+
 }   // namespace
 
 bool IsNTPlatform = QueryNTPlatform();
@@ -124,6 +132,7 @@ TqSkinManager::TqSkinManager(TComponent* AOwner)
     : TComponent(AOwner), FModel(std::make_unique<TqSkinModel>()), FAnimEffects(std::make_unique<TzqAnimEffects>())
 {
     FAnimEffects->SetManager(this);
+    ManagerSkin = LoadedSkinOf;
     if (TheDefaultManager == nullptr) {
         TheDefaultManager = this;
         FHooks->HookApplicationWindow();

@@ -6,9 +6,9 @@
 
 #include "framework/Codepage.h"
 #include "skin/engine/paint/qGradient.h"
-#include "skin/engine/qSkinManager.h"
 
 std::function<void(const String& SectionName)> BeforeSectionPaint;
+const TqSkinModel* (*ManagerSkin)(TqSkinManager* Manager) = nullptr;
 
 namespace {
 
@@ -19,9 +19,11 @@ bool InsideBitmap(const TRect& R, TBitmap* Bmp)
     return R.left >= 0 && R.top >= 0 && R.right <= Bmp->Width() && R.bottom <= Bmp->Height();
 }
 
-TqSkinManager* ManagerOrDefault(TqSkinManager* Manager)
+// The skin painted with for Manager (the default manager's for nullptr);
+// nullptr while there is none.
+const TqSkinModel* SkinOf(TqSkinManager* Manager)
 {
-    return Manager ? Manager : TqSkinManager::DefaultManager();
+    return ManagerSkin ? ManagerSkin(Manager) : nullptr;
 }
 
 TCacheInfo Shifted(TCacheInfo CI, TPoint Offset)
@@ -280,10 +282,10 @@ void PaintSectionBackground(int SectionIndex, const String& SectionName, const T
                             TPoint Offset, TBitmap* Bmp, TqSkinManager* Manager, int Texture, int HotTexture,
                             TColor CustomColor)
 {
-    Manager = ManagerOrDefault(Manager);
-    if (!Manager || !Manager->IsValidSkinIndex(SectionIndex))
+    const TqSkinModel* model = SkinOf(Manager);
+    if (!model || !model->IsValidSkinIndex(SectionIndex))
         return;
-    const TqSkinModel& skin = Manager->Skin();
+    const TqSkinModel& skin = *model;
     PaintBackground(skin, SectionIndex, SectionName, CI, State, R, Offset, Bmp, Texture, HotTexture, CustomColor,
                     TBackgroundRules{true, true});
     if (State != 0 || !Bmp || IsEmptyRect(R))
@@ -296,15 +298,15 @@ void PaintSectionBackground(int SectionIndex, const String& SectionName, const T
 void PaintBackgroundByIndexes(int SectionIndex, int Texture, int HotTexture, TqSkinManager* Manager, TBitmap* Bmp,
                               TPoint Offset, TRect R, int State, const TCacheInfo& CI, const String& SectionName)
 {
-    Manager = ManagerOrDefault(Manager);
-    if (!Manager || !Manager->IsValidSkinIndex(SectionIndex))
+    const TqSkinModel* skin = SkinOf(Manager);
+    if (!skin || !skin->IsValidSkinIndex(SectionIndex))
         return;
     // A fully transparent section shows the cache whenever its bitmap exists.
     TCacheInfo cache = CI;
-    const TqGeneralData& section = Manager->Skin().Sections[SectionIndex];
+    const TqGeneralData& section = skin->Sections[SectionIndex];
     if ((State > 0 ? section.HotTransparency : section.Transparency) >= 100 && CI.Bmp)
         cache.Ready = true;
-    PaintBackground(Manager->Skin(), SectionIndex, SectionName, cache, State, R, Offset, Bmp, Texture, HotTexture,
+    PaintBackground(*skin, SectionIndex, SectionName, cache, State, R, Offset, Bmp, Texture, HotTexture,
                     clSkinTransparent, TBackgroundRules{false, false});
 }
 
@@ -312,33 +314,33 @@ void PaintSectionWithBorder(int SectionIndex, const String& SectionName, const T
                             int HotTexture, TqSkinManager* Manager, TBitmap* Bmp, TPoint Offset, TRect R, int State,
                             bool FillCentre)
 {
-    Manager = ManagerOrDefault(Manager);
-    if (!Bmp || IsEmptyRect(R) || !Manager || !Manager->IsValidSkinIndex(SectionIndex) || !InsideBitmap(R, Bmp))
+    const TqSkinModel* skin = SkinOf(Manager);
+    if (!Bmp || IsEmptyRect(R) || !skin || !skin->IsValidSkinIndex(SectionIndex) || !InsideBitmap(R, Bmp))
         return;
     PaintSectionBackground(SectionIndex, SectionName, CI, State, R, Offset, Bmp, Manager, Texture, HotTexture);
-    const int border = Manager->FindMaskIndex(SectionIndex, SectionName, "BORDERSMASK");
-    if (Manager->IsValidMaskIndex(border))
-        PaintMaskedImage(Bmp, R, FillCentre, nullptr, true, State, Manager->Skin().Masks[border], Shifted(CI, Offset));
+    const int border = skin->FindMaskIndex(SectionIndex, SectionName, "BORDERSMASK");
+    if (skin->IsValidMaskIndex(border))
+        PaintMaskedImage(Bmp, R, FillCentre, nullptr, true, State, skin->Masks[border], Shifted(CI, Offset));
 }
 
 void PaintSectionByIndexes(int SectionIndex, int BorderIndex, int Texture, int HotTexture, TqSkinManager* Manager,
                            TBitmap* Bmp, TPoint Offset, TRect R, int State, bool FillCentre, const TCacheInfo& CI,
                            const String& SectionName)
 {
-    Manager = ManagerOrDefault(Manager);
-    if (!Bmp || IsEmptyRect(R) || !Manager || !Manager->IsValidSkinIndex(SectionIndex) || !InsideBitmap(R, Bmp))
+    const TqSkinModel* skin = SkinOf(Manager);
+    if (!Bmp || IsEmptyRect(R) || !skin || !skin->IsValidSkinIndex(SectionIndex) || !InsideBitmap(R, Bmp))
         return;
     PaintBackgroundByIndexes(SectionIndex, Texture, HotTexture, Manager, Bmp, Offset, R, State, CI, SectionName);
-    if (Manager->IsValidMaskIndex(BorderIndex))
-        PaintMaskedImage(Bmp, R, FillCentre, nullptr, true, State, Manager->Skin().Masks[BorderIndex],
+    if (skin->IsValidMaskIndex(BorderIndex))
+        PaintMaskedImage(Bmp, R, FillCentre, nullptr, true, State, skin->Masks[BorderIndex],
                          Shifted(CI, Offset));
 }
 
 void PaintSectionToDC(int SectionIndex, const String& SectionName, const TCacheInfo& CI, TqSkinManager* Manager,
                       HDC DC, TPoint Offset, TRect R, int State, bool FillCentre)
 {
-    Manager = ManagerOrDefault(Manager);
-    if (IsEmptyRect(R) || R.left < 0 || R.top < 0 || !Manager || !Manager->IsValidSkinIndex(SectionIndex))
+    const TqSkinModel* skin = SkinOf(Manager);
+    if (IsEmptyRect(R) || R.left < 0 || R.top < 0 || !skin || !skin->IsValidSkinIndex(SectionIndex))
         return;
     const TqScratchPicture tmp(SectionToDCScratch, RectWidth(R), RectHeight(R));
     PaintSectionWithBorder(SectionIndex, SectionName, CI, -1, -1, Manager, tmp.get(), Offset,
@@ -548,10 +550,10 @@ TColor SkinDisabledTextColor(TColor FontColor, TColor Background)
 void DrawSectionText(TCanvas* Canvas, const String& Text, bool Enabled, TqSkinManager* Manager, bool Hot,
                      int SectionIndex, UINT Flags, TRect R)
 {
-    Manager = ManagerOrDefault(Manager);
-    if (!Manager || !Manager->IsValidSkinIndex(SectionIndex) || Text.empty())
+    const TqSkinModel* skin = SkinOf(Manager);
+    if (!skin || !skin->IsValidSkinIndex(SectionIndex) || Text.empty())
         return;
-    const TqGeneralData& s = Manager->Skin().Sections[SectionIndex];
+    const TqGeneralData& s = skin->Sections[SectionIndex];
     Canvas->Brush()->SetStyle(TBrushStyle::bsClear);
     // Converted once for the contour's four draws and the text's own.
     const WideString text = StrToWide(Text);
