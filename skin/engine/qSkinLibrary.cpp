@@ -7,9 +7,9 @@
 #include <algorithm>
 
 #include "framework/Codepage.h"
+#include "framework/Component.h"
 #include "framework/Stream.h"
 #include "framework/StrUtils.h"
-#include "skin/engine/qSkinManager.h"
 #include "skin/engine/qSysUtils.h"
 #include "skin/engine/qUtils.h"
 
@@ -23,7 +23,7 @@ bool DirectoryExists(const String& Path)
 
 }   // namespace
 
-TqSkinLibrary::TqSkinLibrary(TqSkinManager& Manager) : FInternalSkins(&Manager) {}
+TqSkinLibrary::TqSkinLibrary(TComponent& Owner) : FInternalSkins(&Owner) {}
 
 void TqSkinLibrary::ResolveSkinDirectory(String& Path) const
 {

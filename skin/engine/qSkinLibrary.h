@@ -7,15 +7,15 @@
 #include "framework/StringList.h"
 #include "skin/engine/qStoredSkins.h"
 
-class TqSkinManager;
+class TComponent;
 
 class TqSkinLibrary {
 public:
     // The options file of a skin folder.
     static constexpr const char* OptionsFileName = "Options.dat";
 
-    // The stored skins belong to Manager.
-    explicit TqSkinLibrary(TqSkinManager& Manager);
+    // The stored skins belong to Owner (the manager).
+    explicit TqSkinLibrary(TComponent& Owner);
     TqSkinLibrary(const TqSkinLibrary&) = delete;
     TqSkinLibrary& operator=(const TqSkinLibrary&) = delete;
 
