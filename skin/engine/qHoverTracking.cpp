@@ -7,7 +7,6 @@
 
 #include "framework/Application.h"
 #include "skin/engine/qConst.h"
-#include "skin/engine/qSkinManager.h"
 #include "skin/engine/paint/qControlTree.h"
 
 namespace {
