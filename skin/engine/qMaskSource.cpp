@@ -8,6 +8,6 @@ TBitmap* MaskSourceBitmap(const TqMaskData& Mask)
 {
     if (Mask.Bmp)
         return Mask.Bmp.get();
-    const TqSkinModel* skin = Mask.Manager && ManagerSkin ? ManagerSkin(Mask.Manager) : nullptr;
+    const TqSkinModel* skin = Mask.Manager ? PaintedSkin(Mask.Manager) : nullptr;
     return skin ? skin->MasterBitmap.get() : nullptr;
 }

@@ -4,7 +4,6 @@
 
 #include "framework/Form.h"
 #include "skin/engine/paint/qControlTree.h"
-#include "skin/engine/qSkinManager.h"
 
 namespace {
 
@@ -78,11 +77,11 @@ void PaintControlSection(TqCommonData* Data, const TCacheInfo& CI, bool FillCent
 {
     if (!Data || !Bmp)
         return;
-    TqSkinManager* manager = Data->SkinManager();
-    if (!manager || !manager->IsValidSkinIndex(Data->SkinIndex) || R.left < 0 || R.top < 0 ||
+    const TqSkinModel* model = PaintedSkin(Data->SkinManager());
+    if (!model || !model->IsValidSkinIndex(Data->SkinIndex) || R.left < 0 || R.top < 0 ||
         R.right > Bmp->Width() || R.bottom > Bmp->Height())
         return;
-    const TqSkinModel& skin = manager->Skin();
+    const TqSkinModel& skin = *model;
     {
         TExchangeReset reset;
         ExchangeColor = clSkinTransparent;
@@ -94,7 +93,7 @@ void PaintControlSection(TqCommonData* Data, const TCacheInfo& CI, bool FillCent
             QueryControlColor(parent);
         }
         Data->PaintBackground(CI, State, Bmp, Offset, R);
-        if (manager->IsValidMaskIndex(Data->BorderIndex) && !(State == 0 && Data->SkinSection() == "MENUITEM")) {
+        if (model->IsValidMaskIndex(Data->BorderIndex) && !(State == 0 && Data->SkinSection() == "MENUITEM")) {
             TCacheInfo cache = CI;
             cache.X += Offset.x;
             cache.Y += Offset.y;
@@ -102,8 +101,8 @@ void PaintControlSection(TqCommonData* Data, const TCacheInfo& CI, bool FillCent
         }
     }
     const auto corner = [&](const char* Name, bool Right, bool Bottom) {
-        const int index = manager->FindMaskIndex(Data->SkinIndex, Data->SkinSection(), Name);
-        if (!manager->IsValidMaskIndex(index))
+        const int index = model->FindMaskIndex(Data->SkinIndex, Data->SkinSection(), Name);
+        if (!model->IsValidMaskIndex(index))
             return;
         const TqMaskData& m = skin.Masks[index];
         const int x = Right ? R.right - FrameWidthOf(m) : R.left;
@@ -124,9 +123,9 @@ void DrawControlText(TCanvas* Canvas, const String& Text, bool Enabled, bool Hot
     TControl* control = Data->OwnerControl;
     if (control)
         Canvas->SetFont(control->Font());
-    TqSkinManager* manager = Data->SkinManager();
-    const bool skinned = manager && Data->IsSkinned(false);
-    const TqGeneralData* s = skinned ? &manager->Skin().Sections[Data->SkinIndex] : nullptr;
+    const TqSkinModel* model = PaintedSkin(Data->SkinManager());
+    const bool skinned = model && Data->IsSkinned(false);
+    const TqGeneralData* s = skinned ? &model->Sections[Data->SkinIndex] : nullptr;
     if (s && Hot && Data->SkinSection() == "WEBBUTTON") {
         TFontStyles style = Canvas->Font()->Style();
         Canvas->Font()->SetStyle(style.Include(TFontStyle::fsUnderline));
@@ -170,9 +169,9 @@ void PaintCorners(TqCommonData* Data, int N, unsigned Corners)
 {
     if (!Data || !Data->CacheBmp || !Data->OwnerControl)
         return;
-    TqSkinManager* manager = Data->SkinManager();
+    const TqSkinModel* model = PaintedSkin(Data->SkinManager());
     TControl* control = Data->OwnerControl;
-    if (!manager || !manager->IsValidMaskIndex(Data->BorderIndex) || control->Width() <= 1 || control->Height() <= 1)
+    if (!model || !model->IsValidMaskIndex(Data->BorderIndex) || control->Width() <= 1 || control->Height() <= 1)
         return;
     TExchangeReset reset;
     TCacheInfo ci;
@@ -190,7 +189,7 @@ void PaintCorners(TqCommonData* Data, int N, unsigned Corners)
         ExchangeColor = clSkinTransparent;
     }
 
-    const TqMaskData& source = manager->Skin().Masks[Data->BorderIndex];
+    const TqMaskData& source = model->Masks[Data->BorderIndex];
     // An own picture without frame counts is three frames over their masks.
     TqMaskData frames;
     frames.R = source.R;

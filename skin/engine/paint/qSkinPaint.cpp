@@ -10,6 +10,11 @@
 std::function<void(const String& SectionName)> BeforeSectionPaint;
 const TqSkinModel* (*ManagerSkin)(TqSkinManager* Manager) = nullptr;
 
+const TqSkinModel* PaintedSkin(TqSkinManager* Manager)
+{
+    return ManagerSkin ? ManagerSkin(Manager) : nullptr;
+}
+
 namespace {
 
 bool IsEmptyRect(const TRect& R) { return R.right <= R.left || R.bottom <= R.top; }
@@ -19,12 +24,6 @@ bool InsideBitmap(const TRect& R, TBitmap* Bmp)
     return R.left >= 0 && R.top >= 0 && R.right <= Bmp->Width() && R.bottom <= Bmp->Height();
 }
 
-// The skin painted with for Manager (the default manager's for nullptr);
-// nullptr while there is none.
-const TqSkinModel* SkinOf(TqSkinManager* Manager)
-{
-    return ManagerSkin ? ManagerSkin(Manager) : nullptr;
-}
 
 TCacheInfo Shifted(TCacheInfo CI, TPoint Offset)
 {
@@ -282,7 +281,7 @@ void PaintSectionBackground(int SectionIndex, const String& SectionName, const T
                             TPoint Offset, TBitmap* Bmp, TqSkinManager* Manager, int Texture, int HotTexture,
                             TColor CustomColor)
 {
-    const TqSkinModel* model = SkinOf(Manager);
+    const TqSkinModel* model = PaintedSkin(Manager);
     if (!model || !model->IsValidSkinIndex(SectionIndex))
         return;
     const TqSkinModel& skin = *model;
@@ -298,7 +297,7 @@ void PaintSectionBackground(int SectionIndex, const String& SectionName, const T
 void PaintBackgroundByIndexes(int SectionIndex, int Texture, int HotTexture, TqSkinManager* Manager, TBitmap* Bmp,
                               TPoint Offset, TRect R, int State, const TCacheInfo& CI, const String& SectionName)
 {
-    const TqSkinModel* skin = SkinOf(Manager);
+    const TqSkinModel* skin = PaintedSkin(Manager);
     if (!skin || !skin->IsValidSkinIndex(SectionIndex))
         return;
     // A fully transparent section shows the cache whenever its bitmap exists.
@@ -314,7 +313,7 @@ void PaintSectionWithBorder(int SectionIndex, const String& SectionName, const T
                             int HotTexture, TqSkinManager* Manager, TBitmap* Bmp, TPoint Offset, TRect R, int State,
                             bool FillCentre)
 {
-    const TqSkinModel* skin = SkinOf(Manager);
+    const TqSkinModel* skin = PaintedSkin(Manager);
     if (!Bmp || IsEmptyRect(R) || !skin || !skin->IsValidSkinIndex(SectionIndex) || !InsideBitmap(R, Bmp))
         return;
     PaintSectionBackground(SectionIndex, SectionName, CI, State, R, Offset, Bmp, Manager, Texture, HotTexture);
@@ -327,7 +326,7 @@ void PaintSectionByIndexes(int SectionIndex, int BorderIndex, int Texture, int H
                            TBitmap* Bmp, TPoint Offset, TRect R, int State, bool FillCentre, const TCacheInfo& CI,
                            const String& SectionName)
 {
-    const TqSkinModel* skin = SkinOf(Manager);
+    const TqSkinModel* skin = PaintedSkin(Manager);
     if (!Bmp || IsEmptyRect(R) || !skin || !skin->IsValidSkinIndex(SectionIndex) || !InsideBitmap(R, Bmp))
         return;
     PaintBackgroundByIndexes(SectionIndex, Texture, HotTexture, Manager, Bmp, Offset, R, State, CI, SectionName);
@@ -339,7 +338,7 @@ void PaintSectionByIndexes(int SectionIndex, int BorderIndex, int Texture, int H
 void PaintSectionToDC(int SectionIndex, const String& SectionName, const TCacheInfo& CI, TqSkinManager* Manager,
                       HDC DC, TPoint Offset, TRect R, int State, bool FillCentre)
 {
-    const TqSkinModel* skin = SkinOf(Manager);
+    const TqSkinModel* skin = PaintedSkin(Manager);
     if (IsEmptyRect(R) || R.left < 0 || R.top < 0 || !skin || !skin->IsValidSkinIndex(SectionIndex))
         return;
     const TqScratchPicture tmp(SectionToDCScratch, RectWidth(R), RectHeight(R));
@@ -550,7 +549,7 @@ TColor SkinDisabledTextColor(TColor FontColor, TColor Background)
 void DrawSectionText(TCanvas* Canvas, const String& Text, bool Enabled, TqSkinManager* Manager, bool Hot,
                      int SectionIndex, UINT Flags, TRect R)
 {
-    const TqSkinModel* skin = SkinOf(Manager);
+    const TqSkinModel* skin = PaintedSkin(Manager);
     if (!skin || !skin->IsValidSkinIndex(SectionIndex) || Text.empty())
         return;
     const TqGeneralData& s = skin->Sections[SectionIndex];

@@ -29,6 +29,9 @@ extern std::function<void(const String& SectionName)> BeforeSectionPaint;
 // skin manager sets it when it is made: painting knows a manager only by
 // the skin it supplies.
 extern const TqSkinModel* (*ManagerSkin)(TqSkinManager* Manager);
+// The skin painted with for Manager (the default manager's for nullptr);
+// nullptr while there is none.
+const TqSkinModel* PaintedSkin(TqSkinManager* Manager);
 
 // The background of a section in state State (0 normal, 1 hot) into R of
 // Bmp; Offset is R's place in the parent cache CI. A nil manager means the
