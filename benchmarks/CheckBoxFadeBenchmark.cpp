@@ -9,7 +9,7 @@
 #include "framework/Application.h"
 #include "framework/Form.h"
 #include "benchmarks/ShippedSkins.h"
-#include "skin/engine/qSkinManager.h"
+#include "skin/behaviour/qSkinManager.h"
 #include "skin/toolcontrols/qCheckBox.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "benchmarks/ShippedSkins.h"
-#include "skin/engine/qSkinManager.h"
+#include "skin/behaviour/qSkinManager.h"
 #include "skin/windows/zqScrollWnd.h"
 
 namespace {

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "benchmarks/PageFaults.h"
-#include "skin/engine/qSkinManager.h"
-#include "skin/engine/paint/zqPixelOps.h"
-#include "skin/engine/paint/qSkinPaint.h"
+#include "skin/behaviour/qSkinManager.h"
+#include "skin/paint/zqPixelOps.h"
+#include "skin/paint/qSkinPaint.h"
 #include "tests/skin/support/SkinPictureBuilder.h"
 
 namespace {

@@ -22,7 +22,7 @@ set(SANITIZE_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-o
 add_subdirectory(framework)
 add_subdirectory(device)
 add_subdirectory(manager)
-add_subdirectory(skin/engine)
+add_subdirectory(skin)
 add_subdirectory(tools/extender-sim)
 add_subdirectory(tools/skinkit)
 # The libraries in unity builds (cmake/Unity.cmake).

@@ -72,7 +72,7 @@ add_subdirectory(office)
 # The packed skins, before the libraries and programs that carry them.
 add_subdirectory(tools/skinkit)
 add_subdirectory(grid)
-add_subdirectory(skin/engine)
+add_subdirectory(skin)
 add_subdirectory(skin/toolcontrols)
 add_subdirectory(skin/windows)
 add_subdirectory(configtool)
@@ -102,8 +102,8 @@ unity_build(grid SKIP grid/core/GridTextEscapes.cpp grid/core/HtmlRenderHelpers.
 unity_build(office SKIP office/OfficeColors.cpp office/ProGlowButtonPaint.cpp office/ProOfficePagerLayout.cpp)
 # The stored skins' resource reader stays a unit of its own: the start
 # benchmark's builds of the programs link their own in its place.
-unity_build(skin_engine SKIP skin/engine/qSkinOptions.cpp skin/engine/zqSkinPack.cpp
-  skin/engine/qStoredSkinResources.cpp)
+unity_build(skin_engine SKIP skin/model/qSkinOptions.cpp skin/model/zqSkinPack.cpp
+  skin/model/qStoredSkinResources.cpp)
 foreach(lib device visuals manager configtool skin_windows ZNetAdv)
   unity_build(${lib})
 endforeach()

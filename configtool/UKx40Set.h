@@ -20,7 +20,7 @@
 #include "framework/RadioButton.h"
 #include "framework/TcpClient.h"
 #include "framework/ValueListEditor.h"
-#include "skin/engine/qSkinManager.h"
+#include "skin/behaviour/qSkinManager.h"
 #include "skin/toolcontrols/qCheckBox.h"
 
 namespace brimsel {

@@ -4,7 +4,7 @@
 #include "configtool/UKx40Set.h"
 #include "framework/NewControl.h"
 #include "framework/StrUtils.h"
-#include "skin/engine/qStoredSkinResources.h"
+#include "skin/model/qStoredSkinResources.h"
 
 namespace brimsel {
 

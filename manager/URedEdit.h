@@ -42,7 +42,7 @@
 #include "manager/UGridOpt.h"
 #include "office/FlatGauge.h"
 #include "skin/windows/qLabel.h"
-#include "skin/engine/qSkinManager.h"
+#include "skin/behaviour/qSkinManager.h"
 #include "skin/windows/qComboBox.h"
 #include "skin/windows/qPanel.h"
 #include "skin/windows/qStatusBar.h"

@@ -7,7 +7,7 @@
 #include "grid/core/MouseActions.h"
 #include "grid/core/Navigation.h"
 #include "manager/ToolGlyphs.h"
-#include "skin/engine/qStoredSkinResources.h"
+#include "skin/model/qStoredSkinResources.h"
 
 namespace vantrel {
 

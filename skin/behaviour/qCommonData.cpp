@@ -1,4 +1,4 @@
-#include "skin/engine/qCommonData.h"
+#include "skin/behaviour/qCommonData.h"
 
 #include <algorithm>
 #include <vector>
@@ -10,10 +10,10 @@
 #include "framework/SavedDC.h"
 #include "framework/StrUtils.h"
 #include "framework/WinControl.h"
-#include "skin/engine/paint/qControlPaint.h"
-#include "skin/engine/paint/qControlTree.h"
-#include "skin/engine/qSkinManager.h"
-#include "skin/engine/qSkinBroadcasts.h"
+#include "skin/behaviour/qControlPaint.h"
+#include "skin/behaviour/qControlTree.h"
+#include "skin/behaviour/qSkinManager.h"
+#include "skin/behaviour/qSkinBroadcasts.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "framework/Bitmap.h"
 #include "framework/Control.h"
 #include "framework/Messages.h"
-#include "skin/engine/qConst.h"
-#include "skin/engine/qSkinCommand.h"
-#include "skin/engine/qStateFlag.h"
+#include "skin/behaviour/qSkinCommand.h"
+#include "skin/model/qConst.h"
+#include "skin/model/qStateFlag.h"
 
 class TqSkinManager;
 class TqCommonData;

@@ -1,9 +1,9 @@
-#include "skin/engine/paint/qControlPaint.h"
+#include "skin/behaviour/qControlPaint.h"
 
 #include <algorithm>
 
 #include "framework/Form.h"
-#include "skin/engine/paint/qControlTree.h"
+#include "skin/behaviour/qControlTree.h"
 
 namespace {
 

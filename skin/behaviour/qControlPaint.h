@@ -4,8 +4,8 @@
 // section's colours, and the corner repaint of the cache from the border
 // mask over the parent's background. GUI thread only.
 
-#include "skin/engine/qCommonData.h"
-#include "skin/engine/paint/qSkinPaint.h"
+#include "skin/behaviour/qCommonData.h"
+#include "skin/paint/qSkinPaint.h"
 
 // The whole skin image of a control into R of Bmp (Offset: R's place in
 // the parent cache CI).

@@ -1,4 +1,4 @@
-#include "skin/engine/paint/qControlTree.h"
+#include "skin/behaviour/qControlTree.h"
 
 #include <algorithm>
 #include <memory>
@@ -8,8 +8,8 @@
 #include "framework/Form.h"
 #include "framework/SavedDC.h"
 #include "framework/ToolBar.h"
-#include "skin/engine/qCommonData.h"
-#include "skin/engine/qConst.h"
+#include "skin/behaviour/qCommonData.h"
+#include "skin/model/qConst.h"
 
 TSetWindowThemeEntry SetWindowThemeEntry = nullptr;
 

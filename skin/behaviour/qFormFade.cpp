@@ -1,6 +1,6 @@
 // The fade-in of a form: a window over the form blends from the screen
 // behind the form to the form's picture, then goes away.
-#include "skin/engine/paint/qControlTree.h"
+#include "skin/behaviour/qControlTree.h"
 
 #include <algorithm>
 #include <memory>
@@ -9,9 +9,9 @@
 
 #include "framework/Application.h"
 #include "framework/Form.h"
-#include "skin/engine/qCommonData.h"
-#include "skin/engine/qConst.h"
-#include "skin/engine/paint/zqPixelOps.h"
+#include "skin/behaviour/qCommonData.h"
+#include "skin/model/qConst.h"
+#include "skin/paint/zqPixelOps.h"
 
 namespace {
 

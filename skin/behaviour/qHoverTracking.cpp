@@ -1,13 +1,13 @@
 // Hover tracking: which window is under the mouse, told to the windows
 // that the pointer enters and leaves.
 
-#include "skin/engine/qHoverTracking.h"
+#include "skin/behaviour/qHoverTracking.h"
 
 #include <map>
 
 #include "framework/Application.h"
-#include "skin/engine/qConst.h"
-#include "skin/engine/paint/qControlTree.h"
+#include "skin/model/qConst.h"
+#include "skin/behaviour/qControlTree.h"
 
 namespace {
 

@@ -2,14 +2,14 @@
 // services, the visual-style change swallowed, the skin error box shown
 // from the message loop) and the thread's creation hook.
 
-#include "skin/engine/qManagerHooks.h"
+#include "skin/behaviour/qManagerHooks.h"
 
 #include "framework/Application.h"
 #include "framework/StrUtils.h"
-#include "skin/engine/qSkinManager.h"
-#include "skin/engine/qSkinWarning.h"
-#include "skin/engine/qUtils.h"
-#include "skin/engine/zqMenuSupport.h"
+#include "skin/behaviour/qSkinManager.h"
+#include "skin/behaviour/zqMenuSupport.h"
+#include "skin/model/qSkinWarning.h"
+#include "skin/model/qUtils.h"
 
 void TqManagerHooks::HookApplicationWindow()
 {

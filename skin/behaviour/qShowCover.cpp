@@ -1,6 +1,6 @@
 // The cover of a top-level window while it shows and paints for the first
 // time since it was hidden (see qShowCover.h).
-#include "skin/engine/paint/qShowCover.h"
+#include "skin/behaviour/qShowCover.h"
 
 #include <memory>
 #include <unordered_map>
@@ -10,7 +10,7 @@
 #include "framework/CustomControl.h"
 #include "framework/Exception.h"
 #include "framework/WindowHooks.h"
-#include "skin/engine/paint/qControlTree.h"
+#include "skin/behaviour/qControlTree.h"
 
 namespace {
 

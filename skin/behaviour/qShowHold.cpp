@@ -1,14 +1,14 @@
 // Holding a top-level window off the screen while it shows and paints (see
 // qShowHold.h).
-#include "skin/engine/paint/qShowHold.h"
+#include "skin/behaviour/qShowHold.h"
 
 #include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "framework/WindowHooks.h"
-#include "skin/engine/paint/qControlTree.h"
-#include "skin/engine/paint/qShowCover.h"
+#include "skin/behaviour/qControlTree.h"
+#include "skin/behaviour/qShowCover.h"
 
 namespace {
 

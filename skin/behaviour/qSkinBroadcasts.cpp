@@ -1,4 +1,4 @@
-#include "skin/engine/qSkinBroadcasts.h"
+#include "skin/behaviour/qSkinBroadcasts.h"
 
 #include <algorithm>
 #include <memory>
@@ -7,11 +7,11 @@
 
 #include "framework/Application.h"
 #include "framework/Form.h"
-#include "skin/engine/zqAnimEffects.h"
-#include "skin/engine/qCommonData.h"
-#include "skin/engine/qConst.h"
-#include "skin/engine/paint/qControlTree.h"
-#include "skin/engine/qSkinManager.h"
+#include "skin/behaviour/zqAnimEffects.h"
+#include "skin/behaviour/qCommonData.h"
+#include "skin/model/qConst.h"
+#include "skin/behaviour/qControlTree.h"
+#include "skin/behaviour/qSkinManager.h"
 
 std::vector<TComponent*> HookedForms;
 String SharedSectionName;

@@ -1,7 +1,7 @@
-#include "skin/engine/qSkinCommand.h"
+#include "skin/behaviour/qSkinCommand.h"
 
 #include "framework/Application.h"
-#include "skin/engine/qConst.h"
+#include "skin/model/qConst.h"
 
 TqSkinCommand::TqSkinCommand(TMessage& AMessage)
     : Message(AMessage), Sub(SkinSubCommand(AMessage.WParam)), Flag(static_cast<int>(AMessage.WParam & 0xFFFFu))

@@ -2,7 +2,7 @@
 // directory, its place resolved against the program's folder, the packed
 // file of a name, and the list of names offered.
 
-#include "skin/engine/qSkinLibrary.h"
+#include "skin/behaviour/qSkinLibrary.h"
 
 #include <algorithm>
 
@@ -10,8 +10,8 @@
 #include "framework/Component.h"
 #include "framework/Stream.h"
 #include "framework/StrUtils.h"
-#include "skin/engine/qSysUtils.h"
-#include "skin/engine/qUtils.h"
+#include "skin/behaviour/qSysUtils.h"
+#include "skin/model/qUtils.h"
 
 namespace {
 

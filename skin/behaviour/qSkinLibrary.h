@@ -5,7 +5,7 @@
 // lie. GUI thread only.
 
 #include "framework/StringList.h"
-#include "skin/engine/qStoredSkins.h"
+#include "skin/model/qStoredSkins.h"
 
 class TComponent;
 

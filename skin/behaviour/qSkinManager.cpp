@@ -1,4 +1,4 @@
-#include "skin/engine/qSkinManager.h"
+#include "skin/behaviour/qSkinManager.h"
 
 #include <charconv>
 #include <cstring>
@@ -10,17 +10,17 @@
 #include "framework/Form.h"
 #include "framework/MemIniFile.h"
 #include "framework/StrUtils.h"
-#include "skin/engine/zqAnimEffects.h"
-#include "skin/engine/qConst.h"
-#include "skin/engine/paint/qControlTree.h"
-#include "skin/engine/paint/qSkinPaint.h"
-#include "skin/engine/qSkinBroadcasts.h"
-#include "skin/engine/qSkinMessageGuard.h"
-#include "skin/engine/qSkinOptions.h"
-#include "skin/engine/qSkinRecolour.h"
-#include "skin/engine/qSysUtils.h"
-#include "skin/engine/qUtils.h"
-#include "skin/engine/zqSkinPack.h"
+#include "skin/behaviour/zqAnimEffects.h"
+#include "skin/model/qConst.h"
+#include "skin/behaviour/qControlTree.h"
+#include "skin/paint/qSkinPaint.h"
+#include "skin/behaviour/qSkinBroadcasts.h"
+#include "skin/behaviour/qSkinMessageGuard.h"
+#include "skin/model/qSkinOptions.h"
+#include "skin/paint/qSkinRecolour.h"
+#include "skin/behaviour/qSysUtils.h"
+#include "skin/model/qUtils.h"
+#include "skin/model/zqSkinPack.h"
 
 bool SkinChanging = false;
 bool SkinApplying = false;

@@ -29,12 +29,12 @@
 #include "framework/Component.h"
 #include "framework/Messages.h"
 #include "framework/StringList.h"
-#include "skin/engine/qHoverTracking.h"
-#include "skin/engine/qManagerHooks.h"
-#include "skin/engine/qSkinLibrary.h"
-#include "skin/engine/qSkinModel.h"
-#include "skin/engine/qStoredSkins.h"
-#include "skin/engine/zqMenuSupport.h"
+#include "skin/behaviour/qHoverTracking.h"
+#include "skin/behaviour/qManagerHooks.h"
+#include "skin/behaviour/qSkinLibrary.h"
+#include "skin/behaviour/zqMenuSupport.h"
+#include "skin/model/qSkinModel.h"
+#include "skin/model/qStoredSkins.h"
 
 class TzqAnimEffects;
 

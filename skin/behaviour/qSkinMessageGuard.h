@@ -21,7 +21,7 @@
 
 #include "framework/Exception.h"
 #include "framework/Messages.h"
-#include "skin/engine/qSkinManager.h"
+#include "skin/behaviour/qSkinManager.h"
 
 namespace skinguard {
 

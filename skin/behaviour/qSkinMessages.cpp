@@ -1,4 +1,4 @@
-#include "skin/engine/qSkinMessages.h"
+#include "skin/behaviour/qSkinMessages.h"
 
 #include "framework/Application.h"
 

@@ -1,12 +1,12 @@
-#include "skin/engine/qSysUtils.h"
+#include "skin/behaviour/qSysUtils.h"
 
 #include <shellapi.h>
 
 #include "framework/Application.h"
 #include "framework/Codepage.h"
 #include "framework/Stream.h"
-#include "skin/engine/qSkinMessages.h"
-#include "skin/engine/qSkinWarning.h"
+#include "skin/behaviour/qSkinMessages.h"
+#include "skin/model/qSkinWarning.h"
 
 String ProgramFolder()
 {

@@ -1,6 +1,6 @@
-#include "skin/engine/zqAnimEffects.h"
+#include "skin/behaviour/zqAnimEffects.h"
 
-#include "skin/engine/qSkinManager.h"
+#include "skin/behaviour/qSkinManager.h"
 
 TzqBtnEvents ButtonEvents = AllButtonEvents;
 

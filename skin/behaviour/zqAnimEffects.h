@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "framework/Object.h"
-#include "skin/engine/qConst.h"
+#include "skin/model/qConst.h"
 
 class TqSkinManager;
 

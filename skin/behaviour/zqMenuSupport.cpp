@@ -1,4 +1,4 @@
-#include "skin/engine/zqMenuSupport.h"
+#include "skin/behaviour/zqMenuSupport.h"
 
 TqMenuPainterMaker MenuPainterMaker = nullptr;
 

@@ -1,8 +1,8 @@
-#include "skin/engine/host/MaskSourceHost.h"
+#include "skin/host/MaskSourceHost.h"
 
 #include <map>
 
-#include "skin/engine/paint/zqPixelOps.h"
+#include "skin/paint/zqPixelOps.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The host tree has no windows: the engine's warnings are kept for the tests.
-#include "skin/engine/qSkinWarning.h"
+#include "skin/model/qSkinWarning.h"
 
 std::vector<String> HostWarnings;
 

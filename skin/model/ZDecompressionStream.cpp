@@ -1,4 +1,4 @@
-#include "skin/engine/ZDecompressionStream.h"
+#include "skin/model/ZDecompressionStream.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "skin/engine/qConst.h"
+#include "skin/model/qConst.h"
 
 #ifdef _WIN32
 #include <windows.h>

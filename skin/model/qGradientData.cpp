@@ -1,4 +1,4 @@
-#include "skin/engine/qGradientData.h"
+#include "skin/model/qGradientData.h"
 
 #include <algorithm>
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "framework/Bitmap.h"
-#include "skin/engine/qConst.h"
-#include "skin/engine/qGradientData.h"
-#include "skin/engine/qSkinPictures.h"
+#include "skin/model/qConst.h"
+#include "skin/model/qGradientData.h"
+#include "skin/model/qSkinPictures.h"
 
 class TqSkinManager;
 

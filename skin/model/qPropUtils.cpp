@@ -1,4 +1,4 @@
-#include "skin/engine/qPropUtils.h"
+#include "skin/model/qPropUtils.h"
 
 #include "framework/PropertyRegistry.h"
 

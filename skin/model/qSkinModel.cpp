@@ -1,11 +1,11 @@
-#include "skin/engine/qSkinModel.h"
+#include "skin/model/qSkinModel.h"
 
 #include <algorithm>
 #include <utility>
 
 #include "framework/StrUtils.h"
-#include "skin/engine/paint/qGradient.h"
-#include "skin/engine/paint/zqPixelOps.h"
+#include "skin/paint/qGradient.h"
+#include "skin/paint/zqPixelOps.h"
 
 TqSkinModel::TqSkinModel() : MasterBitmap(std::make_unique<TBitmap>()) {}
 

@@ -17,8 +17,8 @@
 #include <utility>
 #include <vector>
 
-#include "skin/engine/qMaskData.h"
-#include "skin/engine/qStyleSimply.h"
+#include "skin/model/qMaskData.h"
+#include "skin/model/qStyleSimply.h"
 
 // The indexes that scroll bars, tabs, check boxes and combo boxes share;
 // recomputed after every load (-1 = none).

@@ -1,4 +1,4 @@
-#include "skin/engine/qSkinOptions.h"
+#include "skin/model/qSkinOptions.h"
 
 #include <algorithm>
 #include <charconv>
@@ -10,10 +10,10 @@
 
 #include "framework/StrUtils.h"
 #include "framework/StringList.h"
-#include "skin/engine/qSkinPictures.h"
-#include "skin/engine/qStoredSkins.h"
-#include "skin/engine/qUtils.h"
-#include "skin/engine/zqSkinPack.h"
+#include "skin/model/qSkinPictures.h"
+#include "skin/model/qStoredSkins.h"
+#include "skin/model/qUtils.h"
+#include "skin/model/zqSkinPack.h"
 
 namespace {
 

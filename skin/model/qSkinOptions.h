@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "framework/MemIniFile.h"
-#include "skin/engine/qSkinModel.h"
+#include "skin/model/qSkinModel.h"
 
 class TStrings;
 class TzqSkinConvertor;

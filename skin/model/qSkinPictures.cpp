@@ -1,4 +1,4 @@
-#include "skin/engine/qSkinPictures.h"
+#include "skin/model/qSkinPictures.h"
 
 #include <csetjmp>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "skin/engine/qStoredSkinResources.h"
+#include "skin/model/qStoredSkinResources.h"
 
 #include <windows.h>
 

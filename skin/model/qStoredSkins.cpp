@@ -1,4 +1,4 @@
-#include "skin/engine/qStoredSkins.h"
+#include "skin/model/qStoredSkins.h"
 
 TqStoredSkin::TqStoredSkin(TCollection* Collection) : TCollectionItem(Collection) {}
 

@@ -9,8 +9,8 @@
 #include "framework/Bitmap.h"
 #include "framework/Collection.h"
 #include "framework/Stream.h"
-#include "skin/engine/qConst.h"
-#include "skin/engine/qSkinPictures.h"
+#include "skin/model/qConst.h"
+#include "skin/model/qSkinPictures.h"
 
 
 // One section. FontColor and HotFontColor hold five integers separated by

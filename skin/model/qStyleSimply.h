@@ -3,7 +3,7 @@
 // folder, and whether a skin is loaded and applied.
 
 #include "framework/Graphics.h"
-#include "skin/engine/qStateFlag.h"
+#include "skin/model/qStateFlag.h"
 
 struct TqSkinData {
     String SkinPath;           // the skin's folder ending in "\" (image names are relative to it)

@@ -1,4 +1,4 @@
-#include "skin/engine/qUtils.h"
+#include "skin/model/qUtils.h"
 
 #include <climits>
 

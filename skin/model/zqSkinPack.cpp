@@ -1,12 +1,12 @@
-#include "skin/engine/zqSkinPack.h"
+#include "skin/model/zqSkinPack.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 
 #include "framework/StrUtils.h"
-#include "skin/engine/ZDecompressionStream.h"
-#include "skin/engine/qSkinWarning.h"
+#include "skin/model/ZDecompressionStream.h"
+#include "skin/model/qSkinWarning.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "skin/engine/paint/qGradient.h"
+#include "skin/paint/qGradient.h"
 
 #include <algorithm>
 #include <array>

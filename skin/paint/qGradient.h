@@ -3,7 +3,7 @@
 // bands and their parsing are the model's: qGradientData.h).
 
 #include "framework/Bitmap.h"
-#include "skin/engine/qGradientData.h"
+#include "skin/model/qGradientData.h"
 
 // Paints the bands into R of a 24- or 32-bit bitmap (R clipped to it);
 // Offset is where the first band starts (callers pass 0).

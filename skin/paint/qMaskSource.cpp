@@ -1,8 +1,8 @@
 // Where a mask entry's pixels live: its own bitmap or its manager's master
 // bitmap. The host tree has no manager and keeps its own answer
 // (host/MaskSourceHost.cpp).
-#include "skin/engine/paint/qSkinPaint.h"
-#include "skin/engine/paint/zqPixelOps.h"
+#include "skin/paint/qSkinPaint.h"
+#include "skin/paint/zqPixelOps.h"
 
 TBitmap* MaskSourceBitmap(const TqMaskData& Mask)
 {

@@ -1,11 +1,11 @@
-#include "skin/engine/paint/qSkinPaint.h"
+#include "skin/paint/qSkinPaint.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "framework/Codepage.h"
-#include "skin/engine/paint/qGradient.h"
+#include "skin/paint/qGradient.h"
 
 std::function<void(const String& SectionName)> BeforeSectionPaint;
 const TqSkinModel* (*ManagerSkin)(TqSkinManager* Manager) = nullptr;

@@ -15,9 +15,9 @@
 #include <memory>
 
 #include "framework/Bitmap.h"
-#include "skin/engine/qConst.h"
-#include "skin/engine/qMaskData.h"
-#include "skin/engine/paint/zqPixelOps.h"
+#include "skin/model/qConst.h"
+#include "skin/model/qMaskData.h"
+#include "skin/paint/zqPixelOps.h"
 
 class TqSkinManager;
 

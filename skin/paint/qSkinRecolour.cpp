@@ -1,11 +1,11 @@
-#include "skin/engine/qSkinRecolour.h"
+#include "skin/paint/qSkinRecolour.h"
 
 #include <map>
 #include <set>
 
 #include <unordered_map>
 
-#include "skin/engine/paint/qSkinPaint.h"
+#include "skin/paint/qSkinPaint.h"
 
 namespace {
 

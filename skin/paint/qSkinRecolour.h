@@ -5,7 +5,7 @@
 // and contour colours of -1, are never changed; JPEG patterns keep their
 // colours.
 
-#include "skin/engine/qSkinModel.h"
+#include "skin/model/qSkinModel.h"
 
 // ShiftHue by Offset; nothing for 0.
 void ApplyHueOffset(TqSkinModel& Skin, int Offset);

@@ -1,5 +1,5 @@
 // The blur and the composition of text shadows.
-#include "skin/engine/paint/qTextShadow.h"
+#include "skin/paint/qTextShadow.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "skin/engine/paint/zqPixelOps.h"
+#include "skin/paint/zqPixelOps.h"
 
 #include <algorithm>
 #include <array>

@@ -19,9 +19,9 @@
 #include <cstddef>
 
 #include "framework/Bitmap.h"
-#include "skin/engine/qConst.h"
-#include "skin/engine/qMaskData.h"
-#include "skin/engine/qSkinModel.h"
+#include "skin/model/qConst.h"
+#include "skin/model/qMaskData.h"
+#include "skin/model/qSkinModel.h"
 
 // The transparent colour of skin pictures, also "no colour".
 constexpr TColor clSkinTransparent = 0xFF00FF;

@@ -1,6 +1,6 @@
 // The pixel primitives that read a control (the Windows tree only).
 #include "framework/Control.h"
-#include "skin/engine/paint/zqPixelOps.h"
+#include "skin/paint/zqPixelOps.h"
 
 void ApplyDisabledKind(TBitmap* B, TqDisabledKind Kind, TControl* Control, TPoint Offset, const TCacheInfo& CI)
 {

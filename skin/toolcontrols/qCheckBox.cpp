@@ -7,12 +7,12 @@
 #include "framework/ControlMessages.h"
 #include "framework/Exception.h"
 #include "framework/SavedDC.h"
-#include "skin/engine/qConst.h"
-#include "skin/engine/paint/qControlPaint.h"
-#include "skin/engine/paint/qControlTree.h"
-#include "skin/engine/paint/zqPixelOps.h"
-#include "skin/engine/qSkinManager.h"
-#include "skin/engine/qSkinMessageGuard.h"
+#include "skin/model/qConst.h"
+#include "skin/behaviour/qControlPaint.h"
+#include "skin/behaviour/qControlTree.h"
+#include "skin/paint/zqPixelOps.h"
+#include "skin/behaviour/qSkinManager.h"
+#include "skin/behaviour/qSkinMessageGuard.h"
 
 namespace {
 

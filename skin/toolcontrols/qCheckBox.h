@@ -16,8 +16,8 @@
 
 #include "framework/CheckBox.h"
 #include "framework/ImageList.h"
-#include "skin/engine/qCommonData.h"
-#include "skin/engine/qMaskData.h"
+#include "skin/behaviour/qCommonData.h"
+#include "skin/model/qMaskData.h"
 #include "skin/toolcontrols/qCheckBoxFace.h"
 #include "skin/toolcontrols/qCheckBoxFade.h"
 #include "skin/toolcontrols/qCheckBoxGlyph.h"

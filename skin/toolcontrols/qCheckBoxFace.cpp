@@ -5,9 +5,9 @@
 #include "skin/toolcontrols/qCheckBoxFace.h"
 
 #include "framework/SavedDC.h"
-#include "skin/engine/paint/qControlPaint.h"
-#include "skin/engine/paint/qControlTree.h"
-#include "skin/engine/qConst.h"
+#include "skin/behaviour/qControlPaint.h"
+#include "skin/behaviour/qControlTree.h"
+#include "skin/model/qConst.h"
 #include "skin/toolcontrols/qCheckBox.h"
 
 void TqCheckBoxFace::PrepareCache()

@@ -4,7 +4,7 @@
 
 #include "skin/toolcontrols/qCheckBoxFade.h"
 
-#include "skin/engine/qSkinManager.h"
+#include "skin/behaviour/qSkinManager.h"
 #include "skin/toolcontrols/qCheckBox.h"
 
 void TqCheckBoxFade::Start(TzqAnimatEvent Event, bool Halve)

@@ -6,10 +6,10 @@
 
 #include <algorithm>
 
-#include "skin/engine/paint/qControlPaint.h"
-#include "skin/engine/paint/zqPixelOps.h"
-#include "skin/engine/qConst.h"
-#include "skin/engine/qSkinManager.h"
+#include "skin/behaviour/qControlPaint.h"
+#include "skin/behaviour/qSkinManager.h"
+#include "skin/model/qConst.h"
+#include "skin/paint/zqPixelOps.h"
 #include "skin/toolcontrols/qCheckBox.h"
 
 namespace {

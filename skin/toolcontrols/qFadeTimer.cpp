@@ -6,9 +6,9 @@
 #include "framework/Codepage.h"
 #include "framework/Exception.h"
 #include "framework/SavedDC.h"
-#include "skin/engine/zqAnimEffects.h"
-#include "skin/engine/paint/zqPixelOps.h"
-#include "skin/engine/qSkinManager.h"
+#include "skin/behaviour/zqAnimEffects.h"
+#include "skin/paint/zqPixelOps.h"
+#include "skin/behaviour/qSkinManager.h"
 
 namespace {
 

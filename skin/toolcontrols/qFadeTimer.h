@@ -19,7 +19,7 @@
 #include "framework/Bitmap.h"
 #include "framework/Graphics.h"
 #include "framework/Timer.h"
-#include "skin/engine/qCommonData.h"
+#include "skin/behaviour/qCommonData.h"
 
 // The mouse events on which a control may fade, and aeGlobalDef: "follow
 // the process-wide button event set" (the first four have the numbers of

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "framework/WinControl.h"
-#include "skin/engine/qCommonData.h"
+#include "skin/behaviour/qCommonData.h"
 #include "skin/windows/qEditLabel.h"
 
 TqBoundLabel::TqBoundLabel(TControl* AOwner, TqCommonData* AData)

@@ -7,7 +7,7 @@
 
 #include "framework/Control.h"
 #include "framework/Graphics.h"
-#include "skin/engine/qConst.h"
+#include "skin/model/qConst.h"
 
 class TqCommonData;
 class TqEditLabel;

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "framework/ComboBox.h"
-#include "skin/engine/qCommonData.h"
+#include "skin/behaviour/qCommonData.h"
 #include "skin/windows/qBoundLabel.h"
 #include "skin/windows/zqEditWnd.h"
 #include "skin/windows/zqMainWnd.h"

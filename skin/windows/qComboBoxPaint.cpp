@@ -2,10 +2,10 @@
 // button, arrow, text, disabled look), its copy to the screen by style, and
 // the drawing of items in the closed box and in the open list.
 #include "framework/Application.h"
-#include "skin/engine/paint/qControlPaint.h"
-#include "skin/engine/paint/qControlTree.h"
-#include "skin/engine/qSkinManager.h"
-#include "skin/engine/qUtils.h"
+#include "skin/behaviour/qControlPaint.h"
+#include "skin/behaviour/qControlTree.h"
+#include "skin/behaviour/qSkinManager.h"
+#include "skin/model/qUtils.h"
 #include "skin/windows/qComboBox.h"
 
 void TqCustomComboBox::PaintSkinned(HDC DC)

@@ -1,7 +1,7 @@
 // TqEditLabel: the label of a bound label.
 #include "skin/windows/qEditLabel.h"
 
-#include "skin/engine/qCommonData.h"
+#include "skin/behaviour/qCommonData.h"
 
 TqEditLabel::~TqEditLabel()
 {

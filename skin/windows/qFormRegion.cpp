@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "skin/engine/qSkinManager.h"
-#include "skin/engine/paint/qSkinPaint.h"
+#include "skin/behaviour/qSkinManager.h"
+#include "skin/paint/qSkinPaint.h"
 #include "skin/windows/qFramePainter.h"
 #include "skin/windows/qSkinProvider.h"
 

@@ -5,7 +5,7 @@
 // changed (MarkChanged) and set on the window unless a party holds it still
 // (SetSkipped: an MDI form while a child goes or its menu is tracked).
 
-#include "skin/engine/qConst.h"
+#include "skin/model/qConst.h"
 
 class TqSkinProvider;
 

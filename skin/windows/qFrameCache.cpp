@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "framework/Codepage.h"
-#include "skin/engine/paint/qControlPaint.h"
-#include "skin/engine/paint/qControlTree.h"
-#include "skin/engine/qSkinBroadcasts.h"
-#include "skin/engine/qSkinManager.h"
-#include "skin/engine/paint/qSkinPaint.h"
-#include "skin/engine/qSysUtils.h"
+#include "skin/behaviour/qControlPaint.h"
+#include "skin/behaviour/qControlTree.h"
+#include "skin/behaviour/qSkinBroadcasts.h"
+#include "skin/behaviour/qSkinManager.h"
+#include "skin/paint/qSkinPaint.h"
+#include "skin/behaviour/qSysUtils.h"
 #include "skin/windows/qFramePainter.h"
 #include "skin/windows/zqCtrlAdapter.h"
 #include "skin/windows/qSkinProvider.h"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "framework/Bitmap.h"
-#include "skin/engine/paint/qSkinPaint.h"
+#include "skin/paint/qSkinPaint.h"
 
 class TqSkinProvider;
 

@@ -8,7 +8,7 @@
 // SystemCaptionHeight).
 
 #include "framework/Form.h"
-#include "skin/engine/qMaskData.h"
+#include "skin/model/qMaskData.h"
 
 class TqSkinProvider;
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "skin/engine/qSkinManager.h"
-#include "skin/engine/paint/qSkinPaint.h"
-#include "skin/engine/paint/zqPixelOps.h"
+#include "skin/behaviour/qSkinManager.h"
+#include "skin/paint/qSkinPaint.h"
+#include "skin/paint/zqPixelOps.h"
 
 void TqFramePainter::PaintTitleSection(int Title, const String& Name, const TCacheInfo& CI, TRect R) const
 {

@@ -11,7 +11,7 @@
 
 #include "framework/Bitmap.h"
 #include "framework/Graphics.h"
-#include "skin/engine/qConst.h"
+#include "skin/model/qConst.h"
 
 class TqSkinManager;
 struct TqMaskData;

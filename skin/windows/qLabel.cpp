@@ -2,12 +2,12 @@
 #include "skin/windows/qLabel.h"
 
 #include "framework/WinControl.h"
-#include "skin/engine/qCommonData.h"
-#include "skin/engine/qConst.h"
-#include "skin/engine/paint/qControlTree.h"
-#include "skin/engine/qSkinManager.h"
-#include "skin/engine/qSkinMessageGuard.h"
-#include "skin/engine/paint/qSkinPaint.h"
+#include "skin/behaviour/qCommonData.h"
+#include "skin/model/qConst.h"
+#include "skin/behaviour/qControlTree.h"
+#include "skin/behaviour/qSkinManager.h"
+#include "skin/behaviour/qSkinMessageGuard.h"
+#include "skin/paint/qSkinPaint.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // UseSkinColor holds. GUI thread only.
 
 #include "framework/Label.h"
-#include "skin/engine/qSkinCommand.h"
+#include "skin/behaviour/qSkinCommand.h"
 
 class TqSkinManager;
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "skin/engine/qSkinManager.h"
+#include "skin/behaviour/qSkinManager.h"
 
 TqShadow::TqShadow(TControl* AOwner) : FOwner(AOwner) {}
 

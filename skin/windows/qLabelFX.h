@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "skin/windows/qLabel.h"
-#include "skin/engine/paint/qTextShadow.h"
+#include "skin/paint/qTextShadow.h"
 
 enum TqShadowMode { smNone, smCustom, smSkin1 };
 enum TqKindType { ktStandard, ktCustom, ktSkin };

@@ -3,11 +3,11 @@
 #include "framework/Application.h"
 #include "framework/ControlMessages.h"
 #include "framework/SavedDC.h"
-#include "skin/engine/qConst.h"
-#include "skin/engine/paint/qControlPaint.h"
-#include "skin/engine/paint/qControlTree.h"
-#include "skin/engine/qSkinManager.h"
-#include "skin/engine/qSkinMessageGuard.h"
+#include "skin/model/qConst.h"
+#include "skin/behaviour/qControlPaint.h"
+#include "skin/behaviour/qControlTree.h"
+#include "skin/behaviour/qSkinManager.h"
+#include "skin/behaviour/qSkinMessageGuard.h"
 
 namespace {
 

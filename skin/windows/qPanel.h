@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "framework/Panel.h"
-#include "skin/engine/qCommonData.h"
+#include "skin/behaviour/qCommonData.h"
 
 // Paints over a control on Canvas.
 using TPaintEvent = std::function<void(TObject* Sender, TCanvas* Canvas)>;

@@ -10,9 +10,9 @@
 #include <functional>
 
 #include "framework/Application.h"
-#include "skin/engine/qSkinBroadcasts.h"
-#include "skin/engine/qSkinManager.h"
-#include "skin/engine/paint/qSkinPaint.h"
+#include "skin/behaviour/qSkinBroadcasts.h"
+#include "skin/behaviour/qSkinManager.h"
+#include "skin/paint/qSkinPaint.h"
 #include "skin/windows/qMDIForm.h"
 #include "skin/windows/qSkinProvider.h"
 

@@ -17,7 +17,7 @@
 
 #include "framework/Form.h"
 #include "framework/Messages.h"
-#include "skin/engine/paint/qSkinPaint.h"
+#include "skin/paint/qSkinPaint.h"
 #include "skin/windows/qTitleButtonBar.h"
 
 class TqMDIForm;

@@ -8,8 +8,8 @@
 
 #include <algorithm>
 
-#include "skin/engine/qSkinManager.h"
-#include "skin/engine/paint/qSkinPaint.h"
+#include "skin/behaviour/qSkinManager.h"
+#include "skin/paint/qSkinPaint.h"
 #include "skin/windows/qSkinProvider.h"
 #include "skin/windows/qSkinableMenus.h"
 

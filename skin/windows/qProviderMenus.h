@@ -10,7 +10,7 @@
 
 #include "framework/Bitmap.h"
 #include "framework/Menus.h"
-#include "skin/engine/paint/qSkinPaint.h"
+#include "skin/paint/qSkinPaint.h"
 
 class TqSkinProvider;
 class TqSkinableMenus;

@@ -10,12 +10,12 @@
 #include <algorithm>
 
 #include "framework/Application.h"
-#include "skin/engine/zqAnimEffects.h"
-#include "skin/engine/paint/qControlTree.h"
-#include "skin/engine/qSkinManager.h"
-#include "skin/engine/paint/qShowCover.h"
-#include "skin/engine/paint/qSkinPaint.h"
-#include "skin/engine/qSysUtils.h"
+#include "skin/behaviour/zqAnimEffects.h"
+#include "skin/behaviour/qControlTree.h"
+#include "skin/behaviour/qSkinManager.h"
+#include "skin/behaviour/qShowCover.h"
+#include "skin/paint/qSkinPaint.h"
+#include "skin/behaviour/qSysUtils.h"
 #include "skin/windows/zqCtrlAdapter.h"
 #include "skin/windows/qMDIForm.h"
 #include "skin/windows/qSkinProvider.h"

@@ -1,8 +1,8 @@
 // A skinned form's answers to the skin command message, in three stages:
 // every state, not skinned, skinned, each a target of the skin command.
 // See qProviderMessages.h.
-#include "skin/engine/qSkinManager.h"
-#include "skin/engine/paint/qControlTree.h"
+#include "skin/behaviour/qSkinManager.h"
+#include "skin/behaviour/qControlTree.h"
 #include "skin/windows/qMDIForm.h"
 #include "skin/windows/qProviderMessages.h"
 #include "skin/windows/qSkinProvider.h"

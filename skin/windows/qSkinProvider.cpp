@@ -5,11 +5,11 @@
 #include <commctrl.h>
 
 #include "framework/Application.h"
-#include "skin/engine/paint/qControlTree.h"
-#include "skin/engine/qSkinBroadcasts.h"
-#include "skin/engine/qSkinManager.h"
-#include "skin/engine/qSkinMessageGuard.h"
-#include "skin/engine/paint/qSkinPaint.h"
+#include "skin/behaviour/qControlTree.h"
+#include "skin/behaviour/qSkinBroadcasts.h"
+#include "skin/behaviour/qSkinManager.h"
+#include "skin/behaviour/qSkinMessageGuard.h"
+#include "skin/paint/qSkinPaint.h"
 #include "skin/windows/zqCtrlAdapter.h"
 #include "skin/windows/qMDIForm.h"
 #include "skin/windows/qFrameDrag.h"

@@ -11,10 +11,10 @@
 #include "framework/ImageList.h"
 #include "framework/Screen.h"
 #include "framework/WindowHooks.h"
-#include "skin/engine/paint/zqPixelOps.h"
-#include "skin/engine/qSkinManager.h"
-#include "skin/engine/qSkinMessageGuard.h"
-#include "skin/engine/paint/qSkinPaint.h"
+#include "skin/paint/zqPixelOps.h"
+#include "skin/behaviour/qSkinManager.h"
+#include "skin/behaviour/qSkinMessageGuard.h"
+#include "skin/paint/qSkinPaint.h"
 
 std::unique_ptr<TBitmap> MenuBackground;
 bool MenuMeasuring = false;

@@ -19,8 +19,8 @@
 #include <memory>
 
 #include "framework/Menus.h"
-#include "skin/engine/qConst.h"
-#include "skin/engine/zqMenuSupport.h"
+#include "skin/behaviour/zqMenuSupport.h"
+#include "skin/model/qConst.h"
 
 class TBitmap;
 class TCanvas;

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "framework/StatusBar.h"
-#include "skin/engine/qCommonData.h"
+#include "skin/behaviour/qCommonData.h"
 
 class TqStatusBar : public TStatusBar, private TqControlSkinCommands {
 public:

@@ -7,7 +7,7 @@
 
 #include "framework/Application.h"
 #include "framework/StringList.h"
-#include "skin/engine/qSkinManager.h"
+#include "skin/behaviour/qSkinManager.h"
 #include "skin/windows/qSkinProvider.h"
 #include "skin/windows/qSkinableMenus.h"
 

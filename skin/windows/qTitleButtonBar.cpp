@@ -7,8 +7,8 @@
 
 #include <windowsx.h>
 
-#include "skin/engine/qSkinManager.h"
-#include "skin/engine/paint/qSkinPaint.h"
+#include "skin/behaviour/qSkinManager.h"
+#include "skin/paint/qSkinPaint.h"
 #include "skin/windows/qFramePainter.h"
 #include "skin/windows/qSkinProvider.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "framework/ToolBar.h"
-#include "skin/engine/qCommonData.h"
+#include "skin/behaviour/qCommonData.h"
 
 class TqToolBar : public TToolBar, private TqControlSkinCommands {
 public:

@@ -4,8 +4,8 @@
 // section over the parent's cached background with the caption, the focus
 // frame and the glyph, mixed with the parent's background when disabled.
 
-#include "skin/engine/qCommonData.h"
-#include "skin/engine/qMaskData.h"
+#include "skin/behaviour/qCommonData.h"
+#include "skin/model/qMaskData.h"
 #include "skin/windows/zqMainWnd.h"
 #include "skin/windows/zqPictureKey.h"
 

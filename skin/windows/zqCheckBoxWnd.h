@@ -3,8 +3,8 @@
 // background, the caption beside the check mark, the check mark from the
 // skin's GLOBALINFO images (a 16 x 16 box where the skin has none).
 
-#include "skin/engine/qCommonData.h"
-#include "skin/engine/qMaskData.h"
+#include "skin/behaviour/qCommonData.h"
+#include "skin/model/qMaskData.h"
 #include "skin/windows/zqMainWnd.h"
 #include "skin/windows/zqPictureKey.h"
 

@@ -22,7 +22,7 @@
 #include "framework/Label.h"
 #include "framework/WinControl.h"
 #include "framework/WindowHooks.h"
-#include "skin/engine/qCommonData.h"
+#include "skin/behaviour/qCommonData.h"
 #include "skin/windows/zqMainWnd.h"
 
 class TqSkinProvider;

@@ -5,11 +5,11 @@
 #include <algorithm>
 
 #include "framework/Codepage.h"
-#include "skin/engine/qCommonData.h"
-#include "skin/engine/paint/qControlPaint.h"
-#include "skin/engine/paint/qControlTree.h"
-#include "skin/engine/qSkinManager.h"
-#include "skin/engine/paint/qSkinPaint.h"
+#include "skin/behaviour/qCommonData.h"
+#include "skin/behaviour/qControlPaint.h"
+#include "skin/behaviour/qControlTree.h"
+#include "skin/behaviour/qSkinManager.h"
+#include "skin/paint/qSkinPaint.h"
 #include "skin/windows/qFramePainter.h"
 #include "skin/windows/qSkinableMenus.h"
 #include "skin/windows/zqProvider.h"

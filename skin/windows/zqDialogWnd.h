@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "framework/Menus.h"
-#include "skin/engine/qConst.h"
+#include "skin/model/qConst.h"
 #include "skin/windows/zqScrollWnd.h"
 
 class TqFramePainter;

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-#include "skin/engine/qCommonData.h"
-#include "skin/engine/qHoverTracking.h"
-#include "skin/engine/paint/qControlTree.h"
+#include "skin/behaviour/qCommonData.h"
+#include "skin/behaviour/qHoverTracking.h"
+#include "skin/behaviour/qControlTree.h"
 #include "framework/Menus.h"
-#include "skin/engine/qSkinManager.h"
+#include "skin/behaviour/qSkinManager.h"
 #include "skin/windows/qFrameDrag.h"
 #include "skin/windows/zqDialogWnd.h"
 #include "skin/windows/zqProvider.h"

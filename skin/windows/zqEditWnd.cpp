@@ -5,9 +5,9 @@
 
 #include "framework/Control.h"
 #include "framework/ControlMessages.h"
-#include "skin/engine/paint/qControlTree.h"
-#include "skin/engine/qSkinManager.h"
-#include "skin/engine/paint/qSkinPaint.h"
+#include "skin/behaviour/qControlTree.h"
+#include "skin/behaviour/qSkinManager.h"
+#include "skin/paint/qSkinPaint.h"
 #include "skin/windows/zqSimplePaint.h"
 
 namespace {

@@ -6,7 +6,7 @@
 // section while skinned, and a disabled edit's text in the skin's disabled
 // colour.
 
-#include "skin/engine/qCommonData.h"
+#include "skin/behaviour/qCommonData.h"
 #include "skin/windows/zqScrollWnd.h"
 
 // A disabled edit's client area under a skin: the background and the text's

@@ -3,8 +3,8 @@
 #include "framework/Collection.h"
 #include "framework/ControlMessages.h"
 #include "framework/Grids.h"
-#include "skin/engine/qPropUtils.h"
-#include "skin/engine/qSkinManager.h"
+#include "skin/behaviour/qSkinManager.h"
+#include "skin/model/qPropUtils.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // reached by published property name, so a grid class that lacks one of
 // them simply keeps its own.
 
-#include "skin/engine/paint/zqPixelOps.h"
+#include "skin/paint/zqPixelOps.h"
 #include "skin/windows/zqEditWnd.h"
 
 class TzqGridWnd : public TzqEditWnd {

@@ -3,8 +3,8 @@
 // section as the frame from half the caption height down, the caption on
 // the parent's background; the children keep their own painting.
 
-#include "skin/engine/qCommonData.h"
-#include "skin/engine/qMaskData.h"
+#include "skin/behaviour/qCommonData.h"
+#include "skin/model/qMaskData.h"
 #include "skin/windows/zqMainWnd.h"
 
 class TzqGroupBoxWnd : public TzqMainWnd {

@@ -7,10 +7,10 @@
 
 #include "framework/Application.h"
 #include "framework/Codepage.h"
-#include "skin/engine/paint/qControlTree.h"
-#include "skin/engine/qSkinManager.h"
-#include "skin/engine/qSkinMessageGuard.h"
-#include "skin/engine/paint/qSkinPaint.h"
+#include "skin/behaviour/qControlTree.h"
+#include "skin/behaviour/qSkinManager.h"
+#include "skin/behaviour/qSkinMessageGuard.h"
+#include "skin/paint/qSkinPaint.h"
 
 namespace {
 

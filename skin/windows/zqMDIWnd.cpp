@@ -1,8 +1,8 @@
 #include "skin/windows/zqMDIWnd.h"
 
 #include "framework/Form.h"
-#include "skin/engine/paint/qControlTree.h"
-#include "skin/engine/paint/qSkinPaint.h"
+#include "skin/behaviour/qControlTree.h"
+#include "skin/paint/qSkinPaint.h"
 
 namespace {
 

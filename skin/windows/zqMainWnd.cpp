@@ -7,13 +7,13 @@
 #include "framework/Codepage.h"
 #include "framework/Control.h"
 #include "framework/Form.h"
-#include "skin/engine/qCommonData.h"
-#include "skin/engine/qHoverTracking.h"
-#include "skin/engine/paint/qControlPaint.h"
-#include "skin/engine/paint/qControlTree.h"
-#include "skin/engine/paint/zqPixelOps.h"
-#include "skin/engine/qSkinManager.h"
-#include "skin/engine/qSkinMessageGuard.h"
+#include "skin/behaviour/qCommonData.h"
+#include "skin/behaviour/qHoverTracking.h"
+#include "skin/behaviour/qControlPaint.h"
+#include "skin/behaviour/qControlTree.h"
+#include "skin/paint/zqPixelOps.h"
+#include "skin/behaviour/qSkinManager.h"
+#include "skin/behaviour/qSkinMessageGuard.h"
 
 bool SubclassInDialog = false;
 bool AdapterClearing = false;

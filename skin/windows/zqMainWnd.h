@@ -38,7 +38,7 @@
 #include "framework/Messages.h"
 #include "framework/Object.h"
 #include "framework/WindowHooks.h"
-#include "skin/engine/qSkinCommand.h"
+#include "skin/behaviour/qSkinCommand.h"
 
 class TControl;
 class TqCommonData;

@@ -1,9 +1,9 @@
 #include "skin/windows/zqMnuWnd.h"
 
 #include "framework/Application.h"
-#include "skin/engine/qCommonData.h"
-#include "skin/engine/qSkinManager.h"
-#include "skin/engine/paint/qControlTree.h"
+#include "skin/behaviour/qCommonData.h"
+#include "skin/behaviour/qSkinManager.h"
+#include "skin/behaviour/qControlTree.h"
 #include "skin/windows/qSkinableMenus.h"
 #include "skin/windows/zqSkinHook.h"
 

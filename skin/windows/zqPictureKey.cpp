@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "framework/Bitmap.h"
-#include "skin/engine/qCommonData.h"
-#include "skin/engine/qSkinManager.h"
+#include "skin/behaviour/qCommonData.h"
+#include "skin/behaviour/qSkinManager.h"
 #include "skin/windows/zqMainWnd.h"
 
 void TzqPictureInputs::Fold(const void* Bytes, std::size_t Count)

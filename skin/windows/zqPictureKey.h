@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "framework/Graphics.h"
-#include "skin/engine/qConst.h"
+#include "skin/model/qConst.h"
 
 class TzqMainWnd;
 

@@ -5,11 +5,11 @@
 
 #include "framework/Control.h"
 #include "framework/ControlMessages.h"
-#include "skin/engine/qCommonData.h"
-#include "skin/engine/paint/qControlTree.h"
-#include "skin/engine/paint/zqPixelOps.h"
-#include "skin/engine/qSkinManager.h"
-#include "skin/engine/paint/qSkinPaint.h"
+#include "skin/behaviour/qCommonData.h"
+#include "skin/behaviour/qControlTree.h"
+#include "skin/paint/zqPixelOps.h"
+#include "skin/behaviour/qSkinManager.h"
+#include "skin/paint/qSkinPaint.h"
 
 TzqScrollTracking ScrollTracking;
 

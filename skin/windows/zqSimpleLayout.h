@@ -11,7 +11,7 @@
 #include <windows.h>
 
 #include "framework/Graphics.h"
-#include "skin/engine/qMaskData.h"
+#include "skin/model/qMaskData.h"
 
 // 2 pushed; 0 disabled; 1 focused or hovered; else 1 for a default button.
 int ButtonPaintState(bool Pushed, bool Enabled, bool FocusedOrHovered, bool DefaultButton);

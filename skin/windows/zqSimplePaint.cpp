@@ -1,8 +1,8 @@
 #include "skin/windows/zqSimplePaint.h"
 
-#include "skin/engine/paint/qControlTree.h"
-#include "skin/engine/qSkinManager.h"
-#include "skin/engine/paint/qSkinPaint.h"
+#include "skin/behaviour/qControlTree.h"
+#include "skin/behaviour/qSkinManager.h"
+#include "skin/paint/qSkinPaint.h"
 
 void CopyCacheToDC(TzqMainWnd& Wnd, HDC DC, int FromX)
 {

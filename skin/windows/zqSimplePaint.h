@@ -7,8 +7,8 @@
 #include <functional>
 
 #include "framework/Messages.h"
-#include "skin/engine/qCommonData.h"
-#include "skin/engine/qMaskData.h"
+#include "skin/behaviour/qCommonData.h"
+#include "skin/model/qMaskData.h"
 #include "skin/windows/zqMainWnd.h"
 
 // The paint cycle of one WM_PAINT: BeginPaint and EndPaint when the

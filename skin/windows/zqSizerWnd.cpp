@@ -1,8 +1,8 @@
 #include "skin/windows/zqSizerWnd.h"
 
-#include "skin/engine/qCommonData.h"
-#include "skin/engine/paint/qControlTree.h"
-#include "skin/engine/qSkinManager.h"
+#include "skin/behaviour/qCommonData.h"
+#include "skin/behaviour/qControlTree.h"
+#include "skin/behaviour/qSkinManager.h"
 #include "skin/windows/zqSimplePaint.h"
 
 void TzqSizerWnd::SubclassWndProc(TMessage& Message)

@@ -3,8 +3,8 @@
 // panes (dialogs nested in dialogs, the panes of the folder dialog): both
 // show only their section over the parent's background.
 
-#include "skin/engine/qCommonData.h"
-#include "skin/engine/qMaskData.h"
+#include "skin/behaviour/qCommonData.h"
+#include "skin/model/qMaskData.h"
 #include "skin/windows/zqMainWnd.h"
 
 class TzqSizerWnd : public TzqMainWnd {

@@ -1,8 +1,8 @@
 #include "skin/windows/zqSpinWnd.h"
 
-#include "skin/engine/paint/qControlPaint.h"
-#include "skin/engine/paint/qControlTree.h"
-#include "skin/engine/paint/qSkinPaint.h"
+#include "skin/behaviour/qControlPaint.h"
+#include "skin/behaviour/qControlTree.h"
+#include "skin/paint/qSkinPaint.h"
 #include "skin/windows/zqSimpleLayout.h"
 #include "skin/windows/zqSimplePaint.h"
 

@@ -3,8 +3,8 @@
 // background with the scroll-arrow glyph, hot under the cursor and pressed
 // while the left button is down.
 
-#include "skin/engine/qCommonData.h"
-#include "skin/engine/qMaskData.h"
+#include "skin/behaviour/qCommonData.h"
+#include "skin/model/qMaskData.h"
 #include "skin/windows/zqMainWnd.h"
 
 class TzqSpinWnd : public TzqMainWnd {

@@ -1,7 +1,7 @@
 #include "skin/windows/zqStaticWnd.h"
 
-#include "skin/engine/paint/qControlPaint.h"
-#include "skin/engine/paint/qControlTree.h"
+#include "skin/behaviour/qControlPaint.h"
+#include "skin/behaviour/qControlTree.h"
 #include "skin/windows/zqSimplePaint.h"
 
 namespace {

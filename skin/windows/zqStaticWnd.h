@@ -5,8 +5,8 @@
 // window's own drawing.
 
 #include "skin/windows/zqGdiCache.h"
-#include "skin/engine/qCommonData.h"
-#include "skin/engine/qMaskData.h"
+#include "skin/behaviour/qCommonData.h"
+#include "skin/model/qMaskData.h"
 #include "skin/windows/zqMainWnd.h"
 
 class TzqStaticWnd : public TzqMainWnd {

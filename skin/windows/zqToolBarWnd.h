@@ -3,8 +3,8 @@
 // every button drawn from the TOOLBUTTON section with its image, its
 // drop-down arrow and a caption of up to two lines.
 
-#include "skin/engine/qCommonData.h"
-#include "skin/engine/qMaskData.h"
+#include "skin/behaviour/qCommonData.h"
+#include "skin/model/qMaskData.h"
 #include "skin/windows/zqMainWnd.h"
 
 class TzqToolBarWnd : public TzqMainWnd {

@@ -3,8 +3,8 @@
 #include <commctrl.h>
 
 #include "framework/Control.h"
-#include "skin/engine/qSkinManager.h"
-#include "skin/engine/paint/qSkinPaint.h"
+#include "skin/behaviour/qSkinManager.h"
+#include "skin/paint/qSkinPaint.h"
 
 void TzqTreeViewWnd::SaveOriginalColors()
 {

@@ -1,9 +1,9 @@
 #include "skin/windows/zqVirtualTreeViewWnd.h"
 
 #include "framework/Control.h"
-#include "skin/engine/qPropUtils.h"
-#include "skin/engine/qSkinManager.h"
-#include "skin/engine/paint/qSkinPaint.h"
+#include "skin/model/qPropUtils.h"
+#include "skin/behaviour/qSkinManager.h"
+#include "skin/paint/qSkinPaint.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "framework/Codepage.h"
-#include "skin/engine/qSkinManager.h"
+#include "skin/behaviour/qSkinManager.h"
 #include "tests/graphics/PaintProbe.h"
 #include "tests/support/RealInput.h"
 

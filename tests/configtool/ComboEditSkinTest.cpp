@@ -15,7 +15,7 @@
 #include "framework/Application.h"
 #include "framework/ComboBox.h"
 #include "framework/Codepage.h"
-#include "skin/engine/qSkinManager.h"
+#include "skin/behaviour/qSkinManager.h"
 #include "tests/support/Contrast.h"
 #include "tests/support/FadedText.h"
 

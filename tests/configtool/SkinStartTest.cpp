@@ -1,7 +1,7 @@
 // Brimsel starts with its own skin: the last of the five it carries.
 #include "tests/configtool/BrimselFixture.h"
 
-#include "skin/engine/qSkinManager.h"
+#include "skin/behaviour/qSkinManager.h"
 #include "tests/support/BadSkins.h"
 
 namespace brimsel_test {

@@ -12,9 +12,9 @@
 #include <map>
 
 #include "framework/Application.h"
-#include "skin/engine/qConst.h"
-#include "skin/engine/qSkinManager.h"
-#include "skin/engine/qUtils.h"
+#include "skin/behaviour/qSkinManager.h"
+#include "skin/model/qConst.h"
+#include "skin/model/qUtils.h"
 #include "tests/support/Contrast.h"
 #include "tests/support/RealInput.h"
 #include "tests/support/SkinnedWindows.h"

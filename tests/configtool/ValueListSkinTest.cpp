@@ -9,7 +9,7 @@
 
 #include "framework/Edit.h"
 #include "framework/ValueListEditor.h"
-#include "skin/engine/qSkinManager.h"
+#include "skin/behaviour/qSkinManager.h"
 
 namespace brimsel_test {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "framework/Application.h"
 #include "framework/StrUtils.h"
-#include "skin/engine/qSkinManager.h"
+#include "skin/behaviour/qSkinManager.h"
 
 namespace vantrel_test {
 namespace {

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "framework/Application.h"
-#include "skin/engine/qSkinManager.h"
+#include "skin/behaviour/qSkinManager.h"
 #include "skin/windows/qComboBox.h"
 
 namespace vantrel_test {

@@ -5,8 +5,8 @@
 
 #include "framework/StrUtils.h"
 #include "framework/Stream.h"
-#include "skin/engine/qSkinManager.h"
-#include "skin/engine/paint/qSkinPaint.h"
+#include "skin/behaviour/qSkinManager.h"
+#include "skin/paint/qSkinPaint.h"
 #include "tests/support/BadSkins.h"
 #include "tests/support/SkinnedWindows.h"
 

@@ -7,8 +7,8 @@
 #include "framework/Application.h"
 #include "tests/graphics/PaintProbe.h"
 #include "tests/support/RealInput.h"
-#include "skin/engine/paint/qControlTree.h"
-#include "skin/engine/qSkinManager.h"
+#include "skin/behaviour/qControlTree.h"
+#include "skin/behaviour/qSkinManager.h"
 
 namespace vantrel_test {
 namespace {

@@ -18,8 +18,8 @@
 #include "framework/Bitmap.h"
 #include "framework/Exception.h"
 #include "framework/WindowHooks.h"
-#include "skin/engine/qConst.h"
-#include "skin/engine/qSkinMessages.h"
+#include "skin/behaviour/qSkinMessages.h"
+#include "skin/model/qConst.h"
 
 namespace skintest {
 

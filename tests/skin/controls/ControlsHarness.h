@@ -20,9 +20,9 @@
 #include "framework/Application.h"
 #include "framework/Form.h"
 #include "framework/PropertyRegistry.h"
-#include "skin/engine/qCommonData.h"
-#include "skin/engine/qSkinManager.h"
-#include "skin/engine/paint/qSkinPaint.h"
+#include "skin/behaviour/qCommonData.h"
+#include "skin/behaviour/qSkinManager.h"
+#include "skin/paint/qSkinPaint.h"
 #include "skin/windows/zqMainWnd.h"
 #include "tests/support/GuiHarness.h"
 

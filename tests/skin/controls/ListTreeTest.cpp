@@ -4,7 +4,7 @@
 
 #include "ControlsHarness.h"
 #include "framework/StrUtils.h"
-#include "skin/engine/paint/qSkinPaint.h"
+#include "skin/paint/qSkinPaint.h"
 #include "skin/windows/zqListViewWnd.h"
 #include "skin/windows/zqTreeViewWnd.h"
 

@@ -1,7 +1,7 @@
 // The skinned client window of an MDI form (the system's MDICLIENT) over a
 // form whose cached image is a known pattern.
 #include "ControlsHarness.h"
-#include "skin/engine/paint/qControlTree.h"
+#include "skin/behaviour/qControlTree.h"
 #include "skin/windows/zqMDIWnd.h"
 
 using namespace skincontrols;

@@ -22,7 +22,7 @@
 #include "../support/PngFile.h"
 #include "../support/SkinPictureBuilder.h"
 #include "DialogSupport.h"
-#include "skin/engine/paint/qSkinPaint.h"
+#include "skin/paint/qSkinPaint.h"
 #include "skin/windows/zqStaticWnd.h"
 #include "tests/graphics/PaintProbe.h"
 

@@ -12,7 +12,7 @@
 #include "DialogSupport.h"
 #include "framework/Edit.h"
 #include "framework/Form.h"
-#include "skin/engine/paint/qShowCover.h"
+#include "skin/behaviour/qShowCover.h"
 #include "skin/windows/zqSkinHook.h"
 
 using namespace providertest;

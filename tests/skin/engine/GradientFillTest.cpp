@@ -1,7 +1,7 @@
 // The gradient mode that GDI paints: four triangles over the corners and the centre.
 #include <gtest/gtest.h>
 
-#include "skin/engine/paint/qGradient.h"
+#include "skin/paint/qGradient.h"
 
 TEST(SkinGradient, CornersAndCentre)
 {

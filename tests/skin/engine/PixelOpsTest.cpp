@@ -6,9 +6,9 @@
 #include <string>
 
 #include "framework/Panel.h"
-#include "skin/engine/paint/zqPixelOps.h"
-#include "skin/engine/paint/qSkinPaint.h"
-#include "skin/engine/qSkinRecolour.h"
+#include "skin/paint/zqPixelOps.h"
+#include "skin/paint/qSkinPaint.h"
+#include "skin/paint/qSkinRecolour.h"
 #include "tests/support/Pixels.h"
 
 namespace {

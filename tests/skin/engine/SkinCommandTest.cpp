@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "skin/engine/qConst.h"
+#include "skin/model/qConst.h"
 
 TEST(SkinCommand, StartValuesAndWParam)
 {

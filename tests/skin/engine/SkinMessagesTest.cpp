@@ -5,8 +5,8 @@
 
 #include "framework/Application.h"
 #include "framework/Exception.h"
-#include "skin/engine/qSkinMessages.h"
-#include "skin/engine/qSkinWarning.h"
+#include "skin/behaviour/qSkinMessages.h"
+#include "skin/model/qSkinWarning.h"
 
 namespace {
 

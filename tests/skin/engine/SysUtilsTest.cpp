@@ -5,7 +5,7 @@
 #include <shellapi.h>
 
 #include "framework/Application.h"
-#include "skin/engine/qSysUtils.h"
+#include "skin/behaviour/qSysUtils.h"
 
 TEST(SkinSysUtils, CaptionFontAndFolder)
 {

@@ -12,8 +12,8 @@
 #include <random>
 #include <sstream>
 
-#include "skin/engine/host/MaskSourceHost.h"
-#include "skin/engine/paint/zqPixelOps.h"
+#include "skin/host/MaskSourceHost.h"
+#include "skin/paint/zqPixelOps.h"
 
 namespace {
 

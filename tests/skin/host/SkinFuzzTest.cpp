@@ -9,11 +9,11 @@
 #include "../support/SkinPackBuilder.h"
 #include "../support/SkinPictureBuilder.h"
 #include "../support/WarningRecorder.h"
-#include "skin/engine/ZDecompressionStream.h"
-#include "skin/engine/paint/qGradient.h"
-#include "skin/engine/qSkinOptions.h"
-#include "skin/engine/qUtils.h"
-#include "skin/engine/zqSkinPack.h"
+#include "skin/model/ZDecompressionStream.h"
+#include "skin/paint/qGradient.h"
+#include "skin/model/qSkinOptions.h"
+#include "skin/model/qUtils.h"
+#include "skin/model/zqSkinPack.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include "../support/SkinPictureBuilder.h"
 #include "../support/WarningRecorder.h"
 #include "framework/StringList.h"
-#include "skin/engine/ZDecompressionStream.h"
-#include "skin/engine/qSkinOptions.h"
-#include "skin/engine/qStoredSkins.h"
-#include "skin/engine/zqSkinPack.h"
+#include "skin/model/ZDecompressionStream.h"
+#include "skin/model/qSkinOptions.h"
+#include "skin/model/qStoredSkins.h"
+#include "skin/model/zqSkinPack.h"
 
 namespace {
 

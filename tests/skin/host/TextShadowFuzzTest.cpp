@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "skin/engine/paint/qTextShadow.h"
+#include "skin/paint/qTextShadow.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "../controls/ControlsHarness.h"
 #include "../support/SkinPictureBuilder.h"
 #include "framework/Label.h"
-#include "skin/engine/paint/qTextShadow.h"
+#include "skin/paint/qTextShadow.h"
 #include "skin/windows/qLabelFX.h"
 
 using skincontrols::PaintLabel;

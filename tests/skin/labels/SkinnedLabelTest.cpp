@@ -7,7 +7,7 @@
 #include "../controls/ControlsHarness.h"
 #include "framework/StrUtils.h"
 #include "skin/windows/qLabel.h"
-#include "skin/engine/paint/qSkinPaint.h"
+#include "skin/paint/qSkinPaint.h"
 #include "tests/support/Contrast.h"
 
 using namespace skincontrols;

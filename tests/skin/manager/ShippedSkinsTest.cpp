@@ -13,9 +13,9 @@
 #include "../support/ShippedSkins.h"
 #include "framework/MemIniFile.h"
 #include "framework/Stream.h"
-#include "skin/engine/qSkinManager.h"
-#include "skin/engine/qSkinOptions.h"
-#include "skin/engine/zqSkinPack.h"
+#include "skin/behaviour/qSkinManager.h"
+#include "skin/model/qSkinOptions.h"
+#include "skin/model/zqSkinPack.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "../../support/TempDir.h"
 #include "../support/SkinPictureBuilder.h"
 #include "framework/Application.h"
-#include "skin/engine/qSkinManager.h"
+#include "skin/behaviour/qSkinManager.h"
 
 namespace {
 

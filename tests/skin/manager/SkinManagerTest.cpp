@@ -15,10 +15,10 @@
 #include "../support/SkinPictureBuilder.h"
 #include "framework/Application.h"
 #include "framework/Form.h"
-#include "skin/engine/qConst.h"
-#include "skin/engine/qSkinManager.h"
-#include "skin/engine/qSkinMessageGuard.h"
-#include "skin/engine/qSysUtils.h"
+#include "skin/behaviour/qSkinManager.h"
+#include "skin/behaviour/qSkinMessageGuard.h"
+#include "skin/behaviour/qSysUtils.h"
+#include "skin/model/qConst.h"
 
 namespace {
 

@@ -26,8 +26,8 @@
 #include "framework/Form.h"
 #include "framework/Menus.h"
 #include "framework/Screen.h"
-#include "skin/engine/qSkinManager.h"
-#include "skin/engine/paint/qSkinPaint.h"
+#include "skin/behaviour/qSkinManager.h"
+#include "skin/paint/qSkinPaint.h"
 #include "skin/windows/qSkinableMenus.h"
 #include "tests/graphics/PaintProbe.h"
 

@@ -10,7 +10,7 @@
 
 #include "../support/ShippedSkins.h"
 #include "framework/Menus.h"
-#include "skin/engine/qSkinManager.h"
+#include "skin/behaviour/qSkinManager.h"
 #include "skin/windows/qSkinableMenus.h"
 
 namespace menutest {

@@ -11,10 +11,10 @@
 #include "framework/Bitmap.h"
 #include "framework/Form.h"
 #include "framework/Menus.h"
-#include "skin/engine/qCommonData.h"
-#include "skin/engine/qSkinManager.h"
+#include "skin/behaviour/qCommonData.h"
+#include "skin/behaviour/qSkinManager.h"
 #include "skin/windows/qSkinableMenus.h"
-#include "skin/engine/paint/qControlTree.h"
+#include "skin/behaviour/qControlTree.h"
 #include "skin/windows/zqMnuWnd.h"
 #include "skin/windows/zqStaticWnd.h"
 

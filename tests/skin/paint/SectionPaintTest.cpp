@@ -11,8 +11,8 @@
 #include "../../graphics/PaintProbe.h"
 #include "../../support/TempDir.h"
 #include "../support/SkinPictureBuilder.h"
-#include "skin/engine/qSkinManager.h"
-#include "skin/engine/paint/qSkinPaint.h"
+#include "skin/behaviour/qSkinManager.h"
+#include "skin/paint/qSkinPaint.h"
 
 namespace {
 

@@ -22,8 +22,8 @@
 #include "../support/PngFile.h"
 #include "tests/support/Contrast.h"
 #include "framework/Application.h"
-#include "skin/engine/qSkinManager.h"
-#include "skin/engine/paint/qSkinPaint.h"
+#include "skin/behaviour/qSkinManager.h"
+#include "skin/paint/qSkinPaint.h"
 
 namespace {
 
@@ -318,7 +318,7 @@ TEST(SkinRecolour, TheSameValueReadsTheSkinOnce)
 } // namespace
 
 #include "framework/Panel.h"
-#include "skin/engine/paint/qControlPaint.h"
+#include "skin/behaviour/qControlPaint.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // only the default manager's settings change.
 #include <gtest/gtest.h>
 
-#include "skin/engine/zqAnimEffects.h"
-#include "skin/engine/paint/qControlTree.h"
-#include "skin/engine/qSkinManager.h"
+#include "skin/behaviour/zqAnimEffects.h"
+#include "skin/behaviour/qControlTree.h"
+#include "skin/behaviour/qSkinManager.h"
 
 TEST(AnimEffects, DefaultsAndTheProcessWideButtonEvents)
 {

@@ -8,9 +8,9 @@
 #include "SkinStateSupport.h"
 #include "framework/Application.h"
 #include "framework/Panel.h"
-#include "skin/engine/zqAnimEffects.h"
-#include "skin/engine/paint/qControlTree.h"
-#include "skin/engine/qSkinBroadcasts.h"
+#include "skin/behaviour/zqAnimEffects.h"
+#include "skin/behaviour/qControlTree.h"
+#include "skin/behaviour/qSkinBroadcasts.h"
 
 using namespace skinstate;
 

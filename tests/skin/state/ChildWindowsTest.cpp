@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "skin/engine/paint/qControlTree.h"
+#include "skin/behaviour/qControlTree.h"
 
 namespace {
 

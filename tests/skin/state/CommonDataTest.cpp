@@ -11,7 +11,7 @@
 #include "framework/Edit.h"
 #include "framework/Label.h"
 #include "framework/Panel.h"
-#include "skin/engine/paint/qControlTree.h"
+#include "skin/behaviour/qControlTree.h"
 #include "skin/windows/qBoundLabel.h"
 #include "skin/windows/qEditLabel.h"
 #include "tests/graphics/PaintProbe.h"

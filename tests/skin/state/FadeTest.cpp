@@ -15,7 +15,7 @@
 #include "framework/Label.h"
 #include "framework/Memo.h"
 #include "framework/Panel.h"
-#include "skin/engine/paint/qControlTree.h"
+#include "skin/behaviour/qControlTree.h"
 #include "tests/graphics/PaintProbe.h"
 
 using namespace skinstate;

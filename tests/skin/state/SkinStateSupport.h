@@ -12,9 +12,9 @@
 #include "../support/SkinPackBuilder.h"
 #include "framework/CustomControl.h"
 #include "framework/Form.h"
-#include "skin/engine/qCommonData.h"
-#include "skin/engine/qConst.h"
-#include "skin/engine/qSkinManager.h"
+#include "skin/behaviour/qCommonData.h"
+#include "skin/behaviour/qSkinManager.h"
+#include "skin/model/qConst.h"
 
 namespace skinstate {
 

@@ -18,7 +18,7 @@
 #include "framework/Panel.h"
 #include "framework/StatusBar.h"
 #include "skin/windows/qPanel.h"
-#include "skin/engine/paint/qSkinPaint.h"
+#include "skin/paint/qSkinPaint.h"
 #include "skin/windows/qStatusBar.h"
 
 using namespace skincontrols;

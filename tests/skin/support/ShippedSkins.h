@@ -11,7 +11,7 @@
 #include <windows.h>
 
 #include "framework/Codepage.h"
-#include "skin/engine/qSkinManager.h"
+#include "skin/behaviour/qSkinManager.h"
 
 namespace skintest {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "framework/MemIniFile.h"
-#include "skin/engine/qSkinOptions.h"
+#include "skin/model/qSkinOptions.h"
 #include "tests/support/TempDir.h"
 
 namespace skintest {

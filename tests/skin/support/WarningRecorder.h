@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "skin/engine/qSkinWarning.h"
+#include "skin/model/qSkinWarning.h"
 #ifdef _WIN32
 #include "framework/Application.h"
 #endif

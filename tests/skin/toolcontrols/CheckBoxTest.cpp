@@ -11,8 +11,8 @@
 #include "../controls/ControlsHarness.h"
 #include "framework/Exception.h"
 #include "framework/WindowHooks.h"
-#include "skin/engine/paint/qControlTree.h"
-#include "skin/engine/paint/zqPixelOps.h"
+#include "skin/behaviour/qControlTree.h"
+#include "skin/paint/zqPixelOps.h"
 #include "skin/toolcontrols/qCheckBox.h"
 #include "tests/support/RealInput.h"
 

@@ -9,7 +9,7 @@
 #include "../controls/ControlsHarness.h"
 #include "framework/Panel.h"
 #include "framework/StatusBar.h"
-#include "skin/engine/paint/qControlTree.h"
+#include "skin/behaviour/qControlTree.h"
 #include "skin/toolcontrols/qCheckBox.h"
 #include "skin/windows/qComboBox.h"
 #include "skin/windows/qPanel.h"

@@ -19,9 +19,9 @@
 #include "framework/Panel.h"
 #include "skin/windows/qPanel.h"
 #include "framework/WindowHooks.h"
-#include "skin/engine/paint/qControlTree.h"
-#include "skin/engine/paint/qSkinPaint.h"
-#include "skin/engine/qSysUtils.h"
+#include "skin/behaviour/qControlTree.h"
+#include "skin/paint/qSkinPaint.h"
+#include "skin/behaviour/qSysUtils.h"
 #include "tests/graphics/PaintProbe.h"
 
 using namespace providertest;

@@ -16,7 +16,7 @@
 
 #include "ProviderSupport.h"
 #include "framework/Menus.h"
-#include "skin/engine/paint/qSkinPaint.h"
+#include "skin/paint/qSkinPaint.h"
 #include "skin/windows/qSkinableMenus.h"
 
 using namespace providertest;

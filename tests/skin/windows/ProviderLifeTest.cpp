@@ -10,9 +10,9 @@
 #include "ProviderSupport.h"
 #include "office/ProOfficePager.h"
 #include "office/ProOfficePage.h"
-#include "skin/engine/paint/qControlTree.h"
-#include "skin/engine/qSkinBroadcasts.h"
-#include "skin/engine/paint/zqPixelOps.h"
+#include "skin/behaviour/qControlTree.h"
+#include "skin/behaviour/qSkinBroadcasts.h"
+#include "skin/paint/zqPixelOps.h"
 
 using namespace providertest;
 

@@ -22,7 +22,7 @@
 #include "../../support/TempDir.h"
 #include "framework/Application.h"
 #include "framework/Form.h"
-#include "skin/engine/qSkinManager.h"
+#include "skin/behaviour/qSkinManager.h"
 #include "skin/windows/qSkinProvider.h"
 
 namespace providertest {

@@ -13,7 +13,7 @@
 #include "../support/Goldens.h"
 #include "SubclassSupport.h"
 #include "framework/Form.h"
-#include "skin/engine/paint/qSkinPaint.h"
+#include "skin/paint/qSkinPaint.h"
 #include "skin/windows/zqScrollWnd.h"
 
 using namespace subclasstest;

@@ -12,8 +12,8 @@
 #include "SubclassSupport.h"
 #include "framework/Form.h"
 #include "framework/Memo.h"
-#include "skin/engine/qCommonData.h"
-#include "skin/engine/paint/qControlTree.h"
+#include "skin/behaviour/qCommonData.h"
+#include "skin/behaviour/qControlTree.h"
 #include "skin/windows/zqMainWnd.h"
 
 using namespace subclasstest;

@@ -7,9 +7,9 @@
 #include "../../support/GuiHarness.h"
 #include "SubclassSupport.h"
 #include "framework/Form.h"
-#include "skin/engine/qCommonData.h"
-#include "skin/engine/paint/zqPixelOps.h"
-#include "skin/engine/paint/qSkinPaint.h"
+#include "skin/behaviour/qCommonData.h"
+#include "skin/paint/zqPixelOps.h"
+#include "skin/paint/qSkinPaint.h"
 #include "skin/windows/zqMainWnd.h"
 #include "tests/support/Pixels.h"
 

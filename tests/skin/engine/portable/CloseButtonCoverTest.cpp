@@ -8,7 +8,7 @@
 
 #include "../../support/SkinFolder.h"
 #include "../../support/SkinPictureBuilder.h"
-#include "skin/engine/qSkinModel.h"
+#include "skin/model/qSkinModel.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Gradient texts parsed into bands, and bands painted into bitmaps.
 #include <gtest/gtest.h>
 
-#include "skin/engine/paint/qGradient.h"
+#include "skin/paint/qGradient.h"
 #include "tests/support/Pixels.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include <cmath>
 #include <string>
 
-#include "skin/engine/qConst.h"
-#include "skin/engine/paint/qGradient.h"
-#include "skin/engine/qMaskData.h"
-#include "skin/engine/paint/zqPixelOps.h"
+#include "skin/model/qConst.h"
+#include "skin/paint/qGradient.h"
+#include "skin/model/qMaskData.h"
+#include "skin/paint/zqPixelOps.h"
 
 namespace {
 

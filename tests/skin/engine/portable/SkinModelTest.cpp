@@ -3,7 +3,7 @@
 // index cache and the global colours.
 #include <gtest/gtest.h>
 
-#include "skin/engine/qSkinModel.h"
+#include "skin/model/qSkinModel.h"
 
 namespace {
 

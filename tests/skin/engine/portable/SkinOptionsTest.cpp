@@ -11,8 +11,8 @@
 #include "../../support/SkinFolder.h"
 #include "../../support/SkinPictureBuilder.h"
 #include "framework/StringList.h"
-#include "skin/engine/qSkinOptions.h"
-#include "skin/engine/zqSkinPack.h"
+#include "skin/model/qSkinOptions.h"
+#include "skin/model/zqSkinPack.h"
 
 namespace {
 

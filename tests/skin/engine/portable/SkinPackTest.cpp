@@ -7,8 +7,8 @@
 #include "../../../support/TempDir.h"
 #include "../../support/SkinPackBuilder.h"
 #include "../../support/WarningRecorder.h"
-#include "skin/engine/ZDecompressionStream.h"
-#include "skin/engine/zqSkinPack.h"
+#include "skin/model/ZDecompressionStream.h"
+#include "skin/model/zqSkinPack.h"
 
 using skintest::PackEntries;
 using skintest::TPackEntry;

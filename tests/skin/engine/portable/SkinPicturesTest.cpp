@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../../support/SkinPictureBuilder.h"
-#include "skin/engine/qSkinPictures.h"
+#include "skin/model/qSkinPictures.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "../../support/SkinPictureBuilder.h"
 #include "framework/StringList.h"
-#include "skin/engine/qSkinOptions.h"
-#include "skin/engine/qStoredSkins.h"
+#include "skin/model/qSkinOptions.h"
+#include "skin/model/qStoredSkins.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "skin/engine/paint/qTextShadow.h"
+#include "skin/paint/qTextShadow.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "framework/PropertyRegistry.h"
 #include "framework/StringList.h"
-#include "skin/engine/qPropUtils.h"
-#include "skin/engine/qUtils.h"
+#include "skin/model/qPropUtils.h"
+#include "skin/model/qUtils.h"
 
 TEST(SkinUtils, Words)
 {
