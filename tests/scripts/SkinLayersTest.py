@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """The skin library stays in layers (skin/ARCHITECTURE.md): no include loop
 between two units of skin/ (a unit is a header with the sources of the same
-name), none between two of its folders, and no include from a folder to one
-of a higher layer or to another folder of its own layer.
+name), none between two of its folders, no include from a folder to one of a
+higher layer or to another folder of its own layer, and none of the tree's
+files outside skin/ but the framework's (the skin library rests on the
+framework alone).
 
 Run as a test (the default) or as a report of what the rules find:
   SkinLayersTest.py --report [--root TREE] [--map MOVES]
@@ -110,6 +112,10 @@ def includes_of(root, path):
     return found
 
 
+# The folders of the tree that skin/ may include besides its own.
+BELOW_SKIN = ("framework/",)
+
+
 def unit_of(path):
     return os.path.splitext(path)[0]
 
@@ -190,8 +196,14 @@ def findings(root, moves=None, layers=LAYERS):
       no layer: F                 a folder of skin/ that no layer holds
       upward: A -> B              a unit including one of a higher layer
       sideways: A -> B            a unit including one of another folder of its layer
+      outside: A -> P             a unit including P, a file of the tree outside skin/ and framework/
     """
     arrows = include_graph(root, moves)
+    out_of_skin = set()
+    for path in skin_files(root):
+        for _, included in includes_of(root, path):
+            if not included.startswith(("skin/",) + BELOW_SKIN):
+                out_of_skin.add("outside: %s -> %s" % (unit_of((moves or {}).get(path, path)), included))
     out = ["unit loop: " + " ".join(group) for group in loops(arrows)]
     folder_arrows = {(os.path.dirname(a), os.path.dirname(b)) for a, b in arrows
                      if os.path.dirname(a) != os.path.dirname(b)}
@@ -208,7 +220,7 @@ def findings(root, moves=None, layers=LAYERS):
             out.append("upward: %s -> %s" % (a, b))
         elif rb == ra:
             out.append("sideways: %s -> %s" % (a, b))
-    return sorted(out)
+    return sorted(out + sorted(out_of_skin))
 
 
 def write_tree(root, files):
@@ -230,13 +242,15 @@ class SkinLayersTest(unittest.TestCase):
     def test_the_check_finds_each_kind_of_fault(self):
         # A small tree: a loop of three units through a header and a source,
         # two folders including each other, an upward and a sideways include,
-        # a folder of no layer, and includes that are no fault (own unit, own
-        # folder, downward, outside skin/, relative, a missing file).
+        # a folder of no layer, an include of a library above skin, and
+        # includes that are no fault (own unit, own folder, downward, the
+        # framework, relative, a missing file).
         layers = [("low", ["skin/low"]), ("high", ["skin/high", "skin/side"])]
         with tempfile.TemporaryDirectory() as d:
             write_tree(d, {
-                "skin/low/A.h": ['#pragma once', '#include "skin/low/B.h"', '#include "framework/X.h"'],
-                "skin/low/A.cpp": ['#include "skin/low/A.h"'],
+                "skin/low/A.h": ['#pragma once', '#include "skin/low/B.h"', '#include "framework/X.h"',
+                                 '#include <vector>'],
+                "skin/low/A.cpp": ['#include "skin/low/A.h"', '#include "grid/G.h"'],
                 "skin/low/B.h": ['#include "C.h"'],
                 "skin/low/C.h": ['#pragma once'],
                 "skin/low/C.cpp": ['  #  include "skin/low/A.h"', '#include "skin/high/H.h"',
@@ -246,6 +260,7 @@ class SkinLayersTest(unittest.TestCase):
                 "skin/side/S.h": ['#pragma once'],
                 "skin/odd/O.cpp": ['#include "skin/low/A.h"'],
                 "framework/X.h": ['#include "skin/high/H.h"'],
+                "grid/G.h": ['#pragma once'],
             })
             self.assertEqual(findings(d, layers=layers), sorted([
                 "unit loop: skin/low/A skin/low/B skin/low/C",
@@ -253,6 +268,7 @@ class SkinLayersTest(unittest.TestCase):
                 "no layer: skin/odd",
                 "upward: skin/low/C -> skin/high/H",
                 "sideways: skin/high/H -> skin/side/S",
+                "outside: skin/low/A -> grid/G.h",
             ]))
             # Judged where a move would put the files: C beside H, whose
             # include of it is then within one folder, and O into the low layer.
@@ -263,6 +279,7 @@ class SkinLayersTest(unittest.TestCase):
                 "folder loop: skin/high skin/low",
                 "sideways: skin/high/H -> skin/side/S",
                 "upward: skin/low/B -> skin/high/C",
+                "outside: skin/low/A -> grid/G.h",
             ]))
 
 
