@@ -8,8 +8,8 @@
 #include "framework/StrUtils.h"
 #include "skin/behaviour/qSkinManager.h"
 #include "skin/behaviour/zqMenuSupport.h"
+#include "skin/model/qOptionsText.h"
 #include "skin/model/qSkinWarning.h"
-#include "skin/model/qUtils.h"
 
 void TqManagerHooks::HookApplicationWindow()
 {

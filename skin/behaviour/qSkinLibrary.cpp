@@ -10,8 +10,8 @@
 #include "framework/Component.h"
 #include "framework/Stream.h"
 #include "framework/StrUtils.h"
-#include "skin/behaviour/qSysUtils.h"
-#include "skin/model/qUtils.h"
+#include "skin/behaviour/qSystemQueries.h"
+#include "skin/model/qOptionsText.h"
 
 namespace {
 

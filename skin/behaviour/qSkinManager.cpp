@@ -18,8 +18,8 @@
 #include "skin/behaviour/qSkinMessageGuard.h"
 #include "skin/model/qSkinOptions.h"
 #include "skin/paint/qSkinRecolour.h"
-#include "skin/behaviour/qSysUtils.h"
-#include "skin/model/qUtils.h"
+#include "skin/behaviour/qSystemQueries.h"
+#include "skin/model/qOptionsText.h"
 #include "skin/model/zqSkinPack.h"
 
 bool SkinChanging = false;

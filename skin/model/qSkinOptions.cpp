@@ -12,7 +12,7 @@
 #include "framework/StringList.h"
 #include "skin/model/qSkinPictures.h"
 #include "skin/model/qStoredSkins.h"
-#include "skin/model/qUtils.h"
+#include "skin/model/qOptionsText.h"
 #include "skin/model/zqSkinPack.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Where a mask entry's pixels live: its own bitmap or its manager's master
 // bitmap. The host tree has no manager and keeps its own answer
-// (host/MaskSourceHost.cpp).
+// (host/qMaskSourceHost.cpp).
 #include "skin/paint/qSkinPaint.h"
 #include "skin/paint/zqPixelOps.h"
 

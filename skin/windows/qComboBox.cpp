@@ -9,7 +9,7 @@
 #include "skin/windows/qEditLabel.h"
 #include "skin/behaviour/qSkinManager.h"
 #include "skin/behaviour/qSkinMessageGuard.h"
-#include "skin/model/qUtils.h"
+#include "skin/model/qOptionsText.h"
 #include "skin/windows/zqMainWnd.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "skin/behaviour/qControlPaint.h"
 #include "skin/behaviour/qControlTree.h"
 #include "skin/behaviour/qSkinManager.h"
-#include "skin/model/qUtils.h"
+#include "skin/model/qOptionsText.h"
 #include "skin/windows/qComboBox.h"
 
 void TqCustomComboBox::PaintSkinned(HDC DC)

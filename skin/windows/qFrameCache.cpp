@@ -14,7 +14,7 @@
 #include "skin/behaviour/qSkinBroadcasts.h"
 #include "skin/behaviour/qSkinManager.h"
 #include "skin/paint/qSkinPaint.h"
-#include "skin/behaviour/qSysUtils.h"
+#include "skin/behaviour/qSystemQueries.h"
 #include "skin/windows/qFramePainter.h"
 #include "skin/windows/zqCtrlAdapter.h"
 #include "skin/windows/qSkinProvider.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "skin/behaviour/qSysUtils.h"
+#include "skin/behaviour/qSystemQueries.h"
 #include "skin/windows/qFramePainter.h"
 #include "skin/windows/qSkinProvider.h"
 

@@ -15,7 +15,7 @@
 #include "skin/behaviour/qSkinManager.h"
 #include "skin/behaviour/qShowCover.h"
 #include "skin/paint/qSkinPaint.h"
-#include "skin/behaviour/qSysUtils.h"
+#include "skin/behaviour/qSystemQueries.h"
 #include "skin/windows/zqCtrlAdapter.h"
 #include "skin/windows/qMDIForm.h"
 #include "skin/windows/qSkinProvider.h"

@@ -19,7 +19,7 @@
 #include "framework/ValueListEditor.h"
 #include "skin/behaviour/qControlTree.h"
 #include "skin/behaviour/qSkinManager.h"
-#include "skin/model/qPropUtils.h"
+#include "skin/model/qPublishedProps.h"
 #include "skin/windows/qSkinProvider.h"
 #include "skin/windows/zqBtnWnd.h"
 #include "skin/windows/zqCheckBoxWnd.h"

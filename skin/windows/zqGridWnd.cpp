@@ -4,7 +4,7 @@
 #include "framework/ControlMessages.h"
 #include "framework/Grids.h"
 #include "skin/behaviour/qSkinManager.h"
-#include "skin/model/qPropUtils.h"
+#include "skin/model/qPublishedProps.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "framework/Application.h"
 #include "skin/behaviour/qSkinManager.h"
 #include "skin/model/qConst.h"
-#include "skin/model/qUtils.h"
+#include "skin/model/qOptionsText.h"
 #include "tests/support/Contrast.h"
 #include "tests/support/RealInput.h"
 #include "tests/support/SkinnedWindows.h"

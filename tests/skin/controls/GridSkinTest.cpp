@@ -5,7 +5,7 @@
 #include "framework/CustomControl.h"
 #include "framework/PropertyRegistry.h"
 #include "grid/core/ProGrid.h"
-#include "skin/model/qPropUtils.h"
+#include "skin/model/qPublishedProps.h"
 #include "skin/windows/zqGridWnd.h"
 
 using namespace skincontrols;

@@ -5,7 +5,7 @@
 #include <shellapi.h>
 
 #include "framework/Application.h"
-#include "skin/behaviour/qSysUtils.h"
+#include "skin/behaviour/qSystemQueries.h"
 
 TEST(SkinSysUtils, CaptionFontAndFolder)
 {

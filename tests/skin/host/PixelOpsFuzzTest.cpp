@@ -12,7 +12,7 @@
 #include <random>
 #include <sstream>
 
-#include "skin/host/MaskSourceHost.h"
+#include "skin/host/qMaskSourceHost.h"
 #include "skin/paint/zqPixelOps.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "skin/model/ZDecompressionStream.h"
 #include "skin/paint/qGradient.h"
 #include "skin/model/qSkinOptions.h"
-#include "skin/model/qUtils.h"
+#include "skin/model/qOptionsText.h"
 #include "skin/model/zqSkinPack.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "framework/Form.h"
 #include "skin/behaviour/qSkinManager.h"
 #include "skin/behaviour/qSkinMessageGuard.h"
-#include "skin/behaviour/qSysUtils.h"
+#include "skin/behaviour/qSystemQueries.h"
 #include "skin/model/qConst.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "framework/WindowHooks.h"
 #include "skin/behaviour/qControlTree.h"
 #include "skin/paint/qSkinPaint.h"
-#include "skin/behaviour/qSysUtils.h"
+#include "skin/behaviour/qSystemQueries.h"
 #include "tests/graphics/PaintProbe.h"
 
 using namespace providertest;

@@ -4,8 +4,8 @@
 
 #include "framework/PropertyRegistry.h"
 #include "framework/StringList.h"
-#include "skin/model/qPropUtils.h"
-#include "skin/model/qUtils.h"
+#include "skin/model/qOptionsText.h"
+#include "skin/model/qPublishedProps.h"
 
 TEST(SkinUtils, Words)
 {

@@ -1,4 +1,4 @@
-#include "skin/model/qUtils.h"
+#include "skin/model/qOptionsText.h"
 
 #include <climits>
 

@@ -1,4 +1,4 @@
-#include "skin/host/MaskSourceHost.h"
+#include "skin/host/qMaskSourceHost.h"
 
 #include <map>
 

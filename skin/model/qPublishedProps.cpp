@@ -1,4 +1,4 @@
-#include "skin/model/qPropUtils.h"
+#include "skin/model/qPublishedProps.h"
 
 #include "framework/PropertyRegistry.h"
 

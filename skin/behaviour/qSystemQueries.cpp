@@ -1,4 +1,4 @@
-#include "skin/behaviour/qSysUtils.h"
+#include "skin/behaviour/qSystemQueries.h"
 
 #include <shellapi.h>
 
