@@ -27,6 +27,7 @@
 #include "skin/behaviour/qSkinManager.h"
 #include "skin/model/qSkinOptions.h"
 #include "skin/model/zqSkinPack.h"
+#include "skin/paint/qFrameCheck.h"
 #include "tests/skin/support/SkinPictureBuilder.h"
 
 namespace {
@@ -151,7 +152,7 @@ double ReaderMs(const String& Options)
     TqSkinModel model;
     ReadSkin(source, model);
     String missing;
-    model.CanDrawFrame(missing, true, true);
+    CanDrawFrame(model, missing, true, true);
     model.CacheCommonIndexes();
     return (Seconds() - start) * 1000;
 }

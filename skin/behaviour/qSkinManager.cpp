@@ -13,6 +13,7 @@
 #include "skin/behaviour/zqAnimEffects.h"
 #include "skin/model/qConst.h"
 #include "skin/behaviour/qControlTree.h"
+#include "skin/paint/qFrameCheck.h"
 #include "skin/paint/qSkinPaint.h"
 #include "skin/behaviour/qSkinBroadcasts.h"
 #include "skin/behaviour/qSkinMessageGuard.h"
@@ -294,7 +295,7 @@ void TqSkinManager::ReadInto(TqSkinSource& Source, const String& SkinPath, bool 
     // dialogs such as the message boxes), each after the fall-back to the
     // other set (TitleButtonsFrom).
     String missing;
-    if (MustDrawFrame && !model->CanDrawFrame(missing, true, true))
+    if (MustDrawFrame && !CanDrawFrame(*model, missing, true, true))
         throw Exception("The skin cannot draw a window's frame: it lacks " + missing);
     // The check and radio glyphs, the combo box arrows and the group box
     // borders come from the master bitmap alone: without it a skin whose

@@ -12,7 +12,6 @@
 // already visited, so a chain that loops back ends with -1.
 
 #include <array>
-#include <bitset>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -114,72 +113,12 @@ public:
 
     void CacheCommonIndexes();
 
-    // Where a form's title buttons come from, the one choice that the
-    // title buttons draw by and the frame rule checks: GLOBALINFO's big set
-    // (BICONCLOSE, BICONMIN, ...) for the big buttons, or its small set
-    // (SICONCLOSE, ...) for the small ones when it has SICONCLOSE; FORM's big
-    // set when GLOBALINFO has no BICONCLOSE; none without a GLOBALINFO
-    // section. When the close button of that set cannot be used
-    // (IsUsableCloseButton) and the other set's can, the other set: the big
-    // set stands in for the small one and GLOBALINFO's small set for the big
-    // one, so that a skin with one usable close button gives every frame a
-    // close button. SmallButtons: the form's border style is neither
-    // bsSingle nor bsSizeable (a system dialog: it cannot be resized).
-    // FormSection: the form's own section, whose chain FORM's masks are
-    // looked up along (-1: FORM).
-    enum class TitleButtonSet { None, FormBig, GlobalBig, GlobalSmall };
-    TitleButtonSet TitleButtonsFrom(bool SmallButtons, int FormSection = -1) const;
-    // The mask of the close button such a form draws, -1 for none.
-    int CloseButtonMask(int FormSection, bool SmallButtons) const;
-
-    // Whether the skin can draw a form's frame and its close button: a FORM
-    // section, a frame (BORDERSMASK along the chain of FORM, or of the
-    // title section FORMTITLE, which paints the title bar over the frame)
-    // and, for the big title buttons (Big) and the small ones (Small) as
-    // asked, a close button (CloseButtonMask) whose pictures are there, a
-    // rectangle of the master bitmap lying inside a master bitmap that is
-    // not empty, and the button's state frames at least MinButtonSide on
-    // each side and at most MaxButtonWidth x MaxButtonHeight (what a title
-    // bar holds), its normal state showing enough of itself over the
-    // title (CloseButtonFits).
-    // Missing names the first part that is not, when false.
-    bool CanDrawFrame(String& Missing, bool Big, bool Small) const;
-    // Whether the close button of mask Index can be drawn and hit: its
-    // pictures are there (IsDrawableMask) and its state frames fit the size
-    // rule (CloseButtonFits), measured as the title buttons measure them.
-    bool IsUsableCloseButton(int Index) const;
+    // The sizes a title button's state frame keeps to: at least
+    // MinButtonSide on each side to be clicked (the frame check asks it of
+    // the close button, paint/qFrameCheck.h), at most what a title bar holds.
     static constexpr int MinButtonSide = 6;
     static constexpr int MaxButtonWidth = 64;
     static constexpr int MaxButtonHeight = 32;
-    // The size part of that rule for the close button's mask Button, and
-    // that its normal state shows (CloseButtonCover at least
-    // MinCloseButtonCover).
-    bool CloseButtonFits(int Button, String& Missing) const;
-    // The share (0 to 1) of the pixels of the normal state frame of the
-    // drawable mask Button that the title bar of an active form shows, the
-    // button drawn as the title buttons draw it (GlyphDrawOf): not the
-    // transparent colour $FF00FF, drawn by the button's mask where it is
-    // drawn through one, and differing clearly from every colour the title
-    // bar's pictures and background draw beside it in the active state (TitleColourSteps,
-    // TitleColourTolerance): a button drawn in the title's own colours, or
-    // one whose mask rows lie past its picture, cannot be seen. Measured
-    // once for each mask of the model.
-    // The rule judges the button as the focused form draws it, the form
-    // the user closes: an inactive form's buttons are drawn faded, and a
-    // better showing there cannot stand in for it.
-    double CloseButtonCover(int Button) const;
-    // The same share over the title of a form of TitleState (0 inactive, 1
-    // active), the button's pixels taken as they stand, measured anew.
-    double CloseButtonCoverOver(int Button, int TitleState) const;
-    static constexpr double MinCloseButtonCover = 0.05;
-    // A button pixel differs clearly from a title colour when one of its
-    // colours differs from it by more than this. Closer pixels may still
-    // count as shown (the title's colours are compared in steps of 8), never
-    // ones within TitleColourTolerance - 7 of a title colour.
-    static constexpr int TitleColourTolerance = 24;
-    // A set of colours, 8 to a step in each colour: bit (b >> 3) << 10 |
-    // (g >> 3) << 5 | (r >> 3) of the bytes as a picture holds them.
-    using TColourSteps = std::bitset<1 << 15>;
     // One state frame of a title button's mask as the title buttons cut
     // and draw it (MaskFrameWidth, MaskFrameHeight): the width over its
     // image count, the height over its MaskType + 1 rows.
@@ -210,29 +149,17 @@ public:
     TColor GetGlobalFontColor() const;
     TColor GetGlobalHotColor() const;
 
+    // The close button covers the frame check measured over this model
+    // (CloseButtonCover, paint/qFrameCheck.h), kept with it: one share for
+    // each mask (-1: not measured yet), for the numbers of masks and
+    // sections they were measured with.
+    struct TMaskShares {
+        std::vector<double> Shares;
+        std::pair<std::size_t, std::size_t> For{0, 0};
+    };
+    mutable TMaskShares CloseButtonCovers;
+
 private:
-    // The colours the title bar's pictures draw, for a form of State (0
-    // inactive, 1 active), beside each row of a button ButtonHeight high
-    // centred on the title band: the top border rows of FORMTITLE's frame
-    // mask, else FORM's, used only when at least as high as the button. For
-    // button row y, entry y + 1 holds the band row's colours and entries y
-    // and y + 2 those of the rows above and below (none past the band or
-    // without a frame); every entry also holds the colours FORM's TITLEBAR
-    // picture draws behind the buttons (its middle rows), and every entry
-    // that the band does not cover with drawn pixels (not above the window)
-    // the colours of the title's own background (AddTitleBackgroundSteps).
-    // Each picture is read in the state frame State draws and through its
-    // mask.
-    std::vector<TColourSteps> TitleColourSteps(int ButtonHeight, int State) const;
-    // Adds to Steps the colours the title's own background (FORMTITLE's,
-    // else FORM's) paints for a form of State (its colour, or its gradient
-    // as tinted by its colour) in a title of any size; nothing for a
-    // see-through or textured title.
-    void AddTitleBackgroundSteps(TColourSteps& Steps, int State) const;
-    // CloseButtonCover's shares by mask (-1: not measured yet), for the
-    // numbers of masks and sections they were measured with.
-    mutable std::vector<double> FCovers;
-    mutable std::pair<std::size_t, std::size_t> FCoversFor{0, 0};
     std::vector<int> FParents;          // the parent of each section, -1 for none
     std::vector<String> FParentNames;   // the PARENTCLASS each was found for
     // The sections one chain walk has passed: those stamped with the walk's

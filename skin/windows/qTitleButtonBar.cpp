@@ -8,6 +8,7 @@
 #include <windowsx.h>
 
 #include "skin/behaviour/qSkinManager.h"
+#include "skin/paint/qFrameCheck.h"
 #include "skin/paint/qSkinPaint.h"
 #include "skin/windows/qFramePainter.h"
 #include "skin/windows/qSkinProvider.h"
@@ -78,8 +79,8 @@ void TqTitleButtonBar::LoadMasks()
     // The set is the skin's one choice, which the frame rule checks too.
     const TFormBorderStyle style = P.Form()->BorderStyle();
     const bool small = style != bsSingle && style != bsSizeable;
-    using TSet = TqSkinModel::TitleButtonSet;
-    const TSet set = manager->Skin().TitleButtonsFrom(small, P.SkinData()->SkinIndex);
+    using TSet = TitleButtonSet;
+    const TSet set = TitleButtonsFrom(manager->Skin(), small, P.SkinData()->SkinIndex);
     if (set == TSet::None)
         return;
     const auto fill = [&](auto Lookup, const char* Close, const char* Min, const char* Max, const char* Help) {

@@ -9,6 +9,7 @@
 #include "skin/behaviour/qControlPaint.h"
 #include "skin/behaviour/qControlTree.h"
 #include "skin/behaviour/qSkinManager.h"
+#include "skin/paint/qFrameCheck.h"
 #include "skin/paint/qSkinPaint.h"
 #include "skin/windows/qFramePainter.h"
 #include "skin/windows/qSkinableMenus.h"
@@ -310,8 +311,8 @@ void TzqDialogWnd::LoadTitleButtonIndexes()
     if (!m)
         return;
     // The skin's one choice of button set, as forms make it.
-    using TSet = TqSkinModel::TitleButtonSet;
-    switch (m->Skin().TitleButtonsFrom(FrameKind != fkSizing, SectionIndex())) {
+    using TSet = TitleButtonSet;
+    switch (TitleButtonsFrom(m->Skin(), FrameKind != fkSizing, SectionIndex())) {
     case TSet::None: return;
     case TSet::FormBig:
         Minimize.ImageIndex = OwnMask("BICONMIN");

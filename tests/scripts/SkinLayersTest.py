@@ -33,14 +33,6 @@ LAYERS = [
 # now. The test fails on anything found that is not listed and on a listed
 # finding that is gone (the list only shrinks).
 KNOWN = {
-    # The data model's frame check (CanDrawFrame: CloseButtonCover,
-    # TitleColourSteps) judges the close button by painting samples of the
-    # title (TintRect, PaintGradient). To break: that judgement moves into
-    # paint, beside the painters it imitates.
-    "folder loop: skin/model skin/paint": "the title samples",
-    "unit loop: skin/model/qSkinModel skin/paint/zqPixelOps": "the title samples",
-    "upward: skin/model/qSkinModel -> skin/paint/qGradient": "the title samples",
-    "upward: skin/model/qSkinModel -> skin/paint/zqPixelOps": "the title samples",
     # The skin manager and the skin state of every control (TqCommonData)
     # use each other; the routines over control trees, the broadcasts, the
     # manager hooks, the animation settings and the message guard reach the

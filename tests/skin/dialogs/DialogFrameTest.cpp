@@ -22,6 +22,7 @@
 #include "../support/PngFile.h"
 #include "../support/SkinPictureBuilder.h"
 #include "DialogSupport.h"
+#include "skin/paint/qFrameCheck.h"
 #include "skin/paint/qSkinPaint.h"
 #include "skin/windows/zqStaticWnd.h"
 #include "tests/graphics/PaintProbe.h"
@@ -468,7 +469,7 @@ TEST(DialogFrame, ADialogSectionThatCannotDrawAFrameTakesTheFormsFrame)
                 reference = drawn;   // the first case: DIALOG inheriting FORM's frame
             else
                 EXPECT_TRUE(drawn == reference) << "the frame's bands differ from FORM's frame";
-            EXPECT_TRUE(manager->Skin().IsUsableCloseButton(w->Close.ImageIndex)) << "no close button";
+            EXPECT_TRUE(IsUsableCloseButton(manager->Skin(), w->Close.ImageIndex)) << "no close button";
             const POINT close = Centre(w->Close.Rect);
             EXPECT_EQ(HTCLOSE, HitAt(dlg, close.x, close.y));
             ClickAt(dlg, close);

@@ -16,6 +16,7 @@
 #include "skin/behaviour/qSkinManager.h"
 #include "skin/model/qSkinOptions.h"
 #include "skin/model/zqSkinPack.h"
+#include "skin/paint/qFrameCheck.h"
 
 namespace {
 
@@ -138,12 +139,12 @@ TEST(ShippedSkins, CloseButtonsShowWellAboveTheFrameRulesLeast)
         ASSERT_TRUE(m.SkinData().Loaded);
         const TqSkinModel& skin = m.Skin();
         for (const bool small : {false, true}) {
-            const int button = skin.CloseButtonMask(skin.FindSectionIndex("FORM"), small);
+            const int button = CloseButtonMask(skin, skin.FindSectionIndex("FORM"), small);
             ASSERT_TRUE(skin.IsDrawableMask(button)) << (small ? "small" : "big");
-            const double cover = skin.CloseButtonCover(button);
+            const double cover = CloseButtonCover(skin, button);
             std::printf("%s %s close button: %.3f of its pixels shown on an active title, %.3f on an inactive one\n",
-                        name.c_str(), small ? "small" : "big", cover, skin.CloseButtonCoverOver(button, 0));
-            EXPECT_GE(cover, 2 * TqSkinModel::MinCloseButtonCover) << (small ? "small" : "big");
+                        name.c_str(), small ? "small" : "big", cover, CloseButtonCoverOver(skin, button, 0));
+            EXPECT_GE(cover, 2 * MinCloseButtonCover) << (small ? "small" : "big");
         }
     }
 }
@@ -190,7 +191,7 @@ TEST(ShippedSkins, CloseButtonsInTheTitlesGradientColoursAreRefused)
         const std::size_t rowBytes = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
         int recoloured = 0;
         for (const bool small : {false, true}) {
-            const int button = model.CloseButtonMask(model.FindSectionIndex("FORM"), small);
+            const int button = CloseButtonMask(model, model.FindSectionIndex("FORM"), small);
             ASSERT_TRUE(model.IsDrawableMask(button));
             const TqMaskData& m = model.Masks[static_cast<std::size_t>(button)];
             ASSERT_FALSE(m.Bmp) << "a close button of a picture of its own";

@@ -19,6 +19,7 @@
 #include "skin/behaviour/qSkinMessageGuard.h"
 #include "skin/behaviour/qSystemQueries.h"
 #include "skin/model/qConst.h"
+#include "skin/paint/qFrameCheck.h"
 
 namespace {
 
@@ -531,7 +532,7 @@ TEST(SkinManager, ASkinThatCannotDrawAFrameFailsToLoad)
 TEST(SkinManager, TheFrameRuleAsksForWhatTheTitleButtonsDraw)
 {
     testfs::TempDir dir("skinmanagerrule");
-    using TSet = TqSkinModel::TitleButtonSet;
+    using TSet = TitleButtonSet;
     const std::string master = "[GLOBALINFO]\r\nMASTERBITMAP=MASTER.BMP\r\n";
     const std::string formFrame = "[FORM]\r\nBORDERSMASK=#(0,16,48,64)(1,1)\r\n";
     const std::string button = "=#(0,0,48,16)(3,1)\r\n";
@@ -647,10 +648,10 @@ TEST(SkinManager, TheFrameRuleAsksForWhatTheTitleButtonsDraw)
                 continue;
             const TqSkinModel& skin = m->Skin();
             const int formSection = skin.FindSectionIndex("FORM");
-            EXPECT_EQ(c.Big, skin.TitleButtonsFrom(false, formSection)) << "the big set's frames";
-            EXPECT_EQ(c.Small, skin.TitleButtonsFrom(true, formSection)) << "the small set's frames";
+            EXPECT_EQ(c.Big, TitleButtonsFrom(skin, false, formSection)) << "the big set's frames";
+            EXPECT_EQ(c.Small, TitleButtonsFrom(skin, true, formSection)) << "the small set's frames";
             for (const bool small : {false, true})
-                EXPECT_TRUE(skin.IsUsableCloseButton(skin.CloseButtonMask(formSection, small)))
+                EXPECT_TRUE(IsUsableCloseButton(skin, CloseButtonMask(skin, formSection, small)))
                     << (small ? "the small set's frames" : "the big set's frames") << " have a close button";
         }
 }

@@ -9,6 +9,7 @@
 #include "../../support/SkinFolder.h"
 #include "../../support/SkinPictureBuilder.h"
 #include "skin/model/qSkinModel.h"
+#include "skin/paint/qFrameCheck.h"
 
 namespace {
 
@@ -138,10 +139,10 @@ TEST(CloseButtonCover, ACloseButtonInTheTitlesColoursCannotBeSeen)
                                                          "\nBORDERSMASK=" + c.Title + "\n" + bar;
             TqSkinModel m;
             folder.Read("[GLOBALINFO]\nMASTERBITMAP=MASTER.BMP\nBICONCLOSE" + button + frame, m);
-            EXPECT_DOUBLE_EQ(c.Cover, m.CloseButtonCover(m.FindMaskIndexExact("GLOBALINFO", "BICONCLOSE")));
-            const bool shows = c.Cover >= TqSkinModel::MinCloseButtonCover;
+            EXPECT_DOUBLE_EQ(c.Cover, CloseButtonCover(m, m.FindMaskIndexExact("GLOBALINFO", "BICONCLOSE")));
+            const bool shows = c.Cover >= MinCloseButtonCover;
             String missing;
-            EXPECT_EQ(shows, m.CanDrawFrame(missing, true, true)) << missing;
+            EXPECT_EQ(shows, CanDrawFrame(m, missing, true, true)) << missing;
             EXPECT_EQ(shows ? "" : "a close button that can be seen", missing);
         }
     }
@@ -207,9 +208,9 @@ TEST(CloseButtonCover, ACloseButtonInTheTitlesBackgroundCannotBeSeen)
                                       : "[FORM]\nCOLOR=0\n" + c.Section + "\nBORDERSMASK=" + c.Band + "\n";
         TqSkinModel m;
         folder.Read("[GLOBALINFO]\nMASTERBITMAP=MASTER.BMP\nBICONCLOSE" + button + frame, m);
-        EXPECT_DOUBLE_EQ(c.Cover, m.CloseButtonCover(m.FindMaskIndexExact("GLOBALINFO", "BICONCLOSE")));
+        EXPECT_DOUBLE_EQ(c.Cover, CloseButtonCover(m, m.FindMaskIndexExact("GLOBALINFO", "BICONCLOSE")));
         String missing;
-        EXPECT_EQ(c.Cover > 0, m.CanDrawFrame(missing, true, true)) << missing;
+        EXPECT_EQ(c.Cover > 0, CanDrawFrame(m, missing, true, true)) << missing;
     }
 }
 
@@ -246,9 +247,9 @@ TEST(CloseButtonCover, AButtonPictureFileIsJudgedAsTheTitleBarDrawsIt)
         const int button = m.FindMaskIndexExact("GLOBALINFO", "BICONCLOSE");
         ASSERT_GE(button, 0);
         EXPECT_EQ(c.Height, TqSkinModel::ButtonFrameHeight(m.Masks[static_cast<std::size_t>(button)]));
-        EXPECT_DOUBLE_EQ(c.Cover, m.CloseButtonCover(button));
+        EXPECT_DOUBLE_EQ(c.Cover, CloseButtonCover(m, button));
         String missing;
-        EXPECT_EQ(c.Cover > 0, m.CanDrawFrame(missing, true, true)) << missing;
+        EXPECT_EQ(c.Cover > 0, CanDrawFrame(m, missing, true, true)) << missing;
         EXPECT_EQ(c.Cover > 0 ? "" : "a close button that can be seen", missing);
     }
 }
