@@ -266,6 +266,18 @@ void WaitForDisplayDrawing()
     }
 }
 
+// Copies the pixels of Wnd (its window rectangle Rect) onto themselves,
+// which marks them all changed without painting: the next drawing the
+// thread passes on to the display is the whole window.
+void MarkAllPixelsChanged(HWND Wnd, const RECT& Rect)
+{
+    if (HDC dc = GetDCEx(Wnd, nullptr, DCX_WINDOW | DCX_CACHE)) {
+        BitBlt(dc, 0, 0, Rect.right - Rect.left, Rect.bottom - Rect.top, dc, 0, 0, SRCCOPY);
+        ReleaseDC(Wnd, dc);
+    }
+    GdiFlush();
+}
+
 }   // namespace
 
 // Puts the whole of a top-level window, children included, on the screen
@@ -286,11 +298,7 @@ void ShowWholeWindow(HWND Wnd)
         return;
     MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0);
     WaitForDisplayDrawing();
-    if (HDC dc = GetDCEx(Wnd, nullptr, DCX_WINDOW | DCX_CACHE)) {
-        BitBlt(dc, 0, 0, r.right - r.left, r.bottom - r.top, dc, 0, 0, SRCCOPY);
-        ReleaseDC(Wnd, dc);
-    }
-    GdiFlush();
+    MarkAllPixelsChanged(Wnd, r);
     // The window's drawing reaches the display when the thread looks for
     // messages.
     MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0);
@@ -307,13 +315,7 @@ void ReadyWholeWindowForDisplay(HWND Wnd)
     // own connection after this.
     GdiFlush();
     WaitForDisplayDrawing();
-    // Copied onto themselves, the pixels are all marked changed without
-    // painting: whatever the thread passes on next is the whole window.
-    if (HDC dc = GetDCEx(Wnd, nullptr, DCX_WINDOW | DCX_CACHE)) {
-        BitBlt(dc, 0, 0, r.right - r.left, r.bottom - r.top, dc, 0, 0, SRCCOPY);
-        ReleaseDC(Wnd, dc);
-    }
-    GdiFlush();
+    MarkAllPixelsChanged(Wnd, r);
 }
 
 // Paints the form's new look onto the cover, inside the form's new outline,
