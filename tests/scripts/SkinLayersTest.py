@@ -54,9 +54,6 @@ KNOWN = {
     # The dialog provider holds the dialog's subclass, which asks its
     # provider to wrap the dialog's children.
     "unit loop: skin/windows/zqDialogWnd skin/windows/zqProvider": "the dialog provider and its subclass",
-    # The creation hook wraps menu windows and keeps their list; a menu
-    # wrapper takes itself off that list when it is freed.
-    "unit loop: skin/windows/zqMnuWnd skin/windows/zqSkinHook": "the creation hook and the menu wrapper",
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^">]+)[">]')
