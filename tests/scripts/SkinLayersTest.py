@@ -51,9 +51,6 @@ KNOWN = {
     "skin/windows/qFrameGeometry skin/windows/qMDIForm skin/windows/qProviderMdi skin/windows/qProviderMenus "
     "skin/windows/qProviderMessages skin/windows/qSkinProvider skin/windows/qSystemMenu "
     "skin/windows/qTitleButtonBar skin/windows/zqCtrlAdapter": "the form provider and its parts",
-    # The dialog provider holds the dialog's subclass, which asks its
-    # provider to wrap the dialog's children.
-    "unit loop: skin/windows/zqDialogWnd skin/windows/zqProvider": "the dialog provider and its subclass",
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^">]+)[">]')
