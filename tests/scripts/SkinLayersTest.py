@@ -47,10 +47,6 @@ KNOWN = {
     # its parts.
     "unit loop: skin/toolcontrols/qCheckBox skin/toolcontrols/qCheckBoxFace skin/toolcontrols/qCheckBoxFade "
     "skin/toolcontrols/qCheckBoxGlyph": "the check box and its parts",
-    "unit loop: skin/windows/qFormRegion skin/windows/qFrameCache skin/windows/qFrameDrag "
-    "skin/windows/qFrameGeometry skin/windows/qMDIForm skin/windows/qProviderMdi skin/windows/qProviderMenus "
-    "skin/windows/qProviderMessages skin/windows/qSkinProvider skin/windows/qSystemMenu "
-    "skin/windows/qTitleButtonBar skin/windows/zqCtrlAdapter": "the form provider and its parts",
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^">]+)[">]')
