@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "framework/Application.h"
+#include "framework/Form.h"
 #include "skin/behaviour/qSkinManager.h"
 #include "skin/paint/qSkinPaint.h"
 #include "skin/windows/qFrameGeometry.h"

@@ -13,7 +13,6 @@
 #include <array>
 #include <memory>
 
-#include "framework/Form.h"
 #include "skin/paint/qSkinPaint.h"
 #include "skin/windows/qTitleButtons.h"
 
