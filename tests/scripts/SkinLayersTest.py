@@ -45,8 +45,6 @@ KNOWN = {
         "the manager and the skin state",
     # A class split by subject: each part includes the whole, which includes
     # its parts.
-    "unit loop: skin/toolcontrols/qCheckBox skin/toolcontrols/qCheckBoxFace skin/toolcontrols/qCheckBoxFade "
-    "skin/toolcontrols/qCheckBoxGlyph": "the check box and its parts",
     "unit loop: skin/windows/qFormRegion skin/windows/qFrameCache skin/windows/qFrameDrag "
     "skin/windows/qFrameGeometry skin/windows/qMDIForm skin/windows/qProviderMdi skin/windows/qProviderMenus "
     "skin/windows/qProviderMessages skin/windows/qSkinProvider skin/windows/qSystemMenu "
