@@ -7,6 +7,7 @@
 #include "framework/Application.h"
 #include "framework/StrUtils.h"
 #include "skin/behaviour/qSkinManager.h"
+#include "skin/behaviour/qSystemQueries.h"
 #include "skin/behaviour/zqMenuSupport.h"
 #include "skin/model/qOptionsText.h"
 #include "skin/model/qSkinWarning.h"

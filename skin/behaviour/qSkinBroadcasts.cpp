@@ -14,7 +14,6 @@
 #include "skin/behaviour/qSkinManager.h"
 
 std::vector<TComponent*> HookedForms;
-String SharedSectionName;
 
 namespace {
 

@@ -31,13 +31,6 @@ namespace {
 
 TqSkinManager* TheDefaultManager = nullptr;
 
-bool QueryNTPlatform()
-{
-    OSVERSIONINFOW info{};
-    info.dwOSVersionInfoSize = sizeof(info);
-    return GetVersionExW(&info) && info.dwPlatformId == VER_PLATFORM_WIN32_NT;
-}
-
 // Raises a process-wide flag for the life of the object and gives it back
 // its previous value on every path out, errors included, so that a step
 // nested in a longer raised stretch does not lower the flag early.
@@ -121,8 +114,6 @@ const TqSkinModel* LoadedSkinOf(TqSkinManager* Manager)
 }
 
 }   // namespace
-
-bool IsNTPlatform = QueryNTPlatform();
 
 TqSkinManager* TqSkinManager::DefaultManager()
 {
@@ -682,5 +673,3 @@ String TqSkinManager::SkinInfo() const
     const auto result = std::to_chars(buffer, buffer + sizeof(buffer), FSkinData.Version);
     return String(buffer, result.ptr);
 }
-
-skinguard::TFrame* skinguard::Current = nullptr;

@@ -235,4 +235,3 @@ private:
 extern bool SkinChanging;   // a skin is being chosen and read
 extern bool SkinApplying;   // sub-command 1 is being broadcast
 extern bool SkinRemoving;   // a skin is being removed
-extern bool IsNTPlatform;   // the system is of the NT family

@@ -4,6 +4,7 @@
 #include "skin/behaviour/qCommonData.h"
 #include "skin/behaviour/qSkinManager.h"
 #include "skin/behaviour/qControlTree.h"
+#include "skin/behaviour/qSystemQueries.h"
 #include "skin/windows/qSkinableMenus.h"
 #include "skin/windows/zqSkinHook.h"
 
