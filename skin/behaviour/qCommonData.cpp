@@ -10,7 +10,9 @@
 #include "framework/StrUtils.h"
 #include "framework/WinControl.h"
 #include "skin/behaviour/qControlTree.h"
-#include "skin/behaviour/qSkinManager.h"
+#include "skin/behaviour/qHoverTracking.h"
+#include "skin/behaviour/qManagerLink.h"
+#include "skin/model/qSkinModel.h"
 
 String SharedSectionName;
 
@@ -49,8 +51,8 @@ TWinControl* AsWindowed(TControl* Control) { return dynamic_cast<TWinControl*>(C
 // The section record of Data, or nullptr.
 const TqGeneralData* SectionOf(const TqCommonData& Data)
 {
-    TqSkinManager* manager = Data.GetSkinManager();
-    if (manager == nullptr || !manager->IsValidSkinIndex(Data.SkinIndex))
+    TqManagerLink* manager = LinkOf(Data.GetSkinManager());
+    if (manager == nullptr || !manager->Skin().IsValidSkinIndex(Data.SkinIndex))
         return nullptr;
     return &manager->Skin().Sections[static_cast<std::size_t>(Data.SkinIndex)];
 }
@@ -157,7 +159,7 @@ void ParentBgChanged(TMessage& Message, TqCommonData& Data)
 
 void SkinRemoved(TqCommonData& Data, TqSkinManager* Manager)
 {
-    if (Manager->IsDestroying())
+    if (LinkOf(Manager)->AsComponent().IsDestroying())
         Data.ForgetManager();
     Data.BorderIndex = Data.SkinIndex = Data.Texture = Data.HotTexture = -1;
     Data.Updating = true;
@@ -218,7 +220,7 @@ void MouseEntered(TqCommonData& Data)
     if (!IsHoverExcludedKind(Data.ControlKind))
         Data.MouseAbove = true;
     TWinControl* owner = AsWindowed(Data.OwnerControl);
-    TqSkinManager* manager = TqSkinManager::DefaultManager();
+    TqManagerLink* manager = LinkOf(DefaultSkinManager());
     if (owner != nullptr && manager != nullptr && owner->HandleAllocated())
         manager->Hover().SetActiveControl(owner->Handle());
 }
@@ -280,7 +282,7 @@ TqSkinManager* TqCommonData::GetSkinManager() const
     // back to the default manager (which, gone too, is none).
     if (FSkinManager != nullptr && !FManagerLife.expired())
         return FSkinManager;
-    return TqSkinManager::DefaultManager();
+    return DefaultSkinManager();
 }
 
 bool TqCommonData::HasOwnManager() const
@@ -367,7 +369,7 @@ void TqCommonData::EndUpdate()
 
 bool TqCommonData::IsUpdating() const
 {
-    TqSkinManager* manager = GetSkinManager();
+    TqManagerLink* manager = LinkOf(GetSkinManager());
     if (manager == nullptr || !manager->SkinData().Loaded)
         return true;
     if (OwnerControl == nullptr || OwnerControl->IsDestroying())
@@ -470,25 +472,25 @@ bool TqCommonData::IsSkinned(bool CheckLoaded) const
 {
     if (OwnerDestroying())
         return false;
-    TqSkinManager* manager = GetSkinManager();
-    if (manager == nullptr || manager->IsDestroying())
+    TqManagerLink* manager = LinkOf(GetSkinManager());
+    if (manager == nullptr || manager->AsComponent().IsDestroying())
         return false;
     if (CheckLoaded && !manager->SkinData().Loaded)
         return false;
-    return manager->IsValidSkinIndex(SkinIndex);
+    return manager->Skin().IsValidSkinIndex(SkinIndex);
 }
 
 void TqCommonData::UpdateIndexes()
 {
     BGChanged = true;
-    TqSkinManager* manager = GetSkinManager();
+    TqManagerLink* manager = LinkOf(GetSkinManager());
+    const TqSkinModel* skin = manager != nullptr ? &manager->Skin() : nullptr;
     FFallbackUsed = false;
-    SkinIndex = manager != nullptr ? manager->FindSectionIndex(FSkinSection) : -1;
-    if (manager != nullptr && !FrameFallback.empty() && FrameFallback != FSkinSection) {
+    SkinIndex = skin != nullptr ? skin->FindSectionIndex(FSkinSection) : -1;
+    if (skin != nullptr && !FrameFallback.empty() && FrameFallback != FSkinSection) {
         const bool ownFrame =
-            SkinIndex >= 0 &&
-            manager->Skin().IsDrawableMask(manager->FindMaskIndex(SkinIndex, FSkinSection, "BORDERSMASK"));
-        const int fallback = manager->FindSectionIndex(FrameFallback);
+            SkinIndex >= 0 && skin->IsDrawableMask(skin->FindMaskIndex(SkinIndex, FSkinSection, "BORDERSMASK"));
+        const int fallback = skin->FindSectionIndex(FrameFallback);
         if (!ownFrame && fallback >= 0) {
             SkinIndex = fallback;
             FFallbackUsed = true;
@@ -498,9 +500,9 @@ void TqCommonData::UpdateIndexes()
         Texture = HotTexture = -1;
         return;
     }
-    BorderIndex = manager->FindMaskIndex(SkinIndex, SkinSection(), "BORDERSMASK");
-    Texture = manager->FindMaskIndex(SkinIndex, SkinSection(), "PATTERN");
-    HotTexture = manager->FindMaskIndex(SkinIndex, SkinSection(), "HOTPATTERN");
+    BorderIndex = skin->FindMaskIndex(SkinIndex, SkinSection(), "BORDERSMASK");
+    Texture = skin->FindMaskIndex(SkinIndex, SkinSection(), "PATTERN");
+    HotTexture = skin->FindMaskIndex(SkinIndex, SkinSection(), "HOTPATTERN");
 }
 
 void TqCommonData::NotifySectionState()
@@ -508,7 +510,7 @@ void TqCommonData::NotifySectionState()
     if (OwnerControl == nullptr || OwnerControl->Parent() == nullptr || OwnerControl->IsDestroying())
         return;
     TqSkinManager* manager = GetSkinManager();
-    const bool valid = manager != nullptr && manager->IsValidSkinIndex(SkinIndex);
+    const bool valid = manager != nullptr && LinkOf(manager)->Skin().IsValidSkinIndex(SkinIndex);
     OwnerControl->Perform(SM_ZORVIKCMD, SkinCommandWParam(valid ? scmRefresh : scmSkinRemoved),
                           reinterpret_cast<LPARAM>(manager));
 }
@@ -520,7 +522,7 @@ void TqCommonData::SetSkinSection(const String& Value)
         return;
     FSkinSection = upper;
     FFallbackUsed = false;
-    TqSkinManager* manager = GetSkinManager();
+    TqManagerLink* manager = LinkOf(GetSkinManager());
     if (manager == nullptr || manager->Skin().Sections.empty())
         SkinIndex = -1;
     else
@@ -530,16 +532,16 @@ void TqCommonData::SetSkinSection(const String& Value)
 
 void TqCommonData::SetSkinManager(TqSkinManager* Value)
 {
-    if (Value == TqSkinManager::DefaultManager())
+    if (Value == DefaultSkinManager())
         Value = nullptr;
     if (Value == FSkinManager && (Value == nullptr || !FManagerLife.expired()))
         return;
     FSkinManager = Value;
-    FManagerLife = Value != nullptr ? Value->LifeToken() : std::weak_ptr<const bool>();
+    FManagerLife = Value != nullptr ? LinkOf(Value)->LifeToken() : std::weak_ptr<const bool>();
     TqStateFlag::Changed();
     if (OwnerControl != nullptr && OwnerControl->IsLoading())
         return;
-    TqSkinManager* manager = GetSkinManager();
+    TqManagerLink* manager = LinkOf(GetSkinManager());
     if (manager != nullptr && !manager->Skin().Sections.empty())
         UpdateIndexes();
     else

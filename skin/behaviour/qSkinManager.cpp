@@ -29,8 +29,6 @@ bool SkinRemoving = false;
 
 namespace {
 
-TqSkinManager* TheDefaultManager = nullptr;
-
 // Raises a process-wide flag for the life of the object and gives it back
 // its previous value on every path out, errors included, so that a step
 // nested in a longer raised stretch does not lower the flag early.
@@ -113,20 +111,27 @@ const TqSkinModel* LoadedSkinOf(TqSkinManager* Manager)
     return Manager ? &Manager->Skin() : nullptr;
 }
 
+// What the units below the manager reach it through (ManagerLink).
+TqManagerLink* LinkOfManager(TqSkinManager* Manager)
+{
+    return Manager;
+}
+
 }   // namespace
 
 TqSkinManager* TqSkinManager::DefaultManager()
 {
-    return TheDefaultManager;
+    return DefaultSkinManager();
 }
 
 TqSkinManager::TqSkinManager(TComponent* AOwner)
     : TComponent(AOwner), FModel(std::make_unique<TqSkinModel>()), FAnimEffects(std::make_unique<TzqAnimEffects>())
 {
+    ManagerLink = LinkOfManager;
     FAnimEffects->SetManager(this);
     ManagerSkin = LoadedSkinOf;
-    if (TheDefaultManager == nullptr) {
-        TheDefaultManager = this;
+    if (DefaultSkinManager() == nullptr) {
+        SetDefaultSkinManager(this);
         FHooks->HookApplicationWindow();
     }
     if (MenuPainterMaker != nullptr)
@@ -142,8 +147,8 @@ TqSkinManager::~TqSkinManager()
     // Also when another manager has been made the default since: the
     // chain must never call a manager that is gone.
     FHooks->UnhookApplicationWindow();
-    if (TheDefaultManager == this)
-        TheDefaultManager = nullptr;
+    if (DefaultSkinManager() == this)
+        SetDefaultSkinManager(nullptr);
     TqScratchStore::FreeAll();
 }
 
@@ -639,12 +644,13 @@ void TqSkinManager::SetActive(bool Value)
 
 void TqSkinManager::SetIsDefault(bool Value)
 {
-    if (!Value && TheDefaultManager != nullptr)
+    TqSkinManager* previous = DefaultSkinManager();
+    if (!Value && previous != nullptr)
         return;   // a default manager cannot be demoted
     // The application window's hook goes with the default manager.
-    if (TheDefaultManager != nullptr && TheDefaultManager != this)
-        TheDefaultManager->Hooks().UnhookApplicationWindow();
-    TheDefaultManager = this;
+    if (previous != nullptr && previous != this)
+        previous->Hooks().UnhookApplicationWindow();
+    SetDefaultSkinManager(this);
     FHooks->HookApplicationWindow();
     if (FActive) {
         ApplyLoadedSkin();
@@ -672,4 +678,17 @@ String TqSkinManager::SkinInfo() const
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof(buffer), FSkinData.Version);
     return String(buffer, result.ptr);
+}
+
+String TqSkinManager::SkinPlace() const
+{
+    if (FSkinData.SkinPath.empty())
+        return FSkinName;
+    return FPackedSource ? FLibrary->PackedFileName(FSkinName) : AddTrailingSeparator(SkinDirectory()) + FSkinName;
+}
+
+void TqSkinManager::CallCreationHookHandler(bool Install)
+{
+    if (CreationHookHandler)
+        CreationHookHandler(this, Install);
 }
