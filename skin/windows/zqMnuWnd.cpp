@@ -6,6 +6,7 @@
 #include "skin/behaviour/qCommonData.h"
 #include "skin/behaviour/qSkinManager.h"
 #include "skin/behaviour/qControlTree.h"
+#include "skin/behaviour/qSystemQueries.h"
 #include "skin/windows/qSkinableMenus.h"
 
 TzqMnuArray MenuWrappers;
