@@ -10,6 +10,7 @@
 #include "framework/StrUtils.h"
 #include "framework/WinControl.h"
 #include "skin/behaviour/qControlTree.h"
+#include "skin/behaviour/qVisualStyles.h"
 #include "skin/behaviour/qHoverTracking.h"
 #include "skin/behaviour/qManagerLink.h"
 #include "skin/model/qSkinModel.h"

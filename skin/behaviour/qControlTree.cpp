@@ -8,45 +8,10 @@
 #include "framework/Form.h"
 #include "framework/SavedDC.h"
 #include "framework/ToolBar.h"
+#include "skin/behaviour/qLayoutQueries.h"
 #include "skin/model/qConst.h"
 
-TSetWindowThemeEntry SetWindowThemeEntry = nullptr;
-
 namespace {
-
-using TIsAppThemedEntry = BOOL(WINAPI*)();
-using TGetWindowThemeEntry = HANDLE(WINAPI*)(HWND);
-
-// The visual-styles library, loaded when the engine starts and freed when it ends.
-class TThemeLibrary {
-public:
-    TThemeLibrary() : FModule(LoadLibraryW(L"UXTHEME"))
-    {
-        if (FModule == nullptr)
-            return;
-        SetWindowThemeEntry = reinterpret_cast<TSetWindowThemeEntry>(
-            reinterpret_cast<void*>(GetProcAddress(FModule, "SetWindowTheme")));
-        IsAppThemed = reinterpret_cast<TIsAppThemedEntry>(reinterpret_cast<void*>(GetProcAddress(FModule, "IsAppThemed")));
-        GetWindowTheme =
-            reinterpret_cast<TGetWindowThemeEntry>(reinterpret_cast<void*>(GetProcAddress(FModule, "GetWindowTheme")));
-    }
-    ~TThemeLibrary()
-    {
-        SetWindowThemeEntry = nullptr;
-        if (FModule != nullptr)
-            FreeLibrary(FModule);
-    }
-    TThemeLibrary(const TThemeLibrary&) = delete;
-    TThemeLibrary& operator=(const TThemeLibrary&) = delete;
-
-    TIsAppThemedEntry IsAppThemed = nullptr;
-    TGetWindowThemeEntry GetWindowTheme = nullptr;
-
-private:
-    HMODULE FModule;
-};
-
-const TThemeLibrary ThemeLibrary;
 
 bool IsWindowed(const TControl* Control) { return dynamic_cast<const TWinControl*>(Control) != nullptr; }
 
@@ -119,18 +84,6 @@ void PaintTreeInto(HDC DC, TControl* Control, bool Top)
 }
 
 }   // namespace
-
-bool VisualStylesInUse()
-{
-    return SetWindowThemeEntry != nullptr && ThemeLibrary.IsAppThemed != nullptr && ThemeLibrary.IsAppThemed();
-}
-
-bool WindowHasVisualStyle(HWND Wnd)
-{
-    // Without the entry the window's style cannot be asked: it counts as
-    // having one, so that a caller still turns it off.
-    return ThemeLibrary.GetWindowTheme == nullptr || ThemeLibrary.GetWindowTheme(Wnd) != nullptr;
-}
 
 LRESULT SendSkinCommand(HWND Wnd, int SubCommand, LPARAM LParam, int Flag)
 {
@@ -387,41 +340,4 @@ TCustomForm* GetOwnerForm(TComponent* Component)
         if (auto* form = dynamic_cast<TCustomForm*>(c))
             return form;
     return nullptr;
-}
-
-UINT TextAlignFlags(TControl* Control, TAlignment Alignment)
-{
-    (void)Control;   // the framework draws left to right only
-    static constexpr UINT Flags[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
-    return Flags[Alignment] | DT_VCENTER | DT_EXPANDTABS;
-}
-
-void GetClientRectInWindow(HWND Wnd, TRect& R)
-{
-    RECT window;
-    GetWindowRect(Wnd, &window);
-    GetClientRect(Wnd, &R);
-    POINT origin{0, 0};
-    ClientToScreen(Wnd, &origin);
-    OffsetRect(&R, origin.x - window.left, origin.y - window.top);
-}
-
-int AlignedControlsSize(TWinControl* Control, TAlign Alignment, bool IncludeWindowless)
-{
-    int size = 0;
-    for (int i = 0; i < Control->ControlCount(); ++i) {
-        TControl* child = Control->Controls(i);
-        if (!child->Visible() || child->Align() != Alignment || (!IncludeWindowless && !IsWindowed(child)))
-            continue;
-        if (Alignment == alTop || Alignment == alBottom)
-            size += child->Height();
-        else if (Alignment == alLeft || Alignment == alRight)
-            size += child->Width();
-    }
-    return size;
-}
-
-void GetWorkArea(TRect& R)
-{
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &R, 0);
 }

@@ -1,6 +1,6 @@
 // The fade-in of a form: a window over the form blends from the screen
 // behind the form to the form's picture, then goes away.
-#include "skin/behaviour/qControlTree.h"
+#include "skin/behaviour/qFormFade.h"
 
 #include <algorithm>
 #include <memory>
@@ -9,7 +9,7 @@
 
 #include "framework/Application.h"
 #include "framework/Form.h"
-#include "skin/behaviour/qCommonData.h"
+#include "skin/behaviour/qControlTree.h"
 #include "skin/model/qConst.h"
 #include "skin/paint/zqPixelOps.h"
 

@@ -10,7 +10,7 @@
 #include "framework/CustomControl.h"
 #include "framework/Exception.h"
 #include "framework/WindowHooks.h"
-#include "skin/behaviour/qControlTree.h"
+#include "skin/behaviour/qFormFade.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "framework/WindowHooks.h"
-#include "skin/behaviour/qControlTree.h"
+#include "skin/behaviour/qFormFade.h"
 #include "skin/behaviour/qShowCover.h"
 
 namespace {

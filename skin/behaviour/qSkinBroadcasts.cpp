@@ -11,6 +11,7 @@
 #include "skin/behaviour/qCommonData.h"
 #include "skin/model/qConst.h"
 #include "skin/behaviour/qControlTree.h"
+#include "skin/behaviour/qFormFade.h"
 #include "skin/behaviour/qManagerLink.h"
 
 std::vector<TComponent*> HookedForms;

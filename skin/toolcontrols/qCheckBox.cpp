@@ -10,6 +10,7 @@
 #include "skin/model/qConst.h"
 #include "skin/behaviour/qControlPaint.h"
 #include "skin/behaviour/qControlTree.h"
+#include "skin/behaviour/qVisualStyles.h"
 #include "skin/paint/zqPixelOps.h"
 #include "skin/behaviour/qSkinManager.h"
 #include "skin/behaviour/qSkinMessageGuard.h"

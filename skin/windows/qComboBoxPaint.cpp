@@ -3,7 +3,7 @@
 // the drawing of items in the closed box and in the open list.
 #include "framework/Application.h"
 #include "skin/behaviour/qControlPaint.h"
-#include "skin/behaviour/qControlTree.h"
+#include "skin/behaviour/qLayoutQueries.h"
 #include "skin/behaviour/qSkinManager.h"
 #include "skin/model/qOptionsText.h"
 #include "skin/windows/qComboBox.h"

@@ -11,6 +11,7 @@
 #include "framework/Codepage.h"
 #include "skin/behaviour/qControlPaint.h"
 #include "skin/behaviour/qControlTree.h"
+#include "skin/behaviour/qLayoutQueries.h"
 #include "skin/behaviour/qSkinBroadcasts.h"
 #include "skin/behaviour/qSkinManager.h"
 #include "skin/paint/qSkinPaint.h"

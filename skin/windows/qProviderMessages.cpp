@@ -12,6 +12,7 @@
 #include "framework/Application.h"
 #include "skin/behaviour/zqAnimEffects.h"
 #include "skin/behaviour/qControlTree.h"
+#include "skin/behaviour/qFormFade.h"
 #include "skin/behaviour/qSkinManager.h"
 #include "skin/behaviour/qShowCover.h"
 #include "skin/paint/qSkinPaint.h"

@@ -7,6 +7,7 @@
 #include "skin/model/qConst.h"
 #include "skin/behaviour/qControlPaint.h"
 #include "skin/behaviour/qControlTree.h"
+#include "skin/behaviour/qLayoutQueries.h"
 #include "skin/paint/zqPixelOps.h"
 #include "skin/behaviour/qSkinManager.h"
 #include "skin/behaviour/qSkinMessageGuard.h"

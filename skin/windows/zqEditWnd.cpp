@@ -6,6 +6,7 @@
 #include "framework/Control.h"
 #include "framework/ControlMessages.h"
 #include "skin/behaviour/qControlTree.h"
+#include "skin/behaviour/qVisualStyles.h"
 #include "skin/behaviour/qSkinManager.h"
 #include "skin/paint/qSkinPaint.h"
 #include "skin/windows/zqSimplePaint.h"

@@ -5,7 +5,7 @@
 #include "framework/Application.h"
 #include "skin/behaviour/qCommonData.h"
 #include "skin/behaviour/qSkinManager.h"
-#include "skin/behaviour/qControlTree.h"
+#include "skin/behaviour/qVisualStyles.h"
 #include "skin/behaviour/qSystemQueries.h"
 #include "skin/windows/qSkinableMenus.h"
 

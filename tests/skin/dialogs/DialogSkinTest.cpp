@@ -15,7 +15,7 @@
 #include "../support/PngFile.h"
 #include "framework/SystemMessageBox.h"
 #include "framework/WindowHooks.h"
-#include "skin/behaviour/qControlTree.h"
+#include "skin/behaviour/qVisualStyles.h"
 #include "skin/behaviour/qSkinMessages.h"
 #include "skin/windows/zqBtnWnd.h"
 #include "skin/windows/zqCheckBoxWnd.h"

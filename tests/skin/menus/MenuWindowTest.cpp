@@ -15,7 +15,7 @@
 #include "skin/behaviour/qSkinManager.h"
 #include "skin/behaviour/qSystemQueries.h"
 #include "skin/windows/qSkinableMenus.h"
-#include "skin/behaviour/qControlTree.h"
+#include "skin/behaviour/qVisualStyles.h"
 #include "skin/windows/zqMnuWnd.h"
 #include "skin/windows/zqStaticWnd.h"
 

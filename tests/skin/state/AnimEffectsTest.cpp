@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "skin/behaviour/zqAnimEffects.h"
-#include "skin/behaviour/qControlTree.h"
+#include "skin/behaviour/qVisualStyles.h"
 #include "skin/behaviour/qSkinManager.h"
 
 TEST(AnimEffects, DefaultsAndTheProcessWideButtonEvents)

@@ -16,6 +16,8 @@
 #include "framework/Memo.h"
 #include "framework/Panel.h"
 #include "skin/behaviour/qControlTree.h"
+#include "skin/behaviour/qFormFade.h"
+#include "skin/behaviour/qLayoutQueries.h"
 #include "tests/graphics/PaintProbe.h"
 
 using namespace skinstate;

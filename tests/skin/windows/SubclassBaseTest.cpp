@@ -13,7 +13,7 @@
 #include "framework/Form.h"
 #include "framework/Memo.h"
 #include "skin/behaviour/qCommonData.h"
-#include "skin/behaviour/qControlTree.h"
+#include "skin/behaviour/qVisualStyles.h"
 #include "skin/windows/zqMainWnd.h"
 
 using namespace subclasstest;
