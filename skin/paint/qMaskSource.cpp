@@ -1,7 +1,7 @@
 // Where a mask entry's pixels live: its own bitmap or its manager's master
 // bitmap. The host tree has no manager and keeps its own answer
 // (host/qMaskSourceHost.cpp).
-#include "skin/paint/qSkinPaint.h"
+#include "skin/paint/qPaintedSkin.h"
 #include "skin/paint/zqPixelOps.h"
 
 TBitmap* MaskSourceBitmap(const TqMaskData& Mask)

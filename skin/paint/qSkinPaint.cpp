@@ -8,12 +8,6 @@
 #include "skin/paint/qGradient.h"
 
 std::function<void(const String& SectionName)> BeforeSectionPaint;
-const TqSkinModel* (*ManagerSkin)(TqSkinManager* Manager) = nullptr;
-
-const TqSkinModel* PaintedSkin(TqSkinManager* Manager)
-{
-    return ManagerSkin ? ManagerSkin(Manager) : nullptr;
-}
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "framework/Bitmap.h"
 #include "skin/model/qConst.h"
 #include "skin/model/qMaskData.h"
+#include "skin/paint/qPaintedSkin.h"
 #include "skin/paint/zqPixelOps.h"
 
 class TqSkinManager;
@@ -24,14 +25,6 @@ class TqSkinManager;
 // Run before each section's background is painted, when set: the tests
 // make a skin's painting fail with it.
 extern std::function<void(const String& SectionName)> BeforeSectionPaint;
-// The skin that painting for a manager reads: that manager's loaded skin,
-// the default manager's for nullptr, nullptr while there is no manager. The
-// skin manager sets it when it is made: painting knows a manager only by
-// the skin it supplies.
-extern const TqSkinModel* (*ManagerSkin)(TqSkinManager* Manager);
-// The skin painted with for Manager (the default manager's for nullptr);
-// nullptr while there is none.
-const TqSkinModel* PaintedSkin(TqSkinManager* Manager);
 
 // The background of a section in state State (0 normal, 1 hot) into R of
 // Bmp; Offset is R's place in the parent cache CI. A nil manager means the

@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """The skin library stays in layers (skin/ARCHITECTURE.md): no include loop
-between two units of skin/ (a unit is a header with the sources of the same
-name), none between two of its folders, no include from a folder to one of a
-higher layer or to another folder of its own layer, and none of the tree's
-files outside skin/ but the framework's (the skin library rests on the
-framework alone).
+between two units of skin/ (a unit is a header with the sources that
+implement it, see unit_of), none between two of its folders, no include from
+a folder to one of a higher layer or to another folder of its own layer, none
+of the tree's files outside skin/ but the framework's (the skin library rests
+on the framework alone), and none from the framework into skin/.
 
 Run as a test (the default) or as a report of what the rules find:
   SkinLayersTest.py --report [--root TREE] [--map MOVES]
@@ -35,8 +35,26 @@ LAYERS = [
 KNOWN = {
 }
 
+# Sources that implement a header neither of their own name nor of a name
+# their own begins with (see unit_of): the unit each belongs to, and why. A
+# source that is its own unit has no header and is included by nothing.
+ATTACHED = {
+    "skin/windows/zqDialogSystemMenu.cpp": (
+        "skin/windows/zqDialogWnd", "the skinned dialog's system menu, declared beside the dialog it serves"),
+    "skin/windows/qProviderSkinCommands.cpp": (
+        "skin/windows/qSkinProvider", "the form provider's skin command stages, declared in the provider's header"),
+    "skin/paint/qMaskSource.cpp": (
+        "skin/paint/zqPixelOps", "where a mask's pixels live, declared with the pixel access that reads them"),
+    "skin/host/qSkinWarningHost.cpp": (
+        "skin/host/qSkinWarningHost", "the host tree's warning box: it defines what the model's header "
+        "declares, a layer below, so it stands alone in its own folder"),
+    "skin/windows/startup/qSkinStartUp.cpp": (
+        "skin/windows/startup/qSkinStartUp", "the library's start in a program: no header, included by nothing"),
+}
+
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^">]+)[">]')
-SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inl")
+HEADER_SUFFIXES = (".h", ".hpp", ".hxx")
+SOURCE_SUFFIXES = HEADER_SUFFIXES + (".cpp", ".cc", ".cxx", ".inl", ".ipp")
 
 
 def read_moves(path):
@@ -51,14 +69,18 @@ def read_moves(path):
     return moves
 
 
-def skin_files(root):
-    """The source files under root/skin, as paths relative to root."""
+def tree_files(root, top="skin"):
+    """The source files under root/top, as paths relative to root."""
     found = []
-    for dirpath, _, names in os.walk(os.path.join(root, "skin")):
+    for dirpath, _, names in os.walk(os.path.join(root, top)):
         for name in sorted(names):
             if name.endswith(SOURCE_SUFFIXES):
                 found.append(os.path.relpath(os.path.join(dirpath, name), root).replace(os.sep, "/"))
     return sorted(found)
+
+
+def skin_files(root):
+    return tree_files(root, "skin")
 
 
 def includes_of(root, path):
@@ -84,8 +106,30 @@ def includes_of(root, path):
 BELOW_SKIN = ("framework/",)
 
 
-def unit_of(path):
-    return os.path.splitext(path)[0]
+class Unattached(Exception):
+    """A source of skin/ that belongs to no unit."""
+
+
+def unit_of(path, files=None, attached=None):
+    """The unit path belongs to, named by its header without the suffix. A
+    header is a unit; a source belongs to the header of its own name in its
+    folder, else to the one whose name is the longest beginning of its own
+    (qComboBoxPaint.cpp implements qComboBox.h), else to the unit ATTACHED
+    gives it. files is the set of the tree's paths (where a move puts them);
+    a source attached to nothing raises Unattached."""
+    stem, suffix = os.path.splitext(path)
+    if suffix in HEADER_SUFFIXES or files is None:
+        return stem
+    folder, name = os.path.split(stem)
+    headers = [os.path.splitext(os.path.basename(f))[0] for f in files
+               if os.path.dirname(f) == folder and f.endswith(HEADER_SUFFIXES)]
+    owners = [h for h in headers if name.startswith(h)]
+    if owners:
+        return folder + "/" + max(owners, key=len)
+    attached = ATTACHED if attached is None else attached
+    if path in attached:
+        return attached[path][0]
+    raise Unattached(path)
 
 
 def include_graph(root, moves=None):
@@ -93,12 +137,13 @@ def include_graph(root, moves=None):
     with each path first put where moves puts it."""
     moves = moves or {}
     where = lambda p: moves.get(p, p)
+    files = {where(p) for p in skin_files(root)}
     arrows = {}
     for path in skin_files(root):
         for line, included in includes_of(root, path):
             if not included.startswith("skin/"):
                 continue
-            a, b = unit_of(where(path)), unit_of(where(included))
+            a, b = unit_of(where(path), files), unit_of(where(included), files)
             if a != b:
                 arrows.setdefault((a, b), []).append((where(path), line))
     return arrows
@@ -165,13 +210,31 @@ def findings(root, moves=None, layers=LAYERS):
       upward: A -> B              a unit including one of a higher layer
       sideways: A -> B            a unit including one of another folder of its layer
       outside: A -> P             a unit including P, a file of the tree outside skin/ and framework/
+      below into skin: P -> A     P, a file of framework/, including one of skin/
+      no unit: S                  a source of skin/ that implements no header (see unit_of)
     """
+    where = lambda p: (moves or {}).get(p, p)
+    files = {where(p) for p in skin_files(root)}
+    unattached = []
+    for path in sorted(files):
+        try:
+            unit_of(path, files)
+        except Unattached:
+            unattached.append("no unit: " + path)
+    if unattached:
+        # Without every source in a unit the loops cannot be judged.
+        return unattached
     arrows = include_graph(root, moves)
     out_of_skin = set()
     for path in skin_files(root):
         for _, included in includes_of(root, path):
             if not included.startswith(("skin/",) + BELOW_SKIN):
-                out_of_skin.add("outside: %s -> %s" % (unit_of((moves or {}).get(path, path)), included))
+                out_of_skin.add("outside: %s -> %s" % (unit_of(where(path), files), included))
+    for below in BELOW_SKIN:
+        for path in tree_files(root, below.rstrip("/")):
+            for _, included in includes_of(root, path):
+                if included.startswith("skin/"):
+                    out_of_skin.add("below into skin: %s -> %s" % (path, unit_of(where(included), files)))
     out = ["unit loop: " + " ".join(group) for group in loops(arrows)]
     folder_arrows = {(os.path.dirname(a), os.path.dirname(b)) for a, b in arrows
                      if os.path.dirname(a) != os.path.dirname(b)}
@@ -207,12 +270,41 @@ class SkinLayersTest(unittest.TestCase):
         self.assertEqual(gone, [], "these findings are gone; take them off KNOWN:\n" +
                          "\n".join("  " + f for f in gone))
 
+    def test_each_attached_source_needs_its_entry(self):
+        # An entry of ATTACHED names a source of the tree that the name rules
+        # do not place: the table holds no leftovers.
+        files = set(skin_files(ROOT))
+        for path, (unit, reason) in sorted(ATTACHED.items()):
+            self.assertIn(path, files, "ATTACHED names a source the tree does not have")
+            self.assertTrue(reason)
+            with self.assertRaises(Unattached, msg="%s needs no entry in ATTACHED" % path):
+                unit_of(path, files, attached={})
+
+    def test_a_source_belongs_to_the_header_it_implements(self):
+        files = {"skin/low/P.h", "skin/low/P.cpp", "skin/low/PLook.h", "skin/low/PLookDraw.cpp",
+                 "skin/low/PWide.cpp", "skin/low/Q.ipp", "skin/low/Lone.cpp", "skin/high/PHigh.cpp"}
+        cases = [
+            ("skin/low/P.h", {}, "skin/low/P"),
+            ("skin/low/P.cpp", {}, "skin/low/P"),
+            ("skin/low/PWide.cpp", {}, "skin/low/P"),
+            ("skin/low/PLookDraw.cpp", {}, "skin/low/PLook"),
+            ("skin/low/Lone.cpp", {"skin/low/Lone.cpp": ("skin/low/P", "declared in P.h")}, "skin/low/P"),
+        ]
+        for path, attached, unit in cases:
+            with self.subTest(path=path):
+                self.assertEqual(unit_of(path, files, attached), unit)
+        # No header of its name in its own folder, none in the table.
+        for path in ("skin/low/Q.ipp", "skin/low/Lone.cpp", "skin/high/PHigh.cpp"):
+            with self.subTest(path=path), self.assertRaises(Unattached):
+                unit_of(path, files, attached={})
+
     def test_the_check_finds_each_kind_of_fault(self):
         # A small tree: a loop of three units through a header and a source,
         # two folders including each other, an upward and a sideways include,
-        # a folder of no layer, an include of a library above skin, and
-        # includes that are no fault (own unit, own folder, downward, the
-        # framework, relative, a missing file).
+        # a folder of no layer, an include of a library above skin, one of
+        # skin from the framework, an .hxx header and an .ipp part of it
+        # including upward, and includes that are no fault (own unit, own
+        # folder, downward, the framework, relative, a missing file).
         layers = [("low", ["skin/low"]), ("high", ["skin/high", "skin/side"])]
         with tempfile.TemporaryDirectory() as d:
             write_tree(d, {
@@ -224,9 +316,11 @@ class SkinLayersTest(unittest.TestCase):
                 "skin/low/C.cpp": ['  #  include "skin/low/A.h"', '#include "skin/high/H.h"',
                                    '// #include "skin/side/S.h"', '#include "skin/low/Missing.h"'],
                 "skin/low/D.h": ['#pragma once'],
+                "skin/low/E.hxx": ['#pragma once', '#include "skin/high/H.h"'],
+                "skin/low/EInline.ipp": ['#include "skin/side/S.h"'],
                 "skin/high/H.h": ['#include "../low/D.h"', '#include "skin/side/S.h"'],
                 "skin/side/S.h": ['#pragma once'],
-                "skin/odd/O.cpp": ['#include "skin/low/A.h"'],
+                "skin/odd/O.h": ['#include "skin/low/A.h"'],
                 "framework/X.h": ['#include "skin/high/H.h"'],
                 "grid/G.h": ['#pragma once'],
             })
@@ -235,21 +329,41 @@ class SkinLayersTest(unittest.TestCase):
                 "folder loop: skin/high skin/low",
                 "no layer: skin/odd",
                 "upward: skin/low/C -> skin/high/H",
+                "upward: skin/low/E -> skin/high/H",
+                "upward: skin/low/E -> skin/side/S",
                 "sideways: skin/high/H -> skin/side/S",
                 "outside: skin/low/A -> grid/G.h",
+                "below into skin: framework/X.h -> skin/high/H",
             ]))
             # Judged where a move would put the files: C beside H, whose
             # include of it is then within one folder, and O into the low layer.
             moves = {"skin/low/C.h": "skin/high/C.h", "skin/low/C.cpp": "skin/high/C.cpp",
-                     "skin/odd/O.cpp": "skin/low/O.cpp"}
+                     "skin/odd/O.h": "skin/low/O.h"}
             self.assertEqual(findings(d, moves, layers), sorted([
                 "unit loop: skin/high/C skin/low/A skin/low/B",
                 "folder loop: skin/high skin/low",
                 "sideways: skin/high/H -> skin/side/S",
                 "upward: skin/low/B -> skin/high/C",
+                "upward: skin/low/E -> skin/high/H",
+                "upward: skin/low/E -> skin/side/S",
                 "outside: skin/low/A -> grid/G.h",
+                "below into skin: framework/X.h -> skin/high/H",
             ]))
 
+    def test_a_loop_through_a_source_named_after_its_subject_is_found(self):
+        # B's source of a subject of its own includes A, whose header includes
+        # B: a loop between the units A and B. A source no header claims
+        # fails the check by itself.
+        layers = [("low", ["skin/low"])]
+        with tempfile.TemporaryDirectory() as d:
+            write_tree(d, {
+                "skin/low/A.h": ['#pragma once', '#include "skin/low/B.h"'],
+                "skin/low/B.h": ['#pragma once'],
+                "skin/low/BDrawing.cpp": ['#include "skin/low/B.h"', '#include "skin/low/A.h"'],
+            })
+            self.assertEqual(findings(d, layers=layers), ["unit loop: skin/low/A skin/low/B"])
+            write_tree(d, {"skin/low/Lone.cpp": ['#include "skin/low/A.h"']})
+            self.assertEqual(findings(d, layers=layers), ["no unit: skin/low/Lone.cpp"])
 
 def report(argv):
     root, moves = ROOT, None
