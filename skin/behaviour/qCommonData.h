@@ -12,6 +12,7 @@
 #include "framework/Control.h"
 #include "framework/Messages.h"
 #include "skin/behaviour/qSkinCommand.h"
+#include "skin/behaviour/qStateHolder.h"
 #include "skin/model/qConst.h"
 #include "skin/model/qStateFlag.h"
 
@@ -19,25 +20,6 @@ class TqSkinManager;
 class TqCommonData;
 class TCustomForm;
 class TWinControl;
-
-// What a form provider (an owner of a state that is not a control) offers
-// the engine. Sub-command 4 sent to a skinned form answers with this
-// interface of its provider.
-class TqStateHolder {
-public:
-    virtual ~TqStateHolder() = default;
-    // The form it skins.
-    virtual TCustomForm* HolderForm() const = 0;
-    // Its skin state.
-    virtual TqCommonData* HolderData() const = 0;
-    // Its state's manager changed.
-    virtual void StateManagerChanged() = 0;
-    // Builds the form's window region again and redraws.
-    virtual void UpdateFormRegion() = 0;
-    // A new region of the form's skinned outline in window coordinates
-    // (the caller owns it), or nullptr for a rectangular form.
-    virtual HRGN CreateFormRegion() = 0;
-};
 
 // The section name whose controls sub-command 13 repaints (empty: none).
 extern String SharedSectionName;

@@ -10,6 +10,7 @@
 #include "framework/Application.h"
 #include "framework/Form.h"
 #include "skin/behaviour/qControlTree.h"
+#include "skin/behaviour/qStateHolder.h"
 #include "skin/model/qConst.h"
 #include "skin/paint/zqPixelOps.h"
 
