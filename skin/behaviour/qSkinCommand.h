@@ -2,8 +2,8 @@
 // The skin command message, decoded in one place. DispatchSkinCommand reads
 // the sub-command, its flag and its argument once and calls the target's
 // handler of that sub-command. Every kind of skinned window (the skin state,
-// the controls, the window subclasses, the popup menu, the dialog layer,
-// the form provider, the label) answers through a target of its own and
+// the controls, the window subclasses, the popup menu, the form provider,
+// the label) answers through a target of its own and
 // overrides only the handlers of what it answers itself.
 
 #include "framework/Messages.h"

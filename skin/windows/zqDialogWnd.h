@@ -153,6 +153,29 @@ protected:
     // GiveBackFrame, the base's steps, and the system's frame repainted.
     void BeforeDestruction() override;
 
+    // The dialog's answers to the skin command, decoded once with the
+    // scroll family's: a skin change from the own manager (1) reads the
+    // indexes and the title buttons' masks again, the cache (5), the
+    // background questions (10, 19, 21) and the pointer gone (30: a hot
+    // title button turns normal) are the dialog's; an update begun (8) and
+    // a dialog to be skinned again (28) go on to the scroll windows'
+    // answers after the dialog's part. The scroll windows' answers hold
+    // while the bars are skinned (BarsAnswer): the dialog takes the command
+    // whenever its manager is active, its bars only then.
+    bool AnswerSkinLoaded(TqSkinCommand& C) override;
+    bool AnswerSkinRemoved(TqSkinCommand& C) override;
+    bool AnswerRefresh(TqSkinCommand& C) override;
+    bool AnswerFinishUpdate(TqSkinCommand& C) override;
+    bool AnswerIsSkinned(TqSkinCommand& C) override;
+    bool AnswerGetApplication(TqSkinCommand& C) override;
+    bool AnswerGetCache(TqSkinCommand& C) override;
+    bool AnswerSetUpdating(TqSkinCommand& C) override;
+    bool AnswerIsBgChanging(TqSkinCommand& C) override;
+    bool AnswerIsBgTextured(TqSkinCommand& C) override;
+    bool AnswerGetBgColor(TqSkinCommand& C) override;
+    bool AnswerReskinDialog(TqSkinCommand& C) override;
+    bool AnswerMouseLeave(TqSkinCommand& C) override;
+
 private:
     // One brush for WM_CTLCOLORDLG per colour, freed with the wrapper.
     HBRUSH DialogBrush(TColor Color);
@@ -176,12 +199,12 @@ private:
     // The region set while the dialog does not show yet (WM_SHOWWINDOW).
     void ApplyRegionBeforeShow();
 
+    // Whether the scroll windows' answers to the skin command hold: while
+    // the bars are skinned, as the scroll windows' procedure takes it.
+    bool BarsAnswer() const;
     // Handlers of the window procedure.
     void Inherited(TMessage& Message);
     void Saved(TMessage& Message) { CallPrevWndProc(Message); }
-    // The dialog layer's answers to the skin command, a target of its own:
-    // what it leaves (7 and 60 among them) goes on to the scroll layer.
-    class TDialogCommands;
     // A WM_SIZE or WM_WINDOWPOSCHANGED that gives the window another size
     // (or frame) than its frame picture was built for.
     bool SizeChanged(const TMessage& Message) const;

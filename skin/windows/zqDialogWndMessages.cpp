@@ -28,88 +28,113 @@ bool IsTitleButton(WPARAM Code)
 
 // ---- the skin command ----
 
-class TzqDialogWnd::TDialogCommands final : public TqSkinCommandTarget {
-public:
-    explicit TDialogCommands(TzqDialogWnd& ADialog) : D(ADialog) {}
+// The dialog takes the command while its manager is active; the scroll
+// windows' answers hold only while the bars are skinned, as their own
+// window procedure takes it. A handler of the dialog that lets the command
+// go on asks the scroll windows' handler then; the handlers of the scroll
+// family that answer or act (2, 3, 6, 7, 60) are asked only then.
 
-    // Left to the scroll layer below.
-    bool AnswerIsSkinned(TqSkinCommand&) override { return false; }
-    bool AnswerGetApplication(TqSkinCommand&) override { return false; }
+bool TzqDialogWnd::BarsAnswer() const
+{
+    return HorzBar && VertBar && BarsSkinned();
+}
 
-    bool AnswerSkinLoaded(TqSkinCommand& C) override
-    {
-        if (C.From(D.Manager)) {
-            D.SkinData->UpdateIndexes();
-            D.LoadTitleButtonIndexes();
-            D.SkinData->BGChanged = true;
-        }
-        return true;
+bool TzqDialogWnd::AnswerSkinRemoved(TqSkinCommand& C)
+{
+    return BarsAnswer() && TzqScrollWnd::AnswerSkinRemoved(C);
+}
+
+bool TzqDialogWnd::AnswerRefresh(TqSkinCommand& C)
+{
+    return BarsAnswer() && TzqScrollWnd::AnswerRefresh(C);
+}
+
+bool TzqDialogWnd::AnswerFinishUpdate(TqSkinCommand& C)
+{
+    return BarsAnswer() && TzqScrollWnd::AnswerFinishUpdate(C);
+}
+
+bool TzqDialogWnd::AnswerIsSkinned(TqSkinCommand& C)
+{
+    return BarsAnswer() && TzqScrollWnd::AnswerIsSkinned(C);
+}
+
+bool TzqDialogWnd::AnswerGetApplication(TqSkinCommand& C)
+{
+    return BarsAnswer() && TzqScrollWnd::AnswerGetApplication(C);
+}
+
+bool TzqDialogWnd::AnswerSkinLoaded(TqSkinCommand& C)
+{
+    if (C.From(Manager)) {
+        SkinData->UpdateIndexes();
+        LoadTitleButtonIndexes();
+        SkinData->BGChanged = true;
     }
+    return true;
+}
 
-    bool AnswerGetCache(TqSkinCommand&) override
-    {
-        ExchangeCache = MakeCacheInfo(D.SkinData->CacheBmp.get(), 0, 0);
-        ExchangeCache.Ready = D.SkinData->CacheBmp != nullptr;
-        return true;
+bool TzqDialogWnd::AnswerGetCache(TqSkinCommand& C)
+{
+    // The scroll windows' cache answer, whether or not the bars are
+    // skinned, and nothing goes on below.
+    TzqScrollWnd::AnswerGetCache(C);
+    return true;
+}
+
+bool TzqDialogWnd::AnswerSetUpdating(TqSkinCommand& C)
+{
+    SkinData->Updating = C.Flagged();
+    if (SkinData->IsUpdating())
+        SkinData->BGChanged = true;
+    return BarsAnswer() && TzqScrollWnd::AnswerSetUpdating(C);
+}
+
+bool TzqDialogWnd::AnswerIsBgChanging(TqSkinCommand& C)
+{
+    C.AnswerYesNo(SkinData->BGChanged || SkinData->IsUpdating());
+    return true;
+}
+
+bool TzqDialogWnd::AnswerIsBgTextured(TqSkinCommand& C)
+{
+    TqSkinManager* m = LiveManager();
+    const int section = SkinData->SkinIndex;
+    const bool textured = m && m->IsValidSkinIndex(section) &&
+                          m->Skin().Sections[static_cast<std::size_t>(section)].GradientPercent +
+                                  m->Skin().Sections[static_cast<std::size_t>(section)].ImagePercent >
+                              0;
+    C.AnswerYesNo(textured);
+    return true;
+}
+
+bool TzqDialogWnd::AnswerGetBgColor(TqSkinCommand&)
+{
+    // The section's COLOR: the client shows the section's normal state.
+    if (SkinData->IsSkinned()) {
+        TqSkinManager* m = LiveManager();
+        if (m && m->IsValidSkinIndex(SkinData->SkinIndex))
+            ExchangeColor = m->Skin().Sections[static_cast<std::size_t>(SkinData->SkinIndex)].Color;
     }
+    return true;
+}
 
-    bool AnswerSetUpdating(TqSkinCommand& C) override
-    {
-        D.SkinData->Updating = C.Flagged();
-        if (D.SkinData->IsUpdating())
-            D.SkinData->BGChanged = true;
-        return false;
-    }
+bool TzqDialogWnd::AnswerReskinDialog(TqSkinCommand& C)
+{
+    if (Provider)
+        Provider->WrapChildren(WndHandle);
+    return BarsAnswer() && TzqScrollWnd::AnswerReskinDialog(C);
+}
 
-    bool AnswerIsBgChanging(TqSkinCommand& C) override
-    {
-        C.AnswerYesNo(D.SkinData->BGChanged || D.SkinData->IsUpdating());
-        return true;
-    }
-
-    bool AnswerIsBgTextured(TqSkinCommand& C) override
-    {
-        TqSkinManager* m = D.LiveManager();
-        const int section = D.SkinData->SkinIndex;
-        const bool textured = m && m->IsValidSkinIndex(section) &&
-                              m->Skin().Sections[static_cast<std::size_t>(section)].GradientPercent +
-                                      m->Skin().Sections[static_cast<std::size_t>(section)].ImagePercent >
-                                  0;
-        C.AnswerYesNo(textured);
-        return true;
-    }
-
-    bool AnswerGetBgColor(TqSkinCommand&) override
-    {
-        // The section's COLOR: the client shows the section's normal state.
-        if (D.SkinData->IsSkinned()) {
-            TqSkinManager* m = D.LiveManager();
-            if (m && m->IsValidSkinIndex(D.SkinData->SkinIndex))
-                ExchangeColor = m->Skin().Sections[static_cast<std::size_t>(D.SkinData->SkinIndex)].Color;
-        }
-        return true;
-    }
-
-    bool AnswerReskinDialog(TqSkinCommand&) override
-    {
-        if (D.Provider)
-            D.Provider->WrapChildren(D.WndHandle);
-        return false;
-    }
-
-    bool AnswerMouseLeave(TqSkinCommand& C) override
-    {
-        // The hover tracking saw the pointer leave the dialog, however it
-        // left: a hot title button turns normal.
-        if (!DialogButtonPressed)
-            D.SetHotButton(0, true);
-        C.Message.Result = HoverLookAnswer;
-        return true;
-    }
-
-private:
-    TzqDialogWnd& D;
-};
+bool TzqDialogWnd::AnswerMouseLeave(TqSkinCommand& C)
+{
+    // The hover tracking saw the pointer leave the dialog, however it
+    // left: a hot title button turns normal.
+    if (!DialogButtonPressed)
+        SetHotButton(0, true);
+    C.Message.Result = HoverLookAnswer;
+    return true;
+}
 
 void TzqDialogWnd::Inherited(TMessage& Message)
 {
@@ -138,9 +163,15 @@ void TzqDialogWnd::SubclassWndProc(TMessage& Message)
         return;
     }
     if (msg == SM_ZORVIKCMD) {
-        TDialogCommands commands(*this);
-        if (!DispatchSkinCommand(Message, commands))
-            Inherited(Message);
+        // Decoded once, into the handlers above and the scroll family's.
+        // What none answers goes where the scroll layer sends it: below
+        // the window, or, the bars not skinned, along its path for that.
+        if (!DispatchSkinCommand(Message, *this)) {
+            if (BarsAnswer())
+                CallPrevWndProc(Message);
+            else
+                Inherited(Message);
+        }
         return;
     }
     const bool visible = IsWindowVisible(WndHandle) != 0;
