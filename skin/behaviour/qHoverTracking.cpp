@@ -8,6 +8,7 @@
 #include "framework/Application.h"
 #include "skin/model/qConst.h"
 #include "skin/behaviour/qControlTree.h"
+#include "skin/behaviour/qSkinCommand.h"
 
 namespace {
 
@@ -27,6 +28,13 @@ void CALLBACK CheckTimer(HWND, UINT, UINT_PTR Id, DWORD)
 }
 
 }   // namespace
+
+bool AnswerWithHoverLook(TqSkinCommand& C, const std::function<void()>& LookDone)
+{
+    LookDone();
+    C.Message.Result = HoverLookAnswer;
+    return true;
+}
 
 bool PointerOver(HWND Wnd, POINT Screen)
 {

@@ -12,14 +12,24 @@
 // message at all). Every control whose look follows the hover relies on
 // this one check. GUI thread only.
 
+#include <functional>
+
 #include "framework/Messages.h"
 
+class TqSkinCommand;
 class TqSkinManager;
 
 // The answer to sub-commands 29 and 30 of a window whose look follows the
 // hover (it paints itself anew for them); any other window answers
 // something else, mostly 0.
 constexpr LRESULT HoverLookAnswer = 0x4C6F6F6B;
+
+// The answer of a window whose look follows the hover to sub-command 29 or
+// 30: LookDone puts the look right (a window subclass repaints its hover
+// look, a skinned form or dialog turns its hot title button normal), then
+// the answer tells the hover tracking that the window took care of its
+// look. True: the command is answered.
+bool AnswerWithHoverLook(TqSkinCommand& C, const std::function<void()>& LookDone);
 
 // Whether the pointer at a screen point is over Wnd: over the window itself
 // or one of its children, as the window under the point says.

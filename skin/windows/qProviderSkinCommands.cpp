@@ -3,6 +3,7 @@
 // See qSkinProvider.h.
 #include "skin/behaviour/qSkinManager.h"
 #include "skin/behaviour/qControlTree.h"
+#include "skin/behaviour/qHoverTracking.h"
 #include "skin/windows/qMDIForm.h"
 #include "skin/windows/qSkinProvider.h"
 #include "skin/windows/qSkinableMenus.h"
@@ -286,9 +287,7 @@ bool TqProviderSkinned::AnswerMouseLeave(TqSkinCommand& C)
 {
     // The hover tracking saw the pointer leave the form, however it left: a
     // hot title button turns normal.
-    P.Buttons().SetHot(0, true);
-    C.Message.Result = HoverLookAnswer;
-    return true;
+    return AnswerWithHoverLook(C, [this] { P.Buttons().SetHot(0, true); });
 }
 
 }   // namespace

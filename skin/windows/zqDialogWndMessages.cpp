@@ -130,10 +130,10 @@ bool TzqDialogWnd::AnswerMouseLeave(TqSkinCommand& C)
 {
     // The hover tracking saw the pointer leave the dialog, however it
     // left: a hot title button turns normal.
-    if (!DialogButtonPressed)
-        SetHotButton(0, true);
-    C.Message.Result = HoverLookAnswer;
-    return true;
+    return AnswerWithHoverLook(C, [this] {
+        if (!DialogButtonPressed)
+            SetHotButton(0, true);
+    });
 }
 
 void TzqDialogWnd::Inherited(TMessage& Message)

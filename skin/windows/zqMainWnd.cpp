@@ -397,9 +397,7 @@ bool TzqMainWnd::AnswerHoverLook(TqSkinCommand& C)
     if (!HasHoverLook())
         return false;
     CallPrevWndProc(C.Message);
-    RepaintHoverLook();
-    C.Message.Result = HoverLookAnswer;
-    return true;
+    return AnswerWithHoverLook(C, [this] { RepaintHoverLook(); });
 }
 
 void TzqMainWnd::FinishPendingUpdate(UINT RedrawFlags)
