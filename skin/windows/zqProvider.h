@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "framework/Component.h"
+#include "skin/windows/zqDialogSite.h"
 #include "skin/windows/zqDialogWnd.h"
 
 class TCustomForm;
