@@ -128,9 +128,10 @@ private:
     int FImgChecked = 0;
     int FImgUnchecked = 0;
     bool FPressed = false;
+    // The face paints with the glyph and the fade: both are made before it.
     TqCheckBoxGlyph FGlyph{*this};
-    TqCheckBoxFace FFace{*this, FGlyph, FFade};
     TqCheckBoxFade FFade{*this};
+    TqCheckBoxFace FFace{*this, FGlyph, FFade};
     bool FReadOnly = false;
     bool FAutoSize = true;
     bool FWordWrap = false;
