@@ -272,11 +272,16 @@ class SkinLayersTest(unittest.TestCase):
 
     def test_each_attached_source_needs_its_entry(self):
         # An entry of ATTACHED names a source of the tree that the name rules
-        # do not place: the table holds no leftovers.
+        # do not place, and a unit that is there: the table holds no
+        # leftovers.
         files = set(skin_files(ROOT))
         for path, (unit, reason) in sorted(ATTACHED.items()):
             self.assertIn(path, files, "ATTACHED names a source the tree does not have")
             self.assertTrue(reason)
+            # The unit is a header of the tree, or the source alone.
+            self.assertTrue(unit == os.path.splitext(path)[0] or
+                            any(unit + suffix in files for suffix in HEADER_SUFFIXES),
+                            "%s is attached to %s, which has no header" % (path, unit))
             with self.assertRaises(Unattached, msg="%s needs no entry in ATTACHED" % path):
                 unit_of(path, files, attached={})
 
