@@ -5,6 +5,8 @@
 #include "grid/core/HiddenRowStore.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -259,6 +261,13 @@ void THiddenRowStore::SetColCount(std::size_t Pos, int Count) noexcept
         FCount = Count;
     else
         FShapes[Pos].Count = Count;
+}
+
+void THiddenRowStore::Fail(const char* Why) noexcept
+{
+    std::fprintf(stderr, "hidden-row store: %s\n", Why);
+    std::fflush(stderr);
+    std::abort();
 }
 
 std::uint64_t THiddenRowStore::High(std::size_t Pos) const

@@ -207,20 +207,40 @@ public:
     // Drops every row with its cells (not their objects) and the memory
     // that held them.
     void Clear() noexcept;
+    // The memory a renumbering needs, had before anything changes.
+    class TRenumberRoom {
+        friend class THiddenRowStore;
+        std::vector<std::size_t> Spans;
+    };
+    // Has the room for Renumber(Room, Renumbered) while the rows are as
+    // they will be renumbered from; callers ask for it before they change
+    // any row, so that the renumbering itself cannot fail.
+    template <class TRenumbered>
+    TRenumberRoom PrepareRenumber(TRenumbered Renumbered) const
+    {
+        TRenumberRoom Room;
+        if (empty())
+            return Room;
+        Room.Spans.reserve(SpanCount(Renumbered(Idx(size() - 1))));
+        return Room;
+    }
     // Gives each row the real index Renumbered(its index), a function of
     // the index alone (asked of the last row first) that keeps the rows in
-    // ascending order. When the memory for it cannot be had, the rows are
-    // as they were.
+    // ascending order, in the room PrepareRenumber had for it; allocates
+    // nothing.
     template <class TRenumbered>
-    void Renumber(TRenumbered Renumbered)
+    void Renumber(TRenumberRoom& Room, TRenumbered Renumbered) noexcept
     {
         if (empty())
             return;
-        std::vector<std::size_t> Spans;
-        Spans.reserve(SpanCount(Renumbered(Idx(size() - 1))));
+        // Room had for another renumbering, or for the rows as they were
+        // before some were hidden or shown, is a fault of the caller.
+        if (Room.Spans.capacity() < SpanCount(Renumbered(Idx(size() - 1))))
+            Fail("a renumbering of hidden rows without the room had for it");
+        Room.Spans.clear();
         for (std::size_t K = 0; K < size(); ++K)
-            SetIdx(Spans, K, Renumbered(Idx(K)));
-        FSpans.swap(Spans);
+            SetIdx(Room.Spans, K, Renumbered(Idx(K)));
+        FSpans.swap(Room.Spans);
     }
 
 private:
@@ -256,6 +276,9 @@ private:
         return WithBlock((static_cast<std::uint64_t>(Mark) << MarkBit) | (static_cast<std::uint64_t>(Idx) & LowMask),
                          Block);
     }
+    // Ends the program with Why: a fault of the program's own that the
+    // store cannot go on from (checked in every build, not by assert).
+    [[noreturn]] static void Fail(const char* Why) noexcept;
     // The entries the list of run starts has when the last index is Last.
     static std::size_t SpanCount(int Last) { return (static_cast<std::size_t>(Last) >> LowBits) + 1; }
     // Row Pos's run of 2^LowBits real rows.

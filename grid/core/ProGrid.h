@@ -591,7 +591,9 @@ public:
     virtual void RemoveCols(int ACol, int ACount);
     virtual void InsertCols(int ACol, int ACount);
     virtual void ClearRect(int ACol1, int ARow1, int ACol2, int ARow2);
-    void RemoveRowRange(int ARow, int ACount, bool Renumber);
+    // Renumber: the room had for renumbering the hidden rows after the
+    // removal (nullptr: they keep their real indexes).
+    void RemoveRowRange(int ARow, int ACount, THiddenRowStore::TRenumberRoom* Renumber);
     void RemoveSelectedRows();
     void ClearRows(int ARow, int ACount);
     void ClearCols(int ACol, int ACount);
@@ -1361,10 +1363,6 @@ private:
     void FreeRowObjects(int ARow);
     // Real rows removed by deleting display rows ARow .. ARow + ACount - 1.
     std::vector<int> RealRowsOf(int ARow, int ACount) const;
-    // Renumbers hidden rows after the removal of the given real rows (ascending).
-    void RenumberHiddenAfterRemoval(const std::vector<int>& RemovedReal);
-    // Renumbers hidden rows at or after real row RealRow by +ACount.
-    void RenumberHiddenAfterInsert(int RealRow, int ACount);
     void InsertRowsCore(int ARow, int ACount, bool MoveControls, bool Renumber);
     // Splits every merged range that crosses the border above row ARow (or
     // touches rows ARow .. ARow + ACount - 1 partly).

@@ -227,7 +227,7 @@ void TProStringGrid::UnGroup()
             else
                 ClearRowBrushColors(S, G.SummaryColor, G.SummaryColorTo);
             FreeRowObjects(S);
-            RemoveRowRange(S, 1, false);
+            RemoveRowRange(S, 1, nullptr);
         }
         Text = ReadCellText(T, R);
         RemoveNode(R);
@@ -237,7 +237,7 @@ void TProStringGrid::UnGroup()
             ClearRowBrushColors(R, G.HeaderColor, G.HeaderColorTo);
         ClearRect(0, R, ColCount() - 1, R);
         FreeRowObjects(R);
-        RemoveRowRange(R, 1, false);
+        RemoveRowRange(R, 1, nullptr);
     }
     FGroupColumn = -1;
     FTopGroupColumn = -1;
