@@ -26,6 +26,7 @@
 
 class TObject;
 class THiddenRowStore;
+class THiddenRowRef;
 
 // The cells of a hidden row: a text and an object reference per column, in
 // column order, read and written in the store. Columns without a stored
@@ -60,38 +61,6 @@ private:
     std::size_t FPos;
 };
 
-// One hidden row: its real index and its height when it was hidden (as
-// they stood when the row was looked up), its cells, and whether it was
-// marked modified when it was hidden (the mark comes back with the row).
-class TGridItem {
-public:
-    const int Idx;
-    const int Height;
-    THiddenCells Items;
-    bool Modified() const;
-
-private:
-    friend class THiddenRowStore;
-    TGridItem(THiddenRowStore& Store, std::size_t Pos);
-};
-
-// A hidden row reached as through a pointer (Ref->Idx, *Ref); a null one
-// names no row.
-class THiddenRowRef {
-public:
-    THiddenRowRef() = default;
-    explicit THiddenRowRef(const TGridItem& Item) : FItem(Item) {}
-    TGridItem* operator->() const { return &*FItem; }
-    TGridItem operator*() const { return *FItem; }
-    explicit operator bool() const { return FItem.has_value(); }
-    bool operator==(std::nullptr_t) const { return !FItem; }
-
-private:
-    // The cells stay writable through a reference held as const, as
-    // through a pointer.
-    mutable std::optional<TGridItem> FItem;
-};
-
 class THiddenRowStore {
     struct TShape {
         int Height;
@@ -115,7 +84,7 @@ public:
     THiddenRowRef operator[](std::size_t Pos) const;
     class TIterator {
     public:
-        THiddenRowRef operator*() const { return (*FStore)[FPos]; }
+        THiddenRowRef operator*() const;
         TIterator& operator++()
         {
             ++FPos;
@@ -137,6 +106,16 @@ public:
     int Height(std::size_t Pos) const { return FShapes.empty() ? FHeight : FShapes[Pos].Height; }
     int ColCount(std::size_t Pos) const { return FShapes.empty() ? FCount : FShapes[Pos].Count; }
     bool Modified(std::size_t Pos) const { return (FRecords[Pos] >> MarkBit) & 1; }
+    // Row Pos takes real index Value (between its neighbours' indexes, else
+    // EListError), height Value (the memory for the rows' own heights had
+    // first when it differs from theirs) and the mark Value; a row that
+    // cannot take the value is as it was.
+    void PutIdx(std::size_t Pos, int Value);
+    void PutHeight(std::size_t Pos, int Value);
+    void PutModified(std::size_t Pos, bool Value) noexcept
+    {
+        FRecords[Pos] = (FRecords[Pos] & ~(std::uint64_t{1} << MarkBit)) | (static_cast<std::uint64_t>(Value) << MarkBit);
+    }
     // The cell of column ACol, nullptr when none is stored; valid until the
     // row's cells next change.
     const TGridCell* Cell(std::size_t Pos, int ACol) const;
@@ -299,3 +278,73 @@ private:
     int FHeight = 0;
     int FCount = 0;
 };
+
+// A field of a hidden row read as an int and written through to the store
+// (Item->Idx = 7): Read and Write are the store's.
+template <int (THiddenRowStore::*Read)(std::size_t) const, void (THiddenRowStore::*Write)(std::size_t, int)>
+class THiddenRowField {
+public:
+    operator int() const { return (FStore->*Read)(FPos); }
+    THiddenRowField& operator=(int Value)
+    {
+        (FStore->*Write)(FPos, Value);
+        return *this;
+    }
+    // One field written from another writes the value, as ints do.
+    THiddenRowField& operator=(const THiddenRowField& Other) { return *this = static_cast<int>(Other); }
+    THiddenRowField(const THiddenRowField&) = default;
+
+private:
+    friend class TGridItem;
+    THiddenRowField(THiddenRowStore& Store, std::size_t Pos) : FStore(&Store), FPos(Pos) {}
+    THiddenRowStore* FStore;
+    std::size_t FPos;
+};
+
+// One hidden row: its real index, its height when it was hidden, its
+// cells, and whether it was marked modified when it was hidden (the mark
+// comes back with the row). The index, the height and the mark are read
+// from the store and written to it: the row comes back where its index
+// says, with that height and mark.
+class TGridItem {
+public:
+    // Writing an index that would put the row before a hidden row of a
+    // lower index, or after one of a higher one, or below 0, raises
+    // EListError and leaves the row as it was (the rows stay in order; the
+    // row is not moved among them).
+    THiddenRowField<&THiddenRowStore::Idx, &THiddenRowStore::PutIdx> Idx;
+    // A height written that differs from the other rows' makes the store
+    // keep the rows' heights per row; when that memory cannot be had, the
+    // height is as it was.
+    THiddenRowField<&THiddenRowStore::Height, &THiddenRowStore::PutHeight> Height;
+    THiddenCells Items;
+    bool Modified() const;
+    void SetModified(bool Value);
+
+    TGridItem(const TGridItem&) = default;
+    // A row looked up stays that row.
+    TGridItem& operator=(const TGridItem&) = delete;
+
+private:
+    friend class THiddenRowStore;
+    TGridItem(THiddenRowStore& Store, std::size_t Pos);
+};
+
+// A hidden row reached as through a pointer (Ref->Idx, *Ref); a null one
+// names no row.
+class THiddenRowRef {
+public:
+    THiddenRowRef() = default;
+    explicit THiddenRowRef(const TGridItem& Item) : FItem(Item) {}
+    TGridItem* operator->() const { return &*FItem; }
+    TGridItem operator*() const { return *FItem; }
+    explicit operator bool() const { return FItem.has_value(); }
+    bool operator==(std::nullptr_t) const { return !FItem; }
+
+private:
+    // The cells stay writable through a reference held as const, as
+    // through a pointer.
+    mutable std::optional<TGridItem> FItem;
+};
+
+inline THiddenRowRef THiddenRowStore::TIterator::operator*() const { return (*FStore)[FPos]; }
