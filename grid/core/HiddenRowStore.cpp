@@ -319,6 +319,8 @@ std::uint64_t THiddenRowStore::High(std::size_t Pos) const
 
 void THiddenRowStore::SetIdx(std::vector<std::size_t>& Spans, std::size_t Pos, int Value) noexcept
 {
+    if (Value < 0)
+        Fail("a hidden row renumbered below row 0");
     while (Spans.size() < SpanCount(Value))
         Spans.push_back(Pos);
     FRecords[Pos] = (FRecords[Pos] & ~LowMask) | (static_cast<std::uint64_t>(Value) & LowMask);
@@ -368,6 +370,9 @@ THiddenRowStore::TRoom THiddenRowStore::Prepare(const TNewRows& Rows) const
 {
     TRoom Room;
     const std::size_t N = Rows.Real.size();
+    // The rows come in ascending order: the first is the lowest.
+    if (N > 0 && Rows.Real.front() < 0)
+        RaiseListIndex(Rows.Real.front());
     // The new rows share a height when none is given per row or all those
     // given are one.
     Room.Height = Rows.Height;

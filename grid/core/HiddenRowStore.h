@@ -200,7 +200,10 @@ public:
         TRenumberRoom Room;
         if (empty())
             return Room;
-        Room.Spans.reserve(SpanCount(Renumbered(Idx(size() - 1))));
+        const int Last = Renumbered(Idx(size() - 1));
+        if (Last < 0)
+            Fail("a hidden row renumbered below row 0");
+        Room.Spans.reserve(SpanCount(Last));
         return Room;
     }
     // Gives each row the real index Renumbered(its index), a function of
@@ -247,6 +250,15 @@ private:
     }
     static std::uint64_t WithBlock(std::uint64_t Record, void* Block)
     {
+        // A block the record cannot hold would come back as another
+        // address: that ends the program here rather than later.
+        const auto Address = reinterpret_cast<std::uintptr_t>(Block);
+        if ((Address & ((std::uintptr_t{1} << AlignBits) - 1)) != 0)
+            Fail("a block of cells not aligned as its cells");
+        if constexpr (AddressBits < sizeof(std::uintptr_t) * 8) {
+            if ((Address >> AddressBits) != 0)
+                Fail("a block of cells above the address space the records hold");
+        }
         return (Record & ((std::uint64_t{1} << TagBits) - 1))
             | (static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(Block) >> AlignBits) << TagBits);
     }
