@@ -257,6 +257,30 @@ void THiddenRowStore::ReadyColCount(std::size_t, int Count)
         FShapes.assign(size(), TShape{FHeight, FCount});
 }
 
+void THiddenRowStore::ShiftCells(TGridRowCells& Cells, int Col, int Delta) noexcept
+{
+    for (TGridCell* Cell = Cells.LowerBound(Col); Cell && Cell != Cells.end(); ++Cell)
+        Cell->Col += Delta;
+}
+
+void THiddenRowStore::InsertCols(int Col, int N) noexcept
+{
+    bool SharedGrows = false;
+    for (std::size_t Pos = 0; Pos < size(); ++Pos) {
+        if (ColCount(Pos) < Col)
+            continue;
+        // Empty columns store nothing: only the cells after them move.
+        ChangeCells(Pos, [&](TGridRowCells& Cells) { ShiftCells(Cells, Col, N); });
+        if (FShapes.empty())
+            SharedGrows = true;
+        else
+            FShapes[Pos].Count += N;
+    }
+    // The shared count is read for every row, so it changes last.
+    if (SharedGrows)
+        FCount += N;
+}
+
 void THiddenRowStore::SetColCount(std::size_t Pos, int Count) noexcept
 {
     if (FShapes.empty())

@@ -16,6 +16,7 @@
 // The grid hands the store out as its list of hidden rows: Rows[K] is row
 // K, reached as through a pointer (Rows[K]->Idx, Rows[K]->Items).
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -138,6 +139,39 @@ public:
         } Back{*this, Pos, TakeCells(Pos)};
         Change(Back.Cells);
     }
+    // Columns Col .. Col + N - 1 leave every row that has them, with their
+    // cells; the row's columns after them move down by as many. Gone is
+    // called (and must not throw) with the object of each cell dropped,
+    // once the cell is out of its row. A column count the rows share stays
+    // shared; nothing is allocated.
+    template <class TGone>
+    void RemoveCols(int Col, int N, TGone Gone) noexcept
+    {
+        int SharedLost = 0;
+        for (std::size_t Pos = 0; Pos < size(); ++Pos) {
+            const int Lost = std::max(0, std::min(Col + N, ColCount(Pos)) - Col);
+            if (Lost == 0)
+                continue;
+            ChangeCells(Pos, [&](TGridRowCells& Cells) {
+                for (int C = Col + Lost - 1; C >= Col; --C)
+                    if (TGridCell* Cell = Cells.Find(C)) {
+                        TObject* const Object = Cell->Object;
+                        Cells.Erase(Cell, Cell + 1);
+                        if (Object)
+                            Gone(Object);
+                    }
+                ShiftCells(Cells, Col, -Lost);
+            });
+            if (FShapes.empty())
+                SharedLost = Lost;
+            else
+                FShapes[Pos].Count -= Lost;
+        }
+        FCount -= SharedLost;
+    }
+    // Every row that has Col columns or more takes N empty columns at Col;
+    // a column count the rows share stays shared; nothing is allocated.
+    void InsertCols(int Col, int N) noexcept;
     // Has the memory for row Pos to take Count columns (the rows' own
     // heights and counts, when they shared them till then); SetColCount
     // then gives them to it.
@@ -272,6 +306,8 @@ private:
     [[noreturn]] static void Fail(const char* Why) noexcept;
     // The entries the list of run starts has when the last index is Last.
     static std::size_t SpanCount(int Last) { return (static_cast<std::size_t>(Last) >> LowBits) + 1; }
+    // The cells of column Col and after move by Delta columns.
+    static void ShiftCells(TGridRowCells& Cells, int Col, int Delta) noexcept;
     // Row Pos's run of 2^LowBits real rows.
     std::uint64_t High(std::size_t Pos) const;
     // Drops rows First .. Last - 1, leaving their cells to whoever took them.

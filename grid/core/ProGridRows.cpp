@@ -436,14 +436,9 @@ void TProStringGrid::RemoveCols(int ACol, int ACount)
     // cells in place; their merges through the columns are split and the
     // grid's own objects of the removed cells freed.
     SplitStoredMerges(FHiddenRows, ACol, ACol + ACount - 1, [](const TCellProperties&) { return true; });
-    for (const THiddenRowRef& Item : FHiddenRows)
-        for (int C = std::min(ACol + ACount, Item->Items.Count()) - 1; C >= ACol; --C) {
-            // The object is freed once its cell is gone: the repacking can
-            // fail, and the cell must not be left naming a freed object.
-            TObject* Gone = Item->Items.Objects(C);
-            Item->Items.Delete(C);
-            FreeOwnedCellObject(Gone);
-        }
+    // Each object is freed once its cell is gone; the store takes no memory
+    // for it.
+    FHiddenRows.RemoveCols(ACol, ACount, [](TObject* Gone) { FreeOwnedCellObject(Gone); });
     // Only rows that hold cells have any to move: the others are skipped.
     // Moving cells within a row never fills an empty one, so the rows are
     // listed once for all the columns.
@@ -481,9 +476,7 @@ void TProStringGrid::InsertCols(int ACol, int ACount)
     }
     SplitStoredMerges(FHiddenRows, ACol, ACol,
                       [](const TCellProperties& P) { return !P.IsBaseCell && P.CellSpanX > 0; });
-    for (const THiddenRowRef& Item : FHiddenRows)
-        for (int I = 0; I < ACount && ACol <= Item->Items.Count(); ++I)
-            Item->Items.InsertObject(ACol, "", nullptr);
+    FHiddenRows.InsertCols(ACol, ACount);
     SetColCount(ColCount() + ACount);
     // Only rows that hold cells have any to move: the others are skipped.
     // Moving cells within a row never fills an empty one, so the rows are

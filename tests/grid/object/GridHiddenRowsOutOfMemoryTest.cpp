@@ -60,6 +60,17 @@ struct TFilledGrid {
     std::deque<TStringList> Tags;
 };
 
+// A grid of Cols columns and Rows rows, none of them fixed.
+std::unique_ptr<TProStringGrid> BareGrid(int Cols, int Rows)
+{
+    auto G = std::make_unique<TProStringGrid>(nullptr);
+    G->SetColCount(Cols);
+    G->SetRowCount(Rows);
+    G->SetFixedCols(0);
+    G->SetFixedRows(0);
+    return G;
+}
+
 // A change made to a grid, named for the messages.
 struct TStep {
     const char* Name;
@@ -216,11 +227,7 @@ TEST(GridHiddenRowsOutOfMemory, WritingAHiddenCellTakesAtMostOneBlock)
     for (const auto& C : Cases) {
         // Declared before the grid: the grid looks at its objects as it goes.
         TStringList Own;
-        auto G = std::make_unique<TProStringGrid>(nullptr);
-        G->SetColCount(4);
-        G->SetRowCount(10);
-        G->SetFixedCols(0);
-        G->SetFixedRows(0);
+        auto G = BareGrid(4, 10);
         for (int R = 0; R < 10; ++R) {
             G->SetCells(0, R, "r" + std::to_string(R));
             G->SetCells(2, R, "a text longer than sixteen bytes " + std::to_string(R));
@@ -277,11 +284,7 @@ TEST(GridHiddenRowsOutOfMemory, AFailedRowInsertOrRemovalLeavesTheHiddenRowsInSt
     };
     std::deque<TStringList> Tags(Count);
     auto Make = [&Tags] {
-        auto G = std::make_unique<TProStringGrid>(nullptr);
-        G->SetColCount(Cols);
-        G->SetRowCount(Count);
-        G->SetFixedCols(0);
-        G->SetFixedRows(0);
+        auto G = BareGrid(Cols, Count);
         for (int R = 0; R < Count; ++R) {
             G->SetCells(0, R, "r" + std::to_string(R));
             G->SetCellObject(1, R, &Tags[static_cast<std::size_t>(R)]);
@@ -321,6 +324,34 @@ TEST(GridHiddenRowsOutOfMemory, AFailedRowInsertOrRemovalLeavesTheHiddenRowsInSt
     }
 }
 
+// Inserting and removing columns while rows that share their height are
+// hidden: the rows keep sharing their column count (no memory per row is
+// left held) and come back with their cells in place.
+TEST(GridHiddenRowsOutOfMemory, ColumnChangesTakeNoMemoryPerHiddenRow)
+{
+    constexpr int Count = 400;
+    auto G = BareGrid(3, Count);
+    for (int R = 0; R < Count; ++R) {
+        G->SetCells(0, R, "r" + std::to_string(R));
+        G->SetCells(2, R, "a text longer than sixteen bytes " + std::to_string(R));
+    }
+    G->HideRows(10, Count - 11);
+    const long long Held = HeapBlocks();
+    G->InsertCols(1, 2);
+    G->RemoveCols(1, 2);
+    EXPECT_EQ(HeapBlocks(), Held) << "blocks held after a column went in and out again";
+    for (int R = 10; R < Count - 10; ++R) {
+        const THiddenRowRef Item = G->GetHiddenRowData(R);
+        ASSERT_TRUE(Item) << R;
+        ASSERT_EQ(Item->Items.Count(), 3) << R;
+        EXPECT_EQ(Item->Items.Strings(0), "r" + std::to_string(R));
+        EXPECT_EQ(Item->Items.Strings(2), "a text longer than sixteen bytes " + std::to_string(R));
+    }
+    G->UnHideRowsAll();
+    EXPECT_EQ(G->Cells(0, 200), "r200");
+    EXPECT_EQ(G->Cells(2, 200), "a text longer than sixteen bytes 200");
+}
+
 // Properties objects that say when they go (into room kept beforehand:
 // a destructor must not allocate while allocations are failing).
 std::vector<const TObject*> FreedProperties;
@@ -349,11 +380,7 @@ TEST(GridHiddenRowsOutOfMemory, AFailedColumnChangeFreesNoObjectStillInACell)
         for (long long Failing = 0; Failing < 5000 && !Done; ++Failing) {
             FreedProperties.clear();
             FreedProperties.reserve(4 * Count);
-            auto G = std::make_unique<TProStringGrid>(nullptr);
-            G->SetColCount(4);
-            G->SetRowCount(Count);
-            G->SetFixedCols(0);
-            G->SetFixedRows(0);
+            auto G = BareGrid(4, Count);
             for (int R = 0; R < Count; ++R) {
                 G->SetCells(0, R, "r" + std::to_string(R));
                 G->SetObjects(1, R, new TTrackedProperties(G.get(), 1, R));
