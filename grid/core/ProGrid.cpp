@@ -262,7 +262,7 @@ void TProStringGrid::ProbePlatform()
 TProStringGrid::~TProStringGrid()
 {
     // The balloon tooltip belongs to the form's window, not to the grid's.
-    DestroyBalloon();
+    FHints->DestroyBalloon();
     // The widths go to their store before anything is freed; a store that
     // cannot be written never stops the grid from going.
     if (FColumnSize && FColumnSize->Save) {
@@ -322,7 +322,7 @@ void TProStringGrid::CreateWnd()
 // timer, scrolling), then the base grid.
 void TProStringGrid::WndProc(TMessage& Message)
 {
-    if (HintMessage(Message))
+    if (FHints->Message(Message))
         return;
     if (PanLink().WheelPanMessage(Message))
         return;
@@ -371,8 +371,8 @@ void TProStringGrid::Loaded()
     // Loaded grids keep columns visible and rows at least their default height.
     SizingLink().SetLeastSizes(10, DefaultRowHeight());
     SaveColumnProportions();
-    if (FBalloon->Enable())
-        SetupBalloon();
+    if (FHints->Balloon()->Enable())
+        FHints->SetupBalloon();
     if (HasOption(goAlwaysShowEditor)) {
         FNavigation->AlwaysEdit = true;
         SetOptions(Options() & ~static_cast<TGridOptions>(goAlwaysShowEditor));

@@ -9,10 +9,11 @@
 // their state in grid/interaction; the grid's members of those subjects are
 // one-line forwards through the interfaces of GridInputLinks.h, and the
 // parts reach the grid through its public members and the host interface
-// the grid implements for them.
+// the grid implements for them. Subjects of the core half whose helpers and
+// state are their own are parts in grid/core as well (hints and balloons:
+// GridHints.h), owned by the grid and reached through it.
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -27,6 +28,7 @@
 #include "grid/core/GridEditTypes.h"
 #include "grid/core/GridFilter.h"
 #include "grid/core/GridGrouping.h"
+#include "grid/core/GridHints.h"
 #include "grid/core/GridInputLinks.h"
 #include "grid/core/GridMouseTypes.h"
 #include "grid/core/GridSearchTypes.h"
@@ -45,14 +47,12 @@ class THTMLSettings;
 class THTMLPictureCache;
 class TPictureContainer;
 struct THtmlDrawParams;
-struct THtmlDrawResult;
 class TDragDropSettings;
 class TDragScrollOptions;
 class TProHintInfo;
 struct TCellStreamHeader;
 class TImageList;
 class TProStringGridCheck;
-struct tagNMTTDISPINFOW;
 class TGridDropTarget;
 class TSearchPanel;
 class TArrowWindow;
@@ -1099,13 +1099,9 @@ public:
     String ScrollHintText(bool Horz, int ThumbPos);
     void PaintFlatBorder();
     void PaintBackgroundOutsideCells(TCanvas* ACanvas);
+    // The thumb-track position hint shows beside the cursor while a thumb
+    // is dragged with scroll hints (the Hints part's window).
     TScrollHintEvent OnScrollHint;
-    // The text of the last thumb-track position hint (the hint window of the
-    // grid's hint machinery shows it).
-    String LastScrollHint;
-    // The window showing that text beside the cursor while a thumb is
-    // dragged with scroll hints; null before the first such drag.
-    THintWindow* ScrollHintWindow() const { return FScrollHintWindow.get(); }
     int PaintFailures() const { return FPaintFailures; }
     // While a paint runs: whether the grid had the focus when it began. The
     // cell painters ask for every cell, and each question is a round trip
@@ -1159,25 +1155,23 @@ public:
     String GroupHeaderText() const { return FGroupHeaderText; }
     String GroupFooterText() const { return FGroupFooterText; }
 
-    // ---- Pictures, hints and balloons (ProGridHints.cpp) ----
-    TBalloonSettings* Balloon() const { return FBalloon.get(); }
-    void SetBalloon(const TBalloonSettings* Value) { FBalloon->Assign(Value); }
+    // ---- Hints and balloons: the Hints part (GridHints.h) ----
+    TGridHints& Hints() const { return *FHints; }
+    TBalloonSettings* Balloon() const { return FHints->Balloon(); }
+    void SetBalloon(const TBalloonSettings* Value) { FHints->Balloon()->Assign(Value); }
     bool HintShowCells = false;
     bool HintShowLargeText = false;
     bool HTMLHint = false;
     // The hint of the cell under CursorPos (client coordinates): text,
     // screen position, window class and colour.
     virtual void GetCellHint(TPoint CursorPos, TPoint& HintPos, THintWindowClass& HintWinClass, TColor& AHintColor,
-                             String& HintStr);
-    void SetupBalloon();
-    void DestroyBalloon();
-    void BalloonEnableChanged(TObject* Sender);
-    // The balloon tooltip window, nullptr while balloons are off.
-    HWND BalloonWindow() const { return FTooltipWnd; }
-    TGridCoord LastHintCell() const { return FLastHintCell; }
-    TGridCoord LastBalloonCell() const { return FLastBalloonCell; }
-    // The title the balloon was last given.
-    const String& LastBalloonTitle() const { return FLastBalloonTitle; }
+                             String& HintStr)
+    {
+        FHints->CellHint(CursorPos, HintPos, HintWinClass, AHintColor, HintStr);
+    }
+    void SetupBalloon() { FHints->SetupBalloon(); }
+    void DestroyBalloon() { FHints->DestroyBalloon(); }
+    void BalloonEnableChanged(TObject*) { FHints->BalloonEnableChanged(); }
     TAnchorHintEvent OnAnchorHint;
     TGridBalloonEvent OnCellBalloon;
 
@@ -1395,27 +1389,8 @@ private:
     void DrawCellBackground(TCanvas* ACanvas, int ACol, int ARow, TRect R);
     void ApplyComponentPreset(TComponentStylePreset AStyle);
     void HandleScroll(TMessage& Message, bool Horz);
-    // Hint, balloon and date picker messages; true when handled whole.
-    bool HintMessage(TMessage& Message);
-    void HintMouseMoved(TPoint P);
-    void CMHintShow(TMessage& Message);
-    bool WMNotifyHint(TMessage& Message);
-    void BalloonDispInfo(tagNMTTDISPINFOW* Info, bool WideNotify);
-    String HintCellText(int RealCol, int ARow);
-    // Found, when given, receives the whole hit (a form control's ID, type,
-    // value and rectangle).
-    bool AnchorAt(int ACol, int ARow, TPoint P, String& Anchor, String& Title,
-                  THtmlDrawResult* Found = nullptr);
-    std::unique_ptr<TBalloonSettings> NewBalloonSettings();
-    std::unique_ptr<TBalloonSettings> FBalloon = NewBalloonSettings();
-    HWND FTooltipWnd = nullptr;
-    TGridCoord FLastHintCell{-1, -1};
-    TGridCoord FLastBalloonCell{-1, -1};
-    String FLastBalloonTitle;
-    // The text the balloon tooltip reads (wide and 8-bit notifications).
-    std::array<wchar_t, 1025> FBalloonTextW{};
-    std::array<char, 1025> FBalloonTextA{};
-
+    // Hints, balloons and the scroll hint.
+    std::unique_ptr<TGridHints> FHints = std::make_unique<TGridHints>(*this);
 
     std::unique_ptr<TControlLook> FControlLook;
     std::unique_ptr<TBands> FBands;
@@ -1427,9 +1402,6 @@ private:
     std::unique_ptr<TBitmap> FRowIndicator;
     TFixedGradient FFixedGradient;
     bool FFlatBarsActive = false;
-    std::unique_ptr<THintWindow> FScrollHintWindow;
-    void ShowScrollHint(const String& Text);
-    void HideScrollHint();
     UINT FSingleLineFlag = 0x20;
     int FPaintFailures = 0;
     // The focus as a running paint found it: -1 outside a paint (ask the

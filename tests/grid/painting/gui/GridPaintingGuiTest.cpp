@@ -804,10 +804,10 @@ TEST_F(GridPainting, ScrollHintWindowFollowsTheThumbDrag)
     gui::Settle();
     SetCursorPos(300, 200);
     G->Perform(WM_HSCROLL, MAKEWPARAM(SB_THUMBTRACK, 64), 0);
-    EXPECT_EQ(G->ScrollHintWindow(), nullptr) << "horizontal drag without horizontal hints";
+    EXPECT_EQ(G->Hints().ScrollHintWindow(), nullptr) << "horizontal drag without horizontal hints";
 
     G->Perform(WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 127), 0);
-    THintWindow* W = G->ScrollHintWindow();
+    THintWindow* W = G->Hints().ScrollHintWindow();
     ASSERT_NE(W, nullptr);
     ASSERT_TRUE(W->HandleAllocated());
     EXPECT_TRUE(IsWindowVisible(W->Handle()));
@@ -823,7 +823,7 @@ TEST_F(GridPainting, ScrollHintWindowFollowsTheThumbDrag)
 
     G->OnScrollHint = [](TObject*, int ARow, String& Text) { Text = "at " + std::to_string(ARow); };
     G->Perform(WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 0), 0);
-    EXPECT_EQ(G->ScrollHintWindow(), W);
+    EXPECT_EQ(G->Hints().ScrollHintWindow(), W);
     EXPECT_EQ(W->Caption(), "at 1");
     G->Perform(WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
     EXPECT_FALSE(IsWindowVisible(W->Handle()));
