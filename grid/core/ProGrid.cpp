@@ -14,9 +14,11 @@
 #include "grid/core/DragDropSettings.h"
 #include "grid/core/DragScrollOptions.h"
 #include "grid/core/FloatingFooter.h"
+#include "grid/core/GridSorter.h"
 #include "grid/core/HTMLSettings.h"
 #include "grid/core/MouseActions.h"
 #include "grid/core/Navigation.h"
+#include "grid/core/ProGridCoreHost.h"
 #include "grid/core/ProGridInputHost.h"
 #include "grid/core/SearchFooter.h"
 #include "visuals/ProHintInfo.h"
@@ -194,6 +196,8 @@ void TProStringGrid::SetDragScrollOptions(const TDragScrollOptions* Value) { FDr
 
 void TProStringGrid::CreateOwnedObjects()
 {
+    FCoreHost = std::make_unique<TCoreHost>(*this);
+    FSorter = std::make_unique<TGridSorter>(*this, *FCoreHost);
     FSearchFooter = std::make_unique<TSearchFooter>();
     FFloatingFooter = std::make_unique<TFloatingFooter>(this);
     FHTMLSettings = std::make_unique<THTMLSettings>();

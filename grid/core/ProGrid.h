@@ -11,7 +11,9 @@
 // parts reach the grid through its public members and the host interface
 // the grid implements for them. Subjects of the core half whose helpers and
 // state are their own are parts in grid/core as well (hints and balloons:
-// GridHints.h), owned by the grid and reached through it.
+// GridHints.h; the sorter: GridSorter.h), owned by the grid; they reach it
+// through its public members and, for its row storage, the core host
+// (GridCoreHost.h).
 
 #include <algorithm>
 #include <cstddef>
@@ -39,6 +41,8 @@
 #include "visuals/ComponentStyle.h"
 
 class TCompiledCondition;
+class IGridCoreHost;
+class TGridSorter;
 class TNavigation;
 class TMouseActions;
 class TSearchFooter;
@@ -1108,7 +1112,7 @@ public:
     // to the window system; the focus does not move while cells are drawn.
     bool Focused() const override;
 
-    // ---- Sorting (ProGridSort.cpp) ----
+    // ---- Sorting: the sorter part (GridSorter.h; ProGridSort.cpp) ----
     void SetSortSettings(const TSortSettings* Value) { FSortSettings->Assign(Value); }
     TSortIndexList* SortIndexList() const { return FSortIndexes.get(); }
     TIntList* RowOrderWork() const { return FRowOrderCompanion.get(); }
@@ -1370,6 +1374,11 @@ private:
     // grid's handling, reads the base grid's drag state and calls the grid's
     // own steps, which keep their declarations with their subjects.
     class TInputHost;
+    // ---- The host the grid's own parts in grid/core reach the grid's row
+    // storage through (GridCoreHost.h, ProGridCoreHost.h), and those parts.
+    class TCoreHost;
+    std::unique_ptr<IGridCoreHost> FCoreHost;
+    std::unique_ptr<TGridSorter> FSorter;
     // Painting helpers.
     void CreatePaintObjects();
     void DrawFixedCellLook(TCanvas* ACanvas, int ACol, int ARow, TRect& R);
@@ -1462,21 +1471,6 @@ private:
     // Filtering helper (ProGridFilter.cpp): whether ReadCellText gives the
     // stored text of column ACol's cells as it is.
     bool StoredTextIsShown(int ACol) const;
-    // Sorting helpers (ProGridSort.cpp).
-    struct TSortFrame;
-    struct TSortKeyCache;
-    void QuickSortRows(int ACol, int Lo, int Hi);
-    void QuickSortRowsIndexed(int Depth, int Lo, int Hi);
-    void QuickSortRowOrder(int Lo, int Hi);
-    void SortRangeIndexed(int Lo, int Hi);
-    void SortRowsInNodes(bool Indexed);
-    void SortRowsFramed(bool Indexed);
-    void CopyPivotRow(int FromRow, int ToRow);
-    bool CanSortByIndex() const;
-    struct TFastSortColumn;
-    bool PrepareFastSortColumn(int ACol, int Lo, int Hi, TFastSortColumn& Out);
-    void ApplyRowPermutation(const std::vector<int>& Perm, int Lo, int Hi);
-    struct TSortMerges;
     // Grouping helpers (ProGridGroup.cpp).
     void SaveGroupColumn(int ACol);
     void SetRowColors(int ARow, TColor Brush, TColor BrushTo, TColor Font, bool Convert);
@@ -1517,13 +1511,6 @@ private:
 
     std::unique_ptr<TFilter> FFilter;
     std::unique_ptr<TGrouping> FGrouping;
-    // The formats and key cache of the running sort, owned by the sort
-    // frame (null outside a sort).
-    TSortKeyCache* FSortKeys = nullptr;
-    // Where the rows of the running sort came from, kept by SwapRows while
-    // merges are set aside (owned by them; null otherwise).
-    std::vector<int>* FSortPlaces = nullptr;
-    int FSortSign = 1;
     bool FFilterActive = false;
     int FFilterFixedRows = 0;
     // While ApplyFilter runs: its conditions, read once for all rows.

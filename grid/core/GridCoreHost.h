@@ -1,0 +1,20 @@
+#pragma once
+// What the grid's own parts in grid/core reach of the grid beyond its public
+// members: the row storage steps the grid keeps to itself. A small object of
+// the grid's (ProGridCoreHost.h) implements it, and the grid hands it to each
+// such part as it makes it.
+
+class IGridCoreHost {
+public:
+    virtual ~IGridCoreHost() = default;
+    // The row count changed without moving the floating footer's row.
+    virtual void ChangeRowCount(int Value) = 0;
+    // A row's cells cleared without freeing anything (their objects live on
+    // elsewhere), and a whole row (texts, object references) copied over
+    // another.
+    virtual void DropRowCells(int ARow) = 0;
+    virtual void CopyRowCells(int FromRow, int ToRow) = 0;
+    // The next change of the current row is reported, whatever row was
+    // reported last.
+    virtual void ForgetReportedRow() = 0;
+};

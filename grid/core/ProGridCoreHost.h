@@ -1,0 +1,20 @@
+#pragma once
+// The object through which the grid's own parts in grid/core reach the
+// grid's row storage steps (IGridCoreHost, grid/core/GridCoreHost.h). Made by
+// the grid's constructor only (grid/core/ProGrid.cpp).
+
+#include "grid/core/GridCoreHost.h"
+#include "grid/core/ProGrid.h"
+
+class TProStringGrid::TCoreHost final : public IGridCoreHost {
+public:
+    explicit TCoreHost(TProStringGrid& AGrid) : G(AGrid) {}
+
+    void ChangeRowCount(int Value) override { G.ChangeRowCount(Value); }
+    void DropRowCells(int ARow) override { G.DropRowCells(ARow); }
+    void CopyRowCells(int FromRow, int ToRow) override { G.CopyRowCells(FromRow, ToRow); }
+    void ForgetReportedRow() override { G.FLastReportedRow = -1; }
+
+private:
+    TProStringGrid& G;
+};
