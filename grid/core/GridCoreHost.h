@@ -1,6 +1,7 @@
 #pragma once
 // What the grid's own parts in grid/core reach of the grid beyond its public
-// members: the row storage steps the grid keeps to itself. A small object of
+// members: the row storage steps the grid keeps to itself and the base
+// grid's drag state. A small object of
 // the grid's (ProGridCoreHost.h) implements it, and the grid hands it to each
 // such part as it makes it.
 
@@ -17,4 +18,6 @@ public:
     // The next change of the current row is reported, whatever row was
     // reported last.
     virtual void ForgetReportedRow() = 0;
+    // The column a header drag is moving (the base grid's drag state).
+    virtual int MoveIndex() const = 0;
 };

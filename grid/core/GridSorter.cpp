@@ -1034,7 +1034,8 @@ void TGridSorter::ApplyRowPermutation(const std::vector<int>& Perm, int Lo, int 
     // one pass instead: each row's cells, height, saved place and keys are
     // read once from where they stood. Exchanging along the cycles waits on
     // each row in turn, which over a million rows costs most of a sort.
-    const bool Flags = (G.MouseActions()->DisjunctRowSelect() && G.Navigation()->MoveRowOnSort) || G.ShowModified()->Enabled;
+    const bool Flags =
+        (G.MouseActions()->DisjunctRowSelect() && G.Navigation()->MoveRowOnSort) || G.ShowModified()->Enabled;
     if (!Flags && !G.SortSettings()->SingleColumn && Hi >= Lo) {
         G.PermuteRowCells(Lo, Perm);
         G.PermuteRowHeights(Lo, Perm);

@@ -198,6 +198,7 @@ void TProStringGrid::CreateOwnedObjects()
 {
     FCoreHost = std::make_unique<TCoreHost>(*this);
     FSorter = std::make_unique<TGridSorter>(*this, *FCoreHost);
+    FPainter = std::make_unique<TGridCellPainter>(*this, *FCoreHost);
     FSearchFooter = std::make_unique<TSearchFooter>();
     FFloatingFooter = std::make_unique<TFloatingFooter>(this);
     FHTMLSettings = std::make_unique<THTMLSettings>();

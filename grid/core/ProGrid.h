@@ -11,9 +11,10 @@
 // parts reach the grid through its public members and the host interface
 // the grid implements for them. Subjects of the core half whose helpers and
 // state are their own are parts in grid/core as well (hints and balloons:
-// GridHints.h; the sorter: GridSorter.h), owned by the grid; they reach it
-// through its public members and, for its row storage, the core host
-// (GridCoreHost.h).
+// GridHints.h; the sorter: GridSorter.h; the cell painter:
+// GridCellPainter.h), owned by the grid; they reach it through its public
+// members and, for its row storage and the base grid's drag state, the core
+// host (GridCoreHost.h).
 
 #include <algorithm>
 #include <cstddef>
@@ -27,6 +28,7 @@
 #include "framework/StringList.h"
 #include "grid/core/BalloonSettings.h"
 #include "grid/core/BaseGrid.h"
+#include "grid/core/GridCellPainter.h"
 #include "grid/core/GridEditTypes.h"
 #include "grid/core/GridFilter.h"
 #include "grid/core/GridGrouping.h"
@@ -50,7 +52,6 @@ class TFloatingFooter;
 class THTMLSettings;
 class THTMLPictureCache;
 class TPictureContainer;
-struct THtmlDrawParams;
 class TDragDropSettings;
 class TDragScrollOptions;
 class TProHintInfo;
@@ -987,7 +988,8 @@ public:
     TCalcFooterEvent OnFooterCalc;
     TClickCellEvent OnClickCell;
 
-    // ---- Cell painting (ProGridPaint.cpp) ----
+    // ---- Cell painting (ProGridPaint.cpp; the Painter part draws the layers of GridCellPainter.h) ----
+    TGridCellPainter& Painter() const { return *FPainter; }
     void DrawGridCell(TCanvas* ACanvas, int ACol, TGridDrawState AState, TRect ARect, int ARow) override;
     void DrawCellContent(TCanvas* ACanvas, int ACol, int ARow, TGridDrawState AState, TRect& R);
     void DrawCellBorders(int ACol, int ARow, TRect Rect);
@@ -1022,9 +1024,6 @@ public:
                          const String& Text);
     // The text rectangle of a cell beside its graphic (the margins taken off).
     TRect CellTextRect(TRect R, TAlignment HAlign, const TCellGraphic* G, int GW, int GH, int ACol, int ARow);
-    // The draw-text flags of unwrapped text: DT_SINGLELINE, or 0 for this
-    // grid once it drew a cell with Multilinecells (each grid its own).
-    UINT SingleLineFlag() const { return FSingleLineFlag; }
     TFloatFormatEvent OnGetFloatFormat;
     TCellSaveLoadEvent OnSaveCell;
     TCellSaveLoadEvent OnLoadCell;
@@ -1379,23 +1378,9 @@ private:
     class TCoreHost;
     std::unique_ptr<IGridCoreHost> FCoreHost;
     std::unique_ptr<TGridSorter> FSorter;
+    std::unique_ptr<TGridCellPainter> FPainter;
     // Painting helpers.
     void CreatePaintObjects();
-    void DrawFixedCellLook(TCanvas* ACanvas, int ACol, int ARow, TRect& R);
-    void DrawLookEdges(TCanvas* ACanvas, int ACol, int ARow, TRect R);
-    void DrawTreeLines(TCanvas* ACanvas, int ARow, TRect R);
-    void DrawNode(TCanvas* ACanvas, TRect R, int ARow);
-    // The renderer's settings for an HTML cell, and the HTML text of a cell
-    // drawn into its text rectangle TR.
-    THtmlDrawParams HtmlCellParams(bool Selected);
-    void DrawHtmlCellText(TCanvas* ACanvas, int ACol, TGridDrawState AState, TRect TR, TVAlignment VAlign,
-                          const String& Text, TCellGraphic* G, bool GlyphShown, bool SortRow, bool FilterSpace);
-    void DrawCellText(TCanvas* ACanvas, int ACol, int ARow, TGridDrawState AState, TRect R, TAlignment HAlign,
-                      TVAlignment VAlign, bool WordWrap, TCellGraphic* G, int GW, int GH);
-    // Rich text of a cell formatted onto the canvas by the hidden rich edit
-    // (a second one beside the editor, never shown); false when it has no window.
-    bool DrawRTFCell(int ACol, int ARow, TRect R, TCanvas* ACanvas);
-    void DrawCellBackground(TCanvas* ACanvas, int ACol, int ARow, TRect R);
     void ApplyComponentPreset(TComponentStylePreset AStyle);
     void HandleScroll(TMessage& Message, bool Horz);
     // Hints, balloons and the scroll hint.
@@ -1411,13 +1396,10 @@ private:
     std::unique_ptr<TBitmap> FRowIndicator;
     TFixedGradient FFixedGradient;
     bool FFlatBarsActive = false;
-    UINT FSingleLineFlag = 0x20;
     int FPaintFailures = 0;
     // The focus as a running paint found it: -1 outside a paint (ask the
     // window system), else 0 or 1.
     int FPaintFocus = -1;
-    // The measured text width (+2) of the cell being painted, for graphic placement.
-    int FTextWidth = 0;
     // Shared only so that its type need not be complete here.
     std::shared_ptr<THTMLPictureCache> FPictureCache;
 

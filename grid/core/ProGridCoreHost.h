@@ -1,7 +1,8 @@
 #pragma once
 // The object through which the grid's own parts in grid/core reach the
-// grid's row storage steps (IGridCoreHost, grid/core/GridCoreHost.h). Made by
-// the grid's constructor only (grid/core/ProGrid.cpp).
+// grid's row storage steps and the base grid's drag state (IGridCoreHost,
+// grid/core/GridCoreHost.h). Made by the grid's constructor only
+// (grid/core/ProGrid.cpp).
 
 #include "grid/core/GridCoreHost.h"
 #include "grid/core/ProGrid.h"
@@ -14,6 +15,7 @@ public:
     void DropRowCells(int ARow) override { G.DropRowCells(ARow); }
     void CopyRowCells(int FromRow, int ToRow) override { G.CopyRowCells(FromRow, ToRow); }
     void ForgetReportedRow() override { G.FLastReportedRow = -1; }
+    int MoveIndex() const override { return G.TBaseGrid::MoveIndex(); }
 
 private:
     TProStringGrid& G;

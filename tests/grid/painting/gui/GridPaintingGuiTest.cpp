@@ -681,8 +681,8 @@ TEST_F(GridPainting, MultilineCellsChangeOnlyTheirOwnGrid)
     G->SetCells(2, 2, "a");
     gui::PaintClient(G);
     gui::PaintClient(Other);
-    EXPECT_EQ(G->SingleLineFlag(), 0u);
-    EXPECT_EQ(Other->SingleLineFlag(), static_cast<UINT>(DT_SINGLELINE));
+    EXPECT_EQ(G->Painter().SingleLineFlag(), 0u);
+    EXPECT_EQ(Other->Painter().SingleLineFlag(), static_cast<UINT>(DT_SINGLELINE));
 }
 
 TEST_F(GridPainting, ScrollBarAlwaysShowsADisabledBarWhenEverythingFits)
