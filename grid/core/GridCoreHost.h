@@ -1,9 +1,11 @@
 #pragma once
 // What the grid's own parts in grid/core reach of the grid beyond its public
-// members: the row storage steps the grid keeps to itself and the base
-// grid's drag state. A small object of
+// members: the row storage steps the grid keeps to itself, the grid's node
+// graphics and grouped column, and the base grid's drag state. A small object of
 // the grid's (ProGridCoreHost.h) implements it, and the grid hands it to each
 // such part as it makes it.
+
+class TCellGraphic;
 
 class IGridCoreHost {
 public:
@@ -15,6 +17,13 @@ public:
     // another.
     virtual void DropRowCells(int ARow) = 0;
     virtual void CopyRowCells(int FromRow, int ToRow) = 0;
+    // A row's cell objects freed (before the row is removed).
+    virtual void FreeRowObjects(int ARow) = 0;
+    // The graphic of a node row, null for another row.
+    virtual TCellGraphic* NodeGraphic(int ARow) = 0;
+    // The column grouping grouped by last (-1: none), where a group count
+    // shows.
+    virtual void SetGroupColumn(int ACol) = 0;
     // The next change of the current row is reported, whatever row was
     // reported last.
     virtual void ForgetReportedRow() = 0;

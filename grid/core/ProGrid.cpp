@@ -14,6 +14,7 @@
 #include "grid/core/DragDropSettings.h"
 #include "grid/core/DragScrollOptions.h"
 #include "grid/core/FloatingFooter.h"
+#include "grid/core/GridGrouper.h"
 #include "grid/core/GridSorter.h"
 #include "grid/core/HTMLSettings.h"
 #include "grid/core/MouseActions.h"
@@ -199,6 +200,7 @@ void TProStringGrid::CreateOwnedObjects()
     FCoreHost = std::make_unique<TCoreHost>(*this);
     FSorter = std::make_unique<TGridSorter>(*this, *FCoreHost);
     FPainter = std::make_unique<TGridCellPainter>(*this, *FCoreHost);
+    FGrouper = std::make_unique<TGridGrouper>(*this, *FCoreHost);
     FSearchFooter = std::make_unique<TSearchFooter>();
     FFloatingFooter = std::make_unique<TFloatingFooter>(this);
     FHTMLSettings = std::make_unique<THTMLSettings>();

@@ -12,9 +12,9 @@
 // the grid implements for them. Subjects of the core half whose helpers and
 // state are their own are parts in grid/core as well (hints and balloons:
 // GridHints.h; the sorter: GridSorter.h; the cell painter:
-// GridCellPainter.h), owned by the grid; they reach it through its public
-// members and, for its row storage and the base grid's drag state, the core
-// host (GridCoreHost.h).
+// GridCellPainter.h; grouping: GridGrouper.h), owned by the grid; they reach
+// it through its public members and, for what the grid keeps to itself, the
+// core host (GridCoreHost.h).
 
 #include <algorithm>
 #include <cstddef>
@@ -31,6 +31,7 @@
 #include "grid/core/GridCellPainter.h"
 #include "grid/core/GridEditTypes.h"
 #include "grid/core/GridFilter.h"
+#include "grid/core/GridGrouper.h"
 #include "grid/core/GridGrouping.h"
 #include "grid/core/GridHints.h"
 #include "grid/core/GridInputLinks.h"
@@ -1146,7 +1147,7 @@ public:
     TCustomFilterEvent OnCustomFilter;
     TGridProgressEvent OnFilterProgress;
 
-    // ---- Grouping (ProGridGroup.cpp) ----
+    // ---- Grouping: the grouping part (GridGrouper.h; ProGridGroup.cpp) ----
     TGrouping* Grouping() const { return FGrouping.get(); }
     void SetGrouping(const TGrouping* Value) { FGrouping->Assign(Value); }
     virtual void SubGroup(int ACol);
@@ -1154,9 +1155,9 @@ public:
     virtual void Group(int ACol);
     virtual void UnGroup();
     int GroupColumn() const { return FGroupColumn; }
-    int GroupColumnWidth() const { return FGroupColumnWidth; }
-    String GroupHeaderText() const { return FGroupHeaderText; }
-    String GroupFooterText() const { return FGroupFooterText; }
+    int GroupColumnWidth() const { return FGrouper->GroupColumnWidth(); }
+    String GroupHeaderText() const { return FGrouper->GroupHeaderText(); }
+    String GroupFooterText() const { return FGrouper->GroupFooterText(); }
 
     // ---- Hints and balloons: the Hints part (GridHints.h) ----
     TGridHints& Hints() const { return *FHints; }
@@ -1379,6 +1380,7 @@ private:
     std::unique_ptr<IGridCoreHost> FCoreHost;
     std::unique_ptr<TGridSorter> FSorter;
     std::unique_ptr<TGridCellPainter> FPainter;
+    std::unique_ptr<TGridGrouper> FGrouper;
     // Painting helpers.
     void CreatePaintObjects();
     void ApplyComponentPreset(TComponentStylePreset AStyle);
@@ -1453,12 +1455,6 @@ private:
     // Filtering helper (ProGridFilter.cpp): whether ReadCellText gives the
     // stored text of column ACol's cells as it is.
     bool StoredTextIsShown(int ACol) const;
-    // Grouping helpers (ProGridGroup.cpp).
-    void SaveGroupColumn(int ACol);
-    void SetRowColors(int ARow, TColor Brush, TColor BrushTo, TColor Font, bool Convert);
-    void SetCellColors(int ACol, int ARow, TColor Brush, TColor BrushTo, TColor Font, bool Convert);
-    void ClearRowBrushColors(int ARow, TColor Brush, TColor BrushTo);
-    bool HasSubGroupLevels();
     // Nodes helpers (ProGridNodes.cpp).
     int NextNodeRow(int ARow);
     void ChangeNodeLevel(int ARow, int Delta);
@@ -1497,16 +1493,9 @@ private:
     int FFilterFixedRows = 0;
     // While ApplyFilter runs: its conditions, read once for all rows.
     const std::vector<TCompiledCondition>* FFilterConditions = nullptr;
+    // The column grouped by last (-1: none), set by the grouping part: a
+    // group count shows in it.
     int FGroupColumn = -1;
-    int FGroupColumnWidth = 0;
-    String FGroupHeaderText;
-    String FGroupFooterText;
-    // The column the first level was grouped by, kept apart from the
-    // values a sub-level records, so that UnGroup restores the right column.
-    int FTopGroupColumn = -1;
-    int FTopGroupWidth = 0;
-    String FTopGroupHeader;
-    String FTopGroupFooter;
 
     std::vector<std::unique_ptr<TGridItem>> FHiddenRows;
     bool FColumnVisible[512];
