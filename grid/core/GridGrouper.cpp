@@ -61,6 +61,17 @@ void TGridGrouper::ClearRowBrushColors(int ARow, TColor Brush, TColor BrushTo)
         Grid.SetRowBrushColorTo(ARow, clNone);
 }
 
+// A summary row inserted at ARow, coloured as the settings say unless it
+// is merged.
+void TGridGrouper::InsertSummaryRow(int ARow, bool Convert)
+{
+    const TGrouping& G = *Grid.Grouping();
+    Grid.InsertRows(ARow, 1, true);
+    Grid.SetSummaryRow(ARow);
+    if (!G.MergeSummary)
+        SetRowColors(ARow, G.SummaryColor, G.SummaryColorTo, G.SummaryTextColor, Convert);
+}
+
 bool TGridGrouper::HasSubGroupLevels()
 {
     for (int R = Grid.TStringGrid::FixedRows(); R < Grid.RowCount(); ++R)
@@ -105,10 +116,7 @@ void TGridGrouper::Group(int ACol)
             if (Cur != Prev) {
                 if (I != -1) {
                     if (I > First && G.Summary) {
-                        Grid.InsertRows(I, 1, true);
-                        Grid.SetSummaryRow(I);
-                        if (!G.MergeSummary)
-                            SetRowColors(I, G.SummaryColor, G.SummaryColorTo, G.SummaryTextColor, true);
+                        InsertSummaryRow(I, true);
                         ++I;
                         Grid.AddNode(I, B - I + 1);
                         ++B;
@@ -129,10 +137,7 @@ void TGridGrouper::Group(int ACol)
         }
         if (I != -1) {
             if (I > First && G.Summary) {
-                Grid.InsertRows(I, 1, true);
-                Grid.SetSummaryRow(I);
-                if (!G.MergeSummary)
-                    SetRowColors(I, G.SummaryColor, G.SummaryColorTo, G.SummaryTextColor, true);
+                InsertSummaryRow(I, true);
                 ++I;
                 ++B;
             }
@@ -140,12 +145,8 @@ void TGridGrouper::Group(int ACol)
             if (!G.MergeHeader)
                 SetRowColors(I, G.HeaderColor, G.HeaderColorTo, G.HeaderTextColor, false);
         }
-        if (G.Summary) {
-            Grid.InsertRows(B, 1, true);
-            Grid.SetSummaryRow(B);
-            if (!G.MergeSummary)
-                SetRowColors(B, G.SummaryColor, G.SummaryColorTo, G.SummaryTextColor, false);
-        }
+        if (G.Summary)
+            InsertSummaryRow(B, false);
         Grid.RemoveCols(ACol, 1);
 
         if (G.MergeHeader || (G.MergeSummary && G.Summary)) {

@@ -36,6 +36,7 @@ private:
     void SetRowColors(int ARow, TColor Brush, TColor BrushTo, TColor Font, bool Convert);
     void SetCellColors(int ACol, int ARow, TColor Brush, TColor BrushTo, TColor Font, bool Convert);
     void ClearRowBrushColors(int ARow, TColor Brush, TColor BrushTo);
+    void InsertSummaryRow(int ARow, bool Convert);
     // Whether a node of a second level is left.
     bool HasSubGroupLevels();
 
