@@ -12,6 +12,7 @@
 #include "grid/core/GridCellText.h"
 #include "grid/core/GridCoreHost.h"
 #include "grid/core/GridDrawing.h"
+#include "grid/core/PictureContainer.h"
 #include "grid/core/ProGrid.h"
 #include "visuals/ProXPVS.h"
 
@@ -438,7 +439,7 @@ THtmlDrawParams TGridCellPainter::HtmlCellParams(bool Selected)
     THtmlDrawParams P;
     P.ImageList = Grid.GridImages;
     P.PictureContainer = Grid.PictureContainer;
-    P.PictureCache = Grid.PictureCache();
+    P.PictureCache = PictureCache();
     P.Window = Grid.HandleAllocated() ? Grid.Handle() : nullptr;
     P.ShadowOffset = 1;
     P.ShadowColor = clGray;
@@ -534,4 +535,11 @@ bool TGridCellPainter::DrawRTFCell(int ACol, int ARow, TRect R, TCanvas* ACanvas
     ACanvas->Refresh();
     ACanvas->Font()->SetColor(clBlack);
     return true;
+}
+
+THTMLPictureCache* TGridCellPainter::PictureCache()
+{
+    if (!FPictureCache)
+        FPictureCache = std::make_shared<THTMLPictureCache>();
+    return FPictureCache.get();
 }

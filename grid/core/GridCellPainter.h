@@ -8,6 +8,8 @@
 // unwrapped text, and reaches the grid through its public members and the
 // grid's core host.
 
+#include <memory>
+
 #include "framework/Graphics.h"
 #include "framework/Grids.h"
 #include "grid/core/BaseGrid.h"
@@ -16,6 +18,7 @@
 class TProStringGrid;
 class IGridCoreHost;
 class TCellGraphic;
+class THTMLPictureCache;
 
 class TGridCellPainter {
 public:
@@ -43,6 +46,21 @@ public:
     // grid once it drew a cell with Multilinecells (each grid its own).
     UINT SingleLineFlag() const { return FSingleLineFlag; }
 
+    // ---- What a running paint knows ----
+    // Whether the grid had the focus when the running paint began: -1
+    // outside a paint (ask the window system), else 0 or 1. The cell
+    // painters ask for every cell, and each question is a round trip to the
+    // window system; the focus does not move while cells are drawn.
+    int PaintFocus() const { return FPaintFocus; }
+    void SetPaintFocus(int Value) { FPaintFocus = Value; }
+    // The cells whose painting failed: counted instead of reported, which
+    // would repeat on every repaint.
+    int PaintFailures() const { return FPaintFailures; }
+    void CountPaintFailure() { ++FPaintFailures; }
+    // The grid's own pictures of HTML images named by an address, made on
+    // first use.
+    THTMLPictureCache* PictureCache();
+
 private:
     // The HTML text of a cell drawn into its text rectangle TR.
     void DrawHtmlCellText(TCanvas* ACanvas, int ACol, TGridDrawState AState, TRect TR, TVAlignment VAlign,
@@ -55,4 +73,8 @@ private:
     IGridCoreHost& Host;
     UINT FSingleLineFlag = 0x20;
     int FTextWidth = 0;
+    int FPaintFocus = -1;
+    int FPaintFailures = 0;
+    // Shared only so that its type need not be complete here.
+    std::shared_ptr<THTMLPictureCache> FPictureCache;
 };

@@ -214,7 +214,7 @@ bool TGridHints::AnchorAt(int ACol, int ARow, TPoint P, String& Anchor, String& 
     Params.Mirrored = G.UseRightToLeftAlignment();
     Params.HitY = P.y;
     Params.HitTestOnly = true;
-    Params.PictureCache = G.PictureCache();
+    Params.PictureCache = G.Painter().PictureCache();
     Params.PictureContainer = G.PictureContainer;
     Params.ImageList = G.GridImages;
     Params.AnchorColor = G.URLColor;

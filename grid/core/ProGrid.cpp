@@ -430,11 +430,11 @@ void TProStringGrid::Paint()
     // (the window's paint handling validates it), so no paint loop spins.
     if (FUpdateCount > 0)
         return;
-    FPaintFocus = TBaseGrid::Focused() ? 1 : 0;
+    FPainter->SetPaintFocus(TBaseGrid::Focused() ? 1 : 0);
     struct TFocusAsked {
-        int& Focus;
-        ~TFocusAsked() { Focus = -1; }
-    } FocusAsked{FPaintFocus};
+        TGridCellPainter& Painter;
+        ~TFocusAsked() { Painter.SetPaintFocus(-1); }
+    } FocusAsked{*FPainter};
     // The strips along the bottom edge (search bar, floating footer) are
     // drawn by their own windows: a row partly in view ends at the cell
     // area's edge. Only the clipping is put back afterwards, as the canvas
@@ -453,7 +453,11 @@ void TProStringGrid::Paint()
     DeleteObject(Clip);
 }
 
-bool TProStringGrid::Focused() const { return FPaintFocus >= 0 ? FPaintFocus != 0 : TBaseGrid::Focused(); }
+bool TProStringGrid::Focused() const
+{
+    const int PaintFocus = FPainter->PaintFocus();
+    return PaintFocus >= 0 ? PaintFocus != 0 : TBaseGrid::Focused();
+}
 
 // ---------------------------------------------------------------------------
 // Copying and version

@@ -51,7 +51,6 @@ class TMouseActions;
 class TSearchFooter;
 class TFloatingFooter;
 class THTMLSettings;
-class THTMLPictureCache;
 class TPictureContainer;
 class TDragDropSettings;
 class TDragScrollOptions;
@@ -919,10 +918,10 @@ public:
     // The themed flag: visual styles usable and a theme active.
     bool Themed() const { return FXPFlag; }
     TImageList* GridImages = nullptr;
-    // Named pictures of the HTML cells' images (a container on the form).
+    // Named pictures of the HTML cells' images (a container on the form);
+    // the grid's own pictures of images named by an address are the
+    // Painter part's (PictureCache).
     TPictureContainer* PictureContainer = nullptr;
-    // The grid's own pictures of HTML images named by an address, made on first use.
-    THTMLPictureCache* PictureCache();
 
     // ---- OLE drag and drop: the DragDrop part (grid/interaction/GridDragDropPart.h) ----
     bool OleDropTargetRegistered() const { return DragDropLink().OleDropTargetRegistered(); }
@@ -1106,10 +1105,8 @@ public:
     // The thumb-track position hint shows beside the cursor while a thumb
     // is dragged with scroll hints (the Hints part's window).
     TScrollHintEvent OnScrollHint;
-    int PaintFailures() const { return FPaintFailures; }
-    // While a paint runs: whether the grid had the focus when it began. The
-    // cell painters ask for every cell, and each question is a round trip
-    // to the window system; the focus does not move while cells are drawn.
+    // While a paint runs: whether the grid had the focus when it began (the
+    // Painter part keeps it; see PaintFocus there).
     bool Focused() const override;
 
     // ---- Sorting: the sorter part (GridSorter.h; ProGridSort.cpp) ----
@@ -1359,12 +1356,12 @@ protected:
     // paint knew of the focus.
     void DoEnter() override
     {
-        FPaintFocus = -1;
+        FPainter->SetPaintFocus(-1);
         FocusLink().DoEnter();
     }
     void DoExit() override
     {
-        FPaintFocus = -1;
+        FPainter->SetPaintFocus(-1);
         FocusLink().DoExit();
     }
 
@@ -1398,12 +1395,6 @@ private:
     std::unique_ptr<TBitmap> FRowIndicator;
     TFixedGradient FFixedGradient;
     bool FFlatBarsActive = false;
-    int FPaintFailures = 0;
-    // The focus as a running paint found it: -1 outside a paint (ask the
-    // window system), else 0 or 1.
-    int FPaintFocus = -1;
-    // Shared only so that its type need not be complete here.
-    std::shared_ptr<THTMLPictureCache> FPictureCache;
 
     // Lifecycle helpers (ProGrid.cpp).
     void CreateOwnedObjects();

@@ -204,16 +204,6 @@ void TProStringGrid::DrawRotatedText(TCanvas* ACanvas, TRect R, int Angle, TVAli
 }
 
 // ---------------------------------------------------------------------------
-// The pictures of HTML cells
-
-THTMLPictureCache* TProStringGrid::PictureCache()
-{
-    if (!FPictureCache)
-        FPictureCache = std::make_shared<THTMLPictureCache>();
-    return FPictureCache.get();
-}
-
-// ---------------------------------------------------------------------------
 // Measuring
 
 TPoint TProStringGrid::GetCellTextSize(int ACol, int ARow, bool Wrapped)

@@ -53,7 +53,7 @@ void TProStringGrid::ResolveCellColors(int ACol, int ARow, TGridDrawState& AStat
         try {
             Step();
         } catch (const std::exception&) {
-            ++FPaintFailures;
+            FPainter->CountPaintFailure();
         }
     };
 
@@ -342,7 +342,7 @@ void TProStringGrid::DrawGridCell(TCanvas* ACanvas, int ACol, TGridDrawState ASt
             }
         }
     } catch (const std::exception&) {
-        ++FPaintFailures;
+        FPainter->CountPaintFailure();
     }
 }
 
