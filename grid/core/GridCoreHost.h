@@ -1,9 +1,11 @@
 #pragma once
 // What the grid's own parts in grid/core reach of the grid beyond its public
 // members: the row storage steps the grid keeps to itself, the grid's node
-// graphics and grouped column, and the base grid's drag state. A small object of
-// the grid's (ProGridCoreHost.h) implements it, and the grid hands it to each
-// such part as it makes it.
+// graphics and grouped column, its cells' area and the base grid's drag
+// state. A small object of the grid's (ProGridCoreHost.h) implements it, and
+// the grid hands it to each such part as it makes it.
+
+#include "framework/Graphics.h"
 
 class TCellGraphic;
 
@@ -29,4 +31,6 @@ public:
     virtual void ForgetReportedRow() = 0;
     // The column a header drag is moving (the base grid's drag state).
     virtual int MoveIndex() const = 0;
+    // The client area less the strips along the bottom edge.
+    virtual TRect CellArea() const = 0;
 };

@@ -15,6 +15,7 @@
 #include "grid/core/DragScrollOptions.h"
 #include "grid/core/FloatingFooter.h"
 #include "grid/core/GridGrouper.h"
+#include "grid/core/GridScrollBars.h"
 #include "grid/core/GridSorter.h"
 #include "grid/core/HTMLSettings.h"
 #include "grid/core/MouseActions.h"
@@ -201,6 +202,7 @@ void TProStringGrid::CreateOwnedObjects()
     FSorter = std::make_unique<TGridSorter>(*this, *FCoreHost);
     FPainter = std::make_unique<TGridCellPainter>(*this, *FCoreHost);
     FGrouper = std::make_unique<TGridGrouper>(*this, *FCoreHost);
+    FScrollBars = std::make_unique<TGridScrollBars>(*this, *FCoreHost);
     FSearchFooter = std::make_unique<TSearchFooter>();
     FFloatingFooter = std::make_unique<TFloatingFooter>(this);
     FHTMLSettings = std::make_unique<THTMLSettings>();

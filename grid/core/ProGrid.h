@@ -12,8 +12,9 @@
 // the grid implements for them. Subjects of the core half whose helpers and
 // state are their own are parts in grid/core as well (hints and balloons:
 // GridHints.h; the sorter: GridSorter.h; the cell painter:
-// GridCellPainter.h; grouping: GridGrouper.h), owned by the grid; they reach
-// it through its public members and, for what the grid keeps to itself, the
+// GridCellPainter.h; grouping: GridGrouper.h; flat scroll bars and
+// proportional thumbs: GridScrollBars.h), owned by the grid; they reach it
+// through its public members and, for what the grid keeps to itself, the
 // core host (GridCoreHost.h).
 
 #include <algorithm>
@@ -46,6 +47,7 @@
 class TCompiledCondition;
 class IGridCoreHost;
 class TGridSorter;
+class TGridScrollBars;
 class TNavigation;
 class TMouseActions;
 class TSearchFooter;
@@ -1096,8 +1098,6 @@ public:
     void SetScrollProportional(bool Value);
     void UpdateHorzScrollProportion();
     void UpdateVertScrollProportion();
-    void UpdateFlatScrollBars();
-    bool FlatBarsActive() const { return FFlatBarsActive; }
     // The text the scroll hint shows for a thumb-track position.
     String ScrollHintText(bool Horz, int ThumbPos);
     void PaintFlatBorder();
@@ -1371,19 +1371,20 @@ private:
     // grid's handling, reads the base grid's drag state and calls the grid's
     // own steps, which keep their declarations with their subjects.
     class TInputHost;
-    // ---- The host the grid's own parts in grid/core reach the grid's row
-    // storage through (GridCoreHost.h, ProGridCoreHost.h), and those parts.
+    // ---- The grid's own parts in grid/core, and the host through which
+    // they reach what the grid keeps to itself (GridCoreHost.h, a small
+    // object of the grid's: ProGridCoreHost.h). The hints part needs no host.
     class TCoreHost;
     std::unique_ptr<IGridCoreHost> FCoreHost;
+    std::unique_ptr<TGridHints> FHints = std::make_unique<TGridHints>(*this);
     std::unique_ptr<TGridSorter> FSorter;
     std::unique_ptr<TGridCellPainter> FPainter;
     std::unique_ptr<TGridGrouper> FGrouper;
+    std::unique_ptr<TGridScrollBars> FScrollBars;
     // Painting helpers.
     void CreatePaintObjects();
     void ApplyComponentPreset(TComponentStylePreset AStyle);
     void HandleScroll(TMessage& Message, bool Horz);
-    // Hints, balloons and the scroll hint.
-    std::unique_ptr<TGridHints> FHints = std::make_unique<TGridHints>(*this);
 
     std::unique_ptr<TControlLook> FControlLook;
     std::unique_ptr<TBands> FBands;
@@ -1394,7 +1395,6 @@ private:
     std::unique_ptr<TSortSettings> FSortSettings;
     std::unique_ptr<TBitmap> FRowIndicator;
     TFixedGradient FFixedGradient;
-    bool FFlatBarsActive = false;
 
     // Lifecycle helpers (ProGrid.cpp).
     void CreateOwnedObjects();

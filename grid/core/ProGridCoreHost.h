@@ -1,7 +1,8 @@
 #pragma once
 // The object through which the grid's own parts in grid/core reach the
-// grid's row storage steps, node graphics and grouped column and the base
-// grid's drag state (IGridCoreHost, grid/core/GridCoreHost.h). Made by the grid's constructor only
+// grid's row storage steps, node graphics and grouped column, its cells'
+// area and the base grid's drag state (IGridCoreHost,
+// grid/core/GridCoreHost.h). Made by the grid's constructor only
 // (grid/core/ProGrid.cpp).
 
 #include "grid/core/GridCoreHost.h"
@@ -19,6 +20,7 @@ public:
     void SetGroupColumn(int ACol) override { G.FGroupColumn = ACol; }
     void ForgetReportedRow() override { G.FLastReportedRow = -1; }
     int MoveIndex() const override { return G.TBaseGrid::MoveIndex(); }
+    TRect CellArea() const override { return G.CellArea(); }
 
 private:
     TProStringGrid& G;
