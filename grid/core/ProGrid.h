@@ -12,10 +12,10 @@
 // the grid implements for them. Subjects of the core half whose helpers and
 // state are their own are parts in grid/core as well (hints and balloons:
 // GridHints.h; the sorter: GridSorter.h; the cell painter:
-// GridCellPainter.h; grouping: GridGrouper.h; flat scroll bars and
-// proportional thumbs: GridScrollBars.h), owned by the grid; they reach it
-// through its public members and, for what the grid keeps to itself, the
-// core host (GridCoreHost.h).
+// GridCellPainter.h; grouping: GridGrouper.h; nodes: GridNodes.h; flat
+// scroll bars and proportional thumbs: GridScrollBars.h), owned by the grid;
+// they reach it through its public members and, for what the grid keeps to
+// itself, the core host (GridCoreHost.h).
 
 #include <algorithm>
 #include <cstddef>
@@ -37,6 +37,7 @@
 #include "grid/core/GridHints.h"
 #include "grid/core/GridInputLinks.h"
 #include "grid/core/GridMouseTypes.h"
+#include "grid/core/GridNodes.h"
 #include "grid/core/GridSearchTypes.h"
 #include "grid/core/GridSortSettings.h"
 #include "grid/core/PrintSettings.h"
@@ -497,34 +498,34 @@ public:
     WideString ReadWideCellText(int ACol, int ARow);
     void WriteWideCellText(int ACol, int ARow, const WideString& Value);
 
-    // ---- Nodes (ProGridNodes.cpp) ----
-    void AddNode(int ARow, int Span);
-    void SetSummaryRow(int ARow);
-    bool RemoveNode(int ARow);
-    void RemoveAllNodes();
-    void ExpandNode(int ARow);
-    void ExpandSingleNode(int ARow);
-    void ContractNode(int ARow);
-    void ExpandAllNodes();
-    void ContractAllNodes();
-    bool IsNodeRow(int ARow);
-    bool IsSummaryRow(int ARow);
-    bool IsNodeContracted(int ARow);
-    int GetNodeLevel(int ARow);
-    int GetNodeSpan(int ARow);
-    int GetNodeCountOffset(int ARow);
-    void AddNodeSpan(int ARow, int Delta);
-    void AddNodeCountOffset(int ARow, int Delta);
-    int ParentNodeRow(int ARow);
-    int TreeLineKind(int ARow);
-    bool IsOnNodeButton(int ARow, int X);
-    void InsertNodeChildRow(int ARow, int After);
-    void RemoveNodeChildRow(int ARow);
+    // ---- Nodes: the nodes part (GridNodes.h); inserting and removing one row (ProGridNodes.cpp) ----
+    void AddNode(int ARow, int Span) { FNodes->AddNode(ARow, Span); }
+    void SetSummaryRow(int ARow) { FNodes->SetSummaryRow(ARow); }
+    bool RemoveNode(int ARow) { return FNodes->RemoveNode(ARow); }
+    void RemoveAllNodes() { FNodes->RemoveAllNodes(); }
+    void ExpandNode(int ARow) { FNodes->ExpandNode(ARow); }
+    void ExpandSingleNode(int ARow) { FNodes->ExpandSingleNode(ARow); }
+    void ContractNode(int ARow) { FNodes->ContractNode(ARow); }
+    void ExpandAllNodes() { FNodes->ExpandAllNodes(); }
+    void ContractAllNodes() { FNodes->ContractAllNodes(); }
+    bool IsNodeRow(int ARow) { return FNodes->IsNodeRow(ARow); }
+    bool IsSummaryRow(int ARow) { return FNodes->IsSummaryRow(ARow); }
+    bool IsNodeContracted(int ARow) { return FNodes->IsNodeContracted(ARow); }
+    int GetNodeLevel(int ARow) { return FNodes->GetNodeLevel(ARow); }
+    int GetNodeSpan(int ARow) { return FNodes->GetNodeSpan(ARow); }
+    int GetNodeCountOffset(int ARow) { return FNodes->GetNodeCountOffset(ARow); }
+    void AddNodeSpan(int ARow, int Delta) { FNodes->AddNodeSpan(ARow, Delta); }
+    void AddNodeCountOffset(int ARow, int Delta) { FNodes->AddNodeCountOffset(ARow, Delta); }
+    int ParentNodeRow(int ARow) { return FNodes->ParentNodeRow(ARow); }
+    int TreeLineKind(int ARow) { return FNodes->TreeLineKind(ARow); }
+    bool IsOnNodeButton(int ARow, int X) { return FNodes->IsOnNodeButton(ARow, X); }
+    void InsertNodeChildRow(int ARow, int After) { FNodes->InsertNodeChildRow(ARow, After); }
+    void RemoveNodeChildRow(int ARow) { FNodes->RemoveNodeChildRow(ARow); }
     void InsertOneRow(int ARow);
     void RemoveOneRow(int ARow);
-    int NodeCount() const { return FNodeCount; }
-    bool HasNodes() const override { return FNodeCount > 0; }
-    int GetRowIndent(int ARow) override;
+    int NodeCount() const { return FNodes->NodeCount(); }
+    bool HasNodes() const override { return FNodes->NodeCount() > 0; }
+    int GetRowIndent(int ARow) override { return FNodes->GetRowIndent(ARow); }
 
     // ---- Hooks and accessors (ProGridHooks.cpp) ----
     virtual void ApplyCellFontAndColor(int ACol, int ARow, TFont* AFont, TBrush* ABrush, TGridDrawState AState);
@@ -1378,6 +1379,7 @@ private:
     std::unique_ptr<IGridCoreHost> FCoreHost;
     std::unique_ptr<TGridHints> FHints = std::make_unique<TGridHints>(*this);
     std::unique_ptr<TGridSorter> FSorter;
+    std::unique_ptr<TGridNodes> FNodes = std::make_unique<TGridNodes>(*this);
     std::unique_ptr<TGridCellPainter> FPainter;
     std::unique_ptr<TGridGrouper> FGrouper;
     std::unique_ptr<TGridScrollBars> FScrollBars;
@@ -1446,10 +1448,9 @@ private:
     // Filtering helper (ProGridFilter.cpp): whether ReadCellText gives the
     // stored text of column ACol's cells as it is.
     bool StoredTextIsShown(int ACol) const;
-    // Nodes helpers (ProGridNodes.cpp).
-    int NextNodeRow(int ARow);
-    void ChangeNodeLevel(int ARow, int Delta);
-    TCellGraphic* NodeGraphic(int ARow);
+    // The graphic of a node row (the nodes part's), for the grid's own
+    // members and its hosts.
+    TCellGraphic* NodeGraphic(int ARow) { return FNodes->NodeGraphic(ARow); }
 
     std::unique_ptr<TNavigation> FNavigation;
     std::unique_ptr<TMouseActions> FMouseActions;
@@ -1498,7 +1499,6 @@ private:
     TGridFlagList FModifiedRowFlags;
 
     TComponentStylePreset FComponentStyle = tsOffice2003Blue;
-    int FNodeCount = 0;
     int FLastReportedRow = -1;
     int FUpdateCount = 0;
     int FFixedRowHeight = 22;
