@@ -88,6 +88,21 @@ public:
     void Clear();
     // The block, for reading ahead of a walk.
     const void* Data() const { return FBlock; }
+    // Hands the block to the caller, who owns it from then on (the row then
+    // holds none); Adopt makes a row of a block handed out so. A store that
+    // keeps rows in a packed form of its own holds their blocks meanwhile.
+    void* Release() noexcept
+    {
+        void* Block = FBlock;
+        FBlock = nullptr;
+        return Block;
+    }
+    static TGridRowCells Adopt(void* Block) noexcept
+    {
+        TGridRowCells Cells;
+        Cells.FBlock = static_cast<TBlock*>(Block);
+        return Cells;
+    }
 
 private:
     struct TBlock {

@@ -302,9 +302,9 @@ void TProStringGrid::FreeHiddenRowObjects()
 {
     // The stored objects only, read from the hidden rows as they are: the
     // rows go right after, so nothing is written back.
-    for (auto& Item : FHiddenRows)
+    for (const THiddenRowRef& Item : FHiddenRows)
         Item->Items.ForEachObject(&FreeOwnedCellObject);
-    FHiddenRows.clear();
+    FHiddenRows.Clear();
 }
 
 // ---------------------------------------------------------------------------

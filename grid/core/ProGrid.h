@@ -40,6 +40,7 @@
 #include "grid/core/GridNodes.h"
 #include "grid/core/GridSearchTypes.h"
 #include "grid/core/GridSortSettings.h"
+#include "grid/core/HiddenRowStore.h"
 #include "grid/core/PrintSettings.h"
 #include "grid/core/ProGridLook.h"
 #include "grid/core/ProObj.h"
@@ -68,98 +69,6 @@ class TPopupButton;
 class TForm;
 
 FRAMEWORK_EXCEPTION(EProGridError, Exception);
-
-// The cells of a hidden row: a text and an object reference per column, in
-// column order. While the row is hidden it keeps the very block of cells it
-// had in the grid: hiding and showing a row moves one pointer, and no cell
-// is copied. Columns without a stored cell take nothing. A change that
-// cannot get its memory leaves the cells as they were. An index outside
-// 0 .. Count() - 1 raises EListError.
-class THiddenCells {
-public:
-    THiddenCells() = default;
-    THiddenCells(const THiddenCells&) = delete;
-    THiddenCells& operator=(const THiddenCells&) = delete;
-    int Count() const { return FCount; }
-    String Strings(int Index) const;
-    TObject* Objects(int Index) const;
-    // Calls Visit with each stored object, in column order.
-    void ForEachObject(void (*Visit)(TObject*)) const;
-    void Put(int Index, const String& S);
-    void PutObject(int Index, TObject* AObject);
-    int Add(const String& S) { return AddObject(S, nullptr); }
-    int AddObject(const String& S, TObject* AObject);
-    void InsertObject(int Index, const String& S, TObject* AObject);
-    void Delete(int Index);
-    // The item at FromIndex moves to ToIndex, those between shift by one
-    // toward FromIndex.
-    void Move(int FromIndex, int ToIndex);
-    // Drops the cells and the count; allocates nothing.
-    void Clear();
-
-private:
-    friend class TGridItem;
-    friend class TGridItemBlocks;
-    friend class TProStringGrid;
-    void Check(int Index) const;
-    // Drops the cells at or beyond Count() (a row hidden keeps those it had
-    // beyond the grid's columns until then).
-    void DropCellsBeyondCount() noexcept;
-    // Column Index holds Text and AObject from now on (a column with
-    // neither holds no cell); when the memory for it cannot be had, the
-    // cells are as they were.
-    void Store(int Index, std::string_view Text, TObject* AObject);
-
-    TGridRowCells FCells;
-    int FCount = 0;
-    // The hidden row's modified mark (TGridItem::Modified) and the item's
-    // place in its shared block: kept in the bytes the count leaves spare.
-    bool FRowMark = false;
-    std::uint16_t FItemSlot = 0;
-};
-
-// One hidden row: its real index, its height when it was hidden and its
-// cells (texts with their object references, in column order). While the
-// row is hidden its cell objects live here.
-class TGridItem {
-public:
-    TGridItem(const TGridItem&) = delete;
-    TGridItem& operator=(const TGridItem&) = delete;
-    // Items lie in the shared blocks of a TGridItemBlocks (only it makes
-    // them), a block going with the last of its items.
-    static void operator delete(TGridItem* P, std::destroying_delete_t) noexcept;
-    int Idx = 0;
-    int Height = 0;
-    THiddenCells Items;
-    // Whether the row was marked modified when it was hidden: the mark
-    // comes back with the row.
-    bool Modified() const { return Items.FRowMark; }
-    void SetModified(bool Value) { Items.FRowMark = Value; }
-
-private:
-    friend class TGridItemBlocks;
-    TGridItem() = default;
-};
-
-// Makes the items of many rows hidden at once, one after another in a few
-// shared blocks instead of a block a row: hiding and showing a million rows
-// then costs a few allocations, not a million. Rows is the number of items
-// to come, which sizes the blocks.
-class TGridItemBlocks {
-public:
-    explicit TGridItemBlocks(std::size_t Rows) : FRowsLeft(Rows) {}
-    TGridItemBlocks(const TGridItemBlocks&) = delete;
-    TGridItemBlocks& operator=(const TGridItemBlocks&) = delete;
-    // An item of real row Idx with its height and Count columns, holding
-    // no cell yet, in the current block or a new one.
-    std::unique_ptr<TGridItem> Make(int Idx, int Height, int Count);
-
-private:
-    std::size_t* FBlock = nullptr;
-    unsigned char* FNext = nullptr;
-    std::size_t FLeft = 0;
-    std::size_t FRowsLeft = 0;
-};
 
 // The per-row "modified" marks shown at column 0.
 class TShowModified : public TPersistent {
@@ -582,7 +491,7 @@ public:
     void SetFixedGradientTo(TColor Color);
     void SetFixedGradientMirrorFrom(TColor Color);
     void SetFixedGradientMirrorTo(TColor Color);
-    TGridItem* GetHiddenRowData(int ARow) const;
+    THiddenRowRef GetHiddenRowData(int ARow) const;
     String ReadRealCellText(int ACol, int ARow);
     TObject* GetRealCellObject(int ACol, int ARow) const;
     // Writes the text of a cell of a real row: a shown row through its
@@ -665,7 +574,7 @@ public:
     int RealCurrentCol() const { return DisplayToRealCol(Col()); }
     bool IsIgnoredColumn(int ACol) const;
     // The hidden rows in ascending real-row order.
-    const std::vector<std::unique_ptr<TGridItem>>& HiddenRows() const { return FHiddenRows; }
+    const THiddenRowStore& HiddenRows() const { return FHiddenRows; }
     void HideRows(int First, int Last);
     // Hides the listed real rows (any order; shown ones only).
     void HideRowList(const std::vector<int>& Rows);
@@ -1428,22 +1337,20 @@ private:
     void ShiftRowFlagsForRemoval(int ARow, int ACount, const std::vector<int>& RemovedReal);
     void RestoreCurrentRowAfterRemoval(int OldRow, int OldTop);
     // Hidden-row helpers (ProGridHiddenRows.cpp).
-    // The item of display row DisplayRow (real row RealRow), its cells not
-    // yet taken; the row is not changed.
-    std::unique_ptr<TGridItem> MakeHiddenItem(TGridItemBlocks& Blocks, int DisplayRow, int RealRow) const;
-    // Item takes Cells, less those beyond the columns it keeps; allocates
-    // nothing.
-    static void KeepHiddenCells(TGridItem& Item, TGridRowCells&& Cells) noexcept;
+    // The rows of display rows Display (real rows Real) as the store takes
+    // them: their heights (none when all are the default) and modified
+    // marks (none when the marks are off) are read into Heights and Marks.
+    THiddenRowStore::TNewRows NewHiddenRows(const std::vector<int>& Real, const std::vector<int>& Display,
+                                            std::vector<int>& Heights, std::vector<char>& Marks) const;
     // Whether showing the hidden rows First .. Last - 1 (store positions)
     // has modified marks to put back or move.
     bool ShownRowsTakeMarks(std::size_t First, std::size_t Last) const;
-    // Puts Item's cells into the empty display row DisplayRow with Item's
-    // height; when the row cannot take them, Item keeps them. Written holds
-    // room for a mark per column.
-    void PutRow(TGridItem& Item, int DisplayRow, std::vector<int>& Written);
+    // Puts the cells of Store's row Pos into the empty display row
+    // DisplayRow with the row's height; when the row cannot take them, the
+    // store keeps them. Written holds room for a mark per column.
+    void PutRow(THiddenRowStore& Store, std::size_t Pos, int DisplayRow, std::vector<int>& Written);
     // The rows below Limit that hold cells, in order.
     std::vector<int> StoredRowsBelow(int Limit) const;
-    void InsertHiddenItem(std::unique_ptr<TGridItem> Item);
     int HiddenBelow(int RealRow) const;
     // Filtering helper (ProGridFilter.cpp): whether ReadCellText gives the
     // stored text of column ACol's cells as it is.
@@ -1489,7 +1396,7 @@ private:
     // group count shows in it.
     int FGroupColumn = -1;
 
-    std::vector<std::unique_ptr<TGridItem>> FHiddenRows;
+    THiddenRowStore FHiddenRows;
     bool FColumnVisible[512];
     int FHiddenColCount = 0;
     TGridRect FSavedSelection{};

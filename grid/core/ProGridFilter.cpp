@@ -188,9 +188,9 @@ void TProStringGrid::ApplyFilter()
     std::size_t H = 0;
     int Real = First;
     auto SkipHidden = [&] {
-        while (H < FHiddenRows.size() && FHiddenRows[H]->Idx < Real)
+        while (H < FHiddenRows.size() && FHiddenRows.Idx(H) < Real)
             ++H;
-        while (H < FHiddenRows.size() && FHiddenRows[H]->Idx == Real) {
+        while (H < FHiddenRows.size() && FHiddenRows.Idx(H) == Real) {
             ++Real;
             ++H;
         }

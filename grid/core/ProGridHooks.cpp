@@ -392,18 +392,15 @@ void TProStringGrid::SetFixedGradientMirrorTo(TColor Color)
 // ---------------------------------------------------------------------------
 // Cells by real row
 
-TGridItem* TProStringGrid::GetHiddenRowData(int ARow) const
+THiddenRowRef TProStringGrid::GetHiddenRowData(int ARow) const
 {
-    auto It = std::lower_bound(FHiddenRows.begin(), FHiddenRows.end(), ARow,
-                               [](const std::unique_ptr<TGridItem>& I, int R) { return I->Idx < R; });
-    if (It != FHiddenRows.end() && (*It)->Idx == ARow)
-        return It->get();
-    return nullptr;
+    const std::size_t Pos = FHiddenRows.Find(ARow);
+    return Pos < FHiddenRows.size() ? FHiddenRows[Pos] : THiddenRowRef();
 }
 
 String TProStringGrid::ReadRealCellText(int ACol, int ARow)
 {
-    if (TGridItem* Item = GetHiddenRowData(ARow)) {
+    if (const THiddenRowRef Item = GetHiddenRowData(ARow)) {
         String Text = ACol >= 0 && ACol < Item->Items.Count() ? Item->Items.Strings(ACol) : String();
         GetDisplText(ACol, ARow, Text);
         return Text;
@@ -413,14 +410,14 @@ String TProStringGrid::ReadRealCellText(int ACol, int ARow)
 
 TObject* TProStringGrid::GetRealCellObject(int ACol, int ARow) const
 {
-    if (TGridItem* Item = GetHiddenRowData(ARow))
+    if (const THiddenRowRef Item = GetHiddenRowData(ARow))
         return ACol >= 0 && ACol < Item->Items.Count() ? Item->Items.Objects(ACol) : nullptr;
     return GetCellObjectRaw(ACol, RealToDisplayRow(ARow));
 }
 
 void TProStringGrid::WriteRealCellText(int ACol, int ARow, const String& Value)
 {
-    if (TGridItem* Item = GetHiddenRowData(ARow)) {
+    if (const THiddenRowRef Item = GetHiddenRowData(ARow)) {
         while (Item->Items.Count() <= ACol)
             Item->Items.Add("");
         Item->Items.Put(ACol, Value);

@@ -50,7 +50,7 @@ void TProStringGrid::ColumnMoved(int FromIndex, int ToIndex)
     else
         TBaseGrid::ColumnMoved(FromIndex, ToIndex);
     // Hidden rows keep their cells apart: their texts move with the column.
-    for (auto& Item : FHiddenRows) {
+    for (const THiddenRowRef& Item : FHiddenRows) {
         THiddenCells& Cells = Item->Items;
         if (FromIndex < Cells.Count() && ToIndex < Cells.Count() && FromIndex != ToIndex)
             Cells.Move(FromIndex, ToIndex);

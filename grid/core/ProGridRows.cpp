@@ -48,12 +48,11 @@ std::vector<int> TProStringGrid::RealRowsOf(int ARow, int ACount) const
     if (ACount <= 0)
         return Result;
     int R = DisplayToRealRow(ARow);
-    auto It = std::lower_bound(FHiddenRows.begin(), FHiddenRows.end(), R,
-                               [](const std::unique_ptr<TGridItem>& I, int V) { return I->Idx < V; });
+    std::size_t K = FHiddenRows.LowerBound(R);
     while (static_cast<int>(Result.size()) < ACount) {
-        while (It != FHiddenRows.end() && (*It)->Idx == R) {
+        while (K < FHiddenRows.size() && FHiddenRows.Idx(K) == R) {
             ++R;
-            ++It;
+            ++K;
         }
         Result.push_back(R++);
     }
@@ -64,19 +63,15 @@ void TProStringGrid::RenumberHiddenAfterRemoval(const std::vector<int>& RemovedR
 {
     if (FHiddenRows.empty() || RemovedReal.empty())
         return;
-    std::size_t K = 0;
-    for (auto& Item : FHiddenRows) {
-        while (K < RemovedReal.size() && RemovedReal[K] < Item->Idx)
-            ++K;
-        Item->Idx -= static_cast<int>(K);
-    }
+    // The removed rows are shown ones: the hidden rows keep their order.
+    FHiddenRows.Renumber([&](int Idx) {
+        return Idx - static_cast<int>(std::lower_bound(RemovedReal.begin(), RemovedReal.end(), Idx) - RemovedReal.begin());
+    });
 }
 
 void TProStringGrid::RenumberHiddenAfterInsert(int RealRow, int ACount)
 {
-    for (auto& Item : FHiddenRows)
-        if (Item->Idx >= RealRow)
-            Item->Idx += ACount;
+    FHiddenRows.Renumber([&](int Idx) { return Idx >= RealRow ? Idx + ACount : Idx; });
 }
 
 void TProStringGrid::SplitMergesCrossingRows(int ARow, int ACount)
@@ -352,20 +347,14 @@ void TProStringGrid::AddRow()
 
 namespace {
 
-using THiddenRowStore = std::vector<std::unique_ptr<TGridItem>>;
-
-TCellProperties* StoredProps(const TGridItem& Item, int ACol)
+// The properties object of column ACol of the store's row Pos; none for a
+// row not hidden (Pos at the store's end).
+TCellProperties* StoredProps(const THiddenRowStore& Store, std::size_t Pos, int ACol)
 {
-    if (ACol < 0 || ACol >= Item.Items.Count())
+    if (Pos >= Store.size() || ACol < 0 || ACol >= Store.ColCount(Pos))
         return nullptr;
-    return dynamic_cast<TCellProperties*>(Item.Items.Objects(ACol));
-}
-
-const TGridItem* StoredRow(const THiddenRowStore& Store, int RealRow)
-{
-    auto It = std::lower_bound(Store.begin(), Store.end(), RealRow,
-                               [](const std::unique_ptr<TGridItem>& I, int V) { return I->Idx < V; });
-    return It != Store.end() && (*It)->Idx == RealRow ? It->get() : nullptr;
+    const TGridCell* Cell = Store.Cell(Pos, ACol);
+    return Cell ? dynamic_cast<TCellProperties*>(Cell->Object) : nullptr;
 }
 
 // Splits, in the cells kept for hidden rows, every merged range with a cell
@@ -374,20 +363,19 @@ const TGridItem* StoredRow(const THiddenRowStore& Store, int RealRow)
 template <typename TCut>
 void SplitStoredMerges(const THiddenRowStore& Store, int First, int Last, TCut Cut)
 {
-    for (const auto& Item : Store)
-        for (int C = std::max(First, 0); C <= Last && C < Item->Items.Count(); ++C) {
-            TCellProperties* P = StoredProps(*Item, C);
+    for (std::size_t K = 0; K < Store.size(); ++K)
+        for (int C = std::max(First, 0); C <= Last && C < Store.ColCount(K); ++C) {
+            TCellProperties* P = StoredProps(Store, K, C);
             if (!P || (P->CellSpanX <= 0 && P->CellSpanY <= 0) || !Cut(*P))
                 continue;
-            const TPoint Base = P->BaseCellOf(C, Item->Idx);
-            const TGridItem* BaseRow = StoredRow(Store, static_cast<int>(Base.y));
-            TCellProperties* BP = BaseRow ? StoredProps(*BaseRow, static_cast<int>(Base.x)) : nullptr;
+            const TPoint Base = P->BaseCellOf(C, Store.Idx(K));
+            TCellProperties* BP = StoredProps(Store, Store.Find(static_cast<int>(Base.y)), static_cast<int>(Base.x));
             const int SX = BP && BP->IsBaseCell ? std::max(BP->CellSpanX, 0) : 0;
             const int SY = BP && BP->IsBaseCell ? std::max(BP->CellSpanY, 0) : 0;
             for (int R = static_cast<int>(Base.y); R <= Base.y + SY; ++R)
-                if (const TGridItem* Row = StoredRow(Store, R))
+                if (const std::size_t Row = Store.Find(R); Row < Store.size())
                     for (int X = static_cast<int>(Base.x); X <= Base.x + SX; ++X)
-                        if (TCellProperties* Q = StoredProps(*Row, X)) {
+                        if (TCellProperties* Q = StoredProps(Store, Row, X)) {
                             Q->IsBaseCell = true;
                             Q->CellSpanX = -1;
                             Q->CellSpanY = -1;
@@ -419,7 +407,7 @@ void TProStringGrid::RemoveCols(int ACol, int ACount)
     // cells in place; their merges through the columns are split and the
     // grid's own objects of the removed cells freed.
     SplitStoredMerges(FHiddenRows, ACol, ACol + ACount - 1, [](const TCellProperties&) { return true; });
-    for (auto& Item : FHiddenRows)
+    for (const THiddenRowRef& Item : FHiddenRows)
         for (int C = std::min(ACol + ACount, Item->Items.Count()) - 1; C >= ACol; --C) {
             // The object is freed once its cell is gone: the repacking can
             // fail, and the cell must not be left naming a freed object.
@@ -464,7 +452,7 @@ void TProStringGrid::InsertCols(int ACol, int ACount)
     }
     SplitStoredMerges(FHiddenRows, ACol, ACol,
                       [](const TCellProperties& P) { return !P.IsBaseCell && P.CellSpanX > 0; });
-    for (auto& Item : FHiddenRows)
+    for (const THiddenRowRef& Item : FHiddenRows)
         for (int I = 0; I < ACount && ACol <= Item->Items.Count(); ++I)
             Item->Items.InsertObject(ACol, "", nullptr);
     SetColCount(ColCount() + ACount);
@@ -616,12 +604,13 @@ void TProStringGrid::MoveRowWithControls(int FromIndex, int ToIndex)
     if (!FHiddenRows.empty()) {
         const int RealFrom = DisplayToRealRow(FromIndex);
         const int RealTo = DisplayToRealRow(ToIndex);
-        for (auto& Item : FHiddenRows) {
-            if (RealFrom < RealTo && Item->Idx > RealFrom && Item->Idx < RealTo)
-                --Item->Idx;
-            else if (RealTo < RealFrom && Item->Idx > RealTo && Item->Idx < RealFrom)
-                ++Item->Idx;
-        }
+        FHiddenRows.Renumber([&](int Idx) {
+            if (RealFrom < RealTo && Idx > RealFrom && Idx < RealTo)
+                return Idx - 1;
+            if (RealTo < RealFrom && Idx > RealTo && Idx < RealFrom)
+                return Idx + 1;
+            return Idx;
+        });
     }
     MoveRow(FromIndex, ToIndex);
     RowsChanged();

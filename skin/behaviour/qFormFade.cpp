@@ -266,6 +266,20 @@ void WaitForDisplayDrawing()
     }
 }
 
+// Returns once the display has taken every request the thread sent it on
+// its own connection (a window's outline, showing or hiding), which the
+// drawing connection's round trip does not promise: asking the display
+// where the pointer is waits for its answer on the thread's connection.
+// Wine asks the display only when the pointer has not moved for a moment;
+// otherwise the call answers from what it knows, and the drawing
+// connection's round trip after it is what remains.
+void WaitForThreadRequests()
+{
+    POINT pointer;
+    GetCursorPos(&pointer);
+    WaitForDisplayDrawing();
+}
+
 // Copies the pixels of Wnd (its window rectangle Rect) onto themselves,
 // which marks them all changed without painting: the next drawing the
 // thread passes on to the display is the whole window.
@@ -342,6 +356,19 @@ void PutNewLookOnCover(HWND Form, HWND Cover, bool TakeOutline)
     // The round trip returns once the display has read them.
     GdiFlush();
     WaitForDisplayDrawing();
+    // The outline goes in before the new pixels: the outline travels on the
+    // thread's connection and the pixels on the drawing one, and the
+    // display takes the two in either order. Pixels first showed the new
+    // look with corners of the old frame outside the new outline; outline
+    // first shows the old look cut to the new outline for a moment, every
+    // pixel of it the old look's or the new one's.
+    if (outline && TakeOutline) {
+        TOwnedRegion taken = WindowRegionOf(Form);
+        if (taken && SetWindowRgn(Cover, taken.get(), FALSE) != 0) {
+            taken.release();   // the cover's now
+            WaitForThreadRequests();
+        }
+    }
     if (HDC to = GetDCEx(Cover, nullptr, DCX_WINDOW | DCX_CACHE)) {
         if (outline)
             SelectClipRgn(to, outline.get());
@@ -350,11 +377,6 @@ void PutNewLookOnCover(HWND Form, HWND Cover, bool TakeOutline)
     }
     ReleaseDC(Form, from);
     GdiFlush();
-    // The outline is set after the pixels are drawn and before they are
-    // passed on, so that both reach the display together, as the thread
-    // next looks at its messages: the pixels first, then the outline.
-    if (outline && TakeOutline && SetWindowRgn(Cover, outline.get(), FALSE) != 0)
-        outline.release();   // the cover's now
     MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0);
     WaitForDisplayDrawing();
 }

@@ -219,7 +219,7 @@ TEST(GridHiddenRowsOutOfMemory, WritingAHiddenCellTakesAtMostOneBlock)
             G->SetObjects(3, R, &Own);
         }
         G->HideRows(5, 5);
-        TGridItem* Item = G->GetHiddenRowData(5);
+        const THiddenRowRef Item = G->GetHiddenRowData(5);
         ASSERT_NE(Item, nullptr) << C.Name;
         // The text is made before allocations are counted.
         const String Text = C.Text ? C.Text : "";

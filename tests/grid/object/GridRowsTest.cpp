@@ -743,7 +743,7 @@ TEST(GridRows, HiddenRowsKeepEveryKindOfCellExactly)
             else
                 G->HideRows(1, 1);
             ASSERT_EQ(G->HiddenRows().size(), 1u);
-            const THiddenCells& Hidden = G->HiddenRows()[0]->Items;
+            const THiddenCells Hidden = G->HiddenRows()[0]->Items;
             ASSERT_EQ(Hidden.Count(), Case.Cols);
             for (int C = 0; C < Case.Cols; ++C) {
                 EXPECT_EQ(Hidden.Strings(C), Texts[static_cast<std::size_t>(C)]) << "column " << C;

@@ -215,6 +215,39 @@ TEST(GridFilter, ContractedNodesLoseAndMisplaceNoRow)
     EXPECT_FALSE(G->IsNodeContracted(1));
 }
 
+TEST(GridFilter, OffGivesBackContractedAndHiddenRowsWithHeightsAndMarks)
+{
+    // A node contracted over rows of heights of their own, a marked row
+    // hidden by hand, then the filter over rows of the default height: off
+    // gives every row back in its place with its texts, height and mark.
+    auto G = GridOf({{"", "N"}, {"", "c1"}, {"", "c2"}, {"", "x"}, {"", "y"}, {"", "m"}, {"", "y"}, {"", "x"}}, 1);
+    G->ShowModified()->Enabled = true;
+    G->SetRowHeights(2, 31);
+    G->SetRowHeights(3, 32);
+    G->SetRowModified(6, true);
+    G->SetRowModified(7, true);
+    G->AddNode(1, 3);
+    const TTextTable Before = RowsOf(*G);
+    std::vector<int> Heights;
+    for (int R = 0; R < G->RowCount(); ++R)
+        Heights.push_back(G->RowHeights(R));
+    G->ContractNode(1);
+    G->HideRows(6, 6);
+    TFilterData* F = G->Filter()->Add();
+    F->Column = 1;
+    F->Condition = "!y";
+    G->SetFilterActive(true);
+    EXPECT_EQ(ColumnOf(*G, 1, 1), (std::vector<String>{"N", "x", "x"}));
+    EXPECT_EQ(G->HiddenRowCount(), 5);
+    G->SetFilterActive(false);
+    EXPECT_EQ(RowsOf(*G), Before);
+    EXPECT_EQ(G->HiddenRowCount(), 0);
+    for (int R = 0; R < G->RowCount(); ++R) {
+        EXPECT_EQ(G->RowHeights(R), Heights[static_cast<std::size_t>(R)]) << "row " << R;
+        EXPECT_EQ(G->IsRowModified(R), R == 6 || R == 7) << "row " << R;
+    }
+}
+
 TEST(GridFilter, FilterDataAssignCopiesEverySetting)
 {
     TFilterData A;

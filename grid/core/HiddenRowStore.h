@@ -1,0 +1,278 @@
+#pragma once
+// The string grid's store of hidden rows, in ascending real-row order: for
+// each row its cells (the very block of cells it had in the grid), its real
+// index, its height, its column count and its modified mark.
+//
+// A hidden row costs one 64-bit record, the size of the grid's own entry
+// for a shown row: the address of the row's cell block, with the low bits
+// of the real index and the modified mark in address bits that are always
+// zero (a block of cells is aligned as its cells are, to 8 bytes, and
+// user-mode addresses of x64 Windows lie below 2^47). The high bits of the
+// real index come from a short list of where each run of 2^19 real rows
+// starts among the records. A height
+// and a column count shared by every hidden row are kept once; rows that
+// differ make the store keep them per row.
+//
+// The grid hands the store out as its list of hidden rows: Rows[K] is row
+// K, reached as through a pointer (Rows[K]->Idx, Rows[K]->Items).
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "framework/GridRowStore.h"
+#include "framework/Types.h"
+
+class TObject;
+class THiddenRowStore;
+
+// The cells of a hidden row: a text and an object reference per column, in
+// column order, read and written in the store. Columns without a stored
+// cell take nothing. A change that cannot get its memory leaves the cells
+// as they were. An index outside 0 .. Count() - 1 raises EListError. Valid
+// until rows are next hidden, shown or renumbered.
+class THiddenCells {
+public:
+    int Count() const;
+    String Strings(int Index) const;
+    TObject* Objects(int Index) const;
+    // Calls Visit with each stored object, in column order.
+    void ForEachObject(void (*Visit)(TObject*)) const;
+    void Put(int Index, const String& S);
+    void PutObject(int Index, TObject* AObject);
+    int Add(const String& S) { return AddObject(S, nullptr); }
+    int AddObject(const String& S, TObject* AObject);
+    void InsertObject(int Index, const String& S, TObject* AObject);
+    void Delete(int Index);
+    // The item at FromIndex moves to ToIndex, those between shift by one
+    // toward FromIndex.
+    void Move(int FromIndex, int ToIndex);
+    // Drops the cells and the count.
+    void Clear();
+
+private:
+    friend class TGridItem;
+    THiddenCells(THiddenRowStore& Store, std::size_t Pos) : FStore(&Store), FPos(Pos) {}
+    void Check(int Index) const;
+
+    THiddenRowStore* FStore;
+    std::size_t FPos;
+};
+
+// One hidden row: its real index and its height when it was hidden (as
+// they stood when the row was looked up), its cells, and whether it was
+// marked modified when it was hidden (the mark comes back with the row).
+class TGridItem {
+public:
+    const int Idx;
+    const int Height;
+    THiddenCells Items;
+    bool Modified() const;
+
+private:
+    friend class THiddenRowStore;
+    TGridItem(THiddenRowStore& Store, std::size_t Pos);
+};
+
+// A hidden row reached as through a pointer (Ref->Idx, *Ref); a null one
+// names no row.
+class THiddenRowRef {
+public:
+    THiddenRowRef() = default;
+    explicit THiddenRowRef(const TGridItem& Item) : FItem(Item) {}
+    TGridItem* operator->() const { return &*FItem; }
+    TGridItem operator*() const { return *FItem; }
+    explicit operator bool() const { return FItem.has_value(); }
+    bool operator==(std::nullptr_t) const { return !FItem; }
+
+private:
+    // The cells stay writable through a reference held as const, as
+    // through a pointer.
+    mutable std::optional<TGridItem> FItem;
+};
+
+class THiddenRowStore {
+    struct TShape {
+        int Height;
+        int Count;
+    };
+
+public:
+    THiddenRowStore() = default;
+    THiddenRowStore(const THiddenRowStore&) = delete;
+    THiddenRowStore& operator=(const THiddenRowStore&) = delete;
+    THiddenRowStore(THiddenRowStore&& Other) noexcept;
+    THiddenRowStore& operator=(THiddenRowStore&&) = delete;
+    // Frees the rows' cells, not their objects.
+    ~THiddenRowStore();
+
+    // ---- The list of hidden rows
+    std::size_t size() const { return FRecords.size(); }
+    bool empty() const { return FRecords.empty(); }
+    // Row Pos; its cells are writable (the list is the grid's view of rows
+    // it holds).
+    THiddenRowRef operator[](std::size_t Pos) const;
+    class TIterator {
+    public:
+        THiddenRowRef operator*() const { return (*FStore)[FPos]; }
+        TIterator& operator++()
+        {
+            ++FPos;
+            return *this;
+        }
+        bool operator==(const TIterator& Other) const { return FPos == Other.FPos; }
+
+    private:
+        friend class THiddenRowStore;
+        TIterator(const THiddenRowStore* Store, std::size_t Pos) : FStore(Store), FPos(Pos) {}
+        const THiddenRowStore* FStore;
+        std::size_t FPos;
+    };
+    TIterator begin() const { return TIterator(this, 0); }
+    TIterator end() const { return TIterator(this, size()); }
+
+    // ---- Row Pos's data
+    int Idx(std::size_t Pos) const { return static_cast<int>((High(Pos) << LowBits) | (FRecords[Pos] & LowMask)); }
+    int Height(std::size_t Pos) const { return FShapes.empty() ? FHeight : FShapes[Pos].Height; }
+    int ColCount(std::size_t Pos) const { return FShapes.empty() ? FCount : FShapes[Pos].Count; }
+    bool Modified(std::size_t Pos) const { return (FRecords[Pos] >> MarkBit) & 1; }
+    // The cell of column ACol, nullptr when none is stored; valid until the
+    // row's cells next change.
+    const TGridCell* Cell(std::size_t Pos, int ACol) const;
+    // The row's cell block, for reading ahead of a walk.
+    const void* CellData(std::size_t Pos) const { return BlockOf(FRecords[Pos]); }
+    // Takes the row's cells out (the row then holds none) and puts cells
+    // into it (what it held is dropped); neither allocates.
+    TGridRowCells TakeCells(std::size_t Pos) noexcept;
+    void PutCells(std::size_t Pos, TGridRowCells&& Cells) noexcept;
+    // Runs Change on the row's cells, which go back into the row afterwards
+    // whether Change finishes or throws.
+    template <class TChange>
+    void ChangeCells(std::size_t Pos, TChange Change)
+    {
+        struct TBack {
+            THiddenRowStore& Store;
+            std::size_t Pos;
+            TGridRowCells Cells;
+            ~TBack() { Store.PutCells(Pos, std::move(Cells)); }
+        } Back{*this, Pos, TakeCells(Pos)};
+        Change(Back.Cells);
+    }
+    // Has the memory for row Pos to take Count columns (the rows' own
+    // heights and counts, when they shared them till then); SetColCount
+    // then gives them to it.
+    void ReadyColCount(std::size_t Pos, int Count);
+    void SetColCount(std::size_t Pos, int Count) noexcept;
+
+    // ---- Finding rows
+    // The position of the first row whose real index is Row or more.
+    std::size_t LowerBound(int Row) const;
+    // The position of real row Row; size() when it is not hidden.
+    std::size_t Find(int Row) const;
+    // The real row at display row ARow: ARow plus the hidden rows up to it.
+    int DisplayToReal(int ARow) const;
+
+    // ---- Hiding and showing
+    // Rows about to be hidden: real rows Real (ascending, none of them
+    // hidden yet), each with the height Heights[i] (no Heights: Height),
+    // Count columns and the modified mark Marks[i] (no Marks: none).
+    struct TNewRows {
+        const std::vector<int>& Real;
+        const std::vector<int>* Heights;
+        int Height;
+        int Count;
+        const std::vector<char>* Marks;
+    };
+    // The memory a merge of new rows needs, had before anything changes.
+    class TRoom {
+        friend class THiddenRowStore;
+        std::vector<std::uint64_t> Records;
+        std::vector<std::size_t> Spans;
+        std::vector<TShape> Shapes;
+        // Whether the rows have their own heights and counts from then on;
+        // else every row's are Height and the new rows' count.
+        bool OwnShapes = false;
+        int Height = 0;
+    };
+    TRoom Prepare(const TNewRows& Rows) const;
+    // Adds the rows with the cells Cells[i] (taken), merged in real-row
+    // order into the room had by Prepare for them; allocates nothing.
+    void Merge(const TNewRows& Rows, TGridRowCells* Cells, TRoom&& Room) noexcept;
+    // Rows First .. Last - 1 leave the store into a store of their own,
+    // with their cells.
+    THiddenRowStore Split(std::size_t First, std::size_t Last);
+    // Drops rows First .. Last - 1 with their cells (not their objects).
+    void Erase(std::size_t First, std::size_t Last) noexcept;
+    // Drops every row with its cells (not their objects) and the memory
+    // that held them.
+    void Clear() noexcept;
+    // Gives each row the real index Renumbered(its index), a function of
+    // the index alone (asked of the last row first) that keeps the rows in
+    // ascending order. When the memory for it cannot be had, the rows are
+    // as they were.
+    template <class TRenumbered>
+    void Renumber(TRenumbered Renumbered)
+    {
+        if (empty())
+            return;
+        std::vector<std::size_t> Spans;
+        Spans.reserve(SpanCount(Renumbered(Idx(size() - 1))));
+        for (std::size_t K = 0; K < size(); ++K)
+            SetIdx(Spans, K, Renumbered(Idx(K)));
+        FSpans.swap(Spans);
+    }
+
+private:
+    // A record: the block's address less its alignment's zero bits,
+    // shifted up by TagBits; the modified mark; the index's low bits.
+#if defined(__x86_64__)
+    static constexpr unsigned AlignBits = 3;
+    static constexpr unsigned AddressBits = 47;
+#elif defined(__i386__)
+    static constexpr unsigned AlignBits = 0;
+    static constexpr unsigned AddressBits = 32;
+#else
+#error "the hidden-row records know the address space of x86 and x64 Windows only"
+#endif
+    static_assert(alignof(TGridCell) >= (1u << AlignBits), "a block of cells is aligned as its cells are");
+    static constexpr unsigned LowBits = 19;
+    static constexpr unsigned MarkBit = LowBits;
+    static constexpr unsigned TagBits = LowBits + 1;
+    static_assert(AddressBits - AlignBits + TagBits <= 64, "a block's address and the tags fit a record");
+    static constexpr std::uint64_t LowMask = (std::uint64_t{1} << LowBits) - 1;
+
+    static void* BlockOf(std::uint64_t Record)
+    {
+        return reinterpret_cast<void*>(static_cast<std::uintptr_t>(Record >> TagBits) << AlignBits);
+    }
+    static std::uint64_t WithBlock(std::uint64_t Record, void* Block)
+    {
+        return (Record & ((std::uint64_t{1} << TagBits) - 1))
+            | (static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(Block) >> AlignBits) << TagBits);
+    }
+    static std::uint64_t MakeRecord(int Idx, bool Mark, void* Block)
+    {
+        return WithBlock((static_cast<std::uint64_t>(Mark) << MarkBit) | (static_cast<std::uint64_t>(Idx) & LowMask),
+                         Block);
+    }
+    // The entries the list of run starts has when the last index is Last.
+    static std::size_t SpanCount(int Last) { return (static_cast<std::size_t>(Last) >> LowBits) + 1; }
+    // Row Pos's run of 2^LowBits real rows.
+    std::uint64_t High(std::size_t Pos) const;
+    // Drops rows First .. Last - 1, leaving their cells to whoever took them.
+    void DropRecords(std::size_t First, std::size_t Last) noexcept;
+    // Row Pos takes real index Value, Spans (room had) the runs up to it;
+    // the rows are rewritten in order.
+    void SetIdx(std::vector<std::size_t>& Spans, std::size_t Pos, int Value) noexcept;
+
+    std::vector<std::uint64_t> FRecords;
+    // Spans[H]: the position of the first row of real index H << LowBits or
+    // more (an entry for each run up to the last row's).
+    std::vector<std::size_t> FSpans;
+    // The rows' heights and column counts when they differ; else all rows
+    // have FHeight and FCount.
+    std::vector<TShape> FShapes;
+    int FHeight = 0;
+    int FCount = 0;
+};
