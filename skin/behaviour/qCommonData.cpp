@@ -7,13 +7,14 @@
 #include "framework/Edit.h"
 #include "framework/Form.h"
 #include "framework/ParentChain.h"
-#include "framework/SavedDC.h"
 #include "framework/StrUtils.h"
 #include "framework/WinControl.h"
-#include "skin/behaviour/qControlPaint.h"
 #include "skin/behaviour/qControlTree.h"
-#include "skin/behaviour/qSkinManager.h"
-#include "skin/behaviour/qSkinBroadcasts.h"
+#include "skin/behaviour/qHoverTracking.h"
+#include "skin/behaviour/qManagerLink.h"
+#include "skin/model/qSkinModel.h"
+
+String SharedSectionName;
 
 namespace {
 
@@ -50,8 +51,8 @@ TWinControl* AsWindowed(TControl* Control) { return dynamic_cast<TWinControl*>(C
 // The section record of Data, or nullptr.
 const TqGeneralData* SectionOf(const TqCommonData& Data)
 {
-    TqSkinManager* manager = Data.GetSkinManager();
-    if (manager == nullptr || !manager->IsValidSkinIndex(Data.SkinIndex))
+    TqManagerLink* manager = LinkOf(Data.GetSkinManager());
+    if (manager == nullptr || !manager->Skin().IsValidSkinIndex(Data.SkinIndex))
         return nullptr;
     return &manager->Skin().Sections[static_cast<std::size_t>(Data.SkinIndex)];
 }
@@ -158,7 +159,7 @@ void ParentBgChanged(TMessage& Message, TqCommonData& Data)
 
 void SkinRemoved(TqCommonData& Data, TqSkinManager* Manager)
 {
-    if (Manager->IsDestroying())
+    if (LinkOf(Manager)->AsComponent().IsDestroying())
         Data.ForgetManager();
     Data.BorderIndex = Data.SkinIndex = Data.Texture = Data.HotTexture = -1;
     Data.Updating = true;
@@ -219,7 +220,7 @@ void MouseEntered(TqCommonData& Data)
     if (!IsHoverExcludedKind(Data.ControlKind))
         Data.MouseAbove = true;
     TWinControl* owner = AsWindowed(Data.OwnerControl);
-    TqSkinManager* manager = TqSkinManager::DefaultManager();
+    TqManagerLink* manager = LinkOf(DefaultSkinManager());
     if (owner != nullptr && manager != nullptr && owner->HandleAllocated())
         manager->Hover().SetActiveControl(owner->Handle());
 }
@@ -281,7 +282,7 @@ TqSkinManager* TqCommonData::GetSkinManager() const
     // back to the default manager (which, gone too, is none).
     if (FSkinManager != nullptr && !FManagerLife.expired())
         return FSkinManager;
-    return TqSkinManager::DefaultManager();
+    return DefaultSkinManager();
 }
 
 bool TqCommonData::HasOwnManager() const
@@ -368,7 +369,7 @@ void TqCommonData::EndUpdate()
 
 bool TqCommonData::IsUpdating() const
 {
-    TqSkinManager* manager = GetSkinManager();
+    TqManagerLink* manager = LinkOf(GetSkinManager());
     if (manager == nullptr || !manager->SkinData().Loaded)
         return true;
     if (OwnerControl == nullptr || OwnerControl->IsDestroying())
@@ -471,25 +472,25 @@ bool TqCommonData::IsSkinned(bool CheckLoaded) const
 {
     if (OwnerDestroying())
         return false;
-    TqSkinManager* manager = GetSkinManager();
-    if (manager == nullptr || manager->IsDestroying())
+    TqManagerLink* manager = LinkOf(GetSkinManager());
+    if (manager == nullptr || manager->AsComponent().IsDestroying())
         return false;
     if (CheckLoaded && !manager->SkinData().Loaded)
         return false;
-    return manager->IsValidSkinIndex(SkinIndex);
+    return manager->Skin().IsValidSkinIndex(SkinIndex);
 }
 
 void TqCommonData::UpdateIndexes()
 {
     BGChanged = true;
-    TqSkinManager* manager = GetSkinManager();
+    TqManagerLink* manager = LinkOf(GetSkinManager());
+    const TqSkinModel* skin = manager != nullptr ? &manager->Skin() : nullptr;
     FFallbackUsed = false;
-    SkinIndex = manager != nullptr ? manager->FindSectionIndex(FSkinSection) : -1;
-    if (manager != nullptr && !FrameFallback.empty() && FrameFallback != FSkinSection) {
+    SkinIndex = skin != nullptr ? skin->FindSectionIndex(FSkinSection) : -1;
+    if (skin != nullptr && !FrameFallback.empty() && FrameFallback != FSkinSection) {
         const bool ownFrame =
-            SkinIndex >= 0 &&
-            manager->Skin().IsDrawableMask(manager->FindMaskIndex(SkinIndex, FSkinSection, "BORDERSMASK"));
-        const int fallback = manager->FindSectionIndex(FrameFallback);
+            SkinIndex >= 0 && skin->IsDrawableMask(skin->FindMaskIndex(SkinIndex, FSkinSection, "BORDERSMASK"));
+        const int fallback = skin->FindSectionIndex(FrameFallback);
         if (!ownFrame && fallback >= 0) {
             SkinIndex = fallback;
             FFallbackUsed = true;
@@ -499,9 +500,9 @@ void TqCommonData::UpdateIndexes()
         Texture = HotTexture = -1;
         return;
     }
-    BorderIndex = manager->FindMaskIndex(SkinIndex, SkinSection(), "BORDERSMASK");
-    Texture = manager->FindMaskIndex(SkinIndex, SkinSection(), "PATTERN");
-    HotTexture = manager->FindMaskIndex(SkinIndex, SkinSection(), "HOTPATTERN");
+    BorderIndex = skin->FindMaskIndex(SkinIndex, SkinSection(), "BORDERSMASK");
+    Texture = skin->FindMaskIndex(SkinIndex, SkinSection(), "PATTERN");
+    HotTexture = skin->FindMaskIndex(SkinIndex, SkinSection(), "HOTPATTERN");
 }
 
 void TqCommonData::NotifySectionState()
@@ -509,7 +510,7 @@ void TqCommonData::NotifySectionState()
     if (OwnerControl == nullptr || OwnerControl->Parent() == nullptr || OwnerControl->IsDestroying())
         return;
     TqSkinManager* manager = GetSkinManager();
-    const bool valid = manager != nullptr && manager->IsValidSkinIndex(SkinIndex);
+    const bool valid = manager != nullptr && LinkOf(manager)->Skin().IsValidSkinIndex(SkinIndex);
     OwnerControl->Perform(SM_ZORVIKCMD, SkinCommandWParam(valid ? scmRefresh : scmSkinRemoved),
                           reinterpret_cast<LPARAM>(manager));
 }
@@ -521,7 +522,7 @@ void TqCommonData::SetSkinSection(const String& Value)
         return;
     FSkinSection = upper;
     FFallbackUsed = false;
-    TqSkinManager* manager = GetSkinManager();
+    TqManagerLink* manager = LinkOf(GetSkinManager());
     if (manager == nullptr || manager->Skin().Sections.empty())
         SkinIndex = -1;
     else
@@ -531,16 +532,16 @@ void TqCommonData::SetSkinSection(const String& Value)
 
 void TqCommonData::SetSkinManager(TqSkinManager* Value)
 {
-    if (Value == TqSkinManager::DefaultManager())
+    if (Value == DefaultSkinManager())
         Value = nullptr;
     if (Value == FSkinManager && (Value == nullptr || !FManagerLife.expired()))
         return;
     FSkinManager = Value;
-    FManagerLife = Value != nullptr ? Value->LifeToken() : std::weak_ptr<const bool>();
+    FManagerLife = Value != nullptr ? LinkOf(Value)->LifeToken() : std::weak_ptr<const bool>();
     TqStateFlag::Changed();
     if (OwnerControl != nullptr && OwnerControl->IsLoading())
         return;
-    TqSkinManager* manager = GetSkinManager();
+    TqManagerLink* manager = LinkOf(GetSkinManager());
     if (manager != nullptr && !manager->Skin().Sections.empty())
         UpdateIndexes();
     else
@@ -783,164 +784,4 @@ LRESULT CommonControlMessage(TMessage& Message, TqCommonData* Data)
     default: break;
     }
     return Message.Result;
-}
-
-namespace {
-
-void ExcludeRect(HDC DC, const TRect& R)
-{
-    ExcludeClipRect(DC, R.left, R.top, R.right, R.bottom);
-}
-
-// The rectangles of DC's visible and clip regions inside R (logical
-// coordinates of DC), or nothing when DC has no visible region of its own
-// (a memory DC) or maps other than by origins.
-std::vector<RECT> VisibleParts(HDC DC, const TRect& R)
-{
-    std::vector<RECT> parts;
-    if (GetMapMode(DC) != MM_TEXT)
-        return parts;
-    HRGN visible = CreateRectRgn(0, 0, 0, 0);
-    HRGN clip = CreateRectRgn(0, 0, 0, 0);
-    POINT origin{};
-    if (GetRandomRgn(DC, visible, SYSRGN) == 1 && GetDCOrgEx(DC, &origin)) {
-        OffsetRgn(visible, -origin.x, -origin.y);
-        if (GetClipRgn(DC, clip) == 1)
-            CombineRgn(visible, visible, clip, RGN_AND);
-        POINT corners[2] = {{R.left, R.top}, {R.right, R.bottom}};
-        LPtoDP(DC, corners, 2);
-        HRGN wanted = CreateRectRgn(corners[0].x, corners[0].y, corners[1].x, corners[1].y);
-        CombineRgn(visible, visible, wanted, RGN_AND);
-        DeleteObject(wanted);
-        const DWORD size = GetRegionData(visible, 0, nullptr);
-        std::vector<BYTE> bytes(size);
-        auto* data = reinterpret_cast<RGNDATA*>(bytes.data());
-        if (size >= sizeof(RGNDATAHEADER) && GetRegionData(visible, size, data) == size) {
-            const auto* rects = reinterpret_cast<const RECT*>(data->Buffer);
-            const LONG shiftX = R.left - corners[0].x;
-            const LONG shiftY = R.top - corners[0].y;
-            for (DWORD i = 0; i < data->rdh.nCount; ++i)
-                parts.push_back(RECT{rects[i].left + shiftX, rects[i].top + shiftY, rects[i].right + shiftX,
-                                     rects[i].bottom + shiftY});
-            if (parts.empty())
-                parts.push_back(RECT{0, 0, 0, 0});   // nothing of R shows
-        }
-    }
-    DeleteObject(clip);
-    DeleteObject(visible);
-    return parts;
-}
-
-void BlitCache(TqCommonData* Data, const TRect& SrcRect, HDC DC, const TRect& ClipRect)
-{
-    HDC source = Data->CacheBmp->Canvas()->Handle();
-    // The system turns the whole source rectangle into the screen's pixel
-    // format before it clips: on a window's DC only the parts that show
-    // (its children and the excluded rectangles left out) are copied.
-    const std::vector<RECT> parts = VisibleParts(DC, ClipRect);
-    if (parts.empty()) {
-        BitBlt(DC, ClipRect.left, ClipRect.top, RectWidth(ClipRect), RectHeight(ClipRect), source, SrcRect.left,
-               SrcRect.top, SRCCOPY);
-        return;
-    }
-    for (const RECT& r : parts)
-        if (r.right > r.left && r.bottom > r.top)
-            BitBlt(DC, r.left, r.top, r.right - r.left, r.bottom - r.top, source,
-                   SrcRect.left + (r.left - ClipRect.left), SrcRect.top + (r.top - ClipRect.top), SRCCOPY);
-}
-
-bool IsButtonWindow(HWND Wnd)
-{
-    wchar_t name[16] = {};
-    GetClassNameW(Wnd, name, 16);
-    return lstrcmpiW(name, L"Button") == 0;
-}
-
-// The four corners of the cache painted again from the section's border
-// mask, in the control's present state.
-void RepaintCacheCorners(TqCommonData* Data)
-{
-    PaintAllCorners(Data, Data->IsActive());
-}
-
-bool CacheUsable(const TqCommonData* Data)
-{
-    return Data != nullptr && Data->CacheBmp && !Data->CacheBmp->Empty();
-}
-
-}   // namespace
-
-void CopyCacheExceptChildren(TWinControl* Control, TqCommonData* Data, TRect SrcRect, int YOffset, int XOffset,
-                             bool RepaintCorners, HDC DC, TRect ClipRect)
-{
-    if (Control == nullptr || !CacheUsable(Data))
-        return;
-    if (RepaintCorners)
-        RepaintCacheCorners(Data);
-    const TSavedDC saved(DC);
-    IntersectClipRect(DC, ClipRect.left, ClipRect.top, ClipRect.right, ClipRect.bottom);
-    const bool designing = Control->IsDesigning();
-    for (int i = 0; i < Control->ControlCount(); ++i) {
-        TControl* child = Control->Controls(i);
-        if (!child->Visible())
-            continue;
-        TRect bounds = child->BoundsRect();
-        OffsetRect(&bounds, XOffset, YOffset);
-        RECT overlap;
-        if (!IntersectRect(&overlap, &bounds, &ClipRect))
-            continue;
-        const bool windowless = dynamic_cast<TWinControl*>(child) == nullptr;
-        if (designing || windowless || (child->ControlStyle & csOpaque) != 0)
-            ExcludeRect(DC, bounds);
-    }
-    BlitCache(Data, SrcRect, DC, ClipRect);
-}
-
-void CopyCacheExceptChildWindows(HWND Wnd, const std::vector<HWND>& Children, TqCommonData* Data, TRect SrcRect,
-                                 int YOffset, int XOffset, bool RepaintCorners, HDC DC, TRect ClipRect)
-{
-    if (Wnd == nullptr || !CacheUsable(Data))
-        return;
-    if (RepaintCorners)
-        RepaintCacheCorners(Data);
-    const TSavedDC saved(DC);
-    IntersectClipRect(DC, ClipRect.left, ClipRect.top, ClipRect.right, ClipRect.bottom);
-    RECT own;
-    GetWindowRect(Wnd, &own);
-    TqSkinManager* manager = TqSkinManager::DefaultManager();
-    for (HWND child : Children) {
-        if (!IsWindowVisible(child))
-            continue;
-        RECT r;
-        GetWindowRect(child, &r);
-        const TRect bounds = Rect(r.left - own.left + XOffset, r.top - own.top + YOffset, r.right - own.left + XOffset,
-                                 r.bottom - own.top + YOffset);
-        // A group box of a form (one of the framework's controls) paints the
-        // whole of itself: its inside holds its labels and child windows,
-        // which a copy through a DC that does not leave child windows out
-        // (a window DC) would cover, and nothing would paint them again.
-        const bool groupBox = (GetWindowLongPtrW(child, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX &&
-                              IsButtonWindow(child) && FindControl(child) == nullptr;
-        if (!groupBox || manager == nullptr) {
-            ExcludeRect(DC, bounds);
-            continue;
-        }
-        // A dialog's group box shows the cache inside its frame: only the
-        // caption band and the left, right and bottom border strips are its
-        // own.
-        const int caption = static_cast<int>(SendSkinCommand(child, scmGetCaptionHeight, 0));
-        const int section = manager->FindSectionIndex("GROUPBOX");
-        const int mask = section >= 0 ? manager->FindMaskIndex(section, "GROUPBOX", "BORDERSMASK") : -1;
-        int left = 0, right = 0, bottom = 0;
-        if (manager->IsValidMaskIndex(mask)) {
-            left = manager->Skin().MaskBorderLeft(mask);
-            right = manager->Skin().MaskBorderRight(mask);
-            bottom = manager->Skin().MaskBorderBottom(mask);
-        }
-        ExcludeRect(DC, Rect(bounds.left, bounds.top, bounds.right, bounds.top + caption));
-        ExcludeRect(DC, Rect(bounds.left, bounds.top, bounds.left + left, bounds.bottom));
-        ExcludeRect(DC, Rect(bounds.right - right, bounds.top, bounds.right, bounds.bottom));
-        ExcludeRect(DC, Rect(bounds.left, bounds.bottom - bottom, bounds.right, bounds.bottom));
-    }
-    BlitCache(Data, SrcRect, DC, ClipRect);
 }

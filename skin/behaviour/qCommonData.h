@@ -7,7 +7,6 @@
 // skinning.
 
 #include <memory>
-#include <vector>
 
 #include "framework/Bitmap.h"
 #include "framework/Control.h"
@@ -39,6 +38,9 @@ public:
     // (the caller owns it), or nullptr for a rectangular form.
     virtual HRGN CreateFormRegion() = 0;
 };
+
+// The section name whose controls sub-command 13 repaints (empty: none).
+extern String SharedSectionName;
 
 // Kinds whose hovering never makes them hot (panels, bars, pages, gauges).
 bool IsHoverExcludedKind(int Kind);
@@ -238,11 +240,3 @@ private:
 
 // The common handler of the ordinary messages; the answer for Message.Result.
 LRESULT CommonControlMessage(TMessage& Message, TqCommonData* Data);
-
-// Copies Data's cache (from SrcRect's top-left) to DC inside ClipRect,
-// leaving out the children of Control (their bounds shifted by the offsets).
-void CopyCacheExceptChildren(TWinControl* Control, TqCommonData* Data, TRect SrcRect, int YOffset, int XOffset,
-                             bool RepaintCorners, HDC DC, TRect ClipRect);
-// The same over Children, the child windows of Wnd (ChildWindows).
-void CopyCacheExceptChildWindows(HWND Wnd, const std::vector<HWND>& Children, TqCommonData* Data, TRect SrcRect,
-                                 int YOffset, int XOffset, bool RepaintCorners, HDC DC, TRect ClipRect);

@@ -1,9 +1,12 @@
 #include "skin/behaviour/qControlPaint.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "framework/Form.h"
+#include "framework/SavedDC.h"
 #include "skin/behaviour/qControlTree.h"
+#include "skin/model/qSkinModel.h"
 
 namespace {
 
@@ -252,4 +255,167 @@ void PaintAllCorners(TqCommonData* Data, int N)
         return;
     PaintCorners(Data, N, pcTopLeft | pcBottomLeft | pcTopRight | pcBottomRight);
     Data->CornersOnCache = N;
+}
+
+// ---- the cache copied to the window ----
+
+namespace {
+
+void ExcludeRect(HDC DC, const TRect& R)
+{
+    ExcludeClipRect(DC, R.left, R.top, R.right, R.bottom);
+}
+
+// The rectangles of DC's visible and clip regions inside R (logical
+// coordinates of DC), or nothing when DC has no visible region of its own
+// (a memory DC) or maps other than by origins.
+std::vector<RECT> VisibleParts(HDC DC, const TRect& R)
+{
+    std::vector<RECT> parts;
+    if (GetMapMode(DC) != MM_TEXT)
+        return parts;
+    HRGN visible = CreateRectRgn(0, 0, 0, 0);
+    HRGN clip = CreateRectRgn(0, 0, 0, 0);
+    POINT origin{};
+    if (GetRandomRgn(DC, visible, SYSRGN) == 1 && GetDCOrgEx(DC, &origin)) {
+        OffsetRgn(visible, -origin.x, -origin.y);
+        if (GetClipRgn(DC, clip) == 1)
+            CombineRgn(visible, visible, clip, RGN_AND);
+        POINT corners[2] = {{R.left, R.top}, {R.right, R.bottom}};
+        LPtoDP(DC, corners, 2);
+        HRGN wanted = CreateRectRgn(corners[0].x, corners[0].y, corners[1].x, corners[1].y);
+        CombineRgn(visible, visible, wanted, RGN_AND);
+        DeleteObject(wanted);
+        const DWORD size = GetRegionData(visible, 0, nullptr);
+        std::vector<BYTE> bytes(size);
+        auto* data = reinterpret_cast<RGNDATA*>(bytes.data());
+        if (size >= sizeof(RGNDATAHEADER) && GetRegionData(visible, size, data) == size) {
+            const auto* rects = reinterpret_cast<const RECT*>(data->Buffer);
+            const LONG shiftX = R.left - corners[0].x;
+            const LONG shiftY = R.top - corners[0].y;
+            for (DWORD i = 0; i < data->rdh.nCount; ++i)
+                parts.push_back(RECT{rects[i].left + shiftX, rects[i].top + shiftY, rects[i].right + shiftX,
+                                     rects[i].bottom + shiftY});
+            if (parts.empty())
+                parts.push_back(RECT{0, 0, 0, 0});   // nothing of R shows
+        }
+    }
+    DeleteObject(clip);
+    DeleteObject(visible);
+    return parts;
+}
+
+void BlitCache(TqCommonData* Data, const TRect& SrcRect, HDC DC, const TRect& ClipRect)
+{
+    HDC source = Data->CacheBmp->Canvas()->Handle();
+    // The system turns the whole source rectangle into the screen's pixel
+    // format before it clips: on a window's DC only the parts that show
+    // (its children and the excluded rectangles left out) are copied.
+    const std::vector<RECT> parts = VisibleParts(DC, ClipRect);
+    if (parts.empty()) {
+        BitBlt(DC, ClipRect.left, ClipRect.top, RectWidth(ClipRect), RectHeight(ClipRect), source, SrcRect.left,
+               SrcRect.top, SRCCOPY);
+        return;
+    }
+    for (const RECT& r : parts)
+        if (r.right > r.left && r.bottom > r.top)
+            BitBlt(DC, r.left, r.top, r.right - r.left, r.bottom - r.top, source,
+                   SrcRect.left + (r.left - ClipRect.left), SrcRect.top + (r.top - ClipRect.top), SRCCOPY);
+}
+
+bool IsButtonWindow(HWND Wnd)
+{
+    wchar_t name[16] = {};
+    GetClassNameW(Wnd, name, 16);
+    return lstrcmpiW(name, L"Button") == 0;
+}
+
+// The four corners of the cache painted again from the section's border
+// mask, in the control's present state.
+void RepaintCacheCorners(TqCommonData* Data)
+{
+    PaintAllCorners(Data, Data->IsActive());
+}
+
+bool CacheUsable(const TqCommonData* Data)
+{
+    return Data != nullptr && Data->CacheBmp && !Data->CacheBmp->Empty();
+}
+
+}   // namespace
+
+void CopyCacheExceptChildren(TWinControl* Control, TqCommonData* Data, TRect SrcRect, int YOffset, int XOffset,
+                             bool RepaintCorners, HDC DC, TRect ClipRect)
+{
+    if (Control == nullptr || !CacheUsable(Data))
+        return;
+    if (RepaintCorners)
+        RepaintCacheCorners(Data);
+    const TSavedDC saved(DC);
+    IntersectClipRect(DC, ClipRect.left, ClipRect.top, ClipRect.right, ClipRect.bottom);
+    const bool designing = Control->IsDesigning();
+    for (int i = 0; i < Control->ControlCount(); ++i) {
+        TControl* child = Control->Controls(i);
+        if (!child->Visible())
+            continue;
+        TRect bounds = child->BoundsRect();
+        OffsetRect(&bounds, XOffset, YOffset);
+        RECT overlap;
+        if (!IntersectRect(&overlap, &bounds, &ClipRect))
+            continue;
+        const bool windowless = dynamic_cast<TWinControl*>(child) == nullptr;
+        if (designing || windowless || (child->ControlStyle & csOpaque) != 0)
+            ExcludeRect(DC, bounds);
+    }
+    BlitCache(Data, SrcRect, DC, ClipRect);
+}
+
+void CopyCacheExceptChildWindows(HWND Wnd, const std::vector<HWND>& Children, TqCommonData* Data, TRect SrcRect,
+                                 int YOffset, int XOffset, bool RepaintCorners, HDC DC, TRect ClipRect)
+{
+    if (Wnd == nullptr || !CacheUsable(Data))
+        return;
+    if (RepaintCorners)
+        RepaintCacheCorners(Data);
+    const TSavedDC saved(DC);
+    IntersectClipRect(DC, ClipRect.left, ClipRect.top, ClipRect.right, ClipRect.bottom);
+    RECT own;
+    GetWindowRect(Wnd, &own);
+    // The default manager's skin.
+    const TqSkinModel* skin = PaintedSkin(nullptr);
+    for (HWND child : Children) {
+        if (!IsWindowVisible(child))
+            continue;
+        RECT r;
+        GetWindowRect(child, &r);
+        const TRect bounds = Rect(r.left - own.left + XOffset, r.top - own.top + YOffset, r.right - own.left + XOffset,
+                                 r.bottom - own.top + YOffset);
+        // A group box of a form (one of the framework's controls) paints the
+        // whole of itself: its inside holds its labels and child windows,
+        // which a copy through a DC that does not leave child windows out
+        // (a window DC) would cover, and nothing would paint them again.
+        const bool groupBox = (GetWindowLongPtrW(child, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX &&
+                              IsButtonWindow(child) && FindControl(child) == nullptr;
+        if (!groupBox || skin == nullptr) {
+            ExcludeRect(DC, bounds);
+            continue;
+        }
+        // A dialog's group box shows the cache inside its frame: only the
+        // caption band and the left, right and bottom border strips are its
+        // own.
+        const int caption = static_cast<int>(SendSkinCommand(child, scmGetCaptionHeight, 0));
+        const int section = skin->FindSectionIndex("GROUPBOX");
+        const int mask = section >= 0 ? skin->FindMaskIndex(section, "GROUPBOX", "BORDERSMASK") : -1;
+        int left = 0, right = 0, bottom = 0;
+        if (skin->IsValidMaskIndex(mask)) {
+            left = skin->MaskBorderLeft(mask);
+            right = skin->MaskBorderRight(mask);
+            bottom = skin->MaskBorderBottom(mask);
+        }
+        ExcludeRect(DC, Rect(bounds.left, bounds.top, bounds.right, bounds.top + caption));
+        ExcludeRect(DC, Rect(bounds.left, bounds.top, bounds.left + left, bounds.bottom));
+        ExcludeRect(DC, Rect(bounds.right - right, bounds.top, bounds.right, bounds.bottom));
+        ExcludeRect(DC, Rect(bounds.left, bounds.bottom - bottom, bounds.right, bounds.bottom));
+    }
+    BlitCache(Data, SrcRect, DC, ClipRect);
 }

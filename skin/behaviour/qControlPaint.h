@@ -1,8 +1,11 @@
 #pragma once
 // Painting a skinned control from its skin state: the whole cached image
 // (background, border mask, corner images), the control's text in its
-// section's colours, and the corner repaint of the cache from the border
-// mask over the parent's background. GUI thread only.
+// section's colours, the corner repaint of the cache from the border
+// mask over the parent's background, and the copy of the cache to a
+// window's DC that leaves its children out. GUI thread only.
+
+#include <vector>
 
 #include "skin/behaviour/qCommonData.h"
 #include "skin/paint/qSkinPaint.h"
@@ -26,3 +29,11 @@ enum : unsigned { pcTopLeft = 1, pcBottomLeft = 2, pcTopRight = 4, pcBottomRight
 void PaintCorners(TqCommonData* Data, int N, unsigned Corners);
 // All four, once per prepared cache and state.
 void PaintAllCorners(TqCommonData* Data, int N);
+
+// Copies Data's cache (from SrcRect's top-left) to DC inside ClipRect,
+// leaving out the children of Control (their bounds shifted by the offsets).
+void CopyCacheExceptChildren(TWinControl* Control, TqCommonData* Data, TRect SrcRect, int YOffset, int XOffset,
+                             bool RepaintCorners, HDC DC, TRect ClipRect);
+// The same over Children, the child windows of Wnd (ChildWindows).
+void CopyCacheExceptChildWindows(HWND Wnd, const std::vector<HWND>& Children, TqCommonData* Data, TRect SrcRect,
+                                 int YOffset, int XOffset, bool RepaintCorners, HDC DC, TRect ClipRect);

@@ -8,7 +8,6 @@
 #include "framework/Form.h"
 #include "framework/SavedDC.h"
 #include "framework/ToolBar.h"
-#include "skin/behaviour/qCommonData.h"
 #include "skin/model/qConst.h"
 
 TSetWindowThemeEntry SetWindowThemeEntry = nullptr;

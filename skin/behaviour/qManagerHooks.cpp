@@ -5,15 +5,20 @@
 #include "skin/behaviour/qManagerHooks.h"
 
 #include "framework/Application.h"
-#include "framework/StrUtils.h"
-#include "skin/behaviour/qSkinManager.h"
+#include "framework/Component.h"
+#include "skin/behaviour/qManagerLink.h"
+#include "skin/behaviour/qSystemQueries.h"
 #include "skin/behaviour/zqMenuSupport.h"
-#include "skin/model/qOptionsText.h"
 #include "skin/model/qSkinWarning.h"
+
+TqManagerLink& TqManagerHooks::Manager() const
+{
+    return *LinkOf(&FManager);
+}
 
 void TqManagerHooks::HookApplicationWindow()
 {
-    if (FMainWindowHookId == 0 && IsNTPlatform && !FManager.IsDesigning())
+    if (FMainWindowHookId == 0 && IsNTPlatform && !Manager().AsComponent().IsDesigning())
         FMainWindowHookId = Application->HookMainWindow([this](TMessage& M) { return MainWindowHook(M); });
 }
 
@@ -35,24 +40,21 @@ const UINT SkinErrorMessage = RegisterWindowMessageW(L"SkinErrorReport");
 
 void TqManagerHooks::SkinErrorOnce(const String& Message)
 {
-    if (FReportedLoad == FManager.LoadNumber())
+    if (FReportedLoad == Manager().LoadNumber())
         return;
-    FReportedLoad = FManager.LoadNumber();
-    const String& name = FManager.SkinName();
-    const String where = FManager.SkinData().SkinPath.empty() ? name
-                         : FManager.PackedSource()           ? FManager.Library().PackedFileName(name)
-                                                             : AddTrailingSeparator(FManager.SkinDirectory()) + name;
+    FReportedLoad = Manager().LoadNumber();
     // A load's error names its skin already.
-    FSkinErrorText = Message.find("\r\n\r\nSkin: ") != String::npos ? Message : Message + "\r\n\r\nSkin: " + where;
+    FSkinErrorText = Message.find("\r\n\r\nSkin: ") != String::npos ? Message
+                                                                    : Message + "\r\n\r\nSkin: " + Manager().SkinPlace();
     HookApplicationWindow();
     PostMessageW(Application->Handle(), SkinErrorMessage, 0, reinterpret_cast<LPARAM>(&FManager));
 }
 
 void TqManagerHooks::SkinWarningOnce(const String& Text)
 {
-    if (FReportedLoad == FManager.LoadNumber())
+    if (FReportedLoad == Manager().LoadNumber())
         return;
-    FReportedLoad = FManager.LoadNumber();
+    FReportedLoad = Manager().LoadNumber();
     ShowWarningBox(Text);
 }
 
@@ -65,7 +67,7 @@ bool TqManagerHooks::MainWindowHook(TMessage& Message)
         if (!text.empty()) {
             const Exception error(text);
             if (Application->OnException)
-                Application->OnException(&FManager, error);
+                Application->OnException(&Manager().AsComponent(), error);
             else
                 Application->ShowException(error);
         }
@@ -76,7 +78,7 @@ bool TqManagerHooks::MainWindowHook(TMessage& Message)
     if (Message.Msg == WM_THEMECHANGED)
         return true;
     if (Message.Msg == 0xBCB3 || Message.Msg == 0xBCB4) {
-        TqMenuPainterLink* menus = FManager.SkinableMenus();
+        TqMenuPainterLink* menus = Manager().SkinableMenus();
         return menus != nullptr ? menus->PopupWindowMessage(Message) : Message.Msg == 0xBCB4;
     }
     return false;
@@ -84,16 +86,15 @@ bool TqManagerHooks::MainWindowHook(TMessage& Message)
 
 void TqManagerHooks::InstallCreationHook()
 {
-    if (!FManager.IsDefault() || FManager.IsDesigning() || FHookInstalled)
+    if (DefaultSkinManager() != &FManager || Manager().AsComponent().IsDesigning() || FHookInstalled)
         return;
     FHookInstalled = true;
-    if (TqSkinManager::CreationHookHandler)
-        TqSkinManager::CreationHookHandler(&FManager, true);
+    Manager().CallCreationHookHandler(true);
 }
 
 void TqManagerHooks::RemoveCreationHook()
 {
-    if (FHookInstalled && TqSkinManager::CreationHookHandler)
-        TqSkinManager::CreationHookHandler(&FManager, false);
+    if (FHookInstalled)
+        Manager().CallCreationHookHandler(false);
     FHookInstalled = false;
 }

@@ -12,6 +12,7 @@
 #include "framework/Messages.h"
 #include "framework/Types.h"
 
+class TqManagerLink;
 class TqSkinManager;
 
 class TqManagerHooks {
@@ -46,6 +47,9 @@ public:
     void RemoveCreationHook();
 
 private:
+    // The manager as the hooks reach it.
+    TqManagerLink& Manager() const;
+
     TqSkinManager& FManager;
     int FMainWindowHookId = 0;
     bool FHookInstalled = false;

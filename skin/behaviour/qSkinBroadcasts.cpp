@@ -11,10 +11,9 @@
 #include "skin/behaviour/qCommonData.h"
 #include "skin/model/qConst.h"
 #include "skin/behaviour/qControlTree.h"
-#include "skin/behaviour/qSkinManager.h"
+#include "skin/behaviour/qManagerLink.h"
 
 std::vector<TComponent*> HookedForms;
-String SharedSectionName;
 
 namespace {
 
@@ -247,7 +246,7 @@ void ThawSkinnedForms(TqSkinManager* Manager, bool Animate)
             RedrawWindow(form->Handle(), nullptr, nullptr,
                          RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         };
-        const TzqSkinChanging* changing = Manager->AnimEffects()->SkinChanging();
+        const TzqSkinChanging* changing = LinkOf(Manager)->AnimEffects()->SkinChanging();
         OSVERSIONINFOW version{};
         version.dwOSVersionInfoSize = sizeof(version);
         const bool old = GetVersionExW(&version) && version.dwMajorVersion < 6;

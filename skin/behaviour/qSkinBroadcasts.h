@@ -2,8 +2,7 @@
 // The skinned forms and the messages to every form: HookedForms (the forms
 // a form provider skins), stopping and restarting the drawing of those forms
 // around a skin change, sending a message to every form of the application
-// with its controls, the shared section name of sub-command 13, and the
-// program's own icons for the form frames.
+// with its controls, and the program's own icons for the form frames.
 //
 // Broadcasts are synchronous and their receivers may create or free forms:
 // every walk re-checks its bounds, and a form that is freed leaves
@@ -19,8 +18,6 @@ class TqSkinManager;
 
 // The forms that a form provider skins; empty positions are skipped.
 extern std::vector<TComponent*> HookedForms;
-// The section name whose controls sub-command 13 repaints (empty: none).
-extern String SharedSectionName;
 
 void AddHookedForm(TComponent* Form);
 // Takes one entry of Form out (the last entry moves into its place).

@@ -29,15 +29,6 @@ bool SkinRemoving = false;
 
 namespace {
 
-TqSkinManager* TheDefaultManager = nullptr;
-
-bool QueryNTPlatform()
-{
-    OSVERSIONINFOW info{};
-    info.dwOSVersionInfoSize = sizeof(info);
-    return GetVersionExW(&info) && info.dwPlatformId == VER_PLATFORM_WIN32_NT;
-}
-
 // Raises a process-wide flag for the life of the object and gives it back
 // its previous value on every path out, errors included, so that a step
 // nested in a longer raised stretch does not lower the flag early.
@@ -120,22 +111,27 @@ const TqSkinModel* LoadedSkinOf(TqSkinManager* Manager)
     return Manager ? &Manager->Skin() : nullptr;
 }
 
-}   // namespace
+// What the units below the manager reach it through (ManagerLink).
+TqManagerLink* LinkOfManager(TqSkinManager* Manager)
+{
+    return Manager;
+}
 
-bool IsNTPlatform = QueryNTPlatform();
+}   // namespace
 
 TqSkinManager* TqSkinManager::DefaultManager()
 {
-    return TheDefaultManager;
+    return DefaultSkinManager();
 }
 
 TqSkinManager::TqSkinManager(TComponent* AOwner)
     : TComponent(AOwner), FModel(std::make_unique<TqSkinModel>()), FAnimEffects(std::make_unique<TzqAnimEffects>())
 {
+    ManagerLink = LinkOfManager;
     FAnimEffects->SetManager(this);
     ManagerSkin = LoadedSkinOf;
-    if (TheDefaultManager == nullptr) {
-        TheDefaultManager = this;
+    if (DefaultSkinManager() == nullptr) {
+        SetDefaultSkinManager(this);
         FHooks->HookApplicationWindow();
     }
     if (MenuPainterMaker != nullptr)
@@ -151,8 +147,8 @@ TqSkinManager::~TqSkinManager()
     // Also when another manager has been made the default since: the
     // chain must never call a manager that is gone.
     FHooks->UnhookApplicationWindow();
-    if (TheDefaultManager == this)
-        TheDefaultManager = nullptr;
+    if (DefaultSkinManager() == this)
+        SetDefaultSkinManager(nullptr);
     TqScratchStore::FreeAll();
 }
 
@@ -648,12 +644,13 @@ void TqSkinManager::SetActive(bool Value)
 
 void TqSkinManager::SetIsDefault(bool Value)
 {
-    if (!Value && TheDefaultManager != nullptr)
+    TqSkinManager* previous = DefaultSkinManager();
+    if (!Value && previous != nullptr)
         return;   // a default manager cannot be demoted
     // The application window's hook goes with the default manager.
-    if (TheDefaultManager != nullptr && TheDefaultManager != this)
-        TheDefaultManager->Hooks().UnhookApplicationWindow();
-    TheDefaultManager = this;
+    if (previous != nullptr && previous != this)
+        previous->Hooks().UnhookApplicationWindow();
+    SetDefaultSkinManager(this);
     FHooks->HookApplicationWindow();
     if (FActive) {
         ApplyLoadedSkin();
@@ -683,4 +680,15 @@ String TqSkinManager::SkinInfo() const
     return String(buffer, result.ptr);
 }
 
-skinguard::TFrame* skinguard::Current = nullptr;
+String TqSkinManager::SkinPlace() const
+{
+    if (FSkinData.SkinPath.empty())
+        return FSkinName;
+    return FPackedSource ? FLibrary->PackedFileName(FSkinName) : AddTrailingSeparator(SkinDirectory()) + FSkinName;
+}
+
+void TqSkinManager::CallCreationHookHandler(bool Install)
+{
+    if (CreationHookHandler)
+        CreationHookHandler(this, Install);
+}

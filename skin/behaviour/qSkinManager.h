@@ -21,6 +21,10 @@
 // reported once through the default error dialog and the stored skin of
 // that name (else the first) is used instead. A skin from the skin
 // directory that cannot draw a form's frame fails as a damaged one does.
+//
+// The units below the manager (the skin state of the controls, the message
+// guard, the broadcasts, the animation settings, the hooks) reach it
+// through the TqManagerLink it implements.
 
 #include <cstdint>
 #include <memory>
@@ -31,6 +35,7 @@
 #include "framework/StringList.h"
 #include "skin/behaviour/qHoverTracking.h"
 #include "skin/behaviour/qManagerHooks.h"
+#include "skin/behaviour/qManagerLink.h"
 #include "skin/behaviour/qSkinLibrary.h"
 #include "skin/behaviour/zqMenuSupport.h"
 #include "skin/model/qSkinModel.h"
@@ -44,7 +49,7 @@ struct TqSkinSource;
 enum TzqSkinningRule : unsigned { srStdForms = 1, srStdDialogs = 2, srThirdParty = 4 };
 using TzqSkinningRules = unsigned;
 
-class TqSkinManager : public TComponent {
+class TqSkinManager : public TComponent, public TqManagerLink {
 public:
     explicit TqSkinManager(TComponent* AOwner);
     ~TqSkinManager() override;
@@ -88,16 +93,16 @@ public:
     // The menu painter of this manager: made by the constructor when the
     // painter is part of the program (MenuPainterMaker), freed with the
     // manager; nullptr in a program without it.
-    TqMenuPainterLink* SkinableMenus() const { return FSkinableMenus.get(); }
+    TqMenuPainterLink* SkinableMenus() const override { return FSkinableMenus.get(); }
     void SetSkinableMenus(std::unique_ptr<TqMenuPainterLink> Value) { FSkinableMenus = std::move(Value); }
     // The switches and times of the animations.
-    TzqAnimEffects* AnimEffects() const { return FAnimEffects.get(); }
+    TzqAnimEffects* AnimEffects() const override { return FAnimEffects.get(); }
     TNotifyEvent OnAfterChange;
     TNotifyEvent OnBeforeChange;
 
     // The loaded skin and its header.
-    const TqSkinModel& Skin() const { return *FModel; }
-    const TqSkinData& SkinData() const { return FSkinData; }
+    const TqSkinModel& Skin() const override { return *FModel; }
+    const TqSkinData& SkinData() const override { return FSkinData; }
     bool PackedSource() const { return FPackedSource; }
 
     // Lookups of the loaded skin (see TqSkinModel).
@@ -119,8 +124,8 @@ public:
 
     // The parts (see above).
     TqSkinLibrary& Library() const { return *FLibrary; }
-    TqManagerHooks& Hooks() const { return *FHooks; }
-    TqHoverTracking& Hover() const { return *FHover; }
+    TqManagerHooks& Hooks() const override { return *FHooks; }
+    TqHoverTracking& Hover() const override { return *FHover; }
 
     void ApplyLoadedSkin();
     void RemoveSkinFromForms();
@@ -130,17 +135,22 @@ public:
 
     // The number of skins read so far: it moves with every skin put in
     // place, so a picture drawn from the skin can tell which skin it shows.
-    std::uint64_t LoadNumber() const { return FLoadNumber; }
+    std::uint64_t LoadNumber() const override { return FLoadNumber; }
+    // Where the loaded skin was read from (see TqManagerLink).
+    String SkinPlace() const override;
 
     // Sets (Install) or removes the creation hook; given by the window
     // skinning library when a program lets it skin dialogs, else none.
     static inline void (*CreationHookHandler)(TqSkinManager* Manager, bool Install) = nullptr;
+    void CallCreationHookHandler(bool Install) override;
 
     static TqSkinManager* DefaultManager();
 
     // Expires when the manager is freed: windows that keep a manager check
     // it, so that one whose removal missed them finds no manager.
-    std::weak_ptr<const bool> LifeToken() const { return FLife; }
+    std::weak_ptr<const bool> LifeToken() const override { return FLife; }
+
+    TComponent& AsComponent() override { return *this; }
 
 protected:
     void Loaded() override;
@@ -235,4 +245,3 @@ private:
 extern bool SkinChanging;   // a skin is being chosen and read
 extern bool SkinApplying;   // sub-command 1 is being broadcast
 extern bool SkinRemoving;   // a skin is being removed
-extern bool IsNTPlatform;   // the system is of the NT family

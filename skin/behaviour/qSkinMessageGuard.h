@@ -4,7 +4,7 @@
 // framework, whose window procedure would show a box for each failing
 // message: a paint that fails again at every WM_PAINT would stack boxes
 // and leave the window unusable. Instead the error is reported once per
-// loaded skin (TqSkinManager::SkinErrorOnce, from the message loop), and
+// loaded skin (the manager hooks' SkinErrorOnce, from the message loop), and
 // the message goes on to the window's own handling when the skin had not
 // handed it on yet, so that the window still paints and closes.
 //
@@ -21,7 +21,10 @@
 
 #include "framework/Exception.h"
 #include "framework/Messages.h"
-#include "skin/behaviour/qSkinManager.h"
+#include "skin/behaviour/qManagerHooks.h"
+#include "skin/behaviour/qManagerLink.h"
+
+class TqSkinManager;
 
 namespace skinguard {
 
@@ -89,7 +92,7 @@ bool RunSkinGuarded(TqSkinManager* Manager, F&& Call, bool& Passed)
         Passed = frame.Passed;
         if (frame.FromBelow)
             throw;
-        if (TqSkinManager* m = Manager != nullptr ? Manager : TqSkinManager::DefaultManager())
+        if (TqManagerLink* m = LinkOf(Manager != nullptr ? Manager : DefaultSkinManager()))
             m->Hooks().SkinErrorOnce(skinguard::CurrentErrorText());
         return false;
     }

@@ -8,6 +8,19 @@
 #include "skin/behaviour/qSkinMessages.h"
 #include "skin/model/qSkinWarning.h"
 
+namespace {
+
+bool QueryNTPlatform()
+{
+    OSVERSIONINFOW info{};
+    info.dwOSVersionInfoSize = sizeof(info);
+    return GetVersionExW(&info) && info.dwPlatformId == VER_PLATFORM_WIN32_NT;
+}
+
+}   // namespace
+
+bool IsNTPlatform = QueryNTPlatform();
+
 String ProgramFolder()
 {
     return Application->ExePath();

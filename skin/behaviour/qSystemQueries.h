@@ -9,6 +9,9 @@
 #include "framework/Messages.h"
 #include "framework/Types.h"
 
+// Whether the system is of the NT family, asked once at start (GUI thread only).
+extern bool IsNTPlatform;
+
 // The folder of the running executable with its trailing separator.
 String ProgramFolder();
 

@@ -1,6 +1,6 @@
 #include "skin/behaviour/zqAnimEffects.h"
 
-#include "skin/behaviour/qSkinManager.h"
+#include "skin/behaviour/qManagerLink.h"
 
 TzqBtnEvents ButtonEvents = AllButtonEvents;
 
@@ -18,7 +18,7 @@ void TzqBtnEffects::SetEvents(TzqBtnEvents Value)
 {
     if (Value != FEvents)
         FEvents = Value;
-    if (Manager != nullptr && Manager->IsDefault())
+    if (Manager != nullptr && Manager == DefaultSkinManager())
         ButtonEvents = Value;
 }
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "framework/StrUtils.h"
-#include "skin/model/ZDecompressionStream.h"
+#include "framework/ZDecompressionStream.h"
 #include "skin/model/qSkinWarning.h"
 
 namespace {

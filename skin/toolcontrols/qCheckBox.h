@@ -10,7 +10,7 @@
 // to the native box again when the skin is removed. GUI thread only.
 //
 // Its parts, reached through it: the glyph (Glyph), the face painted into
-// the cache (Face) and the fade (Fade).
+// the cache (Face) and the fade (Fade). They see the box as a TqCheckBoxLook.
 
 #include <memory>
 
@@ -21,41 +21,42 @@
 #include "skin/toolcontrols/qCheckBoxFace.h"
 #include "skin/toolcontrols/qCheckBoxFade.h"
 #include "skin/toolcontrols/qCheckBoxGlyph.h"
+#include "skin/toolcontrols/qCheckBoxLook.h"
 #include "skin/toolcontrols/qFadeTimer.h"
 
-class TqCheckBox : public TCustomCheckBox, private TqControlSkinCommands {
+class TqCheckBox : public TCustomCheckBox, private TqControlSkinCommands, private TqCheckBoxLook {
 public:
     explicit TqCheckBox(TComponent* AOwner);
     ~TqCheckBox() override;
 
-    TqCommonData* SkinData() const { return FSkinData.get(); }
+    TqCommonData* SkinData() const override { return FSkinData.get(); }
 
-    TqDisabledKind DisabledKind() const { return FDisabledKind; }
+    TqDisabledKind DisabledKind() const override { return FDisabledKind; }
     void SetDisabledKind(TqDisabledKind Value);
     // Strips of three frames (normal, hot, pressed) over a per-channel mask.
-    TBitmap* GlyphChecked() const { return FGlyphChecked.get(); }
+    TBitmap* GlyphChecked() const override { return FGlyphChecked.get(); }
     void SetGlyphChecked(const TBitmap* Value);
-    TBitmap* GlyphUnChecked() const { return FGlyphUnChecked.get(); }
+    TBitmap* GlyphUnChecked() const override { return FGlyphUnChecked.get(); }
     void SetGlyphUnChecked(const TBitmap* Value);
-    int TextIndent() const { return FTextIndent; }
+    int TextIndent() const override { return FTextIndent; }
     void SetTextIndent(int Value);
-    bool ShowFocus() const { return FShowFocus; }
+    bool ShowFocus() const override { return FShowFocus; }
     void SetShowFocus(bool Value);
-    int Margin() const { return FMargin; }
+    int Margin() const override { return FMargin; }
     void SetMargin(int Value);
     // Each image: three frames side by side over their mask, as a strip.
-    TImageList* Images() const { return FImages; }
+    TImageList* Images() const override { return FImages; }
     void SetImages(TImageList* Value);
-    int ImgChecked() const { return FImgChecked; }
+    int ImgChecked() const override { return FImgChecked; }
     void SetImgChecked(int Value);
-    int ImgUnchecked() const { return FImgUnchecked; }
+    int ImgUnchecked() const override { return FImgUnchecked; }
     void SetImgUnchecked(int Value);
     TzqAnimatEvents AnimatEvents = AnimatEvent(aeGlobalDef);
-    virtual bool ReadOnly() const { return FReadOnly; }
+    bool ReadOnly() const override { return FReadOnly; }
     void SetReadOnly(bool Value) { FReadOnly = Value; }
     bool AutoSize() const { return FAutoSize; }
     void SetAutoSize(bool Value);
-    bool WordWrap() const { return FWordWrap; }
+    bool WordWrap() const override { return FWordWrap; }
     void SetWordWrap(bool Value);
 
     // The size AutoSize gives the control; false when it keeps its size.
@@ -63,11 +64,11 @@ public:
     void AdjustSize();
 
     // The mouse button or the space key is down over the box.
-    bool Pressed() const { return FPressed; }
+    bool Pressed() const override { return FPressed; }
     // The hot look: the skin state is active and the box not read-only.
-    bool ShowsHot() const;
+    bool ShowsHot() const override;
     // The skinned look drawn again now.
-    void RepaintSkin();
+    void RepaintSkin() override;
 
     // The parts (see above).
     TqCheckBoxGlyph& Glyph() { return FGlyph; }
@@ -85,6 +86,11 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
+    // The box as its parts see it (the rest of TqCheckBoxLook is public above).
+    TCustomCheckBox& Control() override { return *this; }
+    const TCustomCheckBox& Control() const override { return *this; }
+    TzqAnimatEvents FadingEvents() const override { return AnimatEvents; }
+
     // The check box's own sub-commands: a fade stopped or handed back
     // (answered), its face's picture made again (left to go on).
     bool AnswerStopFade(TqSkinCommand& C) override;
@@ -123,7 +129,7 @@ private:
     int FImgUnchecked = 0;
     bool FPressed = false;
     TqCheckBoxGlyph FGlyph{*this};
-    TqCheckBoxFace FFace{*this};
+    TqCheckBoxFace FFace{*this, FGlyph, FFade};
     TqCheckBoxFade FFade{*this};
     bool FReadOnly = false;
     bool FAutoSize = true;

@@ -8,61 +8,67 @@
 #include "skin/behaviour/qControlPaint.h"
 #include "skin/behaviour/qControlTree.h"
 #include "skin/model/qConst.h"
-#include "skin/toolcontrols/qCheckBox.h"
+#include "skin/toolcontrols/qCheckBoxFade.h"
+#include "skin/toolcontrols/qCheckBoxGlyph.h"
+#include "skin/toolcontrols/qCheckBoxLook.h"
 
 void TqCheckBoxFace::PrepareCache()
 {
+    TCustomCheckBox& box = FBox.Control();
     TqCommonData* data = FBox.SkinData();
     data->PrepareCacheBitmap();
     TBitmap* cache = data->CacheBmp.get();
-    cache->Canvas()->Font()->Assign(FBox.Font());
+    cache->Canvas()->Font()->Assign(box.Font());
     TCacheInfo parentCache;
     data->GetParentCache(parentCache);
     const bool hot = FBox.ShowsHot();
-    PaintControlSection(data, parentCache, true, true, cache, Point(FBox.Left(), FBox.Top()),
-                        Rect(0, 0, cache->Width(), FBox.Height()), hot ? 1 : 0);
-    const TRect glyph = FBox.Glyph().GlyphRect();
-    if (!FBox.Caption().empty()) {
-        const int a = RectWidth(glyph) + FBox.TextIndent() + FBox.Margin() + 4;
-        TRect r = FBox.Alignment == taLeftJustify ? TRect{FBox.Margin(), FBox.Margin(), FBox.Width() - a - 2, FBox.Height() - FBox.Margin()}
-                                             : TRect{a, FBox.Margin(), FBox.Width() - FBox.Margin() - 2, FBox.Height() - FBox.Margin()};
+    PaintControlSection(data, parentCache, true, true, cache, Point(box.Left(), box.Top()),
+                        Rect(0, 0, cache->Width(), box.Height()), hot ? 1 : 0);
+    const TRect glyph = FGlyph.GlyphRect();
+    if (!box.Caption().empty()) {
+        const int margin = FBox.Margin();
+        const int a = RectWidth(glyph) + FBox.TextIndent() + margin + 4;
+        TRect r = box.Alignment == taLeftJustify ? TRect{margin, margin, box.Width() - a - 2, box.Height() - margin}
+                                                 : TRect{a, margin, box.Width() - margin - 2, box.Height() - margin};
         r.bottom -= 2;
         TCanvas* canvas = cache->Canvas();
         canvas->Brush()->SetStyle(TBrushStyle::bsClear);
         const UINT flags = FBox.WordWrap() ? DT_WORDBREAK | DT_CENTER : DT_SINGLELINE | DT_VCENTER;
-        DrawControlText(canvas, FBox.Caption(), FBox.EffectivelyEnabled(), hot, data, flags, r);
-        if (FBox.Focused() && FBox.ShowFocus()) {
+        DrawControlText(canvas, box.Caption(), box.EffectivelyEnabled(), hot, data, flags, r);
+        if (box.Focused() && FBox.ShowFocus()) {
             TRect focus{r.left, r.top + 1, r.right, r.bottom};
             InflateRect(&focus, 1, 1);
             DrawDottedFocusRect(canvas, focus);
         }
     }
-    FBox.Glyph().PaintGlyph(cache, glyph);
-    if (!FBox.EffectivelyEnabled())
-        ApplyDisabledKind(cache, FBox.DisabledKind(), &FBox, Point(FBox.Left(), FBox.Top()), parentCache);
+    FGlyph.PaintGlyph(cache, glyph);
+    if (!box.EffectivelyEnabled())
+        ApplyDisabledKind(cache, FBox.DisabledKind(), &box, Point(box.Left(), box.Top()), parentCache);
     data->BGChanged = false;
 }
 
 void TqCheckBoxFace::PaintToDC(HDC DC)
 {
     TqCommonData* data = FBox.SkinData();
-    if (data->IsUpdating() || (FBox.Fade().Timer() != nullptr && FBox.Fade().Timer()->Enabled()))
+    if (data->IsUpdating() || (FFade.Timer() != nullptr && FFade.Timer()->Enabled()))
         return;
     PrepareCache();
     PaintAllCorners(data, data->IsActive());
-    BitBlt(DC, 0, 0, FBox.Width(), FBox.Height(), data->CacheBmp->Canvas()->Handle(), 0, 0, SRCCOPY);
+    const TCustomCheckBox& box = FBox.Control();
+    BitBlt(DC, 0, 0, box.Width(), box.Height(), data->CacheBmp->Canvas()->Handle(), 0, 0, SRCCOPY);
 }
 
 void TqCheckBoxFace::PaintMessage(TMessage& Message)
 {
+    TCustomCheckBox& box = FBox.Control();
     TqCommonData* data = FBox.SkinData();
-    ExchangeParentColor = FBox.Parent() != nullptr ? FBox.Parent()->Color() : clSkinTransparent;
+    ExchangeParentColor = box.Parent() != nullptr ? box.Parent()->Color() : clSkinTransparent;
     // WM_PAINT validates the window also when it brings a DC; WM_PRINT
     // paints into its DC only.
     const bool print = Message.Msg == WM_PRINT;
     HDC given = reinterpret_cast<HDC>(Message.WParam);
     PAINTSTRUCT ps{};
-    HDC begun = print ? nullptr : BeginPaint(FBox.Handle(), &ps);
+    HDC begun = print ? nullptr : BeginPaint(box.Handle(), &ps);
     HDC dc = given != nullptr ? given : begun;
     if (dc != nullptr) {
         const TSavedDC saved(dc);
@@ -73,6 +79,6 @@ void TqCheckBoxFace::PaintMessage(TMessage& Message)
     }
     ExchangeParentColor = clSkinTransparent;
     if (!print)
-        EndPaint(FBox.Handle(), &ps);
+        EndPaint(box.Handle(), &ps);
     Message.Result = 0;
 }

@@ -2,15 +2,21 @@
 // The face of a skinned check box: the cache holds the section background,
 // the caption laid out beside the glyph (with its dotted focus rectangle),
 // the glyph and the disabled look; the paint handler copies it to the
-// window. GUI thread only.
+// window. It paints the box's glyph and keeps still while the box's fade
+// shows its frames. GUI thread only.
 
 #include "framework/Messages.h"
 
-class TqCheckBox;
+class TqCheckBoxFade;
+class TqCheckBoxGlyph;
+class TqCheckBoxLook;
 
 class TqCheckBoxFace {
 public:
-    explicit TqCheckBoxFace(TqCheckBox& Box) : FBox(Box) {}
+    TqCheckBoxFace(TqCheckBoxLook& Box, const TqCheckBoxGlyph& Glyph, const TqCheckBoxFade& Fade)
+        : FBox(Box), FGlyph(Glyph), FFade(Fade)
+    {
+    }
     TqCheckBoxFace(const TqCheckBoxFace&) = delete;
     TqCheckBoxFace& operator=(const TqCheckBoxFace&) = delete;
 
@@ -23,5 +29,7 @@ public:
     void PaintMessage(TMessage& Message);
 
 private:
-    TqCheckBox& FBox;
+    TqCheckBoxLook& FBox;
+    const TqCheckBoxGlyph& FGlyph;
+    const TqCheckBoxFade& FFade;
 };

@@ -5,11 +5,11 @@
 #include "skin/toolcontrols/qCheckBoxFade.h"
 
 #include "skin/behaviour/qSkinManager.h"
-#include "skin/toolcontrols/qCheckBox.h"
+#include "skin/toolcontrols/qCheckBoxLook.h"
 
 void TqCheckBoxFade::Start(TzqAnimatEvent Event, bool Halve)
 {
-    FadeOrRepaint(FTimer, FBox.SkinData(), Halve, AnimEventAllowed(Event, FBox.AnimatEvents), 1);
+    FadeOrRepaint(FTimer, FBox.SkinData(), Halve, AnimEventAllowed(Event, FBox.FadingEvents()), 1);
 }
 
 void TqCheckBoxFade::Stop()

@@ -10,11 +10,11 @@
 #include "framework/Types.h"
 #include "skin/toolcontrols/qFadeTimer.h"
 
-class TqCheckBox;
+class TqCheckBoxLook;
 
 class TqCheckBoxFade {
 public:
-    explicit TqCheckBoxFade(TqCheckBox& Box) : FBox(Box) {}
+    explicit TqCheckBoxFade(TqCheckBoxLook& Box) : FBox(Box) {}
     TqCheckBoxFade(const TqCheckBoxFade&) = delete;
     TqCheckBoxFade& operator=(const TqCheckBoxFade&) = delete;
 
@@ -29,6 +29,6 @@ public:
     void ReportError(const String& Text);
 
 private:
-    TqCheckBox& FBox;
+    TqCheckBoxLook& FBox;
     std::unique_ptr<TqFadeTimer> FTimer;
 };

@@ -10,7 +10,7 @@
 #include "skin/behaviour/qSkinManager.h"
 #include "skin/model/qConst.h"
 #include "skin/paint/zqPixelOps.h"
-#include "skin/toolcontrols/qCheckBox.h"
+#include "skin/toolcontrols/qCheckBoxLook.h"
 
 namespace {
 
@@ -60,8 +60,9 @@ TRect TqCheckBoxGlyph::GlyphRect() const
     } else if (const TqMaskData* checked = GlobalMask("BOXCHECKED")) {
         size = MaskFrameSize(*checked);
     }
-    const int left = FBox.Alignment == taLeftJustify ? FBox.Width() - size.cx - FBox.Margin() : FBox.Margin();
-    const int top = (FBox.Height() - size.cy) / 2;
+    const TCustomCheckBox& box = FBox.Control();
+    const int left = box.Alignment == taLeftJustify ? box.Width() - size.cx - FBox.Margin() : FBox.Margin();
+    const int top = (box.Height() - size.cy) / 2;
     return TRect{left, top, left + size.cx, top + size.cy};
 }
 
@@ -76,7 +77,7 @@ std::unique_ptr<TBitmap> TqCheckBoxGlyph::GlyphStrip() const
 {
     if (UsesImageList()) {
         // The whole image (frames and mask half), framed afterwards.
-        const int index = FBox.State() == cbChecked ? FBox.ImgChecked() : FBox.ImgUnchecked();
+        const int index = FBox.Control().State() == cbChecked ? FBox.ImgChecked() : FBox.ImgUnchecked();
         if (index >= FBox.Images()->Count())
             return nullptr;
         auto image = std::make_unique<TBitmap>(FBox.Images()->Width(), FBox.Images()->Height(), TPixelFormat::pf24bit);
@@ -86,9 +87,9 @@ std::unique_ptr<TBitmap> TqCheckBoxGlyph::GlyphStrip() const
     }
     if (FBox.GlyphChecked()->Empty())
         return nullptr;
-    if (FBox.State() == cbChecked)
+    if (FBox.Control().State() == cbChecked)
         return Copy24(FBox.GlyphChecked());
-    if (FBox.State() == cbUnchecked && !FBox.GlyphUnChecked()->Empty())
+    if (FBox.Control().State() == cbUnchecked && !FBox.GlyphUnChecked()->Empty())
         return Copy24(FBox.GlyphUnChecked());
     return nullptr;
 }
@@ -109,7 +110,7 @@ void TqCheckBoxGlyph::PaintGlyph(TBitmap* Cache, const TRect& Glyph) const
         return;
     }
     static const char* const names[] = {"BOXUNCHECKED", "BOXCHECKED", "BOXGRAYED"};
-    const TqMaskData* mask = GlobalMask(names[FBox.State()]);
+    const TqMaskData* mask = GlobalMask(names[FBox.Control().State()]);
     if (mask == nullptr || Glyph.right <= Glyph.left || Glyph.bottom <= Glyph.top)
         return;
     // The glyph's size and place are BOXCHECKED's: a state's mask of

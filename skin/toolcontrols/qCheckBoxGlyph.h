@@ -12,12 +12,12 @@
 #include "framework/Bitmap.h"
 #include "framework/Graphics.h"
 
-class TqCheckBox;
+class TqCheckBoxLook;
 struct TqMaskData;
 
 class TqCheckBoxGlyph {
 public:
-    explicit TqCheckBoxGlyph(const TqCheckBox& Box) : FBox(Box) {}
+    explicit TqCheckBoxGlyph(const TqCheckBoxLook& Box) : FBox(Box) {}
     TqCheckBoxGlyph(const TqCheckBoxGlyph&) = delete;
     TqCheckBoxGlyph& operator=(const TqCheckBoxGlyph&) = delete;
 
@@ -36,5 +36,5 @@ private:
     const TqMaskData* GlobalMask(const char* Name) const;
     bool UsesImageList() const;
 
-    const TqCheckBox& FBox;
+    const TqCheckBoxLook& FBox;
 };

@@ -6,8 +6,10 @@
 
 #include "skin/behaviour/qSkinManager.h"
 #include "skin/paint/qSkinPaint.h"
+#include "skin/windows/qFrameGeometry.h"
 #include "skin/windows/qFramePainter.h"
-#include "skin/windows/qSkinProvider.h"
+#include "skin/windows/qProviderSite.h"
+#include "skin/windows/qTitleButtonBar.h"
 
 namespace {
 
@@ -32,7 +34,7 @@ void TqFormRegion::Prepare()
                                        ? &manager->Skin().Masks[static_cast<std::size_t>(border)]
                                        : nullptr;
     String titleName;
-    const int title = P.Frame().TitleSectionIndex(&titleName);
+    const int title = P.TitleSectionIndex(&titleName);
     const int titleMask = title >= 0 ? manager->FindMaskIndex(title, titleName, "BORDERSMASK") : -1;
     // The bottom corners from the bottom border as the skin's entry gives it.
     TqFramePainter::AddHoles(FRects, width, borderMask,
@@ -87,7 +89,7 @@ void TqFormRegion::Apply(bool Redraw)
         SetWindowRgn(wnd, nullptr, FALSE);
         return;
     }
-    if (!P.Frame().PaintedOnce() && SendMessageW(wnd, OwnRegionQuery, OwnRegionAnswer, 0) == OwnRegionAnswer)
+    if (!P.FramePaintedOnce() && SendMessageW(wnd, OwnRegionQuery, OwnRegionAnswer, 0) == OwnRegionAnswer)
         return;
     HRGN region = Create(0, 0);
     // A region the window has already is not set again (as the frame is

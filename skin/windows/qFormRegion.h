@@ -7,11 +7,11 @@
 
 #include "skin/model/qConst.h"
 
-class TqSkinProvider;
+class TqProviderSite;
 
 class TqFormRegion {
 public:
-    explicit TqFormRegion(TqSkinProvider& AProvider) : P(AProvider) {}
+    explicit TqFormRegion(TqProviderSite& AProvider) : P(AProvider) {}
 
     // The region's holes of the last rebuild, in window coordinates.
     const TAOR& Rects() const { return FRects; }
@@ -41,7 +41,7 @@ public:
     void SetSkipped(bool Value) { FSkipped = Value; }
 
 private:
-    TqSkinProvider& P;
+    TqProviderSite& P;
     TAOR FRects;
     // The form's size when Apply last set a region.
     TPoint FAppliedSize{-1, -1};

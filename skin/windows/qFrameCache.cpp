@@ -15,9 +15,14 @@
 #include "skin/behaviour/qSkinManager.h"
 #include "skin/paint/qSkinPaint.h"
 #include "skin/behaviour/qSystemQueries.h"
+#include "skin/windows/qFormRegion.h"
+#include "skin/windows/qFrameGeometry.h"
 #include "skin/windows/qFramePainter.h"
+#include "skin/windows/qProviderMdi.h"
+#include "skin/windows/qProviderMenus.h"
+#include "skin/windows/qProviderSite.h"
+#include "skin/windows/qTitleButtonBar.h"
 #include "skin/windows/zqCtrlAdapter.h"
-#include "skin/windows/qSkinProvider.h"
 
 namespace {
 
@@ -41,14 +46,6 @@ int FirstDifferentPixel(const Byte* A, const Byte* B, int X, int End)
 }
 
 }   // namespace
-
-int TqFrameCache::TitleSectionIndex(String* Name) const
-{
-    const String name = P.TitleSkin().empty() ? String("FORMTITLE") : P.TitleSkin();
-    if (Name != nullptr)
-        *Name = name;
-    return P.Manager() != nullptr ? P.Manager()->FindSectionIndex(name) : -1;
-}
 
 bool TqFrameCache::TitleKept() const
 {
@@ -123,7 +120,7 @@ void TqFrameCache::PaintFormFrame()
         const TCacheInfo ci = MakeCacheInfo(cache, g.ClientOffsetX(), g.ClientOffsetY());
         if (g.CH() > 0) {
             String titleName;
-            const int title = TitleSectionIndex(&titleName);
+            const int title = P.TitleSectionIndex(&titleName);
             if (title >= 0)
                 painter.PaintTitleSection(title, titleName, ci,
                                           TRect{0, 0, R.right, P.Iconic() ? R.bottom : g.TitleHeight()});
@@ -529,7 +526,7 @@ void TqFrameCache::PaintCaptionText(TRect R)
     const TSize extent = canvas->TextExtent(caption);
     R.top += (RectHeight(R) - extent.cy) / 2;
     R.bottom = R.top + extent.cy;
-    DrawSectionText(canvas, caption, form->Enabled(), P.Manager(), P.FormActive(), TitleSectionIndex(),
+    DrawSectionText(canvas, caption, form->Enabled(), P.Manager(), P.FormActive(), P.TitleSectionIndex(),
                     TextAlignFlags(form, P.CaptionAlignment()) | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS, R);
 }
 
@@ -539,7 +536,7 @@ void TqFrameCache::RepaintTitle(const TCacheInfo& CI, TRect Q)
     TBitmap* cache = P.SkinData()->CacheBmp.get();
     const int state = P.FormActive() ? 1 : 0;
     String titleName;
-    const int title = TitleSectionIndex(&titleName);
+    const int title = P.TitleSectionIndex(&titleName);
     if (title >= 0)
         TqFramePainter(*manager, *cache, state).PaintTitleSection(title, titleName, CI, TRect{0, 0, Q.right, Q.bottom});
     PaintTitleParts(CI, Q.right, Q.bottom, Q.top);
@@ -674,7 +671,7 @@ void TqFrameCache::PaintClient()
     const int saved = SaveDC(dc);
     TqCommonData* data = P.SkinData();
     data->Updating = data->IsUpdating();
-    if (!P.Messages().ShowAnimation() && !data->Updating && !P.FormGoing())
+    if (!P.ShowAnimation() && !data->Updating && !P.FormGoing())
         PaintClientBackground(dc, true);
     RestoreDC(dc, saved);
     EndPaint(wnd, &ps);
@@ -690,7 +687,7 @@ bool TqFrameCache::PaintClientPart(HRGN Part)
     const HWND wnd = P.FormWnd();
     TqCommonData* data = P.SkinData();
     data->Updating = data->IsUpdating();
-    if (P.Messages().ShowAnimation() || data->Updating || P.FormGoing())
+    if (P.ShowAnimation() || data->Updating || P.FormGoing())
         return false;
     const HDC dc = GetDCEx(wnd, nullptr, DCX_CACHE | DCX_CLIPCHILDREN);
     if (dc == nullptr)
@@ -748,7 +745,7 @@ bool TqFrameCache::PaintClientStrips(HRGN Changed)
     const HWND wnd = P.FormWnd();
     TCustomForm* form = P.Form();
     const TqCommonData* data = P.SkinData();
-    if (wnd == nullptr || data->IsUpdating() || data->PaintingChild != nullptr || P.Messages().ShowAnimation() ||
+    if (wnd == nullptr || data->IsUpdating() || data->PaintingChild != nullptr || P.ShowAnimation() ||
         P.FormGoing() || GetUpdateRect(wnd, nullptr, FALSE))
         return false;
     for (int i = 0; i < form->ControlCount(); ++i) {
@@ -758,18 +755,4 @@ bool TqFrameCache::PaintClientStrips(HRGN Changed)
             return false;
     }
     return PaintClientPart(Changed);
-}
-
-void TqFrameCache::CopyToWindow(TRect R)
-{
-    const HWND wnd = P.FormWnd();
-    if (wnd == nullptr)
-        return;
-    if (HDC dc = GetWindowDC(wnd)) {
-        const int saved = SaveDC(dc);
-        BitBlt(dc, R.left, R.top, RectWidth(R), RectHeight(R), P.SkinData()->CacheBmp->Canvas()->Handle(), R.left,
-               R.top, SRCCOPY);
-        RestoreDC(dc, saved);
-        ReleaseDC(wnd, dc);
-    }
 }

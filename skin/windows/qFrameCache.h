@@ -19,11 +19,11 @@
 #include "framework/Bitmap.h"
 #include "skin/paint/qSkinPaint.h"
 
-class TqSkinProvider;
+class TqProviderSite;
 
 class TqFrameCache {
 public:
-    explicit TqFrameCache(TqSkinProvider& AProvider) : P(AProvider) {}
+    explicit TqFrameCache(TqProviderSite& AProvider) : P(AProvider) {}
 
     // Builds the picture when the frame changed (the skin state's BGChanged).
     void PaintFormFrame();
@@ -47,8 +47,6 @@ public:
     // smaller size changed then cost no paint message of their own. False
     // when they are to be invalidated and painted with the rest.
     bool PaintClientStrips(HRGN Changed);
-    // The rectangle R of the picture (window coordinates) to the window.
-    void CopyToWindow(TRect R);
 
     // How often the frame picture was built from the skin, and how often a
     // kept picture of the state drawn was taken instead (an activation or
@@ -85,10 +83,6 @@ public:
     // for the copy).
     void KeepLookBeforeChange(bool StateOnly = false);
     HRGN ClientLookChange(bool& Whole);
-
-    // The section of the title bar (the provider's TitleSkin, else
-    // FORMTITLE) and its name.
-    int TitleSectionIndex(String* Name = nullptr) const;
 
 private:
     void RepaintTitle(const TCacheInfo& CI, TRect Q);
@@ -182,7 +176,7 @@ private:
     const TLookChange* FoundLookChange(const TFrameKey& Before, const TFrameKey& After, const TRect& Was,
                                        const TRect& Now) const;
 
-    TqSkinProvider& P;
+    TqProviderSite& P;
     std::vector<TKeptFrame> FKeptFrames;
     std::vector<TLookChange> FLookChanges;
     TFrameKey FCacheKey;   // what the frame cache was last drawn from

@@ -8,7 +8,8 @@
 #include <windowsx.h>
 
 #include "framework/Application.h"
-#include "skin/windows/qSkinProvider.h"
+#include "skin/windows/qFrameGeometry.h"
+#include "skin/windows/qProviderSite.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ namespace {
 // window rectangle on the screen when the drag began, which does not change
 // while it runs.
 struct TDragState {
-    TqSkinProvider* Owner = nullptr;
+    TqProviderSite* Owner = nullptr;
     // The window dragged: the owner's form, or a window with no provider
     // (a skinned system dialog, whose drag is always the standard mode's).
     HWND Wnd = nullptr;
@@ -312,7 +313,7 @@ bool WatchDragged(HWND Wnd, const TMessage& M)
 // edge of Wnd, whose provider is Owner (none for a system dialog): the
 // window follows the mouse while the button is down. False when the press
 // starts no drag.
-bool BeginLive(TqSkinProvider* Owner, HWND Wnd, const TMessage& M)
+bool BeginLive(TqProviderSite* Owner, HWND Wnd, const TMessage& M)
 {
     const int code = static_cast<int>(M.WParam);
     if (Wnd == nullptr || !(code == HTCAPTION || IsSizingCode(code)) || IsIconic(Wnd) || IsZoomed(Wnd) ||
@@ -398,7 +399,7 @@ bool TqFrameDrag::WindowDragMessage(HWND Wnd, TMessage& M)
     }
 }
 
-void TqFrameDrag::Start(TqSkinProvider& P, int X, int Y)
+void TqFrameDrag::Start(TqProviderSite& P, int X, int Y)
 {
     const HWND wnd = P.FormWnd();
     if (P.ResizeMode != rmBorder || wnd == nullptr || Drag.Active)
@@ -440,7 +441,7 @@ void TqFrameDrag::Start(TqSkinProvider& P, int X, int Y)
     DrawFrame(P, 0, 0);
 }
 
-void TqFrameDrag::DrawFrame(const TqSkinProvider& P, int X, int Y)
+void TqFrameDrag::DrawFrame(const TqProviderSite& P, int X, int Y)
 {
     if (P.ResizeMode != rmBorder || Drag.Owner != &P || !Drag.Active)
         return;
@@ -450,7 +451,7 @@ void TqFrameDrag::DrawFrame(const TqSkinProvider& P, int X, int Y)
         DrawOutline();
 }
 
-void TqFrameDrag::Watch(TqSkinProvider& P, const TMessage& M)
+void TqFrameDrag::Watch(TqProviderSite& P, const TMessage& M)
 {
     if (Drag.Owner != &P)
         return;
@@ -458,7 +459,7 @@ void TqFrameDrag::Watch(TqSkinProvider& P, const TMessage& M)
         FinishDrag(false);
 }
 
-void TqFrameDrag::Forget(const TqSkinProvider* P)
+void TqFrameDrag::Forget(const TqProviderSite* P)
 {
     if (Drag.Owner == P)
         FinishDrag(false);
@@ -471,7 +472,7 @@ void TqFrameDrag::RecordEdge(const TMessage& M)
         Drag.HitCode = code;
 }
 
-bool TqFrameDrag::ButtonDown(TqSkinProvider& P, TMessage& M)
+bool TqFrameDrag::ButtonDown(TqProviderSite& P, TMessage& M)
 {
     const int code = static_cast<int>(M.WParam);
     // The caption and the sizing edges start a drag, and so does the border
@@ -510,14 +511,14 @@ bool TqFrameDrag::ButtonDown(TqSkinProvider& P, TMessage& M)
     return true;
 }
 
-bool TqFrameDrag::StartLive(TqSkinProvider& P, TMessage& M)
+bool TqFrameDrag::StartLive(TqProviderSite& P, TMessage& M)
 {
     if (P.Iconic() || P.Maximized())
         return false;
     return BeginLive(&P, P.FormWnd(), M);
 }
 
-bool TqFrameDrag::Announce(TqSkinProvider& P, const TMessage& M)
+bool TqFrameDrag::Announce(TqProviderSite& P, const TMessage& M)
 {
     const WPARAM command = M.WParam & 0xFFF0;
     if (command != SC_MOVE && command != SC_SIZE)
@@ -543,7 +544,7 @@ bool TqFrameDrag::Announce(TqSkinProvider& P, const TMessage& M)
     return true;
 }
 
-void TqFrameDrag::MouseMove(TqSkinProvider& P, const TMessage& M)
+void TqFrameDrag::MouseMove(TqProviderSite& P, const TMessage& M)
 {
     if (Drag.Owner != &P)
         return;
@@ -576,7 +577,7 @@ void TqFrameDrag::MouseMove(TqSkinProvider& P, const TMessage& M)
     DrawOutline();
 }
 
-bool TqFrameDrag::ButtonUp(TqSkinProvider& P, TMessage& M)
+bool TqFrameDrag::ButtonUp(TqProviderSite& P, TMessage& M)
 {
     if (Drag.Owner != &P || !(Drag.Active || Drag.Live))
         return false;
@@ -586,13 +587,13 @@ bool TqFrameDrag::ButtonUp(TqSkinProvider& P, TMessage& M)
     return true;
 }
 
-void TqFrameDrag::DoubleClick(TqSkinProvider& P)
+void TqFrameDrag::DoubleClick(TqProviderSite& P)
 {
     if (Drag.Owner == &P && (Drag.Active || Drag.Live))
         FinishDrag(true);
 }
 
-void TqFrameDrag::Snap(TqSkinProvider& P, TMessage& M)
+void TqFrameDrag::Snap(TqProviderSite& P, TMessage& M)
 {
     auto* pos = reinterpret_cast<WINDOWPOS*>(M.LParam);
     if (!P.ScreenSnap || P.Maximized() || pos == nullptr || (pos->x == 0 && pos->y == 0))
@@ -608,7 +609,7 @@ void TqFrameDrag::Snap(TqSkinProvider& P, TMessage& M)
     SnapCoordinate(pos->y, work.top, monitor.rcMonitor.top, P.SnapBuffer);
 }
 
-void TqFrameDrag::MinMaxInfo(TqSkinProvider& P, TMessage& M)
+void TqFrameDrag::MinMaxInfo(TqProviderSite& P, TMessage& M)
 {
     auto* info = reinterpret_cast<MINMAXINFO*>(M.LParam);
     if (info == nullptr) {

@@ -31,7 +31,7 @@
 
 #include "framework/Messages.h"
 
-class TqSkinProvider;
+class TqProviderSite;
 
 // The entry points of the provider's window procedure; each does nothing
 // unless the message concerns it.
@@ -40,22 +40,22 @@ public:
     // Runs first for every message of a provider's form, skinned or not:
     // cancels the drag of that form when the capture goes elsewhere, when
     // the window is destroyed, or when the form is no longer skinned.
-    static void Watch(TqSkinProvider& P, const TMessage& M);
+    static void Watch(TqProviderSite& P, const TMessage& M);
     // The provider is being freed: its drag is cancelled.
-    static void Forget(const TqSkinProvider* P);
+    static void Forget(const TqProviderSite* P);
 
     // WM_NCHITTEST, after the hit code has been settled: records a sizing
     // or caption hit when none is recorded.
     static void RecordEdge(const TMessage& M);
     // WM_NCLBUTTONDOWN with a code that is no title button: starts a drag;
     // false when the message is left to the previous procedure.
-    static bool ButtonDown(TqSkinProvider& P, TMessage& M);
+    static bool ButtonDown(TqProviderSite& P, TMessage& M);
     // The standard mode's press on the caption or a sizing edge: the window
     // itself follows the mouse while the button is down (it is moved or
     // sized at each mouse move; the platform's move loop, which a window
     // manager may run in its own way, does not run). False when the press
     // starts no drag.
-    static bool StartLive(TqSkinProvider& P, TMessage& M);
+    static bool StartLive(TqProviderSite& P, TMessage& M);
     // The same drag for a window with no form provider (a skinned system
     // dialog: its drag is always the standard mode's). StartWindowDrag takes
     // its WM_NCLBUTTONDOWN (false when the press starts no drag);
@@ -67,24 +67,24 @@ public:
     // mouse and is not passed on (the platform's loop would move the window
     // itself); a command that no button press announced starts a drag at
     // the cursor. True when the command is taken.
-    static bool Announce(TqSkinProvider& P, const TMessage& M);
+    static bool Announce(TqProviderSite& P, const TMessage& M);
     // WM_MOUSEMOVE, after the previous procedure.
-    static void MouseMove(TqSkinProvider& P, const TMessage& M);
+    static void MouseMove(TqProviderSite& P, const TMessage& M);
     // WM_LBUTTONUP and WM_NCLBUTTONUP: ends a running drag; true when it did.
-    static bool ButtonUp(TqSkinProvider& P, TMessage& M);
+    static bool ButtonUp(TqProviderSite& P, TMessage& M);
     // WM_NCLBUTTONDBLCLK: ends a running drag before the double click.
-    static void DoubleClick(TqSkinProvider& P);
+    static void DoubleClick(TqProviderSite& P);
 
     // The outline's start at a screen point, and its drawing (drawing it
     // again at the same place erases it).
-    static void Start(TqSkinProvider& P, int X, int Y);
-    static void DrawFrame(const TqSkinProvider& P, int X, int Y);
+    static void Start(TqProviderSite& P, int X, int Y);
+    static void DrawFrame(const TqProviderSite& P, int X, int Y);
 
     // WM_WINDOWPOSCHANGING: snaps the new position to the work area's edges.
-    static void Snap(TqSkinProvider& P, TMessage& M);
+    static void Snap(TqProviderSite& P, TMessage& M);
     // WM_GETMINMAXINFO: the previous procedure, then the maximum tracking
     // size and the maximised position it left unset.
-    static void MinMaxInfo(TqSkinProvider& P, TMessage& M);
+    static void MinMaxInfo(TqProviderSite& P, TMessage& M);
 };
 
 // A drag of a skinned frame by the mouse runs only while the button that

@@ -5,7 +5,8 @@
 
 #include "skin/behaviour/qSystemQueries.h"
 #include "skin/windows/qFramePainter.h"
-#include "skin/windows/qSkinProvider.h"
+#include "skin/windows/qProviderSite.h"
+#include "skin/windows/qTitleButtons.h"
 
 int TqFrameGeometry::IconSize(int H)
 {

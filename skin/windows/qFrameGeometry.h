@@ -10,11 +10,11 @@
 #include "framework/Form.h"
 #include "skin/model/qMaskData.h"
 
-class TqSkinProvider;
+class TqProviderSite;
 
 class TqFrameGeometry {
 public:
-    explicit TqFrameGeometry(const TqSkinProvider& AProvider) : P(AProvider) {}
+    explicit TqFrameGeometry(const TqProviderSite& AProvider) : P(AProvider) {}
 
     // The form has a frame the skin paints (a border style, or an MDI child).
     bool Framed() const;
@@ -48,5 +48,5 @@ private:
     // The form window's rectangle and client rectangle; false without a window.
     bool WindowAndClient(RECT& Window, RECT& Client) const;
 
-    const TqSkinProvider& P;
+    const TqProviderSite& P;
 };

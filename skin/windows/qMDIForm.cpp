@@ -1,9 +1,9 @@
 #include "skin/windows/qMDIForm.h"
 
 #include "framework/Form.h"
-#include "skin/windows/qSkinProvider.h"
+#include "skin/windows/qProviderSite.h"
 
-TqMDIForm::TqMDIForm(TqSkinProvider* AProvider) : FForm(AProvider->Form()), FProvider(AProvider)
+TqMDIForm::TqMDIForm(TqProviderSite* AProvider) : FForm(AProvider->Form()), FProvider(AProvider)
 {
     if (FForm != nullptr)
         (void)FForm->Handle();

@@ -7,16 +7,16 @@
 #include "skin/windows/zqMDIWnd.h"
 
 class TCustomForm;
-class TqSkinProvider;
+class TqProviderSite;
 
 class TqMDIForm : public TPersistent {
 public:
-    explicit TqMDIForm(TqSkinProvider* AProvider);
+    explicit TqMDIForm(TqProviderSite* AProvider);
     ~TqMDIForm() override;
 
     TCustomForm* Form() const { return FForm; }
     TzqMDIWnd* ClientSubclass() const { return FClientSubclass.get(); }
-    TqSkinProvider* Provider() const { return FProvider; }
+    TqProviderSite* Provider() const { return FProvider; }
 
     // Attaches the client window's subclass anew while the provider is
     // skinned; only detaches it otherwise.
@@ -28,6 +28,6 @@ public:
 
 private:
     TCustomForm* FForm;
-    TqSkinProvider* FProvider;
+    TqProviderSite* FProvider;
     TzqMainWndPtr<TzqMDIWnd> FClientSubclass;
 };

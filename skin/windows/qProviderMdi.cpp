@@ -1,29 +1,27 @@
 // A skinned form's MDI support: the program-wide MDI state, the skinned
 // client window of an MDI form, a maximised child's icon and buttons drawn
-// in the MDI form's menu line (hit-tested and clicked like title buttons),
-// the MDI area of the frame cache, the small form that keeps the child's
-// buttons visible while the system tracks the menu bar, and a child's
-// window commands. See qProviderMdi.h.
+// in the MDI form's menu line (hit-tested and clicked like title buttons)
+// and the MDI area of the frame cache. See qProviderMdi.h.
 #include "skin/windows/qProviderMdi.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "framework/Application.h"
-#include "skin/behaviour/qSkinBroadcasts.h"
+#include "framework/Form.h"
 #include "skin/behaviour/qSkinManager.h"
 #include "skin/paint/qSkinPaint.h"
+#include "skin/windows/qFrameGeometry.h"
 #include "skin/windows/qMDIForm.h"
-#include "skin/windows/qSkinProvider.h"
+#include "skin/windows/qProviderSite.h"
+#include "skin/windows/qSystemMenu.h"
 
-TqSkinProvider* MdiParentProvider = nullptr;
-TqSkinProvider* MaximizedChildProvider = nullptr;
+TqProviderSite* MdiParentProvider = nullptr;
+TqProviderSite* MaximizedChildProvider = nullptr;
 bool PendingMaximize = false;
 
 namespace {
 
 constexpr int DefaultMdiButtonSide = 16;
-constexpr int MdiIconsWidth = 60;
 
 enum : int { MdiClose, MdiRestore, MdiMin };
 
@@ -42,39 +40,22 @@ HWND ActiveChildOf(const TCustomForm* Form, bool* Maximized = nullptr)
     return active;
 }
 
-bool ParentAlive()
+}   // namespace
+
+bool MdiParentAlive()
 {
     return MdiParentProvider != nullptr && !MdiParentProvider->IsDestroying() &&
            MdiParentProvider->Form() != nullptr && !MdiParentProvider->Form()->IsDestroying();
 }
 
-}   // namespace
-
 bool MaximizedChildHasIcon()
 {
     // The framework's forms carry the program's icon: every maximised
     // child has one.
-    return ParentAlive() && MdiParentProvider->Mdi().IsParent() && MdiParentProvider->Mdi().ActiveChildMaximized();
+    return MdiParentAlive() && MdiParentProvider->Mdi().IsParent() && MdiParentProvider->Mdi().ActiveChildMaximized();
 }
 
-void RefreshMdiParent()
-{
-    if (!ParentAlive())
-        return;
-    TqSkinProvider* parent = MdiParentProvider;
-    TqCommonData* data = parent->SkinData();
-    data->BeginUpdate();
-    data->BGChanged = true;
-    parent->Menus().RowsStale();
-    if (parent->Mdi().MDIForm())
-        parent->Mdi().MDIForm()->RefreshFrame();
-    data->EndUpdate();
-    if (const HWND wnd = parent->FormWnd())
-        RedrawWindow(wnd, nullptr, nullptr,
-                     RDW_INVALIDATE | RDW_INTERNALPAINT | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME);
-}
-
-TqProviderMdi::TqProviderMdi(TqSkinProvider& AProvider) : P(AProvider) {}
+TqProviderMdi::TqProviderMdi(TqProviderSite& AProvider) : P(AProvider) {}
 
 TqProviderMdi::~TqProviderMdi() = default;
 
@@ -121,20 +102,6 @@ void TqProviderMdi::ForgetGlobals()
         // A child made for this form waits for a maximise no more.
         PendingMaximize = false;
     }
-    FIconsForm.reset();
-}
-
-void TqProviderMdi::RepaintFrameNow()
-{
-    TqSkinProvider* target = IsChild() && P.Maximized() ? (ParentAlive() ? MdiParentProvider : nullptr) : &P;
-    if (target == nullptr || target->FormGoing() || target->FormWnd() == nullptr)
-        return;
-    target->SkinData()->BGChanged = true;
-    const HWND wnd = target->FormWnd();
-    if (HDC dc = GetWindowDC(wnd)) {
-        target->Frame().PaintFrameToDC(dc);
-        ReleaseDC(wnd, dc);
-    }
 }
 
 TqButtonRecord* TqProviderMdi::ButtonRecord(int Code)
@@ -169,14 +136,14 @@ SIZE MaskPictureSize(TqSkinManager* Manager, int MaskIndex, int Side)
 
 }   // namespace
 
-void TqProviderMdi::PaintButtons()
+void TqProviderMdi::PaintButtons(int ItemHeight)
 {
     const TqFrameGeometry& g = P.Geometry();
     TqSkinManager* manager = P.Manager();
     if (manager == nullptr || !ButtonsShown())
         return;
     const SIZE size = MaskPictureSize(manager, FButtons[MdiClose].MaskIndex, DefaultMdiButtonSide);
-    const int top = g.TitleAreaHeight() - (P.Menus().ItemHeight() - size.cy) / 2 - size.cy - 1;
+    const int top = g.TitleAreaHeight() - (ItemHeight - size.cy) / 2 - size.cy - 1;
     const int lefts[3] = {g.FormWidth() - g.FW() - size.cx - 1, g.FormWidth() - g.FW() - 2 * size.cx - 2,
                           g.FormWidth() - g.FW() - 3 * size.cx - 3};
     // Minimise and close have a place only with a picture; restore always
@@ -216,12 +183,12 @@ void TqProviderMdi::PaintButton(int Code)
                   manager->Skin().Masks[static_cast<std::size_t>(glyph)], enabled ? 1 : 2);
 }
 
-void TqProviderMdi::PaintChildIcon()
+void TqProviderMdi::PaintChildIcon(int ItemHeight)
 {
     const TqFrameGeometry& g = P.Geometry();
-    if (!MaximizedChildHasIcon() || MdiParentProvider != &P || P.Menus().ItemHeight() <= 2)
+    if (!MaximizedChildHasIcon() || MdiParentProvider != &P || ItemHeight <= 2)
         return;
-    const int side = P.Menus().ItemHeight() - 2;
+    const int side = ItemHeight - 2;
     HICON icon = ProgramSmallIcon();
     if (icon == nullptr)
         icon = LoadIconW(nullptr, IDI_APPLICATION);
@@ -270,219 +237,8 @@ void TqProviderMdi::ButtonClick(int Code)
     SendMessageW(child, WM_SYSCOMMAND, command, 0);
 }
 
-void TqProviderMdi::ShowIcons()
+TqProviderSite* TqProviderMdi::Parent()
 {
-    const TqFrameGeometry& g = P.Geometry();
-    if (!FIconsForm) {
-        auto form = std::make_unique<TForm>(Application);
-        form->SetName("zqMDIIcons");
-        form->Tag = reinterpret_cast<Int64>(&P);
-        form->SetBorderStyle(bsNone);
-        form->OnPaint = [this](TObject* Sender) { IconsPaint(Sender); };
-        FIconsForm = std::move(form);
-    }
-    const TRect bounds = P.Form()->BoundsRect();
-    SetWindowPos(FIconsForm->Handle(), nullptr, bounds.right - MdiIconsWidth, P.Form()->Top() + g.CH(), MdiIconsWidth,
-                 GetSystemMetrics(SM_CYMENU) + 3, SWP_NOZORDER | SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOREDRAW);
-    // Shown without a redraw the new window would show nothing of its own
-    // (black under Wine) until something else paints it: it paints the
-    // buttons at once.
-    RedrawWindow(FIconsForm->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-}
-
-void TqProviderMdi::IconsPaint(TObject* Sender)
-{
-    const TqFrameGeometry& g = P.Geometry();
-    auto* form = dynamic_cast<TCustomForm*>(Sender);
-    if (form == nullptr || form->Canvas() == nullptr || !form->Canvas()->HandleAllocated())
-        return;
-    BitBlt(form->Canvas()->Handle(), 0, 0, MdiIconsWidth, GetSystemMetrics(SM_CYMENU) + 3,
-           P.SkinData()->CacheBmp->Canvas()->Handle(), g.FormWidth() - MdiIconsWidth, g.CH(), SRCCOPY);
-}
-
-TqSkinProvider* TqProviderMdi::Parent()
-{
-    TqSkinProvider* parent = MdiParentProvider;
+    TqProviderSite* parent = MdiParentProvider;
     return parent != nullptr && !parent->FormGoing() && parent->FormWnd() != nullptr ? parent : nullptr;
-}
-
-void TqProviderMdi::Freeze(bool Value)
-{
-    TqCommonData* data = P.SkinData();
-    if (Value) {
-        data->BeginUpdate();
-        FRedrawHeld = IsWindowVisible(P.FormWnd()) != 0;
-        if (FRedrawHeld)
-            SendMessageW(P.FormWnd(), WM_SETREDRAW, 0, 0);
-    } else {
-        data->EndUpdate();
-        if (FRedrawHeld)
-            SendMessageW(P.FormWnd(), WM_SETREDRAW, 1, 0);
-        FRedrawHeld = false;
-    }
-}
-
-void TqProviderMdi::ChildSysCommand(TMessage& M)
-{
-    const WPARAM command = M.WParam & 0xFFF0;
-    TqSkinProvider* parent = Parent();
-    const bool leaving = (P.Maximized() && command != SC_MAXIMIZE) || (command == SC_RESTORE && P.Iconic());
-    // The MDI form's frame is held still while the child leaves its
-    // maximised state, and always let go at the end.
-    if (leaving && parent != nullptr)
-        parent->SkinData()->BeginUpdate();
-    switch (command) {
-    case SC_MINIMIZE: ChildMinimize(M, leaving); break;
-    case SC_MAXIMIZE: ChildMaximize(M, parent); break;
-    case SC_CLOSE: ChildClose(M, parent, leaving); break;
-    case SC_RESTORE:
-        if (!ChildRestore(M, parent, leaving))
-            return;
-        break;
-    case SC_KEYMENU:
-        // The keyboard's way into the MDI form's menu bar: passed on, with
-        // the MDI form's frame let go first so that it paints while the
-        // menu is tracked.
-        if (leaving && parent != nullptr)
-            parent->SkinData()->EndUpdate();
-        P.CallPrevious(M);
-        return;
-    default:
-        P.CallPrevious(M);
-        if (leaving && (parent = Parent()) != nullptr)
-            parent->SkinData()->EndUpdate();
-        return;
-    }
-    // The MDI form's frame follows: rebuilt, and no longer held still.
-    if (leaving || command == SC_MINIMIZE || command == SC_MAXIMIZE)
-        RefreshMdiParent();
-}
-
-void TqProviderMdi::PassHeld(TMessage& M, TqSkinProvider* MdiParent, const std::function<void()>& Then)
-{
-    const HWND wnd = P.FormWnd();
-    // Only a child that shows has its redraw switched off and on again.
-    const bool hold = IsWindowVisible(wnd) != 0;
-    P.SkinData()->BeginUpdate();
-    if (hold)
-        SendMessageW(wnd, WM_SETREDRAW, 0, 0);
-    if (MdiParent != nullptr)
-        MdiParent->Mdi().Freeze(true);
-    P.CallPrevious(M);
-    if (Then)
-        Then();
-    P.SkinData()->EndUpdate();
-    if (hold)
-        SendMessageW(wnd, WM_SETREDRAW, 1, 0);
-    if (MdiParent != nullptr)
-        MdiParent->Mdi().Freeze(false);
-}
-
-namespace {
-
-constexpr UINT ChildRedraw = RDW_INVALIDATE | RDW_INTERNALPAINT | RDW_UPDATENOW | RDW_FRAME;
-
-}   // namespace
-
-void TqProviderMdi::ChildMinimize(TMessage& M, bool Leaving)
-{
-    MaximizedChildProvider = nullptr;
-    P.CallPrevious(M);
-    if (Leaving)
-        RefreshMdiParent();
-    if (P.SystemMenu() != nullptr)
-        P.SystemMenu()->UpdateItems();
-    P.Frame().ForgetTitleArea();
-    P.FrameChanged();
-}
-
-void TqProviderMdi::ChildMaximize(TMessage& M, TqSkinProvider* MdiParent)
-{
-    MaximizedChildProvider = &P;
-    PassHeld(M, MdiParent, nullptr);
-    P.FrameChanged();
-    RedrawWindow(P.FormWnd(), nullptr, nullptr, ChildRedraw);
-    if (MdiParent != nullptr)
-        MdiParent->Menus().RowsStale();
-    if (P.SystemMenu() != nullptr)
-        P.SystemMenu()->UpdateItems();
-}
-
-void TqProviderMdi::ChildClose(TMessage& M, TqSkinProvider* MdiParent, bool Leaving)
-{
-    if (Leaving && MdiParent != nullptr && MdiParent->Mdi().MDIForm())
-        RefreshMdiParent();
-    // The MDI form keeps its region while the child goes.
-    if (MdiParent != nullptr)
-        MdiParent->Region().SetSkipped(true);
-    P.CallPrevious(M);
-    if (!P.FormGoing())
-        P.Buttons().SetHot(0, false);
-    if ((MdiParent = Parent()) != nullptr)
-        MdiParent->Region().SetSkipped(false);
-}
-
-bool TqProviderMdi::ChildRestore(TMessage& M, TqSkinProvider* MdiParent, bool Leaving)
-{
-    MaximizedChildProvider = nullptr;
-    if (PendingMaximize) {
-        // A child about to be maximised at its first paint is not restored
-        // in between; the MDI form's frame is let go.
-        if (Leaving && MdiParent != nullptr)
-            MdiParent->SkinData()->EndUpdate();
-        M.Result = 0;
-        return false;
-    }
-    PassHeld(M, MdiParent, [this] {
-        // An icon that was maximised before comes back maximised: its
-        // buttons show in the MDI form's menu line again.
-        if (P.Maximized())
-            MaximizedChildProvider = &P;
-        P.FrameChanged();
-        // A restored child shows no caption buttons of the system's.
-        P.Buttons().MatchSysMenuStyle();
-    });
-    RedrawWindow(P.FormWnd(), nullptr, nullptr, ChildRedraw);
-    if (MdiParent != nullptr)
-        for (int i = 0; i < MdiParent->Form()->MDIChildCount(); ++i)
-            if (TCustomForm* other = MdiParent->Form()->MDIChildren(i); other != P.Form()) {
-                if (other->WindowState() == wsMaximized)
-                    other->SetWindowState(wsNormal);
-                RedrawWindow(other->Handle(), nullptr, nullptr, ChildRedraw);
-            }
-    if (P.SystemMenu() != nullptr)
-        P.SystemMenu()->UpdateItems();
-    return true;
-}
-
-void TqProviderMdi::Activate(TMessage& M)
-{
-    P.CallPrevious(M);
-    TqSkinProvider* parent = Parent();
-    if (!IsChild() || parent == nullptr || P.FormGoing())
-        return;
-    // The MDI form's menu line shows the active child's merged menu.
-    P.Menus().OwnerDrawStale();
-    parent->Menus().MarkChanged();
-    parent->FrameStale();
-    // The child being deactivated hears first, the one being activated
-    // last: the latter is the one left.
-    MaximizedChildProvider = &P;
-    parent->Menus().HookFormMenus(true);
-    parent->Menus().UpdateOwnerDraw();
-    parent->SendNcPaint();
-}
-
-void TqProviderMdi::MenuLoop(TMessage& M)
-{
-    if (M.Msg == WM_ENTERMENULOOP) {
-        if (IsParent() && !P.Region().Skipped() && ActiveChildMaximized()) {
-            P.Region().SetSkipped(true);
-            ShowIcons();
-        }
-    } else if (FIconsForm) {
-        P.Region().SetSkipped(false);
-        HideIcons();
-    }
-    P.CallPrevious(M);
 }

@@ -1,17 +1,20 @@
 // A skinned form's menu line: the band of the frame under the title bar
 // where the form's main menu shows, painted into the frame cache with the
 // main menu's items drawn by the skinned menus' painter; the rows the menu
-// bar wraps into; the hooking of the form's menus to the painter; and the
-// frame picture the painter draws a menu-bar item over. The window menu's
-// showing is in qSystemMenu.cpp.
+// bar wraps into; the hooking of the form's menus to the painter; the
+// frame picture the painter draws a menu-bar item over; and the showing of
+// the skinned window menu.
 #include "skin/windows/qProviderMenus.h"
 
 #include <algorithm>
 
 #include "skin/behaviour/qSkinManager.h"
 #include "skin/paint/qSkinPaint.h"
-#include "skin/windows/qSkinProvider.h"
+#include "skin/windows/qFrameGeometry.h"
+#include "skin/windows/qProviderMdi.h"
+#include "skin/windows/qProviderSite.h"
 #include "skin/windows/qSkinableMenus.h"
+#include "skin/windows/qSystemMenu.h"
 
 namespace {
 
@@ -38,7 +41,7 @@ void HookOwnedMenus(TComponent* Owner, TqSkinableMenus* Painter, bool Value, boo
 // rectangles are the window's, so the bar needs no offset.
 bool ProviderMenuBarCache(TCustomForm* Form, TBitmap*& Cache, TPoint& BarOffset)
 {
-    TqSkinProvider* provider = Form != nullptr ? GetFormProvider(Form) : nullptr;
+    TqProviderSite* provider = Form != nullptr ? GetFormSite(Form) : nullptr;
     if (provider == nullptr || provider->SkinData() == nullptr || !provider->SkinData()->CacheBmp)
         return false;
     Cache = provider->SkinData()->CacheBmp.get();
@@ -48,7 +51,7 @@ bool ProviderMenuBarCache(TCustomForm* Form, TBitmap*& Cache, TPoint& BarOffset)
 
 } // namespace
 
-TqProviderMenus::TqProviderMenus(TqSkinProvider& AProvider)
+TqProviderMenus::TqProviderMenus(TqProviderSite& AProvider)
     : P(AProvider), FLineBmp(std::make_unique<TBitmap>(0, 0, TPixelFormat::pf24bit))
 {
 }
@@ -148,12 +151,12 @@ void TqProviderMenus::PaintLine(const TCacheInfo& CI)
     // The band before its items, for repainting parts of it.
     FLineBmp->SetSize(g.FormWidth(), height);
     BitBlt(FLineBmp->Canvas()->Handle(), 0, 0, g.FormWidth(), height, cache->Canvas()->Handle(), 0, top, SRCCOPY);
-    P.Mdi().PaintChildIcon();
+    P.Mdi().PaintChildIcon(ItemHeight());
     WalkBar([&](TMenuItem* Item, const TRect& R) {
         if (Item->OnAdvancedDrawItem)
             Item->OnAdvancedDrawItem(Item, cache->Canvas(), R, 0);
     });
-    P.Mdi().PaintButtons();
+    P.Mdi().PaintButtons(ItemHeight());
 }
 
 void TqProviderMenus::HookFormMenus(bool Skinned)
@@ -200,4 +203,26 @@ void TqProviderMenus::OwnerDrawOnce()
         FOwnerDrawDone = true;
         UpdateOwnerDraw();
     }
+}
+
+void TqProviderMenus::DropSysMenu(int X, int Y)
+{
+    TqSystemMenu* menu = P.SystemMenu();
+    if (menu == nullptr)
+        return;
+    if (P.MakeSkinMenu) {
+        // The skin list is made afresh at every showing.
+        RemoveSkinListSubmenu(menu);
+        AddSkinListSubmenu(menu);
+    }
+    menu->UpdateItems();
+    // The skin's painter draws the menu while the manager skins popup menus.
+    TqSkinManager* manager = P.Manager();
+    if (TqSkinableMenus* painter = Painter(); painter != nullptr && manager != nullptr)
+        painter->HookMenuItems(menu, manager->SkinnedPopups());
+    // The form owns the menu (an MDI child too, whose frame is the active
+    // window): it draws the items and is the window the commands act on.
+    if (P.Form()->HandleAllocated())
+        menu->SetWindowHandle(P.Form()->Handle());
+    menu->Popup(X, Y);
 }

@@ -12,12 +12,12 @@
 #include "framework/Menus.h"
 #include "skin/paint/qSkinPaint.h"
 
-class TqSkinProvider;
+class TqProviderSite;
 class TqSkinableMenus;
 
 class TqProviderMenus {
 public:
-    explicit TqProviderMenus(TqSkinProvider& AProvider);
+    explicit TqProviderMenus(TqProviderSite& AProvider);
 
     // The manager's menu painter, nullptr when it has none.
     TqSkinableMenus* Painter() const;
@@ -60,7 +60,7 @@ private:
     // its rectangle in window coordinates.
     void WalkBar(const std::function<void(TMenuItem* Item, const TRect& R)>& Visit);
 
-    TqSkinProvider& P;
+    TqProviderSite& P;
     std::unique_ptr<TBitmap> FLineBmp;
     int FRows = -1;
     bool FChanged = true;

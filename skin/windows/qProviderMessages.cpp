@@ -1,8 +1,8 @@
 // A skinned form's window procedure: the window messages of a skinned form,
 // one handler each, and the entry of every message of the provider's form
-// (the skin command message goes to TqProviderSkinCommands). Messages it does
-// not handle go to the form's previous procedure (what lies below the
-// provider's link).
+// (the skin command message goes to the provider's TqProviderSkinCommands).
+// Messages it does not handle go to the form's previous procedure (what
+// lies below the provider's link).
 #include "skin/windows/qProviderMessages.h"
 
 #include <windowsx.h>
@@ -16,11 +16,20 @@
 #include "skin/behaviour/qShowCover.h"
 #include "skin/paint/qSkinPaint.h"
 #include "skin/behaviour/qSystemQueries.h"
-#include "skin/windows/zqCtrlAdapter.h"
-#include "skin/windows/qMDIForm.h"
-#include "skin/windows/qSkinProvider.h"
+#include "skin/windows/qFormRegion.h"
+#include "skin/windows/qFrameCache.h"
 #include "skin/windows/qFrameDrag.h"
+#include "skin/windows/qFrameGeometry.h"
+#include "skin/windows/qMDIForm.h"
+#include "skin/windows/qMdiCommands.h"
+#include "skin/windows/qProviderMdi.h"
+#include "skin/windows/qProviderMenus.h"
+#include "skin/windows/qProviderSite.h"
 #include "skin/windows/qSkinableMenus.h"
+#include "skin/windows/qSystemMenu.h"
+#include "skin/windows/qTitleButtonBar.h"
+#include "skin/windows/zqCtrlAdapter.h"
+#include "skin/windows/zqScrollWnd.h"
 
 void TqProviderMessages::Dispatch(TMessage& M)
 {
@@ -38,7 +47,7 @@ void TqProviderMessages::Dispatch(TMessage& M)
         return;
     }
     if (M.Msg == SM_ZORVIKCMD) {
-        TqProviderSkinCommands(P).Answer(M);
+        P.AnswerSkinCommand(M);
         return;
     }
     if (P.FormGoing() || !P.Skinned()) {
@@ -55,7 +64,8 @@ void TqProviderMessages::NcDestroy(TMessage& M)
     UncoverWindow(P.FormWnd());
     P.CallPrevious(M);
     P.Mdi().ForgetGlobals();
-    TqSkinProvider* parent = TqProviderMdi::Parent();
+    P.MdiCommands().HideIcons();
+    TqProviderSite* parent = TqProviderMdi::Parent();
     if (child && parent != nullptr && parent->Mdi().MDIForm() && parent->Skinned()) {
         parent->RefreshFrame();
         if (parent->Form()->ActiveMDIChild() == nullptr && parent->Form()->ClientHandle() != nullptr)
@@ -76,9 +86,9 @@ void TqProviderMessages::Window(TMessage& M)
     case WM_ERASEBKGND: M.Result = 0; break;
     case WM_SYSCOLORCHANGE: SysColorChange(M); break;
     case WM_CHILDACTIVATE: ChildActivate(M); break;
-    case WM_MDIACTIVATE: P.Mdi().Activate(M); break;
+    case WM_MDIACTIVATE: P.MdiCommands().Activate(M); break;
     case WM_ENTERMENULOOP:
-    case WM_EXITMENULOOP: P.Mdi().MenuLoop(M); break;
+    case WM_EXITMENULOOP: P.MdiCommands().MenuLoop(M); break;
     case WM_SHOWWINDOW: ShowWindow(M); break;
     case WM_MEASUREITEM: MeasureItem(M); break;
     case WM_SETTINGCHANGE: SettingChange(M); break;
@@ -127,14 +137,14 @@ void TqProviderMessages::ChildActivate(TMessage& M)
 {
     P.CallPrevious(M);
     P.Menus().UpdateOwnerDraw();
-    if (TqSkinProvider* parent = TqProviderMdi::Parent(); parent != nullptr && parent->Mdi().ActiveChildMaximized())
-        parent->Mdi().RepaintFrameNow();
+    if (TqProviderSite* parent = TqProviderMdi::Parent(); parent != nullptr && parent->Mdi().ActiveChildMaximized())
+        parent->MdiCommands().RepaintFrameNow();
 }
 
 void TqProviderMessages::ShowWindow(TMessage& M)
 {
     P.CallPrevious(M);
-    if (TqSkinProvider* parent = TqProviderMdi::Parent(); parent != nullptr && P.Mdi().IsChild() && P.Maximized())
+    if (TqProviderSite* parent = TqProviderMdi::Parent(); parent != nullptr && P.Mdi().IsChild() && P.Maximized())
         parent->RefreshFrame();
 }
 
@@ -273,7 +283,7 @@ void TqProviderMessages::Create(TMessage& M)
     // A child made while the active child is maximised is maximised at its
     // first paint. The system has already restored that child to make this
     // window: the form tells how it was.
-    TqSkinProvider* parent = TqProviderMdi::Parent();
+    TqProviderSite* parent = TqProviderMdi::Parent();
     if (P.Mdi().IsChild() && parent != nullptr &&
         (parent->Mdi().ActiveChildMaximized() || P.Form()->CreatedOverMaximizedChild()))
         PendingMaximize = true;
@@ -367,7 +377,7 @@ void TqProviderMessages::Size(TMessage& M)
 
 void TqProviderMessages::RepaintAfterSize(const std::vector<std::pair<HWND, RECT>>* Places)
 {
-    if (TqSkinProvider* parent = TqProviderMdi::Parent(); parent != nullptr && P.Mdi().IsChild() && P.Maximized()) {
+    if (TqProviderSite* parent = TqProviderMdi::Parent(); parent != nullptr && P.Mdi().IsChild() && P.Maximized()) {
         parent->FrameChanged();
         parent->SendNcPaint();
     }
@@ -443,7 +453,7 @@ void TqProviderMessages::Activate(TMessage& M)
         P.Frame().StateChanged();
         P.Menus().RowsStale();
     }
-    TqSkinProvider* parent = TqProviderMdi::Parent();
+    TqProviderSite* parent = TqProviderMdi::Parent();
     if (P.Mdi().IsChild() && parent != nullptr) {
         // The other children show their frames inactive, the MDI form's
         // menu line the active child's menu.
@@ -593,7 +603,7 @@ void TqProviderMessages::NcPaint(TMessage& M)
         return;
     }
     // A child hidden under a maximised other child has no frame to show.
-    if (TqSkinProvider* parent = TqProviderMdi::Parent(); parent != nullptr && P.Mdi().IsChild() &&
+    if (TqProviderSite* parent = TqProviderMdi::Parent(); parent != nullptr && P.Mdi().IsChild() &&
                                                           parent->Mdi().ActiveChildMaximized() &&
                                                           parent->Form()->ActiveMDIChild() != P.Form())
         return;
@@ -679,7 +689,7 @@ void TqProviderMessages::NcActivate(TMessage& M)
     }
     // A child activated while it is being shown: its MDI form's menu line
     // and client window are brought up to date.
-    if (TqSkinProvider* parent = TqProviderMdi::Parent();
+    if (TqProviderSite* parent = TqProviderMdi::Parent();
         parent != nullptr && parent->Mdi().MDIForm() && P.Mdi().IsChild() && FShowingNow && P.FormVisible()) {
         parent->FrameStale();
         parent->Mdi().MDIForm()->RefreshFrame();
@@ -925,12 +935,12 @@ void TqProviderMessages::SysCommand(TMessage& M)
     if (TqFrameDrag::Announce(P, M))
         return;
     if (P.Mdi().IsChild()) {
-        P.Mdi().ChildSysCommand(M);
+        P.MdiCommands().ChildSysCommand(M);
         return;
     }
     P.CallPrevious(M);
     if (P.Mdi().IsParent() && (command == SC_MINIMIZE || command == SC_MAXIMIZE || command == SC_RESTORE)) {
-        if (TqSkinProvider* parent = TqProviderMdi::Parent()) {
+        if (TqProviderSite* parent = TqProviderMdi::Parent()) {
             parent->FrameStale();
             parent->SendNcPaint();
         }

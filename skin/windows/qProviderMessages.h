@@ -1,31 +1,15 @@
 #pragma once
-// A skinned form's window procedure: the skin command message in three
-// stages (every state; not skinned; skinned) and the window messages of a
-// skinned form, one handler each. Messages it does not handle go to the
-// form's previous procedure (what lies below the provider's link).
+// A skinned form's window procedure: the window messages of a skinned form,
+// one handler each; the skin command message goes to the provider
+// (TqProviderSkinCommands). Messages it does not handle go to the form's
+// previous procedure (what lies below the provider's link).
 
 #include <utility>
 #include <vector>
 
 #include "framework/Messages.h"
 
-class TqSkinProvider;
-
-// The skin command message (SM_ZORVIKCMD) of a form provider, in three
-// stages, each a target of the skin command: every state (the answers that
-// hold skinned or not), then either not skinned or going (what that stage
-// leaves goes to the form's previous procedure) or skinned (every
-// sub-command ends there: a skinned form's own handlers never see it).
-class TqProviderSkinCommands {
-public:
-    explicit TqProviderSkinCommands(TqSkinProvider& AProvider) : P(AProvider) {}
-
-    // The skin command in M, through the stages.
-    void Answer(TMessage& M);
-
-private:
-    TqSkinProvider& P;
-};
+class TqProviderSite;
 
 // The window messages of a provider's form, and what they leave to be done
 // later (the paints and the activation dropped while the form was made, a
@@ -33,7 +17,7 @@ private:
 // animation under way).
 class TqProviderMessages {
 public:
-    explicit TqProviderMessages(TqSkinProvider& AProvider) : P(AProvider) {}
+    explicit TqProviderMessages(TqProviderSite& AProvider) : P(AProvider) {}
 
     // Every message of the provider's form.
     void Dispatch(TMessage& M);
@@ -105,7 +89,7 @@ private:
     bool FramePaintable();
     TPoint WindowOrigin() const;
 
-    TqSkinProvider& P;
+    TqProviderSite& P;
     // A window shown while its form was still being made (the system shows
     // an MDI child as it creates it): the paints and the activation that
     // came then were dropped, and are made up for once the form is made.

@@ -1,10 +1,9 @@
 // A skinned form's answers to the skin command message, in three stages:
 // every state, not skinned, skinned, each a target of the skin command.
-// See qProviderMessages.h.
+// See qSkinProvider.h.
 #include "skin/behaviour/qSkinManager.h"
 #include "skin/behaviour/qControlTree.h"
 #include "skin/windows/qMDIForm.h"
-#include "skin/windows/qProviderMessages.h"
 #include "skin/windows/qSkinProvider.h"
 #include "skin/windows/qSkinableMenus.h"
 #include "skin/windows/zqCtrlAdapter.h"

@@ -33,10 +33,11 @@ bool FormHasOtherProvider(TCustomForm* Form, const TqSkinProvider* Provider)
 }   // namespace
 
 TqSkinProvider::TqSkinProvider(TComponent* AOwner)
-    : TComponent(AOwner), FGeometry(std::make_unique<TqFrameGeometry>(*this)),
+    : TqProviderSite(AOwner), FGeometry(std::make_unique<TqFrameGeometry>(*this)),
       FFrame(std::make_unique<TqFrameCache>(*this)), FRegion(std::make_unique<TqFormRegion>(*this)),
       FButtons(std::make_unique<TqTitleButtonBar>(*this)), FMenus(std::make_unique<TqProviderMenus>(*this)),
-      FMdi(std::make_unique<TqProviderMdi>(*this)), FMessages(std::make_unique<TqProviderMessages>(*this))
+      FMdi(std::make_unique<TqProviderMdi>(*this)), FMdiCommands(std::make_unique<TqMdiCommands>(*this)),
+      FMessages(std::make_unique<TqProviderMessages>(*this))
 {
     FForm = GetOwnerForm(this);
     FSkinData = std::make_unique<TqCommonData>(this, true);
@@ -80,6 +81,7 @@ TqSkinProvider::~TqSkinProvider()
         if (formAlive)
             GiveBackNativeFrame();
         FMdi->ForgetGlobals();
+        FMdiCommands->HideIcons();
         FSystemMenu.reset();
         FFrame->ForgetTitleArea();
         // The controls of a form that stays get their own look back.
@@ -161,44 +163,6 @@ void TqSkinProvider::Notification(TComponent* AComponent, TOperation Operation)
     }
 }
 
-TqSkinManager* TqSkinProvider::Manager() const
-{
-    return FSkinData ? FSkinData->GetSkinManager() : nullptr;
-}
-
-bool TqSkinProvider::FormGoing() const
-{
-    return FForm == nullptr || FForm->IsDestroying() || IsDestroying();
-}
-
-bool TqSkinProvider::FormCreating() const
-{
-    return (FForm->ControlState() & csCreating) != 0;
-}
-
-HWND TqSkinProvider::FormWnd() const
-{
-    return FForm != nullptr && FForm->HandleAllocated() ? FForm->Handle() : nullptr;
-}
-
-bool TqSkinProvider::FormVisible() const
-{
-    const HWND wnd = FormWnd();
-    return wnd != nullptr && IsWindowVisible(wnd);
-}
-
-bool TqSkinProvider::Iconic() const
-{
-    const HWND wnd = FormWnd();
-    return wnd != nullptr && IsIconic(wnd);
-}
-
-bool TqSkinProvider::Maximized() const
-{
-    const HWND wnd = FormWnd();
-    return wnd != nullptr && IsZoomed(wnd);
-}
-
 void TqSkinProvider::FrameStale()
 {
     FrameChanged();
@@ -219,12 +183,6 @@ void TqSkinProvider::TakeRealActivation()
         return;
     FFormActive = active;
     FrameStale();
-}
-
-void TqSkinProvider::SendNcPaint()
-{
-    if (const HWND wnd = FormWnd())
-        SendMessageW(wnd, WM_NCPAINT, 1, 0);
 }
 
 void TqSkinProvider::SetCaptionAlignment(TAlignment Value)
@@ -387,29 +345,12 @@ void TqSkinProvider::RemoveAdapter()
     adapter.reset();
 }
 
-int TqSkinProvider::GlobalMask(const String& Name) const
+void TqSkinProvider::AnswerSkinCommand(TMessage& Message)
 {
-    TqSkinManager* manager = Manager();
-    if (manager == nullptr)
-        return -1;
-    return manager->FindMaskIndex(manager->FindSectionIndex("GLOBALINFO"), "GLOBALINFO", Name);
-}
-
-int TqSkinProvider::FormMask(const String& Name) const
-{
-    TqSkinManager* manager = Manager();
-    if (manager == nullptr)
-        return -1;
-    return manager->FindMaskIndex(FSkinData->SkinIndex, "FORM", Name);
+    TqProviderSkinCommands(*this).Answer(Message);
 }
 
 TqSkinProvider* GetFormProvider(TComponent* Component)
 {
-    TCustomForm* form = GetOwnerForm(Component);
-    if (form == nullptr || !form->HandleAllocated())
-        return nullptr;
-    const LRESULT answer = SendSkinCommand(form->Handle(), scmGetProvider, 0);
-    if (answer == 0)
-        return nullptr;
-    return dynamic_cast<TqSkinProvider*>(reinterpret_cast<TqStateHolder*>(answer));
+    return dynamic_cast<TqSkinProvider*>(GetFormSite(Component));
 }

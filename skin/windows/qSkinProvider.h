@@ -12,8 +12,10 @@
 // do: the frame's geometry (TqFrameGeometry), the frame picture
 // (TqFrameCache), the window region (TqFormRegion), the title buttons
 // (TqTitleButtonBar), the menus (TqProviderMenus), the MDI support
-// (TqProviderMdi) and the window procedure (TqProviderMessages); frame
-// dragging and snapping are TqFrameDrag's.
+// (TqProviderMdi, TqMdiCommands) and the window procedure
+// (TqProviderMessages); frame dragging and snapping are TqFrameDrag's. The
+// parts see the provider through TqProviderSite (qProviderSite.h, with
+// their order).
 //
 // One provider per form: a second one made for a form that already has one
 // stays inert. The provider is owned by its form; its link on the form's
@@ -32,9 +34,11 @@
 #include "skin/windows/qFormRegion.h"
 #include "skin/windows/qFrameCache.h"
 #include "skin/windows/qFrameGeometry.h"
+#include "skin/windows/qMdiCommands.h"
 #include "skin/windows/qProviderMdi.h"
 #include "skin/windows/qProviderMenus.h"
 #include "skin/windows/qProviderMessages.h"
+#include "skin/windows/qProviderSite.h"
 #include "skin/windows/qSystemMenu.h"
 #include "skin/windows/qTitleButtonBar.h"
 #include "skin/windows/zqScrollWnd.h"
@@ -43,70 +47,60 @@ class TqSkinProvider;
 class TqSkinManager;
 class TzqCtrlAdapter;
 
-enum TqGripMode { gmNone, gmRightBottom };
-enum TqResizeMode { rmStandard, rmBorder };
-
-// Asked before the control adapter takes a control.
-using TAddItemEvent = std::function<void(TComponent* Item, bool& CanBeAdded, String& SkinSection)>;
-
-class TqSkinProvider : public TComponent, public TqStateHolder {
+class TqSkinProvider : public TqProviderSite {
 public:
     explicit TqSkinProvider(TComponent* AOwner);
     ~TqSkinProvider() override;
 
-    // Published properties.
-    TAlignment CaptionAlignment() const { return FCaptionAlignment; }
+    // Published properties (GripMode, MakeSkinMenu, ResizeMode, ScreenSnap,
+    // SnapBuffer and OnSkinItem are the site's).
+    TAlignment CaptionAlignment() const override { return FCaptionAlignment; }
     void SetCaptionAlignment(TAlignment Value);
-    TqCommonData* SkinData() const { return FSkinData.get(); }
-    TqGripMode GripMode = gmNone;
-    bool MakeSkinMenu = true;
-    const String& MenuLineSkin() const { return FMenuLineSkin; }
+    TqCommonData* SkinData() const override { return FSkinData.get(); }
+    const String& MenuLineSkin() const override { return FMenuLineSkin; }
     void SetMenuLineSkin(const String& Value) { FMenuLineSkin = Value; }
-    TqResizeMode ResizeMode = rmStandard;
-    bool ScreenSnap = false;
-    int SnapBuffer = 10;
-    bool ShowAppIcon() const { return FShowAppIcon; }
+    bool ShowAppIcon() const override { return FShowAppIcon; }
     void SetShowAppIcon(bool Value);
-    TqTitleButtons* TitleButtons() const { return FTitleButtons.get(); }
+    TqTitleButtons* TitleButtons() const override { return FTitleButtons.get(); }
     void SetTitleButtons(const TqTitleButtons* Value) { FTitleButtons->Assign(Value); }
-    TqTitleIcon* TitleIcon() const { return FTitleIcon.get(); }
-    const String& TitleSkin() const { return FTitleSkin; }
+    TqTitleIcon* TitleIcon() const override { return FTitleIcon.get(); }
+    const String& TitleSkin() const override { return FTitleSkin; }
     void SetTitleSkin(const String& Value);
     bool UseGlobalColor() const { return FUseGlobalColor; }
     void SetUseGlobalColor(bool Value);
-    TAddItemEvent OnSkinItem;
 
     // The form being skinned; nullptr for an inert provider.
-    TCustomForm* Form() const { return FForm; }
-    TqSystemMenu* SystemMenu() const { return FSystemMenu.get(); }
+    TCustomForm* Form() const override { return FForm; }
+    TqSystemMenu* SystemMenu() const override { return FSystemMenu.get(); }
     // The frame shows the form active.
-    bool FormActive() const { return FFormActive; }
-    void SetFormActive(bool Value) { FFormActive = Value; }
+    bool FormActive() const override { return FFormActive; }
+    void SetFormActive(bool Value) override { FFormActive = Value; }
 
     // The parts.
-    const TqFrameGeometry& Geometry() const { return *FGeometry; }
-    TqFrameCache& Frame() const { return *FFrame; }
-    TqFormRegion& Region() const { return *FRegion; }
-    TqTitleButtonBar& Buttons() const { return *FButtons; }
-    TqProviderMenus& Menus() const { return *FMenus; }
-    TqProviderMdi& Mdi() const { return *FMdi; }
+    const TqFrameGeometry& Geometry() const override { return *FGeometry; }
+    TqFrameCache& Frame() const override { return *FFrame; }
+    TqFormRegion& Region() const override { return *FRegion; }
+    TqTitleButtonBar& Buttons() const override { return *FButtons; }
+    TqProviderMenus& Menus() const override { return *FMenus; }
+    TqProviderMdi& Mdi() const override { return *FMdi; }
+    TqMdiCommands& MdiCommands() const override { return *FMdiCommands; }
     const TqProviderMessages& Messages() const { return *FMessages; }
 
     void AfterConstruction();
     void Loaded() override;
 
-    void InitSkin();
+    void InitSkin() override;
     // The frame built and painted again, the menu line with it.
-    void RefreshFrame();
-    void UpdateScrollSubclass();
+    void RefreshFrame() override;
+    void UpdateScrollSubclass() override;
     // Creates the control adapter when missing and adapts every control of
     // the form (at run time, when skinned).
-    void CreateAdapter();
+    void CreateAdapter() override;
     // Tells every adapted control that the skin is removed, then frees the
     // adapter: each control has its own look back.
     void RemoveAdapter();
     // The control adapter, nullptr while none is made.
-    TzqCtrlAdapter* Adapter() const { return FAdapter.get(); }
+    TzqCtrlAdapter* Adapter() const override { return FAdapter.get(); }
 
     // TqStateHolder.
     TCustomForm* HolderForm() const override { return FForm; }
@@ -118,39 +112,25 @@ public:
     HRGN CreateFormRegion() override;
 
     // The form's own skinned scroll bars, nullptr when it has none.
-    TzqScrollWnd* ScrollWnd() const { return FScrollWnd.get(); }
-    void FreeScrollWnd() { FScrollWnd.reset(); }
-    // The room of the skinned bars: the vertical bar's width, the
-    // horizontal bar's height (0 for a bar not shown).
-    int SkinnedBarSize(bool Vertical) const;
+    TzqScrollWnd* ScrollWnd() const override { return FScrollWnd.get(); }
+    void FreeScrollWnd() override { FScrollWnd.reset(); }
+    int SkinnedBarSize(bool Vertical) const override;
 
-    // What the parts share: the message passed to what lies below the
-    // provider's link, the manager, the form's state.
-    void CallPrevious(TMessage& Message)
+    // What the parts ask of the provider (TqProviderSite).
+    void CallPrevious(TMessage& Message) override
     {
         PassBelow([&] { FHook.CallPrevious(Message); });
     }
-    TqSkinManager* Manager() const;
-    bool Skinned(bool CheckLoaded = true) const { return FSkinData && FSkinData->IsSkinned(CheckLoaded); }
-    bool FormGoing() const;
-    bool FormCreating() const;
-    HWND FormWnd() const;
-    bool FormVisible() const;
-    bool Iconic() const;
-    bool Maximized() const;
-    // The frame is to be built again (with the menu line's rows: Stale);
-    // see TqFrameCache::Changed.
-    void FrameChanged() { FFrame->Changed(); }
-    void FrameStale();
+    void FrameChanged() override { FFrame->Changed(); }
+    void FrameStale() override;
+    void AnswerSkinCommand(TMessage& Message) override;
+    bool FramePaintedOnce() const override { return FFrame->PaintedOnce(); }
+    bool ShowAnimation() const override { return FMessages->ShowAnimation(); }
     // Takes the active state the window's frame really has (the last
     // WM_NCACTIVATE it was given, also one that came while the form was not
     // skinned and its handlers did not see it); a change marks the frame.
     void TakeRealActivation();
-    void SendNcPaint();
     void ApplyGlobalColor();
-    // A mask of the skin's GLOBALINFO section, of the form's section.
-    int GlobalMask(const String& Name) const;
-    int FormMask(const String& Name) const;
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -183,7 +163,25 @@ private:
     std::unique_ptr<TqTitleButtonBar> FButtons;
     std::unique_ptr<TqProviderMenus> FMenus;
     std::unique_ptr<TqProviderMdi> FMdi;
+    std::unique_ptr<TqMdiCommands> FMdiCommands;
     std::unique_ptr<TqProviderMessages> FMessages;
+};
+
+// The skin command message (SM_ZORVIKCMD) of a form provider, in three
+// stages, each a target of the skin command: every state (the answers that
+// hold skinned or not), then either not skinned or going (what that stage
+// leaves goes to the form's previous procedure) or skinned (every
+// sub-command ends there: a skinned form's own handlers never see it).
+// In qProviderSkinCommands.cpp.
+class TqProviderSkinCommands {
+public:
+    explicit TqProviderSkinCommands(TqSkinProvider& AProvider) : P(AProvider) {}
+
+    // The skin command in M, through the stages.
+    void Answer(TMessage& M);
+
+private:
+    TqSkinProvider& P;
 };
 
 // The provider of the form along Component's owner chain (asked with

@@ -14,6 +14,7 @@
 #include "skin/paint/zqPixelOps.h"
 #include "skin/behaviour/qSkinManager.h"
 #include "skin/behaviour/qSkinMessageGuard.h"
+#include "skin/behaviour/qSystemQueries.h"
 #include "skin/paint/qSkinPaint.h"
 
 std::unique_ptr<TBitmap> MenuBackground;

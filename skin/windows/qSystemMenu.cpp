@@ -1,15 +1,14 @@
 // The skinned window menu of a form, its visibility and enabling rules (the
-// title buttons follow them too), its list of skins to choose from, and its
-// showing for a form (TqProviderMenus::DropSysMenu).
+// title buttons follow them too) and its list of skins to choose from.
 #include "skin/windows/qSystemMenu.h"
 
+#include <memory>
 #include <set>
 
 #include "framework/Application.h"
 #include "framework/StringList.h"
 #include "skin/behaviour/qSkinManager.h"
-#include "skin/windows/qSkinProvider.h"
-#include "skin/windows/qSkinableMenus.h"
+#include "skin/windows/qProviderSite.h"
 
 namespace {
 
@@ -28,7 +27,7 @@ constexpr int SkinsPerColumn = 20;
 
 }   // namespace
 
-TqSystemMenu::TqSystemMenu(TqSkinProvider* AProvider, TCustomForm* AForm)
+TqSystemMenu::TqSystemMenu(TqProviderSite* AProvider, TCustomForm* AForm)
     : TPopupMenu(nullptr), FProvider(AProvider), FForm(AForm)
 {
     ItemRestore = NewMenuItem(this, "ItemRestore", SRestore, [this](TObject*) {
@@ -142,34 +141,17 @@ void TqSystemMenu::UpdateItems()
     }
 }
 
-void TqProviderMenus::DropSysMenu(int X, int Y)
+void RemoveSkinListSubmenu(TqSystemMenu* Menu)
 {
-    TqSystemMenu* menu = P.SystemMenu();
-    if (menu == nullptr)
+    TMenuItem* root = Menu->Items();
+    if (root->Count() == 0 || root->Items(0)->Name() != SkinItemName)
         return;
-    if (P.MakeSkinMenu) {
-        TMenuItem* root = menu->Items();
-        if (root->Count() > 0 && root->Items(0)->Name() == SkinItemName) {
-            // The skin list is made afresh at every showing.
-            std::unique_ptr<TMenuItem> old(root->Items(0));
-            while (old->Count() > 0) {
-                const std::unique_ptr<TMenuItem> item(old->Items(old->Count() - 1));
-                old->Remove(item.get());
-            }
-            root->Remove(old.get());
-        }
-        AddSkinListSubmenu(menu);
+    std::unique_ptr<TMenuItem> old(root->Items(0));
+    while (old->Count() > 0) {
+        const std::unique_ptr<TMenuItem> item(old->Items(old->Count() - 1));
+        old->Remove(item.get());
     }
-    menu->UpdateItems();
-    // The skin's painter draws the menu while the manager skins popup menus.
-    TqSkinManager* manager = P.Manager();
-    if (TqSkinableMenus* painter = Painter(); painter != nullptr && manager != nullptr)
-        painter->HookMenuItems(menu, manager->SkinnedPopups());
-    // The form owns the menu (an MDI child too, whose frame is the active
-    // window): it draws the items and is the window the commands act on.
-    if (P.Form()->HandleAllocated())
-        menu->SetWindowHandle(P.Form()->Handle());
-    menu->Popup(X, Y);
+    root->Remove(old.get());
 }
 
 void AddSkinListSubmenu(TqSystemMenu* Menu)

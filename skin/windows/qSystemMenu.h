@@ -4,16 +4,16 @@
 #include "framework/Form.h"
 #include "framework/Menus.h"
 
-class TqSkinProvider;
+class TqProviderSite;
 
 // The skinned window menu of a form: Restore, Move, Size, Minimize,
 // Maximize, a separator and Close, shown and enabled by the rules below,
 // which the title buttons use as well.
 class TqSystemMenu : public TPopupMenu {
 public:
-    TqSystemMenu(TqSkinProvider* AProvider, TCustomForm* AForm);
+    TqSystemMenu(TqProviderSite* AProvider, TCustomForm* AForm);
 
-    TqSkinProvider* Provider() const { return FProvider; }
+    TqProviderSite* Provider() const { return FProvider; }
     TCustomForm* Form() const { return FForm; }
 
     bool CloseVisible() const;
@@ -42,12 +42,14 @@ private:
     bool SingleOrSizeable() const;
     void SysCommand(WPARAM Command);
 
-    TqSkinProvider* FProvider;
+    TqProviderSite* FProvider;
     TCustomForm* FForm;
 };
 
 // The system menu's list of skins: an "Available skins" item first, its
 // items the skins that can be chosen, the current one checked.
 void AddSkinListSubmenu(TqSystemMenu* Menu);
+// Takes the list out again (it is made afresh at every showing).
+void RemoveSkinListSubmenu(TqSystemMenu* Menu);
 // Chooses the clicked item's skin.
 void SkinMenuItemClick(TObject* Item);

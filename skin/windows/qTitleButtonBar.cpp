@@ -1,6 +1,6 @@
-// A skinned form's title buttons: the user button classes, the skin masks
-// of the system buttons, their layout and painting, the hit test of the
-// title bar and the normal / hot / pressed state machine.
+// A skinned form's title buttons: the skin masks of the system buttons,
+// their layout and painting, the hit test of the title bar and the normal /
+// hot / pressed state machine.
 #include "skin/windows/qTitleButtonBar.h"
 
 #include <algorithm>
@@ -10,8 +10,12 @@
 #include "skin/behaviour/qSkinManager.h"
 #include "skin/paint/qFrameCheck.h"
 #include "skin/paint/qSkinPaint.h"
+#include "skin/windows/qFrameGeometry.h"
 #include "skin/windows/qFramePainter.h"
-#include "skin/windows/qSkinProvider.h"
+#include "skin/windows/qProviderMdi.h"
+#include "skin/windows/qProviderMenus.h"
+#include "skin/windows/qProviderSite.h"
+#include "skin/windows/qSystemMenu.h"
 
 namespace {
 
@@ -23,33 +27,7 @@ constexpr int DefaultButtonSide = 21;
 
 bool TitleButtonPressed = false;
 
-TqTitleButton::TqTitleButton(TCollection* Collection)
-    : TCollectionItem(Collection), FGlyph(std::make_unique<TBitmap>())
-{
-    FName = "TqTitleButton";
-}
-
-void TqTitleButton::SetGlyph(const TBitmap* Value)
-{
-    FGlyph->Assign(Value);
-}
-
-void TqTitleButton::SetName(const String& Value)
-{
-    if (Value != FName)
-        FName = Value;
-}
-
-TqTitleButtons::TqTitleButtons(TqSkinProvider* AOwner) : TOwnedCollection<TqTitleButton>(AOwner), FProvider(AOwner) {}
-
-TqTitleIcon::TqTitleIcon() : FGlyph(std::make_unique<TBitmap>()) {}
-
-void TqTitleIcon::SetGlyph(const TBitmap* Value)
-{
-    FGlyph->Assign(Value);
-}
-
-TqTitleButtonBar::TqTitleButtonBar(TqSkinProvider& AProvider)
+TqTitleButtonBar::TqTitleButtonBar(TqProviderSite& AProvider)
     : P(AProvider), FBackground(std::make_unique<TBitmap>(0, 0, TPixelFormat::pf24bit))
 {
 }
@@ -251,7 +229,7 @@ void TqTitleButtonBar::Paint(int Code)
         BitBlt(cache->Canvas()->Handle(), rec->Rect.left, rec->Rect.top, RectWidth(rec->Rect), RectHeight(rec->Rect),
                P.Menus().LineBackground()->Canvas()->Handle(), rec->Rect.left, rec->Rect.top - top, SRCCOPY);
         P.Mdi().PaintButton(Code);
-        P.Frame().CopyToWindow(rec->Rect);
+        CopyToWindow(rec->Rect);
         return;
     }
     const int w = RectWidth(rec->Rect);
@@ -291,7 +269,7 @@ void TqTitleButtonBar::Paint(int Code)
                                   rec->Rect.top + (h - picture->Height()) / 2 + shift);
         }
     }
-    P.Frame().CopyToWindow(rec->Rect);
+    CopyToWindow(rec->Rect);
 }
 
 int TqTitleButtonBar::ButtonAt(int X)
@@ -454,4 +432,18 @@ void TqTitleButtonBar::MatchSysMenuStyle()
         ClearSysMenuStyle();
     else
         RestoreSysMenuStyle();
+}
+
+void TqTitleButtonBar::CopyToWindow(TRect R)
+{
+    const HWND wnd = P.FormWnd();
+    if (wnd == nullptr)
+        return;
+    if (HDC dc = GetWindowDC(wnd)) {
+        const int saved = SaveDC(dc);
+        BitBlt(dc, R.left, R.top, RectWidth(R), RectHeight(R), P.SkinData()->CacheBmp->Canvas()->Handle(), R.left,
+               R.top, SRCCOPY);
+        RestoreDC(dc, saved);
+        ReleaseDC(wnd, dc);
+    }
 }

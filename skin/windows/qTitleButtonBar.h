@@ -9,80 +9,14 @@
 #include <memory>
 
 #include "framework/Bitmap.h"
-#include "framework/Collection.h"
-#include "framework/Control.h"
 #include "framework/Messages.h"
+#include "skin/windows/qTitleButtons.h"
 
-class TqSkinProvider;
-
-// Codes of the title buttons: the hit-test results and the provider's hot code.
-enum : int {
-    tbcNone = 0,
-    tbcCaption = HTCAPTION,
-    tbcSysMenu = HTSYSMENU,
-    tbcMinimize = HTMINBUTTON,
-    tbcMaximize = HTMAXBUTTON,
-    tbcClose = HTCLOSE,
-    tbcHelp = HTHELP,
-    tbcMdiClose = 101,
-    tbcMdiRestore = 102,
-    tbcMdiMinimize = 103,
-    tbcUserFirst = 1000,
-};
-
-// The state of one title button: 0 normal, 1 hot, 2 pressed; its skin mask
-// and its place in window coordinates (the frame cache's space).
-struct TqButtonRecord {
-    int State = 0;
-    int MaskIndex = -1;
-    TRect Rect{};
-};
-
-class TqTitleButton : public TCollectionItem {
-public:
-    explicit TqTitleButton(TCollection* Collection);
-
-    bool Enabled = true;
-    bool UseSkinData = true;
-    TBitmap* Glyph() const { return FGlyph.get(); }
-    void SetGlyph(const TBitmap* Value);
-    const String& Name() const { return FName; }
-    void SetName(const String& Value);
-    TMouseEvent OnMouseDown;
-    TMouseEvent OnMouseUp;
-
-    TqButtonRecord Data;
-
-private:
-    std::unique_ptr<TBitmap> FGlyph;
-    String FName;
-};
-
-class TqTitleButtons : public TOwnedCollection<TqTitleButton> {
-public:
-    explicit TqTitleButtons(TqSkinProvider* AOwner);
-    TqSkinProvider* Provider() const { return FProvider; }
-
-private:
-    TqSkinProvider* FProvider;
-};
-
-class TqTitleIcon : public TPersistent {
-public:
-    TqTitleIcon();
-    TBitmap* Glyph() const { return FGlyph.get(); }
-    void SetGlyph(const TBitmap* Value);
-    int Width = 0;
-    int Height = 0;
-
-private:
-    std::unique_ptr<TBitmap> FGlyph;
-};
-
+class TqProviderSite;
 
 class TqTitleButtonBar {
 public:
-    explicit TqTitleButtonBar(TqSkinProvider& AProvider);
+    explicit TqTitleButtonBar(TqProviderSite& AProvider);
 
     // The record of a button code (a maximised MDI child's buttons too),
     // nullptr when the code has none.
@@ -126,8 +60,10 @@ private:
     // 0 for none.
     int ButtonAt(int X);
     void Place(TqButtonRecord& Rec, int& X, int Width, int MaskIndex, bool Enabled, int Top);
+    // The rectangle R of the frame picture (window coordinates) to the window.
+    void CopyToWindow(TRect R);
 
-    TqSkinProvider& P;
+    TqProviderSite& P;
     // Minimize, maximize, close, help.
     std::array<TqButtonRecord, 4> FButtons{};
     std::unique_ptr<TBitmap> FBackground;

@@ -15,12 +15,12 @@
 #include "framework/Grids.h"
 #include "framework/GroupBox.h"
 #include "framework/Panel.h"
+#include "framework/PublishedProps.h"
 #include "framework/RadioButton.h"
 #include "framework/ValueListEditor.h"
 #include "skin/behaviour/qControlTree.h"
 #include "skin/behaviour/qSkinManager.h"
-#include "skin/model/qPublishedProps.h"
-#include "skin/windows/qSkinProvider.h"
+#include "skin/windows/qProviderSite.h"
 #include "skin/windows/zqBtnWnd.h"
 #include "skin/windows/zqCheckBoxWnd.h"
 #include "skin/windows/zqComboBoxWnd.h"
@@ -173,7 +173,7 @@ void TzqAdapterItem::DoHook(TControl* AControl)
 
 // ---- the adapter ----
 
-TzqCtrlAdapter::TzqCtrlAdapter(TqSkinProvider* AProvider) : Provider(AProvider) {}
+TzqCtrlAdapter::TzqCtrlAdapter(TqProviderSite* AProvider) : Provider(AProvider) {}
 
 TzqCtrlAdapter::~TzqCtrlAdapter()
 {

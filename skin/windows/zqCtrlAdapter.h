@@ -25,7 +25,7 @@
 #include "skin/behaviour/qCommonData.h"
 #include "skin/windows/zqMainWnd.h"
 
-class TqSkinProvider;
+class TqProviderSite;
 class TzqCtrlAdapter;
 
 class TzqAdapterItem : public TPersistent {
@@ -48,7 +48,7 @@ using TzqAdapterItems = std::vector<std::unique_ptr<TzqAdapterItem>>;
 
 class TzqCtrlAdapter : public TPersistent {
 public:
-    explicit TzqCtrlAdapter(TqSkinProvider* AProvider);
+    explicit TzqCtrlAdapter(TqProviderSite* AProvider);
     // Items whose subclass is gone first, then the rest from the last to the
     // first. Unless RestoreLook is set, AdapterClearing is raised meanwhile:
     // the form is going, and its windows' look is left alone (a skin being
@@ -81,7 +81,7 @@ public:
     // label is forgotten.
     void ControlRemoved(TComponent* Control);
 
-    TqSkinProvider* Provider;
+    TqProviderSite* Provider;
     TzqAdapterItems Items;
     String DefaultSection;
     // Set by the provider when the form stays: the skin is removed from it,

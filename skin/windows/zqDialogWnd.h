@@ -16,10 +16,36 @@
 
 class TqFramePainter;
 class TzqDialogWnd;
-class TzqProvider;
 
 // Frame kinds.
 enum : Byte { fkDialog = 0, fkNone = 2, fkSizing = 3 };
+
+// What a dialog's wrapper asks of the dialog provider that made it
+// (TzqProvider implements it): the children wrapped again (a dialog makes
+// new ones while it shows), the provider's end when the dialog's window
+// goes, and the kind of dialog the provider recognised from its children.
+class TzqDialogSite {
+public:
+    // A few system dialogs are recognised by exact sizes of some children
+    // (kinds 1 and 3; 0 for any other): the system paints part of them
+    // itself (DialogKind1Rect, DialogKind3Rects below).
+    Byte DialogKind = 0;
+
+    // Wraps every child of Wnd (z-order, depth first) not yet skinned;
+    // false when a child refuses to be wrapped.
+    virtual bool WrapChildren(HWND Wnd) = 0;
+    // The dialog's window is gone: the provider goes once the message under
+    // way is over.
+    virtual void DialogGone() = 0;
+
+protected:
+    ~TzqDialogSite() = default;
+};
+
+// Painted by the system in dialogs of kind 1 and 3.
+extern const TRect DialogKind1Rect;
+HRGN DialogKind3Region();
+extern const TRect DialogKind3Rects[3];
 
 class TzqSystemMenu : public TPopupMenu {
 public:
@@ -87,7 +113,7 @@ public:
     HFONT CaptionFont = nullptr;
     String CaptionText;
     std::unique_ptr<TzqSystemMenu> SystemMenu;
-    TzqProvider* Provider = nullptr;
+    TzqDialogSite* Provider = nullptr;
 
     // Metrics.
     int BorderWidth() const;

@@ -11,7 +11,6 @@
 #include "skin/behaviour/qSkinManager.h"
 #include "skin/windows/qFrameDrag.h"
 #include "skin/windows/zqDialogWnd.h"
-#include "skin/windows/zqProvider.h"
 
 namespace {
 
@@ -126,11 +125,11 @@ void TzqDialogWnd::SubclassWndProc(TMessage& Message)
     if (TqFrameDrag::WindowDragMessage(WndHandle, Message))
         return;
     if (msg == WM_NCDESTROY) {
-        TzqProvider* provider = Provider;
+        TzqDialogSite* provider = Provider;
         Inherited(Message);
         // The dialog is gone: its provider goes too, once this message is over.
         if (provider)
-            ScheduleProviderFree(provider);
+            provider->DialogGone();
         return;
     }
     TqSkinManager* manager = LiveManager();

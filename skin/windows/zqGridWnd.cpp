@@ -3,8 +3,8 @@
 #include "framework/Collection.h"
 #include "framework/ControlMessages.h"
 #include "framework/Grids.h"
+#include "framework/PublishedProps.h"
 #include "skin/behaviour/qSkinManager.h"
-#include "skin/model/qPublishedProps.h"
 
 namespace {
 

@@ -1,11 +1,33 @@
 #include "skin/windows/zqMnuWnd.h"
 
+#include <algorithm>
+
 #include "framework/Application.h"
 #include "skin/behaviour/qCommonData.h"
 #include "skin/behaviour/qSkinManager.h"
 #include "skin/behaviour/qControlTree.h"
+#include "skin/behaviour/qSystemQueries.h"
 #include "skin/windows/qSkinableMenus.h"
-#include "skin/windows/zqSkinHook.h"
+
+TzqMnuArray MenuWrappers;
+
+void ClearMenuWrappers()
+{
+    // Menus still open keep their windows but lose the subclass: nothing of
+    // the skin's subclassing outlives the hook. None of them lowers the
+    // measuring flag when it closes now, so it is lowered here.
+    TzqMnuArray open;
+    open.swap(MenuWrappers);
+    for (TzqMnuWnd* wrapper : open)
+        wrapper->Release();
+    if (!open.empty())
+        MenuMeasuring = false;
+}
+
+void ForgetMenuWrapper(const TzqMnuWnd* Wrapper)
+{
+    MenuWrappers.erase(std::remove(MenuWrappers.begin(), MenuWrappers.end(), Wrapper), MenuWrappers.end());
+}
 
 void TzqMnuWnd::Setup(HWND Handle, bool ScrollFlag, const String& Section, TqSkinManager* AManager,
                       TqCommonData* ASkinData)

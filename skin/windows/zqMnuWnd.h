@@ -11,10 +11,13 @@
 //
 // It is a scroll subclass (attached with its bars, made with the frame-refresh
 // flag off): every message it does not take itself goes to the scroll
-// subclass's handling. A subclass that goes takes its entry in the creation
-// hook's MenuWrappers along, so the record holds only live subclasses.
+// subclass's handling. The creation hook records each subclass it makes in
+// MenuWrappers (below); a subclass that goes takes its entry along, so the
+// record holds only live subclasses.
 //
 // GUI thread only.
+
+#include <vector>
 
 #include "skin/windows/zqScrollWnd.h"
 
@@ -59,3 +62,14 @@ private:
     void Paint(TMessage& Message);
     void PositionChanging(TMessage& Message);
 };
+
+using TzqMnuArray = std::vector<TzqMnuWnd*>;
+// The menu subclasses the creation hook made and that still live: each
+// frees itself with its window and takes its entry along (ForgetMenuWrapper),
+// so a program that shows many menus keeps no record of the closed ones.
+extern TzqMnuArray MenuWrappers;
+// Releases every recorded subclass (their menus may still be open: the
+// windows lose the subclass and its property) and empties the record.
+void ClearMenuWrappers();
+// Takes Wrapper's entries out of MenuWrappers (its destructor calls it).
+void ForgetMenuWrapper(const TzqMnuWnd* Wrapper);

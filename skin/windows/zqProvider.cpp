@@ -28,23 +28,6 @@
 
 std::unique_ptr<std::vector<TzqProvider*>> ProviderList;
 int ComboListCount = 0;
-const TRect DialogKind1Rect{178, 181, 327, 217};
-const TRect DialogKind3Rects[3] = {{447, 0, 455, 200}, {6, 23, 216, 163}, {6, 189, 216, 235}};
-
-HRGN DialogKind3Region()
-{
-    // Made once and kept for the program's life (selected as a clip only).
-    static const HRGN region = [] {
-        HRGN all = CreateRectRgn(0, 0, 0, 0);
-        for (const TRect& r : DialogKind3Rects) {
-            HRGN part = CreateRectRgn(r.left, r.top, r.right, r.bottom);
-            CombineRgn(all, all, part, RGN_OR);
-            DeleteObject(part);
-        }
-        return all;
-    }();
-    return region;
-}
 
 namespace {
 
@@ -251,6 +234,11 @@ bool TzqProvider::InitDialog(HWND Handle)
         DialogKind = 1;
     SendSkinCommand(Handle, scmSkinLoaded, reinterpret_cast<LPARAM>(manager));
     return true;
+}
+
+void TzqProvider::DialogGone()
+{
+    ScheduleProviderFree(this);
 }
 
 bool TzqProvider::WrapChildren(HWND Wnd)

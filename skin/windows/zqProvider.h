@@ -6,7 +6,8 @@
 // message box form among them) it only gives the form a TqSkinProvider.
 //
 // A few system dialogs are recognised by exact sizes of some children
-// (DialogKind 1 and 3); the system then paints part of them itself.
+// (DialogKind 1 and 3, see TzqDialogSite); the system then paints part of
+// them itself.
 //
 // Lifetime: a dialog's provider is freed when its dialog window goes (the
 // wrapper hears WM_NCDESTROY and posts the free; see ProviderList), or with
@@ -22,7 +23,7 @@
 class TCustomForm;
 class TqSkinProvider;
 
-class TzqProvider : public TComponent {
+class TzqProvider : public TComponent, public TzqDialogSite {
 public:
     explicit TzqProvider(TComponent* AOwner);
     ~TzqProvider() override;
@@ -32,14 +33,14 @@ public:
     // Wraps the dialog Handle and its children; false only when a child
     // refuses to be wrapped (the dialog then stays as the system draws it).
     bool InitDialog(HWND Handle);
-    // Wraps every child of Wnd (z-order, depth first) not yet skinned.
-    bool WrapChildren(HWND Wnd);
+    // TzqDialogSite.
+    bool WrapChildren(HWND Wnd) override;
+    void DialogGone() override;
     bool SubclassDialogChild(HWND Child);
     // Every wrapper lets go of its window (the system's look comes back);
     // the objects stay until the provider is freed.
     void DetachWindows();
 
-    Byte DialogKind = 0;
     HWND DialogHandle = nullptr;
     TqSkinProvider* FormProvider = nullptr;
     TzqMainWndPtr<TzqDialogWnd> DialogWrapper;
@@ -70,11 +71,6 @@ bool ProviderFreePending(TzqProvider* Provider);
 // Frees every listed provider and the list: a form's at once, a dialog's
 // detached at once and freed after the message under way.
 void FreeProviderList();
-
-// Painted by the system in dialogs of kind 1 and 3.
-extern const TRect DialogKind1Rect;
-HRGN DialogKind3Region();
-extern const TRect DialogKind3Rects[3];
 
 // Wrapped "combolbox" windows of the dialog being wrapped.
 extern int ComboListCount;

@@ -1,6 +1,7 @@
 #include "skin/windows/zqSizerWnd.h"
 
 #include "skin/behaviour/qCommonData.h"
+#include "skin/behaviour/qControlPaint.h"
 #include "skin/behaviour/qControlTree.h"
 #include "skin/behaviour/qSkinManager.h"
 #include "skin/windows/zqSimplePaint.h"

@@ -21,7 +21,6 @@
 #include "skin/windows/zqMnuWnd.h"
 #include "skin/windows/zqProvider.h"
 
-TzqMnuArray MenuWrappers;
 std::function<void(HWND Wnd)> BeforeHookSkins;
 
 namespace {
@@ -134,24 +133,6 @@ void SetCreationHook(TqSkinManager*, bool Install)
 }
 
 }   // namespace
-
-void ClearMenuWrappers()
-{
-    // Menus still open keep their windows but lose the subclass: nothing of
-    // the skin's subclassing outlives the hook. None of them lowers the
-    // measuring flag when it closes now, so it is lowered here.
-    TzqMnuArray open;
-    open.swap(MenuWrappers);
-    for (TzqMnuWnd* wrapper : open)
-        wrapper->Release();
-    if (!open.empty())
-        MenuMeasuring = false;
-}
-
-void ForgetMenuWrapper(const TzqMnuWnd* Wrapper)
-{
-    MenuWrappers.erase(std::remove(MenuWrappers.begin(), MenuWrappers.end(), Wrapper), MenuWrappers.end());
-}
 
 HHOOK CreationHookHandle()
 {

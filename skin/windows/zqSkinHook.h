@@ -14,26 +14,13 @@
 // ever set, and only forms with their own provider are skinned.
 
 #include <functional>
-#include <vector>
 
 #include <windows.h>
 
 #include "framework/Types.h"
 
 class TCustomForm;
-class TzqMnuWnd;
 class TzqProvider;
-
-using TzqMnuArray = std::vector<TzqMnuWnd*>;
-// The menu subclasses the hook made and that still live: each frees itself
-// with its window and takes its entry along (ForgetMenuWrapper), so a
-// program that shows many menus keeps no record of the closed ones.
-extern TzqMnuArray MenuWrappers;
-// Releases every recorded subclass (their menus may still be open: the
-// windows lose the subclass and its property) and empties the record.
-void ClearMenuWrappers();
-// Takes Wrapper's entries out of MenuWrappers (its destructor calls it).
-void ForgetMenuWrapper(const TzqMnuWnd* Wrapper);
 
 // The hook procedure: it always calls the next hook and returns its
 // answer. A failure to skin a window is not shown from inside the hook (a

@@ -1,7 +1,7 @@
 #include "skin/windows/zqVirtualTreeViewWnd.h"
 
 #include "framework/Control.h"
-#include "skin/model/qPublishedProps.h"
+#include "framework/PublishedProps.h"
 #include "skin/behaviour/qSkinManager.h"
 #include "skin/paint/qSkinPaint.h"
 

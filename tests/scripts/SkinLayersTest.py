@@ -33,30 +33,6 @@ LAYERS = [
 # now. The test fails on anything found that is not listed and on a listed
 # finding that is gone (the list only shrinks).
 KNOWN = {
-    # The skin manager and the skin state of every control (TqCommonData)
-    # use each other; the routines over control trees, the broadcasts, the
-    # manager hooks, the animation settings and the message guard reach the
-    # manager through them. To break: the state declares what it needs of a
-    # manager (its skin and lookups, its life token, the default manager) as
-    # an interface that the manager implements.
-    "unit loop: skin/behaviour/qCommonData skin/behaviour/qControlPaint skin/behaviour/qControlTree "
-    "skin/behaviour/qHoverTracking skin/behaviour/qManagerHooks skin/behaviour/qSkinBroadcasts "
-    "skin/behaviour/qSkinManager skin/behaviour/qSkinMessageGuard skin/behaviour/zqAnimEffects":
-        "the manager and the skin state",
-    # A class split by subject: each part includes the whole, which includes
-    # its parts.
-    "unit loop: skin/toolcontrols/qCheckBox skin/toolcontrols/qCheckBoxFace skin/toolcontrols/qCheckBoxFade "
-    "skin/toolcontrols/qCheckBoxGlyph": "the check box and its parts",
-    "unit loop: skin/windows/qFormRegion skin/windows/qFrameCache skin/windows/qFrameDrag "
-    "skin/windows/qFrameGeometry skin/windows/qMDIForm skin/windows/qProviderMdi skin/windows/qProviderMenus "
-    "skin/windows/qProviderMessages skin/windows/qSkinProvider skin/windows/qSystemMenu "
-    "skin/windows/qTitleButtonBar skin/windows/zqCtrlAdapter": "the form provider and its parts",
-    # The dialog provider holds the dialog's subclass, which asks its
-    # provider to wrap the dialog's children.
-    "unit loop: skin/windows/zqDialogWnd skin/windows/zqProvider": "the dialog provider and its subclass",
-    # The creation hook wraps menu windows and keeps their list; a menu
-    # wrapper takes itself off that list when it is freed.
-    "unit loop: skin/windows/zqMnuWnd skin/windows/zqSkinHook": "the creation hook and the menu wrapper",
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^">]+)[">]')

@@ -4,8 +4,8 @@
 #include "ControlsHarness.h"
 #include "framework/CustomControl.h"
 #include "framework/PropertyRegistry.h"
+#include "framework/PublishedProps.h"
 #include "grid/core/ProGrid.h"
-#include "skin/model/qPublishedProps.h"
 #include "skin/windows/zqGridWnd.h"
 
 using namespace skincontrols;

@@ -4,7 +4,7 @@
 #include "ControlsHarness.h"
 #include "framework/CustomControl.h"
 #include "framework/PropertyRegistry.h"
-#include "skin/model/qPublishedProps.h"
+#include "framework/PublishedProps.h"
 #include "skin/windows/zqVirtualTreeViewWnd.h"
 
 using namespace skincontrols;

@@ -9,7 +9,7 @@
 #include "../support/SkinPackBuilder.h"
 #include "../support/SkinPictureBuilder.h"
 #include "../support/WarningRecorder.h"
-#include "skin/model/ZDecompressionStream.h"
+#include "framework/ZDecompressionStream.h"
 #include "skin/paint/qGradient.h"
 #include "skin/model/qSkinOptions.h"
 #include "skin/model/qOptionsText.h"

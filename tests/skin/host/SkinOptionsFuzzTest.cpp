@@ -10,7 +10,7 @@
 #include "../support/SkinPictureBuilder.h"
 #include "../support/WarningRecorder.h"
 #include "framework/StringList.h"
-#include "skin/model/ZDecompressionStream.h"
+#include "framework/ZDecompressionStream.h"
 #include "skin/model/qSkinOptions.h"
 #include "skin/model/qStoredSkins.h"
 #include "skin/model/zqSkinPack.h"

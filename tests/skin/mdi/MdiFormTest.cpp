@@ -293,7 +293,7 @@ void ExpectGlobalsLive()
     for (int i = 0; i < Screen->CustomFormCount(); ++i)
         if (TqSkinProvider* p = GetFormProvider(Screen->CustomForms(i)))
             live.push_back(p);
-    const auto known = [&](TqSkinProvider* P) {
+    const auto known = [&](TqProviderSite* P) {
         return P == nullptr || std::find(live.begin(), live.end(), P) != live.end();
     };
     EXPECT_TRUE(known(MaximizedChildProvider)) << "a maximised child's provider outlives its form";
@@ -792,7 +792,7 @@ void CALLBACK LookForIcons(HWND, UINT, UINT_PTR, DWORD)
     info.cbSize = sizeof(info);
     if (!GetGUIThreadInfo(GetCurrentThreadId(), &info) || (info.flags & GUI_INMENUMODE) == 0)
         return;
-    TCustomForm* icons = LoopSeen->Provider->Mdi().IconsForm();
+    TCustomForm* icons = LoopSeen->Provider->MdiCommands().IconsForm();
     LoopSeen->Shown = icons != nullptr && icons->HandleAllocated();
     if (LoopSeen->Shown) {
         LoopSeen->Visible = IsWindowVisible(icons->Handle()) != 0;
@@ -820,7 +820,7 @@ TEST(MdiForm, TheChildsButtonsStayVisibleWhileAMenuOfTheMdiFormIsOpen)
     TqSkinProvider* p = f.Provider;
     TForm* a = f.NewChild("Child");
     f.MaximizeByClick(a);
-    EXPECT_EQ(p->Mdi().IconsForm(), nullptr);
+    EXPECT_EQ(p->MdiCommands().IconsForm(), nullptr);
     TMenuLoopSeen seen;
     seen.Provider = p;
     LoopSeen = &seen;
@@ -831,7 +831,7 @@ TEST(MdiForm, TheChildsButtonsStayVisibleWhileAMenuOfTheMdiFormIsOpen)
     {
         TMenuLoopBound bound(15000);
         ClickAt(f.Wnd(), onFile);
-        gui::PumpUntil([&] { return seen.Seen && p->Mdi().IconsForm() == nullptr; });
+        gui::PumpUntil([&] { return seen.Seen && p->MdiCommands().IconsForm() == nullptr; });
     }
     KillTimer(nullptr, timer);
     LoopSeen = nullptr;
@@ -844,7 +844,7 @@ TEST(MdiForm, TheChildsButtonsStayVisibleWhileAMenuOfTheMdiFormIsOpen)
     EXPECT_EQ(60, seen.Rect.right - seen.Rect.left);
     EXPECT_EQ(GetSystemMetrics(SM_CYMENU) + 3, seen.Rect.bottom - seen.Rect.top);
     EXPECT_EQ(0, seen.Differ) << "the form shows the cache's block with the child's buttons";
-    EXPECT_EQ(p->Mdi().IconsForm(), nullptr) << "freed when the menu loop ends";
+    EXPECT_EQ(p->MdiCommands().IconsForm(), nullptr) << "freed when the menu loop ends";
     EXPECT_TRUE(IsZoomed(a->Handle()));
 }
 

@@ -13,6 +13,7 @@
 #include "framework/Menus.h"
 #include "skin/behaviour/qCommonData.h"
 #include "skin/behaviour/qSkinManager.h"
+#include "skin/behaviour/qSystemQueries.h"
 #include "skin/windows/qSkinableMenus.h"
 #include "skin/behaviour/qControlTree.h"
 #include "skin/windows/zqMnuWnd.h"

@@ -11,6 +11,7 @@
 #include "framework/Edit.h"
 #include "framework/Label.h"
 #include "framework/Panel.h"
+#include "skin/behaviour/qControlPaint.h"
 #include "skin/behaviour/qControlTree.h"
 #include "skin/windows/qBoundLabel.h"
 #include "skin/windows/qEditLabel.h"

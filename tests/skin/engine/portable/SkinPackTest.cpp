@@ -7,7 +7,7 @@
 #include "../../../support/TempDir.h"
 #include "../../support/SkinPackBuilder.h"
 #include "../../support/WarningRecorder.h"
-#include "skin/model/ZDecompressionStream.h"
+#include "framework/ZDecompressionStream.h"
 #include "skin/model/zqSkinPack.h"
 
 using skintest::PackEntries;

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "framework/PropertyRegistry.h"
+#include "framework/PublishedProps.h"
 #include "framework/StringList.h"
 #include "skin/model/qOptionsText.h"
-#include "skin/model/qPublishedProps.h"
 
 TEST(SkinUtils, Words)
 {

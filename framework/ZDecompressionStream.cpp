@@ -1,4 +1,4 @@
-#include "skin/model/ZDecompressionStream.h"
+#include "framework/ZDecompressionStream.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "skin/model/qPublishedProps.h"
+#include "framework/PublishedProps.h"
 
 #include "framework/PropertyRegistry.h"
 

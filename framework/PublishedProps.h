@@ -1,6 +1,7 @@
 #pragma once
 // Access to published properties by name, over the framework's property
-// registry: the skin library reaches properties of controls it does not know.
+// registry: code reaches properties of controls it does not know (the skin
+// library's window subclasses do).
 
 #include <any>
 

@@ -1,0 +1,3 @@
+#include "skin/behaviour/qSkinMessageGuard.h"
+
+skinguard::TFrame* skinguard::Current = nullptr;
