@@ -33,7 +33,6 @@ class TGridMouse;
 class TGridFocus;
 class TProRichEdit;
 class TForm;
-struct THtmlDrawResult;
 class TCellGraphic;
 class TStream;
 class TSearchPanel;
@@ -104,10 +103,7 @@ public:
     virtual void RowsChanged() = 0;
     // The grid's next Invalidate is skipped (an editor repaints itself).
     virtual void SkipNextInvalidate() = 0;
-    // The HTML anchor or form control of a cell under a point, and the
-    // graphic of a node row.
-    virtual bool AnchorAt(int ACol, int ARow, TPoint P, String& Anchor, String& Title,
-                          THtmlDrawResult* Found = nullptr) = 0;
+    // The graphic of a node row.
     virtual TCellGraphic* NodeGraphic(int ARow) = 0;
 
     virtual ~IGridInputHost() = default;

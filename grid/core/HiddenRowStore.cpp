@@ -5,6 +5,8 @@
 #include "grid/core/HiddenRowStore.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -202,11 +204,13 @@ void THiddenCells::Clear()
 // A hidden row
 
 TGridItem::TGridItem(THiddenRowStore& Store, std::size_t Pos)
-    : Idx(Store.Idx(Pos)), Height(Store.Height(Pos)), Items(Store, Pos)
+    : Idx(Store, Pos), Height(Store, Pos), Items(Store, Pos)
 {
 }
 
 bool TGridItem::Modified() const { return Items.FStore->Modified(Items.FPos); }
+
+void TGridItem::SetModified(bool Value) { Items.FStore->PutModified(Items.FPos, Value); }
 
 // ---------------------------------------------------------------------------
 // The store
@@ -253,12 +257,79 @@ void THiddenRowStore::ReadyColCount(std::size_t, int Count)
         FShapes.assign(size(), TShape{FHeight, FCount});
 }
 
+void THiddenRowStore::ShiftCells(TGridRowCells& Cells, int Col, int Delta) noexcept
+{
+    for (TGridCell* Cell = Cells.LowerBound(Col); Cell && Cell != Cells.end(); ++Cell)
+        Cell->Col += Delta;
+}
+
+void THiddenRowStore::InsertCols(int Col, int N) noexcept
+{
+    bool SharedGrows = false;
+    for (std::size_t Pos = 0; Pos < size(); ++Pos) {
+        if (ColCount(Pos) < Col)
+            continue;
+        // Empty columns store nothing: only the cells after them move.
+        ChangeCells(Pos, [&](TGridRowCells& Cells) { ShiftCells(Cells, Col, N); });
+        if (FShapes.empty())
+            SharedGrows = true;
+        else
+            FShapes[Pos].Count += N;
+    }
+    // The shared count is read for every row, so it changes last.
+    if (SharedGrows)
+        FCount += N;
+}
+
 void THiddenRowStore::SetColCount(std::size_t Pos, int Count) noexcept
 {
     if (FShapes.empty())
         FCount = Count;
     else
         FShapes[Pos].Count = Count;
+}
+
+void THiddenRowStore::Fail(const char* Why) noexcept
+{
+    std::fprintf(stderr, "hidden-row store: %s\n", Why);
+    std::fflush(stderr);
+    std::abort();
+}
+
+void THiddenRowStore::PutIdx(std::size_t Pos, int Value)
+{
+    const int Old = Idx(Pos);
+    if (Value == Old)
+        return;
+    // The rows stay in ascending order: a row is not moved among them.
+    if (Value < 0 || (Pos > 0 && Value <= Idx(Pos - 1)) || (Pos + 1 < size() && Value >= Idx(Pos + 1)))
+        throw EListError("Hidden row index out of order (" + std::to_string(Value) + ")");
+    // Only the last row's index sets how many runs there are; the room for
+    // them is had before the row changes.
+    const std::size_t Runs = Pos + 1 == size() ? SpanCount(Value) : FSpans.size();
+    FSpans.reserve(Runs);
+    FSpans.resize(Runs);
+    // The runs that start above the lower index and at or below the higher
+    // one now start at the row (its index went up past their start) or
+    // after it (its index went down below it).
+    const std::size_t First = SpanCount(std::min(Old, Value));
+    const std::size_t Last = std::min(SpanCount(std::max(Old, Value)), Runs);
+    for (std::size_t H = First; H < Last; ++H)
+        FSpans[H] = Value > Old ? Pos : Pos + 1;
+    FRecords[Pos] = (FRecords[Pos] & ~LowMask) | (static_cast<std::uint64_t>(Value) & LowMask);
+}
+
+void THiddenRowStore::PutHeight(std::size_t Pos, int Value)
+{
+    if (Value == Height(Pos))
+        return;
+    // A single row keeps its height as the shared one.
+    if (FShapes.empty() && size() > 1)
+        FShapes.assign(size(), TShape{FHeight, FCount});
+    if (FShapes.empty())
+        FHeight = Value;
+    else
+        FShapes[Pos].Height = Value;
 }
 
 std::uint64_t THiddenRowStore::High(std::size_t Pos) const
@@ -272,6 +343,8 @@ std::uint64_t THiddenRowStore::High(std::size_t Pos) const
 
 void THiddenRowStore::SetIdx(std::vector<std::size_t>& Spans, std::size_t Pos, int Value) noexcept
 {
+    if (Value < 0)
+        Fail("a hidden row renumbered below row 0");
     while (Spans.size() < SpanCount(Value))
         Spans.push_back(Pos);
     FRecords[Pos] = (FRecords[Pos] & ~LowMask) | (static_cast<std::uint64_t>(Value) & LowMask);
@@ -321,6 +394,9 @@ THiddenRowStore::TRoom THiddenRowStore::Prepare(const TNewRows& Rows) const
 {
     TRoom Room;
     const std::size_t N = Rows.Real.size();
+    // The rows come in ascending order: the first is the lowest.
+    if (N > 0 && Rows.Real.front() < 0)
+        RaiseListIndex(Rows.Real.front());
     // The new rows share a height when none is given per row or all those
     // given are one.
     Room.Height = Rows.Height;

@@ -16,6 +16,7 @@
 // The grid hands the store out as its list of hidden rows: Rows[K] is row
 // K, reached as through a pointer (Rows[K]->Idx, Rows[K]->Items).
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -26,6 +27,7 @@
 
 class TObject;
 class THiddenRowStore;
+class THiddenRowRef;
 
 // The cells of a hidden row: a text and an object reference per column, in
 // column order, read and written in the store. Columns without a stored
@@ -60,38 +62,6 @@ private:
     std::size_t FPos;
 };
 
-// One hidden row: its real index and its height when it was hidden (as
-// they stood when the row was looked up), its cells, and whether it was
-// marked modified when it was hidden (the mark comes back with the row).
-class TGridItem {
-public:
-    const int Idx;
-    const int Height;
-    THiddenCells Items;
-    bool Modified() const;
-
-private:
-    friend class THiddenRowStore;
-    TGridItem(THiddenRowStore& Store, std::size_t Pos);
-};
-
-// A hidden row reached as through a pointer (Ref->Idx, *Ref); a null one
-// names no row.
-class THiddenRowRef {
-public:
-    THiddenRowRef() = default;
-    explicit THiddenRowRef(const TGridItem& Item) : FItem(Item) {}
-    TGridItem* operator->() const { return &*FItem; }
-    TGridItem operator*() const { return *FItem; }
-    explicit operator bool() const { return FItem.has_value(); }
-    bool operator==(std::nullptr_t) const { return !FItem; }
-
-private:
-    // The cells stay writable through a reference held as const, as
-    // through a pointer.
-    mutable std::optional<TGridItem> FItem;
-};
-
 class THiddenRowStore {
     struct TShape {
         int Height;
@@ -115,7 +85,7 @@ public:
     THiddenRowRef operator[](std::size_t Pos) const;
     class TIterator {
     public:
-        THiddenRowRef operator*() const { return (*FStore)[FPos]; }
+        THiddenRowRef operator*() const;
         TIterator& operator++()
         {
             ++FPos;
@@ -137,6 +107,16 @@ public:
     int Height(std::size_t Pos) const { return FShapes.empty() ? FHeight : FShapes[Pos].Height; }
     int ColCount(std::size_t Pos) const { return FShapes.empty() ? FCount : FShapes[Pos].Count; }
     bool Modified(std::size_t Pos) const { return (FRecords[Pos] >> MarkBit) & 1; }
+    // Row Pos takes real index Value (between its neighbours' indexes, else
+    // EListError), height Value (the memory for the rows' own heights had
+    // first when it differs from theirs) and the mark Value; a row that
+    // cannot take the value is as it was.
+    void PutIdx(std::size_t Pos, int Value);
+    void PutHeight(std::size_t Pos, int Value);
+    void PutModified(std::size_t Pos, bool Value) noexcept
+    {
+        FRecords[Pos] = (FRecords[Pos] & ~(std::uint64_t{1} << MarkBit)) | (static_cast<std::uint64_t>(Value) << MarkBit);
+    }
     // The cell of column ACol, nullptr when none is stored; valid until the
     // row's cells next change.
     const TGridCell* Cell(std::size_t Pos, int ACol) const;
@@ -159,6 +139,39 @@ public:
         } Back{*this, Pos, TakeCells(Pos)};
         Change(Back.Cells);
     }
+    // Columns Col .. Col + N - 1 leave every row that has them, with their
+    // cells; the row's columns after them move down by as many. Gone is
+    // called (and must not throw) with the object of each cell dropped,
+    // once the cell is out of its row. A column count the rows share stays
+    // shared; nothing is allocated.
+    template <class TGone>
+    void RemoveCols(int Col, int N, TGone Gone) noexcept
+    {
+        int SharedLost = 0;
+        for (std::size_t Pos = 0; Pos < size(); ++Pos) {
+            const int Lost = std::max(0, std::min(Col + N, ColCount(Pos)) - Col);
+            if (Lost == 0)
+                continue;
+            ChangeCells(Pos, [&](TGridRowCells& Cells) {
+                for (int C = Col + Lost - 1; C >= Col; --C)
+                    if (TGridCell* Cell = Cells.Find(C)) {
+                        TObject* const Object = Cell->Object;
+                        Cells.Erase(Cell, Cell + 1);
+                        if (Object)
+                            Gone(Object);
+                    }
+                ShiftCells(Cells, Col, -Lost);
+            });
+            if (FShapes.empty())
+                SharedLost = Lost;
+            else
+                FShapes[Pos].Count -= Lost;
+        }
+        FCount -= SharedLost;
+    }
+    // Every row that has Col columns or more takes N empty columns at Col;
+    // a column count the rows share stays shared; nothing is allocated.
+    void InsertCols(int Col, int N) noexcept;
     // Has the memory for row Pos to take Count columns (the rows' own
     // heights and counts, when they shared them till then); SetColCount
     // then gives them to it.
@@ -207,20 +220,43 @@ public:
     // Drops every row with its cells (not their objects) and the memory
     // that held them.
     void Clear() noexcept;
+    // The memory a renumbering needs, had before anything changes.
+    class TRenumberRoom {
+        friend class THiddenRowStore;
+        std::vector<std::size_t> Spans;
+    };
+    // Has the room for Renumber(Room, Renumbered) while the rows are as
+    // they will be renumbered from; callers ask for it before they change
+    // any row, so that the renumbering itself cannot fail.
+    template <class TRenumbered>
+    TRenumberRoom PrepareRenumber(TRenumbered Renumbered) const
+    {
+        TRenumberRoom Room;
+        if (empty())
+            return Room;
+        const int Last = Renumbered(Idx(size() - 1));
+        if (Last < 0)
+            Fail("a hidden row renumbered below row 0");
+        Room.Spans.reserve(SpanCount(Last));
+        return Room;
+    }
     // Gives each row the real index Renumbered(its index), a function of
     // the index alone (asked of the last row first) that keeps the rows in
-    // ascending order. When the memory for it cannot be had, the rows are
-    // as they were.
+    // ascending order, in the room PrepareRenumber had for it; allocates
+    // nothing.
     template <class TRenumbered>
-    void Renumber(TRenumbered Renumbered)
+    void Renumber(TRenumberRoom& Room, TRenumbered Renumbered) noexcept
     {
         if (empty())
             return;
-        std::vector<std::size_t> Spans;
-        Spans.reserve(SpanCount(Renumbered(Idx(size() - 1))));
+        // Room had for another renumbering, or for the rows as they were
+        // before some were hidden or shown, is a fault of the caller.
+        if (Room.Spans.capacity() < SpanCount(Renumbered(Idx(size() - 1))))
+            Fail("a renumbering of hidden rows without the room had for it");
+        Room.Spans.clear();
         for (std::size_t K = 0; K < size(); ++K)
-            SetIdx(Spans, K, Renumbered(Idx(K)));
-        FSpans.swap(Spans);
+            SetIdx(Room.Spans, K, Renumbered(Idx(K)));
+        FSpans.swap(Room.Spans);
     }
 
 private:
@@ -248,6 +284,15 @@ private:
     }
     static std::uint64_t WithBlock(std::uint64_t Record, void* Block)
     {
+        // A block the record cannot hold would come back as another
+        // address: that ends the program here rather than later.
+        const auto Address = reinterpret_cast<std::uintptr_t>(Block);
+        if ((Address & ((std::uintptr_t{1} << AlignBits) - 1)) != 0)
+            Fail("a block of cells not aligned as its cells");
+        if constexpr (AddressBits < sizeof(std::uintptr_t) * 8) {
+            if ((Address >> AddressBits) != 0)
+                Fail("a block of cells above the address space the records hold");
+        }
         return (Record & ((std::uint64_t{1} << TagBits) - 1))
             | (static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(Block) >> AlignBits) << TagBits);
     }
@@ -256,8 +301,13 @@ private:
         return WithBlock((static_cast<std::uint64_t>(Mark) << MarkBit) | (static_cast<std::uint64_t>(Idx) & LowMask),
                          Block);
     }
+    // Ends the program with Why: a fault of the program's own that the
+    // store cannot go on from (checked in every build, not by assert).
+    [[noreturn]] static void Fail(const char* Why) noexcept;
     // The entries the list of run starts has when the last index is Last.
     static std::size_t SpanCount(int Last) { return (static_cast<std::size_t>(Last) >> LowBits) + 1; }
+    // The cells of column Col and after move by Delta columns.
+    static void ShiftCells(TGridRowCells& Cells, int Col, int Delta) noexcept;
     // Row Pos's run of 2^LowBits real rows.
     std::uint64_t High(std::size_t Pos) const;
     // Drops rows First .. Last - 1, leaving their cells to whoever took them.
@@ -276,3 +326,73 @@ private:
     int FHeight = 0;
     int FCount = 0;
 };
+
+// A field of a hidden row read as an int and written through to the store
+// (Item->Idx = 7): Read and Write are the store's.
+template <int (THiddenRowStore::*Read)(std::size_t) const, void (THiddenRowStore::*Write)(std::size_t, int)>
+class THiddenRowField {
+public:
+    operator int() const { return (FStore->*Read)(FPos); }
+    THiddenRowField& operator=(int Value)
+    {
+        (FStore->*Write)(FPos, Value);
+        return *this;
+    }
+    // One field written from another writes the value, as ints do.
+    THiddenRowField& operator=(const THiddenRowField& Other) { return *this = static_cast<int>(Other); }
+    THiddenRowField(const THiddenRowField&) = default;
+
+private:
+    friend class TGridItem;
+    THiddenRowField(THiddenRowStore& Store, std::size_t Pos) : FStore(&Store), FPos(Pos) {}
+    THiddenRowStore* FStore;
+    std::size_t FPos;
+};
+
+// One hidden row: its real index, its height when it was hidden, its
+// cells, and whether it was marked modified when it was hidden (the mark
+// comes back with the row). The index, the height and the mark are read
+// from the store and written to it: the row comes back where its index
+// says, with that height and mark.
+class TGridItem {
+public:
+    // Writing an index that would put the row before a hidden row of a
+    // lower index, or after one of a higher one, or below 0, raises
+    // EListError and leaves the row as it was (the rows stay in order; the
+    // row is not moved among them).
+    THiddenRowField<&THiddenRowStore::Idx, &THiddenRowStore::PutIdx> Idx;
+    // A height written that differs from the other rows' makes the store
+    // keep the rows' heights per row; when that memory cannot be had, the
+    // height is as it was.
+    THiddenRowField<&THiddenRowStore::Height, &THiddenRowStore::PutHeight> Height;
+    THiddenCells Items;
+    bool Modified() const;
+    void SetModified(bool Value);
+
+    TGridItem(const TGridItem&) = default;
+    // A row looked up stays that row.
+    TGridItem& operator=(const TGridItem&) = delete;
+
+private:
+    friend class THiddenRowStore;
+    TGridItem(THiddenRowStore& Store, std::size_t Pos);
+};
+
+// A hidden row reached as through a pointer (Ref->Idx, *Ref); a null one
+// names no row.
+class THiddenRowRef {
+public:
+    THiddenRowRef() = default;
+    explicit THiddenRowRef(const TGridItem& Item) : FItem(Item) {}
+    TGridItem* operator->() const { return &*FItem; }
+    TGridItem operator*() const { return *FItem; }
+    explicit operator bool() const { return FItem.has_value(); }
+    bool operator==(std::nullptr_t) const { return !FItem; }
+
+private:
+    // The cells stay writable through a reference held as const, as
+    // through a pointer.
+    mutable std::optional<TGridItem> FItem;
+};
+
+inline THiddenRowRef THiddenRowStore::TIterator::operator*() const { return (*FStore)[FPos]; }

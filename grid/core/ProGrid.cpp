@@ -14,9 +14,13 @@
 #include "grid/core/DragDropSettings.h"
 #include "grid/core/DragScrollOptions.h"
 #include "grid/core/FloatingFooter.h"
+#include "grid/core/GridGrouper.h"
+#include "grid/core/GridScrollBars.h"
+#include "grid/core/GridSorter.h"
 #include "grid/core/HTMLSettings.h"
 #include "grid/core/MouseActions.h"
 #include "grid/core/Navigation.h"
+#include "grid/core/ProGridCoreHost.h"
 #include "grid/core/ProGridInputHost.h"
 #include "grid/core/SearchFooter.h"
 #include "visuals/ProHintInfo.h"
@@ -194,6 +198,11 @@ void TProStringGrid::SetDragScrollOptions(const TDragScrollOptions* Value) { FDr
 
 void TProStringGrid::CreateOwnedObjects()
 {
+    FCoreHost = std::make_unique<TCoreHost>(*this);
+    FSorter = std::make_unique<TGridSorter>(*this, *FCoreHost);
+    FPainter = std::make_unique<TGridCellPainter>(*this, *FCoreHost);
+    FGrouper = std::make_unique<TGridGrouper>(*this, *FCoreHost);
+    FScrollBars = std::make_unique<TGridScrollBars>(*this, *FCoreHost);
     FSearchFooter = std::make_unique<TSearchFooter>();
     FFloatingFooter = std::make_unique<TFloatingFooter>(this);
     FHTMLSettings = std::make_unique<THTMLSettings>();
@@ -262,7 +271,7 @@ void TProStringGrid::ProbePlatform()
 TProStringGrid::~TProStringGrid()
 {
     // The balloon tooltip belongs to the form's window, not to the grid's.
-    DestroyBalloon();
+    FHints->DestroyBalloon();
     // The widths go to their store before anything is freed; a store that
     // cannot be written never stops the grid from going.
     if (FColumnSize && FColumnSize->Save) {
@@ -322,7 +331,7 @@ void TProStringGrid::CreateWnd()
 // timer, scrolling), then the base grid.
 void TProStringGrid::WndProc(TMessage& Message)
 {
-    if (HintMessage(Message))
+    if (FHints->Message(Message))
         return;
     if (PanLink().WheelPanMessage(Message))
         return;
@@ -371,8 +380,8 @@ void TProStringGrid::Loaded()
     // Loaded grids keep columns visible and rows at least their default height.
     SizingLink().SetLeastSizes(10, DefaultRowHeight());
     SaveColumnProportions();
-    if (FBalloon->Enable())
-        SetupBalloon();
+    if (FHints->Balloon()->Enable())
+        FHints->SetupBalloon();
     if (HasOption(goAlwaysShowEditor)) {
         FNavigation->AlwaysEdit = true;
         SetOptions(Options() & ~static_cast<TGridOptions>(goAlwaysShowEditor));
@@ -423,11 +432,11 @@ void TProStringGrid::Paint()
     // (the window's paint handling validates it), so no paint loop spins.
     if (FUpdateCount > 0)
         return;
-    FPaintFocus = TBaseGrid::Focused() ? 1 : 0;
+    FPainter->SetPaintFocus(TBaseGrid::Focused() ? 1 : 0);
     struct TFocusAsked {
-        int& Focus;
-        ~TFocusAsked() { Focus = -1; }
-    } FocusAsked{FPaintFocus};
+        TGridCellPainter& Painter;
+        ~TFocusAsked() { Painter.SetPaintFocus(-1); }
+    } FocusAsked{*FPainter};
     // The strips along the bottom edge (search bar, floating footer) are
     // drawn by their own windows: a row partly in view ends at the cell
     // area's edge. Only the clipping is put back afterwards, as the canvas
@@ -446,7 +455,11 @@ void TProStringGrid::Paint()
     DeleteObject(Clip);
 }
 
-bool TProStringGrid::Focused() const { return FPaintFocus >= 0 ? FPaintFocus != 0 : TBaseGrid::Focused(); }
+bool TProStringGrid::Focused() const
+{
+    const int PaintFocus = FPainter->PaintFocus();
+    return PaintFocus >= 0 ? PaintFocus != 0 : TBaseGrid::Focused();
+}
 
 // ---------------------------------------------------------------------------
 // Copying and version

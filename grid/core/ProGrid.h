@@ -9,10 +9,15 @@
 // their state in grid/interaction; the grid's members of those subjects are
 // one-line forwards through the interfaces of GridInputLinks.h, and the
 // parts reach the grid through its public members and the host interface
-// the grid implements for them.
+// the grid implements for them. Subjects of the core half whose helpers and
+// state are their own are parts in grid/core as well (hints and balloons:
+// GridHints.h; the sorter: GridSorter.h; the cell painter:
+// GridCellPainter.h; grouping: GridGrouper.h; nodes: GridNodes.h; flat
+// scroll bars and proportional thumbs: GridScrollBars.h), owned by the grid;
+// they reach it through its public members and, for what the grid keeps to
+// itself, the core host (GridCoreHost.h).
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -24,11 +29,15 @@
 #include "framework/StringList.h"
 #include "grid/core/BalloonSettings.h"
 #include "grid/core/BaseGrid.h"
+#include "grid/core/GridCellPainter.h"
 #include "grid/core/GridEditTypes.h"
 #include "grid/core/GridFilter.h"
+#include "grid/core/GridGrouper.h"
 #include "grid/core/GridGrouping.h"
+#include "grid/core/GridHints.h"
 #include "grid/core/GridInputLinks.h"
 #include "grid/core/GridMouseTypes.h"
+#include "grid/core/GridNodes.h"
 #include "grid/core/GridSearchTypes.h"
 #include "grid/core/GridSortSettings.h"
 #include "grid/core/HiddenRowStore.h"
@@ -38,22 +47,21 @@
 #include "visuals/ComponentStyle.h"
 
 class TCompiledCondition;
+class IGridCoreHost;
+class TGridSorter;
+class TGridScrollBars;
 class TNavigation;
 class TMouseActions;
 class TSearchFooter;
 class TFloatingFooter;
 class THTMLSettings;
-class THTMLPictureCache;
 class TPictureContainer;
-struct THtmlDrawParams;
-struct THtmlDrawResult;
 class TDragDropSettings;
 class TDragScrollOptions;
 class TProHintInfo;
 struct TCellStreamHeader;
 class TImageList;
 class TProStringGridCheck;
-struct tagNMTTDISPINFOW;
 class TGridDropTarget;
 class TSearchPanel;
 class TArrowWindow;
@@ -399,34 +407,34 @@ public:
     WideString ReadWideCellText(int ACol, int ARow);
     void WriteWideCellText(int ACol, int ARow, const WideString& Value);
 
-    // ---- Nodes (ProGridNodes.cpp) ----
-    void AddNode(int ARow, int Span);
-    void SetSummaryRow(int ARow);
-    bool RemoveNode(int ARow);
-    void RemoveAllNodes();
-    void ExpandNode(int ARow);
-    void ExpandSingleNode(int ARow);
-    void ContractNode(int ARow);
-    void ExpandAllNodes();
-    void ContractAllNodes();
-    bool IsNodeRow(int ARow);
-    bool IsSummaryRow(int ARow);
-    bool IsNodeContracted(int ARow);
-    int GetNodeLevel(int ARow);
-    int GetNodeSpan(int ARow);
-    int GetNodeCountOffset(int ARow);
-    void AddNodeSpan(int ARow, int Delta);
-    void AddNodeCountOffset(int ARow, int Delta);
-    int ParentNodeRow(int ARow);
-    int TreeLineKind(int ARow);
-    bool IsOnNodeButton(int ARow, int X);
-    void InsertNodeChildRow(int ARow, int After);
-    void RemoveNodeChildRow(int ARow);
+    // ---- Nodes: the nodes part (GridNodes.h); inserting and removing one row (ProGridNodes.cpp) ----
+    void AddNode(int ARow, int Span) { FNodes->AddNode(ARow, Span); }
+    void SetSummaryRow(int ARow) { FNodes->SetSummaryRow(ARow); }
+    bool RemoveNode(int ARow) { return FNodes->RemoveNode(ARow); }
+    void RemoveAllNodes() { FNodes->RemoveAllNodes(); }
+    void ExpandNode(int ARow) { FNodes->ExpandNode(ARow); }
+    void ExpandSingleNode(int ARow) { FNodes->ExpandSingleNode(ARow); }
+    void ContractNode(int ARow) { FNodes->ContractNode(ARow); }
+    void ExpandAllNodes() { FNodes->ExpandAllNodes(); }
+    void ContractAllNodes() { FNodes->ContractAllNodes(); }
+    bool IsNodeRow(int ARow) { return FNodes->IsNodeRow(ARow); }
+    bool IsSummaryRow(int ARow) { return FNodes->IsSummaryRow(ARow); }
+    bool IsNodeContracted(int ARow) { return FNodes->IsNodeContracted(ARow); }
+    int GetNodeLevel(int ARow) { return FNodes->GetNodeLevel(ARow); }
+    int GetNodeSpan(int ARow) { return FNodes->GetNodeSpan(ARow); }
+    int GetNodeCountOffset(int ARow) { return FNodes->GetNodeCountOffset(ARow); }
+    void AddNodeSpan(int ARow, int Delta) { FNodes->AddNodeSpan(ARow, Delta); }
+    void AddNodeCountOffset(int ARow, int Delta) { FNodes->AddNodeCountOffset(ARow, Delta); }
+    int ParentNodeRow(int ARow) { return FNodes->ParentNodeRow(ARow); }
+    int TreeLineKind(int ARow) { return FNodes->TreeLineKind(ARow); }
+    bool IsOnNodeButton(int ARow, int X) { return FNodes->IsOnNodeButton(ARow, X); }
+    void InsertNodeChildRow(int ARow, int After) { FNodes->InsertNodeChildRow(ARow, After); }
+    void RemoveNodeChildRow(int ARow) { FNodes->RemoveNodeChildRow(ARow); }
     void InsertOneRow(int ARow);
     void RemoveOneRow(int ARow);
-    int NodeCount() const { return FNodeCount; }
-    bool HasNodes() const override { return FNodeCount > 0; }
-    int GetRowIndent(int ARow) override;
+    int NodeCount() const { return FNodes->NodeCount(); }
+    bool HasNodes() const override { return FNodes->NodeCount() > 0; }
+    int GetRowIndent(int ARow) override { return FNodes->GetRowIndent(ARow); }
 
     // ---- Hooks and accessors (ProGridHooks.cpp) ----
     virtual void ApplyCellFontAndColor(int ACol, int ARow, TFont* AFont, TBrush* ABrush, TGridDrawState AState);
@@ -591,7 +599,9 @@ public:
     virtual void RemoveCols(int ACol, int ACount);
     virtual void InsertCols(int ACol, int ACount);
     virtual void ClearRect(int ACol1, int ARow1, int ACol2, int ARow2);
-    void RemoveRowRange(int ARow, int ACount, bool Renumber);
+    // Renumber: the room had for renumbering the hidden rows after the
+    // removal (nullptr: they keep their real indexes).
+    void RemoveRowRange(int ARow, int ACount, THiddenRowStore::TRenumberRoom* Renumber);
     void RemoveSelectedRows();
     void ClearRows(int ARow, int ACount);
     void ClearCols(int ACol, int ACount);
@@ -822,10 +832,10 @@ public:
     // The themed flag: visual styles usable and a theme active.
     bool Themed() const { return FXPFlag; }
     TImageList* GridImages = nullptr;
-    // Named pictures of the HTML cells' images (a container on the form).
+    // Named pictures of the HTML cells' images (a container on the form);
+    // the grid's own pictures of images named by an address are the
+    // Painter part's (PictureCache).
     TPictureContainer* PictureContainer = nullptr;
-    // The grid's own pictures of HTML images named by an address, made on first use.
-    THTMLPictureCache* PictureCache();
 
     // ---- OLE drag and drop: the DragDrop part (grid/interaction/GridDragDropPart.h) ----
     bool OleDropTargetRegistered() const { return DragDropLink().OleDropTargetRegistered(); }
@@ -892,7 +902,8 @@ public:
     TCalcFooterEvent OnFooterCalc;
     TClickCellEvent OnClickCell;
 
-    // ---- Cell painting (ProGridPaint.cpp) ----
+    // ---- Cell painting (ProGridPaint.cpp; the Painter part draws the layers of GridCellPainter.h) ----
+    TGridCellPainter& Painter() const { return *FPainter; }
     void DrawGridCell(TCanvas* ACanvas, int ACol, TGridDrawState AState, TRect ARect, int ARow) override;
     void DrawCellContent(TCanvas* ACanvas, int ACol, int ARow, TGridDrawState AState, TRect& R);
     void DrawCellBorders(int ACol, int ARow, TRect Rect);
@@ -927,9 +938,6 @@ public:
                          const String& Text);
     // The text rectangle of a cell beside its graphic (the margins taken off).
     TRect CellTextRect(TRect R, TAlignment HAlign, const TCellGraphic* G, int GW, int GH, int ACol, int ARow);
-    // The draw-text flags of unwrapped text: DT_SINGLELINE, or 0 for this
-    // grid once it drew a cell with Multilinecells (each grid its own).
-    UINT SingleLineFlag() const { return FSingleLineFlag; }
     TFloatFormatEvent OnGetFloatFormat;
     TCellSaveLoadEvent OnSaveCell;
     TCellSaveLoadEvent OnLoadCell;
@@ -1002,26 +1010,18 @@ public:
     void SetScrollProportional(bool Value);
     void UpdateHorzScrollProportion();
     void UpdateVertScrollProportion();
-    void UpdateFlatScrollBars();
-    bool FlatBarsActive() const { return FFlatBarsActive; }
     // The text the scroll hint shows for a thumb-track position.
     String ScrollHintText(bool Horz, int ThumbPos);
     void PaintFlatBorder();
     void PaintBackgroundOutsideCells(TCanvas* ACanvas);
+    // The thumb-track position hint shows beside the cursor while a thumb
+    // is dragged with scroll hints (the Hints part's window).
     TScrollHintEvent OnScrollHint;
-    // The text of the last thumb-track position hint (the hint window of the
-    // grid's hint machinery shows it).
-    String LastScrollHint;
-    // The window showing that text beside the cursor while a thumb is
-    // dragged with scroll hints; null before the first such drag.
-    THintWindow* ScrollHintWindow() const { return FScrollHintWindow.get(); }
-    int PaintFailures() const { return FPaintFailures; }
-    // While a paint runs: whether the grid had the focus when it began. The
-    // cell painters ask for every cell, and each question is a round trip
-    // to the window system; the focus does not move while cells are drawn.
+    // While a paint runs: whether the grid had the focus when it began (the
+    // Painter part keeps it; see PaintFocus there).
     bool Focused() const override;
 
-    // ---- Sorting (ProGridSort.cpp) ----
+    // ---- Sorting: the sorter part (GridSorter.h; ProGridSort.cpp) ----
     void SetSortSettings(const TSortSettings* Value) { FSortSettings->Assign(Value); }
     TSortIndexList* SortIndexList() const { return FSortIndexes.get(); }
     TIntList* RowOrderWork() const { return FRowOrderCompanion.get(); }
@@ -1056,7 +1056,7 @@ public:
     TCustomFilterEvent OnCustomFilter;
     TGridProgressEvent OnFilterProgress;
 
-    // ---- Grouping (ProGridGroup.cpp) ----
+    // ---- Grouping: the grouping part (GridGrouper.h; ProGridGroup.cpp) ----
     TGrouping* Grouping() const { return FGrouping.get(); }
     void SetGrouping(const TGrouping* Value) { FGrouping->Assign(Value); }
     virtual void SubGroup(int ACol);
@@ -1064,29 +1064,27 @@ public:
     virtual void Group(int ACol);
     virtual void UnGroup();
     int GroupColumn() const { return FGroupColumn; }
-    int GroupColumnWidth() const { return FGroupColumnWidth; }
-    String GroupHeaderText() const { return FGroupHeaderText; }
-    String GroupFooterText() const { return FGroupFooterText; }
+    int GroupColumnWidth() const { return FGrouper->GroupColumnWidth(); }
+    String GroupHeaderText() const { return FGrouper->GroupHeaderText(); }
+    String GroupFooterText() const { return FGrouper->GroupFooterText(); }
 
-    // ---- Pictures, hints and balloons (ProGridHints.cpp) ----
-    TBalloonSettings* Balloon() const { return FBalloon.get(); }
-    void SetBalloon(const TBalloonSettings* Value) { FBalloon->Assign(Value); }
+    // ---- Hints and balloons: the Hints part (GridHints.h) ----
+    TGridHints& Hints() const { return *FHints; }
+    TBalloonSettings* Balloon() const { return FHints->Balloon(); }
+    void SetBalloon(const TBalloonSettings* Value) { FHints->Balloon()->Assign(Value); }
     bool HintShowCells = false;
     bool HintShowLargeText = false;
     bool HTMLHint = false;
     // The hint of the cell under CursorPos (client coordinates): text,
     // screen position, window class and colour.
     virtual void GetCellHint(TPoint CursorPos, TPoint& HintPos, THintWindowClass& HintWinClass, TColor& AHintColor,
-                             String& HintStr);
-    void SetupBalloon();
-    void DestroyBalloon();
-    void BalloonEnableChanged(TObject* Sender);
-    // The balloon tooltip window, nullptr while balloons are off.
-    HWND BalloonWindow() const { return FTooltipWnd; }
-    TGridCoord LastHintCell() const { return FLastHintCell; }
-    TGridCoord LastBalloonCell() const { return FLastBalloonCell; }
-    // The title the balloon was last given.
-    const String& LastBalloonTitle() const { return FLastBalloonTitle; }
+                             String& HintStr)
+    {
+        FHints->CellHint(CursorPos, HintPos, HintWinClass, AHintColor, HintStr);
+    }
+    void SetupBalloon() { FHints->SetupBalloon(); }
+    void DestroyBalloon() { FHints->DestroyBalloon(); }
+    void BalloonEnableChanged(TObject*) { FHints->BalloonEnableChanged(); }
     TAnchorHintEvent OnAnchorHint;
     TGridBalloonEvent OnCellBalloon;
 
@@ -1270,12 +1268,12 @@ protected:
     // paint knew of the focus.
     void DoEnter() override
     {
-        FPaintFocus = -1;
+        FPainter->SetPaintFocus(-1);
         FocusLink().DoEnter();
     }
     void DoExit() override
     {
-        FPaintFocus = -1;
+        FPainter->SetPaintFocus(-1);
         FocusLink().DoExit();
     }
 
@@ -1285,46 +1283,21 @@ private:
     // grid's handling, reads the base grid's drag state and calls the grid's
     // own steps, which keep their declarations with their subjects.
     class TInputHost;
+    // ---- The grid's own parts in grid/core, and the host through which
+    // they reach what the grid keeps to itself (GridCoreHost.h, a small
+    // object of the grid's: ProGridCoreHost.h). The hints part needs no host.
+    class TCoreHost;
+    std::unique_ptr<IGridCoreHost> FCoreHost;
+    std::unique_ptr<TGridHints> FHints = std::make_unique<TGridHints>(*this);
+    std::unique_ptr<TGridSorter> FSorter;
+    std::unique_ptr<TGridNodes> FNodes = std::make_unique<TGridNodes>(*this);
+    std::unique_ptr<TGridCellPainter> FPainter;
+    std::unique_ptr<TGridGrouper> FGrouper;
+    std::unique_ptr<TGridScrollBars> FScrollBars;
     // Painting helpers.
     void CreatePaintObjects();
-    void DrawFixedCellLook(TCanvas* ACanvas, int ACol, int ARow, TRect& R);
-    void DrawLookEdges(TCanvas* ACanvas, int ACol, int ARow, TRect R);
-    void DrawTreeLines(TCanvas* ACanvas, int ARow, TRect R);
-    void DrawNode(TCanvas* ACanvas, TRect R, int ARow);
-    // The renderer's settings for an HTML cell, and the HTML text of a cell
-    // drawn into its text rectangle TR.
-    THtmlDrawParams HtmlCellParams(bool Selected);
-    void DrawHtmlCellText(TCanvas* ACanvas, int ACol, TGridDrawState AState, TRect TR, TVAlignment VAlign,
-                          const String& Text, TCellGraphic* G, bool GlyphShown, bool SortRow, bool FilterSpace);
-    void DrawCellText(TCanvas* ACanvas, int ACol, int ARow, TGridDrawState AState, TRect R, TAlignment HAlign,
-                      TVAlignment VAlign, bool WordWrap, TCellGraphic* G, int GW, int GH);
-    // Rich text of a cell formatted onto the canvas by the hidden rich edit
-    // (a second one beside the editor, never shown); false when it has no window.
-    bool DrawRTFCell(int ACol, int ARow, TRect R, TCanvas* ACanvas);
-    void DrawCellBackground(TCanvas* ACanvas, int ACol, int ARow, TRect R);
     void ApplyComponentPreset(TComponentStylePreset AStyle);
     void HandleScroll(TMessage& Message, bool Horz);
-    // Hint, balloon and date picker messages; true when handled whole.
-    bool HintMessage(TMessage& Message);
-    void HintMouseMoved(TPoint P);
-    void CMHintShow(TMessage& Message);
-    bool WMNotifyHint(TMessage& Message);
-    void BalloonDispInfo(tagNMTTDISPINFOW* Info, bool WideNotify);
-    String HintCellText(int RealCol, int ARow);
-    // Found, when given, receives the whole hit (a form control's ID, type,
-    // value and rectangle).
-    bool AnchorAt(int ACol, int ARow, TPoint P, String& Anchor, String& Title,
-                  THtmlDrawResult* Found = nullptr);
-    std::unique_ptr<TBalloonSettings> NewBalloonSettings();
-    std::unique_ptr<TBalloonSettings> FBalloon = NewBalloonSettings();
-    HWND FTooltipWnd = nullptr;
-    TGridCoord FLastHintCell{-1, -1};
-    TGridCoord FLastBalloonCell{-1, -1};
-    String FLastBalloonTitle;
-    // The text the balloon tooltip reads (wide and 8-bit notifications).
-    std::array<wchar_t, 1025> FBalloonTextW{};
-    std::array<char, 1025> FBalloonTextA{};
-
 
     std::unique_ptr<TControlLook> FControlLook;
     std::unique_ptr<TBands> FBands;
@@ -1335,19 +1308,6 @@ private:
     std::unique_ptr<TSortSettings> FSortSettings;
     std::unique_ptr<TBitmap> FRowIndicator;
     TFixedGradient FFixedGradient;
-    bool FFlatBarsActive = false;
-    std::unique_ptr<THintWindow> FScrollHintWindow;
-    void ShowScrollHint(const String& Text);
-    void HideScrollHint();
-    UINT FSingleLineFlag = 0x20;
-    int FPaintFailures = 0;
-    // The focus as a running paint found it: -1 outside a paint (ask the
-    // window system), else 0 or 1.
-    int FPaintFocus = -1;
-    // The measured text width (+2) of the cell being painted, for graphic placement.
-    int FTextWidth = 0;
-    // Shared only so that its type need not be complete here.
-    std::shared_ptr<THTMLPictureCache> FPictureCache;
 
     // Lifecycle helpers (ProGrid.cpp).
     void CreateOwnedObjects();
@@ -1361,10 +1321,6 @@ private:
     void FreeRowObjects(int ARow);
     // Real rows removed by deleting display rows ARow .. ARow + ACount - 1.
     std::vector<int> RealRowsOf(int ARow, int ACount) const;
-    // Renumbers hidden rows after the removal of the given real rows (ascending).
-    void RenumberHiddenAfterRemoval(const std::vector<int>& RemovedReal);
-    // Renumbers hidden rows at or after real row RealRow by +ACount.
-    void RenumberHiddenAfterInsert(int RealRow, int ACount);
     void InsertRowsCore(int ARow, int ACount, bool MoveControls, bool Renumber);
     // Splits every merged range that crosses the border above row ARow (or
     // touches rows ARow .. ARow + ACount - 1 partly).
@@ -1397,31 +1353,9 @@ private:
     // Filtering helper (ProGridFilter.cpp): whether ReadCellText gives the
     // stored text of column ACol's cells as it is.
     bool StoredTextIsShown(int ACol) const;
-    // Sorting helpers (ProGridSort.cpp).
-    struct TSortFrame;
-    struct TSortKeyCache;
-    void QuickSortRows(int ACol, int Lo, int Hi);
-    void QuickSortRowsIndexed(int Depth, int Lo, int Hi);
-    void QuickSortRowOrder(int Lo, int Hi);
-    void SortRangeIndexed(int Lo, int Hi);
-    void SortRowsInNodes(bool Indexed);
-    void SortRowsFramed(bool Indexed);
-    void CopyPivotRow(int FromRow, int ToRow);
-    bool CanSortByIndex() const;
-    struct TFastSortColumn;
-    bool PrepareFastSortColumn(int ACol, int Lo, int Hi, TFastSortColumn& Out);
-    void ApplyRowPermutation(const std::vector<int>& Perm, int Lo, int Hi);
-    struct TSortMerges;
-    // Grouping helpers (ProGridGroup.cpp).
-    void SaveGroupColumn(int ACol);
-    void SetRowColors(int ARow, TColor Brush, TColor BrushTo, TColor Font, bool Convert);
-    void SetCellColors(int ACol, int ARow, TColor Brush, TColor BrushTo, TColor Font, bool Convert);
-    void ClearRowBrushColors(int ARow, TColor Brush, TColor BrushTo);
-    bool HasSubGroupLevels();
-    // Nodes helpers (ProGridNodes.cpp).
-    int NextNodeRow(int ARow);
-    void ChangeNodeLevel(int ARow, int Delta);
-    TCellGraphic* NodeGraphic(int ARow);
+    // The graphic of a node row (the nodes part's), for the grid's own
+    // members and its hosts.
+    TCellGraphic* NodeGraphic(int ARow) { return FNodes->NodeGraphic(ARow); }
 
     std::unique_ptr<TNavigation> FNavigation;
     std::unique_ptr<TMouseActions> FMouseActions;
@@ -1452,27 +1386,13 @@ private:
 
     std::unique_ptr<TFilter> FFilter;
     std::unique_ptr<TGrouping> FGrouping;
-    // The formats and key cache of the running sort, owned by the sort
-    // frame (null outside a sort).
-    TSortKeyCache* FSortKeys = nullptr;
-    // Where the rows of the running sort came from, kept by SwapRows while
-    // merges are set aside (owned by them; null otherwise).
-    std::vector<int>* FSortPlaces = nullptr;
-    int FSortSign = 1;
     bool FFilterActive = false;
     int FFilterFixedRows = 0;
     // While ApplyFilter runs: its conditions, read once for all rows.
     const std::vector<TCompiledCondition>* FFilterConditions = nullptr;
+    // The column grouped by last (-1: none), set by the grouping part: a
+    // group count shows in it.
     int FGroupColumn = -1;
-    int FGroupColumnWidth = 0;
-    String FGroupHeaderText;
-    String FGroupFooterText;
-    // The column the first level was grouped by, kept apart from the
-    // values a sub-level records, so that UnGroup restores the right column.
-    int FTopGroupColumn = -1;
-    int FTopGroupWidth = 0;
-    String FTopGroupHeader;
-    String FTopGroupFooter;
 
     THiddenRowStore FHiddenRows;
     bool FColumnVisible[512];
@@ -1484,7 +1404,6 @@ private:
     TGridFlagList FModifiedRowFlags;
 
     TComponentStylePreset FComponentStyle = tsOffice2003Blue;
-    int FNodeCount = 0;
     int FLastReportedRow = -1;
     int FUpdateCount = 0;
     int FFixedRowHeight = 22;

@@ -1,6 +1,6 @@
-// Cell text: alignment, float formatting, drawing plain, wide, HTML
-// (through the mini-HTML renderer), RTF (its plain text) and rotated text,
-// text measurement, and the save and load hooks.
+// Cell text: alignment, float formatting, the text rectangle beside a
+// graphic, rotated text, the pictures of HTML cells, text measurement, and
+// the save and load hooks (the cell painter part draws a cell's text).
 
 #include <algorithm>
 #include <cmath>
@@ -27,23 +27,6 @@ bool IsNumberKind(const String& S)
 {
     const Integer K = ClassifyNumberText(Trim(S));
     return K == ntInteger || K == ntDecimal || K == ntExponent;
-}
-
-UINT HorzFlag(TAlignment A) { return A == taRightJustify ? DT_RIGHT : A == taCenter ? DT_CENTER : 0; }
-UINT VertFlag(TVAlignment A) { return A == vtaCenter ? DT_VCENTER : A == vtaBottom ? DT_BOTTOM : 0; }
-
-// The first line of a text (CR or LF ends it).
-String FirstLine(const String& S)
-{
-    const auto P = S.find_first_of("\r\n");
-    return P == String::npos ? S : S.substr(0, P);
-}
-
-int CountLines(const String& S, bool Multiline)
-{
-    if (!Multiline)
-        return 1;
-    return 1 + static_cast<int>(std::count(S.begin(), S.end(), '\r'));
 }
 
 } // namespace
@@ -221,231 +204,6 @@ void TProStringGrid::DrawRotatedText(TCanvas* ACanvas, TRect R, int Angle, TVAli
 }
 
 // ---------------------------------------------------------------------------
-// Rich text
-
-bool TProStringGrid::DrawRTFCell(int ACol, int ARow, TRect R, TCanvas* ACanvas)
-{
-    if (!HandleAllocated())
-        return false;
-    const int C = DisplayToRealCol(ACol);
-    const bool Current = ACol == Col() && ARow == Row();
-    const bool InSelection = IsCellSelected(ACol, ARow);
-    const bool FocusedCell = Current && Focused();
-    if (!(InSelection && !FocusedCell && SelectionColor == clNone))
-        ACanvas->FillRect(R);
-
-    TWinControl* E = EditingLink().RichFormatterWith(ReadCellText(C, ARow));
-    const HWND Edit = E->Handle();
-
-    const HDC DC = ACanvas->Handle();
-    const int MapMode = GetMapMode(DC);
-    if (InSelection && (!Current || HasOption(goDrawFocusSelected)) && !SelectionRTFKeep && MapMode == MM_TEXT
-        && SelectionTextColor != clNone) {
-        CHARFORMAT2W Format{};
-        Format.cbSize = sizeof(Format);
-        Format.dwMask = CFM_COLOR;
-        Format.crTextColor = static_cast<COLORREF>(ColorToRGB(SelectionTextColor));
-        SendMessageW(Edit, EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&Format));
-    }
-
-    const int PpiX = GetDeviceCaps(DC, LOGPIXELSX);
-    const int PpiY = GetDeviceCaps(DC, LOGPIXELSY);
-    const int MX = CellMarginX * PpiX / 96;
-    const int MY = CellMarginY * PpiY / 96;
-    auto TwipsX = [&](int V) { return MulDiv(V, 1440, PpiX); };
-    auto TwipsY = [&](int V) { return MulDiv(V, 1440, PpiY); };
-    ACanvas->Refresh();
-    const int Saved = SaveDC(DC);
-    SetMapMode(DC, MM_TEXT);
-    FORMATRANGE Range{};
-    Range.hdc = DC;
-    Range.hdcTarget = DC;
-    Range.rc = RECT{TwipsX(R.left + MX), TwipsY(R.top + MY), TwipsX(R.right - MX), TwipsY(R.bottom - MY)};
-    Range.rcPage = Range.rc;
-    Range.chrg.cpMin = 0;
-    Range.chrg.cpMax = -1;
-    const LRESULT Fitted = SendMessageW(Edit, EM_FORMATRANGE, TRUE, reinterpret_cast<LPARAM>(&Range));
-    if (Fitted == 0 && GetWindowTextLengthW(Edit) > 0) {
-        // A rich edit that lays nothing out for a device (Wine's) paints its
-        // own client area instead: sized to the cell, on the cell's colour,
-        // with the same margins, printed at the cell's place.
-        E->SetBounds(0, 0, R.right - R.left, R.bottom - R.top);
-        RECT Format{MX, MY, R.right - R.left - MX, R.bottom - R.top - MY};
-        SendMessageW(Edit, EM_SETRECT, 0, reinterpret_cast<LPARAM>(&Format));
-        SendMessageW(Edit, EM_SETBKGNDCOLOR, 0, static_cast<LPARAM>(ColorToRGB(ACanvas->Brush()->Color())));
-        POINT Origin;
-        SetViewportOrgEx(DC, R.left, R.top, &Origin);
-        IntersectClipRect(DC, 0, 0, R.right - R.left, R.bottom - R.top);
-        SendMessageW(Edit, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(DC), PRF_CLIENT | PRF_ERASEBKGND);
-        SetViewportOrgEx(DC, Origin.x, Origin.y, nullptr);
-    }
-    SendMessageW(Edit, EM_FORMATRANGE, FALSE, 0);
-    RestoreDC(DC, Saved);
-    ACanvas->Refresh();
-    ACanvas->Font()->SetColor(clBlack);
-    return true;
-}
-
-// ---------------------------------------------------------------------------
-// Drawing
-
-void TProStringGrid::DrawCellText(TCanvas* ACanvas, int ACol, int ARow, TGridDrawState AState, TRect R,
-                                  TAlignment HAlign, TVAlignment VAlign, bool WordWrap, TCellGraphic* G, int GW,
-                                  int GH)
-{
-    const int C = DisplayToRealCol(ACol);
-    String Text;
-    GetFloatFormattedText(C, ARow, Text);
-    Integer Kind = GetCellTextKind(Text, EnableHTML);
-    if (Kind == ctkFormula) {
-        CalcCellValue(C, ARow, Text);
-        Kind = GetCellTextKind(Text, EnableHTML);
-    }
-    if (IsPasswordCell(C, ARow))
-        Text.assign(Text.size(), '*');
-    if (Multilinecells)
-        FSingleLineFlag = 0;
-
-    TRect TR = CellTextRect(R, HAlign, G, GW, GH, ACol, ARow);
-    const bool SortRow = ARow == FSortSettings->Row && FSortSettings->Show
-        && (FSortSettings->Column == C || FSortIndexes->FindSortColumn(C) >= 0);
-    const bool GlyphShown = SortRow && (FSortSettings->Column == C || FSortSettings->IndexShow);
-    const bool FilterSpace = ARow == 0 && HasFixedDropDown(C, ARow);
-
-    if (Kind == ctkWide) {
-        const WideString W = UnpackWideText(Text);
-        if (SortRow)
-            TR.right -= 10;
-        UINT Flags = VertFlag(VAlign) | HorzFlag(HAlign) | DT_END_ELLIPSIS | DT_NOPREFIX
-            | ((WordWrap || Multilinecells) ? DT_WORDBREAK : DT_SINGLELINE);
-        ACanvas->DrawTextRect(W, TR, Flags);
-        if (GlyphShown) {
-            const int Y = VAlign == vtaTop ? TR.top + 8 : VAlign == vtaBottom ? TR.bottom - 8
-                                                                               : TR.top + (TR.bottom - TR.top) / 2;
-            DrawSortGlyph(ACanvas, ACol, TR.right + 3, Y);
-        }
-        return;
-    }
-    if (Kind == ctkHtml) {
-        DrawHtmlCellText(ACanvas, ACol, AState, TR, VAlign, Text, G, GlyphShown, SortRow, FilterSpace);
-        return;
-    }
-    if (Kind == ctkRtf) {
-        if (DrawRTFCell(ACol, ARow, R, ACanvas))
-            return;
-        Text = RtfPlainText(Text);
-    }
-
-    // Plain text.
-    if (SortRow) {
-        if (HAlign == taLeftJustify)
-            TR.right -= 14;
-        else
-            TR.left += 14;
-    }
-    if (FilterSpace)
-        TR.right -= 16;
-    const bool Link = URLShow && IsUrl(Text);
-    TFontStyles KeepStyle = ACanvas->Font()->Style();
-    if (Link) {
-        if (!URLFull)
-            StripUrlScheme(Text);
-        ACanvas->Font()->SetStyle(KeepStyle + TFontStyles{TFontStyle::fsUnderline});
-        ACanvas->Font()->SetColor((AState & gdSelected) ? SelectionTextColor : URLColor);
-    }
-    UINT Flags = DT_EDITCONTROL;
-    const int Lines = CountLines(Text, Multilinecells);
-    if (Lines <= 1 && !WordWrap) {
-        Text = FirstLine(Text);
-        Flags = FSingleLineFlag;
-        if (EnhTextSize)
-            Flags |= DT_END_ELLIPSIS;
-    } else if (WordWrap && !Multilinecells && EnhTextSize) {
-        Flags |= DT_END_ELLIPSIS;
-    }
-    Flags |= DT_NOPREFIX | DT_EXPANDTABS | (WordWrap ? (DT_WORDBREAK | DT_EDITCONTROL) : FSingleLineFlag)
-        | HorzFlag(HAlign) | VertFlag(VAlign) | DrawTextBiDiModeFlagsReadingOnly();
-    ACanvas->Brush()->SetStyle(TBrushStyle::bsClear);
-    // The text is measured only when a graphic or the sort glyph is placed by it.
-    int TextW = 0;
-    if ((G || GlyphShown) && !Text.empty()) {
-        TRect Measure = TR;
-        ACanvas->DrawTextRect(Text, Measure, Flags | DT_CALCRECT);
-        TextW = Measure.right - Measure.left;
-    }
-    if (G)
-        FTextWidth = Text.empty() ? 0 : TextW + 2;
-    ACanvas->DrawTextRect(Text, TR, Flags);
-
-    if (G && G->CellType == ctEmpty && G->CellErrLen > 0)
-        DrawTextRangeSquiggle(this, ACanvas, Text, G->CellErrLen, G->CellErrFrom, 0, TR);
-
-    if (GlyphShown) {
-        const int L = std::max(0, std::min<int>(TR.right - TR.left - 16, TextW));
-        const bool GraphicLeft = G && G->CellHAlign == haBeforeText;
-        int X;
-        if (HAlign == taLeftJustify)
-            X = TR.left + L + (GraphicLeft ? GW : 0) + 10;
-        else if (HAlign == taRightJustify)
-            X = TR.right - L - 10;
-        else
-            X = TR.left + 8;
-        const int Y = VAlign == vtaTop ? TR.top + 8 : VAlign == vtaBottom ? TR.bottom - 8
-                                                                           : (TR.top + TR.bottom) / 2;
-        DrawSortGlyph(ACanvas, ACol, X, Y);
-    }
-    if (Link)
-        ACanvas->Font()->SetStyle(KeepStyle);
-}
-
-THtmlDrawParams TProStringGrid::HtmlCellParams(bool Selected)
-{
-    THtmlDrawParams P;
-    P.ImageList = GridImages;
-    P.PictureContainer = PictureContainer;
-    P.PictureCache = PictureCache();
-    P.Window = HandleAllocated() ? Handle() : nullptr;
-    P.ShadowOffset = 1;
-    P.ShadowColor = clGray;
-    P.AnchorColor = Selected ? SelectionTextColor : URLColor;
-    // The grid holds the mouse captured while a button is down on it.
-    P.MouseDown = HandleAllocated() && GetCapture() == Handle();
-    // Without the enhanced text size the renderer wraps instead of cutting
-    // lines with an ellipsis.
-    P.WordWrap = !EnhTextSize;
-    P.BlinkOn = BlinkPhase();
-    return P;
-}
-
-void TProStringGrid::DrawHtmlCellText(TCanvas* ACanvas, int ACol, TGridDrawState AState, TRect TR, TVAlignment VAlign,
-                                      const String& Text, TCellGraphic* G, bool GlyphShown, bool SortRow,
-                                      bool FilterSpace)
-{
-    if (SortRow)
-        TR.right -= 10;
-    if (FilterSpace)
-        TR.right -= 18;
-    TR.left -= 1;
-    const THtmlDrawParams P = HtmlCellParams((AState & gdSelected) != 0);
-    THtmlDrawResult Out;
-    DrawHtmlText(ACanvas, Text, TR, P, Out);
-    if (G)
-        FTextWidth = Out.TextWidth + 2;
-    if (GlyphShown) {
-        const int Y = VAlign == vtaTop ? TR.top + 8 : VAlign == vtaBottom ? TR.bottom - 8
-                                                                           : TR.top + (TR.bottom - TR.top) / 2;
-        DrawSortGlyph(ACanvas, ACol, TR.right + 2, Y);
-    }
-}
-
-THTMLPictureCache* TProStringGrid::PictureCache()
-{
-    if (!FPictureCache)
-        FPictureCache = std::make_shared<THTMLPictureCache>();
-    return FPictureCache.get();
-}
-
-// ---------------------------------------------------------------------------
 // Measuring
 
 TPoint TProStringGrid::GetCellTextSize(int ACol, int ARow, bool Wrapped)
@@ -491,7 +249,7 @@ TPoint TProStringGrid::GetCellTextSize(int ACol, int ARow, bool Wrapped)
         // Unwrapped text is measured without a right edge; the bottom is open.
         const TRect R{Cell.left + CellMarginX, Cell.top + CellMarginY, Wrapped ? Cell.right - CellMarginX : 65535,
                       65535};
-        THtmlDrawParams P = HtmlCellParams(false);
+        THtmlDrawParams P = FPainter->HtmlCellParams(false);
         P.MeasureOnly = true;
         THtmlDrawResult Out;
         DrawHtmlText(M, Text, R, P, Out);

@@ -1,6 +1,7 @@
-// Cell graphics: the placement of a cell's graphic, painting by cell type,
-// check boxes and radio groups in every control style, tree nodes, and the
-// size a graphic adds for auto-sizing.
+// Cell graphics: the placement of a cell's graphic, painting by cell type
+// (a node's button through the cell painter part), check boxes and radio
+// groups in every control style, and the size a graphic adds for
+// auto-sizing.
 
 #include <algorithm>
 #include <cmath>
@@ -197,13 +198,13 @@ void TProStringGrid::DrawCellGraphic(TCanvas* ACanvas, TRect R, TCellGraphic* G,
 {
     const TCellType T = G->CellType;
     if (T == ctNode) {
-        DrawNode(ACanvas, R, ARow);
+        FPainter->DrawNode(ACanvas, R, ARow);
         return;
     }
     const bool Bars = T == ctProgress || T == ctRangeIndicator || T == ctXPProgress;
     if (!Bars)
         InflateRect(&R, -1, -1);
-    const int TW = FTextWidth;
+    const int TW = FPainter->TextWidth();
     const bool Selected = (AState & gdSelected) != 0;
     TCellVAlign VA = G->CellVAlign;
     if (IsCheckBoxType(T) && HasCellProperties(ACol, ARow)) {
@@ -600,84 +601,6 @@ void TProStringGrid::DrawRadioGroup(TCanvas* ACanvas, TRect R, bool Reverse, dou
         }
     }
     ACanvas->Brush()->SetStyle(TBrushStyle::bsSolid);
-    ACanvas->Brush()->SetColor(Back);
-}
-
-// ---------------------------------------------------------------------------
-// Nodes
-
-void TProStringGrid::DrawNode(TCanvas* ACanvas, TRect R, int ARow)
-{
-    const int NI = FCellNode->NodeIndent();
-    const int Indent = GetRowIndent(ARow);
-    const int X0 = Indent - NI;
-    const int H = R.bottom - R.top;
-    const bool Contracted = IsNodeContracted(ARow);
-    if (FCellNode->ShowTree() && ARow >= TStringGrid::FixedRows()) {
-        ACanvas->Pen()->SetColor(FCellNode->TreeColor());
-        const int X = X0 + NI / 2 + 2;
-        if (ARow + 1 < RowCount() && GetRowIndent(ARow + 1) > 0
-            && (!Contracted || GetRowIndent(ARow + 1) >= Indent)) {
-            ACanvas->MoveTo(X, R.top + 6);
-            ACanvas->LineTo(X, R.bottom);
-        }
-        if (ARow - 1 >= TStringGrid::FixedRows() && GetRowIndent(ARow - 1) >= Indent && Indent > 0) {
-            ACanvas->MoveTo(X, R.top);
-            ACanvas->LineTo(X, R.top + 6);
-        }
-    }
-    const int BoxX = R.left + Indent - NI / 2 - 4;
-    TColor Back = ACanvas->Brush()->Color();
-    if (Back == clNone)
-        Back = TStringGrid::FixedCols() > 0 ? FixedColor() : Color();
-    switch (FCellNode->NodeType()) {
-    case cnLeaf:
-        DrawResourceGlyph(ACanvas, Back, TRect{BoxX, R.top + (H - 12) / 2, BoxX + 16, R.top + (H - 12) / 2 + 16},
-                          Contracted ? "PSGLEAFCLOSE" : "PSGLEAFOPEN");
-        return;
-    case cnXP:
-        DrawResourceGlyph(ACanvas, Back, TRect{BoxX + 4, R.top + (H - 10) / 2, BoxX + 13, R.top + (H - 10) / 2 + 9},
-                          Contracted ? "XPNODEC" : "XPNODEO");
-        return;
-    case cnGlyph:
-        if (!FCellNode->ExpandGlyph()->Empty() && !FCellNode->ContractGlyph()->Empty()) {
-            TBitmap* B = Contracted ? FCellNode->ContractGlyph() : FCellNode->ExpandGlyph();
-            const int Y = R.top + (H - B->Height()) / 2;
-            DrawGlyphOnColor(ACanvas, B, Back, TRect{BoxX, Y, BoxX + B->Width(), Y + B->Height()});
-            return;
-        }
-        break;
-    case cn3D: {
-        FillRectColor(ACanvas, TRect{BoxX, R.top, R.right, R.bottom}, FCellNode->Color);
-        ACanvas->Pen()->SetColor(clWhite);
-        ACanvas->MoveTo(BoxX, R.bottom - 1);
-        ACanvas->LineTo(BoxX, R.top);
-        ACanvas->LineTo(R.right - 1, R.top);
-        ACanvas->Pen()->SetColor(clGray);
-        ACanvas->LineTo(R.right - 1, R.bottom - 1);
-        ACanvas->LineTo(BoxX, R.bottom - 1);
-        break;
-    }
-    default:
-        break;
-    }
-    const int BX = BoxX + 4, BY = R.top + (H - 8) / 2;
-    if (FCellNode->NodeType() == cnFlat) {
-        ACanvas->Brush()->SetColor(FCellNode->Color);
-        ACanvas->Pen()->SetColor(FCellNode->NodeColor);
-        ACanvas->Rectangle(BX - 1, BY - 1, BX + 9, BY + 9);
-        ACanvas->MoveTo(BX + 1, BY + 3);
-        ACanvas->LineTo(BX + 7, BY + 3);
-        if (Contracted) {
-            ACanvas->MoveTo(BX + 3, BY + 1);
-            ACanvas->LineTo(BX + 3, BY + 7);
-        }
-    } else {
-        FillRectColor(ACanvas, TRect{BX, BY, BX + 8, BY + 8}, FCellNode->Color);
-        RECT E{BX, BY, BX + 8, BY + 8};
-        DrawEdge(ACanvas->Handle(), &E, Contracted ? BDR_RAISEDINNER : BDR_SUNKENOUTER, BF_RECT | BF_SOFT);
-        ACanvas->Refresh();
-    }
     ACanvas->Brush()->SetColor(Back);
 }
 

@@ -181,7 +181,7 @@ void TProStringGrid::HideRows(int First, int Last)
     // them. When the rows cannot go, they leave the store again and keep
     // their cells.
     try {
-        RemoveRowRange(A, N, false);
+        RemoveRowRange(A, N, nullptr);
     } catch (...) {
         for (const int R : ToHide) {
             const std::size_t Pos = FHiddenRows.Find(R);

@@ -99,10 +99,6 @@ public:
     void RowsChanged() override { G.RowsChanged(); }
 
     void SkipNextInvalidate() override { G.FSkipNextInvalidate = true; }
-    bool AnchorAt(int ACol, int ARow, TPoint P, String& Anchor, String& Title, THtmlDrawResult* Found) override
-    {
-        return G.AnchorAt(ACol, ARow, P, Anchor, Title, Found);
-    }
     TCellGraphic* NodeGraphic(int ARow) override { return G.NodeGraphic(ARow); }
 
 private:

@@ -1,7 +1,8 @@
 // The painter of one cell: colour resolution, the layers of a cell (fixed
 // look, row indicator, modified mark, editor buttons, graphic, content,
 // borders, look edges, tree lines, the user's draw events, focus) and the
-// sort glyph.
+// sort glyph. The fixed look and its edges, the tree lines, the background
+// and the text are drawn by the cell painter part (GridCellPainter.h).
 
 #include <algorithm>
 
@@ -21,8 +22,6 @@ void Line(TCanvas* C, int X1, int Y1, int X2, int Y2)
     C->MoveTo(X1, Y1);
     C->LineTo(X2, Y2);
 }
-
-TColor Darker(TColor Color) { return HalveColor(static_cast<TColor>(ColorToRGB(Color))); }
 
 } // namespace
 
@@ -54,7 +53,7 @@ void TProStringGrid::ResolveCellColors(int ACol, int ARow, TGridDrawState& AStat
         try {
             Step();
         } catch (const std::exception&) {
-            ++FPaintFailures;
+            FPainter->CountPaintFailure();
         }
     };
 
@@ -174,73 +173,6 @@ bool TProStringGrid::IsHoverFixedCell(int ACol, int ARow)
     return false;
 }
 
-void TProStringGrid::DrawFixedCellLook(TCanvas* ACanvas, int ACol, int ARow, TRect& R)
-{
-    if (Look == glVista) {
-        R.left -= 1;
-        R.top -= 1;
-        R.bottom -= 1;
-    }
-    const TFixedGradient FG = FixedGradient();
-    const bool Moving = GridState() == gsColMoving;
-    const bool Hover = (IsHoverFixedCell(ACol, ARow) && HoverFixedCell.X == ACol && HoverFixedCell.Y == ARow && !Moving)
-        || (Moving && MoveIndex() == ACol && ARow < TStringGrid::FixedRows());
-    if (!Hover || IsDesigning()) {
-        const int LastFixedCol = TStringGrid::FixedCols() - 1;
-        const int LastFixedRow = TStringGrid::FixedRows() - 1;
-        if (ActiveCellShow && ((ACol == LastFixedCol && ARow == Row()) || (ARow == LastFixedRow && ACol == Col()))) {
-            DrawGradientBackground(ACanvas, R, ActiveCellColor, true, false, clNone, true, clNone, clNone,
-                                   ActiveCellColorTo);
-            return;
-        }
-        const bool SortHeader = FSortSettings->Column != -1 && FSortSettings->HeaderColor != clNone
-            && ARow == LastFixedRow && DisplayToRealCol(ACol) == FSortSettings->Column
-            && (ACol >= TStringGrid::FixedCols() || FSortSettings->FixedCols);
-        if (SortHeader) {
-            DrawGradientBackground(ACanvas, R, FSortSettings->HeaderColor, true, true, clNone, true,
-                                   FSortSettings->HeaderMirrorColorTo, FSortSettings->HeaderMirrorColor,
-                                   FSortSettings->HeaderColorTo);
-            return;
-        }
-        DrawGradientBackground(ACanvas, R, FG.From, true, Look == glVista, Look == glVista ? clWhite : clNone, true,
-                               FG.MirrorTo, FG.MirrorFrom, FG.To);
-        return;
-    }
-    R.right += 1;
-    R.bottom += 1;
-    const bool Pressed = FixedCellPushed || Moving;
-    auto PressedLook = [&](TRect P) {
-        DrawGradientBackground(ACanvas, P, FG.DownFrom, true, false, FG.DownBorder, true, FG.DownMirrorTo,
-                               FG.DownMirrorFrom, FG.DownTo);
-    };
-    auto HoverLook = [&](TRect P) {
-        DrawGradientBackground(ACanvas, P, FG.HoverFrom, true, false, FG.HoverBorder, true, FG.HoverMirrorTo,
-                               FG.HoverMirrorFrom, FG.HoverTo);
-    };
-    if (Pressed && FControlLook->FixedDropDownButton()) {
-        TRect Strip = R;
-        Strip.left = R.right - 16;
-        TRect Body = R;
-        Body.right = R.right - 16;
-        if (FixedDropDownPushed) {
-            PressedLook(Strip);
-            HoverLook(Body);
-        } else {
-            PressedLook(Body);
-            HoverLook(Strip);
-        }
-        // The separator takes the border colour of the button's own look.
-        ACanvas->Pen()->SetColor(FixedDropDownPushed ? FG.DownBorder : FG.HoverBorder);
-        Line(ACanvas, R.right - 16, R.top, R.right - 16, R.bottom);
-        DrawSmallDownTriangle(ACanvas, R.right - 8, R.top + 8, clBlack);
-        R.right -= 16;
-    } else if (Pressed) {
-        PressedLook(R);
-    } else {
-        HoverLook(R);
-    }
-}
-
 void TProStringGrid::DrawGridCell(TCanvas* ACanvas, int ACol, TGridDrawState AState, TRect ARect, int ARow)
 {
     // The footer panel hands its cells over on its own canvas, already placed
@@ -287,7 +219,7 @@ void TProStringGrid::DrawGridCell(TCanvas* ACanvas, int ACol, TGridDrawState ASt
         const bool FixedCell = IsFixedCell(ACol, ARow) || ACol < TStringGrid::FixedCols()
             || ARow < TStringGrid::FixedRows();
         if (FixedCell && !Flat && (Look == glQJX || Look == glXP || Look == glVista))
-            DrawFixedCellLook(ACanvas, ACol, ARow, R);
+            FPainter->DrawFixedCellLook(ACanvas, ACol, ARow, R);
 
         int IndicatorShift = 0;
         if (ACol == 0 && ARow == Row() && TStringGrid::FixedCols() > 0 && !FRowIndicator->Empty()) {
@@ -367,7 +299,7 @@ void TProStringGrid::DrawGridCell(TCanvas* ACanvas, int ACol, TGridDrawState ASt
         R.left -= IndicatorShift;
 
         if (FixedCell && !Flat)
-            DrawLookEdges(ACanvas, ACol, ARow, R);
+            FPainter->DrawLookEdges(ACanvas, ACol, ARow, R);
 
         if (C >= AllColCount() - FFixedRightCols && Flat && Look != glClassic) {
             ACanvas->Pen()->SetColor(0x808080);
@@ -383,7 +315,7 @@ void TProStringGrid::DrawGridCell(TCanvas* ACanvas, int ACol, TGridDrawState ASt
         }
 
         if (C == 0 && ARow >= TStringGrid::FixedRows() && HasNodes() && FCellNode->ShowTree())
-            DrawTreeLines(ACanvas, ARow, R);
+            FPainter->DrawTreeLines(ACanvas, ARow, R);
 
         if (G && G->CellType != ctNone) {
             TAlignment HA = Colors.HAlign;
@@ -410,135 +342,12 @@ void TProStringGrid::DrawGridCell(TCanvas* ACanvas, int ACol, TGridDrawState ASt
             }
         }
     } catch (const std::exception&) {
-        ++FPaintFailures;
+        FPainter->CountPaintFailure();
     }
-}
-
-void TProStringGrid::DrawLookEdges(TCanvas* ACanvas, int, int, TRect R)
-{
-    ACanvas->Pen()->SetWidth(1);
-    switch (Look) {
-    case glClassic: {
-        RECT E = R;
-        DrawEdge(ACanvas->Handle(), &E, BDR_RAISEDINNER, BF_LEFT | BF_TOP);
-        DrawEdge(ACanvas->Handle(), &E, BDR_RAISED, BF_RIGHT | BF_BOTTOM);
-        ACanvas->Refresh();
-        ACanvas->Pen()->SetColor(clBlack);
-        Line(ACanvas, R.right - 1, R.top, R.right - 1, R.bottom);
-        Line(ACanvas, R.left, R.bottom - 1, R.right, R.bottom - 1);
-        break;
-    }
-    case glQJX:
-    case glXP:
-    case glSoft:
-        InflateRect(&R, 1, 1);
-        R.bottom -= 1;
-        if (HasOption(goFixedHorzLine)) {
-            ACanvas->Pen()->SetColor(Darker(FixedColor()));
-            Line(ACanvas, R.left, R.bottom - 1, R.right - 1, R.bottom - 1);
-            ACanvas->Pen()->SetColor(clWhite);
-            Line(ACanvas, R.right, R.top + 1, R.left + 1, R.top + 1);
-            Line(ACanvas, R.left + 1, R.top + 1, R.left + 1, R.bottom - 1);
-        }
-        if (Look == glSoft && HasOption(goFixedVertLine)) {
-            ACanvas->Pen()->SetColor(Darker(FixedColor()));
-            Line(ACanvas, R.right - 2, R.top, R.right - 2, R.bottom - 1);
-            ACanvas->Pen()->SetColor(clWhite);
-            Line(ACanvas, R.right - 1, R.top, R.right - 1, R.bottom - 1);
-        }
-        break;
-    default:
-        break;
-    }
-}
-
-void TProStringGrid::DrawTreeLines(TCanvas* ACanvas, int ARow, TRect R)
-{
-    const int Indent = GetRowIndent(ARow);
-    const int NI = FCellNode->NodeIndent();
-    const int X = Indent + NI / 2 - NI + 2;
-    const int Mid = (R.top + R.bottom) / 2;
-    const int Level = HasCellProperties(0, ARow) ? CellProperties(0, ARow)->NodeLevel : 0;
-    ACanvas->Pen()->SetColor(FCellNode->TreeColor());
-    ACanvas->Pen()->SetWidth(1);
-    if (Level > 0)
-        Line(ACanvas, X, Mid, FCellNode->ShowTreeFull() ? Indent + R.right : Indent + 4, Mid);
-    const int Next = ARow + 1;
-    const bool NextExists = Next < RowCount() - FFixedFooters;
-    const int NextLevel = NextExists && HasCellProperties(0, Next) ? CellProperties(0, Next)->NodeLevel : 0;
-    if (!IsNodeRow(ARow)) {
-        const bool Continues = NextExists && HasCellProperties(0, Next) && NextLevel >= Level;
-        Line(ACanvas, X, R.top, X, Continues ? R.bottom + 4 : Mid);
-    }
-    if (HasCellProperties(0, ARow)) {
-        for (int i = 1; i <= Level; ++i) {
-            const int Xi = X - i * NI;
-            if (NextExists && NextLevel > 0)
-                Line(ACanvas, Xi, R.top, Xi, R.bottom + 4);
-            else
-                Line(ACanvas, Xi, R.top, Xi, Mid);
-            if (i < Level)
-                Line(ACanvas, Xi, Mid, Xi + NI, Mid);
-        }
-    }
-    ACanvas->Pen()->SetStyle(TPenStyle::psSolid);
 }
 
 // ---------------------------------------------------------------------------
 // The content layer
-
-void TProStringGrid::DrawCellBackground(TCanvas* ACanvas, int ACol, int ARow, TRect R)
-{
-    TBitmap* Bmp = FBackGround->Bitmap();
-    const bool Fixed = ACol < TStringGrid::FixedCols() || ARow < TStringGrid::FixedRows();
-    const TBackGroundCells Cells = FBackGround->Cells();
-    if ((Cells == bcNormal && Fixed) || (Cells == bcFixed && !Fixed))
-        return;
-    const TBackGroundDisplay D = FBackGround->Display();
-    if (D == bdGradientHorz || D == bdGradientVert) {
-        // This cell's share of one gradient over the whole client area.
-        const TRect Client = ClientRect();
-        const bool Horz = D == bdGradientHorz;
-        const int Span = Horz ? Client.right : Client.bottom;
-        const int A = Horz ? R.left : R.top;
-        const int B = Horz ? R.right : R.bottom;
-        const TColor From = BlendColorAt(FBackGround->Color(), FBackGround->ColorTo(), 0, A, Span);
-        const TColor To = BlendColorAt(FBackGround->Color(), FBackGround->ColorTo(), 0, B, Span);
-        DrawGradientRect(ACanvas, From, To, Horz, R, std::max(1, (B - A) / 2));
-        return;
-    }
-    if (Bmp->Empty())
-        return;
-    const int BW = Bmp->Width(), BH = Bmp->Height();
-    // The picture, or each tile, is drawn whole and clipped to the cell:
-    // in a mirrored grid every one then shows the right way round at its
-    // mirrored place, the cells' parts fitting together.
-    HRGN Clip = CreateRectRgn(R.left, R.top, R.right, R.bottom);
-    HDC DC = ACanvas->Handle();
-    const int Saved = SaveDC(DC);
-    ExtSelectClipRgn(DC, Clip, RGN_AND);
-    if (D == bdFixed) {
-        const int X = FBackGround->Left(), Y = FBackGround->Top();
-        const TDCUnmirroredSpan Upright(ACanvas, true, X, BW);
-        ACanvas->CopyRect(TRect{X, Y, X + BW, Y + BH}, Bmp->Canvas(), TRect{0, 0, BW, BH});
-    } else {
-        // Tiled: the tiling starts at the first (normal) column and row.
-        const int FirstCol = Cells == bcNormal ? TStringGrid::FixedCols() : 0;
-        const int FirstRow = Cells == bcNormal ? TStringGrid::FixedRows() : 0;
-        const int Ox = (ACol > FirstCol ? SumColWidths(FirstCol, ACol - 1) + (ACol - FirstCol) * GridLineWidth() : 0)
-            % BW;
-        const int Oy = (ARow > FirstRow ? SumRowHeights(FirstRow, ARow - 1) + (ARow - FirstRow) * GridLineWidth() : 0)
-            % BH;
-        for (int Y = R.top - Oy; Y < R.bottom; Y += BH)
-            for (int X = R.left - Ox; X < R.right; X += BW) {
-                const TDCUnmirroredSpan Upright(ACanvas, true, X, BW);
-                ACanvas->CopyRect(TRect{X, Y, X + BW, Y + BH}, Bmp->Canvas(), TRect{0, 0, BW, BH});
-            }
-    }
-    RestoreDC(DC, Saved);
-    DeleteObject(Clip);
-    ACanvas->Refresh();
-}
 
 void TProStringGrid::DrawCellContent(TCanvas* ACanvas, int ACol, int ARow, TGridDrawState AState, TRect& R)
 {
@@ -597,9 +406,9 @@ void TProStringGrid::DrawCellContent(TCanvas* ACanvas, int ACol, int ARow, TGrid
         const TBackGroundDisplay D = FBackGround->Display();
         const bool Gradient = D == bdGradientHorz || D == bdGradientVert;
         if (Gradient && (!OwnColour || IsCheckBoxType(T) || T == ctRadio || T == ctButton))
-            DrawCellBackground(ACanvas, ACol, ARow, TRect{R.left - 1, R.top - 1, R.right + 1, R.bottom + 1});
+            FPainter->DrawCellBackground(ACanvas, ACol, ARow, TRect{R.left - 1, R.top - 1, R.right + 1, R.bottom + 1});
         else if (!Gradient && !FBackGround->Bitmap()->Empty() && !OwnColour)
-            DrawCellBackground(ACanvas, ACol, ARow, TRect{R.left - 1, R.top - 1, R.right + 1, R.bottom + 1});
+            FPainter->DrawCellBackground(ACanvas, ACol, ARow, TRect{R.left - 1, R.top - 1, R.right + 1, R.bottom + 1});
     }
 
     if (SelectionRectangle && !Fixed) {
@@ -627,7 +436,7 @@ void TProStringGrid::DrawCellContent(TCanvas* ACanvas, int ACol, int ARow, TGrid
     bool TextVisible = true;
     int GH = 0, GW = 0;
     TCellGraphic* G = GetCellGraphicInfo(C, ARow, GVA, GHA, TextVisible, GH, GW);
-    FTextWidth = 0;
+    FPainter->ForgetTextWidth();
     if (TextVisible) {
         TAlignment HA = taLeftJustify;
         TVAlignment VA = VAlignment;
@@ -635,7 +444,7 @@ void TProStringGrid::DrawCellContent(TCanvas* ACanvas, int ACol, int ARow, TGrid
         bool Wrap = Props ? Props->WordWrap() : FWordWrap;
         DoGetWordWrap(C, ARow, Wrap);
         ACanvas->Brush()->SetStyle(TBrushStyle::bsClear);
-        DrawCellText(ACanvas, ACol, ARow, AState, R, HA, VA, Wrap, G, GW, GH);
+        FPainter->DrawCellText(ACanvas, ACol, ARow, AState, R, HA, VA, Wrap, G, GW, GH);
         ACanvas->Brush()->SetStyle(TBrushStyle::bsSolid);
     }
 }

@@ -8,6 +8,27 @@
 #include "grid/core/MouseActions.h"
 #include "grid/core/ProGrid.h"
 
+namespace {
+
+// A hidden row's real index once the shown real rows Removed (ascending)
+// are gone: the hidden rows keep their order.
+struct TAfterRemoval {
+    const std::vector<int>& Removed;
+    int operator()(int Idx) const
+    {
+        return Idx - static_cast<int>(std::lower_bound(Removed.begin(), Removed.end(), Idx) - Removed.begin());
+    }
+};
+
+// A hidden row's real index once Count rows come in at real row At.
+struct TAfterInsert {
+    int At;
+    int Count;
+    int operator()(int Idx) const { return Idx >= At ? Idx + Count : Idx; }
+};
+
+} // namespace
+
 // ---------------------------------------------------------------------------
 // Row storage helpers
 
@@ -59,20 +80,6 @@ std::vector<int> TProStringGrid::RealRowsOf(int ARow, int ACount) const
     return Result;
 }
 
-void TProStringGrid::RenumberHiddenAfterRemoval(const std::vector<int>& RemovedReal)
-{
-    if (FHiddenRows.empty() || RemovedReal.empty())
-        return;
-    // The removed rows are shown ones: the hidden rows keep their order.
-    FHiddenRows.Renumber([&](int Idx) {
-        return Idx - static_cast<int>(std::lower_bound(RemovedReal.begin(), RemovedReal.end(), Idx) - RemovedReal.begin());
-    });
-}
-
-void TProStringGrid::RenumberHiddenAfterInsert(int RealRow, int ACount)
-{
-    FHiddenRows.Renumber([&](int Idx) { return Idx >= RealRow ? Idx + ACount : Idx; });
-}
 
 void TProStringGrid::SplitMergesCrossingRows(int ARow, int ACount)
 {
@@ -138,7 +145,7 @@ void TProStringGrid::RestoreCurrentRowAfterRemoval(int OldRow, int OldTop)
 // ---------------------------------------------------------------------------
 // Removal
 
-void TProStringGrid::RemoveRowRange(int ARow, int ACount, bool Renumber)
+void TProStringGrid::RemoveRowRange(int ARow, int ACount, THiddenRowStore::TRenumberRoom* Renumber)
 {
     if (ARow < 0 || ARow >= RowCount() || ACount <= 0)
         return;
@@ -156,7 +163,7 @@ void TProStringGrid::RemoveRowRange(int ARow, int ACount, bool Renumber)
     SplitMergesCrossingRows(ARow, ACount);
     const std::vector<int> RemovedReal = RealRowsOf(ARow, ACount);
     if (Renumber)
-        RenumberHiddenAfterRemoval(RemovedReal);
+        FHiddenRows.Renumber(*Renumber, TAfterRemoval{RemovedReal});
     ShiftRowFlagsForRemoval(ARow, ACount, RemovedReal);
 
     // Deleting the last rows of the grid would leave the base one row; an
@@ -181,10 +188,12 @@ void TProStringGrid::RemoveRows(int ARow, int ACount)
     if (ARow < 0 || ARow >= RowCount() || ACount <= 0)
         return;
     ACount = std::min(ACount, RowCount() - ARow);
+    // The hidden rows' renumbering has its memory before any row changes.
+    THiddenRowStore::TRenumberRoom Renumber = FHiddenRows.PrepareRenumber(TAfterRemoval{RealRowsOf(ARow, ACount)});
     SplitMergesCrossingRows(ARow, ACount);
     for (int R = ARow; R < ARow + ACount; ++R)
         FreeRowObjects(R);
-    RemoveRowRange(ARow, ACount, true);
+    RemoveRowRange(ARow, ACount, &Renumber);
 }
 
 void TProStringGrid::RemoveSelectedRows()
@@ -216,9 +225,11 @@ void TProStringGrid::DeleteRowsPlain(int ARow, int ACount)
     const int LastWidth = ColWidths(ColCount() - 1);
     const int OldRow = Row();
     const int OldTop = TopRow();
+    const std::vector<int> RemovedReal = RealRowsOf(ARow, ACount);
+    // The hidden rows' renumbering has its memory before any row changes.
+    THiddenRowStore::TRenumberRoom Renumber = FHiddenRows.PrepareRenumber(TAfterRemoval{RemovedReal});
     BeginUpdate();
     SplitMergesCrossingRows(ARow, ACount);
-    const std::vector<int> RemovedReal = RealRowsOf(ARow, ACount);
     // The removed rows' cell objects are freed (the shift overwrites their
     // references); texts, objects and heights of the rows below move up.
     for (int R = ARow; R < ARow + ACount; ++R)
@@ -231,7 +242,7 @@ void TProStringGrid::DeleteRowsPlain(int ARow, int ACount)
         DropRowCells(R);
     if (FMouseActions->DisjunctRowSelect())
         ShiftRowFlagsForRemoval(ARow, ACount, RemovedReal);
-    RenumberHiddenAfterRemoval(RemovedReal);
+    FHiddenRows.Renumber(Renumber, TAfterRemoval{RemovedReal});
     ChangeRowCount(std::max(RowCount() - ACount, 1));
     FLargestRowCount = std::max(FLargestRowCount - ACount, RowCount());
     SetColWidths(ColCount() - 1, LastWidth);
@@ -253,6 +264,9 @@ void TProStringGrid::RemoveRowsFull(int ARow, int ACount)
         return;
     ACount = std::min(ACount, RowCount() - ARow);
     const int LastWidth = ColWidths(ColCount() - 1);
+    const std::vector<int> RemovedReal = RealRowsOf(ARow, ACount);
+    // The hidden rows' renumbering has its memory before any row changes.
+    THiddenRowStore::TRenumberRoom Renumber = FHiddenRows.PrepareRenumber(TAfterRemoval{RemovedReal});
     SplitMergesCrossingRows(ARow, ACount);
     for (int R = ARow; R < ARow + ACount; ++R)
         FreeRowObjects(R);
@@ -261,8 +275,7 @@ void TProStringGrid::RemoveRowsFull(int ARow, int ACount)
     const int OldTop = TopRow();
     const int KeepFooters = FFixedFooters;
     FFixedFooters = 0;
-    const std::vector<int> RemovedReal = RealRowsOf(ARow, ACount);
-    RenumberHiddenAfterRemoval(RemovedReal);
+    FHiddenRows.Renumber(Renumber, TAfterRemoval{RemovedReal});
     if (FShowModified->Enabled)
         FModifiedRowFlags.DeleteAt(ARow, ACount);
     ShiftRowFlagsForRemoval(ARow, ACount, RemovedReal);
@@ -297,20 +310,36 @@ void TProStringGrid::InsertRowsCore(int ARow, int ACount, bool, bool Renumber)
     // New rows go before the real row now shown at ARow (after any hidden
     // rows above it); appended rows go after everything.
     const int RealAt = ARow < RowCount() ? DisplayToRealRow(ARow) : RowCount() + HiddenRowCount();
+    // The hidden rows' renumbering has its memory before any row changes.
+    const TAfterInsert Renumbered{RealAt, ACount};
+    THiddenRowStore::TRenumberRoom Room;
+    if (Renumber)
+        Room = FHiddenRows.PrepareRenumber(Renumbered);
     SplitMergesCrossingRows(ARow, 0);
     const int Old = RowCount();
+    // The rows from ARow on move down by ACount and the new (empty) rows
+    // the count brings at the end come in at ARow: the rows' cells move
+    // whole, in one permutation that has its memory before it moves a row.
+    std::vector<int> From;
+    From.reserve(static_cast<std::size_t>(Old - ARow + ACount));
+    for (int P = 0; P < ACount; ++P)
+        From.push_back(Old + P);
+    for (int R = ARow; R < Old; ++R)
+        From.push_back(R);
     ChangeRowCount(Old + ACount);
-    for (int R = RowCount() - 1; R >= ARow + ACount; --R) {
-        CopyRowCells(R - ACount, R);
+    try {
+        PermuteRowCells(ARow, From);
+    } catch (...) {
+        ChangeRowCount(Old);
+        throw;
+    }
+    for (int R = RowCount() - 1; R >= ARow + ACount; --R)
         SetRowHeights(R, RowHeights(R - ACount));
-    }
-    for (int R = ARow; R < ARow + ACount && R < RowCount(); ++R) {
+    for (int R = ARow; R < ARow + ACount && R < RowCount(); ++R)
         SetRowHeights(R, DefaultRowHeight());
-        DropRowCells(R);
-    }
     SetColWidths(ColCount() - 1, LastWidth);
     if (Renumber) {
-        RenumberHiddenAfterInsert(RealAt, ACount);
+        FHiddenRows.Renumber(Room, Renumbered);
         if (FMouseActions->RowSelectPersistent)
             FRowSelectFlags.InsertZeros(RealAt, ACount);
         else
@@ -407,14 +436,9 @@ void TProStringGrid::RemoveCols(int ACol, int ACount)
     // cells in place; their merges through the columns are split and the
     // grid's own objects of the removed cells freed.
     SplitStoredMerges(FHiddenRows, ACol, ACol + ACount - 1, [](const TCellProperties&) { return true; });
-    for (const THiddenRowRef& Item : FHiddenRows)
-        for (int C = std::min(ACol + ACount, Item->Items.Count()) - 1; C >= ACol; --C) {
-            // The object is freed once its cell is gone: the repacking can
-            // fail, and the cell must not be left naming a freed object.
-            TObject* Gone = Item->Items.Objects(C);
-            Item->Items.Delete(C);
-            FreeOwnedCellObject(Gone);
-        }
+    // Each object is freed once its cell is gone; the store takes no memory
+    // for it.
+    FHiddenRows.RemoveCols(ACol, ACount, [](TObject* Gone) { FreeOwnedCellObject(Gone); });
     // Only rows that hold cells have any to move: the others are skipped.
     // Moving cells within a row never fills an empty one, so the rows are
     // listed once for all the columns.
@@ -452,9 +476,7 @@ void TProStringGrid::InsertCols(int ACol, int ACount)
     }
     SplitStoredMerges(FHiddenRows, ACol, ACol,
                       [](const TCellProperties& P) { return !P.IsBaseCell && P.CellSpanX > 0; });
-    for (const THiddenRowRef& Item : FHiddenRows)
-        for (int I = 0; I < ACount && ACol <= Item->Items.Count(); ++I)
-            Item->Items.InsertObject(ACol, "", nullptr);
+    FHiddenRows.InsertCols(ACol, ACount);
     SetColCount(ColCount() + ACount);
     // Only rows that hold cells have any to move: the others are skipped.
     // Moving cells within a row never fills an empty one, so the rows are
@@ -599,19 +621,20 @@ void TProStringGrid::MoveRowWithControls(int FromIndex, int ToIndex)
     // or hidden row renumbered.
     if (FromIndex < 0 || ToIndex < 0 || FromIndex >= RowCount() || ToIndex >= RowCount())
         throw EInvalidGridOperation("Grid index out of range");
+    // A row moved past hidden rows takes them along in real numbering; the
+    // renumbering has its memory before any merge is cut.
+    const int RealFrom = DisplayToRealRow(FromIndex);
+    const int RealTo = DisplayToRealRow(ToIndex);
+    const auto Renumbered = [RealFrom, RealTo](int Idx) {
+        if (RealFrom < RealTo && Idx > RealFrom && Idx < RealTo)
+            return Idx - 1;
+        if (RealTo < RealFrom && Idx > RealTo && Idx < RealFrom)
+            return Idx + 1;
+        return Idx;
+    };
+    THiddenRowStore::TRenumberRoom Room = FHiddenRows.PrepareRenumber(Renumbered);
     SplitMergesCutByMove(false, FromIndex, ToIndex);
-    // A row moved past hidden rows takes them along in real numbering.
-    if (!FHiddenRows.empty()) {
-        const int RealFrom = DisplayToRealRow(FromIndex);
-        const int RealTo = DisplayToRealRow(ToIndex);
-        FHiddenRows.Renumber([&](int Idx) {
-            if (RealFrom < RealTo && Idx > RealFrom && Idx < RealTo)
-                return Idx - 1;
-            if (RealTo < RealFrom && Idx > RealTo && Idx < RealFrom)
-                return Idx + 1;
-            return Idx;
-        });
-    }
+    FHiddenRows.Renumber(Room, Renumbered);
     MoveRow(FromIndex, ToIndex);
     RowsChanged();
 }

@@ -431,13 +431,13 @@ void TProStringGrid::SetVAlignment(TVAlignment Value)
 void TProStringGrid::SetScrollColor(TColor Value)
 {
     ScrollColor = Value;
-    UpdateFlatScrollBars();
+    FScrollBars->UpdateFlatScrollBars();
 }
 
 void TProStringGrid::SetScrollWidth(int Value)
 {
     ScrollWidth = Value;
-    UpdateFlatScrollBars();
+    FScrollBars->UpdateFlatScrollBars();
 }
 
 void TProStringGrid::SetURLColor(TColor Value)

@@ -161,7 +161,7 @@ void TGridEditing::FocusCellControl(int ACol, int ARow, const String& CtrlID)
     THtmlDrawParams Params;
     Params.HitTestOnly = true;
     Params.Mirrored = G.UseRightToLeftAlignment();
-    Params.PictureCache = G.PictureCache();
+    Params.PictureCache = G.Painter().PictureCache();
     Params.PictureContainer = G.PictureContainer;
     Params.ImageList = G.GridImages;
     THtmlDrawResult Found;

@@ -257,7 +257,7 @@ int TFooterPanel::PaintCustomPreview()
         P.ImageScale = 0;
         P.AnchorColor = FGrid->URLColor;
         P.ShadowColor = FrameGrey;
-        P.PictureCache = FGrid->PictureCache();
+        P.PictureCache = FGrid->Painter().PictureCache();
         P.PictureContainer = FGrid->PictureContainer;
         P.Window = Handle();
         THtmlDrawResult Unused;

@@ -12,6 +12,7 @@
 #include "framework/StrUtils.h"
 #include "grid/core/DragDropSettings.h"
 #include "grid/core/GridCellText.h"
+#include "grid/core/GridHints.h"
 #include "grid/core/HtmlRender.h"
 #include "grid/core/HtmlTextRoutines.h"
 #include "grid/core/MouseActions.h"
@@ -363,7 +364,7 @@ bool TGridMouse::PressLink(int ACol, int ARow, int X, int Y)
         if (IsUrl(Text))
             Anchor = Text;
     } else {
-        Host.AnchorAt(ACol, ARow, TPoint{X, Y}, Anchor, Title, &Hit);
+        G.Hints().AnchorAt(ACol, ARow, TPoint{X, Y}, Anchor, Title, &Hit);
     }
     if (Anchor.empty()) {
         // Beside the form controls of a cell a press only selects it.

@@ -11,6 +11,7 @@
 #include "framework/Screen.h"
 #include "grid/core/DragDropSettings.h"
 #include "grid/core/GridCellText.h"
+#include "grid/core/GridHints.h"
 #include "grid/core/HTMLHintWindow.h"
 #include "grid/core/MouseActions.h"
 #include "grid/core/Navigation.h"
@@ -276,7 +277,7 @@ bool TGridMouse::LinkMoved(int X, int Y)
     if (Kind == ctkHtml) {
         String Anchor;
         String Title;
-        if (Host.AnchorAt(Cell.X, Cell.Y, TPoint{X, Y}, Anchor, Title)) {
+        if (G.Hints().AnchorAt(Cell.X, Cell.Y, TPoint{X, Y}, Anchor, Title)) {
             OnLink = true;
             if (Anchor != FLastAnchor) {
                 if (G.OnAnchorEnter)

@@ -154,8 +154,8 @@ TEST(GridHints, CellHintTextsAndPositions)
             EXPECT_EQ(Got.Pos.y, Want.y);
         }
         EXPECT_EQ(Got.Class == &CreateHintWindow<THTMLHintWindow>, C.HtmlWindow);
-        EXPECT_EQ(G->LastHintCell().X, C.Col);
-        EXPECT_EQ(G->LastHintCell().Y, C.Row);
+        EXPECT_EQ(G->Hints().LastHintCell().X, C.Col);
+        EXPECT_EQ(G->Hints().LastHintCell().Y, C.Row);
     }
 
     // Outside the cells only the colour is set.
@@ -315,17 +315,17 @@ TEST(GridHints, RestingMouseShowsTheCellHintInItsWindow)
     EXPECT_EQ(ActiveHintWindow(), W) << "a move inside the hinted cell";
     SendMessageW(G->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(H.Centre(3, 3).x, H.Centre(3, 3).y));
     EXPECT_EQ(ActiveHintWindow(), nullptr) << "a move to another cell";
-    EXPECT_EQ(G->LastHintCell().X, -1);
+    EXPECT_EQ(G->Hints().LastHintCell().X, -1);
 }
 
 TEST(GridHints, BalloonCreatedAndDestroyedAsItsSettingToggles)
 {
     HintGrid H;
     TProStringGrid* G = H.G;
-    EXPECT_EQ(G->BalloonWindow(), nullptr);
+    EXPECT_EQ(G->Hints().BalloonWindow(), nullptr);
     G->Balloon()->InitialDelay = 20;
     G->Balloon()->SetEnable(true);
-    HWND Tip = G->BalloonWindow();
+    HWND Tip = G->Hints().BalloonWindow();
     ASSERT_NE(Tip, nullptr);
     wchar_t Class[64];
     GetClassNameW(Tip, Class, 64);
@@ -337,11 +337,11 @@ TEST(GridHints, BalloonCreatedAndDestroyedAsItsSettingToggles)
     EXPECT_EQ(SendMessageW(Tip, TTM_GETDELAYTIME, TTDT_INITIAL, 0), 20);
 
     G->Balloon()->SetEnable(false);
-    EXPECT_EQ(G->BalloonWindow(), nullptr);
+    EXPECT_EQ(G->Hints().BalloonWindow(), nullptr);
     EXPECT_FALSE(IsWindow(Tip));
 
     G->Balloon()->SetEnable(true);
-    EXPECT_NE(G->BalloonWindow(), nullptr);
+    EXPECT_NE(G->Hints().BalloonWindow(), nullptr);
     G->Balloon()->SetEnable(false);
 
     // A grid freed before its form takes its balloon with it (the tooltip
@@ -350,7 +350,7 @@ TEST(GridHints, BalloonCreatedAndDestroyedAsItsSettingToggles)
         auto* Other = new TProStringGrid(H.Form);
         Other->SetParent(H.Form);
         Other->Balloon()->SetEnable(true);
-        HWND OtherTip = Other->BalloonWindow();
+        HWND OtherTip = Other->Hints().BalloonWindow();
         ASSERT_TRUE(IsWindow(OtherTip));
         delete Other;
         EXPECT_FALSE(IsWindow(OtherTip));
@@ -359,16 +359,16 @@ TEST(GridHints, BalloonCreatedAndDestroyedAsItsSettingToggles)
     // Enabled while loading: made at the end of loading.
     G->BeginLoading();
     G->Balloon()->SetEnable(true);
-    EXPECT_EQ(G->BalloonWindow(), nullptr);
+    EXPECT_EQ(G->Hints().BalloonWindow(), nullptr);
     G->EndLoading();
-    EXPECT_NE(G->BalloonWindow(), nullptr);
-    EXPECT_EQ(GetWindowLongW(G->BalloonWindow(), GWL_EXSTYLE) & WS_EX_LAYERED, 0) << "opaque by default";
+    EXPECT_NE(G->Hints().BalloonWindow(), nullptr);
+    EXPECT_EQ(GetWindowLongW(G->Hints().BalloonWindow(), GWL_EXSTYLE) & WS_EX_LAYERED, 0) << "opaque by default";
 
     // Transparency makes the tooltip a layered window of alpha 255 - Transparency.
     G->Balloon()->SetEnable(false);
     G->Balloon()->Transparency = 100;
     G->Balloon()->SetEnable(true);
-    Tip = G->BalloonWindow();
+    Tip = G->Hints().BalloonWindow();
     ASSERT_NE(Tip, nullptr);
     EXPECT_NE(GetWindowLongW(Tip, GWL_EXSTYLE) & WS_EX_LAYERED, 0);
     BYTE Alpha = 0;
@@ -413,7 +413,7 @@ TEST(GridHints, BalloonAsksTheCellUnderTheMouse)
     G->WriteCellText(2, 2, "<b>Price</b>\tlist");
     G->Balloon()->TextColor = clBlue;
     G->Balloon()->SetEnable(true);
-    HWND Tip = G->BalloonWindow();
+    HWND Tip = G->Hints().BalloonWindow();
     ASSERT_NE(Tip, nullptr);
 
     auto AskAt = [&](int ACol, int ARow) {
@@ -428,8 +428,8 @@ TEST(GridHints, BalloonAsksTheCellUnderTheMouse)
     };
 
     EXPECT_EQ(AskAt(2, 2), L"Price list");
-    EXPECT_EQ(G->LastBalloonCell().X, 2);
-    EXPECT_EQ(G->LastBalloonTitle(), " ");
+    EXPECT_EQ(G->Hints().LastBalloonCell().X, 2);
+    EXPECT_EQ(G->Hints().LastBalloonTitle(), " ");
     EXPECT_EQ(SendMessageW(Tip, TTM_GETTIPTEXTCOLOR, 0, 0), static_cast<LRESULT>(ColorToRGB(clBlue)));
     G->WriteCellText(3, 2, "{\\rtf1\\ansi{\\fonttbl{\\f0 Tahoma;}}\\f0 Rich \\b text\\b0}");
     EXPECT_EQ(AskAt(3, 2), L"Rich text");
@@ -444,7 +444,7 @@ TEST(GridHints, BalloonAsksTheCellUnderTheMouse)
     };
     EXPECT_EQ(AskAt(1, 3), L"cell 1,3");
     EXPECT_EQ(Icon, 1);
-    EXPECT_EQ(G->LastBalloonTitle(), String(97, 'T') + "...");
+    EXPECT_EQ(G->Hints().LastBalloonTitle(), String(97, 'T') + "...");
     EXPECT_EQ(AskAt(3, 3), WideString(1024, L'z'));
 
     // Disabled balloons answer nothing.
@@ -460,7 +460,7 @@ TEST(GridHints, BalloonShowsOverTheGrid)
     G->Balloon()->InitialDelay = 10;
     G->OnCellBalloon = [](TObject*, int, int, String& Title, String&, int&) { Title = "Cell"; };
     G->Balloon()->SetEnable(true);
-    HWND Tip = G->BalloonWindow();
+    HWND Tip = G->Hints().BalloonWindow();
     ASSERT_NE(Tip, nullptr);
     const TPoint C = H.Centre(1, 1);
     const TPoint S = H.Screen(C);
@@ -471,7 +471,7 @@ TEST(GridHints, BalloonShowsOverTheGrid)
     PostMessageW(G->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(C.x, C.y));
     const bool Shown = gui::PumpUntil([&] { return IsWindowVisible(Tip) != 0; }, 10000);
     ASSERT_TRUE(Shown) << "the balloon appears over the cell";
-    EXPECT_EQ(G->LastBalloonCell().X, 1);
+    EXPECT_EQ(G->Hints().LastBalloonCell().X, 1);
     gui::PumpFor(200);
     RECT R;
     GetWindowRect(Tip, &R);

@@ -21,6 +21,22 @@ namespace {
 constexpr int Rows = 600;   // more than one chunk of the row table
 constexpr int Cols = 3;
 
+// What a caller can see of a grid, real row by real row.
+std::vector<std::string> StateOf(TProStringGrid& G)
+{
+    std::vector<std::string> S;
+    S.push_back("rows " + std::to_string(G.RowCount()) + ", hidden " + std::to_string(G.HiddenRowCount()));
+    for (const auto& Item : G.HiddenRows())
+        S.push_back("hidden " + std::to_string(Item->Idx) + " height " + std::to_string(Item->Height));
+    for (int R = 0; R < G.RowCount(); ++R)
+        S.push_back("row " + std::to_string(R) + " height " + std::to_string(G.RowHeights(R)) + " object " +
+                    std::to_string(G.GetCellObject(1, R) != nullptr));
+    for (int R = 0; R < G.RowCount() + G.HiddenRowCount(); ++R)
+        for (int C = 0; C < Cols; ++C)
+            S.push_back(std::to_string(C) + "," + std::to_string(R) + ": " + G.ReadRealCellText(C, R));
+    return S;
+}
+
 // Every row holds a text in column 0 and a long one in column 2, every
 // third row a properties object in column 1; heights vary.
 struct TFilledGrid {
@@ -39,23 +55,26 @@ struct TFilledGrid {
             G->SetRowHeights(R, 18 + R % 5);
         }
     }
-    // What a caller can see of the grid, real row by real row.
-    std::vector<std::string> State() const
-    {
-        std::vector<std::string> S;
-        S.push_back("rows " + std::to_string(G->RowCount()) + ", hidden " + std::to_string(G->HiddenRowCount()));
-        for (const auto& Item : G->HiddenRows())
-            S.push_back("hidden " + std::to_string(Item->Idx) + " height " + std::to_string(Item->Height));
-        for (int R = 0; R < G->RowCount(); ++R)
-            S.push_back("row " + std::to_string(R) + " height " + std::to_string(G->RowHeights(R)) + " object " +
-                        std::to_string(G->GetCellObject(1, R) != nullptr));
-        for (int R = 0; R < G->RowCount() + G->HiddenRowCount(); ++R)
-            for (int C = 0; C < Cols; ++C)
-                S.push_back(std::to_string(C) + "," + std::to_string(R) + ": " + G->ReadRealCellText(C, R));
-        return S;
-    }
+    std::vector<std::string> State() const { return StateOf(*G); }
     std::unique_ptr<TProStringGrid> G;
     std::deque<TStringList> Tags;
+};
+
+// A grid of Cols columns and Rows rows, none of them fixed.
+std::unique_ptr<TProStringGrid> BareGrid(int Cols, int Rows)
+{
+    auto G = std::make_unique<TProStringGrid>(nullptr);
+    G->SetColCount(Cols);
+    G->SetRowCount(Rows);
+    G->SetFixedCols(0);
+    G->SetFixedRows(0);
+    return G;
+}
+
+// A change made to a grid, named for the messages.
+struct TStep {
+    const char* Name;
+    void (*Step)(TProStringGrid&);
 };
 
 std::vector<int> EveryOther(int First, int Last)
@@ -208,11 +227,7 @@ TEST(GridHiddenRowsOutOfMemory, WritingAHiddenCellTakesAtMostOneBlock)
     for (const auto& C : Cases) {
         // Declared before the grid: the grid looks at its objects as it goes.
         TStringList Own;
-        auto G = std::make_unique<TProStringGrid>(nullptr);
-        G->SetColCount(4);
-        G->SetRowCount(10);
-        G->SetFixedCols(0);
-        G->SetFixedRows(0);
+        auto G = BareGrid(4, 10);
         for (int R = 0; R < 10; ++R) {
             G->SetCells(0, R, "r" + std::to_string(R));
             G->SetCells(2, R, "a text longer than sixteen bytes " + std::to_string(R));
@@ -248,6 +263,95 @@ TEST(GridHiddenRowsOutOfMemory, WritingAHiddenCellTakesAtMostOneBlock)
     }
 }
 
+// Inserting, deleting and moving rows around hidden rows, an allocation
+// failing at each step in turn: the grid is as it was, or as the step
+// leaves it (the hidden rows at their new real rows with their heights,
+// texts and objects), never with the shown rows moved and the hidden ones
+// left behind. The shown rows hold short texts (kept inside their cells)
+// in the same columns, so that the plain deletion, which writes the rows
+// below up cell by cell, needs no memory for them; the hidden rows hold
+// long texts too.
+TEST(GridHiddenRowsOutOfMemory, AFailedRowInsertOrRemovalLeavesTheHiddenRowsInStep)
+{
+    constexpr int Count = 60;
+    const TStep Cases[] = {
+        {"inserting rows above hidden rows", [](TProStringGrid& G) { G.InsertRows(3, 4); }},
+        {"inserting a row between hidden rows", [](TProStringGrid& G) { G.InsertRows(12, 1); }},
+        {"appending rows after hidden rows", [](TProStringGrid& G) { G.InsertRows(G.RowCount(), 2); }},
+        {"deleting rows above hidden rows", [](TProStringGrid& G) { G.DeleteRowsPlain(1, 5); }},
+        {"deleting rows between hidden rows", [](TProStringGrid& G) { G.DeleteRowsPlain(11, 4); }},
+        {"moving a row past hidden rows", [](TProStringGrid& G) { G.MoveRowWithControls(2, 30); }},
+    };
+    std::deque<TStringList> Tags(Count);
+    auto Make = [&Tags] {
+        auto G = BareGrid(Cols, Count);
+        for (int R = 0; R < Count; ++R) {
+            G->SetCells(0, R, "r" + std::to_string(R));
+            G->SetCellObject(1, R, &Tags[static_cast<std::size_t>(R)]);
+            G->SetRowHeights(R, 18 + R % 7);
+        }
+        std::vector<int> ToHide = EveryOther(9, 41);
+        ToHide.push_back(50);
+        for (const int R : ToHide)
+            G->SetCells(2, R, "a text longer than sixteen bytes " + std::to_string(R));
+        G->HideRowList(ToHide);
+        return G;
+    };
+    for (const auto& C : Cases) {
+        std::vector<std::string> Whole;
+        {
+            auto G = Make();
+            C.Step(*G);
+            Whole = StateOf(*G);
+        }
+        bool Done = false;
+        for (long long Failing = 0; Failing < 20000 && !Done; ++Failing) {
+            auto G = Make();
+            const std::vector<std::string> Before = StateOf(*G);
+            FailAllocation(Failing);
+            try {
+                C.Step(*G);
+            } catch (const std::bad_alloc&) {
+            }
+            Done = !AllocationFailed();
+            FailAllocation(-1);
+            const std::vector<std::string> After = StateOf(*G);
+            if (After != Whole) {
+                ASSERT_EQ(After, Before) << C.Name << ", allocation " << Failing << " failing";
+            }
+        }
+        EXPECT_TRUE(Done) << C.Name << ": still allocating after 20,000 allocations";
+    }
+}
+
+// Inserting and removing columns while rows that share their height are
+// hidden: the rows keep sharing their column count (no memory per row is
+// left held) and come back with their cells in place.
+TEST(GridHiddenRowsOutOfMemory, ColumnChangesTakeNoMemoryPerHiddenRow)
+{
+    constexpr int Count = 400;
+    auto G = BareGrid(3, Count);
+    for (int R = 0; R < Count; ++R) {
+        G->SetCells(0, R, "r" + std::to_string(R));
+        G->SetCells(2, R, "a text longer than sixteen bytes " + std::to_string(R));
+    }
+    G->HideRows(10, Count - 11);
+    const long long Held = HeapBlocks();
+    G->InsertCols(1, 2);
+    G->RemoveCols(1, 2);
+    EXPECT_EQ(HeapBlocks(), Held) << "blocks held after a column went in and out again";
+    for (int R = 10; R < Count - 10; ++R) {
+        const THiddenRowRef Item = G->GetHiddenRowData(R);
+        ASSERT_TRUE(Item) << R;
+        ASSERT_EQ(Item->Items.Count(), 3) << R;
+        EXPECT_EQ(Item->Items.Strings(0), "r" + std::to_string(R));
+        EXPECT_EQ(Item->Items.Strings(2), "a text longer than sixteen bytes " + std::to_string(R));
+    }
+    G->UnHideRowsAll();
+    EXPECT_EQ(G->Cells(0, 200), "r200");
+    EXPECT_EQ(G->Cells(2, 200), "a text longer than sixteen bytes 200");
+}
+
 // Properties objects that say when they go (into room kept beforehand:
 // a destructor must not allocate while allocations are failing).
 std::vector<const TObject*> FreedProperties;
@@ -265,10 +369,7 @@ bool WasFreed(const TObject* Object)
 // naming a properties object the grid has freed.
 TEST(GridHiddenRowsOutOfMemory, AFailedColumnChangeFreesNoObjectStillInACell)
 {
-    const struct {
-        const char* Name;
-        void (*Step)(TProStringGrid&);
-    } Cases[] = {
+    const TStep Cases[] = {
         {"removing a column", [](TProStringGrid& G) { G.RemoveCols(1, 1); }},
         {"removing two columns", [](TProStringGrid& G) { G.RemoveCols(0, 2); }},
         {"moving a column", [](TProStringGrid& G) { G.MoveColumn(1, 3); }},
@@ -279,11 +380,7 @@ TEST(GridHiddenRowsOutOfMemory, AFailedColumnChangeFreesNoObjectStillInACell)
         for (long long Failing = 0; Failing < 5000 && !Done; ++Failing) {
             FreedProperties.clear();
             FreedProperties.reserve(4 * Count);
-            auto G = std::make_unique<TProStringGrid>(nullptr);
-            G->SetColCount(4);
-            G->SetRowCount(Count);
-            G->SetFixedCols(0);
-            G->SetFixedRows(0);
+            auto G = BareGrid(4, Count);
             for (int R = 0; R < Count; ++R) {
                 G->SetCells(0, R, "r" + std::to_string(R));
                 G->SetObjects(1, R, new TTrackedProperties(G.get(), 1, R));

@@ -236,6 +236,37 @@ TEST(GridRows, RemovingRowsAboveAHiddenRowKeepsItsData)
     EXPECT_EQ(T.G->RowHeights(4), 27);
 }
 
+// A hidden row's index, height and modified mark written through the row
+// looked up: it comes back at the real row written, with that height and
+// mark, and the other hidden row (which shared its height) keeps its own.
+// An index that would put the row before a hidden row of a lower index is
+// refused and leaves the row where it was.
+TEST(GridRows, WritingAHiddenRowsIndexHeightAndMarkShowsItThere)
+{
+    TaggedGrid T(10);
+    T.G->ShowModified()->Enabled = true;
+    T.G->SetRowHeights(2, 30);
+    T.G->SetRowHeights(6, 30);
+    T.G->HideRows(6, 6);
+    T.G->HideRows(2, 2);
+    const THiddenRowRef Item = T.G->GetHiddenRowData(6);
+    ASSERT_TRUE(Item);
+    EXPECT_THROW(Item->Idx = 1, EListError);
+    EXPECT_EQ(HiddenIdx(*T.G), (std::vector<int>{2, 6}));
+    Item->Idx = 4;
+    Item->Height = 45;
+    Item->SetModified(true);
+    EXPECT_EQ(HiddenIdx(*T.G), (std::vector<int>{2, 4}));
+    EXPECT_EQ(T.G->GetHiddenRowData(4)->Height, 45);
+    EXPECT_TRUE(T.G->GetHiddenRowData(4)->Modified());
+    T.G->UnHideRowsAll();
+    EXPECT_EQ(T.Column(), Names({0, 1, 2, 3, 6, 4, 5, 7, 8, 9}));
+    EXPECT_EQ(T.G->RowHeights(4), 45);
+    EXPECT_EQ(T.G->RowHeights(2), 30);
+    EXPECT_TRUE(T.G->IsRowModified(4));
+    EXPECT_FALSE(T.G->IsRowModified(2));
+}
+
 // Issue: the plain deletion renumbers hidden rows and moves heights with rows.
 TEST(GridRows, DeleteRowsPlainRenumbersAndMovesHeights)
 {

@@ -477,7 +477,7 @@ TEST_F(GridPainting, GraphicCellsDrawTheirBarsAndHalves)
     Pie->CellValue = 50;
     Pie->CellHAlign = haLeft;
     auto B = gui::PaintClient(G);
-    EXPECT_EQ(G->PaintFailures(), 0);
+    EXPECT_EQ(G->Painter().PaintFailures(), 0);
     const TRect R = G->CellRect(2, 2);
     const int Mid = (R.left + R.right) / 2;
     EXPECT_GT(gui::CountPixelsOf(B.get(), TRect{Mid + 1, R.top, R.right, R.bottom}, Rgb(clGreen)), 20);
@@ -509,7 +509,7 @@ TEST_F(GridPainting, LevelBarsCountFromTheirMinimum)
         G->SetCells(Bar.Col, 4, Bar.Value);
     }
     auto B = gui::PaintClient(G);
-    ASSERT_EQ(G->PaintFailures(), 0);
+    ASSERT_EQ(G->Painter().PaintFailures(), 0);
     // Pixels of a cell's inside, relative to the cell.
     auto Inside = [&](int Col) {
         const TRect R = G->CellRect(Col, 4);
@@ -552,7 +552,7 @@ TEST_F(GridPainting, RichTextCellsKeepTheirFormatting)
     for (const Case& C : Cases) {
         G->SelectionRTFKeep = C.Keep;
         auto B = gui::PaintClient(G);
-        EXPECT_EQ(G->PaintFailures(), 0) << C.What;
+        EXPECT_EQ(G->Painter().PaintFailures(), 0) << C.What;
         const TRect R = G->CellRect(2, C.Row);
         // A 20-point line of M's covers far more than a plain 8-point line would.
         EXPECT_GT(gui::CountPixelsOf(B.get(), R, C.Shown), 150) << C.What;
@@ -648,10 +648,10 @@ TEST_F(GridPainting, AFailingDrawEventNeverEscapesPainting)
         G->OnGetAlignment = nullptr;
         int Calls = 0;
         C.Hook(Calls);
-        const int Before = G->PaintFailures();
+        const int Before = G->Painter().PaintFailures();
         EXPECT_NO_THROW(gui::PaintClient(G)) << C.What;
         EXPECT_GT(Calls, 0) << C.What;
-        EXPECT_GT(G->PaintFailures(), Before) << C.What;
+        EXPECT_GT(G->Painter().PaintFailures(), Before) << C.What;
         // The message loop's paint ends too: the window is left validated, so
         // the failure does not come back on every repaint.
         InvalidateRect(G->Handle(), nullptr, FALSE);
@@ -681,8 +681,8 @@ TEST_F(GridPainting, MultilineCellsChangeOnlyTheirOwnGrid)
     G->SetCells(2, 2, "a");
     gui::PaintClient(G);
     gui::PaintClient(Other);
-    EXPECT_EQ(G->SingleLineFlag(), 0u);
-    EXPECT_EQ(Other->SingleLineFlag(), static_cast<UINT>(DT_SINGLELINE));
+    EXPECT_EQ(G->Painter().SingleLineFlag(), 0u);
+    EXPECT_EQ(Other->Painter().SingleLineFlag(), static_cast<UINT>(DT_SINGLELINE));
 }
 
 TEST_F(GridPainting, ScrollBarAlwaysShowsADisabledBarWhenEverythingFits)
@@ -804,10 +804,10 @@ TEST_F(GridPainting, ScrollHintWindowFollowsTheThumbDrag)
     gui::Settle();
     SetCursorPos(300, 200);
     G->Perform(WM_HSCROLL, MAKEWPARAM(SB_THUMBTRACK, 64), 0);
-    EXPECT_EQ(G->ScrollHintWindow(), nullptr) << "horizontal drag without horizontal hints";
+    EXPECT_EQ(G->Hints().ScrollHintWindow(), nullptr) << "horizontal drag without horizontal hints";
 
     G->Perform(WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 127), 0);
-    THintWindow* W = G->ScrollHintWindow();
+    THintWindow* W = G->Hints().ScrollHintWindow();
     ASSERT_NE(W, nullptr);
     ASSERT_TRUE(W->HandleAllocated());
     EXPECT_TRUE(IsWindowVisible(W->Handle()));
@@ -823,7 +823,7 @@ TEST_F(GridPainting, ScrollHintWindowFollowsTheThumbDrag)
 
     G->OnScrollHint = [](TObject*, int ARow, String& Text) { Text = "at " + std::to_string(ARow); };
     G->Perform(WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 0), 0);
-    EXPECT_EQ(G->ScrollHintWindow(), W);
+    EXPECT_EQ(G->Hints().ScrollHintWindow(), W);
     EXPECT_EQ(W->Caption(), "at 1");
     G->Perform(WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
     EXPECT_FALSE(IsWindowVisible(W->Handle()));
@@ -1008,7 +1008,7 @@ TEST(GridPaintingScreens, DemonstrationGridOfEveryCellTypeAndLook)
         G->Invalidate();
         gui::Settle();
         auto B = gui::PaintClient(G);
-        EXPECT_EQ(G->PaintFailures(), 0) << L.Name;
+        EXPECT_EQ(G->Painter().PaintFailures(), 0) << L.Name;
         gui::SaveScreenshot(Form, gui::BesideProgram(std::string("grid-painting-look-") + L.Name + ".png"));
     }
     delete Form;

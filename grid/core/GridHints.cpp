@@ -1,26 +1,20 @@
-// TProStringGrid: cell hints (comments, anchor titles, cell texts that do
-// not fit), the HTML hint window, balloon tooltips, the picture container
-// link, the fixed cells' drop-down menu link, links handed to the shell and
-// the date picker's change notification.
-#include "grid/core/ProGrid.h"
+// The grid's hints part: cell hints, the HTML hint window, balloon
+// tooltips, the scroll hint and the anchor hit test of HTML cells.
+#include "grid/core/GridHints.h"
 
 #include <algorithm>
 
 #include <commctrl.h>
-#include <shellapi.h>
 #include <windowsx.h>
 
-#include "framework/Application.h"
 #include "framework/Codepage.h"
 #include "framework/CommonControls.h"
-#include "framework/HintWindow.h"
-#include "framework/Menus.h"
 #include "grid/core/FloatingFooter.h"
 #include "grid/core/GridCellText.h"
 #include "grid/core/HTMLHintWindow.h"
 #include "grid/core/HtmlRender.h"
 #include "grid/core/HtmlStrip.h"
-#include "grid/core/PictureContainer.h"
+#include "grid/core/ProGrid.h"
 
 namespace {
 
@@ -57,54 +51,22 @@ String BalloonTitle(const String& Title)
     return Title;
 }
 
-std::unique_ptr<TBalloonSettings> TProStringGrid::NewBalloonSettings()
+TGridHints::TGridHints(TProStringGrid& AGrid) : G(AGrid), FBalloon(std::make_unique<TBalloonSettings>())
 {
-    auto B = std::make_unique<TBalloonSettings>();
-    B->OnEnableChange = [this](TObject* Sender) { BalloonEnableChanged(Sender); };
-    return B;
+    FBalloon->OnEnableChange = [this](TObject*) { BalloonEnableChanged(); };
 }
 
-// ---------------------------------------------------------------------------
-// The picture container link
-
-void TProStringGrid::Notification(TComponent* AComponent, TOperation Operation)
-{
-    TBaseGrid::Notification(AComponent, Operation);
-    if (Operation == TOperation::opRemove && AComponent == PictureContainer)
-        PictureContainer = nullptr;
-    if (Operation == TOperation::opRemove && AComponent == FFixedDropDownMenu)
-        FFixedDropDownMenu = nullptr;
-    if (Operation == TOperation::opRemove && AComponent && AComponent == SizingLink().HookedForm())
-        SizingLink().LeaveFormResizeChain(false);
-}
-
-void TProStringGrid::SetFixedDropDownMenu(TPopupMenu* Value)
-{
-    if (FFixedDropDownMenu)
-        FFixedDropDownMenu->RemoveFreeNotification(this);
-    FFixedDropDownMenu = Value;
-    if (Value)
-        Value->FreeNotification(this);
-}
-
-void TProStringGrid::ShellOpenAnchor(const String& Anchor)
-{
-    HWND Parent = Application && Application->MainForm && Application->MainForm->HandleAllocated()
-                      ? Application->MainForm->Handle()
-                      : nullptr;
-    const WideString W = StrToWide(Anchor);
-    ShellExecuteW(Parent, L"open", W.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-}
+TGridHints::~TGridHints() = default;
 
 // ---------------------------------------------------------------------------
 // Messages
 
-bool TProStringGrid::HintMessage(TMessage& Message)
+bool TGridHints::Message(TMessage& Message)
 {
     switch (Message.Msg) {
-    case WM_MOUSEMOVE: HintMouseMoved(TPoint{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)}); return false;
+    case WM_MOUSEMOVE: MouseMoved(TPoint{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)}); return false;
     case CM_HINTSHOW: CMHintShow(Message); return true;
-    case WM_NOTIFY: return WMNotifyHint(Message);
+    case WM_NOTIFY: return WMNotify(Message);
     default: return false;
     }
 }
@@ -112,10 +74,10 @@ bool TProStringGrid::HintMessage(TMessage& Message)
 // A hint or balloon of one cell closes when the pointer moves to another.
 // P is the move's own point in client coordinates: asking the system for the
 // cursor instead would cost a round trip to Wine's server at every move.
-void TProStringGrid::HintMouseMoved(TPoint P)
+void TGridHints::MouseMoved(TPoint P)
 {
     int ACol = -1, ARow = -1;
-    MouseToCell(P.x, P.y, ACol, ARow);
+    G.MouseToCell(P.x, P.y, ACol, ARow);
     if (FLastHintCell.X >= 0 && FLastHintCell.Y >= 0 && (FLastHintCell.X != ACol || FLastHintCell.Y != ARow)) {
         HintCancel();
         FLastHintCell = TGridCoord{-1, -1};
@@ -124,18 +86,18 @@ void TProStringGrid::HintMouseMoved(TPoint P)
         SendMessageW(FTooltipWnd, TTM_POP, 0, 0);
         FLastBalloonCell = TGridCoord{-1, -1};
     }
-    if (ShowHint())
-        HintMouseMove(this);
+    if (G.ShowHint())
+        HintMouseMove(&G);
 }
 
-void TProStringGrid::CMHintShow(TMessage& Message)
+void TGridHints::CMHintShow(TMessage& Message)
 {
     auto* Info = reinterpret_cast<THintInfo*>(Message.LParam);
-    GetCellHint(Info->CursorPos, Info->HintPos, Info->HintWindowClass, Info->HintColor, Info->HintStr);
+    G.GetCellHint(Info->CursorPos, Info->HintPos, Info->HintWindowClass, Info->HintColor, Info->HintStr);
     Message.Result = 0;
 }
 
-bool TProStringGrid::WMNotifyHint(TMessage& Message)
+bool TGridHints::WMNotify(TMessage& Message)
 {
     auto* Header = reinterpret_cast<NMHDR*>(Message.LParam);
     switch (static_cast<int>(Header->code)) {
@@ -152,14 +114,14 @@ bool TProStringGrid::WMNotifyHint(TMessage& Message)
         return true;
     case -759: { // DTN_DATETIMECHANGE: reported, then handled as usual
         const auto* Change = reinterpret_cast<NMDATETIMECHANGE*>(Header);
-        if (OnDateTimeChange) {
+        if (G.OnDateTimeChange) {
             double Value = 0;
             const SYSTEMTIME& St = Change->st;
             if (St.wYear != 0 && St.wMonth != 0 && St.wDay != 0) {
                 SYSTEMTIME Copy = St;
                 SystemTimeToVariantTime(&Copy, &Value);
             }
-            OnDateTimeChange(this, Col(), Row(), Value);
+            G.OnDateTimeChange(&G, G.Col(), G.Row(), Value);
         }
         return false;
     }
@@ -172,102 +134,101 @@ bool TProStringGrid::WMNotifyHint(TMessage& Message)
 
 // A cell's text as a hint: wide text as stored (the hint window decodes
 // it), HTML as it stands with HTMLHint, otherwise reduced to plain text.
-String TProStringGrid::HintCellText(int RealCol, int ARow)
+String TGridHints::HintCellText(int RealCol, int ARow)
 {
-    const String Text = ReadCellText(RealCol, ARow);
-    if (HTMLHint || GetCellTextKind(Text, false) == ctkWide)
+    const String Text = G.ReadCellText(RealCol, ARow);
+    if (G.HTMLHint || GetCellTextKind(Text, false) == ctkWide)
         return Text;
     return HtmlToPlainText(Text);
 }
 
-void TProStringGrid::GetCellHint(TPoint CursorPos, TPoint& HintPos, THintWindowClass& HintWinClass,
-                                 TColor& AHintColor, String& HintStr)
+void TGridHints::CellHint(TPoint CursorPos, TPoint& HintPos, THintWindowClass& HintWinClass, TColor& AHintColor,
+                          String& HintStr)
 {
-    AHintColor = HintColor;
+    AHintColor = G.HintColor;
     int ACol = -1, ARow = -1;
-    MouseToCell(CursorPos.x, CursorPos.y, ACol, ARow);
-    HintGridFontName = Font()->Name();
+    G.MouseToCell(CursorPos.x, CursorPos.y, ACol, ARow);
+    HintGridFontName = G.Font()->Name();
     if (ACol < 0 || ARow < 0)
         return;
 
     FLastHintCell = TGridCoord{ACol, ARow};
-    const TRect R = CellRect(ACol, ARow);
-    const int RCol = RealColIndex(ACol);
+    const TRect R = G.CellRect(ACol, ARow);
+    const int RCol = G.RealColIndex(ACol);
     TPoint Pos{R.left, R.bottom + 6};
     String Comment;
-    if (GetCellComment(ACol, ARow, Comment)) {
+    if (G.GetCellComment(ACol, ARow, Comment)) {
         HintStr = Comment;
         Pos = TPoint{R.right, R.top};
     }
 
-    const String Text = ReadCellText(RCol, ARow);
-    if (AnchorHint && EnableHTML && GetCellTextKind(Text, true) == ctkHtml) {
+    const String Text = G.ReadCellText(RCol, ARow);
+    if (G.AnchorHint && G.EnableHTML && GetCellTextKind(Text, true) == ctkHtml) {
         String Anchor, Title;
         if (AnchorAt(ACol, ARow, CursorPos, Anchor, Title)) {
             String Shown = Title.empty() ? Anchor : Title;
-            if (OnAnchorHint)
-                OnAnchorHint(this, ARow, ACol, Shown);
+            if (G.OnAnchorHint)
+                G.OnAnchorHint(&G, ARow, ACol, Shown);
             HintStr = Shown;
             Pos = TPoint{CursorPos.x + 8, CursorPos.y - 16};
         }
     }
 
-    const bool NormalCell = ACol >= TStringGrid::FixedCols() && ARow >= TStringGrid::FixedRows() &&
-                            ACol < ColCount() - FixedRightCols() && ARow < RowCount() - FixedFooters();
-    if (HintShowCells && NormalCell) {
+    const bool NormalCell = ACol >= G.TStringGrid::FixedCols() && ARow >= G.TStringGrid::FixedRows() &&
+                            ACol < G.ColCount() - G.FixedRightCols() && ARow < G.RowCount() - G.FixedFooters();
+    if (G.HintShowCells && NormalCell) {
         Pos.y = R.top;
         HintStr = HintCellText(RCol, ARow);
     }
 
-    const TPoint Size = GetCellTextSize(RCol, ARow, true);
-    if (HintShowLargeText && (ColWidths(ACol) < Size.x || RowHeights(ARow) < Size.y))
+    const TPoint Size = G.GetCellTextSize(RCol, ARow, true);
+    if (G.HintShowLargeText && (G.ColWidths(ACol) < Size.x || G.RowHeights(ARow) < Size.y))
         HintStr = HintCellText(RCol, ARow);
 
-    const bool FooterRow = FFloatingFooter->Visible() && ARow == RowCount() - 1;
+    const bool FooterRow = G.FloatingFooter()->Visible() && ARow == G.RowCount() - 1;
     if (!FooterRow) {
         WideString Wide;
-        DoGridHint(ACol, ARow, HintStr, Wide);
+        G.DoGridHint(ACol, ARow, HintStr, Wide);
     }
 
     if (IsWideHintText(HintStr) || GetCellTextKind(HintStr, true) == ctkHtml)
         HintWinClass = &CreateHintWindow<THTMLHintWindow>;
     POINT P{Pos.x, Pos.y};
-    ::ClientToScreen(Handle(), &P);
+    ::ClientToScreen(G.Handle(), &P);
     HintPos = TPoint{P.x, P.y};
 }
 
-// The anchor of an HTML cell under the point (client coordinates). The
-// layout is hit-tested as painted (see MirroredX); the rectangles found
+// The layout is hit-tested as painted (see MirroredX); the rectangles found
 // come back in client coordinates.
-bool TProStringGrid::AnchorAt(int ACol, int ARow, TPoint P, String& Anchor, String& Title, THtmlDrawResult* Found)
+bool TGridHints::AnchorAt(int ACol, int ARow, TPoint P, String& Anchor, String& Title, THtmlDrawResult* Found)
 {
-    const String Text = ReadCellText(RealColIndex(ACol), ARow);
+    const String Text = G.ReadCellText(G.RealColIndex(ACol), ARow);
     // The rectangle the cell's HTML is painted in: the cell less its text
     // margins (2 pixels each way), its left edge one pixel further left.
-    TRect R = MirroredRect(CellRect(ACol, ARow));
+    TRect R = G.MirroredRect(G.CellRect(ACol, ARow));
     R.left += 2 - 1;
     R.right -= 2;
     R.top += 2;
     THtmlDrawParams Params;
-    Params.HitX = MirroredX(P.x);
-    Params.Mirrored = UseRightToLeftAlignment();
+    Params.HitX = G.MirroredX(P.x);
+    Params.Mirrored = G.UseRightToLeftAlignment();
     Params.HitY = P.y;
     Params.HitTestOnly = true;
-    Params.PictureCache = PictureCache();
-    Params.PictureContainer = PictureContainer;
-    Params.ImageList = GridImages;
-    Params.AnchorColor = URLColor;
+    Params.PictureCache = G.Painter().PictureCache();
+    Params.PictureContainer = G.PictureContainer;
+    Params.ImageList = G.GridImages;
+    Params.AnchorColor = G.URLColor;
     THtmlDrawResult Result;
     // The cell's own font, grown by the zoom level, as the cell is painted.
     TGridDrawState State = 0;
     TResolvedCellColors Colors;
     TBrush CellBrush;
     TFont CellFont;
-    ResolveCellColors(ACol, ARow, State, false, false, true, &CellBrush, &CellFont, Colors);
-    if (ZoomLevel != 0)
-        CellFont.SetSize(CellFont.Size() + ZoomLevel);
+    G.ResolveCellColors(ACol, ARow, State, false, false, true, &CellBrush, &CellFont, Colors);
+    if (G.ZoomLevel != 0)
+        CellFont.SetSize(CellFont.Size() + G.ZoomLevel);
     TBitmap Scratch(1, 1);
-    TCanvas* Cv = Canvas()->HandleAllocated() ? Canvas() : Scratch.Canvas();
+    TCanvas* Cv = G.Canvas()->HandleAllocated() ? G.Canvas() : Scratch.Canvas();
     TFont Keep;
     Keep.Assign(Cv->Font());
     Cv->Font()->Assign(&CellFont);
@@ -275,8 +236,8 @@ bool TProStringGrid::AnchorAt(int ACol, int ARow, TPoint P, String& Anchor, Stri
     Cv->Font()->Assign(&Keep);
     if (Found) {
         *Found = Result;
-        Found->AnchorRect = MirroredRect(Result.AnchorRect);
-        Found->ControlRect = MirroredRect(Result.ControlRect);
+        Found->AnchorRect = G.MirroredRect(Result.AnchorRect);
+        Found->ControlRect = G.MirroredRect(Result.ControlRect);
     }
     if (!Hit)
         return false;
@@ -288,13 +249,13 @@ bool TProStringGrid::AnchorAt(int ACol, int ARow, TPoint P, String& Anchor, Stri
 // ---------------------------------------------------------------------------
 // Balloons
 
-void TProStringGrid::SetupBalloon()
+void TGridHints::SetupBalloon()
 {
-    if (FTooltipWnd || (!HandleAllocated() && !Parent()))
+    if (FTooltipWnd || (!G.HandleAllocated() && !G.Parent()))
         return;
     InitCommonControlClasses(ICC_WIN95_CLASSES);
     FTooltipWnd = CreateWindowExW(0, L"Tooltips_Class32", nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX | TTS_BALLOON,
-                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr,
+                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, G.Handle(), nullptr,
                                   GetModuleHandleW(nullptr), nullptr);
     if (!FTooltipWnd)
         return;
@@ -302,9 +263,9 @@ void TProStringGrid::SetupBalloon()
     TOOLINFOW Tool{};
     Tool.cbSize = sizeof Tool;
     Tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    Tool.hwnd = Handle();
-    Tool.uId = reinterpret_cast<UINT_PTR>(Handle());
-    GetClientRect(Handle(), &Tool.rect);
+    Tool.hwnd = G.Handle();
+    Tool.uId = reinterpret_cast<UINT_PTR>(G.Handle());
+    GetClientRect(G.Handle(), &Tool.rect);
     Tool.lpszText = LPSTR_TEXTCALLBACKW;
     SendMessageW(FTooltipWnd, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&Tool));
     SendMessageW(FTooltipWnd, TTM_SETTITLEW, 3, reinterpret_cast<LPARAM>(L"ToolTipText"));
@@ -325,7 +286,7 @@ void TProStringGrid::SetupBalloon()
     }
 }
 
-void TProStringGrid::DestroyBalloon()
+void TGridHints::DestroyBalloon()
 {
     if (FTooltipWnd) {
         DestroyWindow(FTooltipWnd);
@@ -333,9 +294,9 @@ void TProStringGrid::DestroyBalloon()
     }
 }
 
-void TProStringGrid::BalloonEnableChanged(TObject*)
+void TGridHints::BalloonEnableChanged()
 {
-    if (IsLoading())
+    if (G.IsLoading())
         return;
     if (FBalloon->Enable())
         SetupBalloon();
@@ -343,26 +304,26 @@ void TProStringGrid::BalloonEnableChanged(TObject*)
         DestroyBalloon();
 }
 
-void TProStringGrid::BalloonDispInfo(tagNMTTDISPINFOW* Info, bool WideNotify)
+void TGridHints::BalloonDispInfo(tagNMTTDISPINFOW* Info, bool WideNotify)
 {
     POINT P;
     GetCursorPos(&P);
-    ::ScreenToClient(Handle(), &P);
+    ::ScreenToClient(G.Handle(), &P);
     int ACol = -1, ARow = -1;
-    MouseToCell(P.x, P.y, ACol, ARow);
+    G.MouseToCell(P.x, P.y, ACol, ARow);
     String Text;
     if (ACol >= 0 && ARow >= 0)
-        Text = BalloonCellText(ReadCellText(RealColIndex(ACol), ARow), EnableHTML);
+        Text = BalloonCellText(G.ReadCellText(G.RealColIndex(ACol), ARow), G.EnableHTML);
     Text = BalloonText(Text);
     String Title;
     int Icon = 1;
     if (Title.empty())
         Title = " ";
-    if (OnCellBalloon)
-        OnCellBalloon(this, ACol, ARow, Title, Text, Icon);
+    if (G.OnCellBalloon)
+        G.OnCellBalloon(&G, ACol, ARow, Title, Text, Icon);
     FLastBalloonCell = TGridCoord{ACol, ARow};
 
-    // The tooltip reads the text from the grid's buffer; a text the event
+    // The tooltip reads the text from the part's buffer; a text the event
     // made longer than the buffer is cut to it.
     if (WideNotify) {
         WideString W = StrToWide(Text);
@@ -388,4 +349,27 @@ void TProStringGrid::BalloonDispInfo(tagNMTTDISPINFOW* Info, bool WideNotify)
         Icon = 0;
     const WideString WTitle = StrToWide(Title);
     SendMessageW(FTooltipWnd, TTM_SETTITLEW, static_cast<WPARAM>(Icon), reinterpret_cast<LPARAM>(WTitle.c_str()));
+}
+
+// ---------------------------------------------------------------------------
+// The scroll hint
+
+// The position hint: measured at most 100 pixels wide, in HintColor, its
+// top-left 10 pixels right of the cursor.
+void TGridHints::ShowScrollHint(const String& Text)
+{
+    if (!FScrollHintWindow)
+        FScrollHintWindow = std::make_unique<THTMLHintWindow>(nullptr);
+    FScrollHintWindow->SetColor(G.HintColor);
+    TRect R = FScrollHintWindow->CalcHintRect(100, Text, nullptr);
+    POINT P{};
+    GetCursorPos(&P);
+    OffsetRect(&R, P.x + 10, P.y);
+    FScrollHintWindow->ActivateHint(R, Text);
+}
+
+void TGridHints::HideScrollHint()
+{
+    if (FScrollHintWindow)
+        FScrollHintWindow->ReleaseHandle();
 }
