@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 
 #include "grid/core/MouseActions.h"
 #include "grid/core/ProGrid.h"
@@ -150,9 +151,11 @@ void TProStringGrid::HideRows(int First, int Last)
 {
     if (Last < First)
         return;
+    // Rows before the first are none: the range starts at row 0.
+    First = std::max(First, 0);
     const int Total = RowCount() + HiddenRowCount();
     std::vector<int> ToHide;
-    for (int R = std::max(First, 0); R <= Last && R < Total; ++R)
+    for (int R = First; R <= Last && R < Total; ++R)
         if (!IsHiddenRow(R))
             ToHide.push_back(R);
     if (ToHide.empty())
@@ -280,7 +283,8 @@ void TProStringGrid::UnHideRows(int First, int Last)
     if (!IsHiddenRow(First) || Last < First)
         return;
     const std::size_t Begin = FHiddenRows.LowerBound(First);
-    const std::size_t End = FHiddenRows.LowerBound(Last + 1);
+    // Past the rows' last index (Last may be the largest int).
+    const std::size_t End = Last < std::numeric_limits<int>::max() ? FHiddenRows.LowerBound(Last + 1) : FHiddenRows.size();
     if (Begin == End)
         return;
     std::vector<int> Written;

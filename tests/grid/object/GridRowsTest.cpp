@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -78,6 +79,29 @@ TEST(GridRows, HideFiveToSevenAndShowThemAgain)
     for (int R = 0; R < 10; ++R) {
         EXPECT_EQ(T.G->Cells(0, R), TaggedGrid::Name(R)) << R;
         EXPECT_EQ(T.G->RowHeights(R), 20 + R) << R;
+        EXPECT_EQ(T.G->GetCellObject(1, R), &T.Tags[static_cast<std::size_t>(R)]) << R;
+    }
+}
+
+// A range that starts before the first row hides from row 0; one that ends at
+// the largest index shows every hidden row from its first on.
+TEST(GridRows, RangesBeyondTheRowsHideAndShowTheRowsInside)
+{
+    TaggedGrid T(10);
+    T.G->HideRows(-2, 1);
+    EXPECT_EQ(T.G->RowCount(), 8);
+    EXPECT_EQ(HiddenIdx(*T.G), (std::vector<int>{0, 1}));
+    EXPECT_EQ(T.Column(), Names({2, 3, 4, 5, 6, 7, 8, 9}));
+    T.G->HideRows(8, std::numeric_limits<int>::max());
+    EXPECT_EQ(T.Column(), Names({2, 3, 4, 5, 6, 7}));
+    // The rows hidden from before the first come back with their cells.
+    T.G->UnHideRows(0, 1);
+    EXPECT_EQ(T.Column(), Names({0, 1, 2, 3, 4, 5, 6, 7}));
+    T.G->UnHideRows(8, std::numeric_limits<int>::max());
+    EXPECT_EQ(T.G->HiddenRowCount(), 0);
+    ASSERT_EQ(T.G->RowCount(), 10);
+    for (int R = 0; R < 10; ++R) {
+        EXPECT_EQ(T.G->Cells(0, R), TaggedGrid::Name(R)) << R;
         EXPECT_EQ(T.G->GetCellObject(1, R), &T.Tags[static_cast<std::size_t>(R)]) << R;
     }
 }
