@@ -267,15 +267,18 @@ void WaitForDisplayDrawing()
     }
 }
 
-// Returns once the display has taken every request the thread sent it on
-// its own connection (a window's outline, showing or hiding), which the
-// drawing connection's round trip does not promise: asking the display
-// where the pointer is waits for its answer on the thread's connection.
-// Wine asks the display only when the pointer has not moved for a moment;
-// otherwise the call answers from what it knows, and the drawing
-// connection's round trip after it is what remains.
+// Waits until the display has most likely taken the requests the thread
+// sent it on its own connection (a window's outline, showing or hiding)
+// before drawing goes out on the drawing connection. Looking at the
+// thread's messages sends what the thread has queued for the display;
+// asking where the pointer is then waits for the display's answer on the
+// thread's connection, after every request sent before it (Wine asks the
+// display only when the pointer has been still for a moment, else answers
+// from what it knows); the drawing connection's round trip after that
+// gives the display time to read the thread's connection too.
 void WaitForThreadRequests()
 {
+    MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0);
     POINT pointer;
     GetCursorPos(&pointer);
     WaitForDisplayDrawing();
@@ -339,7 +342,7 @@ void ReadyWholeWindowForDisplay(HWND Wnd)
 // in the form's place until the form's own pixels arrive, so that must
 // already be the new look. Outside the new outline the cover shows what it
 // showed before until it goes, unless it takes the outline (see
-// qControlTree.h).
+// qFormFade.h).
 void PutNewLookOnCover(HWND Form, HWND Cover, bool TakeOutline)
 {
     RECT r;
@@ -359,10 +362,10 @@ void PutNewLookOnCover(HWND Form, HWND Cover, bool TakeOutline)
     WaitForDisplayDrawing();
     // The outline goes in before the new pixels: the outline travels on the
     // thread's connection and the pixels on the drawing one, and the
-    // display takes the two in either order. Pixels first showed the new
-    // look with corners of the old frame outside the new outline; outline
-    // first shows the old look cut to the new outline for a moment, every
-    // pixel of it the old look's or the new one's.
+    // display takes the two in either order. With the outline first the
+    // cover shows for a moment what it showed (the old look, and the screen
+    // in the old outline's holes) cut to the new outline, never the new
+    // look beside corners of the old frame.
     if (outline && TakeOutline) {
         TOwnedRegion taken = WindowRegionOf(Form);
         if (taken && SetWindowRgn(Cover, taken.get(), FALSE) != 0) {

@@ -67,8 +67,8 @@ void ReadyWholeWindowForDisplay(HWND Wnd);
 // then go without the screen showing anything but Form's look there.
 // Outside the region the cover keeps what it showed (a picture of what
 // lay behind a form that shows for the first time) or, with TakeOutline,
-// takes Form's region first, once the display has it the new pixels (a
-// form's old look under a new outline).
+// takes Form's region first and the new pixels after the display has
+// taken it (a form's old look under a new outline).
 void PutNewLookOnCover(HWND Form, HWND Cover, bool TakeOutline = false);
 
 // What the fade-in does besides painting, replaceable by tests: the pause
