@@ -12,6 +12,7 @@
 #include "grid/core/GridCellText.h"
 #include "grid/core/GridCoreHost.h"
 #include "grid/core/GridDrawing.h"
+#include "grid/core/GridSorter.h"
 #include "grid/core/PictureContainer.h"
 #include "grid/core/ProGrid.h"
 #include "visuals/ProXPVS.h"
@@ -49,7 +50,117 @@ int CountLines(const String& S, bool Multiline)
 
 } // namespace
 
-TGridCellPainter::TGridCellPainter(TProStringGrid& AGrid, IGridCoreHost& AHost) : Grid(AGrid), Host(AHost) {}
+TGridCellPainter::TGridCellPainter(TProStringGrid& AGrid, IGridCoreHost& AHost)
+    : Grid(AGrid), Host(AHost), FRowCheckGraphic(std::make_unique<TCellGraphic>())
+{
+}
+
+TGridCellPainter::~TGridCellPainter() = default;
+
+// ---------------------------------------------------------------------------
+// Placing a cell's text and graphic
+
+TRect TGridCellPainter::CellTextRect(TRect R, TAlignment HAlign, const TCellGraphic* G, int GW, int GH, int ACol,
+                                     int ARow)
+{
+    R.left += CellMarginX;
+    R.right -= CellMarginX;
+    R.top += CellMarginY;
+    if (G && G->CellType != ctNode) {
+        if (G->CellHAlign == haBeforeText)
+            R.left += GW;
+        else if (G->CellHAlign == haAfterText)
+            R.right -= GW;
+        if (G->CellVAlign == vaAboveText)
+            R.top += GH;
+        else if (G->CellVAlign == vaUnderText)
+            R.bottom -= GH;
+    }
+    (void)HAlign;
+    if (ACol == 0 && Grid.HasNodes() && !Grid.IsNodeRow(ARow))
+        R.left += Grid.GetRowIndent(ARow);
+    return R;
+}
+
+TRect TGridCellPainter::PlaceGraphic(TRect R, TCellHAlign HA, TCellVAlign VA, TAlignment TextAlign, int W, int H,
+                                     int T)
+{
+    const int RW = R.right - R.left, RH = R.bottom - R.top;
+    TRect P = R;
+    switch (HA) {
+    case haLeft: P.left = R.left + 1; break;
+    case haRight: P.left = R.right - 1 - W; break;
+    case haCenter: P.left = W < RW ? R.left + (RW - W) / 2 : R.left + 1; break;
+    case haBeforeText:
+        if (TextAlign == taLeftJustify)
+            P.left = R.left + 1;
+        else if (TextAlign == taRightJustify)
+            P.left = R.right - T - W;
+        else
+            P.left = std::max(R.left + 1, R.left + (RW - T - W) / 2);
+        break;
+    case haAfterText:
+        if (TextAlign == taLeftJustify)
+            P.left = R.left + T;
+        else if (TextAlign == taRightJustify)
+            P.left = R.right - W - 1;
+        else
+            P.left = R.left + T + (RW - T - W) / 2;
+        break;
+    case haFull: break;
+    }
+    if (HA != haFull)
+        P.right = P.left + W;
+    switch (VA) {
+    case vaTop:
+    case vaAboveText: P.top = R.top + 1; break;
+    case vaBottom: P.top = R.bottom - 1 - H; break;
+    case vaCenter: P.top = H < RH ? R.top + (RH - H) / 2 : R.top + 1; break;
+    case vaUnderText: P.top = R.bottom - H; break;
+    case vaFull: break;
+    }
+    if (VA != vaFull)
+        P.bottom = P.top + H;
+    return P;
+}
+
+void TGridCellPainter::DrawRotatedText(TCanvas* ACanvas, TRect R, int Angle, TVAlignment VAlign, TAlignment HAlign,
+                                       const String& Text)
+{
+    const TSize Size = ACanvas->TextExtent(Text);
+    const TPoint P = TProStringGrid::LayoutRotatedText(R, Angle, VAlign, HAlign, Size);
+    HDC DC = ACanvas->Handle();
+    LOGFONTW LF{};
+    GetObjectW(ACanvas->Font()->Handle(), sizeof LF, &LF);
+    LF.lfEscapement = Angle * 10;
+    LF.lfOrientation = Angle * 10;
+    HFONT Rotated = CreateFontIndirectW(&LF);
+    if (!Rotated)
+        return;
+    const int Saved = SaveDC(DC);
+    SelectObject(DC, Rotated);
+    SetTextAlign(DC, TA_LEFT | TA_TOP);
+    SetBkMode(DC, TRANSPARENT);
+    SetTextColor(DC, ColorToRGB(ACanvas->Font()->Color()));
+    RECT Clip = R;
+    InflateRect(&Clip, -2, -2);
+    const WideString W = StrToWide(Text);
+    ExtTextOutW(DC, P.x, P.y, ETO_CLIPPED, &Clip, W.c_str(), static_cast<UINT>(W.size()), nullptr);
+    RestoreDC(DC, Saved);
+    DeleteObject(Rotated);
+    ACanvas->Refresh();
+}
+
+// The one rule of a cell's own background, for the colour resolution and
+// the cell-colour hook alike: a BrushColor that is set colours a cell of
+// any type; a fixed cell keeps FixedColor (the colour event may still
+// change it).
+TColor TGridCellPainter::OwnBrushColor(const TCellProperties* Props, TGridDrawState AState)
+{
+    if (!Props || (AState & gdFixed))
+        return clNone;
+    return Props->BrushColor();
+}
 
 // ---------------------------------------------------------------------------
 // Fixed cells and nodes
@@ -61,7 +172,7 @@ void TGridCellPainter::DrawFixedCellLook(TCanvas* ACanvas, int ACol, int ARow, T
         R.top -= 1;
         R.bottom -= 1;
     }
-    const TFixedGradient FG = Grid.FixedGradient();
+    const TFixedGradient FG = Grid.LookState().FixedGradient();
     const bool Moving = Grid.GridState() == gsColMoving;
     const bool Hover = (Grid.IsHoverFixedCell(ACol, ARow) && Grid.HoverFixedCell.X == ACol
                         && Grid.HoverFixedCell.Y == ARow && !Moving)
@@ -342,9 +453,9 @@ void TGridCellPainter::DrawCellText(TCanvas* ACanvas, int ACol, int ARow, TGridD
     if (Grid.Multilinecells)
         FSingleLineFlag = 0;
 
-    TRect TR = Grid.CellTextRect(R, HAlign, G, GW, GH, ACol, ARow);
+    TRect TR = CellTextRect(R, HAlign, G, GW, GH, ACol, ARow);
     const bool SortRow = ARow == Grid.SortSettings()->Row && Grid.SortSettings()->Show
-        && (Grid.SortSettings()->Column == C || Grid.SortIndexes()->FindSortColumn(C) >= 0);
+        && (Grid.SortSettings()->Column == C || Grid.Sorter().SortIndexes()->FindSortColumn(C) >= 0);
     const bool GlyphShown = SortRow && (Grid.SortSettings()->Column == C || Grid.SortSettings()->IndexShow);
     const bool FilterSpace = ARow == 0 && Grid.HasFixedDropDown(C, ARow);
 

@@ -3,9 +3,10 @@
 // painting (DrawGridCell, DrawCellContent) draws through it: the fixed-cell
 // look and its edges, the tree lines and node buttons, the background
 // picture or gradient, and the cell's text (plain, wide, mini-HTML, rich
-// text) with its sort glyph (GridCellPainter.cpp). It keeps what the text
-// layer measured for the graphic beside it and the draw-text flags of
-// unwrapped text, and reaches the grid through its public members and the
+// text) with its sort glyph, and where a cell's text and graphic go
+// (GridCellPainter.cpp). It keeps what the text layer measured for the
+// graphic beside it, the draw-text flags of unwrapped text and the row
+// check graphic, and reaches the grid through its public members and the
 // grid's core host.
 
 #include <memory>
@@ -13,16 +14,17 @@
 #include "framework/Graphics.h"
 #include "framework/Grids.h"
 #include "grid/core/BaseGrid.h"
+#include "grid/core/CellGraphic.h"
 #include "grid/core/HtmlRender.h"
 
 class TProStringGrid;
 class IGridCoreHost;
-class TCellGraphic;
 class THTMLPictureCache;
 
 class TGridCellPainter {
 public:
     TGridCellPainter(TProStringGrid& AGrid, IGridCoreHost& AHost);
+    ~TGridCellPainter();
     TGridCellPainter(const TGridCellPainter&) = delete;
     TGridCellPainter& operator=(const TGridCellPainter&) = delete;
 
@@ -37,6 +39,22 @@ public:
                       TVAlignment VAlign, bool WordWrap, TCellGraphic* G, int GW, int GH);
     // The renderer's settings for an HTML cell.
     THtmlDrawParams HtmlCellParams(bool Selected);
+
+    // ---- Where a cell's parts go ----
+    // The text rectangle of a cell beside its graphic (the margins taken off).
+    TRect CellTextRect(TRect R, TAlignment HAlign, const TCellGraphic* G, int GW, int GH, int ACol, int ARow);
+    // Graphic placement inside the cell (R already shrunk by one pixel).
+    static TRect PlaceGraphic(TRect R, TCellHAlign HA, TCellVAlign VA, TAlignment TextAlign, int W, int H, int T);
+    // Text at an angle (degrees) in the canvas's font, clipped to R less 2.
+    static void DrawRotatedText(TCanvas* ACanvas, TRect R, int Angle, TVAlignment VAlign, TAlignment HAlign,
+                                const String& Text);
+    // A cell's own background colour, clNone when it has none or is fixed
+    // (AState holds gdFixed).
+    static TColor OwnBrushColor(const TCellProperties* Props, TGridDrawState AState);
+    // The one check box graphic that column 0 shows in every row while
+    // rows are selected by a check box (HotmailRowSelect); the grid sets its
+    // state before each use and never frees it with a cell.
+    TCellGraphic* RowCheckGraphic() const { return FRowCheckGraphic.get(); }
 
     // The measured text width (+2) of the cell being painted, for the
     // placement of its graphic; ForgetTextWidth starts a cell.
@@ -77,4 +95,5 @@ private:
     int FPaintFailures = 0;
     // Shared only so that its type need not be complete here.
     std::shared_ptr<THTMLPictureCache> FPictureCache;
+    std::unique_ptr<TCellGraphic> FRowCheckGraphic;
 };

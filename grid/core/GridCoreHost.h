@@ -1,11 +1,12 @@
 #pragma once
 // What the grid's own parts in grid/core reach of the grid beyond its public
 // members: the row storage steps the grid keeps to itself, the grid's node
-// graphics and grouped column, its cells' area and the base grid's drag
-// state. A small object of the grid's (ProGridCoreHost.h) implements it, and
+// graphics and grouped column, its cells' area, the base grid's drag state
+// and its message handling. A small object of the grid's (ProGridCoreHost.h) implements it, and
 // the grid hands it to each such part as it makes it.
 
 #include "framework/Graphics.h"
+#include "framework/Messages.h"
 
 class TCellGraphic;
 
@@ -33,4 +34,6 @@ public:
     virtual int MoveIndex() const = 0;
     // The client area less the strips along the bottom edge.
     virtual TRect CellArea() const = 0;
+    // The base grid's handling of a message (past the grid's own).
+    virtual void BaseWndProc(TMessage& Message) = 0;
 };

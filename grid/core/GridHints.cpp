@@ -225,8 +225,8 @@ bool TGridHints::AnchorAt(int ACol, int ARow, TPoint P, String& Anchor, String& 
     TBrush CellBrush;
     TFont CellFont;
     G.ResolveCellColors(ACol, ARow, State, false, false, true, &CellBrush, &CellFont, Colors);
-    if (G.ZoomLevel != 0)
-        CellFont.SetSize(CellFont.Size() + G.ZoomLevel);
+    if (G.LookState().ZoomLevel != 0)
+        CellFont.SetSize(CellFont.Size() + G.LookState().ZoomLevel);
     TBitmap Scratch(1, 1);
     TCanvas* Cv = G.Canvas()->HandleAllocated() ? G.Canvas() : Scratch.Canvas();
     TFont Keep;

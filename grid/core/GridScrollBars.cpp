@@ -211,3 +211,36 @@ String TGridScrollBars::ScrollHintText(bool Horz, int ThumbPos)
         Grid.OnScrollHint(&Grid, I + Fixed, Text);
     return Text;
 }
+
+// ---------------------------------------------------------------------------
+// Scroll messages
+
+void TGridScrollBars::HandleScroll(TMessage& Message, bool Horz)
+{
+    const int Code = LOWORD(Message.WParam);
+    const int Pos = static_cast<short>(HIWORD(Message.WParam));
+    const TScrollHintType Kind = Grid.ScrollHints;
+    const bool Hints = Kind == shBoth || (Horz ? Kind == shHorizontal : Kind == shVertical);
+    TGridHints& GridHints = Grid.Hints();
+    if (Hints && Code == SB_ENDSCROLL)
+        GridHints.HideScrollHint();
+    if (Hints && Code == SB_THUMBTRACK) {
+        GridHints.LastScrollHint = ScrollHintText(Horz, Pos);
+        GridHints.ShowScrollHint(GridHints.LastScrollHint);
+    }
+    if (Code == SB_THUMBTRACK && Grid.ScrollSynch) {
+        const int Fixed = Horz ? Grid.TStringGrid::FixedCols() : Grid.TStringGrid::FixedRows();
+        const int Count = Horz ? Grid.ColCount() - Grid.VisibleColCount() - Fixed
+                               : Grid.RowCount() - Grid.VisibleRowCount() - Fixed;
+        const int I = MulDiv(Pos, Count, GridScrollMax);
+        if (Horz)
+            Grid.SetLeftCol(std::clamp(I + Fixed, Fixed, std::max(Fixed, Grid.MaxLeftCol())));
+        else
+            Grid.SetTopRow(std::clamp(I + Fixed, Fixed, std::max(Fixed, Grid.MaxTopRow())));
+        return;
+    }
+    Host.BaseWndProc(Message);
+    UpdateFlatScrollBars();
+    if (Horz)
+        Grid.RepaintFloatingFooter();
+}

@@ -8,6 +8,7 @@
 // settings hand the change to it.
 
 #include "framework/Graphics.h"
+#include "framework/Messages.h"
 
 class TProStringGrid;
 class IGridCoreHost;
@@ -29,6 +30,11 @@ public:
     void UpdateVertScrollProportion();
     // The text the scroll hint shows for a thumb-track position.
     String ScrollHintText(bool Horz, int ThumbPos);
+    // A WM_HSCROLL (Horz) or WM_VSCROLL: the scroll hint beside a dragged
+    // thumb, synchronous scrolling while the thumb moves (ScrollSynch), else
+    // the base grid's scrolling with the flat bars and the floating footer
+    // brought in line.
+    void HandleScroll(TMessage& Message, bool Horz);
 
 private:
     TProStringGrid& Grid;

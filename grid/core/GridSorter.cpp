@@ -402,7 +402,12 @@ int CompareLocaleAnsi(const String& A, const String& B, bool IgnoreCase)
 
 } // namespace
 
-TGridSorter::TGridSorter(TProStringGrid& AGrid, IGridCoreHost& AHost) : G(AGrid), Host(AHost) {}
+TGridSorter::TGridSorter(TProStringGrid& AGrid, IGridCoreHost& AHost)
+    : G(AGrid), Host(AHost), FSortIndexes(std::make_unique<TSortIndexList>()),
+      FMergedColumns(std::make_unique<TIntList>(0, 0))
+{
+    FMergedColumns->OnChange = [this](TIntList*, int, int) { G.MergeColumnsChanged(); };
+}
 
 TGridSorter::~TGridSorter() = default;
 
@@ -547,8 +552,8 @@ int TGridSorter::CompareRows(int ACol, int ARow1, int ARow2)
 
 int TGridSorter::CompareRowsIndexed(int Depth, int ARow1, int ARow2)
 {
-    for (int D = Depth; D < G.SortIndexes()->Count(); ++D) {
-        const int Entry = G.SortIndexes()->GetInteger(D);
+    for (int D = Depth; D < SortIndexes()->Count(); ++D) {
+        const int Entry = SortIndexes()->GetInteger(D);
         const int C = TSortIndexList::ColumnOf(Entry);
         const bool Descending = (static_cast<unsigned>(Entry) & TSortIndexList::DescendingFlag) != 0;
         const int Res = G.IsIgnoredColumn(C) ? 0 : CompareCells(C, ARow1, Descending, ARow2);
@@ -1190,8 +1195,8 @@ void TGridSorter::QuickSortRowsIndexed(int Depth, int Lo, int Hi)
             bool Ignored;
         };
         std::vector<TLevel> Levels;
-        for (int D = Depth; D < G.SortIndexes()->Count(); ++D) {
-            const int Entry = G.SortIndexes()->GetInteger(D);
+        for (int D = Depth; D < SortIndexes()->Count(); ++D) {
+            const int Entry = SortIndexes()->GetInteger(D);
             const int C = TSortIndexList::ColumnOf(Entry);
             Levels.push_back({C, (static_cast<unsigned>(Entry) & TSortIndexList::DescendingFlag) != 0,
                               G.IsIgnoredColumn(C)});
@@ -1550,10 +1555,10 @@ void TGridSorter::SortRows(bool Indexed)
     if (G.RowOrder()->Count() != G.RowCount())
         G.InitRowOrder();
     if (Indexed) {
-        if (G.SortIndexes()->Count() == 0)
+        if (SortIndexes()->Count() == 0)
             throw EProGridError("No indexes specified for indexed sort");
     } else {
-        G.SortIndexes()->Clear();
+        SortIndexes()->Clear();
     }
     const int Remembered = G.Row();
     G.TrackedRow = Remembered;
@@ -1604,7 +1609,7 @@ void TGridSorter::SortNodeGroups(bool Indexed)
                 continue;
             const int Hi = std::min(R + Span - 1, Last);
             if (Indexed) {
-                if (G.SortIndexes()->Count() > 0)
+                if (SortIndexes()->Count() > 0)
                     SortRangeIndexed(R + 1, Hi);
             } else {
                 QuickSortRows(G.SortSettings()->Column, R + 1, Hi);

@@ -3,15 +3,21 @@
 // the normal rows (by one column or by the sort index list), the rows inside
 // each node and putting the first order back (GridSorter.cpp). It owns the
 // state of a running sort (the kept keys, the places of set-aside merges)
-// and reaches the grid through its public members and the grid's core host.
+// and the lists that say how to sort: the sort index list (the columns of
+// an indexed sort, each with its direction) and the columns whose equal
+// runs are merged after a sort. It reaches the grid through its public
+// members and the grid's core host.
 // The grid's sorting members forward to it; it moves rows through the grid's
 // SwapRows, so that a grid class of a program that overrides it sees every
 // exchange.
 
+#include <memory>
 #include <vector>
 
 class TProStringGrid;
 class IGridCoreHost;
+class TIntList;
+class TSortIndexList;
 
 class TGridSorter {
 public:
@@ -36,6 +42,12 @@ public:
     int CompareRows(int ACol, int ARow1, int ARow2);
     int CompareRowsIndexed(int Depth, int ARow1, int ARow2);
 
+    // The columns of an indexed sort (SortRowsIndexed), in order.
+    TSortIndexList* SortIndexes() const { return FSortIndexes.get(); }
+    // The columns whose runs of equal cells are merged; a change splits
+    // every column's merges and merges the listed columns again.
+    TIntList* MergedColumns() const { return FMergedColumns.get(); }
+
 private:
     struct TSortKeyCache;
     struct TFastSortColumn;
@@ -52,6 +64,8 @@ private:
 
     TProStringGrid& G;
     IGridCoreHost& Host;
+    std::unique_ptr<TSortIndexList> FSortIndexes;
+    std::unique_ptr<TIntList> FMergedColumns;
     // The formats and key cache of the running sort, owned by the sort
     // frame (null outside a sort).
     TSortKeyCache* FSortKeys = nullptr;

@@ -178,26 +178,8 @@ TProStringGrid::TProStringGrid(TComponent* AOwner) : TGridInputHolder(*this, std
     // for normal cells without goEditing, again after a range selection).
     ControlStyle &= ~csClickEvents;
     ShowSelection = true;
-    CreateOwnedObjects();
-
-    SetRowCount(10);
-    SetBounds(Left(), Top(), 400, 250);
-
-    std::fill(std::begin(FColumnVisible), std::end(FColumnVisible), true);
-    SetDefaultRowHeight(22);
-    FFixedRowHeight = 22;
-    FixedGradientTo = static_cast<TColor>(ColorToRGB(clBtnFace));
-    ScrollWidth = GetSystemMetrics(SM_CXVSCROLL);
-    ProbePlatform();
-    SizingLink().JoinFormResizeChain();
-    FLargestRowCount = std::max(FLargestRowCount, RowCount());
-    FLargestColCount = std::max(FLargestColCount, ColCount());
-}
-
-void TProStringGrid::SetDragScrollOptions(const TDragScrollOptions* Value) { FDragScrollOptions->Assign(Value); }
-
-void TProStringGrid::CreateOwnedObjects()
-{
+    // The parts, then the settings objects (their change events reach the
+    // grid and its parts).
     FCoreHost = std::make_unique<TCoreHost>(*this);
     FSorter = std::make_unique<TGridSorter>(*this, *FCoreHost);
     FPainter = std::make_unique<TGridCellPainter>(*this, *FCoreHost);
@@ -224,11 +206,8 @@ void TProStringGrid::CreateOwnedObjects()
     FSortSettings = std::make_unique<TSortSettings>(this);
     FFilter = std::make_unique<TFilter>(this);
     FGrouping = std::make_unique<TGrouping>();
-    FSortIndexes = std::make_unique<TSortIndexList>();
     FRowOrder = std::make_unique<TIntList>(0, 0);
     FRowOrderCompanion = std::make_unique<TIntList>(0, 0);
-    FMergedColumns = std::make_unique<TIntList>(0, 0);
-    FMergedColumns->OnChange = [this](TIntList*, int, int) { MergeColumnsChanged(); };
     FSelectedCells = std::make_unique<TIntList>(0, 0);
     FSelectedRows = std::make_unique<TIntList>(0, 0);
     FSelectedCols = std::make_unique<TIntList>(0, 0);
@@ -244,29 +223,44 @@ void TProStringGrid::CreateOwnedObjects()
     FRowHeaders = std::make_unique<TStringList>();
     FRowHeaders->OnChange = [this](TObject*) { ApplyRowHeaders(); };
     FLookupItems = std::make_unique<TStringList>();
-    FColWidthList = std::make_unique<TIntList>(0, 0);
-    CreatePaintObjects();
+    // The settings objects that painting reads; each repaints the grid when
+    // it changes. ControlLook's gradient colours go to the look state part.
+    FControlLook = std::make_unique<TControlLook>();
+    FControlLook->OnChange = [this](TObject*) { Invalidate(); };
+    FControlLook->OnGradientChange = [this](TFixedGradientSlot Slot, TColor V) {
+        FLookState.GradientColorChanged(Slot, V);
+    };
+    FBands = std::make_unique<TBands>();
+    FBands->OnChange = [this](TObject*) { Invalidate(); };
+    FBackGround = std::make_unique<TBackGround>();
+    FBackGround->OnChange = [this](TObject*) { Invalidate(); };
+    FProgressAppearance = std::make_unique<TGridProgressAppearance>();
+    FProgressAppearance->OnChange = [this](TObject*) { Invalidate(); };
+    FColumnSize = std::make_unique<TColumnSize>();
+    FSortSettings = std::make_unique<TSortSettings>(this);
+    FSortSettings->OnChange = [this](TObject*) { Invalidate(); };
+    FRowIndicator = std::make_unique<TBitmap>();
     FShowModified = std::make_unique<TShowModified>();
     FShowModified->OnChange = [this](TObject*) { RedrawCol(0); };
     FColumnOrder = std::make_unique<TIntList>(0, 0);
-    FRowCheckGraphic = std::make_unique<TCellGraphic>();
     FIgnoredColumns = std::make_unique<TIntList>(0, 0);
     FOfficeHint = std::make_unique<TProHintInfo>();
+
+    SetRowCount(10);
+    SetBounds(Left(), Top(), 400, 250);
+
+    std::fill(std::begin(FColumnVisible), std::end(FColumnVisible), true);
+    SetDefaultRowHeight(22);
+    FFixedRowHeight = 22;
+    FixedGradientTo = static_cast<TColor>(ColorToRGB(clBtnFace));
+    ScrollWidth = GetSystemMetrics(SM_CXVSCROLL);
+    FLookState.ProbePlatform(TProGridUnit::ComCtlVersion());
+    SizingLink().JoinFormResizeChain();
+    FLargestRowCount = std::max(FLargestRowCount, RowCount());
+    FLargestColCount = std::max(FLargestColCount, ColCount());
 }
 
-void TProStringGrid::ProbePlatform()
-{
-    OSVERSIONINFOW Ver{};
-    Ver.dwOSVersionInfoSize = sizeof Ver;
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    GetVersionExW(&Ver);
-#pragma GCC diagnostic pop
-    FXPFlag = Ver.dwMajorVersion > 5 || (Ver.dwMajorVersion == 5 && Ver.dwMinorVersion >= 1);
-    FVistaFlag = HasVistaApi();
-    const DWORD CC = TProGridUnit::ComCtlVersion();
-    FComCtl6 = CC != 0 && static_cast<int>(HIWORD(CC)) > 5;
-}
+void TProStringGrid::SetDragScrollOptions(const TDragScrollOptions* Value) { FDragScrollOptions->Assign(Value); }
 
 TProStringGrid::~TProStringGrid()
 {
@@ -318,10 +312,10 @@ void TProStringGrid::CreateWnd()
     if (!Parent())
         return;
     FocusLink().StartTimer();
-    if (IsDesigning() && !FGridLoaded && !IsLoading())
+    if (IsDesigning() && !FUpdates.GridLoaded() && !IsLoading())
         Font()->SetName("Tahoma");
     if (!ThemesAvailable())
-        FXPFlag = false;
+        FLookState.ThemesMissing();
     if (FColumnSize->Save)
         LoadColumnSizes();
 }
@@ -346,8 +340,8 @@ void TProStringGrid::WndProc(TMessage& Message)
     if (FocusLink().FocusTimerMessage(Message))
         return;
     switch (Message.Msg) {
-    case WM_HSCROLL: HandleScroll(Message, true); return;
-    case WM_VSCROLL: HandleScroll(Message, false); return;
+    case WM_HSCROLL: FScrollBars->HandleScroll(Message, true); return;
+    case WM_VSCROLL: FScrollBars->HandleScroll(Message, false); return;
     case WM_THEMECHANGED:
         if (AutoThemeAdapt)
             ApplyThemeColors();
@@ -376,7 +370,7 @@ void TProStringGrid::Loaded()
     FWantedFixedRows = TStringGrid::FixedRows();
     FWantedFixedCols = TStringGrid::FixedCols();
     FLargestRowCount = std::max(FLargestRowCount, RowCount());
-    FGridLoaded = true;
+    FUpdates.SetGridLoaded();
     // Loaded grids keep columns visible and rows at least their default height.
     SizingLink().SetLeastSizes(10, DefaultRowHeight());
     SaveColumnProportions();
@@ -387,7 +381,7 @@ void TProStringGrid::Loaded()
         SetOptions(Options() & ~static_cast<TGridOptions>(goAlwaysShowEditor));
     }
     // Themed controls need visual styles; without them they are drawn classic.
-    if (!FXPFlag && !IsDesigning() && FControlLook->ControlStyle() == csTheme)
+    if (!FLookState.XPFlag() && !IsDesigning() && FControlLook->ControlStyle() == csTheme)
         FControlLook->SetControlStyle(csClassic);
     FSearchFooter->SetAutoThemeAdapt(AutoThemeAdapt);
     UpdateScrollBarVisibility(false);
@@ -399,10 +393,8 @@ void TProStringGrid::Loaded()
 
 void TProStringGrid::Invalidate()
 {
-    if (FSkipNextInvalidate) {
-        FSkipNextInvalidate = false;
+    if (FUpdates.TakeSkippedInvalidate())
         return;
-    }
     TBaseGrid::Invalidate();
     if (!IsLoading() && FFloatingFooter && FFloatingFooter->Visible())
         RepaintFloatingFooter();
@@ -417,7 +409,7 @@ void TProStringGrid::Resize()
 
 void TProStringGrid::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 {
-    if (IntegralHeight && FUpdateCount == 0 && DefaultRowHeight() > 0) {
+    if (IntegralHeight && FUpdates.UpdateCount() == 0 && DefaultRowHeight() > 0) {
         const int H = VisibleColCount() + TStringGrid::FixedCols() < ColCount() ? GetSystemMetrics(SM_CYHSCROLL) : 0;
         const int B = BorderStyle() == bsSingle ? 2 : 0;
         const int Rest = (AHeight - H - B) % DefaultRowHeight();
@@ -430,7 +422,7 @@ void TProStringGrid::Paint()
 {
     // While updates are held nothing is drawn; the paint message still ends
     // (the window's paint handling validates it), so no paint loop spins.
-    if (FUpdateCount > 0)
+    if (FUpdates.UpdateHeld())
         return;
     FPainter->SetPaintFocus(TBaseGrid::Focused() ? 1 : 0);
     struct TFocusAsked {

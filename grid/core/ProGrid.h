@@ -13,7 +13,9 @@
 // state are their own are parts in grid/core as well (hints and balloons:
 // GridHints.h; the sorter: GridSorter.h; the cell painter:
 // GridCellPainter.h; grouping: GridGrouper.h; nodes: GridNodes.h; flat
-// scroll bars and proportional thumbs: GridScrollBars.h), owned by the grid;
+// scroll bars, proportional thumbs and scroll messages: GridScrollBars.h;
+// the platform, colour preset and zoom: GridLookState.h; update holding:
+// GridUpdateState.h), owned by the grid;
 // they reach it through its public members and, for what the grid keeps to
 // itself, the core host (GridCoreHost.h).
 
@@ -36,10 +38,14 @@
 #include "grid/core/GridGrouping.h"
 #include "grid/core/GridHints.h"
 #include "grid/core/GridInputLinks.h"
+#include "grid/core/GridLookState.h"
 #include "grid/core/GridMouseTypes.h"
 #include "grid/core/GridNodes.h"
+#include "grid/core/GridScrollBars.h"
 #include "grid/core/GridSearchTypes.h"
 #include "grid/core/GridSortSettings.h"
+#include "grid/core/GridSorter.h"
+#include "grid/core/GridUpdateState.h"
 #include "grid/core/HiddenRowStore.h"
 #include "grid/core/PrintSettings.h"
 #include "grid/core/ProGridLook.h"
@@ -269,11 +275,7 @@ public:
     void Invalidate() override;
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
     void STDMETHODCALLTYPE SetComponentStyle(TComponentStylePreset AStyle) override;
-    TComponentStylePreset ComponentStyle() const { return FComponentStyle; }
     void RepaintFloatingFooter() { FooterLink().Repaint(); }
-    bool XPFlag() const { return FXPFlag; }
-    bool VistaFlag() const { return FVistaFlag; }
-    bool ComCtl6Flag() const { return FComCtl6; }
     int WheelMessage() const { return PanLink().WheelMessage(); }
     int WheelScrollLines() const { return PanLink().WheelScrollLines(); }
 
@@ -298,9 +300,7 @@ public:
     TFont* ActiveCellFont() const { return FActiveCellFont.get(); }
     TProHintInfo* OfficeHint() const { return FOfficeHint.get(); }
     void SetOfficeHint(const TProHintInfo* Value);
-    TSortIndexList* SortIndexes() const { return FSortIndexes.get(); }
     TIntList* RowOrder() const { return FRowOrder.get(); }
-    TIntList* MergedColumns() const { return FMergedColumns.get(); }
     TIntList* ColumnOrder() const { return FColumnOrder.get(); }
     TIntList* IgnoredColumns() const { return FIgnoredColumns.get(); }
     TIntList* SelectedCells() const { return FSelectedCells.get(); }
@@ -395,7 +395,6 @@ public:
     bool GetRotatedAngle(int ACol, int ARow, int& Angle);
     TIntList* GetCellImageList(int ACol, int ARow);
     Int64 GetCellImageKey(int ACol, int ARow);
-    TCellGraphic* RowCheckGraphic() const { return FRowCheckGraphic.get(); }
 
     // Typed values.
     void SetCellInt(int ACol, int ARow, int Value);
@@ -432,15 +431,11 @@ public:
     void RemoveNodeChildRow(int ARow) { FNodes->RemoveNodeChildRow(ARow); }
     void InsertOneRow(int ARow);
     void RemoveOneRow(int ARow);
-    int NodeCount() const { return FNodes->NodeCount(); }
     bool HasNodes() const override { return FNodes->NodeCount() > 0; }
     int GetRowIndent(int ARow) override { return FNodes->GetRowIndent(ARow); }
 
     // ---- Hooks and accessors (ProGridHooks.cpp) ----
     virtual void ApplyCellFontAndColor(int ACol, int ARow, TFont* AFont, TBrush* ABrush, TGridDrawState AState);
-    // A cell's own background colour, clNone when it has none or is fixed
-    // (AState holds gdFixed).
-    static TColor OwnBrushColor(const TCellProperties* Props, TGridDrawState AState);
     virtual void DoGetAlignment(int ACol, int ARow, TAlignment& HAlign, TVAlignment& VAlign);
     virtual void GetIsFixedCell(int ACol, int ARow, bool& IsFixed);
     virtual void DoGetWordWrap(int ACol, int ARow, bool& WordWrap);
@@ -551,10 +546,9 @@ public:
     void MergeListedColumns();
     void BeginUpdate();
     void EndUpdate();
-    void IncUpdateCount() { ++FUpdateCount; }
-    void ResetUpdateCount() { FUpdateCount = 0; }
-    int UpdateCount() const { return FUpdateCount; }
-    bool UpdateHeld() const override { return FUpdateCount > 0; }
+    void IncUpdateCount() { FUpdates.IncUpdateCount(); }
+    void ResetUpdateCount() { FUpdates.ResetUpdateCount(); }
+    bool UpdateHeld() const override { return FUpdates.UpdateHeld(); }
     void ResetColumnOrder();
 
     // ---- Hidden rows and columns (ProGridHiddenRows.cpp) ----
@@ -814,9 +808,6 @@ public:
     int GetThemeColorScheme();
     void ApplyThemeColorScheme(int Scheme);
     void SetAutoThemeAdapt(bool Value);
-    // The working copy of the fixed-cell gradient that painting reads.
-    // (From, To and the mirrors are the FixedGradient* fields above.)
-    TFixedGradient FixedGradient() const;
     void SaveColumnSizes();
     void LoadColumnSizes();
     bool Flat = false;
@@ -828,9 +819,6 @@ public:
     bool URLShow = false;
     bool URLFull = false;
     bool SelectionRTFKeep = false;
-    int ZoomLevel = 0;
-    // The themed flag: visual styles usable and a theme active.
-    bool Themed() const { return FXPFlag; }
     TImageList* GridImages = nullptr;
     // Named pictures of the HTML cells' images (a container on the form);
     // the grid's own pictures of images named by an address are the
@@ -934,10 +922,6 @@ public:
     virtual void SetCellTextFromLoad(int ACol, int ARow, const String& Text);
     TPoint GetCellTextSize(int ACol, int ARow, bool Wrapped);
     static TPoint LayoutRotatedText(TRect R, int Angle, TVAlignment VAlign, TAlignment HAlign, TSize TextSize);
-    void DrawRotatedText(TCanvas* ACanvas, TRect R, int Angle, TVAlignment VAlign, TAlignment HAlign,
-                         const String& Text);
-    // The text rectangle of a cell beside its graphic (the margins taken off).
-    TRect CellTextRect(TRect R, TAlignment HAlign, const TCellGraphic* G, int GW, int GH, int ACol, int ARow);
     TFloatFormatEvent OnGetFloatFormat;
     TCellSaveLoadEvent OnSaveCell;
     TCellSaveLoadEvent OnLoadCell;
@@ -1001,8 +985,6 @@ public:
     void DrawRadioGroup(TCanvas* ACanvas, TRect R, bool Reverse, double Scale, TGridControlStyle Style, int ARow,
                         int ACol, bool Selected, TStrings* Items, bool Disabled, bool Horizontal, int Index);
     virtual TPoint GetCellGraphicSize(int ACol, int ARow);
-    // Graphic placement inside the cell (R already shrunk by one pixel).
-    static TRect PlaceGraphic(TRect R, TCellHAlign HA, TCellVAlign VA, TAlignment TextAlign, int W, int H, int T);
 
     // ---- Grid painting and scrolling (ProGridScroll.cpp) ----
     void SetScrollBarAlways(TScrollBarAlways Value);
@@ -1010,8 +992,6 @@ public:
     void SetScrollProportional(bool Value);
     void UpdateHorzScrollProportion();
     void UpdateVertScrollProportion();
-    // The text the scroll hint shows for a thumb-track position.
-    String ScrollHintText(bool Horz, int ThumbPos);
     void PaintFlatBorder();
     void PaintBackgroundOutsideCells(TCanvas* ACanvas);
     // The thumb-track position hint shows beside the cursor while a thumb
@@ -1023,7 +1003,7 @@ public:
 
     // ---- Sorting: the sorter part (GridSorter.h; ProGridSort.cpp) ----
     void SetSortSettings(const TSortSettings* Value) { FSortSettings->Assign(Value); }
-    TSortIndexList* SortIndexList() const { return FSortIndexes.get(); }
+    TSortIndexList* SortIndexList() const { return FSorter->SortIndexes(); }
     TIntList* RowOrderWork() const { return FRowOrderCompanion.get(); }
     virtual void SwapRows(int ARow1, int ARow2);
     virtual void SortRows();
@@ -1294,11 +1274,24 @@ private:
     std::unique_ptr<TGridCellPainter> FPainter;
     std::unique_ptr<TGridGrouper> FGrouper;
     std::unique_ptr<TGridScrollBars> FScrollBars;
-    // Painting helpers.
-    void CreatePaintObjects();
-    void ApplyComponentPreset(TComponentStylePreset AStyle);
-    void HandleScroll(TMessage& Message, bool Horz);
+    // The platform's offer, the colour preset, the gradient's hover and
+    // pressed colours and the zoom (GridLookState.h), and the update
+    // holding with the grid's loaded state (GridUpdateState.h). Held by
+    // value, as painting reads them for every cell; mutable like the parts
+    // held by pointer, which a const grid hands out for change as well.
+    mutable TGridLookState FLookState{*this};
+    mutable TGridUpdateState FUpdates{*this};
 
+public:
+    // The parts that own the grid's look, update, sorting, node and
+    // scrolling bookkeeping, for the grid's other parts and the tests.
+    TGridLookState& LookState() const { return FLookState; }
+    TGridUpdateState& Updates() const { return FUpdates; }
+    TGridSorter& Sorter() const { return *FSorter; }
+    TGridNodes& Nodes() const { return *FNodes; }
+    TGridScrollBars& Scrolling() const { return *FScrollBars; }
+
+private:
     std::unique_ptr<TControlLook> FControlLook;
     std::unique_ptr<TBands> FBands;
     std::unique_ptr<TPrintSettings> FPrintSettings = std::make_unique<TPrintSettings>();
@@ -1307,11 +1300,8 @@ private:
     std::unique_ptr<TColumnSize> FColumnSize;
     std::unique_ptr<TSortSettings> FSortSettings;
     std::unique_ptr<TBitmap> FRowIndicator;
-    TFixedGradient FFixedGradient;
 
     // Lifecycle helpers (ProGrid.cpp).
-    void CreateOwnedObjects();
-    void ProbePlatform();
     void FreeHiddenRowObjects();
 
     // Row storage helpers (ProGridRows.cpp): copy a whole row (texts, object
@@ -1371,18 +1361,14 @@ private:
     std::unique_ptr<TFont> FFixedFont;
     std::unique_ptr<TFont> FActiveCellFont;
     std::unique_ptr<TProHintInfo> FOfficeHint;
-    std::unique_ptr<TSortIndexList> FSortIndexes;
     std::unique_ptr<TIntList> FRowOrder;
     std::unique_ptr<TIntList> FRowOrderCompanion;
-    std::unique_ptr<TIntList> FMergedColumns;
     std::unique_ptr<TIntList> FSelectedCells;
     std::unique_ptr<TIntList> FSelectedRows;
     std::unique_ptr<TIntList> FSelectedCols;
     std::unique_ptr<TStringList> FLookupItems;
     std::unique_ptr<TIntList> FColumnOrder;
-    std::unique_ptr<TCellGraphic> FRowCheckGraphic;
     std::unique_ptr<TIntList> FIgnoredColumns;
-    std::unique_ptr<TIntList> FColWidthList;
 
     std::unique_ptr<TFilter> FFilter;
     std::unique_ptr<TGrouping> FGrouping;
@@ -1403,9 +1389,7 @@ private:
     TGridFlagList FColSelectFlags;
     TGridFlagList FModifiedRowFlags;
 
-    TComponentStylePreset FComponentStyle = tsOffice2003Blue;
     int FLastReportedRow = -1;
-    int FUpdateCount = 0;
     int FFixedRowHeight = 22;
     int FWantedFixedRows = 0;
     int FWantedFixedCols = 0;
@@ -1414,11 +1398,6 @@ private:
     int FFixedFooters = 0;
     int FFixedRightCols = 0;
     bool FWordWrap = true;
-    bool FSkipNextInvalidate = false;
-    bool FGridLoaded = false;
-    bool FXPFlag = false;
-    bool FVistaFlag = false;
-    bool FComCtl6 = false;
     String FLastSelectedText;
     String FTextBeforeEdit;
 };

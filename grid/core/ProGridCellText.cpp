@@ -123,28 +123,6 @@ void TProStringGrid::SetCellTextFromLoad(int ACol, int ARow, const String& Text)
 // ---------------------------------------------------------------------------
 // Layout
 
-TRect TProStringGrid::CellTextRect(TRect R, TAlignment HAlign, const TCellGraphic* G, int GW, int GH, int ACol,
-                                   int ARow)
-{
-    R.left += CellMarginX;
-    R.right -= CellMarginX;
-    R.top += CellMarginY;
-    if (G && G->CellType != ctNode) {
-        if (G->CellHAlign == haBeforeText)
-            R.left += GW;
-        else if (G->CellHAlign == haAfterText)
-            R.right -= GW;
-        if (G->CellVAlign == vaAboveText)
-            R.top += GH;
-        else if (G->CellVAlign == vaUnderText)
-            R.bottom -= GH;
-    }
-    (void)HAlign;
-    if (ACol == 0 && HasNodes() && !IsNodeRow(ARow))
-        R.left += GetRowIndent(ARow);
-    return R;
-}
-
 TPoint TProStringGrid::LayoutRotatedText(TRect R, int Angle, TVAlignment VAlign, TAlignment HAlign, TSize TextSize)
 {
     InflateRect(&R, -2, -2);
@@ -176,33 +154,6 @@ TPoint TProStringGrid::LayoutRotatedText(TRect R, int Angle, TVAlignment VAlign,
     return TPoint{X, Y};
 }
 
-void TProStringGrid::DrawRotatedText(TCanvas* ACanvas, TRect R, int Angle, TVAlignment VAlign, TAlignment HAlign,
-                                     const String& Text)
-{
-    const TSize Size = ACanvas->TextExtent(Text);
-    const TPoint P = LayoutRotatedText(R, Angle, VAlign, HAlign, Size);
-    HDC DC = ACanvas->Handle();
-    LOGFONTW LF{};
-    GetObjectW(ACanvas->Font()->Handle(), sizeof LF, &LF);
-    LF.lfEscapement = Angle * 10;
-    LF.lfOrientation = Angle * 10;
-    HFONT Rotated = CreateFontIndirectW(&LF);
-    if (!Rotated)
-        return;
-    const int Saved = SaveDC(DC);
-    SelectObject(DC, Rotated);
-    SetTextAlign(DC, TA_LEFT | TA_TOP);
-    SetBkMode(DC, TRANSPARENT);
-    SetTextColor(DC, ColorToRGB(ACanvas->Font()->Color()));
-    RECT Clip = R;
-    InflateRect(&Clip, -2, -2);
-    const WideString W = StrToWide(Text);
-    ExtTextOutW(DC, P.x, P.y, ETO_CLIPPED, &Clip, W.c_str(), static_cast<UINT>(W.size()), nullptr);
-    RestoreDC(DC, Saved);
-    DeleteObject(Rotated);
-    ACanvas->Refresh();
-}
-
 // ---------------------------------------------------------------------------
 // Measuring
 
@@ -221,7 +172,7 @@ TPoint TProStringGrid::GetCellTextSize(int ACol, int ARow, bool Wrapped)
     TBrush Brush;
     TFont Font;
     ResolveCellColors(RealToDisplayCol(ACol), ARow, State, false, false, true, &Brush, &Font, Colors);
-    Font.SetSize(Font.Size() + ZoomLevel);
+    Font.SetSize(Font.Size() + FLookState.ZoomLevel);
 
     // Measuring works on a screen-compatible memory DC outside painting.
     TBitmap Scratch(1, 1);

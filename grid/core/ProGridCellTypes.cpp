@@ -38,10 +38,11 @@ TCellGraphic* TProStringGrid::GetCellGraphic(int ACol, int ARow)
 {
     TObject* Obj = ACol >= 0 && ARow >= 0 ? GetCellObjectRaw(ACol, ARow) : nullptr;
     if (ACol == 0 && FMouseActions->HotmailRowSelect() && (!Obj || dynamic_cast<TCellProperties*>(Obj))) {
-        FRowCheckGraphic->CellType = ctRowCheckBox;
-        FRowCheckGraphic->CellTransparent = FControlLook && FControlLook->ControlStyle() == csFlat;
-        FRowCheckGraphic->CellBoolean = ARow >= 0 && ARow < RowCount() + HiddenRowCount() && IsRowSelected(ARow);
-        return FRowCheckGraphic.get();
+        TCellGraphic* Check = FPainter->RowCheckGraphic();
+        Check->CellType = ctRowCheckBox;
+        Check->CellTransparent = FControlLook && FControlLook->ControlStyle() == csFlat;
+        Check->CellBoolean = ARow >= 0 && ARow < RowCount() + HiddenRowCount() && IsRowSelected(ARow);
+        return Check;
     }
     auto* Props = dynamic_cast<TCellProperties*>(Obj);
     return Props ? Props->GraphicObject : nullptr;
@@ -62,7 +63,7 @@ TCellGraphic* TProStringGrid::NewCellGraphic(int ACol, int ARow)
     if (TCellProperties* Props = CellProperties(ACol, ARow)) {
         TCellGraphic* Old = Props->GraphicObject;
         Props->GraphicObject = nullptr;
-        if (Old && Old != FRowCheckGraphic.get() && Old->CellType != ctVirtCheckBox)
+        if (Old && Old != FPainter->RowCheckGraphic() && Old->CellType != ctVirtCheckBox)
             delete Old;
     }
     auto* G = new TCellGraphic();
@@ -79,7 +80,7 @@ bool TProStringGrid::RemoveCellGraphic(int ACol, int ARow)
         return false;
     TCellGraphic* G = Props->GraphicObject;
     Props->GraphicObject = nullptr;
-    if (G->CellType != ctVirtCheckBox && G->CellType != ctRowCheckBox && G != FRowCheckGraphic.get())
+    if (G->CellType != ctVirtCheckBox && G->CellType != ctRowCheckBox && G != FPainter->RowCheckGraphic())
         delete G;
     RepaintCell(ACol, ARow);
     return true;

@@ -1,7 +1,7 @@
 #pragma once
 // The object through which the grid's own parts in grid/core reach the
 // grid's row storage steps, node graphics and grouped column, its cells'
-// area and the base grid's drag state (IGridCoreHost,
+// area, the base grid's drag state and message handling (IGridCoreHost,
 // grid/core/GridCoreHost.h). Made by the grid's constructor only
 // (grid/core/ProGrid.cpp).
 
@@ -21,6 +21,7 @@ public:
     void ForgetReportedRow() override { G.FLastReportedRow = -1; }
     int MoveIndex() const override { return G.TBaseGrid::MoveIndex(); }
     TRect CellArea() const override { return G.CellArea(); }
+    void BaseWndProc(TMessage& Message) override { G.TBaseGrid::WndProc(Message); }
 
 private:
     TProStringGrid& G;

@@ -150,7 +150,7 @@ void TProStringGrid::SetWordWrap(bool Value)
 {
     FWordWrap = Value;
     WordWrapDefault = Value;
-    if (FUpdateCount == 0)
+    if (FUpdates.UpdateCount() == 0)
         Invalidate();
 }
 
@@ -257,8 +257,8 @@ void TProStringGrid::SplitAllColumnMerges()
 
 void TProStringGrid::MergeListedColumns()
 {
-    for (int I = 0; I < FMergedColumns->Count(); ++I)
-        MergeColumnRuns(FMergedColumns->GetInteger(I), I == 0);
+    for (int I = 0; I < FSorter->MergedColumns()->Count(); ++I)
+        MergeColumnRuns(FSorter->MergedColumns()->GetInteger(I), I == 0);
 }
 
 void TProStringGrid::SplitColumnMerges(int ACol)
@@ -300,25 +300,11 @@ void TProStringGrid::MergeColumnRuns(int ACol, bool MergeFreely)
 }
 
 // ---------------------------------------------------------------------------
-// Update bracketing. The counter balances whether or not the grid is
-// visible; only the redraw switch needs the window.
+// Update bracketing: the update state part's (GridUpdateState.cpp).
 
-void TProStringGrid::BeginUpdate()
-{
-    ++FUpdateCount;
-    if (FUpdateCount == 1 && HandleAllocated())
-        SendMessageW(Handle(), WM_SETREDRAW, FALSE, 0);
-}
+void TProStringGrid::BeginUpdate() { FUpdates.BeginUpdate(); }
 
-void TProStringGrid::EndUpdate()
-{
-    if (FUpdateCount > 0)
-        --FUpdateCount;
-    if (FUpdateCount == 0 && HandleAllocated()) {
-        SendMessageW(Handle(), WM_SETREDRAW, TRUE, 0);
-        InvalidateRect(Handle(), nullptr, FALSE);
-    }
-}
+void TProStringGrid::EndUpdate() { FUpdates.EndUpdate(); }
 
 void TProStringGrid::ResetColumnOrder()
 {

@@ -149,47 +149,6 @@ TCellGraphic* TProStringGrid::GetCellGraphicInfo(int ACol, int ARow, TCellVAlign
     return G;
 }
 
-TRect TProStringGrid::PlaceGraphic(TRect R, TCellHAlign HA, TCellVAlign VA, TAlignment TextAlign, int W, int H, int T)
-{
-    const int RW = R.right - R.left, RH = R.bottom - R.top;
-    TRect P = R;
-    switch (HA) {
-    case haLeft: P.left = R.left + 1; break;
-    case haRight: P.left = R.right - 1 - W; break;
-    case haCenter: P.left = W < RW ? R.left + (RW - W) / 2 : R.left + 1; break;
-    case haBeforeText:
-        if (TextAlign == taLeftJustify)
-            P.left = R.left + 1;
-        else if (TextAlign == taRightJustify)
-            P.left = R.right - T - W;
-        else
-            P.left = std::max(R.left + 1, R.left + (RW - T - W) / 2);
-        break;
-    case haAfterText:
-        if (TextAlign == taLeftJustify)
-            P.left = R.left + T;
-        else if (TextAlign == taRightJustify)
-            P.left = R.right - W - 1;
-        else
-            P.left = R.left + T + (RW - T - W) / 2;
-        break;
-    case haFull: break;
-    }
-    if (HA != haFull)
-        P.right = P.left + W;
-    switch (VA) {
-    case vaTop:
-    case vaAboveText: P.top = R.top + 1; break;
-    case vaBottom: P.top = R.bottom - 1 - H; break;
-    case vaCenter: P.top = H < RH ? R.top + (RH - H) / 2 : R.top + 1; break;
-    case vaUnderText: P.top = R.bottom - H; break;
-    case vaFull: break;
-    }
-    if (VA != vaFull)
-        P.bottom = P.top + H;
-    return P;
-}
-
 // ---------------------------------------------------------------------------
 // Painting by cell type
 
@@ -217,7 +176,7 @@ void TProStringGrid::DrawCellGraphic(TCanvas* ACanvas, TRect R, TCellGraphic* G,
         auto* B = dynamic_cast<TBitmap*>(G->CellBitmap);
         if (!B || B->Empty())
             break;
-        const TRect P = PlaceGraphic(R, G->CellHAlign, VA, TextAlign, GW, GH, TW);
+        const TRect P = TGridCellPainter::PlaceGraphic(R, G->CellHAlign, VA, TextAlign, GW, GH, TW);
         if (G->CellTransparent) {
             const TColor Back = ShowSelection && Selected ? SelectionColor : ACanvas->Brush()->Color();
             DrawGlyphOnColor(ACanvas, B, Back, P);
@@ -229,14 +188,14 @@ void TProStringGrid::DrawCellGraphic(TCanvas* ACanvas, TRect R, TCellGraphic* G,
     }
     case ctIcon:
         if (TGraphic* I = GraphicOf(G->CellIcon); I && !I->Empty()) {
-            const TRect P = PlaceGraphic(R, G->CellHAlign, VA, TextAlign, GW, GH, TW);
+            const TRect P = TGridCellPainter::PlaceGraphic(R, G->CellHAlign, VA, TextAlign, GW, GH, TW);
             const TDCUnmirroredSpan Upright(ACanvas, true, P.left, I->Width());
             I->Draw(ACanvas, TRect{P.left, P.top, P.left + I->Width(), P.top + I->Height()});
         }
         break;
     case ctImages:
         if (auto* L = dynamic_cast<TIntList*>(G->CellBitmap); L && GridImages) {
-            const TRect P = PlaceGraphic(R, G->CellHAlign, VA, TextAlign, GW, GH, TW);
+            const TRect P = TGridCellPainter::PlaceGraphic(R, G->CellHAlign, VA, TextAlign, GW, GH, TW);
             int X = P.left;
             int Y = P.top;
             for (int I = 0; I < L->Count(); ++I) {
@@ -254,7 +213,7 @@ void TProStringGrid::DrawCellGraphic(TCanvas* ACanvas, TRect R, TCellGraphic* G,
         break;
     case ctPicture:
         if (TGraphic* Pic = GraphicOf(G->CellBitmap); Pic && !Pic->Empty()) {
-            const TRect P = PlaceGraphic(R, G->CellHAlign, VA, TextAlign, GW, GH, TW);
+            const TRect P = TGridCellPainter::PlaceGraphic(R, G->CellHAlign, VA, TextAlign, GW, GH, TW);
             const TDCUnmirroredSpan Upright(ACanvas, true, P.left, (G->CellAngle & 0xFF) != 0 ? GW : Pic->Width());
             if ((G->CellAngle & 0xFF) != 0)
                 Pic->Draw(ACanvas, TRect{P.left, P.top, P.left + GW, P.top + GH});
@@ -264,7 +223,7 @@ void TProStringGrid::DrawCellGraphic(TCanvas* ACanvas, TRect R, TCellGraphic* G,
         break;
     case ctFilePicture:
         if (auto* F = dynamic_cast<TFilePicture*>(G->CellBitmap)) {
-            const TRect P = PlaceGraphic(R, G->CellHAlign, VA, TextAlign, GW, GH, TW);
+            const TRect P = TGridCellPainter::PlaceGraphic(R, G->CellHAlign, VA, TextAlign, GW, GH, TW);
             const TDCUnmirroredSpan Upright(ACanvas, true, P.left, GW);
             F->Draw(ACanvas, TRect{P.left, P.top, P.left + GW, P.top + GH});
         }
@@ -281,7 +240,7 @@ void TProStringGrid::DrawCellGraphic(TCanvas* ACanvas, TRect R, TCellGraphic* G,
             if (T == ctDataImage)
                 Index = GetCellInt(ACol, ARow) + G->CellIndex;
             if (Index >= 0 && Index < GridImages->Count()) {
-                const TRect P = PlaceGraphic(R, G->CellHAlign, VA, TextAlign, GW, GH, TW);
+                const TRect P = TGridCellPainter::PlaceGraphic(R, G->CellHAlign, VA, TextAlign, GW, GH, TW);
                 const TDCUnmirroredSpan Upright(ACanvas, true, P.left, GridImages->Width());
                 GridImages->Draw(ACanvas, P.left, P.top, Index);
             }
@@ -301,7 +260,7 @@ void TProStringGrid::DrawCellGraphic(TCanvas* ACanvas, TRect R, TCellGraphic* G,
         else
             X = R.left + 1;
         X = std::max<int>(X, R.left + 1);
-        const TRect P = PlaceGraphic(R, haLeft, VA, TextAlign, W, W, 0);
+        const TRect P = TGridCellPainter::PlaceGraphic(R, haLeft, VA, TextAlign, W, W, 0);
         bool Checked = G->CellBoolean;
         if (T == ctDataCheckBox || T == ctVirtCheckBox) {
             String True;
@@ -319,7 +278,7 @@ void TProStringGrid::DrawCellGraphic(TCanvas* ACanvas, TRect R, TCellGraphic* G,
         TVAlignment VAl = VAlignment;
         GetCellAlignment(ACol, ARow, HA, VAl);
         ACanvas->Brush()->SetStyle(TBrushStyle::bsClear);
-        DrawRotatedText(ACanvas, R, G->CellAngle, VAl, HA, ReadCellText(ACol, ARow));
+        TGridCellPainter::DrawRotatedText(ACanvas, R, G->CellAngle, VAl, HA, ReadCellText(ACol, ARow));
         ACanvas->Brush()->SetStyle(TBrushStyle::bsSolid);
         break;
     }
@@ -334,7 +293,7 @@ void TProStringGrid::DrawCellGraphic(TCanvas* ACanvas, TRect R, TCellGraphic* G,
         const double Value = GetCellFloat(ACol, ARow);
         const TCellGraphicColors& GC = ColorsOf(G);
         TRect P = R;
-        if ((FControlLook->ControlStyle() == csWinXP || FControlLook->ControlStyle() == csTheme) && FXPFlag
+        if ((FControlLook->ControlStyle() == csWinXP || FControlLook->ControlStyle() == csTheme) && FLookState.XPFlag()
             && FControlLook->ProgressXP() && HandleAllocated()) {
             InflateRect(&P, -FControlLook->ProgressMarginX(), -FControlLook->ProgressMarginY());
             if (DrawThemed(Handle(), ACanvas->Handle(), L"Progress", 1, 1, P)) {
@@ -368,13 +327,13 @@ void TProStringGrid::DrawCellGraphic(TCanvas* ACanvas, TRect R, TCellGraphic* G,
     case ctButton:
     case ctBitButton: {
         const int W = G->CellIndex & 0xFFFF, H = (G->CellIndex >> 16) & 0xFFFF;
-        TRect P = PlaceGraphic(R, G->CellHAlign, VA, TextAlign, W, H, TW);
+        TRect P = TGridCellPainter::PlaceGraphic(R, G->CellHAlign, VA, TextAlign, W, H, TW);
         const TRect Cell = MirroredRect(CellRect(RealToDisplayCol(ACol), ARow));
         G->CellValue = static_cast<double>(((P.top - Cell.top) << 16) | ((P.left - Cell.left) & 0xFFFF));
         const bool Enabled = FControlLook->NoDisabledButtonLook() || CanEditCell(ACol, ARow, true);
         const bool Down = G->CellBoolean;
         bool Done = false;
-        if (FXPFlag && HandleAllocated())
+        if (FLookState.XPFlag() && HandleAllocated())
             Done = DrawThemed(Handle(), ACanvas->Handle(), L"button", 1, !Enabled ? 4 : Down ? 3 : 1, P);
         if (!Done) {
             RECT F = P;
@@ -391,7 +350,7 @@ void TProStringGrid::DrawCellGraphic(TCanvas* ACanvas, TRect R, TCellGraphic* G,
         break;
     }
     case ctProgressPie: {
-        const TRect P = PlaceGraphic(R, G->CellHAlign, VA, TextAlign, 20, 20, TW);
+        const TRect P = TGridCellPainter::PlaceGraphic(R, G->CellHAlign, VA, TextAlign, 20, 20, TW);
         DrawProgressPie(ACanvas, P, ColorsOf(G).Color, false, G->CellValue);
         break;
     }
@@ -434,7 +393,7 @@ void TProStringGrid::DrawCheckGlyph(TCanvas* ACanvas, TRect R, bool Checked, boo
 {
     if (FControlLook->NoDisabledCheckRadioLook() || FControlLook->CheckAlwaysActive())
         Enabled = true;
-    if (Style == csTheme && !FXPFlag)
+    if (Style == csTheme && !FLookState.XPFlag())
         Style = csClassic;
     const int S = FControlLook->CheckSize();
     const TColor Back = ACanvas->Brush()->Color();
@@ -506,7 +465,7 @@ void TProStringGrid::DrawRadioGroup(TCanvas* ACanvas, TRect R, bool Reverse, dou
 {
     if (FControlLook->NoDisabledCheckRadioLook() || FControlLook->RadioAlwaysActive())
         Disabled = false;
-    if (Style == csTheme && !FXPFlag)
+    if (Style == csTheme && !FLookState.XPFlag())
         Style = csClassic;
     const bool Classic = Style == csClassic || Style == csFlat;
     const int RS = FControlLook->RadioSize();

@@ -27,7 +27,7 @@ void TProStringGrid::ApplyCellFontAndColor(int ACol, int ARow, TFont* AFont, TBr
         }
     }
     if (TCellProperties* Props = CellProperties(ACol, ARow)) {
-        const TColor Own = OwnBrushColor(Props, AState);
+        const TColor Own = TGridCellPainter::OwnBrushColor(Props, AState);
         if (Own != clNone)
             ABrush->SetColor(Own);
         if (Props->FontColor != clNone)
@@ -41,17 +41,6 @@ void TProStringGrid::ApplyCellFontAndColor(int ACol, int ARow, TFont* AFont, TBr
     }
     if (OnGetCellColor)
         OnGetCellColor(this, ARow, ACol, AState, ABrush, AFont);
-}
-
-// The one rule of a cell's own background, for the colour resolution and
-// the cell-colour hook alike: a BrushColor that is set colours a cell of
-// any type; a fixed cell keeps FixedColor (the colour event may still
-// change it).
-TColor TProStringGrid::OwnBrushColor(const TCellProperties* Props, TGridDrawState AState)
-{
-    if (!Props || (AState & gdFixed))
-        return clNone;
-    return Props->BrushColor();
 }
 
 void TProStringGrid::DoGetAlignment(int ACol, int ARow, TAlignment& HAlign, TVAlignment& VAlign)
@@ -298,21 +287,21 @@ TColor TProStringGrid::GetCellBrushColor(int ACol, int ARow) const
 void TProStringGrid::SetCellBrushColor(int ACol, int ARow, TColor Color)
 {
     EnsureCellProperties(ACol, ARow)->SetBrushColor(Color);
-    if (FUpdateCount == 0)
+    if (FUpdates.UpdateCount() == 0)
         RepaintCell(RealToDisplayCol(ACol), ARow);
 }
 
 void TProStringGrid::SetCellBrushColorTo(int ACol, int ARow, TColor Color)
 {
     EnsureCellProperties(ACol, ARow)->SetBrushColorTo(Color);
-    if (FUpdateCount == 0)
+    if (FUpdates.UpdateCount() == 0)
         RepaintCell(RealToDisplayCol(ACol), ARow);
 }
 
 void TProStringGrid::SetCellFontColor(int ACol, int ARow, TColor Color)
 {
     EnsureCellProperties(ACol, ARow)->FontColor = Color;
-    if (FUpdateCount == 0)
+    if (FUpdates.UpdateCount() == 0)
         RepaintCell(RealToDisplayCol(ACol), ARow);
 }
 

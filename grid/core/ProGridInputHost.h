@@ -98,7 +98,7 @@ public:
     void DropRowCells(int ARow) override { G.DropRowCells(ARow); }
     void RowsChanged() override { G.RowsChanged(); }
 
-    void SkipNextInvalidate() override { G.FSkipNextInvalidate = true; }
+    void SkipNextInvalidate() override { G.FUpdates.SkipNextInvalidate(); }
     TCellGraphic* NodeGraphic(int ARow) override { return G.NodeGraphic(ARow); }
 
 private:

@@ -1,11 +1,12 @@
 // TProStringGrid: the bookkeeping after a column or row was moved by the
-// base grid (a header drag or code): the column order, the column flags and
-// widths of hidden columns, the cells of hidden rows, the sort column and
+// base grid (a header drag or code): the column order, the column flags of
+// hidden columns, the cells of hidden rows, the sort column and
 // sort indexes, and the floating footer.
 #include <algorithm>
 #include <vector>
 
 #include "grid/core/FloatingFooter.h"
+#include "grid/core/GridSorter.h"
 #include "grid/core/ProGrid.h"
 
 namespace {
@@ -37,11 +38,6 @@ void TProStringGrid::ColumnMoved(int FromIndex, int ToIndex)
         if (FHiddenColCount > 0) {
             const int All = std::min(AllColCount(), 512);
             MoveEntry(FColumnVisible, All, F, T);
-            if (FColWidthList->Count() > std::max(F, T)) {
-                const int W = FColWidthList->GetInteger(F);
-                FColWidthList->Delete(F);
-                FColWidthList->InsertInteger(T, W);
-            }
         }
         DragDropLink().SetMovedByDrag(true);
     }
@@ -57,13 +53,14 @@ void TProStringGrid::ColumnMoved(int FromIndex, int ToIndex)
     }
     if (FSortSettings)
         FSortSettings->Column = MovedIndex(FSortSettings->Column, F, T);
-    if (FSortSettings && FSortSettings->IndexShow && FSortIndexes) {
-        for (int I = 0; I < FSortIndexes->Count(); ++I) {
-            const unsigned V = static_cast<unsigned>(FSortIndexes->GetInteger(I));
+    if (FSortSettings && FSortSettings->IndexShow) {
+        TSortIndexList* Indexes = FSorter->SortIndexes();
+        for (int I = 0; I < Indexes->Count(); ++I) {
+            const unsigned V = static_cast<unsigned>(Indexes->GetInteger(I));
             const int Column = static_cast<int>(V & 0xFFFFu);
             const unsigned Moved = (V & ~0xFFFFu) | (static_cast<unsigned>(MovedIndex(Column, F, T)) & 0xFFFFu);
             if (Moved != V)
-                FSortIndexes->SetInteger(I, static_cast<int>(Moved));
+                Indexes->SetInteger(I, static_cast<int>(Moved));
         }
     }
     if (FFloatingFooter && FFloatingFooter->Visible())

@@ -9,6 +9,7 @@
 #include "framework/Codepage.h"
 #include "grid/core/GridCellText.h"
 #include "grid/core/GridDrawing.h"
+#include "grid/core/GridSorter.h"
 #include "grid/core/MouseActions.h"
 #include "grid/core/ProGrid.h"
 #include "visuals/ProXPVS.h"
@@ -65,7 +66,8 @@ void TProStringGrid::ResolveCellColors(int ACol, int ARow, TGridDrawState& AStat
     Colors.MirrorColor = clNone;
     Colors.MirrorColorTo = clNone;
     if (TCellProperties* Props = CellProperties(ACol, ARow)) {
-        Brush = OwnBrushColor(Props, FixedCell ? static_cast<TGridDrawState>(gdFixed) : TGridDrawState{});
+        const TGridDrawState OwnState = FixedCell ? static_cast<TGridDrawState>(gdFixed) : TGridDrawState{};
+        Brush = TGridCellPainter::OwnBrushColor(Props, OwnState);
         if (AFont) {
             if (Props->FontColor != clNone)
                 AFont->SetColor(Props->FontColor);
@@ -211,8 +213,8 @@ void TProStringGrid::DrawGridCell(TCanvas* ACanvas, int ACol, TGridDrawState ASt
 
         if ((State & gdSelected) && !(State & gdFocused) && SelectionColor == clNone)
             ACanvas->Brush()->SetColor(clHighlightColor);
-        if (ZoomLevel != 0)
-            ACanvas->Font()->SetSize(ACanvas->Font()->Size() + ZoomLevel);
+        if (FLookState.ZoomLevel != 0)
+            ACanvas->Font()->SetSize(ACanvas->Font()->Size() + FLookState.ZoomLevel);
         const TColor KeepBrush = ACanvas->Brush()->Color();
         const TColor KeepFont = ACanvas->Font()->Color();
 
@@ -240,7 +242,7 @@ void TProStringGrid::DrawGridCell(TCanvas* ACanvas, int ACol, TGridDrawState ASt
             // The list view's header item when a theme is active (normal,
             // under the mouse, pressed), else a flat face with a white frame.
             HTHEME Theme = nullptr;
-            if (FXPFlag && HandleAllocated() && ThemesAvailable())
+            if (FLookState.XPFlag() && HandleAllocated() && ThemesAvailable())
                 Theme = ThemeApi().OpenThemeData(Handle(), L"header");
             if (Theme) {
                 InflateRect(&R, 1, 1);
@@ -269,13 +271,14 @@ void TProStringGrid::DrawGridCell(TCanvas* ACanvas, int ACol, TGridDrawState ASt
             FillRectColor(ACanvas, TRect{R.right - 4, R.top, R.right, R.bottom}, FShowModified->Color());
 
         const int KeepRight = R.right;
+        const bool ThemedButtons = FLookState.XPFlag() && FLookState.ComCtl6Flag();
         if (!FixedCell) {
             if (FControlLook->DropDownAlwaysVisible() && HasComboBox(C, ARow)) {
-                DrawComboButton(ACanvas, HandleAllocated() ? Handle() : nullptr, R, FXPFlag && FComCtl6);
+                DrawComboButton(ACanvas, HandleAllocated() ? Handle() : nullptr, R, ThemedButtons);
                 R.right -= 16;
             }
             if (FControlLook->SpinButtonsAlwaysVisible() && HasSpinEdit(C, ARow)) {
-                DrawSpinButtons(ACanvas, HandleAllocated() ? Handle() : nullptr, R, FXPFlag && FComCtl6);
+                DrawSpinButtons(ACanvas, HandleAllocated() ? Handle() : nullptr, R, ThemedButtons);
                 R.right -= 16;
             }
         }
@@ -518,11 +521,11 @@ void TProStringGrid::DrawSortGlyph(TCanvas* ACanvas, int ACol, int X, int Y)
 {
     TSortSettings* S = FSortSettings.get();
     const int C = DisplayToRealCol(ACol);
-    const int Index = FSortIndexes->FindSortColumn(C);
+    const int Index = FSorter->SortIndexes()->FindSortColumn(C);
     if (S->IndexShow && Index >= 0) {
         ACanvas->Brush()->SetColor(S->IndexColor);
         ACanvas->Pen()->SetColor(clBlack);
-        const bool Ascending = (static_cast<unsigned>(FSortIndexes->GetInteger(Index)) & 0x80000000u) != 0;
+        const bool Ascending = (static_cast<unsigned>(FSorter->SortIndexes()->GetInteger(Index)) & 0x80000000u) != 0;
         const String Number = std::to_string(Index + 1);
         if (Ascending) {
             if (S->IndexUpGlyph()->Empty() || S->IndexDownGlyph()->Empty()) {

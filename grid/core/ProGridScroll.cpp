@@ -1,8 +1,8 @@
 // The painting frame around the cells (background beside and below them,
-// the flat border) and scrolling: scroll messages with position hints and
-// synchronous scrolling, always-visible bars, the grid's scroll bar settings
-// (flat bars and proportional thumbs are the scroll bars part's,
-// GridScrollBars.cpp) and the reaction to a new top-left cell.
+// the flat border) and scrolling: always-visible bars, the grid's scroll bar
+// settings (flat bars, proportional thumbs and the scroll messages with
+// their position hints are the scroll bars part's, GridScrollBars.cpp) and
+// the reaction to a new top-left cell.
 
 #include <algorithm>
 
@@ -38,38 +38,6 @@ void TProStringGrid::SetScrollProportional(bool Value) { FScrollBars->SetScrollP
 void TProStringGrid::UpdateHorzScrollProportion() { FScrollBars->UpdateHorzScrollProportion(); }
 
 void TProStringGrid::UpdateVertScrollProportion() { FScrollBars->UpdateVertScrollProportion(); }
-
-String TProStringGrid::ScrollHintText(bool Horz, int ThumbPos) { return FScrollBars->ScrollHintText(Horz, ThumbPos); }
-
-// ---------------------------------------------------------------------------
-// Scroll messages
-
-void TProStringGrid::HandleScroll(TMessage& Message, bool Horz)
-{
-    const int Code = LOWORD(Message.WParam);
-    const int Pos = static_cast<short>(HIWORD(Message.WParam));
-    const bool Hints = ScrollHints == shBoth || (Horz ? ScrollHints == shHorizontal : ScrollHints == shVertical);
-    if (Hints && Code == SB_ENDSCROLL)
-        FHints->HideScrollHint();
-    if (Hints && Code == SB_THUMBTRACK) {
-        FHints->LastScrollHint = ScrollHintText(Horz, Pos);
-        FHints->ShowScrollHint(FHints->LastScrollHint);
-    }
-    if (Code == SB_THUMBTRACK && ScrollSynch) {
-        const int Fixed = Horz ? TStringGrid::FixedCols() : TStringGrid::FixedRows();
-        const int Count = Horz ? ColCount() - VisibleColCount() - Fixed : RowCount() - VisibleRowCount() - Fixed;
-        const int I = MulDiv(Pos, Count, GridScrollMax);
-        if (Horz)
-            SetLeftCol(std::clamp(I + Fixed, Fixed, std::max(Fixed, MaxLeftCol())));
-        else
-            SetTopRow(std::clamp(I + Fixed, Fixed, std::max(Fixed, MaxTopRow())));
-        return;
-    }
-    TBaseGrid::WndProc(Message);
-    FScrollBars->UpdateFlatScrollBars();
-    if (Horz)
-        RepaintFloatingFooter();
-}
 
 void TProStringGrid::TopLeftChanged()
 {
@@ -183,7 +151,7 @@ void TProStringGrid::PaintBackgroundOutsideCells(TCanvas* ACanvas)
 
 void TProStringGrid::PaintFlatBorder()
 {
-    if (!HandleAllocated() || Flat || BorderStyle() != bsSingle || FUpdateCount > 0)
+    if (!HandleAllocated() || Flat || BorderStyle() != bsSingle || FUpdates.UpdateHeld())
         return;
     if (Look != glSoft && Look != glQJX && Look != glXP && Look != glListView && Look != glVista)
         return;
@@ -197,7 +165,7 @@ void TProStringGrid::PaintFlatBorder()
         FrameRect(DC, &Rc, Br);
         DeleteObject(Br);
     };
-    Frame(1, 1, W - 1, H - 1, FXPFlag ? 0xB99D7F : 0x808080);
+    Frame(1, 1, W - 1, H - 1, FLookState.XPFlag() ? 0xB99D7F : 0x808080);
     const TColor ParentColor = Parent() ? Parent()->Color() : clBtnFace;
     Frame(0, 0, W, H, ColorToRGB(ParentColor));
     ReleaseDC(Handle(), DC);

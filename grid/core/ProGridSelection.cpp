@@ -267,7 +267,7 @@ void TProStringGrid::SetRowModified(int ARow, bool Modified)
 
 void TProStringGrid::RedrawCell(int ACol, int ARow)
 {
-    if (!HandleAllocated() || FUpdateCount > 0)
+    if (!HandleAllocated() || FUpdates.UpdateHeld())
         return;
     const TRect R = MergedCellRect(ACol, ARow);
     if (R.right > R.left && R.bottom > R.top)
@@ -276,7 +276,7 @@ void TProStringGrid::RedrawCell(int ACol, int ARow)
 
 void TProStringGrid::RedrawRow(int ARow)
 {
-    if (!HandleAllocated() || FUpdateCount > 0 || ARow < 0 || ARow >= RowCount())
+    if (!HandleAllocated() || FUpdates.UpdateHeld() || ARow < 0 || ARow >= RowCount())
         return;
     const TRect A = CellRect(0, ARow);
     const TRect B = CellRect(std::min(LeftCol() + VisibleColCount(), ColCount() - 1), ARow);
@@ -288,7 +288,7 @@ void TProStringGrid::RedrawRow(int ARow)
 
 void TProStringGrid::RedrawCol(int ACol)
 {
-    if (!HandleAllocated() || FUpdateCount > 0 || ACol < 0 || ACol >= ColCount())
+    if (!HandleAllocated() || FUpdates.UpdateHeld() || ACol < 0 || ACol >= ColCount())
         return;
     const TRect A = CellRect(ACol, TopRow());
     const TRect B = CellRect(ACol, std::min(TopRow() + VisibleRowCount(), RowCount() - 1));
@@ -299,7 +299,7 @@ void TProStringGrid::RedrawCol(int ACol)
 
 void TProStringGrid::RedrawGridRect(const TGridRect& G)
 {
-    if (!HandleAllocated() || FUpdateCount > 0)
+    if (!HandleAllocated() || FUpdates.UpdateHeld())
         return;
     if (G.Left < 0 || G.Top < 0 || G.Right < 0 || G.Bottom < 0)
         return;

@@ -1,6 +1,7 @@
-// The grid's look: the settings objects it owns for painting, the Look
-// setter, the office colour presets, the XP colour schemes, and the saving
-// and loading of column widths.
+// The grid's look: the row indicator, the Look setter, the office colour
+// presets (the look state part writes their colours, GridLookState.cpp),
+// the XP colour schemes, the look setters and the saving and loading of
+// column widths.
 
 #include <string>
 
@@ -14,86 +15,7 @@ namespace {
 
 TColor Rgb(TColor C) { return static_cast<TColor>(ColorToRGB(C)); }
 
-// One office colour preset.
-struct TPresetColors {
-    bool Changes;               // false: the preset changes only the selection text colour
-    TColor ActiveFrom, ActiveTo;
-    TColor FixedFrom, FixedTo;
-    bool ToControlLook;         // the fixed pair is also written to ControlLook
-    TColor FooterFrom, FooterTo;
-    TColor Line, FixedLine;
-    TColor Selection;           // clNone: unchanged
-};
-
-const TPresetColors& Preset(TComponentStylePreset P)
-{
-    static const TPresetColors Table[] = {
-        {true, 0x94E6FB, 0x1595EE, 0xFCE1CB, 0xE0A57D, true, 0xFCE1CB, 0xE0A57D, 0xC0C0C0, 0x808080, clNone},
-        {true, 0x94E6FB, 0x1595EE, 0xECE2E1, 0xB39698, true, 0xECE2E1, 0xB39698, 0xC0C0C0, 0x808080, clNone},
-        {true, 0x94E6FB, 0x1595EE, 0xCFF0EA, 0x8CC0B1, true, 0xCFF0EA, 0x8CC0B1, 0xC0C0C0, 0x808080, clNone},
-        {true, 0xD8D5D4, 0xD8D5D4, 0xFFFFFF, 0xCCD4D8, false, 0xFFFFFF, 0xD8D5D4, 0xC0C0C0, 0x808080, clNone},
-        {true, 0x9DD8F9, 0x5EC1F1, 0xFBF9F6, 0xE8DBD2, true, 0xFFEFE3, 0xFFD2AF, 0xE5D7D0, 0x808080, 0x5EC1F1},
-        {true, 0x9DD8F9, 0x5EC1F1, 0xF7F7F7, 0xDEDEDE, true, 0xF2F1F0, 0xC9C2BD, 0xE5D7D0, 0x808080, 0x5EC1F1},
-        {true, clBtnFace, clBtnFace, clBtnFace, clBtnFace, false, clBtnFace, clBtnFace, 0xC0C0C0, 0x808080, clHighlight},
-        {true, 0x94E6FB, 0x1595EE, 0xFFFFFF, clBtnFace, false, 0xEBEEEF, 0x7E9898, 0xC0C0C0, 0x808080, clHighlight},
-        {false, 0, 0, 0, 0, false, 0, 0, 0, 0, clNone},
-        {true, 0x99CCFF, 0x699CFF, 0xF3F3F1, 0xCAC9C8, true, 0xEEEEEE, 0xC1C1C1, 0xE5D7D0, 0x808080, 0x95C7F5},
-        {true, clBtnFace, clBtnFace, 0xFFFFFF, 0xFFFFFF, false, clBtnFace, clBtnFace, 0xC0C0C0, 0xD4D2D1, 0xEACAB6},
-    };
-    const int I = static_cast<int>(P);
-    return Table[I >= 0 && I <= 10 ? I : 8];
-}
-
 } // namespace
-
-void TProStringGrid::CreatePaintObjects()
-{
-    FControlLook = std::make_unique<TControlLook>();
-    FControlLook->OnChange = [this](TObject*) { Invalidate(); };
-    FControlLook->OnGradientChange = [this](TFixedGradientSlot Slot, TColor V) {
-        switch (Slot) {
-        case TFixedGradientSlot::From: FixedGradientFrom = Rgb(V); break;
-        case TFixedGradientSlot::To: FixedGradientTo = Rgb(V); break;
-        case TFixedGradientSlot::MirrorFrom: FixedGradientMirrorFrom = Rgb(V); break;
-        case TFixedGradientSlot::MirrorTo: FixedGradientMirrorTo = Rgb(V); break;
-        case TFixedGradientSlot::HoverFrom: FFixedGradient.HoverFrom = V; break;
-        case TFixedGradientSlot::HoverTo: FFixedGradient.HoverTo = V; break;
-        case TFixedGradientSlot::HoverMirrorFrom: FFixedGradient.HoverMirrorFrom = V; break;
-        case TFixedGradientSlot::HoverMirrorTo: FFixedGradient.HoverMirrorTo = V; break;
-        case TFixedGradientSlot::HoverBorder: FFixedGradient.HoverBorder = V; break;
-        case TFixedGradientSlot::DownFrom: FFixedGradient.DownFrom = V; break;
-        case TFixedGradientSlot::DownTo: FFixedGradient.DownTo = V; break;
-        case TFixedGradientSlot::DownMirrorFrom: FFixedGradient.DownMirrorFrom = V; break;
-        case TFixedGradientSlot::DownMirrorTo: FFixedGradient.DownMirrorTo = V; break;
-        case TFixedGradientSlot::DownBorder: FFixedGradient.DownBorder = V; break;
-        }
-    };
-    // The hover and pressed colours of the working copy read 0 until set.
-    FFixedGradient.HoverFrom = FFixedGradient.HoverTo = FFixedGradient.HoverMirrorFrom = 0;
-    FFixedGradient.HoverMirrorTo = FFixedGradient.HoverBorder = 0;
-    FFixedGradient.DownFrom = FFixedGradient.DownTo = FFixedGradient.DownMirrorFrom = 0;
-    FFixedGradient.DownMirrorTo = FFixedGradient.DownBorder = 0;
-    FBands = std::make_unique<TBands>();
-    FBands->OnChange = [this](TObject*) { Invalidate(); };
-    FBackGround = std::make_unique<TBackGround>();
-    FBackGround->OnChange = [this](TObject*) { Invalidate(); };
-    FProgressAppearance = std::make_unique<TGridProgressAppearance>();
-    FProgressAppearance->OnChange = [this](TObject*) { Invalidate(); };
-    FColumnSize = std::make_unique<TColumnSize>();
-    FSortSettings = std::make_unique<TSortSettings>(this);
-    FSortSettings->OnChange = [this](TObject*) { Invalidate(); };
-    FRowIndicator = std::make_unique<TBitmap>();
-}
-
-TFixedGradient TProStringGrid::FixedGradient() const
-{
-    TFixedGradient G = FFixedGradient;
-    G.From = FixedGradientFrom;
-    G.To = FixedGradientTo;
-    G.MirrorFrom = FixedGradientMirrorFrom;
-    G.MirrorTo = FixedGradientMirrorTo;
-    return G;
-}
 
 void TProStringGrid::SetRowIndicator(const TBitmap* Value)
 {
@@ -127,64 +49,8 @@ void TProStringGrid::SetLook(TGridLook Value)
 
 void STDMETHODCALLTYPE TProStringGrid::SetComponentStyle(TComponentStylePreset AStyle)
 {
-    FComponentStyle = AStyle;
-    ApplyComponentPreset(AStyle);
+    FLookState.SetComponentStyle(AStyle);
     Invalidate();
-}
-
-void TProStringGrid::ApplyComponentPreset(TComponentStylePreset AStyle)
-{
-    SelectionTextColor = clBlack;
-    const TPresetColors& P = Preset(AStyle);
-    if (!P.Changes)
-        return;
-    ActiveCellColor = P.ActiveFrom;
-    ActiveCellColorTo = P.ActiveTo;
-    const bool KeepMirrors = AStyle == tsOffice2007Silver;
-    FixedGradientFrom = Rgb(P.FixedFrom);
-    FixedGradientTo = Rgb(P.FixedTo);
-    if (!KeepMirrors) {
-        FixedGradientMirrorFrom = clNone;
-        FixedGradientMirrorTo = clNone;
-    }
-    FSearchFooter->SetColor(P.FooterFrom);
-    FSearchFooter->SetColorTo(P.FooterTo);
-    SetGridLineColor(P.Line);
-    SetGridFixedLineColor(P.FixedLine);
-    if (P.Selection != clNone)
-        SelectionColor = P.Selection;
-    if (AStyle == tsWindowsVista) {
-        SelectionTextColor = clWhite;
-        FixedGradientMirrorFrom = 0xFAF8F7;
-        FixedGradientMirrorTo = 0xF4F2F1;
-        const struct {
-            TFixedGradientSlot Slot;
-            TColor Value;
-        } Vista[] = {
-            {TFixedGradientSlot::MirrorFrom, 0xFAF8F7}, {TFixedGradientSlot::MirrorTo, 0xF4F2F1},
-            {TFixedGradientSlot::HoverFrom, 0xFFF7E3}, {TFixedGradientSlot::HoverTo, 0xFFF7E3},
-            {TFixedGradientSlot::HoverMirrorFrom, 0xFFEDBD}, {TFixedGradientSlot::HoverMirrorTo, 0xFBE7B7},
-            {TFixedGradientSlot::HoverBorder, 0xE3C993}, {TFixedGradientSlot::DownFrom, 0xF9E4BC},
-            {TFixedGradientSlot::DownTo, 0xF9E4BC}, {TFixedGradientSlot::DownMirrorFrom, 0xF7D68D},
-            {TFixedGradientSlot::DownMirrorTo, 0xF5D18A}, {TFixedGradientSlot::DownBorder, 0xAE904F},
-        };
-        for (const auto& V : Vista)
-            FControlLook->SetGradientColor(V.Slot, V.Value);
-        FSortSettings->HeaderColor = 0xFCF9F2;
-        FSortSettings->HeaderColorTo = 0xFCF9F2;
-        FSortSettings->HeaderMirrorColor = 0xF9F1E1;
-        FSortSettings->HeaderMirrorColorTo = 0xF6ECD8;
-        // The working copy keeps white; the published pair reads clNone.
-        FixedGradientFrom = clWhite;
-        FixedGradientTo = clWhite;
-    }
-    if (P.ToControlLook) {
-        FControlLook->SetFixedGradientFrom(P.FixedFrom);
-        FControlLook->SetFixedGradientTo(P.FixedTo);
-    } else {
-        FControlLook->SetFixedGradientFrom(clNone);
-        FControlLook->SetFixedGradientTo(clNone);
-    }
 }
 
 // ---------------------------------------------------------------------------

@@ -221,7 +221,7 @@ void TGridEditing::ShowControlEditor(const String& CellText, const String& CtrlT
             G.Editing().State().ControlCombo->SetParent(&G);
         }
         TControlCombo* C = G.Editing().State().ControlCombo;
-        C->IsWinXP = G.XPFlag();
+        C->IsWinXP = G.LookState().XPFlag();
         C->SetWidth(0);
         C->SetBounds(Left, Top, Width, C->Height());
         bool Edit = true;

@@ -5,6 +5,7 @@
 
 #include "framework/Codepage.h"
 #include "framework/StrUtils.h"
+#include "grid/core/GridSorter.h"
 #include "grid/core/HtmlStrip.h"
 #include "grid/core/HtmlTextRoutines.h"
 #include "grid/core/MouseActions.h"
@@ -385,7 +386,7 @@ int TGridSearchBar::FindSortedPrefixRow(const String& Text)
     if (!G.SortSettings()->Show)
         C = G.FixedCols();
     else if (G.SortSettings()->IndexShow)
-        C = G.SortIndexes()->Count() > 0 ? G.SortIndexes()->GetSortColumn(0) : G.FixedCols();
+        C = G.Sorter().SortIndexes()->Count() > 0 ? G.Sorter().SortIndexes()->GetSortColumn(0) : G.FixedCols();
     else
         C = G.SortSettings()->Column;
     if (C < 0 || C >= G.ColCount())

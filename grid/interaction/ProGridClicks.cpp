@@ -13,6 +13,7 @@
 #include "grid/core/DragDropSettings.h"
 #include "grid/core/GridCellText.h"
 #include "grid/core/GridHints.h"
+#include "grid/core/GridSorter.h"
 #include "grid/core/HtmlRender.h"
 #include "grid/core/HtmlTextRoutines.h"
 #include "grid/core/MouseActions.h"
@@ -821,7 +822,7 @@ void TGridMouse::ClickSort(int RealCol, TShiftState Shift)
     const TSortDirection Init = G.SortSettings()->InitSortDirection;
     const TSortDirection Other = Init == sdAscending ? sdDescending : sdAscending;
     if (G.SortSettings()->IndexShow) {
-        TSortIndexList* L = G.SortIndexes();
+        TSortIndexList* L = G.Sorter().SortIndexes();
         const int Found = L->FindSortColumn(RealCol);
         if ((Shift & ssShift) != 0) {
             if (Found >= 0)

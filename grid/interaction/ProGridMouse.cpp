@@ -111,7 +111,8 @@ bool TGridMouse::PressFixedCell(TGridCoord Cell, int X)
     const TRect R = G.CellRect(Cell.X, Cell.Y);
     if (InFixedDropDownStrip(R, X))
         return PressFixedDropDown(Cell, R);
-    if (Cell.Y == G.TStringGrid::FixedRows() - 1 && G.HoverFixedCell == Cell && G.FixedGradient().DownFrom != clNone) {
+    if (Cell.Y == G.TStringGrid::FixedRows() - 1 && G.HoverFixedCell == Cell
+        && G.LookState().FixedGradient().DownFrom != clNone) {
         G.FixedCellPushed = true;
         G.RepaintCell(Cell.X, Cell.Y);
     }

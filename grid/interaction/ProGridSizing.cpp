@@ -330,7 +330,7 @@ void TGridSizing::SetRowHeightForLines(int ARow, int Lines, int Extra)
     TBrush Brush;
     TFont Font;
     G.ResolveCellColors(G.TStringGrid::FixedCols(), ARow, State, false, false, true, &Brush, &Font, Colors);
-    Font.SetSize(Font.Size() + G.ZoomLevel);
+    Font.SetSize(Font.Size() + G.LookState().ZoomLevel);
     TBitmap Scratch(1, 1);
     TCanvas* M = G.Canvas()->HandleAllocated() ? G.Canvas() : Scratch.Canvas();
     TFont Keep;
@@ -364,10 +364,10 @@ void TGridSizing::InvalidateCellRange(const TGridRect& R)
 
 void TGridSizing::Zoom(int Step)
 {
-    const int Level = G.ZoomLevel + Step;
+    const int Level = G.LookState().ZoomLevel + Step;
     if (Level < -10 || Level > 10)
         return;
-    G.ZoomLevel = Level;
+    G.LookState().ZoomLevel = Level;
     {
         TFlagGuard Guard(FZooming);
         for (int C = 0; C < G.ColCount(); ++C)

@@ -33,7 +33,7 @@ protected:
         // The pointer away from the form, wherever the last test left it.
         SetCursorPos(2, 2);
         ShowForm();
-        ASSERT_TRUE(G->Themed());
+        ASSERT_TRUE(G->LookState().Themed());
     }
     void TearDown() override
     {
@@ -104,7 +104,7 @@ protected:
         SetCursorPos(2, 2);
         ShowForm();
         ASSERT_TRUE(ThemesAvailable()) << "Wine's theme is not active in this prefix";
-        ASSERT_TRUE(G->Themed());
+        ASSERT_TRUE(G->LookState().Themed());
     }
     // The pixels of the cells' rectangles, as on screen, one list each.
     std::vector<std::vector<COLORREF>> Pixels(const std::vector<TGridCoord>& Cells)

@@ -372,24 +372,24 @@ TEST_F(GridSizing, ZoomLimitsAndSizes)
 {
     G->SetColWidths(1, 1);
     G->Zoom(-1);
-    EXPECT_EQ(G->ZoomLevel, -1);
+    EXPECT_EQ(G->LookState().ZoomLevel, -1);
     EXPECT_EQ(G->ColWidths(1), 1) << "a width of 1 stays";
     EXPECT_EQ(G->ColWidths(2), 69);
     EXPECT_EQ(G->RowHeights(1), 21);
     G->Zoom(3);
-    EXPECT_EQ(G->ZoomLevel, 2);
+    EXPECT_EQ(G->LookState().ZoomLevel, 2);
     EXPECT_EQ(G->ColWidths(2), 72);
     G->Zoom(9);
-    EXPECT_EQ(G->ZoomLevel, 2) << "past 10";
+    EXPECT_EQ(G->LookState().ZoomLevel, 2) << "past 10";
     EXPECT_EQ(G->ColWidths(2), 72);
     G->Zoom(8);
-    EXPECT_EQ(G->ZoomLevel, 10);
+    EXPECT_EQ(G->LookState().ZoomLevel, 10);
     const int W = G->ColWidths(2);
     G->Zoom(1);
-    EXPECT_EQ(G->ZoomLevel, 10);
+    EXPECT_EQ(G->LookState().ZoomLevel, 10);
     EXPECT_EQ(G->ColWidths(2), W);
     G->Zoom(-21);
-    EXPECT_EQ(G->ZoomLevel, 10);
+    EXPECT_EQ(G->LookState().ZoomLevel, 10);
 }
 
 // Zooming leaves proportional thumbs that match the new sizes, not the

@@ -139,14 +139,14 @@ TEST_F(GridWheel, CtrlWheelZoomsOnlyWithIntelliZoom)
     G->SetRow(5);
     const int W = G->ColWidths(2);
     Wheel(-120, MK_CONTROL);
-    EXPECT_EQ(G->ZoomLevel, Lines);
+    EXPECT_EQ(G->LookState().ZoomLevel, Lines);
     EXPECT_EQ(G->ColWidths(2), W + Lines);
     EXPECT_EQ(G->Row(), 5) << "zoom instead of moving";
     Wheel(120, MK_CONTROL);
-    EXPECT_EQ(G->ZoomLevel, 0);
+    EXPECT_EQ(G->LookState().ZoomLevel, 0);
     G->IntelliZoom = false;
     Wheel(-120, MK_CONTROL);
-    EXPECT_EQ(G->ZoomLevel, 0);
+    EXPECT_EQ(G->LookState().ZoomLevel, 0);
     EXPECT_EQ(G->Row(), 5 + Lines + 1);
 }
 

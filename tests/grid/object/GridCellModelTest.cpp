@@ -251,8 +251,8 @@ TEST(GridCellModel, MergeColumnsMergeEqualRunsWithinEarlierGroups)
         G->SetCells(2, I + 1, Col2[I]);
         G->SetCells(3, I + 1, Col3[I]);
     }
-    G->MergedColumns()->AddInteger(2);
-    G->MergedColumns()->AddInteger(3);
+    G->Sorter().MergedColumns()->AddInteger(2);
+    G->Sorter().MergedColumns()->AddInteger(3);
     EXPECT_EQ(G->MergedSpan(2, 1).y, 1);
     EXPECT_EQ(G->BaseCell(2, 2).y, 1);
     EXPECT_FALSE(G->IsMergedCell(2, 3));
@@ -278,13 +278,13 @@ TEST(GridCellModel, UpdateCounterBalancesWithoutAWindow)
 {
     auto G = MakeGrid(3, 3);
     G->EndUpdate();
-    EXPECT_EQ(G->UpdateCount(), 0);
+    EXPECT_EQ(G->Updates().UpdateCount(), 0);
     G->BeginUpdate();
     G->BeginUpdate();
-    EXPECT_EQ(G->UpdateCount(), 2);
+    EXPECT_EQ(G->Updates().UpdateCount(), 2);
     G->EndUpdate();
     G->EndUpdate();
-    EXPECT_EQ(G->UpdateCount(), 0);
+    EXPECT_EQ(G->Updates().UpdateCount(), 0);
 }
 
 TEST(GridCellModel, VersionTexts)
@@ -433,7 +433,7 @@ TEST(GridCellModel, LoadedAppliesTheClassicLookAndTheThemeFallback)
         EXPECT_EQ(G.FixedGradientFrom, Classic ? static_cast<TColor>(0xC0C0C0) : clRed) << Look;
         EXPECT_EQ(G.FixedGradientTo, Classic ? static_cast<TColor>(0xFFFFFF) : ToBefore) << Look;
         EXPECT_EQ(G.FixedGradientMirrorFrom, Classic ? clNone : clRed) << Look;
-        EXPECT_EQ(G.ControlLook()->ControlStyle(), G.XPFlag() ? csTheme : csClassic) << "XP flag " << G.XPFlag();
+        EXPECT_EQ(G.ControlLook()->ControlStyle(), G.LookState().XPFlag() ? csTheme : csClassic) << "XP flag " << G.LookState().XPFlag();
     }
 }
 

@@ -69,7 +69,7 @@ TEST(GraphicPlacement, BesideTheTextAndInTheCell)
         {haFull, vaFull, taLeftJustify, 0, {10, 20, 110, 60}},
     };
     for (const Case& C : Cases) {
-        const TRect P = TProStringGrid::PlaceGraphic(R, C.H, C.V, C.Text, 16, 16, C.T);
+        const TRect P = TGridCellPainter::PlaceGraphic(R, C.H, C.V, C.Text, 16, 16, C.T);
         EXPECT_TRUE(P.left == C.Expected.left && P.top == C.Expected.top && P.right == C.Expected.right
                     && P.bottom == C.Expected.bottom)
             << "h " << C.H << " v " << C.V << " text " << C.Text << ": got " << P.left << "," << P.top << ","
@@ -116,7 +116,7 @@ TEST(ColourPresets, VistaSetsHoverDownAndSortHeaderColours)
 {
     auto G = MakeGrid(3, 3, 1, 1);
     G->SetLook(glVista);
-    const TFixedGradient F = G->FixedGradient();
+    const TFixedGradient F = G->LookState().FixedGradient();
     EXPECT_EQ(F.MirrorFrom, 0xFAF8F7);
     EXPECT_EQ(F.MirrorTo, 0xF4F2F1);
     EXPECT_EQ(F.HoverFrom, 0xFFF7E3);
@@ -158,7 +158,7 @@ TEST(Looks, ControlLookGradientSettersWriteTheWorkingCopy)
     G->ControlLook()->SetFixedGradientFrom(clBtnFace);  // converted to RGB in the copy
     EXPECT_EQ(G->FixedGradientFrom, Rgb(clBtnFace));
     G->ControlLook()->SetGradientColor(TFixedGradientSlot::HoverBorder, clBtnShadow);  // unconverted
-    EXPECT_EQ(G->FixedGradient().HoverBorder, clBtnShadow);
+    EXPECT_EQ(G->LookState().FixedGradient().HoverBorder, clBtnShadow);
     G->ControlLook()->SetFixedGradientFrom(clNone);  // only the property
     EXPECT_EQ(G->FixedGradientFrom, Rgb(clBtnFace));
     EXPECT_EQ(G->ControlLook()->FixedGradientFrom(), clNone);

@@ -86,7 +86,7 @@ TEST(GridGroup, UnGroupRestoresCountsTextsAndTheColumn)
         EXPECT_EQ(G->ColCount(), 5);
         EXPECT_EQ(G->ColWidths(3), 77);
         EXPECT_EQ(RowsOf(*G), Sorted) << "summary " << Summary;
-        EXPECT_EQ(G->NodeCount(), 0);
+        EXPECT_EQ(G->Nodes().NodeCount(), 0);
         G.reset();
         EXPECT_EQ(TCellProperties::LiveCount(), Live) << "summary " << Summary;
     }
@@ -209,7 +209,7 @@ TEST(GridGroup, SubGroupAndUngroupLevel)
                                       {"", "k", "q", "A"},
                                       {"", "m", "r", "A"},
                                       {"", "k", "s", "B"}}));
-    EXPECT_EQ(G->NodeCount(), 0);
+    EXPECT_EQ(G->Nodes().NodeCount(), 0);
 }
 
 TEST(GridGroup, SubGroupWithSummaryRowsAndUnGroupBack)
@@ -235,7 +235,7 @@ TEST(GridGroup, SubGroupWithSummaryRowsAndUnGroupBack)
         EXPECT_EQ(G->GetNodeSpan(7), 3);
         G->UnGroup();
         EXPECT_EQ(RowsOf(*G), Original);
-        EXPECT_EQ(G->NodeCount(), 0);
+        EXPECT_EQ(G->Nodes().NodeCount(), 0);
     }
     EXPECT_EQ(TCellProperties::LiveCount(), Live);
 }

@@ -191,7 +191,7 @@ TEST(GridSort, IndexedSortWithoutIndexesRaisesAndLeavesTheGrid)
     }
     EXPECT_EQ(ColumnOf(*G, 0), (std::vector<String>{"2", "1"}));
     EXPECT_EQ(G->RowCount(), 2);
-    EXPECT_EQ(G->UpdateCount(), 0);
+    EXPECT_EQ(G->Updates().UpdateCount(), 0);
 }
 
 TEST(GridSort, SortRowMustBeAFixedRow)
@@ -384,7 +384,7 @@ TEST(GridSort, ARaisingHookLeavesTheGridWhole)
     EXPECT_THROW(G->SortRows(), Exception);
     EXPECT_EQ(G->RowCount(), 6);
     EXPECT_EQ(G->NormalRowCount, 6);
-    EXPECT_EQ(G->UpdateCount(), 0);
+    EXPECT_EQ(G->Updates().UpdateCount(), 0);
     std::vector<String> Col = ColumnOf(*G, 0, 1);
     std::sort(Col.begin(), Col.end());
     EXPECT_EQ(Col, (std::vector<String>{"1", "3", "5", "7", "9"}));

@@ -165,7 +165,7 @@ TEST(GridObjectWindow, PaintWhileUpdatesAreHeldDoesNotSpin)
     EXPECT_FALSE(GetUpdateRect(G->Handle(), nullptr, FALSE)) << "the held paint validated the window";
     EXPECT_EQ(G->PaintID, Before) << "nothing was drawn while held";
     G->EndUpdate();
-    EXPECT_EQ(G->UpdateCount(), 0);
+    EXPECT_EQ(G->Updates().UpdateCount(), 0);
     gui::Settle();
     EXPECT_GT(G->PaintID, Before) << "the grid paints again after the bracket";
     delete Form;

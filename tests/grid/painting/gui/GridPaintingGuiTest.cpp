@@ -718,7 +718,7 @@ TEST_F(GridPainting, ProportionalThumbMatchesTheVisibleShare)
     EXPECT_EQ(SI.nMax, Max);
     EXPECT_EQ(static_cast<int>(SI.nPage), Max - 126);
     EXPECT_EQ(SI.nPos, 0);
-    EXPECT_EQ(G->ScrollHintText(false, 127), "Row : " + std::to_string(200 - G->VisibleRowCount() + 1));
+    EXPECT_EQ(G->Scrolling().ScrollHintText(false, 127), "Row : " + std::to_string(200 - G->VisibleRowCount() + 1));
 }
 
 // The empty area right of the last column shows the background tiles: laid
