@@ -1,6 +1,6 @@
-// Cell text: alignment, float formatting, the text rectangle beside a
-// graphic, rotated text, the pictures of HTML cells, text measurement, and
-// the save and load hooks (the cell painter part draws a cell's text).
+// Cell text: alignment, float formatting, the layout of rotated text, the
+// pictures of HTML cells, text measurement, and the save and load hooks (the
+// cell painter part draws a cell's text and places it beside its graphic).
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,6 @@
-// Cell graphics: the placement of a cell's graphic, painting by cell type
-// (a node's button through the cell painter part), check boxes and radio
+// Cell graphics: the graphic of a cell, painting by cell type (a node's
+// button, the graphic's placement and rotated text through the cell painter
+// part), check boxes and radio
 // groups in every control style, and the size a graphic adds for
 // auto-sizing.
 
