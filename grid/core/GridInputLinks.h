@@ -90,6 +90,8 @@ public:
     virtual void GridButtonDownHook(const TGridRect& R) = 0;
     virtual void GridSpareHook(int Value) = 0;
     virtual void GridShellOpenAnchor(const String& Anchor) = 0;
+    // The grid's key handling, for the editors that hand a key on.
+    virtual void GridKeyDown(Word& Key, TShiftState Shift) = 0;
     // The layout: the cells' area, its change, and the height above the
     // bottom strips.
     virtual TRect CellArea() const = 0;
@@ -121,6 +123,9 @@ public:
     virtual void Repaint() = 0;
     // Set while the strip paints cells through the grid's cell painters.
     virtual bool Painting() const = 0;
+    // A footer strip was shown, hidden or resized, or its style changed:
+    // the rows take or give back its room.
+    virtual void RoomChanged() = 0;
 };
 
 // The editing flow: the edit state, the default and special editors' life,
@@ -215,6 +220,7 @@ public:
     virtual void Zoom(int Step) = 0;
     virtual void ResizeWithForm(TCustomForm* Form) = 0;
     virtual void SaveColumnProportions() = 0;
+    // The sizing limits: a pair with equal ends limits nothing, 0 is no limit.
     virtual void SetColumnSizeLimits(int AMin, int AMax) = 0;
     virtual void SetRowSizeLimits(int AMin, int AMax) = 0;
     // Auto-size: setting it on sizes the columns at once; CopyAutoSize
@@ -367,6 +373,11 @@ public:
     virtual int CursorZone() const = 0;
     virtual const String& LastAnchor() const = 0;
     virtual TGridCoord ListViewHover() const = 0;
+    // The fixed cell with the hover look ((-1, -1): none), whether it shows
+    // pressed and whether its drop-down button does (painting reads them).
+    virtual TGridCoord HoverFixedCell() const = 0;
+    virtual bool FixedCellPushed() const = 0;
+    virtual bool FixedDropDownPushed() const = 0;
     // The pointer left the window.
     virtual void HoverLeft() = 0;
 };

@@ -229,9 +229,6 @@ void TProStringGrid::CreateOwnedObjects()
     FRowOrderCompanion = std::make_unique<TIntList>(0, 0);
     FMergedColumns = std::make_unique<TIntList>(0, 0);
     FMergedColumns->OnChange = [this](TIntList*, int, int) { MergeColumnsChanged(); };
-    FSelectedCells = std::make_unique<TIntList>(0, 0);
-    FSelectedRows = std::make_unique<TIntList>(0, 0);
-    FSelectedCols = std::make_unique<TIntList>(0, 0);
     FFixedFont = std::make_unique<TFont>();
     FFixedFont->SetName("Tahoma");
     FFixedFont->SetStyle(TFontStyles{TFontStyle::fsBold});
@@ -339,7 +336,7 @@ void TProStringGrid::WndProc(TMessage& Message)
         return;
     if (Message.Msg == WM_DESTROY)
         FocusLink().StopTimer();
-    if (Message.Msg == WM_DESTROY && OleDropTargetRegistered())
+    if (Message.Msg == WM_DESTROY && DragDropLink().OleDropTargetRegistered())
         DragDropLink().UpdateOleDropTarget(false);
     if (EditingLink().EditingMessage(Message))
         return;

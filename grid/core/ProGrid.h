@@ -39,6 +39,7 @@
 #include "grid/core/GridMouseTypes.h"
 #include "grid/core/GridNodes.h"
 #include "grid/core/GridSearchTypes.h"
+#include "grid/core/GridSelectionLists.h"
 #include "grid/core/GridSortSettings.h"
 #include "grid/core/HiddenRowStore.h"
 #include "grid/core/PrintSettings.h"
@@ -274,8 +275,6 @@ public:
     bool XPFlag() const { return FXPFlag; }
     bool VistaFlag() const { return FVistaFlag; }
     bool ComCtl6Flag() const { return FComCtl6; }
-    int WheelMessage() const { return PanLink().WheelMessage(); }
-    int WheelScrollLines() const { return PanLink().WheelScrollLines(); }
 
     // ---- Owned settings ----
     TNavigation* Navigation() const { return FNavigation.get(); }
@@ -303,7 +302,6 @@ public:
     TIntList* MergedColumns() const { return FMergedColumns.get(); }
     TIntList* ColumnOrder() const { return FColumnOrder.get(); }
     TIntList* IgnoredColumns() const { return FIgnoredColumns.get(); }
-    TIntList* SelectedCells() const { return FSelectedCells.get(); }
     TStringList* LookupItems() const { return FLookupItems.get(); }
 
     // Published plain values the constructor sets.
@@ -645,7 +643,8 @@ public:
     TGridFlagList& RowSelectFlags() { return FRowSelectFlags; }
     TGridFlagList& ColSelectFlags() { return FColSelectFlags; }
     TGridFlagList& ModifiedRowFlags() { return FModifiedRowFlags; }
-    TIntList* SelectedRows() const { return FSelectedRows.get(); }
+    // The disjunct selection's lists of cells and rows (GridSelectionLists.h).
+    TGridSelectionLists& SelectionLists() const { return *FSelectionLists; }
     bool InternalMoveLock = false;
     bool AdvanceLock = false;
     TRowChangingEvent OnRowChanging;
@@ -672,9 +671,6 @@ public:
     void Zoom(int Step) { SizingLink().Zoom(Step); }
     void ResizeWithForm(TCustomForm* Form) { SizingLink().ResizeWithForm(Form); }
     void SaveColumnProportions() { SizingLink().SaveColumnProportions(); }
-    // The sizing limits: a pair with equal ends limits nothing, 0 is no limit.
-    void SetColumnSizeLimits(int AMin, int AMax) { SizingLink().SetColumnSizeLimits(AMin, AMax); }
-    void SetRowSizeLimits(int AMin, int AMax) { SizingLink().SetRowSizeLimits(AMin, AMax); }
     bool AutoSize() const { return SizingLink().AutoSize(); }
     void SetAutoSize(bool Value) { SizingLink().SetAutoSize(Value); }
     void SetIntegralHeight(bool Value) { SizingLink().SetIntegralHeight(Value); }
@@ -683,8 +679,6 @@ public:
     TEndColumnSizeEvent OnEndColumnSize;
     TColumnSizeEvent OnColumnSize;
     TRowSizeEvent OnRowSize;
-    int ColSizingIndex() const { return SizingLink().ColSizingIndex(); }
-    int RowSizingIndex() const { return SizingLink().RowSizingIndex(); }
 protected:
     void SizeChanged(int OldColCount, int OldRowCount) override { SizingLink().SizeChanged(OldColCount, OldRowCount); }
     void ColWidthsChanged() override { SizingLink().ColWidthsChanged(); }
@@ -714,8 +708,7 @@ public:
     // ---- Wheel, panning and drag scrolling: the Pan part (grid/interaction/GridPanning.h) ----
     TIntelliPan IntelliPan = ipVertical;
     TDragScrollEvent OnDragScroll;
-    // Panning with the middle button (the Pan part's) and its anchor mark.
-    bool Panning() const { return PanLink().Panning(); }
+    // The anchor mark of panning with the middle button (the Pan part's).
     void DrawPanAnchor() { PanLink().DrawAnchor(); }
     void ErasePanAnchor() { PanLink().EraseAnchor(); }
     // A drag-scroll timer tick (the DragDrop part keeps the timer).
@@ -757,11 +750,6 @@ public:
     // A borderless, semi-transparent form (not yet shown, owned by the grid)
     // picturing the cells of R as they are on screen.
     TForm* CreateDragImageForm(const TGridRect& R) { return MouseLink().CreateDragImageForm(R); }
-    // The cursor zone of the last movement: 0 none, 1 column select, 2 row
-    // select, 3 select all, 5 selection resizer.
-    int CursorZone() const { return MouseLink().CursorZone(); }
-    // The anchor the pointer rested on at the last movement.
-    const String& LastAnchor() const { return MouseLink().LastAnchor(); }
 
     // ---- Mouse buttons and clicks: the Mouse part (grid/interaction/GridMouse.h) ----
     // Selects the item of a radio-group cell under a point (DY, DX inside the cell).
@@ -838,8 +826,6 @@ public:
     TPictureContainer* PictureContainer = nullptr;
 
     // ---- OLE drag and drop: the DragDrop part (grid/interaction/GridDragDropPart.h) ----
-    bool OleDropTargetRegistered() const { return DragDropLink().OleDropTargetRegistered(); }
-    TGridDropTarget* OleDropTargetObject() const { return DragDropLink().OleDropTargetObject(); }
     // The cell under a point in screen coordinates ((-1, -1) outside cells).
     TGridCoord ScreenToCell(TPoint P) { return DragDropLink().ScreenToCell(P); }
     // The dragged cells as tab-separated text; WideText, when given, gets
@@ -860,7 +846,6 @@ public:
     TOleDragEvent OnOleDropURL;
 
     // ---- Text search and search footer: the SearchBar part (grid/interaction/GridSearchBar.h) ----
-    TSearchPanel* SearchPanel() { return SearchBarLink().Panel(); }
     TGridCoord SearchFrom(TGridCoord Start, const String& Text, TGridCoord& Found, TFindParams Options)
     {
         return SearchBarLink().SearchFrom(Start, Text, Found, Options);
@@ -887,16 +872,12 @@ public:
     }
     void RemoveHighlights(bool WholeGrid) { SearchBarLink().RemoveHighlights(WholeGrid); }
     TGridCoord LastFoundCell{0, 0};
-    int PresetSearchColumn = -1;
     TFindParams SearchOptions = 0;
     TSearchEditChangeEvent OnSearchEditChange;
     TSearchFooterActionEvent OnSearchFooterAction;
     TNotifyEvent OnSearchFooterClose;
 
     // ---- Floating footer: the strip is the Footer part; the room it takes (ProGridScroll.cpp) ----
-    // Called when the footer panel was shown, hidden or resized, or its
-    // style changed: the rows take or give back its room.
-    void FooterRoomChanged();
     virtual void CalcFooter(int) {}
     TFooterPaintEvent OnFooterPaint;
     TCalcFooterEvent OnFooterCalc;
@@ -917,10 +898,6 @@ public:
     virtual bool HasSpinEdit(int ACol, int ARow) { return EditingLink().HasSpinEdit(ACol, ARow); }
     THasComboBoxEvent OnHasComboBox;
     THasSpinEditEvent OnHasSpinEdit;
-    // Hover and press state of fixed cells (kept by the mouse handling).
-    TGridCoord HoverFixedCell{-1, -1};
-    bool FixedCellPushed = false;
-    bool FixedDropDownPushed = false;
     virtual bool IsHoverFixedCell(int ACol, int ARow);
     TGridBorderEvent OnGetCellBorder;
     TGridBorderPropEvent OnGetCellBorderProp;
@@ -1090,8 +1067,6 @@ public:
 
     // ---- Editing flow, validation, editor notifications: the Editing part (grid/interaction/GridEditing.h) ----
     TProInplaceEdit* GetInplaceEditor() const { return EditingLink().InplaceEditor(); }
-    TEditLink* EditLink() const { return EditingLink().Link(); }
-    void SetEditLink(TEditLink* Value) { EditingLink().SetLink(Value); }
     virtual void DoGetEditorType(int ACol, int ARow, TEditorType& AEditor)
     {
         EditingLink().DoGetEditorType(ACol, ARow, AEditor);
@@ -1169,8 +1144,6 @@ public:
     TGetEditWideTextEvent OnGetEditWideText;
     TSetEditWideTextEvent OnSetEditWideText;
     TCustomStrToDateEvent OnCustomStrToDate;
-    // The grid's own key handling, for the editors that hand a key on.
-    void GridKeyDown(Word& Key, TShiftState Shift) { KeyDown(Key, Shift); }
     TEndRowSizeEvent OnEndRowSize;
     // Fixed-cell edit and the form-control editors: the Editing part's.
     void EditFixedCell(int ACol, int ARow) { EditingLink().EditFixedCell(ACol, ARow); }
@@ -1189,8 +1162,7 @@ public:
     }
     TControlComboListEvent OnControlComboList;
     TControlEditDoneEvent OnControlEditDone;
-    // The rich-text editor of edRichEdit cells: the Editing part's.
-    TProRichEdit* RichEditor() { return EditingLink().RichEditor(); }
+    // Rich-text cells and rich edits: the Editing part's.
     void CellToRichEdit(int ACol, int ARow, TProRichEdit* RichEdit)
     {
         EditingLink().CellToRichEdit(ACol, ARow, RichEdit);
@@ -1202,9 +1174,6 @@ public:
     // ---- Keys: the Keyboard part (grid/interaction/GridKeyboard.h) ----
     // Makes the first normal row current (OnRowUpdate as for any row change).
     virtual void GotoFirstRow() { SetCurrentRow(FixedRows()); }
-    // The incremental goto text typed so far (cleared by navigation keys,
-    // a failed match and the grid timer after four idle ticks).
-    const String& GotoText() const { return KeyboardLink().GotoText(); }
     TCanDeleteRowEvent OnCanDeleteRow;
     TAutoRowEvent OnAutoAddRow;
 
@@ -1230,10 +1199,6 @@ public:
     bool Hovering = false;
     // Blinking HTML text (<BLINK>) shows and hides with the timer.
     bool EnableBlink = false;
-    // The phase blinking text is drawn in (shown while true).
-    bool BlinkPhase() const { return FocusLink().BlinkPhase(); }
-    // Ticks of the grid timer since the window was made.
-    int TimerTicks() const { return FocusLink().TimerTicks(); }
 
 protected:
     void CreateWnd() override;
@@ -1294,6 +1259,9 @@ private:
     std::unique_ptr<TGridCellPainter> FPainter;
     std::unique_ptr<TGridGrouper> FGrouper;
     std::unique_ptr<TGridScrollBars> FScrollBars;
+    // The disjunct selection's lists and the row last reported to the
+    // row-update event.
+    std::unique_ptr<TGridSelectionLists> FSelectionLists = std::make_unique<TGridSelectionLists>();
     // Painting helpers.
     void CreatePaintObjects();
     void ApplyComponentPreset(TComponentStylePreset AStyle);
@@ -1375,9 +1343,6 @@ private:
     std::unique_ptr<TIntList> FRowOrder;
     std::unique_ptr<TIntList> FRowOrderCompanion;
     std::unique_ptr<TIntList> FMergedColumns;
-    std::unique_ptr<TIntList> FSelectedCells;
-    std::unique_ptr<TIntList> FSelectedRows;
-    std::unique_ptr<TIntList> FSelectedCols;
     std::unique_ptr<TStringList> FLookupItems;
     std::unique_ptr<TIntList> FColumnOrder;
     std::unique_ptr<TCellGraphic> FRowCheckGraphic;
@@ -1404,7 +1369,6 @@ private:
     TGridFlagList FModifiedRowFlags;
 
     TComponentStylePreset FComponentStyle = tsOffice2003Blue;
-    int FLastReportedRow = -1;
     int FUpdateCount = 0;
     int FFixedRowHeight = 22;
     int FWantedFixedRows = 0;
@@ -1419,8 +1383,6 @@ private:
     bool FXPFlag = false;
     bool FVistaFlag = false;
     bool FComCtl6 = false;
-    String FLastSelectedText;
-    String FTextBeforeEdit;
 };
 
 // True when the cell's text (through its merged base cell) is in the packed

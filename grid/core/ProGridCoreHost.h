@@ -18,7 +18,7 @@ public:
     void FreeRowObjects(int ARow) override { G.FreeRowObjects(ARow); }
     TCellGraphic* NodeGraphic(int ARow) override { return G.NodeGraphic(ARow); }
     void SetGroupColumn(int ACol) override { G.FGroupColumn = ACol; }
-    void ForgetReportedRow() override { G.FLastReportedRow = -1; }
+    void ForgetReportedRow() override { G.FSelectionLists->SetLastReportedRow(-1); }
     int MoveIndex() const override { return G.TBaseGrid::MoveIndex(); }
     TRect CellArea() const override { return G.CellArea(); }
 

@@ -269,9 +269,9 @@ void TProStringGrid::AllCellsChanged() { RecalcFooterColumn(-1); }
 void TProStringGrid::SetCurrentRow(int ARow)
 {
     SetRow(ARow);
-    if (Row() != FLastReportedRow && OnRowUpdate) {
-        const int Old = FLastReportedRow;
-        FLastReportedRow = Row();
+    if (Row() != FSelectionLists->LastReportedRow() && OnRowUpdate) {
+        const int Old = FSelectionLists->LastReportedRow();
+        FSelectionLists->SetLastReportedRow(Row());
         OnRowUpdate(this, Old, Row());
     }
 }

@@ -87,6 +87,7 @@ public:
     void GridButtonDownHook(const TGridRect& R) override { G.ButtonDownHook(R); }
     void GridSpareHook(int Value) override { G.SpareHook(Value); }
     void GridShellOpenAnchor(const String& Anchor) override { G.ShellOpenAnchor(Anchor); }
+    void GridKeyDown(Word& Key, TShiftState Shift) override { G.KeyDown(Key, Shift); }
 
     // The layout.
     TRect CellArea() const override { return G.CellArea(); }
