@@ -643,7 +643,8 @@ public:
     TGridFlagList& RowSelectFlags() { return FRowSelectFlags; }
     TGridFlagList& ColSelectFlags() { return FColSelectFlags; }
     TGridFlagList& ModifiedRowFlags() { return FModifiedRowFlags; }
-    // The disjunct selection's lists of cells and rows (GridSelectionLists.h).
+    // The disjunct selection's lists of cells and rows, and the row last
+    // reported to OnRowUpdate (GridSelectionLists.h).
     TGridSelectionLists& SelectionLists() const { return *FSelectionLists; }
     bool InternalMoveLock = false;
     bool AdvanceLock = false;
@@ -877,7 +878,7 @@ public:
     TSearchFooterActionEvent OnSearchFooterAction;
     TNotifyEvent OnSearchFooterClose;
 
-    // ---- Floating footer: the strip is the Footer part; the room it takes (ProGridScroll.cpp) ----
+    // ---- Floating footer: the strip and the room it takes are the Footer part's ----
     virtual void CalcFooter(int) {}
     TFooterPaintEvent OnFooterPaint;
     TCalcFooterEvent OnFooterCalc;
