@@ -1,16 +1,16 @@
 #pragma once
-// The grid's row store part: the steps that keep what hangs on rows in line
-// while rows come, go, hide, show and move (copying, dropping and freeing a
-// row's cells, splitting the merges such a change cuts, the row count
-// change, the row flags and the current row after a removal, the moving of
-// rows between the grid and its store of hidden rows), the notice after
-// every change of the row structure, and the counts the grid keeps beside
-// its own (the fixed rows and columns asked for, the largest counts the
-// cell storage ever had) (GridRowStore.cpp). It owns those counts, the
-// notice and the working list of the sorter's row order, and reaches the
-// grid through its public members and, for the store of hidden rows and
-// the grid's own steps, the core host. The grid's row operations run these
-// steps; rows are display rows unless a member says real rows.
+// The grid's row store part (GridRowStore.cpp): the steps that keep what
+// hangs on rows in line while rows come, go, hide, show and move (copying,
+// dropping and freeing a row's cells, splitting the merges such a change
+// cuts, the row count change, the row flags and the current row after a
+// removal, rows moving between the grid and its store of hidden rows), the
+// notice after every change of the row structure, and the counts the grid
+// keeps beside its own: the fixed rows and columns asked for and the largest
+// counts the cell storage ever had. It owns those counts, the notice and the
+// sorter's working copy of the row order, and reaches the grid through its
+// public members and, for the store of hidden rows and the grid's own
+// steps, the core host. The grid's row operations run these steps; rows are
+// display rows unless a member says real rows.
 
 #include <cstddef>
 #include <memory>
@@ -65,8 +65,9 @@ public:
     // The row-select flags of removed rows go (by real row when the
     // selection persists, else by display row).
     void ShiftRowFlagsForRemoval(int ARow, int ACount, const std::vector<int>& RemovedReal);
-    // After rows went: the current row and the top row as they were when
-    // they still exist, else the last normal row (or a parked selection).
+    // After rows went: the current row and the top row as they were while
+    // the row still exists, else the last normal row; with no normal row
+    // left the selection is parked out of sight.
     void RestoreCurrentRowAfterRemoval(int OldRow, int OldTop);
     // Fires OnRowsChanged after a change of the row structure; the saved row
     // order goes first.
