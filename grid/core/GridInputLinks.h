@@ -45,7 +45,7 @@ class TCustomForm;
 // the step asks for it), the base grid's state of a sizing or moving drag,
 // the grid's own virtual steps that a grid class of a program may override,
 // and the grid's layout steps the input half drives (its row steps are the
-// row store part's, GridRowStore.h, reached through the grid's RowStore).
+// row steps part's, GridRowSteps.h, reached through the grid's RowSteps).
 class IGridInputHost {
 public:
     // The base grid's handling.

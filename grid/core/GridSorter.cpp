@@ -626,7 +626,7 @@ void TGridSorter::CopyPivotRow(int FromRow, int ToRow)
             G.SetObjects(C, ToRow, G.Objects(C, FromRow));
         }
     } else {
-        G.RowStore().CopyRowCells(FromRow, ToRow);
+        G.RowSteps().CopyRowCells(FromRow, ToRow);
     }
     if (FSortKeys)
         FSortKeys->Copy(FromRow, ToRow);
@@ -1358,7 +1358,7 @@ struct TGridSorter::TSortFrame {
         LastWidth = G->ColWidths(G->ColCount() - 1);
         if (AddScratch) {
             BaseRows = G->RowCount();
-            G->RowStore().ChangeRowCount(BaseRows + 3);
+            G->RowSteps().ChangeRowCount(BaseRows + 3);
             G->NormalRowCount = BaseRows;
         }
     }
@@ -1401,7 +1401,7 @@ struct TGridSorter::TSortFrame {
             if (BaseRows >= 0) {
                 // The scratch rows share object references with real rows:
                 // they are emptied without freeing anything.
-                TGridRowStore& Rows = G->RowStore();
+                TGridRowSteps& Rows = G->RowSteps();
                 const bool Keep = Rows.DiscardingScratchRows;
                 Rows.DiscardingScratchRows = true;
                 for (int R = BaseRows; R < BaseRows + 3; ++R)

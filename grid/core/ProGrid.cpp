@@ -190,8 +190,8 @@ TProStringGrid::TProStringGrid(TComponent* AOwner) : TGridInputHolder(*this, std
     ScrollWidth = GetSystemMetrics(SM_CXVSCROLL);
     ProbePlatform();
     SizingLink().JoinFormResizeChain();
-    FRowStore->NoteRowCount(RowCount());
-    FRowStore->NoteColCount(ColCount());
+    FRowSteps->NoteRowCount(RowCount());
+    FRowSteps->NoteColCount(ColCount());
 }
 
 void TProStringGrid::SetDragScrollOptions(const TDragScrollOptions* Value) { FDragScrollOptions->Assign(Value); }
@@ -203,7 +203,7 @@ void TProStringGrid::CreateOwnedObjects()
     FPainter = std::make_unique<TGridCellPainter>(*this, *FCoreHost);
     FGrouper = std::make_unique<TGridGrouper>(*this, *FCoreHost);
     FScrollBars = std::make_unique<TGridScrollBars>(*this, *FCoreHost);
-    FRowStore = std::make_unique<TGridRowStore>(*this, *FCoreHost);
+    FRowSteps = std::make_unique<TGridRowSteps>(*this, *FCoreHost);
     FSearchFooter = std::make_unique<TSearchFooter>();
     FFloatingFooter = std::make_unique<TFloatingFooter>(this);
     FHTMLSettings = std::make_unique<THTMLSettings>();
@@ -287,9 +287,9 @@ TProStringGrid::~TProStringGrid()
     // cell storage up to the largest counts the grid ever had (rows beyond
     // the count keep their cells). Only stored cells can hold objects: the
     // walk goes over the rows and columns stored, not those declared.
-    FRowStore->FreeHiddenRowObjects();
-    const int Rows = std::max(RowCount(), FRowStore->LargestRowCount());
-    const int Cols = std::max(ColCount(), FRowStore->LargestColCount());
+    FRowSteps->FreeHiddenRowObjects();
+    const int Rows = std::max(RowCount(), FRowSteps->LargestRowCount());
+    const int Cols = std::max(ColCount(), FRowSteps->LargestColCount());
     if (PropertiesCreated)
         for (int R = NextStoredRow(0); R < std::min(Rows, StoredRowCount()); R = NextStoredRow(R + 1))
             for (int C = 0; C < std::min(Cols, StoredColCount(R)); ++C)
@@ -364,9 +364,9 @@ void TProStringGrid::Loaded()
         FixedGradientMirrorFrom = clNone;
         FixedGradientMirrorTo = clNone;
     }
-    FRowStore->SetWantedFixedRows(TStringGrid::FixedRows());
-    FRowStore->SetWantedFixedCols(TStringGrid::FixedCols());
-    FRowStore->NoteRowCount(RowCount());
+    FRowSteps->SetWantedFixedRows(TStringGrid::FixedRows());
+    FRowSteps->SetWantedFixedCols(TStringGrid::FixedCols());
+    FRowSteps->NoteRowCount(RowCount());
     FGridLoaded = true;
     // Loaded grids keep columns visible and rows at least their default height.
     SizingLink().SetLeastSizes(10, DefaultRowHeight());

@@ -14,7 +14,7 @@
 // GridHints.h; the sorter: GridSorter.h; the cell painter:
 // GridCellPainter.h; grouping: GridGrouper.h; nodes: GridNodes.h; flat
 // scroll bars and proportional thumbs: GridScrollBars.h; the row steps and
-// row counts: GridRowStore.h; the filter's run state: GridFilterRun.h),
+// row counts: GridRowSteps.h; the filter's run state: GridFilterRun.h),
 // owned by the grid; they reach it through its public members and, for
 // what the grid keeps to itself, the core host (GridCoreHost.h).
 
@@ -40,7 +40,7 @@
 #include "grid/core/GridInputLinks.h"
 #include "grid/core/GridMouseTypes.h"
 #include "grid/core/GridNodes.h"
-#include "grid/core/GridRowStore.h"
+#include "grid/core/GridRowSteps.h"
 #include "grid/core/GridSearchTypes.h"
 #include "grid/core/GridSortSettings.h"
 #include "grid/core/HiddenRowStore.h"
@@ -1013,7 +1013,7 @@ public:
     // ---- Sorting: the sorter part (GridSorter.h; ProGridSort.cpp) ----
     void SetSortSettings(const TSortSettings* Value) { FSortSettings->Assign(Value); }
     TSortIndexList* SortIndexList() const { return FSortIndexes.get(); }
-    TIntList* RowOrderWork() const { return FRowStore->RowOrderCompanion(); }
+    TIntList* RowOrderWork() const { return FRowSteps->RowOrderCompanion(); }
     virtual void SwapRows(int ARow1, int ARow2);
     virtual void SortRows();
     virtual void SortRowsIndexed();
@@ -1284,11 +1284,11 @@ private:
     std::unique_ptr<TGridGrouper> FGrouper;
     std::unique_ptr<TGridScrollBars> FScrollBars;
 public:
-    // The row store part (GridRowStore.h): the row steps of the row
+    // The row steps part (GridRowSteps.h): the row steps of the row
     // operations and the row counts kept beside the grid's own.
-    TGridRowStore& RowStore() const { return *FRowStore; }
+    TGridRowSteps& RowSteps() const { return *FRowSteps; }
 private:
-    std::unique_ptr<TGridRowStore> FRowStore;
+    std::unique_ptr<TGridRowSteps> FRowSteps;
     // The filter's run state (GridFilterRun.h), used by the grid's filtering
     // members.
     std::unique_ptr<TGridFilterRun> FFilterRun = std::make_unique<TGridFilterRun>(*this);

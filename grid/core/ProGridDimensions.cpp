@@ -27,7 +27,7 @@ String HeaderText(const String& Line)
 void TProStringGrid::SetRowCount(int Value)
 {
     const int Old = RowCount();
-    FRowStore->ChangeRowCount(Value);
+    FRowSteps->ChangeRowCount(Value);
     if (FFloatingFooter && FFloatingFooter->Visible() && Value != Old && Old > 0 && Value > 0) {
         // The footer row stays last: the old last row's cells move to the
         // new last row (the storage keeps rows beyond the count), and the old
@@ -42,16 +42,16 @@ void TProStringGrid::SetRowCount(int Value)
         }
         RecalcFooterColumn(-1);
     }
-    FRowStore->RowsChanged();
+    FRowSteps->RowsChanged();
 }
 
 void TProStringGrid::SetColCount(int Value)
 {
     TBaseGrid::SetColCount(Value);
-    const int WantedFixedCols = FRowStore->WantedFixedCols();
+    const int WantedFixedCols = FRowSteps->WantedFixedCols();
     if (WantedFixedCols < ColCount() && FixedColAlways && TStringGrid::FixedCols() != WantedFixedCols)
         TBaseGrid::SetFixedCols(WantedFixedCols);
-    FRowStore->NoteColCount(Value);
+    FRowSteps->NoteColCount(Value);
     RepaintFloatingFooter();
     // The integral height depends on whether a horizontal scroll bar shows.
     SetBounds(Left(), Top(), Width(), Height());
@@ -71,7 +71,7 @@ void TProStringGrid::SetFixedRows(int Value)
         V = RowCount() - 1;
     TBaseGrid::SetFixedRows(V);
     if (!IsLoading())
-        FRowStore->SetWantedFixedRows(Value);
+        FRowSteps->SetWantedFixedRows(Value);
 }
 
 int TProStringGrid::FixedCols() const
@@ -87,7 +87,7 @@ void TProStringGrid::SetFixedCols(int Value)
         V = ColCount() - 1;
     TBaseGrid::SetFixedCols(V);
     if (!IsLoading())
-        FRowStore->SetWantedFixedCols(Value);
+        FRowSteps->SetWantedFixedCols(Value);
 }
 
 int TProStringGrid::FixedColWidth() const { return ColWidths(0); }

@@ -1,8 +1,8 @@
 // Hidden rows: the grid's side of the store of hidden rows (ascending by
 // real row; the store itself is HiddenRowStore.cpp), the mappings between
 // display rows and real rows, hiding and showing rows, and the parking of
-// the selection while rows disappear (the row store part reads rows for the
-// store and puts them back: GridRowStore.cpp). Columns have the same
+// the selection while rows disappear (the row steps part reads rows for the
+// store and puts them back: GridRowSteps.cpp). Columns have the same
 // mappings; no operation hides a column.
 
 #include <algorithm>
@@ -19,7 +19,7 @@ bool TProStringGrid::IsHiddenRow(int ARow) const { return FHiddenRows.Find(ARow)
 
 int TProStringGrid::DisplayToRealRow(int ARow) const { return FHiddenRows.DisplayToReal(ARow); }
 
-int TProStringGrid::RealToDisplayRow(int ARow) const { return ARow - FRowStore->HiddenBelow(ARow); }
+int TProStringGrid::RealToDisplayRow(int ARow) const { return ARow - FRowSteps->HiddenBelow(ARow); }
 
 bool TProStringGrid::IsHiddenColumn(int ACol) const
 {
@@ -93,10 +93,10 @@ void TProStringGrid::HideRows(int First, int Last)
     if (ToHide.empty())
         return;
     // The shown rows of First..Last are consecutive display rows from A.
-    const int A = First - FRowStore->HiddenBelow(First);
+    const int A = First - FRowSteps->HiddenBelow(First);
     // Merges reaching outside the rows are split while the rows still hold
     // their cells (the split reads them).
-    FRowStore->SplitMergesCrossingRows(A, static_cast<int>(ToHide.size()));
+    FRowSteps->SplitMergesCrossingRows(A, static_cast<int>(ToHide.size()));
     // The rows' copies of their cells and the room to store them are had
     // before any row changes: running out of memory here leaves every row
     // where it was. The rows' own cells go with them.
@@ -106,7 +106,7 @@ void TProStringGrid::HideRows(int First, int Last)
         Display[static_cast<std::size_t>(I)] = A + I;
     std::vector<int> Heights;
     std::vector<char> Marks;
-    const THiddenRowStore::TNewRows New = FRowStore->NewHiddenRows(ToHide, Display, Heights, Marks);
+    const THiddenRowStore::TNewRows New = FRowSteps->NewHiddenRows(ToHide, Display, Heights, Marks);
     std::vector<TGridRowCells> Copies(ToHide.size());
     for (int I = 0; I < N; ++I)
         if (const TGridRowCells* Cells = RowCellsOf(A + I))
@@ -163,14 +163,14 @@ void TProStringGrid::HideRowList(const std::vector<int>& Rows)
 
     BeginUpdate();
     try {
-        FRowStore->SplitMergesCrossingRows(Display.front(), RowCount() - Display.front());
+        FRowSteps->SplitMergesCrossingRows(Display.front(), RowCount() - Display.front());
         // Every allocation comes first, while the rows still hold their
         // cells: the store's room for the rows and the chunks the shown rows
         // move into. Running out of memory on the way leaves the rows as
         // they were.
         std::vector<int> Heights;
         std::vector<char> Marks;
-        const THiddenRowStore::TNewRows New = FRowStore->NewHiddenRows(Real, Display, Heights, Marks);
+        const THiddenRowStore::TNewRows New = FRowSteps->NewHiddenRows(Real, Display, Heights, Marks);
         THiddenRowStore::TRoom Room = FHiddenRows.Prepare(New);
         std::vector<TGridRowCells> Taken(Real.size());
         // The hidden rows' cells go into the store, each row's block as it
@@ -203,11 +203,11 @@ void TProStringGrid::HideRowList(const std::vector<int>& Rows)
     if (FShowModified->Enabled)
         FModifiedRowFlags.DeleteEach(Display);
     const int OldRow = Row();
-    FRowStore->ChangeRowCount(std::max(RowCount() - static_cast<int>(Real.size()), 1));
+    FRowSteps->ChangeRowCount(std::max(RowCount() - static_cast<int>(Real.size()), 1));
     if (OldRow >= RowCount())
         SetRow(RowCount() - 1);
     EndUpdate();
-    FRowStore->RowsChanged();
+    FRowSteps->RowsChanged();
 }
 
 void TProStringGrid::UnHideRows(int First, int Last)
@@ -224,7 +224,7 @@ void TProStringGrid::UnHideRows(int First, int Last)
     // Where each row comes back, and room for the modified marks of the
     // rows shown back, are had first as well.
     std::vector<int> At(End - Begin);
-    const bool Marks = FRowStore->ShownRowsTakeMarks(Begin, End);
+    const bool Marks = FRowSteps->ShownRowsTakeMarks(Begin, End);
     if (Marks)
         FModifiedRowFlags.ReserveTotal(FModifiedRowFlags.SizeAfterInsert(static_cast<int>(End - Begin), RowCount()));
     THiddenRowStore Items = FHiddenRows.Split(Begin, End);
@@ -236,21 +236,21 @@ void TProStringGrid::UnHideRows(int First, int Last)
     // put back above them, each once, as the filter's show-all does.
     const int N = static_cast<int>(Items.size());
     for (std::size_t K = 0; K < Items.size(); ++K)
-        At[K] = Items.Idx(K) - FRowStore->HiddenBelow(Items.Idx(K));
+        At[K] = Items.Idx(K) - FRowSteps->HiddenBelow(Items.Idx(K));
     // A merge across the place a run comes back to is split, as inserting
     // rows there splits it; the place counted among the rows shown now.
     for (std::size_t K = 0; K < Items.size(); ++K)
         if (K == 0 || Items.Idx(K) != Items.Idx(K - 1) + 1)
-            FRowStore->SplitMergesCrossingRows(At[K] - static_cast<int>(K), 0);
+            FRowSteps->SplitMergesCrossingRows(At[K] - static_cast<int>(K), 0);
     const int LastWidth = ColWidths(ColCount() - 1);
     const int Old = RowCount();
-    FRowStore->ChangeRowCount(Old + N);
+    FRowSteps->ChangeRowCount(Old + N);
     int S = Old - 1;
     int T = Old + N - 1;
     for (int K = N - 1; K >= 0; --T) {
         if (At[static_cast<std::size_t>(K)] == T) {
             ReleaseRowCells(T);
-            FRowStore->PutRow(Items, static_cast<std::size_t>(K), T, Written);
+            FRowSteps->PutRow(Items, static_cast<std::size_t>(K), T, Written);
             --K;
         } else {
             ExchangeRowCells(S, T);
@@ -269,7 +269,7 @@ void TProStringGrid::UnHideRows(int First, int Last)
     if (!IsDestroying())
         CellsChanged(TRect{0, At.front(), ColCount() - 1, RowCount() - 1});
     EndUpdate();
-    FRowStore->RowsChanged();
+    FRowSteps->RowsChanged();
 }
 
 void TProStringGrid::UnHideRowsAll()
@@ -283,7 +283,7 @@ void TProStringGrid::UnHideRowsAll()
     std::vector<int> MarkAt;
     std::vector<char> Mark;
     const int Old = RowCount();
-    if (FRowStore->ShownRowsTakeMarks(0, FHiddenRows.size())) {
+    if (FRowSteps->ShownRowsTakeMarks(0, FHiddenRows.size())) {
         MarkAt.reserve(static_cast<std::size_t>(N));
         Mark.reserve(static_cast<std::size_t>(N));
         for (std::size_t K = 0; K < FHiddenRows.size(); ++K) {
@@ -295,7 +295,7 @@ void TProStringGrid::UnHideRowsAll()
     BeginUpdate();
     int S = RowCount() - 1;
     int T = RowCount() + N - 1;
-    FRowStore->ChangeRowCount(RowCount() + N);
+    FRowSteps->ChangeRowCount(RowCount() + N);
     int Item = N - 1;
     // The real row the next hidden row comes back at (-1: none is left).
     int Next = FHiddenRows.Idx(static_cast<std::size_t>(Item));
@@ -318,7 +318,7 @@ void TProStringGrid::UnHideRowsAll()
                 // already: it holds none unless a show failed half way.
                 if (RowCellsOf(T))
                     ReleaseRowCells(T);
-                FRowStore->PutRow(FHiddenRows, static_cast<std::size_t>(Item), T, Written);
+                FRowSteps->PutRow(FHiddenRows, static_cast<std::size_t>(Item), T, Written);
                 --Item;
                 Next = Item >= 0 ? FHiddenRows.Idx(static_cast<std::size_t>(Item)) : -1;
             } else if (S < T && S >= 0) {
@@ -346,7 +346,7 @@ void TProStringGrid::UnHideRowsAll()
             N, [&](int K) { return MarkAt[static_cast<std::size_t>(K)]; },
             [&](int K) { return static_cast<int>(Mark[static_cast<std::size_t>(K)]); }, Old);
     EndUpdate();
-    FRowStore->RowsChanged();
+    FRowSteps->RowsChanged();
 }
 
 // ---------------------------------------------------------------------------

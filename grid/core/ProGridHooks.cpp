@@ -66,8 +66,8 @@ void TProStringGrid::GetIsFixedCell(int ACol, int ARow, bool& IsFixed)
 {
     if (!IsFixed)
         IsFixed = ACol < TStringGrid::FixedCols() || ARow < TStringGrid::FixedRows()
-            || (FixedRowAlways && RowCount() == FRowStore->WantedFixedRows())
-            || (FixedColAlways && ACol < FRowStore->WantedFixedCols() && ColCount() == FRowStore->WantedFixedCols());
+            || (FixedRowAlways && RowCount() == FRowSteps->WantedFixedRows())
+            || (FixedColAlways && ACol < FRowSteps->WantedFixedCols() && ColCount() == FRowSteps->WantedFixedCols());
     if (!IsFixed && OnIsFixedCell)
         OnIsFixedCell(this, ARow, ACol, IsFixed);
 }

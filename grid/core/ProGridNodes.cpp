@@ -13,5 +13,5 @@ void TProStringGrid::InsertOneRow(int ARow)
 void TProStringGrid::RemoveOneRow(int ARow)
 {
     RemoveRows(RealToDisplayRow(ARow), 1);
-    FRowStore->RowsRemoved(1);
+    FRowSteps->RowsRemoved(1);
 }

@@ -1,7 +1,7 @@
 // Row and column insertion, removal, clearing and moves, keeping what hangs
 // on rows in step: cell objects, heights, hidden rows, row flags, merges,
 // the current row and the footer row. The row steps they share are the row
-// store part's (GridRowStore.cpp).
+// store part's (GridRowSteps.cpp).
 
 #include <algorithm>
 
@@ -41,11 +41,11 @@ void TProStringGrid::RemoveRowRange(int ARow, int ACount, THiddenRowStore::TRenu
     if (RowSelect)
         SetOptions(Options() & ~static_cast<TGridOptions>(goRowSelect));
 
-    FRowStore->SplitMergesCrossingRows(ARow, ACount);
-    const std::vector<int> RemovedReal = FRowStore->RealRowsOf(ARow, ACount);
+    FRowSteps->SplitMergesCrossingRows(ARow, ACount);
+    const std::vector<int> RemovedReal = FRowSteps->RealRowsOf(ARow, ACount);
     if (Renumber)
         FHiddenRows.Renumber(*Renumber, TAfterRemoval{RemovedReal});
-    FRowStore->ShiftRowFlagsForRemoval(ARow, ACount, RemovedReal);
+    FRowSteps->ShiftRowFlagsForRemoval(ARow, ACount, RemovedReal);
 
     // Deleting the last rows of the grid would leave the base one row; an
     // empty rest is kept as one emptied row.
@@ -53,7 +53,7 @@ void TProStringGrid::RemoveRowRange(int ARow, int ACount, THiddenRowStore::TRenu
     NormalRowCount = RowCount();
 
     FFixedFooters = KeepFooters;
-    FRowStore->RestoreCurrentRowAfterRemoval(OldRow, OldTop);
+    FRowSteps->RestoreCurrentRowAfterRemoval(OldRow, OldTop);
     SetColWidths(ColCount() - 1, LastWidth);
     EndUpdate();
     CellsChanged(TRect{0, ARow, ColCount() - 1, ARow + ACount});
@@ -61,7 +61,7 @@ void TProStringGrid::RemoveRowRange(int ARow, int ACount, THiddenRowStore::TRenu
         SetTopRow(RowCount() - 1);
     if (RowSelect)
         SetOptions(Options() | goRowSelect);
-    FRowStore->RowsChanged();
+    FRowSteps->RowsChanged();
 }
 
 void TProStringGrid::RemoveRows(int ARow, int ACount)
@@ -71,10 +71,10 @@ void TProStringGrid::RemoveRows(int ARow, int ACount)
     ACount = std::min(ACount, RowCount() - ARow);
     // The hidden rows' renumbering has its memory before any row changes.
     THiddenRowStore::TRenumberRoom Renumber =
-        FHiddenRows.PrepareRenumber(TAfterRemoval{FRowStore->RealRowsOf(ARow, ACount)});
-    FRowStore->SplitMergesCrossingRows(ARow, ACount);
+        FHiddenRows.PrepareRenumber(TAfterRemoval{FRowSteps->RealRowsOf(ARow, ACount)});
+    FRowSteps->SplitMergesCrossingRows(ARow, ACount);
     for (int R = ARow; R < ARow + ACount; ++R)
-        FRowStore->FreeRowObjects(R);
+        FRowSteps->FreeRowObjects(R);
     RemoveRowRange(ARow, ACount, &Renumber);
 }
 
@@ -107,26 +107,26 @@ void TProStringGrid::DeleteRowsPlain(int ARow, int ACount)
     const int LastWidth = ColWidths(ColCount() - 1);
     const int OldRow = Row();
     const int OldTop = TopRow();
-    const std::vector<int> RemovedReal = FRowStore->RealRowsOf(ARow, ACount);
+    const std::vector<int> RemovedReal = FRowSteps->RealRowsOf(ARow, ACount);
     // The hidden rows' renumbering has its memory before any row changes.
     THiddenRowStore::TRenumberRoom Renumber = FHiddenRows.PrepareRenumber(TAfterRemoval{RemovedReal});
     BeginUpdate();
-    FRowStore->SplitMergesCrossingRows(ARow, ACount);
+    FRowSteps->SplitMergesCrossingRows(ARow, ACount);
     // The removed rows' cell objects are freed (the shift overwrites their
     // references); texts, objects and heights of the rows below move up.
     for (int R = ARow; R < ARow + ACount; ++R)
-        FRowStore->FreeRowObjects(R);
+        FRowSteps->FreeRowObjects(R);
     for (int R = ARow; R + ACount < RowCount(); ++R) {
-        FRowStore->CopyRowCells(R + ACount, R);
+        FRowSteps->CopyRowCells(R + ACount, R);
         SetRowHeights(R, RowHeights(R + ACount));
     }
     for (int R = std::max(RowCount() - ACount, ARow); R < RowCount(); ++R)
-        FRowStore->DropRowCells(R);
+        FRowSteps->DropRowCells(R);
     if (FMouseActions->DisjunctRowSelect())
-        FRowStore->ShiftRowFlagsForRemoval(ARow, ACount, RemovedReal);
+        FRowSteps->ShiftRowFlagsForRemoval(ARow, ACount, RemovedReal);
     FHiddenRows.Renumber(Renumber, TAfterRemoval{RemovedReal});
-    FRowStore->ChangeRowCount(std::max(RowCount() - ACount, 1));
-    FRowStore->RowsRemoved(ACount);
+    FRowSteps->ChangeRowCount(std::max(RowCount() - ACount, 1));
+    FRowSteps->RowsRemoved(ACount);
     SetColWidths(ColCount() - 1, LastWidth);
     if (OldRow < RowCount()) {
         SetRow(OldRow);
@@ -137,7 +137,7 @@ void TProStringGrid::DeleteRowsPlain(int ARow, int ACount)
     }
     EndUpdate();
     CellsChanged(TRect{0, ARow, ColCount() - 1, ARow + ACount});
-    FRowStore->RowsChanged();
+    FRowSteps->RowsChanged();
 }
 
 void TProStringGrid::RemoveRowsFull(int ARow, int ACount)
@@ -146,12 +146,12 @@ void TProStringGrid::RemoveRowsFull(int ARow, int ACount)
         return;
     ACount = std::min(ACount, RowCount() - ARow);
     const int LastWidth = ColWidths(ColCount() - 1);
-    const std::vector<int> RemovedReal = FRowStore->RealRowsOf(ARow, ACount);
+    const std::vector<int> RemovedReal = FRowSteps->RealRowsOf(ARow, ACount);
     // The hidden rows' renumbering has its memory before any row changes.
     THiddenRowStore::TRenumberRoom Renumber = FHiddenRows.PrepareRenumber(TAfterRemoval{RemovedReal});
-    FRowStore->SplitMergesCrossingRows(ARow, ACount);
+    FRowSteps->SplitMergesCrossingRows(ARow, ACount);
     for (int R = ARow; R < ARow + ACount; ++R)
-        FRowStore->FreeRowObjects(R);
+        FRowSteps->FreeRowObjects(R);
     BeginUpdate();
     const int OldRow = Row();
     const int OldTop = TopRow();
@@ -160,24 +160,24 @@ void TProStringGrid::RemoveRowsFull(int ARow, int ACount)
     FHiddenRows.Renumber(Renumber, TAfterRemoval{RemovedReal});
     if (FShowModified->Enabled)
         FModifiedRowFlags.DeleteAt(ARow, ACount);
-    FRowStore->ShiftRowFlagsForRemoval(ARow, ACount, RemovedReal);
+    FRowSteps->ShiftRowFlagsForRemoval(ARow, ACount, RemovedReal);
     for (int R = ARow; R + ACount < RowCount(); ++R) {
-        FRowStore->CopyRowCells(R + ACount, R);
+        FRowSteps->CopyRowCells(R + ACount, R);
         SetRowHeights(R, RowHeights(R + ACount));
     }
     for (int R = std::max(RowCount() - ACount, ARow); R < RowCount(); ++R)
-        FRowStore->DropRowCells(R);
-    FRowStore->ChangeRowCount(std::max(RowCount() - ACount, 1));
-    FRowStore->RowsRemoved(ACount);
+        FRowSteps->DropRowCells(R);
+    FRowSteps->ChangeRowCount(std::max(RowCount() - ACount, 1));
+    FRowSteps->RowsRemoved(ACount);
     FFixedFooters = KeepFooters;
-    FRowStore->RestoreCurrentRowAfterRemoval(OldRow, OldTop);
+    FRowSteps->RestoreCurrentRowAfterRemoval(OldRow, OldTop);
     SetColWidths(ColCount() - 1, LastWidth);
     EndUpdate();
     CellsChanged(TRect{0, ARow, ColCount() - 1, ARow + ACount});
     const int PullTo = RowCount() + TStringGrid::FixedRows() - VisibleRowCount() - 2;
     if (PullTo > 0 && TopRow() >= PullTo)
         SetTopRow(PullTo);
-    FRowStore->RowsChanged();
+    FRowSteps->RowsChanged();
 }
 
 // ---------------------------------------------------------------------------
@@ -185,7 +185,7 @@ void TProStringGrid::RemoveRowsFull(int ARow, int ACount)
 
 void TProStringGrid::InsertRows(int ARow, int ACount, bool MoveControls)
 {
-    FRowStore->InsertRowsCore(ARow, ACount, MoveControls, true);
+    FRowSteps->InsertRowsCore(ARow, ACount, MoveControls, true);
 }
 
 void TProStringGrid::AddRow()
@@ -196,9 +196,9 @@ void TProStringGrid::AddRow()
         if (FFloatingFooter->FooterStyle() == fsFixedLastRow)
             ClearRows(RowCount() - 2, 1);
     } else {
-        FRowStore->ChangeRowCount(RowCount() + 1);
+        FRowSteps->ChangeRowCount(RowCount() + 1);
         ClearRows(RowCount() - 1, 1);
-        FRowStore->RowsChanged();
+        FRowSteps->RowsChanged();
     }
 }
 
@@ -265,7 +265,7 @@ void TProStringGrid::RemoveCols(int ACol, int ACount)
     // Only rows that hold cells have any to move: the others are skipped.
     // Moving cells within a row never fills an empty one, so the rows are
     // listed once for all the columns.
-    const std::vector<int> StoredRows = FRowStore->StoredRowsBelow(std::max(RowCount(), FRowStore->LargestRowCount()));
+    const std::vector<int> StoredRows = FRowSteps->StoredRowsBelow(std::max(RowCount(), FRowSteps->LargestRowCount()));
     for (int C = ACol; C + ACount < AllColCount(); ++C) {
         for (const int R : StoredRows) {
             SetCells(C, R, Cells(C + ACount, R));
@@ -304,7 +304,7 @@ void TProStringGrid::InsertCols(int ACol, int ACount)
     // Only rows that hold cells have any to move: the others are skipped.
     // Moving cells within a row never fills an empty one, so the rows are
     // listed once for all the columns.
-    const std::vector<int> StoredRows = FRowStore->StoredRowsBelow(std::max(RowCount(), FRowStore->LargestRowCount()));
+    const std::vector<int> StoredRows = FRowSteps->StoredRowsBelow(std::max(RowCount(), FRowSteps->LargestRowCount()));
     for (int C = AllColCount() - 1; C >= ACol + ACount; --C) {
         for (const int R : StoredRows) {
             SetCells(C, R, Cells(C - ACount, R));
@@ -336,7 +336,7 @@ void TProStringGrid::ClearRect(int ACol1, int ARow1, int ACol2, int ARow2)
     // first, so that no covered cell is left pointing at a cleared base.
     // Only stored cells hold texts, objects or merges: the loops end with
     // the storage, so clearing a wide, sparse grid costs what it holds.
-    if (PropertiesCreated && !FRowStore->DiscardingScratchRows)
+    if (PropertiesCreated && !FRowSteps->DiscardingScratchRows)
         for (int R = NextStoredRow(ARow1); R <= std::min(ARow2, StoredRowCount() - 1); R = NextStoredRow(R + 1))
             for (int C = ACol1; C <= std::min(ACol2, StoredColCount(R) - 1); ++C)
                 if (IsMergedCell(C, R))
@@ -344,7 +344,7 @@ void TProStringGrid::ClearRect(int ACol1, int ARow1, int ACol2, int ARow2)
     for (int R = NextStoredRow(ARow1); R <= std::min(ARow2, StoredRowCount() - 1); R = NextStoredRow(R + 1))
         for (int C = ACol1; C <= std::min(ACol2, StoredColCount(R) - 1); ++C) {
             if (Objects(C, R)) {
-                if (FRowStore->DiscardingScratchRows)
+                if (FRowSteps->DiscardingScratchRows)
                     SetObjects(C, R, nullptr);
                 else
                     FreeCellProperties(C, R);
@@ -406,7 +406,7 @@ void TProStringGrid::MoveColumnWithControls(int FromIndex, int ToIndex)
     if (FColumnOrder->Count() == 0)
         ResetColumnOrder();
     // The cells move by their real columns, hidden ones included.
-    FRowStore->SplitMergesCutByMove(true, DisplayToRealCol(FromIndex), DisplayToRealCol(ToIndex));
+    FRowSteps->SplitMergesCutByMove(true, DisplayToRealCol(FromIndex), DisplayToRealCol(ToIndex));
     MoveColumn(FromIndex, ToIndex);
 }
 
@@ -428,8 +428,8 @@ void TProStringGrid::MoveRowWithControls(int FromIndex, int ToIndex)
         return Idx;
     };
     THiddenRowStore::TRenumberRoom Room = FHiddenRows.PrepareRenumber(Renumbered);
-    FRowStore->SplitMergesCutByMove(false, FromIndex, ToIndex);
+    FRowSteps->SplitMergesCutByMove(false, FromIndex, ToIndex);
     FHiddenRows.Renumber(Room, Renumbered);
     MoveRow(FromIndex, ToIndex);
-    FRowStore->RowsChanged();
+    FRowSteps->RowsChanged();
 }

@@ -1,8 +1,8 @@
-// The row store part: a row's cells, the merges a row change cuts, the row
+// The row steps part: a row's cells, the merges a row change cuts, the row
 // count change, what follows a removal, rows moving between the grid and
 // its store of hidden rows, and the counts kept beside the grid's own.
 
-#include "grid/core/GridRowStore.h"
+#include "grid/core/GridRowSteps.h"
 
 #include <algorithm>
 
@@ -22,17 +22,17 @@ struct TAfterInsert {
 
 } // namespace
 
-TGridRowStore::TGridRowStore(TProStringGrid& AGrid, IGridCoreHost& AHost)
+TGridRowSteps::TGridRowSteps(TProStringGrid& AGrid, IGridCoreHost& AHost)
     : G(AGrid), Host(AHost), FRowOrderCompanion(std::make_unique<TIntList>(0, 0))
 {
 }
 
-TGridRowStore::~TGridRowStore() = default;
+TGridRowSteps::~TGridRowSteps() = default;
 
 // ---------------------------------------------------------------------------
 // A row's cells
 
-void TGridRowStore::CopyRowCells(int FromRow, int ToRow)
+void TGridRowSteps::CopyRowCells(int FromRow, int ToRow)
 {
     const int Cols = G.AllColCount();
     for (int C = 0; C < Cols; ++C) {
@@ -41,7 +41,7 @@ void TGridRowStore::CopyRowCells(int FromRow, int ToRow)
     }
 }
 
-void TGridRowStore::DropRowCells(int ARow)
+void TGridRowSteps::DropRowCells(int ARow)
 {
     const int Cols = G.AllColCount();
     for (int C = 0; C < Cols; ++C) {
@@ -52,7 +52,7 @@ void TGridRowStore::DropRowCells(int ARow)
     }
 }
 
-void TGridRowStore::FreeRowObjects(int ARow)
+void TGridRowSteps::FreeRowObjects(int ARow)
 {
     if (!G.PropertiesCreated)
         return;
@@ -62,7 +62,7 @@ void TGridRowStore::FreeRowObjects(int ARow)
             G.FreeCellProperties(C, ARow);
 }
 
-void TGridRowStore::FreeHiddenRowObjects()
+void TGridRowSteps::FreeHiddenRowObjects()
 {
     // The stored objects only, read from the hidden rows as they are: the
     // rows go right after, so nothing is written back.
@@ -72,7 +72,7 @@ void TGridRowStore::FreeHiddenRowObjects()
     Hidden.Clear();
 }
 
-std::vector<int> TGridRowStore::StoredRowsBelow(int Limit) const
+std::vector<int> TGridRowSteps::StoredRowsBelow(int Limit) const
 {
     std::vector<int> Rows;
     for (int R = G.NextStoredRow(0); R < std::min(Limit, G.StoredRowCount()); R = G.NextStoredRow(R + 1))
@@ -80,7 +80,7 @@ std::vector<int> TGridRowStore::StoredRowsBelow(int Limit) const
     return Rows;
 }
 
-void TGridRowStore::WriteRealCellText(int ACol, int ARow, const String& Value)
+void TGridRowSteps::WriteRealCellText(int ACol, int ARow, const String& Value)
 {
     if (const THiddenRowRef Item = G.GetHiddenRowData(ARow)) {
         while (Item->Items.Count() <= ACol)
@@ -94,7 +94,7 @@ void TGridRowStore::WriteRealCellText(int ACol, int ARow, const String& Value)
 // ---------------------------------------------------------------------------
 // Row changes
 
-std::vector<int> TGridRowStore::RealRowsOf(int ARow, int ACount) const
+std::vector<int> TGridRowSteps::RealRowsOf(int ARow, int ACount) const
 {
     const THiddenRowStore& Hidden = G.HiddenRows();
     std::vector<int> Result;
@@ -113,7 +113,7 @@ std::vector<int> TGridRowStore::RealRowsOf(int ARow, int ACount) const
     return Result;
 }
 
-void TGridRowStore::InsertRowsCore(int ARow, int ACount, bool, bool Renumber)
+void TGridRowSteps::InsertRowsCore(int ARow, int ACount, bool, bool Renumber)
 {
     if (ACount <= 0 || ARow < 0)
         return;
@@ -164,7 +164,7 @@ void TGridRowStore::InsertRowsCore(int ARow, int ACount, bool, bool Renumber)
     RowsChanged();
 }
 
-void TGridRowStore::SplitMergesCrossingRows(int ARow, int ACount)
+void TGridRowSteps::SplitMergesCrossingRows(int ARow, int ACount)
 {
     if (!G.PropertiesCreated)
         return;
@@ -192,7 +192,7 @@ void TGridRowStore::SplitMergesCrossingRows(int ARow, int ACount)
 // that the move puts apart is split first, so that no covered cell is left
 // pointing at a base that is no longer beside it. Only merges with a line in
 // From .. To can be cut: every other line stays where it is.
-void TGridRowStore::SplitMergesCutByMove(bool Columns, int From, int To)
+void TGridRowSteps::SplitMergesCutByMove(bool Columns, int From, int To)
 {
     if (!G.PropertiesCreated || From == To)
         return;
@@ -216,7 +216,7 @@ void TGridRowStore::SplitMergesCutByMove(bool Columns, int From, int To)
         }
 }
 
-void TGridRowStore::ChangeRowCount(int Value)
+void TGridRowSteps::ChangeRowCount(int Value)
 {
     if (G.RowCount() == G.TStringGrid::FixedRows() && G.FixedRowAlways)
         G.RestoreSelection();
@@ -237,7 +237,7 @@ void TGridRowStore::ChangeRowCount(int Value)
     G.UpdateScrollBarVisibility(false);
 }
 
-void TGridRowStore::ShiftRowFlagsForRemoval(int ARow, int ACount, const std::vector<int>& RemovedReal)
+void TGridRowSteps::ShiftRowFlagsForRemoval(int ARow, int ACount, const std::vector<int>& RemovedReal)
 {
     if (!G.MouseActions()->DisjunctRowSelect())
         return;
@@ -249,7 +249,7 @@ void TGridRowStore::ShiftRowFlagsForRemoval(int ARow, int ACount, const std::vec
     }
 }
 
-void TGridRowStore::RestoreCurrentRowAfterRemoval(int OldRow, int OldTop)
+void TGridRowSteps::RestoreCurrentRowAfterRemoval(int OldRow, int OldTop)
 {
     const int Normal = G.RowCount() - G.FixedFooters();
     if (OldRow < Normal) {
@@ -264,7 +264,7 @@ void TGridRowStore::RestoreCurrentRowAfterRemoval(int OldRow, int OldTop)
     Host.ForgetSelectionHidden();
 }
 
-void TGridRowStore::RowsChanged()
+void TGridRowSteps::RowsChanged()
 {
     // The saved row order names rows by their places before the change;
     // restoring by it afterwards would put rows in wrong places.
@@ -277,9 +277,9 @@ void TGridRowStore::RowsChanged()
 // ---------------------------------------------------------------------------
 // Rows moving between the grid and the store of hidden rows
 
-int TGridRowStore::HiddenBelow(int RealRow) const { return static_cast<int>(G.HiddenRows().LowerBound(RealRow)); }
+int TGridRowSteps::HiddenBelow(int RealRow) const { return static_cast<int>(G.HiddenRows().LowerBound(RealRow)); }
 
-THiddenRowStore::TNewRows TGridRowStore::NewHiddenRows(const std::vector<int>& Real, const std::vector<int>& Display,
+THiddenRowStore::TNewRows TGridRowSteps::NewHiddenRows(const std::vector<int>& Real, const std::vector<int>& Display,
                                                        std::vector<int>& Heights, std::vector<char>& Marks) const
 {
     // Rows of the default height all look alike: no height is read.
@@ -299,7 +299,7 @@ THiddenRowStore::TNewRows TGridRowStore::NewHiddenRows(const std::vector<int>& R
                                      G.AllColCount(), Marks.empty() ? nullptr : &Marks};
 }
 
-bool TGridRowStore::ShownRowsTakeMarks(std::size_t First, std::size_t Last) const
+bool TGridRowSteps::ShownRowsTakeMarks(std::size_t First, std::size_t Last) const
 {
     if (!G.ShowModified()->Enabled)
         return false;
@@ -311,7 +311,7 @@ bool TGridRowStore::ShownRowsTakeMarks(std::size_t First, std::size_t Last) cons
     return false;
 }
 
-void TGridRowStore::PutRow(THiddenRowStore& Store, std::size_t Pos, int DisplayRow, std::vector<int>& Written)
+void TGridRowSteps::PutRow(THiddenRowStore& Store, std::size_t Pos, int DisplayRow, std::vector<int>& Written)
 {
     // The row takes the stored cells as they are; it held nothing before.
     // Each cell with a text counts as written. Written has its room already.
@@ -349,8 +349,8 @@ void TGridRowStore::PutRow(THiddenRowStore& Store, std::size_t Pos, int DisplayR
 // ---------------------------------------------------------------------------
 // The counts kept beside the grid's own
 
-void TGridRowStore::NoteRowCount(int Value) { FLargestRowCount = std::max(FLargestRowCount, Value); }
+void TGridRowSteps::NoteRowCount(int Value) { FLargestRowCount = std::max(FLargestRowCount, Value); }
 
-void TGridRowStore::NoteColCount(int Value) { FLargestColCount = std::max(FLargestColCount, Value); }
+void TGridRowSteps::NoteColCount(int Value) { FLargestColCount = std::max(FLargestColCount, Value); }
 
-void TGridRowStore::RowsRemoved(int ACount) { FLargestRowCount = std::max(FLargestRowCount - ACount, G.RowCount()); }
+void TGridRowSteps::RowsRemoved(int ACount) { FLargestRowCount = std::max(FLargestRowCount - ACount, G.RowCount()); }

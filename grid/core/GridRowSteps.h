@@ -1,5 +1,5 @@
 #pragma once
-// The grid's row store part (GridRowStore.cpp): the steps that keep what
+// The grid's row steps part (GridRowSteps.cpp): the steps that keep what
 // hangs on rows in line while rows come, go, hide, show and move (copying,
 // dropping and freeing a row's cells, splitting the merges such a change
 // cuts, the row count change, the row flags and the current row after a
@@ -23,12 +23,12 @@ class TProStringGrid;
 class IGridCoreHost;
 class TIntList;
 
-class TGridRowStore {
+class TGridRowSteps {
 public:
-    TGridRowStore(TProStringGrid& AGrid, IGridCoreHost& AHost);
-    ~TGridRowStore();
-    TGridRowStore(const TGridRowStore&) = delete;
-    TGridRowStore& operator=(const TGridRowStore&) = delete;
+    TGridRowSteps(TProStringGrid& AGrid, IGridCoreHost& AHost);
+    ~TGridRowSteps();
+    TGridRowSteps(const TGridRowSteps&) = delete;
+    TGridRowSteps& operator=(const TGridRowSteps&) = delete;
 
     // ---- A row's cells
     // Copies a whole row (texts, object references) over another.
