@@ -44,7 +44,8 @@ class TCustomForm;
 // hands a step to a part, which runs the base handling through these where
 // the step asks for it), the base grid's state of a sizing or moving drag,
 // the grid's own virtual steps that a grid class of a program may override,
-// and the grid's row storage and layout steps the input half drives.
+// and the grid's layout steps the input half drives (its row steps are the
+// row steps part's, GridRowSteps.h, reached through the grid's RowSteps).
 class IGridInputHost {
 public:
     // The base grid's handling.
@@ -97,12 +98,6 @@ public:
     virtual TRect CellArea() const = 0;
     virtual void CellAreaChanged() = 0;
     virtual int HeightAboveFooters() const = 0;
-    // The row storage steps of a bulk load: the row count changed without
-    // moving the footer row, a row's cells cleared without freeing, the
-    // structure-changed notice.
-    virtual void ChangeRowCount(int Value) = 0;
-    virtual void DropRowCells(int ARow) = 0;
-    virtual void RowsChanged() = 0;
     // The grid's next Invalidate is skipped (an editor repaints itself).
     virtual void SkipNextInvalidate() = 0;
     // The graphic of a node row.

@@ -13,9 +13,10 @@
 // state are their own are parts in grid/core as well (hints and balloons:
 // GridHints.h; the sorter: GridSorter.h; the cell painter:
 // GridCellPainter.h; grouping: GridGrouper.h; nodes: GridNodes.h; flat
-// scroll bars and proportional thumbs: GridScrollBars.h), owned by the grid;
-// they reach it through its public members and, for what the grid keeps to
-// itself, the core host (GridCoreHost.h).
+// scroll bars and proportional thumbs: GridScrollBars.h; the row steps and
+// row counts: GridRowSteps.h; the filter's run state: GridFilterRun.h),
+// owned by the grid; they reach it through its public members and, for
+// what the grid keeps to itself, the core host (GridCoreHost.h).
 
 #include <algorithm>
 #include <cstddef>
@@ -32,12 +33,14 @@
 #include "grid/core/GridCellPainter.h"
 #include "grid/core/GridEditTypes.h"
 #include "grid/core/GridFilter.h"
+#include "grid/core/GridFilterRun.h"
 #include "grid/core/GridGrouper.h"
 #include "grid/core/GridGrouping.h"
 #include "grid/core/GridHints.h"
 #include "grid/core/GridInputLinks.h"
 #include "grid/core/GridMouseTypes.h"
 #include "grid/core/GridNodes.h"
+#include "grid/core/GridRowSteps.h"
 #include "grid/core/GridSearchTypes.h"
 #include "grid/core/GridSelectionLists.h"
 #include "grid/core/GridSortSettings.h"
@@ -47,7 +50,6 @@
 #include "grid/core/ProObj.h"
 #include "visuals/ComponentStyle.h"
 
-class TCompiledCondition;
 class IGridCoreHost;
 class TGridSorter;
 class TGridScrollBars;
@@ -492,9 +494,6 @@ public:
     THiddenRowRef GetHiddenRowData(int ARow) const;
     String ReadRealCellText(int ACol, int ARow);
     TObject* GetRealCellObject(int ACol, int ARow) const;
-    // Writes the text of a cell of a real row: a shown row through its
-    // display row, a hidden row into its stored data.
-    void WriteRealCellText(int ACol, int ARow, const String& Value);
 
     TRowChangedEvent OnRowUpdate;
     TGridColorEvent OnGetCellColor;
@@ -535,10 +534,6 @@ public:
     bool FixedRowAlways = false;
     bool FixedColAlways = false;
     TScrollBarAlways ScrollBarAlways = saNone;
-    int WantedFixedRows() const { return FWantedFixedRows; }
-    int WantedFixedCols() const { return FWantedFixedCols; }
-    int LargestRowCount() const { return FLargestRowCount; }
-    int LargestColCount() const { return FLargestColCount; }
     void UpdateScrollBarVisibility(bool Force);
     void ApplyColumnHeaders();
     void ApplyRowHeaders();
@@ -610,12 +605,6 @@ public:
     void MoveRowWithControls(int FromIndex, int ToIndex);
     void SplitColumnMerges(int ACol);
     void MergeColumnRuns(int ACol, bool MergeFreely);
-    // Fired after every change of the row structure (insert, remove, hide,
-    // show, move); a saved row order must not outlive such a change.
-    TNotifyEvent OnRowsChanged;
-    // True while scratch rows of a sort are discarded: ClearRect then only
-    // drops cell objects (they were moved elsewhere).
-    bool DiscardingScratchRows = false;
 
     // ---- Selection (ProGridSelection.cpp) ----
     bool SelectCell(int ACol, int ARow) override;
@@ -1002,7 +991,7 @@ public:
     // ---- Sorting: the sorter part (GridSorter.h; ProGridSort.cpp) ----
     void SetSortSettings(const TSortSettings* Value) { FSortSettings->Assign(Value); }
     TSortIndexList* SortIndexList() const { return FSortIndexes.get(); }
-    TIntList* RowOrderWork() const { return FRowOrderCompanion.get(); }
+    TIntList* RowOrderWork() const { return FRowSteps->RowOrderCompanion(); }
     virtual void SwapRows(int ARow1, int ARow2);
     virtual void SortRows();
     virtual void SortRowsIndexed();
@@ -1263,6 +1252,15 @@ private:
     // The disjunct selection's lists and the row last reported to the
     // row-update event.
     std::unique_ptr<TGridSelectionLists> FSelectionLists = std::make_unique<TGridSelectionLists>();
+public:
+    // The row steps part (GridRowSteps.h): the row steps of the row
+    // operations and the row counts kept beside the grid's own.
+    TGridRowSteps& RowSteps() const { return *FRowSteps; }
+private:
+    std::unique_ptr<TGridRowSteps> FRowSteps;
+    // The filter's run state (GridFilterRun.h), used by the grid's filtering
+    // members.
+    std::unique_ptr<TGridFilterRun> FFilterRun = std::make_unique<TGridFilterRun>(*this);
     // Painting helpers.
     void CreatePaintObjects();
     void ApplyComponentPreset(TComponentStylePreset AStyle);
@@ -1281,47 +1279,7 @@ private:
     // Lifecycle helpers (ProGrid.cpp).
     void CreateOwnedObjects();
     void ProbePlatform();
-    void FreeHiddenRowObjects();
 
-    // Row storage helpers (ProGridRows.cpp): copy a whole row (texts, object
-    // references) over another, clear one without freeing, free one's objects.
-    void CopyRowCells(int FromRow, int ToRow);
-    void DropRowCells(int ARow);
-    void FreeRowObjects(int ARow);
-    // Real rows removed by deleting display rows ARow .. ARow + ACount - 1.
-    std::vector<int> RealRowsOf(int ARow, int ACount) const;
-    void InsertRowsCore(int ARow, int ACount, bool MoveControls, bool Renumber);
-    // Splits every merged range that crosses the border above row ARow (or
-    // touches rows ARow .. ARow + ACount - 1 partly).
-    void SplitMergesCrossingRows(int ARow, int ACount);
-    // Splits the merges that moving the row (with Columns the real column)
-    // From to To cuts apart.
-    void SplitMergesCutByMove(bool Columns, int From, int To);
-    void RowsChanged();
-    // The row count change without moving the floating footer's row (the
-    // row operations move every row themselves).
-    void ChangeRowCount(int Value);
-    void ShiftRowFlagsForRemoval(int ARow, int ACount, const std::vector<int>& RemovedReal);
-    void RestoreCurrentRowAfterRemoval(int OldRow, int OldTop);
-    // Hidden-row helpers (ProGridHiddenRows.cpp).
-    // The rows of display rows Display (real rows Real) as the store takes
-    // them: their heights (none when all are the default) and modified
-    // marks (none when the marks are off) are read into Heights and Marks.
-    THiddenRowStore::TNewRows NewHiddenRows(const std::vector<int>& Real, const std::vector<int>& Display,
-                                            std::vector<int>& Heights, std::vector<char>& Marks) const;
-    // Whether showing the hidden rows First .. Last - 1 (store positions)
-    // has modified marks to put back or move.
-    bool ShownRowsTakeMarks(std::size_t First, std::size_t Last) const;
-    // Puts the cells of Store's row Pos into the empty display row
-    // DisplayRow with the row's height; when the row cannot take them, the
-    // store keeps them. Written holds room for a mark per column.
-    void PutRow(THiddenRowStore& Store, std::size_t Pos, int DisplayRow, std::vector<int>& Written);
-    // The rows below Limit that hold cells, in order.
-    std::vector<int> StoredRowsBelow(int Limit) const;
-    int HiddenBelow(int RealRow) const;
-    // Filtering helper (ProGridFilter.cpp): whether ReadCellText gives the
-    // stored text of column ACol's cells as it is.
-    bool StoredTextIsShown(int ACol) const;
     // The graphic of a node row (the nodes part's), for the grid's own
     // members and its hosts.
     TCellGraphic* NodeGraphic(int ARow) { return FNodes->NodeGraphic(ARow); }
@@ -1342,7 +1300,6 @@ private:
     std::unique_ptr<TProHintInfo> FOfficeHint;
     std::unique_ptr<TSortIndexList> FSortIndexes;
     std::unique_ptr<TIntList> FRowOrder;
-    std::unique_ptr<TIntList> FRowOrderCompanion;
     std::unique_ptr<TIntList> FMergedColumns;
     std::unique_ptr<TStringList> FLookupItems;
     std::unique_ptr<TIntList> FColumnOrder;
@@ -1353,9 +1310,6 @@ private:
     std::unique_ptr<TFilter> FFilter;
     std::unique_ptr<TGrouping> FGrouping;
     bool FFilterActive = false;
-    int FFilterFixedRows = 0;
-    // While ApplyFilter runs: its conditions, read once for all rows.
-    const std::vector<TCompiledCondition>* FFilterConditions = nullptr;
     // The column grouped by last (-1: none), set by the grouping part: a
     // group count shows in it.
     int FGroupColumn = -1;
@@ -1372,10 +1326,6 @@ private:
     TComponentStylePreset FComponentStyle = tsOffice2003Blue;
     int FUpdateCount = 0;
     int FFixedRowHeight = 22;
-    int FWantedFixedRows = 0;
-    int FWantedFixedCols = 0;
-    int FLargestRowCount = 0;
-    int FLargestColCount = 0;
     int FFixedFooters = 0;
     int FFixedRightCols = 0;
     bool FWordWrap = true;

@@ -94,11 +94,6 @@ public:
     void CellAreaChanged() override { G.TBaseGrid::CellAreaChanged(); }
     int HeightAboveFooters() const override { return G.HeightAboveFooters(); }
 
-    // The row storage steps of a bulk load.
-    void ChangeRowCount(int Value) override { G.ChangeRowCount(Value); }
-    void DropRowCells(int ARow) override { G.DropRowCells(ARow); }
-    void RowsChanged() override { G.RowsChanged(); }
-
     void SkipNextInvalidate() override { G.FSkipNextInvalidate = true; }
     TCellGraphic* NodeGraphic(int ARow) override { return G.NodeGraphic(ARow); }
 
