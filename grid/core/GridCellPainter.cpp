@@ -174,8 +174,8 @@ void TGridCellPainter::DrawFixedCellLook(TCanvas* ACanvas, int ACol, int ARow, T
     }
     const TFixedGradient FG = Grid.LookState().FixedGradient();
     const bool Moving = Grid.GridState() == gsColMoving;
-    const bool Hover = (Grid.IsHoverFixedCell(ACol, ARow) && Grid.HoverFixedCell.X == ACol
-                        && Grid.HoverFixedCell.Y == ARow && !Moving)
+    const TGridCoord Here{ACol, ARow};
+    const bool Hover = (Grid.IsHoverFixedCell(ACol, ARow) && Grid.MouseLink().HoverFixedCell() == Here && !Moving)
         || (Moving && Host.MoveIndex() == ACol && ARow < Grid.TStringGrid::FixedRows());
     if (!Hover || Grid.IsDesigning()) {
         const int LastFixedCol = Grid.TStringGrid::FixedCols() - 1;
@@ -202,7 +202,7 @@ void TGridCellPainter::DrawFixedCellLook(TCanvas* ACanvas, int ACol, int ARow, T
     }
     R.right += 1;
     R.bottom += 1;
-    const bool Pressed = Grid.FixedCellPushed || Moving;
+    const bool Pressed = Grid.MouseLink().FixedCellPushed() || Moving;
     auto PressedLook = [&](TRect P) {
         DrawGradientBackground(ACanvas, P, FG.DownFrom, true, false, FG.DownBorder, true, FG.DownMirrorTo,
                                FG.DownMirrorFrom, FG.DownTo);
@@ -216,7 +216,7 @@ void TGridCellPainter::DrawFixedCellLook(TCanvas* ACanvas, int ACol, int ARow, T
         Strip.left = R.right - 16;
         TRect Body = R;
         Body.right = R.right - 16;
-        if (Grid.FixedDropDownPushed) {
+        if (Grid.MouseLink().FixedDropDownPushed()) {
             PressedLook(Strip);
             HoverLook(Body);
         } else {
@@ -224,7 +224,7 @@ void TGridCellPainter::DrawFixedCellLook(TCanvas* ACanvas, int ACol, int ARow, T
             HoverLook(Strip);
         }
         // The separator takes the border colour of the button's own look.
-        ACanvas->Pen()->SetColor(Grid.FixedDropDownPushed ? FG.DownBorder : FG.HoverBorder);
+        ACanvas->Pen()->SetColor(Grid.MouseLink().FixedDropDownPushed() ? FG.DownBorder : FG.HoverBorder);
         Line(ACanvas, R.right - 16, R.top, R.right - 16, R.bottom);
         DrawSmallDownTriangle(ACanvas, R.right - 8, R.top + 8, clBlack);
         R.right -= 16;
@@ -560,7 +560,7 @@ THtmlDrawParams TGridCellPainter::HtmlCellParams(bool Selected)
     // Without the enhanced text size the renderer wraps instead of cutting
     // lines with an ellipsis.
     P.WordWrap = !Grid.EnhTextSize;
-    P.BlinkOn = Grid.BlinkPhase();
+    P.BlinkOn = Grid.FocusLink().BlinkPhase();
     return P;
 }
 

@@ -1,27 +1,32 @@
 #pragma once
 // What the grid's own parts in grid/core reach of the grid beyond its public
-// members: the row storage steps the grid keeps to itself, the grid's node
-// graphics and grouped column, its cells' area, the base grid's drag state
-// and its message handling. A small object of the grid's (ProGridCoreHost.h) implements it, and
-// the grid hands it to each such part as it makes it.
+// members: the store of hidden rows to change, the grid's own cell steps
+// (freeing a cell object, the written cell's editor) and parked selection,
+// the grid's node graphics and grouped column, its cells' area, the base
+// grid's drag state and its message handling. A small object of the grid's
+// (ProGridCoreHost.h) implements it, and the grid hands it to each such part
+// as it makes it.
 
 #include "framework/Graphics.h"
 #include "framework/Messages.h"
 
 class TCellGraphic;
+class THiddenRowStore;
+class TObject;
 
 class IGridCoreHost {
 public:
     virtual ~IGridCoreHost() = default;
-    // The row count changed without moving the floating footer's row.
-    virtual void ChangeRowCount(int Value) = 0;
-    // A row's cells cleared without freeing anything (their objects live on
-    // elsewhere), and a whole row (texts, object references) copied over
-    // another.
-    virtual void DropRowCells(int ARow) = 0;
-    virtual void CopyRowCells(int FromRow, int ToRow) = 0;
-    // A row's cell objects freed (before the row is removed).
-    virtual void FreeRowObjects(int ARow) = 0;
+    // The store of hidden rows, to change (the grid hands it out read-only).
+    virtual THiddenRowStore& HiddenRowStore() = 0;
+    // The grid's freeing of a cell object of its own classes (anything else
+    // in a slot belongs to its creator), for the store's walks over objects.
+    using TCellObjectFreer = void (*)(TObject*);
+    virtual TCellObjectFreer CellObjectFreer() const = 0;
+    // Code wrote a cell: the open editor of that cell shows the new text.
+    virtual void EditedCellWritten(int ACol, int ARow) = 0;
+    // The selection is no longer parked out of sight.
+    virtual void ForgetSelectionHidden() = 0;
     // The graphic of a node row, null for another row.
     virtual TCellGraphic* NodeGraphic(int ARow) = 0;
     // The column grouping grouped by last (-1: none), where a group count

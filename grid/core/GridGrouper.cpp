@@ -211,7 +211,7 @@ void TGridGrouper::UnGroup()
                 Grid.SplitCells(1, S);
             else
                 ClearRowBrushColors(S, G.SummaryColor, G.SummaryColorTo);
-            Host.FreeRowObjects(S);
+            Grid.RowSteps().FreeRowObjects(S);
             Grid.RemoveRowRange(S, 1, nullptr);
         }
         Text = Grid.ReadCellText(T, R);
@@ -221,7 +221,7 @@ void TGridGrouper::UnGroup()
         else
             ClearRowBrushColors(R, G.HeaderColor, G.HeaderColorTo);
         Grid.ClearRect(0, R, Grid.ColCount() - 1, R);
-        Host.FreeRowObjects(R);
+        Grid.RowSteps().FreeRowObjects(R);
         Grid.RemoveRowRange(R, 1, nullptr);
     }
     Host.SetGroupColumn(-1);

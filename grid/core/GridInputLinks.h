@@ -44,7 +44,8 @@ class TCustomForm;
 // hands a step to a part, which runs the base handling through these where
 // the step asks for it), the base grid's state of a sizing or moving drag,
 // the grid's own virtual steps that a grid class of a program may override,
-// and the grid's row storage and layout steps the input half drives.
+// and the grid's layout steps the input half drives (its row steps are the
+// row steps part's, GridRowSteps.h, reached through the grid's RowSteps).
 class IGridInputHost {
 public:
     // The base grid's handling.
@@ -90,17 +91,13 @@ public:
     virtual void GridButtonDownHook(const TGridRect& R) = 0;
     virtual void GridSpareHook(int Value) = 0;
     virtual void GridShellOpenAnchor(const String& Anchor) = 0;
+    // The grid's key handling, for the editors that hand a key on.
+    virtual void GridKeyDown(Word& Key, TShiftState Shift) = 0;
     // The layout: the cells' area, its change, and the height above the
     // bottom strips.
     virtual TRect CellArea() const = 0;
     virtual void CellAreaChanged() = 0;
     virtual int HeightAboveFooters() const = 0;
-    // The row storage steps of a bulk load: the row count changed without
-    // moving the footer row, a row's cells cleared without freeing, the
-    // structure-changed notice.
-    virtual void ChangeRowCount(int Value) = 0;
-    virtual void DropRowCells(int ARow) = 0;
-    virtual void RowsChanged() = 0;
     // The grid's next Invalidate is skipped (an editor repaints itself).
     virtual void SkipNextInvalidate() = 0;
     // The graphic of a node row.
@@ -121,6 +118,9 @@ public:
     virtual void Repaint() = 0;
     // Set while the strip paints cells through the grid's cell painters.
     virtual bool Painting() const = 0;
+    // A footer strip was shown, hidden or resized, or its style changed:
+    // the rows take or give back its room.
+    virtual void RoomChanged() = 0;
 };
 
 // The editing flow: the edit state, the default and special editors' life,
@@ -215,6 +215,7 @@ public:
     virtual void Zoom(int Step) = 0;
     virtual void ResizeWithForm(TCustomForm* Form) = 0;
     virtual void SaveColumnProportions() = 0;
+    // The sizing limits: a pair with equal ends limits nothing, 0 is no limit.
     virtual void SetColumnSizeLimits(int AMin, int AMax) = 0;
     virtual void SetRowSizeLimits(int AMin, int AMax) = 0;
     // Auto-size: setting it on sizes the columns at once; CopyAutoSize
@@ -367,6 +368,11 @@ public:
     virtual int CursorZone() const = 0;
     virtual const String& LastAnchor() const = 0;
     virtual TGridCoord ListViewHover() const = 0;
+    // The fixed cell with the hover look ((-1, -1): none), whether it shows
+    // pressed and whether its drop-down button does (painting reads them).
+    virtual TGridCoord HoverFixedCell() const = 0;
+    virtual bool FixedCellPushed() const = 0;
+    virtual bool FixedDropDownPushed() const = 0;
     // The pointer left the window.
     virtual void HoverLeft() = 0;
 };

@@ -631,7 +631,7 @@ void TGridSorter::CopyPivotRow(int FromRow, int ToRow)
             G.SetObjects(C, ToRow, G.Objects(C, FromRow));
         }
     } else {
-        Host.CopyRowCells(FromRow, ToRow);
+        G.RowSteps().CopyRowCells(FromRow, ToRow);
     }
     if (FSortKeys)
         FSortKeys->Copy(FromRow, ToRow);
@@ -1363,7 +1363,7 @@ struct TGridSorter::TSortFrame {
         LastWidth = G->ColWidths(G->ColCount() - 1);
         if (AddScratch) {
             BaseRows = G->RowCount();
-            S.Host.ChangeRowCount(BaseRows + 3);
+            G->RowSteps().ChangeRowCount(BaseRows + 3);
             G->NormalRowCount = BaseRows;
         }
     }
@@ -1406,12 +1406,13 @@ struct TGridSorter::TSortFrame {
             if (BaseRows >= 0) {
                 // The scratch rows share object references with real rows:
                 // they are emptied without freeing anything.
-                const bool Keep = G->DiscardingScratchRows;
-                G->DiscardingScratchRows = true;
+                TGridRowSteps& Rows = G->RowSteps();
+                const bool Keep = Rows.DiscardingScratchRows;
+                Rows.DiscardingScratchRows = true;
                 for (int R = BaseRows; R < BaseRows + 3; ++R)
-                    S.Host.DropRowCells(R);
-                G->DiscardingScratchRows = Keep;
-                S.Host.ChangeRowCount(BaseRows);
+                    Rows.DropRowCells(R);
+                Rows.DiscardingScratchRows = Keep;
+                Rows.ChangeRowCount(BaseRows);
             }
             G->SetColWidths(G->ColCount() - 1, LastWidth);
             if (Column0Aside)

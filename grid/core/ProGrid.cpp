@@ -185,6 +185,7 @@ TProStringGrid::TProStringGrid(TComponent* AOwner) : TGridInputHolder(*this, std
     FPainter = std::make_unique<TGridCellPainter>(*this, *FCoreHost);
     FGrouper = std::make_unique<TGridGrouper>(*this, *FCoreHost);
     FScrollBars = std::make_unique<TGridScrollBars>(*this, *FCoreHost);
+    FRowSteps = std::make_unique<TGridRowSteps>(*this, *FCoreHost);
     FSearchFooter = std::make_unique<TSearchFooter>();
     FFloatingFooter = std::make_unique<TFloatingFooter>(this);
     FHTMLSettings = std::make_unique<THTMLSettings>();
@@ -207,10 +208,6 @@ TProStringGrid::TProStringGrid(TComponent* AOwner) : TGridInputHolder(*this, std
     FFilter = std::make_unique<TFilter>(this);
     FGrouping = std::make_unique<TGrouping>();
     FRowOrder = std::make_unique<TIntList>(0, 0);
-    FRowOrderCompanion = std::make_unique<TIntList>(0, 0);
-    FSelectedCells = std::make_unique<TIntList>(0, 0);
-    FSelectedRows = std::make_unique<TIntList>(0, 0);
-    FSelectedCols = std::make_unique<TIntList>(0, 0);
     FFixedFont = std::make_unique<TFont>();
     FFixedFont->SetName("Tahoma");
     FFixedFont->SetStyle(TFontStyles{TFontStyle::fsBold});
@@ -256,8 +253,8 @@ TProStringGrid::TProStringGrid(TComponent* AOwner) : TGridInputHolder(*this, std
     ScrollWidth = GetSystemMetrics(SM_CXVSCROLL);
     FLookState.ProbePlatform(TProGridUnit::ComCtlVersion());
     SizingLink().JoinFormResizeChain();
-    FLargestRowCount = std::max(FLargestRowCount, RowCount());
-    FLargestColCount = std::max(FLargestColCount, ColCount());
+    FRowSteps->NoteRowCount(RowCount());
+    FRowSteps->NoteColCount(ColCount());
 }
 
 void TProStringGrid::SetDragScrollOptions(const TDragScrollOptions* Value) { FDragScrollOptions->Assign(Value); }
@@ -281,24 +278,15 @@ TProStringGrid::~TProStringGrid()
     // cell storage up to the largest counts the grid ever had (rows beyond
     // the count keep their cells). Only stored cells can hold objects: the
     // walk goes over the rows and columns stored, not those declared.
-    FreeHiddenRowObjects();
-    const int Rows = std::max(RowCount(), FLargestRowCount);
-    const int Cols = std::max(ColCount(), FLargestColCount);
+    FRowSteps->FreeHiddenRowObjects();
+    const int Rows = std::max(RowCount(), FRowSteps->LargestRowCount());
+    const int Cols = std::max(ColCount(), FRowSteps->LargestColCount());
     if (PropertiesCreated)
         for (int R = NextStoredRow(0); R < std::min(Rows, StoredRowCount()); R = NextStoredRow(R + 1))
             for (int C = 0; C < std::min(Cols, StoredColCount(R)); ++C)
                 if (Objects(C, R))
                     FreeCellProperties(C, R);
     PropertiesCreated = false;
-}
-
-void TProStringGrid::FreeHiddenRowObjects()
-{
-    // The stored objects only, read from the hidden rows as they are: the
-    // rows go right after, so nothing is written back.
-    for (const THiddenRowRef& Item : FHiddenRows)
-        Item->Items.ForEachObject(&FreeOwnedCellObject);
-    FHiddenRows.Clear();
 }
 
 // ---------------------------------------------------------------------------
@@ -333,7 +321,7 @@ void TProStringGrid::WndProc(TMessage& Message)
         return;
     if (Message.Msg == WM_DESTROY)
         FocusLink().StopTimer();
-    if (Message.Msg == WM_DESTROY && OleDropTargetRegistered())
+    if (Message.Msg == WM_DESTROY && DragDropLink().OleDropTargetRegistered())
         DragDropLink().UpdateOleDropTarget(false);
     if (EditingLink().EditingMessage(Message))
         return;
@@ -367,9 +355,9 @@ void TProStringGrid::Loaded()
         FixedGradientMirrorFrom = clNone;
         FixedGradientMirrorTo = clNone;
     }
-    FWantedFixedRows = TStringGrid::FixedRows();
-    FWantedFixedCols = TStringGrid::FixedCols();
-    FLargestRowCount = std::max(FLargestRowCount, RowCount());
+    FRowSteps->SetWantedFixedRows(TStringGrid::FixedRows());
+    FRowSteps->SetWantedFixedCols(TStringGrid::FixedCols());
+    FRowSteps->NoteRowCount(RowCount());
     FUpdates.SetGridLoaded();
     // Loaded grids keep columns visible and rows at least their default height.
     SizingLink().SetLeastSizes(10, DefaultRowHeight());

@@ -15,9 +15,11 @@
 // GridCellPainter.h; grouping: GridGrouper.h; nodes: GridNodes.h; flat
 // scroll bars, proportional thumbs and scroll messages: GridScrollBars.h;
 // the platform, colour preset and zoom: GridLookState.h; update holding:
-// GridUpdateState.h), owned by the grid;
-// they reach it through its public members and, for what the grid keeps to
-// itself, the core host (GridCoreHost.h).
+// GridUpdateState.h; the row steps and row counts: GridRowSteps.h; the
+// filter's run state: GridFilterRun.h; the disjunct selection's lists:
+// GridSelectionLists.h), owned by the grid; they reach it through its
+// public members and, for what the grid keeps to itself, the core host
+// (GridCoreHost.h).
 
 #include <algorithm>
 #include <cstddef>
@@ -34,6 +36,7 @@
 #include "grid/core/GridCellPainter.h"
 #include "grid/core/GridEditTypes.h"
 #include "grid/core/GridFilter.h"
+#include "grid/core/GridFilterRun.h"
 #include "grid/core/GridGrouper.h"
 #include "grid/core/GridGrouping.h"
 #include "grid/core/GridHints.h"
@@ -41,8 +44,10 @@
 #include "grid/core/GridLookState.h"
 #include "grid/core/GridMouseTypes.h"
 #include "grid/core/GridNodes.h"
+#include "grid/core/GridRowSteps.h"
 #include "grid/core/GridScrollBars.h"
 #include "grid/core/GridSearchTypes.h"
+#include "grid/core/GridSelectionLists.h"
 #include "grid/core/GridSortSettings.h"
 #include "grid/core/GridSorter.h"
 #include "grid/core/GridUpdateState.h"
@@ -52,7 +57,6 @@
 #include "grid/core/ProObj.h"
 #include "visuals/ComponentStyle.h"
 
-class TCompiledCondition;
 class IGridCoreHost;
 class TGridSorter;
 class TGridScrollBars;
@@ -276,8 +280,6 @@ public:
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
     void STDMETHODCALLTYPE SetComponentStyle(TComponentStylePreset AStyle) override;
     void RepaintFloatingFooter() { FooterLink().Repaint(); }
-    int WheelMessage() const { return PanLink().WheelMessage(); }
-    int WheelScrollLines() const { return PanLink().WheelScrollLines(); }
 
     // ---- Owned settings ----
     TNavigation* Navigation() const { return FNavigation.get(); }
@@ -303,7 +305,6 @@ public:
     TIntList* RowOrder() const { return FRowOrder.get(); }
     TIntList* ColumnOrder() const { return FColumnOrder.get(); }
     TIntList* IgnoredColumns() const { return FIgnoredColumns.get(); }
-    TIntList* SelectedCells() const { return FSelectedCells.get(); }
     TStringList* LookupItems() const { return FLookupItems.get(); }
 
     // Published plain values the constructor sets.
@@ -489,9 +490,6 @@ public:
     THiddenRowRef GetHiddenRowData(int ARow) const;
     String ReadRealCellText(int ACol, int ARow);
     TObject* GetRealCellObject(int ACol, int ARow) const;
-    // Writes the text of a cell of a real row: a shown row through its
-    // display row, a hidden row into its stored data.
-    void WriteRealCellText(int ACol, int ARow, const String& Value);
 
     TRowChangedEvent OnRowUpdate;
     TGridColorEvent OnGetCellColor;
@@ -532,10 +530,6 @@ public:
     bool FixedRowAlways = false;
     bool FixedColAlways = false;
     TScrollBarAlways ScrollBarAlways = saNone;
-    int WantedFixedRows() const { return FWantedFixedRows; }
-    int WantedFixedCols() const { return FWantedFixedCols; }
-    int LargestRowCount() const { return FLargestRowCount; }
-    int LargestColCount() const { return FLargestColCount; }
     void UpdateScrollBarVisibility(bool Force);
     void ApplyColumnHeaders();
     void ApplyRowHeaders();
@@ -606,12 +600,6 @@ public:
     void MoveRowWithControls(int FromIndex, int ToIndex);
     void SplitColumnMerges(int ACol);
     void MergeColumnRuns(int ACol, bool MergeFreely);
-    // Fired after every change of the row structure (insert, remove, hide,
-    // show, move); a saved row order must not outlive such a change.
-    TNotifyEvent OnRowsChanged;
-    // True while scratch rows of a sort are discarded: ClearRect then only
-    // drops cell objects (they were moved elsewhere).
-    bool DiscardingScratchRows = false;
 
     // ---- Selection (ProGridSelection.cpp) ----
     bool SelectCell(int ACol, int ARow) override;
@@ -639,7 +627,9 @@ public:
     TGridFlagList& RowSelectFlags() { return FRowSelectFlags; }
     TGridFlagList& ColSelectFlags() { return FColSelectFlags; }
     TGridFlagList& ModifiedRowFlags() { return FModifiedRowFlags; }
-    TIntList* SelectedRows() const { return FSelectedRows.get(); }
+    // The disjunct selection's lists of cells and rows, and the row last
+    // reported to OnRowUpdate (GridSelectionLists.h).
+    TGridSelectionLists& SelectionLists() const { return *FSelectionLists; }
     bool InternalMoveLock = false;
     bool AdvanceLock = false;
     TRowChangingEvent OnRowChanging;
@@ -666,9 +656,6 @@ public:
     void Zoom(int Step) { SizingLink().Zoom(Step); }
     void ResizeWithForm(TCustomForm* Form) { SizingLink().ResizeWithForm(Form); }
     void SaveColumnProportions() { SizingLink().SaveColumnProportions(); }
-    // The sizing limits: a pair with equal ends limits nothing, 0 is no limit.
-    void SetColumnSizeLimits(int AMin, int AMax) { SizingLink().SetColumnSizeLimits(AMin, AMax); }
-    void SetRowSizeLimits(int AMin, int AMax) { SizingLink().SetRowSizeLimits(AMin, AMax); }
     bool AutoSize() const { return SizingLink().AutoSize(); }
     void SetAutoSize(bool Value) { SizingLink().SetAutoSize(Value); }
     void SetIntegralHeight(bool Value) { SizingLink().SetIntegralHeight(Value); }
@@ -677,8 +664,6 @@ public:
     TEndColumnSizeEvent OnEndColumnSize;
     TColumnSizeEvent OnColumnSize;
     TRowSizeEvent OnRowSize;
-    int ColSizingIndex() const { return SizingLink().ColSizingIndex(); }
-    int RowSizingIndex() const { return SizingLink().RowSizingIndex(); }
 protected:
     void SizeChanged(int OldColCount, int OldRowCount) override { SizingLink().SizeChanged(OldColCount, OldRowCount); }
     void ColWidthsChanged() override { SizingLink().ColWidthsChanged(); }
@@ -708,8 +693,7 @@ public:
     // ---- Wheel, panning and drag scrolling: the Pan part (grid/interaction/GridPanning.h) ----
     TIntelliPan IntelliPan = ipVertical;
     TDragScrollEvent OnDragScroll;
-    // Panning with the middle button (the Pan part's) and its anchor mark.
-    bool Panning() const { return PanLink().Panning(); }
+    // The anchor mark of panning with the middle button (the Pan part's).
     void DrawPanAnchor() { PanLink().DrawAnchor(); }
     void ErasePanAnchor() { PanLink().EraseAnchor(); }
     // A drag-scroll timer tick (the DragDrop part keeps the timer).
@@ -751,11 +735,6 @@ public:
     // A borderless, semi-transparent form (not yet shown, owned by the grid)
     // picturing the cells of R as they are on screen.
     TForm* CreateDragImageForm(const TGridRect& R) { return MouseLink().CreateDragImageForm(R); }
-    // The cursor zone of the last movement: 0 none, 1 column select, 2 row
-    // select, 3 select all, 5 selection resizer.
-    int CursorZone() const { return MouseLink().CursorZone(); }
-    // The anchor the pointer rested on at the last movement.
-    const String& LastAnchor() const { return MouseLink().LastAnchor(); }
 
     // ---- Mouse buttons and clicks: the Mouse part (grid/interaction/GridMouse.h) ----
     // Selects the item of a radio-group cell under a point (DY, DX inside the cell).
@@ -826,8 +805,6 @@ public:
     TPictureContainer* PictureContainer = nullptr;
 
     // ---- OLE drag and drop: the DragDrop part (grid/interaction/GridDragDropPart.h) ----
-    bool OleDropTargetRegistered() const { return DragDropLink().OleDropTargetRegistered(); }
-    TGridDropTarget* OleDropTargetObject() const { return DragDropLink().OleDropTargetObject(); }
     // The cell under a point in screen coordinates ((-1, -1) outside cells).
     TGridCoord ScreenToCell(TPoint P) { return DragDropLink().ScreenToCell(P); }
     // The dragged cells as tab-separated text; WideText, when given, gets
@@ -848,7 +825,6 @@ public:
     TOleDragEvent OnOleDropURL;
 
     // ---- Text search and search footer: the SearchBar part (grid/interaction/GridSearchBar.h) ----
-    TSearchPanel* SearchPanel() { return SearchBarLink().Panel(); }
     TGridCoord SearchFrom(TGridCoord Start, const String& Text, TGridCoord& Found, TFindParams Options)
     {
         return SearchBarLink().SearchFrom(Start, Text, Found, Options);
@@ -875,16 +851,12 @@ public:
     }
     void RemoveHighlights(bool WholeGrid) { SearchBarLink().RemoveHighlights(WholeGrid); }
     TGridCoord LastFoundCell{0, 0};
-    int PresetSearchColumn = -1;
     TFindParams SearchOptions = 0;
     TSearchEditChangeEvent OnSearchEditChange;
     TSearchFooterActionEvent OnSearchFooterAction;
     TNotifyEvent OnSearchFooterClose;
 
-    // ---- Floating footer: the strip is the Footer part; the room it takes (ProGridScroll.cpp) ----
-    // Called when the footer panel was shown, hidden or resized, or its
-    // style changed: the rows take or give back its room.
-    void FooterRoomChanged();
+    // ---- Floating footer: the strip and the room it takes are the Footer part's ----
     virtual void CalcFooter(int) {}
     TFooterPaintEvent OnFooterPaint;
     TCalcFooterEvent OnFooterCalc;
@@ -905,10 +877,6 @@ public:
     virtual bool HasSpinEdit(int ACol, int ARow) { return EditingLink().HasSpinEdit(ACol, ARow); }
     THasComboBoxEvent OnHasComboBox;
     THasSpinEditEvent OnHasSpinEdit;
-    // Hover and press state of fixed cells (kept by the mouse handling).
-    TGridCoord HoverFixedCell{-1, -1};
-    bool FixedCellPushed = false;
-    bool FixedDropDownPushed = false;
     virtual bool IsHoverFixedCell(int ACol, int ARow);
     TGridBorderEvent OnGetCellBorder;
     TGridBorderPropEvent OnGetCellBorderProp;
@@ -1004,7 +972,7 @@ public:
     // ---- Sorting: the sorter part (GridSorter.h; ProGridSort.cpp) ----
     void SetSortSettings(const TSortSettings* Value) { FSortSettings->Assign(Value); }
     TSortIndexList* SortIndexList() const { return FSorter->SortIndexes(); }
-    TIntList* RowOrderWork() const { return FRowOrderCompanion.get(); }
+    TIntList* RowOrderWork() const { return FRowSteps->RowOrderCompanion(); }
     virtual void SwapRows(int ARow1, int ARow2);
     virtual void SortRows();
     virtual void SortRowsIndexed();
@@ -1070,8 +1038,6 @@ public:
 
     // ---- Editing flow, validation, editor notifications: the Editing part (grid/interaction/GridEditing.h) ----
     TProInplaceEdit* GetInplaceEditor() const { return EditingLink().InplaceEditor(); }
-    TEditLink* EditLink() const { return EditingLink().Link(); }
-    void SetEditLink(TEditLink* Value) { EditingLink().SetLink(Value); }
     virtual void DoGetEditorType(int ACol, int ARow, TEditorType& AEditor)
     {
         EditingLink().DoGetEditorType(ACol, ARow, AEditor);
@@ -1149,8 +1115,6 @@ public:
     TGetEditWideTextEvent OnGetEditWideText;
     TSetEditWideTextEvent OnSetEditWideText;
     TCustomStrToDateEvent OnCustomStrToDate;
-    // The grid's own key handling, for the editors that hand a key on.
-    void GridKeyDown(Word& Key, TShiftState Shift) { KeyDown(Key, Shift); }
     TEndRowSizeEvent OnEndRowSize;
     // Fixed-cell edit and the form-control editors: the Editing part's.
     void EditFixedCell(int ACol, int ARow) { EditingLink().EditFixedCell(ACol, ARow); }
@@ -1169,8 +1133,7 @@ public:
     }
     TControlComboListEvent OnControlComboList;
     TControlEditDoneEvent OnControlEditDone;
-    // The rich-text editor of edRichEdit cells: the Editing part's.
-    TProRichEdit* RichEditor() { return EditingLink().RichEditor(); }
+    // Rich-text cells and rich edits: the Editing part's.
     void CellToRichEdit(int ACol, int ARow, TProRichEdit* RichEdit)
     {
         EditingLink().CellToRichEdit(ACol, ARow, RichEdit);
@@ -1182,9 +1145,6 @@ public:
     // ---- Keys: the Keyboard part (grid/interaction/GridKeyboard.h) ----
     // Makes the first normal row current (OnRowUpdate as for any row change).
     virtual void GotoFirstRow() { SetCurrentRow(FixedRows()); }
-    // The incremental goto text typed so far (cleared by navigation keys,
-    // a failed match and the grid timer after four idle ticks).
-    const String& GotoText() const { return KeyboardLink().GotoText(); }
     TCanDeleteRowEvent OnCanDeleteRow;
     TAutoRowEvent OnAutoAddRow;
 
@@ -1210,10 +1170,6 @@ public:
     bool Hovering = false;
     // Blinking HTML text (<BLINK>) shows and hides with the timer.
     bool EnableBlink = false;
-    // The phase blinking text is drawn in (shown while true).
-    bool BlinkPhase() const { return FocusLink().BlinkPhase(); }
-    // Ticks of the grid timer since the window was made.
-    int TimerTicks() const { return FocusLink().TimerTicks(); }
 
 protected:
     void CreateWnd() override;
@@ -1281,6 +1237,18 @@ private:
     // held by pointer, which a const grid hands out for change as well.
     mutable TGridLookState FLookState{*this};
     mutable TGridUpdateState FUpdates{*this};
+    // The disjunct selection's lists and the row last reported to the
+    // row-update event.
+    std::unique_ptr<TGridSelectionLists> FSelectionLists = std::make_unique<TGridSelectionLists>();
+public:
+    // The row steps part (GridRowSteps.h): the row steps of the row
+    // operations and the row counts kept beside the grid's own.
+    TGridRowSteps& RowSteps() const { return *FRowSteps; }
+private:
+    std::unique_ptr<TGridRowSteps> FRowSteps;
+    // The filter's run state (GridFilterRun.h), used by the grid's filtering
+    // members.
+    std::unique_ptr<TGridFilterRun> FFilterRun = std::make_unique<TGridFilterRun>(*this);
 
 public:
     // The parts that own the grid's look, update, sorting, node and
@@ -1301,48 +1269,6 @@ private:
     std::unique_ptr<TSortSettings> FSortSettings;
     std::unique_ptr<TBitmap> FRowIndicator;
 
-    // Lifecycle helpers (ProGrid.cpp).
-    void FreeHiddenRowObjects();
-
-    // Row storage helpers (ProGridRows.cpp): copy a whole row (texts, object
-    // references) over another, clear one without freeing, free one's objects.
-    void CopyRowCells(int FromRow, int ToRow);
-    void DropRowCells(int ARow);
-    void FreeRowObjects(int ARow);
-    // Real rows removed by deleting display rows ARow .. ARow + ACount - 1.
-    std::vector<int> RealRowsOf(int ARow, int ACount) const;
-    void InsertRowsCore(int ARow, int ACount, bool MoveControls, bool Renumber);
-    // Splits every merged range that crosses the border above row ARow (or
-    // touches rows ARow .. ARow + ACount - 1 partly).
-    void SplitMergesCrossingRows(int ARow, int ACount);
-    // Splits the merges that moving the row (with Columns the real column)
-    // From to To cuts apart.
-    void SplitMergesCutByMove(bool Columns, int From, int To);
-    void RowsChanged();
-    // The row count change without moving the floating footer's row (the
-    // row operations move every row themselves).
-    void ChangeRowCount(int Value);
-    void ShiftRowFlagsForRemoval(int ARow, int ACount, const std::vector<int>& RemovedReal);
-    void RestoreCurrentRowAfterRemoval(int OldRow, int OldTop);
-    // Hidden-row helpers (ProGridHiddenRows.cpp).
-    // The rows of display rows Display (real rows Real) as the store takes
-    // them: their heights (none when all are the default) and modified
-    // marks (none when the marks are off) are read into Heights and Marks.
-    THiddenRowStore::TNewRows NewHiddenRows(const std::vector<int>& Real, const std::vector<int>& Display,
-                                            std::vector<int>& Heights, std::vector<char>& Marks) const;
-    // Whether showing the hidden rows First .. Last - 1 (store positions)
-    // has modified marks to put back or move.
-    bool ShownRowsTakeMarks(std::size_t First, std::size_t Last) const;
-    // Puts the cells of Store's row Pos into the empty display row
-    // DisplayRow with the row's height; when the row cannot take them, the
-    // store keeps them. Written holds room for a mark per column.
-    void PutRow(THiddenRowStore& Store, std::size_t Pos, int DisplayRow, std::vector<int>& Written);
-    // The rows below Limit that hold cells, in order.
-    std::vector<int> StoredRowsBelow(int Limit) const;
-    int HiddenBelow(int RealRow) const;
-    // Filtering helper (ProGridFilter.cpp): whether ReadCellText gives the
-    // stored text of column ACol's cells as it is.
-    bool StoredTextIsShown(int ACol) const;
     // The graphic of a node row (the nodes part's), for the grid's own
     // members and its hosts.
     TCellGraphic* NodeGraphic(int ARow) { return FNodes->NodeGraphic(ARow); }
@@ -1362,10 +1288,6 @@ private:
     std::unique_ptr<TFont> FActiveCellFont;
     std::unique_ptr<TProHintInfo> FOfficeHint;
     std::unique_ptr<TIntList> FRowOrder;
-    std::unique_ptr<TIntList> FRowOrderCompanion;
-    std::unique_ptr<TIntList> FSelectedCells;
-    std::unique_ptr<TIntList> FSelectedRows;
-    std::unique_ptr<TIntList> FSelectedCols;
     std::unique_ptr<TStringList> FLookupItems;
     std::unique_ptr<TIntList> FColumnOrder;
     std::unique_ptr<TIntList> FIgnoredColumns;
@@ -1373,9 +1295,6 @@ private:
     std::unique_ptr<TFilter> FFilter;
     std::unique_ptr<TGrouping> FGrouping;
     bool FFilterActive = false;
-    int FFilterFixedRows = 0;
-    // While ApplyFilter runs: its conditions, read once for all rows.
-    const std::vector<TCompiledCondition>* FFilterConditions = nullptr;
     // The column grouped by last (-1: none), set by the grouping part: a
     // group count shows in it.
     int FGroupColumn = -1;
@@ -1389,17 +1308,10 @@ private:
     TGridFlagList FColSelectFlags;
     TGridFlagList FModifiedRowFlags;
 
-    int FLastReportedRow = -1;
     int FFixedRowHeight = 22;
-    int FWantedFixedRows = 0;
-    int FWantedFixedCols = 0;
-    int FLargestRowCount = 0;
-    int FLargestColCount = 0;
     int FFixedFooters = 0;
     int FFixedRightCols = 0;
     bool FWordWrap = true;
-    String FLastSelectedText;
-    String FTextBeforeEdit;
 };
 
 // True when the cell's text (through its merged base cell) is in the packed

@@ -157,7 +157,7 @@ bool TProStringGrid::ChangeCheckBoxState(int ACol, int ARow, bool State)
             GetCheckTrue(ACol, ARow, Text);
         else
             GetCheckFalse(ACol, ARow, Text);
-        WriteRealCellText(ACol, ARow, Text);
+        FRowSteps->WriteRealCellText(ACol, ARow, Text);
         break;
     }
     }

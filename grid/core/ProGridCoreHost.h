@@ -1,9 +1,9 @@
 #pragma once
 // The object through which the grid's own parts in grid/core reach the
-// grid's row storage steps, node graphics and grouped column, its cells'
-// area, the base grid's drag state and message handling (IGridCoreHost,
-// grid/core/GridCoreHost.h). Made by the grid's constructor only
-// (grid/core/ProGrid.cpp).
+// grid's store of hidden rows, its own cell steps and parked selection, its
+// node graphics and grouped column, its cells' area, the base grid's drag
+// state and message handling (IGridCoreHost, grid/core/GridCoreHost.h).
+// Made by the grid's constructor only (grid/core/ProGrid.cpp).
 
 #include "grid/core/GridCoreHost.h"
 #include "grid/core/ProGrid.h"
@@ -12,13 +12,13 @@ class TProStringGrid::TCoreHost final : public IGridCoreHost {
 public:
     explicit TCoreHost(TProStringGrid& AGrid) : G(AGrid) {}
 
-    void ChangeRowCount(int Value) override { G.ChangeRowCount(Value); }
-    void DropRowCells(int ARow) override { G.DropRowCells(ARow); }
-    void CopyRowCells(int FromRow, int ToRow) override { G.CopyRowCells(FromRow, ToRow); }
-    void FreeRowObjects(int ARow) override { G.FreeRowObjects(ARow); }
+    THiddenRowStore& HiddenRowStore() override { return G.FHiddenRows; }
+    TCellObjectFreer CellObjectFreer() const override { return &TProStringGrid::FreeOwnedCellObject; }
+    void EditedCellWritten(int ACol, int ARow) override { G.EditedCellWritten(ACol, ARow); }
+    void ForgetSelectionHidden() override { G.FSelectionHidden = false; }
     TCellGraphic* NodeGraphic(int ARow) override { return G.NodeGraphic(ARow); }
     void SetGroupColumn(int ACol) override { G.FGroupColumn = ACol; }
-    void ForgetReportedRow() override { G.FLastReportedRow = -1; }
+    void ForgetReportedRow() override { G.FSelectionLists->SetLastReportedRow(-1); }
     int MoveIndex() const override { return G.TBaseGrid::MoveIndex(); }
     TRect CellArea() const override { return G.CellArea(); }
     void BaseWndProc(TMessage& Message) override { G.TBaseGrid::WndProc(Message); }

@@ -24,31 +24,10 @@ String HeaderText(const String& Line)
 }
 } // namespace
 
-void TProStringGrid::ChangeRowCount(int Value)
-{
-    if (RowCount() == TStringGrid::FixedRows() && FixedRowAlways)
-        RestoreSelection();
-    // Growing brings empty rows; what the storage still held beyond the
-    // count is dropped by the base, so the grid's own objects there are freed first.
-    // Only stored cells can hold objects: the loop ends with the storage.
-    if (Value > RowCount() && PropertiesCreated)
-        for (int R = NextStoredRow(RowCount()); R < std::min(Value, StoredRowCount()); R = NextStoredRow(R + 1))
-            for (int C = 0; C < std::min(AllColCount(), StoredColCount(R)); ++C)
-                if (Objects(C, R))
-                    FreeCellProperties(C, R);
-    TBaseGrid::SetRowCount(Value);
-    if (FWantedFixedRows < RowCount() && FixedRowAlways && TStringGrid::FixedRows() != FWantedFixedRows)
-        TBaseGrid::SetFixedRows(FWantedFixedRows);
-    FLargestRowCount = std::max(FLargestRowCount, Value);
-    NormalRowCount = Value;
-    RepaintFloatingFooter();
-    UpdateScrollBarVisibility(false);
-}
-
 void TProStringGrid::SetRowCount(int Value)
 {
     const int Old = RowCount();
-    ChangeRowCount(Value);
+    FRowSteps->ChangeRowCount(Value);
     if (FFloatingFooter && FFloatingFooter->Visible() && Value != Old && Old > 0 && Value > 0) {
         // The footer row stays last: the old last row's cells move to the
         // new last row (the storage keeps rows beyond the count), and the old
@@ -63,15 +42,16 @@ void TProStringGrid::SetRowCount(int Value)
         }
         RecalcFooterColumn(-1);
     }
-    RowsChanged();
+    FRowSteps->RowsChanged();
 }
 
 void TProStringGrid::SetColCount(int Value)
 {
     TBaseGrid::SetColCount(Value);
-    if (FWantedFixedCols < ColCount() && FixedColAlways && TStringGrid::FixedCols() != FWantedFixedCols)
-        TBaseGrid::SetFixedCols(FWantedFixedCols);
-    FLargestColCount = std::max(FLargestColCount, Value);
+    const int WantedFixedCols = FRowSteps->WantedFixedCols();
+    if (WantedFixedCols < ColCount() && FixedColAlways && TStringGrid::FixedCols() != WantedFixedCols)
+        TBaseGrid::SetFixedCols(WantedFixedCols);
+    FRowSteps->NoteColCount(Value);
     RepaintFloatingFooter();
     // The integral height depends on whether a horizontal scroll bar shows.
     SetBounds(Left(), Top(), Width(), Height());
@@ -91,7 +71,7 @@ void TProStringGrid::SetFixedRows(int Value)
         V = RowCount() - 1;
     TBaseGrid::SetFixedRows(V);
     if (!IsLoading())
-        FWantedFixedRows = Value;
+        FRowSteps->SetWantedFixedRows(Value);
 }
 
 int TProStringGrid::FixedCols() const
@@ -107,7 +87,7 @@ void TProStringGrid::SetFixedCols(int Value)
         V = ColCount() - 1;
     TBaseGrid::SetFixedCols(V);
     if (!IsLoading())
-        FWantedFixedCols = Value;
+        FRowSteps->SetWantedFixedCols(Value);
 }
 
 int TProStringGrid::FixedColWidth() const { return ColWidths(0); }

@@ -68,15 +68,6 @@ bool HasWideTextMarker(std::string_view Text)
 
 void TProStringGrid::CalcCellValue(int ACol, int ARow, String& Text) { Text = ReadCellText(ACol, ARow); }
 
-bool TProStringGrid::StoredTextIsShown(int ACol) const
-{
-    // ReadCellText gives the stored text when no merge can lead to another
-    // cell and no display hook can change it: no cell properties, no
-    // handler, and no group count shown in the column.
-    return !PropertiesCreated && !OnGetDisplText && !OnGetDisplWideText
-        && !(FGrouping && FGrouping->ShowGroupCount && ACol == FGroupColumn);
-}
-
 namespace {
 // The row's result after one condition: the result so far (true before
 // the first) joined with Match as the condition's operation says.
@@ -103,7 +94,7 @@ bool TProStringGrid::MatchFilterRow(int ARow)
         switch (F->Data) {
         default:
         case fcVirtual:
-            if (!StoredTextIsShown(F->Column)) {
+            if (!FFilterRun->StoredTextIsShown(F->Column)) {
                 Text = ReadCellText(F->Column, ARow);
                 break;
             }
@@ -134,8 +125,9 @@ bool TProStringGrid::MatchFilterRow(int ARow)
         }
         bool Match = false;
         try {
-            if (FFilterConditions && static_cast<std::size_t>(I) < FFilterConditions->size())
-                Match = (*FFilterConditions)[static_cast<std::size_t>(I)].Match(Text);
+            const std::vector<TCompiledCondition>* Conditions = FFilterRun->Conditions();
+            if (Conditions && static_cast<std::size_t>(I) < Conditions->size())
+                Match = (*Conditions)[static_cast<std::size_t>(I)].Match(Text);
             else
                 Match = TCompiledCondition(F->Condition, F->CaseSensitive, GridLocaleFormats()).Match(Text);
         } catch (const std::exception&) {
@@ -209,18 +201,18 @@ void TProStringGrid::ApplyFilter()
         Conditions.clear();
     }
     struct TConditionsInUse {
-        const std::vector<TCompiledCondition>*& Slot;
-        ~TConditionsInUse() { Slot = nullptr; }
-    } InUse{FFilterConditions};
+        TGridFilterRun& Run;
+        ~TConditionsInUse() { Run.SetConditions(nullptr); }
+    } InUse{*FFilterRun};
     if (static_cast<int>(Conditions.size()) == FFilter->Count())
-        FFilterConditions = &Conditions;
+        FFilterRun->SetConditions(&Conditions);
     // One condition on the stored texts, with no handler to ask: each row's
     // text is read where it lies and tested as MatchFilterRow would, without
     // its walk over the conditions.
     const TFilterData* Only = FFilter->Count() == 1 ? FFilter->Items(0) : nullptr;
-    const bool Direct = Only && FFilterConditions && !OnCustomFilter && Only->Column >= 0 && Only->Prefix.empty()
-        && Only->Suffix.empty()
-        && (Only->Data == fcNormal || (Only->Data == fcVirtual && StoredTextIsShown(Only->Column)));
+    const bool Direct = Only && FFilterRun->Conditions() && !OnCustomFilter && Only->Column >= 0
+        && Only->Prefix.empty() && Only->Suffix.empty()
+        && (Only->Data == fcNormal || (Only->Data == fcVirtual && FFilterRun->StoredTextIsShown(Only->Column)));
     String Wide;
     // Each row's cells are one step away from its entry: the block is
     // fetched a few rows ahead, and the entry kept for when the row's turn
@@ -279,7 +271,7 @@ void TProStringGrid::SetFilterActive(bool Value)
     if (Value != FFilterActive) {
         FFilterActive = Value;
         if (Value) {
-            FFilterFixedRows = FixedRows();
+            FFilterRun->SetFixedRowsBefore(FixedRows());
             BeginUpdate();
             try {
                 ApplyFilter();
@@ -296,8 +288,9 @@ void TProStringGrid::SetFilterActive(bool Value)
             for (int R = TStringGrid::FixedRows(); R < RowCount(); ++R)
                 if (TCellGraphic* G = NodeGraphic(R))
                     G->CellBoolean = false;
-            if (FixedRows() != FFilterFixedRows && FFilterFixedRows < RowCount())
-                SetFixedRows(FFilterFixedRows);
+            const int FixedBefore = FFilterRun->FixedRowsBefore();
+            if (FixedRows() != FixedBefore && FixedBefore < RowCount())
+                SetFixedRows(FixedBefore);
             if (FSelectionHidden)
                 RestoreSelection();
         }

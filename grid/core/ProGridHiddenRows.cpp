@@ -1,8 +1,9 @@
 // Hidden rows: the grid's side of the store of hidden rows (ascending by
 // real row; the store itself is HiddenRowStore.cpp), the mappings between
 // display rows and real rows, hiding and showing rows, and the parking of
-// the selection while rows disappear. Columns have the same mappings; no
-// operation hides a column.
+// the selection while rows disappear (the row steps part reads rows for the
+// store and puts them back: GridRowSteps.cpp). Columns have the same
+// mappings; no operation hides a column.
 
 #include <algorithm>
 #include <functional>
@@ -14,13 +15,11 @@
 // ---------------------------------------------------------------------------
 // Mappings
 
-int TProStringGrid::HiddenBelow(int RealRow) const { return static_cast<int>(FHiddenRows.LowerBound(RealRow)); }
-
 bool TProStringGrid::IsHiddenRow(int ARow) const { return FHiddenRows.Find(ARow) < FHiddenRows.size(); }
 
 int TProStringGrid::DisplayToRealRow(int ARow) const { return FHiddenRows.DisplayToReal(ARow); }
 
-int TProStringGrid::RealToDisplayRow(int ARow) const { return ARow - HiddenBelow(ARow); }
+int TProStringGrid::RealToDisplayRow(int ARow) const { return ARow - FRowSteps->HiddenBelow(ARow); }
 
 bool TProStringGrid::IsHiddenColumn(int ACol) const
 {
@@ -59,26 +58,6 @@ bool TProStringGrid::IsIgnoredColumn(int ACol) const { return FIgnoredColumns->H
 // ---------------------------------------------------------------------------
 // Row data moving between the grid and the store
 
-THiddenRowStore::TNewRows TProStringGrid::NewHiddenRows(const std::vector<int>& Real, const std::vector<int>& Display,
-                                                        std::vector<int>& Heights, std::vector<char>& Marks) const
-{
-    // Rows of the default height all look alike: no height is read.
-    if (!RowHeightsAllDefault()) {
-        Heights.reserve(Display.size());
-        for (const int D : Display)
-            Heights.push_back(RowHeights(D));
-    }
-    // A row's modified mark goes with it (the marks are kept by display
-    // row, and move with their rows while the marks are shown).
-    if (FShowModified->Enabled) {
-        Marks.reserve(Display.size());
-        for (const int D : Display)
-            Marks.push_back(FModifiedRowFlags.Get(D) == 1 ? 1 : 0);
-    }
-    return THiddenRowStore::TNewRows{Real, Heights.empty() ? nullptr : &Heights, DefaultRowHeight(), AllColCount(),
-                                     Marks.empty() ? nullptr : &Marks};
-}
-
 namespace {
 // A copy of the cells of Cells below column Limit.
 TGridRowCells CopyCells(const TGridRowCells& Cells, int Limit)
@@ -97,53 +76,6 @@ TGridRowCells CopyCells(const TGridRowCells& Cells, int Limit)
 }
 } // namespace
 
-bool TProStringGrid::ShownRowsTakeMarks(std::size_t First, std::size_t Last) const
-{
-    if (!FShowModified->Enabled)
-        return false;
-    if (FModifiedRowFlags.Count() > 0)
-        return true;
-    for (std::size_t K = First; K < Last; ++K)
-        if (FHiddenRows.Modified(K))
-            return true;
-    return false;
-}
-
-void TProStringGrid::PutRow(THiddenRowStore& Store, std::size_t Pos, int DisplayRow, std::vector<int>& Written)
-{
-    // The row takes the stored cells as they are; it held nothing before.
-    // Each cell with a text counts as written. Written has its room already.
-    // Cells beyond the columns the row kept while hidden or beyond those
-    // the grid has now are dropped.
-    const int Height = Store.Height(Pos);
-    const int Limit = std::min(Store.ColCount(Pos), AllColCount());
-    TGridRowCells Cells = Store.TakeCells(Pos);
-    if (!Cells.Empty() && Cells.Back().Col >= Limit)
-        Cells.Erase(Cells.LowerBound(Limit), Cells.end());
-    // A written cell reaches the cell editor only in the current cell's row
-    // or its base cell's row, and is repainted only in a window: the rows
-    // of a whole filter coming back are told apart once a row, not once a
-    // cell, and without a window the cells are not even looked at.
-    const bool EditorRow = DisplayRow == Row() || DisplayRow == BaseCell(Col(), Row()).y;
-    Written.clear();
-    if (EditorRow || HandleAllocated())
-        for (const TGridCell& Cell : Cells)
-            if (!Cell.Text().empty())
-                Written.push_back(Cell.Col);
-    try {
-        PutRowCells(DisplayRow, std::move(Cells));
-    } catch (...) {
-        Store.PutCells(Pos, std::move(Cells));
-        throw;
-    }
-    for (const int C : Written) {
-        InvalidateCell(C, DisplayRow);
-        if (EditorRow)
-            EditedCellWritten(C, DisplayRow);
-    }
-    SetRowHeights(DisplayRow, Height);
-}
-
 // ---------------------------------------------------------------------------
 // Hiding and showing
 
@@ -161,10 +93,10 @@ void TProStringGrid::HideRows(int First, int Last)
     if (ToHide.empty())
         return;
     // The shown rows of First..Last are consecutive display rows from A.
-    const int A = First - HiddenBelow(First);
+    const int A = First - FRowSteps->HiddenBelow(First);
     // Merges reaching outside the rows are split while the rows still hold
     // their cells (the split reads them).
-    SplitMergesCrossingRows(A, static_cast<int>(ToHide.size()));
+    FRowSteps->SplitMergesCrossingRows(A, static_cast<int>(ToHide.size()));
     // The rows' copies of their cells and the room to store them are had
     // before any row changes: running out of memory here leaves every row
     // where it was. The rows' own cells go with them.
@@ -174,7 +106,7 @@ void TProStringGrid::HideRows(int First, int Last)
         Display[static_cast<std::size_t>(I)] = A + I;
     std::vector<int> Heights;
     std::vector<char> Marks;
-    const THiddenRowStore::TNewRows New = NewHiddenRows(ToHide, Display, Heights, Marks);
+    const THiddenRowStore::TNewRows New = FRowSteps->NewHiddenRows(ToHide, Display, Heights, Marks);
     std::vector<TGridRowCells> Copies(ToHide.size());
     for (int I = 0; I < N; ++I)
         if (const TGridRowCells* Cells = RowCellsOf(A + I))
@@ -231,14 +163,14 @@ void TProStringGrid::HideRowList(const std::vector<int>& Rows)
 
     BeginUpdate();
     try {
-        SplitMergesCrossingRows(Display.front(), RowCount() - Display.front());
+        FRowSteps->SplitMergesCrossingRows(Display.front(), RowCount() - Display.front());
         // Every allocation comes first, while the rows still hold their
         // cells: the store's room for the rows and the chunks the shown rows
         // move into. Running out of memory on the way leaves the rows as
         // they were.
         std::vector<int> Heights;
         std::vector<char> Marks;
-        const THiddenRowStore::TNewRows New = NewHiddenRows(Real, Display, Heights, Marks);
+        const THiddenRowStore::TNewRows New = FRowSteps->NewHiddenRows(Real, Display, Heights, Marks);
         THiddenRowStore::TRoom Room = FHiddenRows.Prepare(New);
         std::vector<TGridRowCells> Taken(Real.size());
         // The hidden rows' cells go into the store, each row's block as it
@@ -271,11 +203,11 @@ void TProStringGrid::HideRowList(const std::vector<int>& Rows)
     if (FShowModified->Enabled)
         FModifiedRowFlags.DeleteEach(Display);
     const int OldRow = Row();
-    ChangeRowCount(std::max(RowCount() - static_cast<int>(Real.size()), 1));
+    FRowSteps->ChangeRowCount(std::max(RowCount() - static_cast<int>(Real.size()), 1));
     if (OldRow >= RowCount())
         SetRow(RowCount() - 1);
     EndUpdate();
-    RowsChanged();
+    FRowSteps->RowsChanged();
 }
 
 void TProStringGrid::UnHideRows(int First, int Last)
@@ -292,7 +224,7 @@ void TProStringGrid::UnHideRows(int First, int Last)
     // Where each row comes back, and room for the modified marks of the
     // rows shown back, are had first as well.
     std::vector<int> At(End - Begin);
-    const bool Marks = ShownRowsTakeMarks(Begin, End);
+    const bool Marks = FRowSteps->ShownRowsTakeMarks(Begin, End);
     if (Marks)
         FModifiedRowFlags.ReserveTotal(FModifiedRowFlags.SizeAfterInsert(static_cast<int>(End - Begin), RowCount()));
     THiddenRowStore Items = FHiddenRows.Split(Begin, End);
@@ -304,21 +236,21 @@ void TProStringGrid::UnHideRows(int First, int Last)
     // put back above them, each once, as the filter's show-all does.
     const int N = static_cast<int>(Items.size());
     for (std::size_t K = 0; K < Items.size(); ++K)
-        At[K] = Items.Idx(K) - HiddenBelow(Items.Idx(K));
+        At[K] = Items.Idx(K) - FRowSteps->HiddenBelow(Items.Idx(K));
     // A merge across the place a run comes back to is split, as inserting
     // rows there splits it; the place counted among the rows shown now.
     for (std::size_t K = 0; K < Items.size(); ++K)
         if (K == 0 || Items.Idx(K) != Items.Idx(K - 1) + 1)
-            SplitMergesCrossingRows(At[K] - static_cast<int>(K), 0);
+            FRowSteps->SplitMergesCrossingRows(At[K] - static_cast<int>(K), 0);
     const int LastWidth = ColWidths(ColCount() - 1);
     const int Old = RowCount();
-    ChangeRowCount(Old + N);
+    FRowSteps->ChangeRowCount(Old + N);
     int S = Old - 1;
     int T = Old + N - 1;
     for (int K = N - 1; K >= 0; --T) {
         if (At[static_cast<std::size_t>(K)] == T) {
             ReleaseRowCells(T);
-            PutRow(Items, static_cast<std::size_t>(K), T, Written);
+            FRowSteps->PutRow(Items, static_cast<std::size_t>(K), T, Written);
             --K;
         } else {
             ExchangeRowCells(S, T);
@@ -337,7 +269,7 @@ void TProStringGrid::UnHideRows(int First, int Last)
     if (!IsDestroying())
         CellsChanged(TRect{0, At.front(), ColCount() - 1, RowCount() - 1});
     EndUpdate();
-    RowsChanged();
+    FRowSteps->RowsChanged();
 }
 
 void TProStringGrid::UnHideRowsAll()
@@ -351,7 +283,7 @@ void TProStringGrid::UnHideRowsAll()
     std::vector<int> MarkAt;
     std::vector<char> Mark;
     const int Old = RowCount();
-    if (ShownRowsTakeMarks(0, FHiddenRows.size())) {
+    if (FRowSteps->ShownRowsTakeMarks(0, FHiddenRows.size())) {
         MarkAt.reserve(static_cast<std::size_t>(N));
         Mark.reserve(static_cast<std::size_t>(N));
         for (std::size_t K = 0; K < FHiddenRows.size(); ++K) {
@@ -363,7 +295,7 @@ void TProStringGrid::UnHideRowsAll()
     BeginUpdate();
     int S = RowCount() - 1;
     int T = RowCount() + N - 1;
-    ChangeRowCount(RowCount() + N);
+    FRowSteps->ChangeRowCount(RowCount() + N);
     int Item = N - 1;
     // The real row the next hidden row comes back at (-1: none is left).
     int Next = FHiddenRows.Idx(static_cast<std::size_t>(Item));
@@ -386,7 +318,7 @@ void TProStringGrid::UnHideRowsAll()
                 // already: it holds none unless a show failed half way.
                 if (RowCellsOf(T))
                     ReleaseRowCells(T);
-                PutRow(FHiddenRows, static_cast<std::size_t>(Item), T, Written);
+                FRowSteps->PutRow(FHiddenRows, static_cast<std::size_t>(Item), T, Written);
                 --Item;
                 Next = Item >= 0 ? FHiddenRows.Idx(static_cast<std::size_t>(Item)) : -1;
             } else if (S < T && S >= 0) {
@@ -414,7 +346,7 @@ void TProStringGrid::UnHideRowsAll()
             N, [&](int K) { return MarkAt[static_cast<std::size_t>(K)]; },
             [&](int K) { return static_cast<int>(Mark[static_cast<std::size_t>(K)]); }, Old);
     EndUpdate();
-    RowsChanged();
+    FRowSteps->RowsChanged();
 }
 
 // ---------------------------------------------------------------------------

@@ -55,8 +55,8 @@ void TProStringGrid::GetIsFixedCell(int ACol, int ARow, bool& IsFixed)
 {
     if (!IsFixed)
         IsFixed = ACol < TStringGrid::FixedCols() || ARow < TStringGrid::FixedRows()
-            || (FixedRowAlways && RowCount() == FWantedFixedRows)
-            || (FixedColAlways && ACol < FWantedFixedCols && ColCount() == FWantedFixedCols);
+            || (FixedRowAlways && RowCount() == FRowSteps->WantedFixedRows())
+            || (FixedColAlways && ACol < FRowSteps->WantedFixedCols() && ColCount() == FRowSteps->WantedFixedCols());
     if (!IsFixed && OnIsFixedCell)
         OnIsFixedCell(this, ARow, ACol, IsFixed);
 }
@@ -258,9 +258,9 @@ void TProStringGrid::AllCellsChanged() { RecalcFooterColumn(-1); }
 void TProStringGrid::SetCurrentRow(int ARow)
 {
     SetRow(ARow);
-    if (Row() != FLastReportedRow && OnRowUpdate) {
-        const int Old = FLastReportedRow;
-        FLastReportedRow = Row();
+    if (Row() != FSelectionLists->LastReportedRow() && OnRowUpdate) {
+        const int Old = FSelectionLists->LastReportedRow();
+        FSelectionLists->SetLastReportedRow(Row());
         OnRowUpdate(this, Old, Row());
     }
 }
@@ -402,15 +402,4 @@ TObject* TProStringGrid::GetRealCellObject(int ACol, int ARow) const
     if (const THiddenRowRef Item = GetHiddenRowData(ARow))
         return ACol >= 0 && ACol < Item->Items.Count() ? Item->Items.Objects(ACol) : nullptr;
     return GetCellObjectRaw(ACol, RealToDisplayRow(ARow));
-}
-
-void TProStringGrid::WriteRealCellText(int ACol, int ARow, const String& Value)
-{
-    if (const THiddenRowRef Item = GetHiddenRowData(ARow)) {
-        while (Item->Items.Count() <= ACol)
-            Item->Items.Add("");
-        Item->Items.Put(ACol, Value);
-        return;
-    }
-    WriteCellText(ACol, RealToDisplayRow(ARow), Value);
 }

@@ -87,16 +87,12 @@ public:
     void GridButtonDownHook(const TGridRect& R) override { G.ButtonDownHook(R); }
     void GridSpareHook(int Value) override { G.SpareHook(Value); }
     void GridShellOpenAnchor(const String& Anchor) override { G.ShellOpenAnchor(Anchor); }
+    void GridKeyDown(Word& Key, TShiftState Shift) override { G.KeyDown(Key, Shift); }
 
     // The layout.
     TRect CellArea() const override { return G.CellArea(); }
     void CellAreaChanged() override { G.TBaseGrid::CellAreaChanged(); }
     int HeightAboveFooters() const override { return G.HeightAboveFooters(); }
-
-    // The row storage steps of a bulk load.
-    void ChangeRowCount(int Value) override { G.ChangeRowCount(Value); }
-    void DropRowCells(int ARow) override { G.DropRowCells(ARow); }
-    void RowsChanged() override { G.RowsChanged(); }
 
     void SkipNextInvalidate() override { G.FUpdates.SkipNextInvalidate(); }
     TCellGraphic* NodeGraphic(int ARow) override { return G.NodeGraphic(ARow); }

@@ -2,8 +2,6 @@
 // (GridNodes.cpp); inserting and removing one row by its real index, which
 // node editing uses, is the grid's own.
 
-#include <algorithm>
-
 #include "grid/core/ProGrid.h"
 
 void TProStringGrid::InsertOneRow(int ARow)
@@ -15,5 +13,5 @@ void TProStringGrid::InsertOneRow(int ARow)
 void TProStringGrid::RemoveOneRow(int ARow)
 {
     RemoveRows(RealToDisplayRow(ARow), 1);
-    FLargestRowCount = std::max(FLargestRowCount - 1, RowCount());
+    FRowSteps->RowsRemoved(1);
 }

@@ -144,7 +144,7 @@ void TProStringGrid::ResolveCellColors(int ACol, int ARow, TGridDrawState& AStat
     }
     if (FMouseActions->DisjunctCellSelect() && !Fixed) {
         const int Key = ARow * 0x10000 + C;
-        const bool Listed = FSelectedCells->HasValue(Key);
+        const bool Listed = FSelectionLists->SelectedCells()->HasValue(Key);
         if (Listed) {
             Select();
         } else if (ACol == Col() && ARow == Row()) {
@@ -250,7 +250,7 @@ void TProStringGrid::DrawGridCell(TCanvas* ACanvas, int ACol, TGridDrawState ASt
                 // carries the pressed look of a hovered header.
                 const TGridCoord Here{ACol, ARow};
                 const bool Over = FMouseInControl && MouseLink().ListViewHover() == Here;
-                const bool Down = Over && FixedCellPushed;
+                const bool Down = Over && MouseLink().FixedCellPushed();
                 const int HeaderState = Down ? 3 : Over ? 2 : 1;
                 const RECT Part = R;
                 ThemeApi().DrawThemeBackground(Theme, ACanvas->Handle(), 1, HeaderState, &Part, nullptr);

@@ -1,6 +1,7 @@
 // Row and column insertion, removal, clearing and moves, keeping what hangs
 // on rows in step: cell objects, heights, hidden rows, row flags, merges,
-// the current row and the footer row.
+// the current row and the footer row. The row steps they share are the row
+// store part's (GridRowSteps.cpp).
 
 #include <algorithm>
 
@@ -20,127 +21,7 @@ struct TAfterRemoval {
     }
 };
 
-// A hidden row's real index once Count rows come in at real row At.
-struct TAfterInsert {
-    int At;
-    int Count;
-    int operator()(int Idx) const { return Idx >= At ? Idx + Count : Idx; }
-};
-
 } // namespace
-
-// ---------------------------------------------------------------------------
-// Row storage helpers
-
-void TProStringGrid::CopyRowCells(int FromRow, int ToRow)
-{
-    const int Cols = AllColCount();
-    for (int C = 0; C < Cols; ++C) {
-        SetCells(C, ToRow, Cells(C, FromRow));
-        SetObjects(C, ToRow, Objects(C, FromRow));
-    }
-}
-
-void TProStringGrid::DropRowCells(int ARow)
-{
-    const int Cols = AllColCount();
-    for (int C = 0; C < Cols; ++C) {
-        if (!Cells(C, ARow).empty())
-            SetCells(C, ARow, "");
-        if (Objects(C, ARow))
-            SetObjects(C, ARow, nullptr);
-    }
-}
-
-void TProStringGrid::FreeRowObjects(int ARow)
-{
-    if (!PropertiesCreated)
-        return;
-    const int Cols = AllColCount();
-    for (int C = 0; C < Cols; ++C)
-        if (Objects(C, ARow))
-            FreeCellProperties(C, ARow);
-}
-
-std::vector<int> TProStringGrid::RealRowsOf(int ARow, int ACount) const
-{
-    std::vector<int> Result;
-    Result.reserve(static_cast<std::size_t>(std::max(ACount, 0)));
-    if (ACount <= 0)
-        return Result;
-    int R = DisplayToRealRow(ARow);
-    std::size_t K = FHiddenRows.LowerBound(R);
-    while (static_cast<int>(Result.size()) < ACount) {
-        while (K < FHiddenRows.size() && FHiddenRows.Idx(K) == R) {
-            ++R;
-            ++K;
-        }
-        Result.push_back(R++);
-    }
-    return Result;
-}
-
-
-void TProStringGrid::SplitMergesCrossingRows(int ARow, int ACount)
-{
-    if (!PropertiesCreated)
-        return;
-    const int Cols = AllColCount();
-    const int Last = ARow + std::max(ACount, 1) - 1;
-    const int Start = ACount <= 0 ? ARow - 1 : ARow;
-    for (int R = std::max(Start, 0); R <= Last && R < RowCount(); ++R)
-        for (int C = 0; C < Cols; ++C) {
-            if (!IsMergedCell(C, R))
-                continue;
-            const TPoint Base = BaseCell(C, R);
-            const int Top = static_cast<int>(Base.y);
-            const int Bottom = Top + static_cast<int>(MergedSpan(C, R).y);
-            // An insertion at ARow (ACount 0) cuts every range that holds
-            // rows on both sides of its border; a removal cuts every range
-            // that reaches outside the removed rows.
-            const bool Cut = ACount <= 0 ? (Top < ARow && Bottom >= ARow)
-                                         : (Top < ARow || Bottom > Last);
-            if (Cut)
-                SplitCells(C, R);
-        }
-}
-
-void TProStringGrid::RowsChanged()
-{
-    // The saved row order names rows by their places before the change;
-    // restoring by it afterwards would put rows in wrong places.
-    if (FRowOrder)
-        FRowOrder->Clear();
-    if (OnRowsChanged)
-        OnRowsChanged(this);
-}
-
-void TProStringGrid::ShiftRowFlagsForRemoval(int ARow, int ACount, const std::vector<int>& RemovedReal)
-{
-    if (!FMouseActions->DisjunctRowSelect())
-        return;
-    if (FMouseActions->RowSelectPersistent) {
-        for (auto It = RemovedReal.rbegin(); It != RemovedReal.rend(); ++It)
-            FRowSelectFlags.DeleteAt(*It, 1);
-    } else {
-        FRowSelectFlags.DeleteAt(ARow, ACount);
-    }
-}
-
-void TProStringGrid::RestoreCurrentRowAfterRemoval(int OldRow, int OldTop)
-{
-    const int Normal = RowCount() - FFixedFooters;
-    if (OldRow < Normal) {
-        if (OldRow != Row() && OldRow >= TStringGrid::FixedRows())
-            SetRow(OldRow);
-        SetTopRow(OldTop);
-    } else if (Normal > TStringGrid::FixedRows()) {
-        SetRow(Normal - 1);
-    } else {
-        HideSelection();
-    }
-    FSelectionHidden = false;
-}
 
 // ---------------------------------------------------------------------------
 // Removal
@@ -160,11 +41,11 @@ void TProStringGrid::RemoveRowRange(int ARow, int ACount, THiddenRowStore::TRenu
     if (RowSelect)
         SetOptions(Options() & ~static_cast<TGridOptions>(goRowSelect));
 
-    SplitMergesCrossingRows(ARow, ACount);
-    const std::vector<int> RemovedReal = RealRowsOf(ARow, ACount);
+    FRowSteps->SplitMergesCrossingRows(ARow, ACount);
+    const std::vector<int> RemovedReal = FRowSteps->RealRowsOf(ARow, ACount);
     if (Renumber)
         FHiddenRows.Renumber(*Renumber, TAfterRemoval{RemovedReal});
-    ShiftRowFlagsForRemoval(ARow, ACount, RemovedReal);
+    FRowSteps->ShiftRowFlagsForRemoval(ARow, ACount, RemovedReal);
 
     // Deleting the last rows of the grid would leave the base one row; an
     // empty rest is kept as one emptied row.
@@ -172,7 +53,7 @@ void TProStringGrid::RemoveRowRange(int ARow, int ACount, THiddenRowStore::TRenu
     NormalRowCount = RowCount();
 
     FFixedFooters = KeepFooters;
-    RestoreCurrentRowAfterRemoval(OldRow, OldTop);
+    FRowSteps->RestoreCurrentRowAfterRemoval(OldRow, OldTop);
     SetColWidths(ColCount() - 1, LastWidth);
     EndUpdate();
     CellsChanged(TRect{0, ARow, ColCount() - 1, ARow + ACount});
@@ -180,7 +61,7 @@ void TProStringGrid::RemoveRowRange(int ARow, int ACount, THiddenRowStore::TRenu
         SetTopRow(RowCount() - 1);
     if (RowSelect)
         SetOptions(Options() | goRowSelect);
-    RowsChanged();
+    FRowSteps->RowsChanged();
 }
 
 void TProStringGrid::RemoveRows(int ARow, int ACount)
@@ -189,10 +70,11 @@ void TProStringGrid::RemoveRows(int ARow, int ACount)
         return;
     ACount = std::min(ACount, RowCount() - ARow);
     // The hidden rows' renumbering has its memory before any row changes.
-    THiddenRowStore::TRenumberRoom Renumber = FHiddenRows.PrepareRenumber(TAfterRemoval{RealRowsOf(ARow, ACount)});
-    SplitMergesCrossingRows(ARow, ACount);
+    THiddenRowStore::TRenumberRoom Renumber =
+        FHiddenRows.PrepareRenumber(TAfterRemoval{FRowSteps->RealRowsOf(ARow, ACount)});
+    FRowSteps->SplitMergesCrossingRows(ARow, ACount);
     for (int R = ARow; R < ARow + ACount; ++R)
-        FreeRowObjects(R);
+        FRowSteps->FreeRowObjects(R);
     RemoveRowRange(ARow, ACount, &Renumber);
 }
 
@@ -225,26 +107,26 @@ void TProStringGrid::DeleteRowsPlain(int ARow, int ACount)
     const int LastWidth = ColWidths(ColCount() - 1);
     const int OldRow = Row();
     const int OldTop = TopRow();
-    const std::vector<int> RemovedReal = RealRowsOf(ARow, ACount);
+    const std::vector<int> RemovedReal = FRowSteps->RealRowsOf(ARow, ACount);
     // The hidden rows' renumbering has its memory before any row changes.
     THiddenRowStore::TRenumberRoom Renumber = FHiddenRows.PrepareRenumber(TAfterRemoval{RemovedReal});
     BeginUpdate();
-    SplitMergesCrossingRows(ARow, ACount);
+    FRowSteps->SplitMergesCrossingRows(ARow, ACount);
     // The removed rows' cell objects are freed (the shift overwrites their
     // references); texts, objects and heights of the rows below move up.
     for (int R = ARow; R < ARow + ACount; ++R)
-        FreeRowObjects(R);
+        FRowSteps->FreeRowObjects(R);
     for (int R = ARow; R + ACount < RowCount(); ++R) {
-        CopyRowCells(R + ACount, R);
+        FRowSteps->CopyRowCells(R + ACount, R);
         SetRowHeights(R, RowHeights(R + ACount));
     }
     for (int R = std::max(RowCount() - ACount, ARow); R < RowCount(); ++R)
-        DropRowCells(R);
+        FRowSteps->DropRowCells(R);
     if (FMouseActions->DisjunctRowSelect())
-        ShiftRowFlagsForRemoval(ARow, ACount, RemovedReal);
+        FRowSteps->ShiftRowFlagsForRemoval(ARow, ACount, RemovedReal);
     FHiddenRows.Renumber(Renumber, TAfterRemoval{RemovedReal});
-    ChangeRowCount(std::max(RowCount() - ACount, 1));
-    FLargestRowCount = std::max(FLargestRowCount - ACount, RowCount());
+    FRowSteps->ChangeRowCount(std::max(RowCount() - ACount, 1));
+    FRowSteps->RowsRemoved(ACount);
     SetColWidths(ColCount() - 1, LastWidth);
     if (OldRow < RowCount()) {
         SetRow(OldRow);
@@ -255,7 +137,7 @@ void TProStringGrid::DeleteRowsPlain(int ARow, int ACount)
     }
     EndUpdate();
     CellsChanged(TRect{0, ARow, ColCount() - 1, ARow + ACount});
-    RowsChanged();
+    FRowSteps->RowsChanged();
 }
 
 void TProStringGrid::RemoveRowsFull(int ARow, int ACount)
@@ -264,12 +146,12 @@ void TProStringGrid::RemoveRowsFull(int ARow, int ACount)
         return;
     ACount = std::min(ACount, RowCount() - ARow);
     const int LastWidth = ColWidths(ColCount() - 1);
-    const std::vector<int> RemovedReal = RealRowsOf(ARow, ACount);
+    const std::vector<int> RemovedReal = FRowSteps->RealRowsOf(ARow, ACount);
     // The hidden rows' renumbering has its memory before any row changes.
     THiddenRowStore::TRenumberRoom Renumber = FHiddenRows.PrepareRenumber(TAfterRemoval{RemovedReal});
-    SplitMergesCrossingRows(ARow, ACount);
+    FRowSteps->SplitMergesCrossingRows(ARow, ACount);
     for (int R = ARow; R < ARow + ACount; ++R)
-        FreeRowObjects(R);
+        FRowSteps->FreeRowObjects(R);
     BeginUpdate();
     const int OldRow = Row();
     const int OldTop = TopRow();
@@ -278,83 +160,32 @@ void TProStringGrid::RemoveRowsFull(int ARow, int ACount)
     FHiddenRows.Renumber(Renumber, TAfterRemoval{RemovedReal});
     if (FShowModified->Enabled)
         FModifiedRowFlags.DeleteAt(ARow, ACount);
-    ShiftRowFlagsForRemoval(ARow, ACount, RemovedReal);
+    FRowSteps->ShiftRowFlagsForRemoval(ARow, ACount, RemovedReal);
     for (int R = ARow; R + ACount < RowCount(); ++R) {
-        CopyRowCells(R + ACount, R);
+        FRowSteps->CopyRowCells(R + ACount, R);
         SetRowHeights(R, RowHeights(R + ACount));
     }
     for (int R = std::max(RowCount() - ACount, ARow); R < RowCount(); ++R)
-        DropRowCells(R);
-    ChangeRowCount(std::max(RowCount() - ACount, 1));
-    FLargestRowCount = std::max(FLargestRowCount - ACount, RowCount());
+        FRowSteps->DropRowCells(R);
+    FRowSteps->ChangeRowCount(std::max(RowCount() - ACount, 1));
+    FRowSteps->RowsRemoved(ACount);
     FFixedFooters = KeepFooters;
-    RestoreCurrentRowAfterRemoval(OldRow, OldTop);
+    FRowSteps->RestoreCurrentRowAfterRemoval(OldRow, OldTop);
     SetColWidths(ColCount() - 1, LastWidth);
     EndUpdate();
     CellsChanged(TRect{0, ARow, ColCount() - 1, ARow + ACount});
     const int PullTo = RowCount() + TStringGrid::FixedRows() - VisibleRowCount() - 2;
     if (PullTo > 0 && TopRow() >= PullTo)
         SetTopRow(PullTo);
-    RowsChanged();
+    FRowSteps->RowsChanged();
 }
 
 // ---------------------------------------------------------------------------
 // Insertion
 
-void TProStringGrid::InsertRowsCore(int ARow, int ACount, bool, bool Renumber)
-{
-    if (ACount <= 0 || ARow < 0)
-        return;
-    ARow = std::min(ARow, RowCount());
-    const int LastWidth = ColWidths(ColCount() - 1);
-    // New rows go before the real row now shown at ARow (after any hidden
-    // rows above it); appended rows go after everything.
-    const int RealAt = ARow < RowCount() ? DisplayToRealRow(ARow) : RowCount() + HiddenRowCount();
-    // The hidden rows' renumbering has its memory before any row changes.
-    const TAfterInsert Renumbered{RealAt, ACount};
-    THiddenRowStore::TRenumberRoom Room;
-    if (Renumber)
-        Room = FHiddenRows.PrepareRenumber(Renumbered);
-    SplitMergesCrossingRows(ARow, 0);
-    const int Old = RowCount();
-    // The rows from ARow on move down by ACount and the new (empty) rows
-    // the count brings at the end come in at ARow: the rows' cells move
-    // whole, in one permutation that has its memory before it moves a row.
-    std::vector<int> From;
-    From.reserve(static_cast<std::size_t>(Old - ARow + ACount));
-    for (int P = 0; P < ACount; ++P)
-        From.push_back(Old + P);
-    for (int R = ARow; R < Old; ++R)
-        From.push_back(R);
-    ChangeRowCount(Old + ACount);
-    try {
-        PermuteRowCells(ARow, From);
-    } catch (...) {
-        ChangeRowCount(Old);
-        throw;
-    }
-    for (int R = RowCount() - 1; R >= ARow + ACount; --R)
-        SetRowHeights(R, RowHeights(R - ACount));
-    for (int R = ARow; R < ARow + ACount && R < RowCount(); ++R)
-        SetRowHeights(R, DefaultRowHeight());
-    SetColWidths(ColCount() - 1, LastWidth);
-    if (Renumber) {
-        FHiddenRows.Renumber(Room, Renumbered);
-        if (FMouseActions->RowSelectPersistent)
-            FRowSelectFlags.InsertZeros(RealAt, ACount);
-        else
-            FRowSelectFlags.InsertZeros(ARow, ACount);
-    }
-    if (FShowModified->Enabled)
-        FModifiedRowFlags.InsertZeros(ARow, ACount);
-    if (!IsDestroying())
-        CellsChanged(TRect{0, ARow, ColCount() - 1, ARow + ACount});
-    RowsChanged();
-}
-
 void TProStringGrid::InsertRows(int ARow, int ACount, bool MoveControls)
 {
-    InsertRowsCore(ARow, ACount, MoveControls, true);
+    FRowSteps->InsertRowsCore(ARow, ACount, MoveControls, true);
 }
 
 void TProStringGrid::AddRow()
@@ -365,9 +196,9 @@ void TProStringGrid::AddRow()
         if (FFloatingFooter->FooterStyle() == fsFixedLastRow)
             ClearRows(RowCount() - 2, 1);
     } else {
-        ChangeRowCount(RowCount() + 1);
+        FRowSteps->ChangeRowCount(RowCount() + 1);
         ClearRows(RowCount() - 1, 1);
-        RowsChanged();
+        FRowSteps->RowsChanged();
     }
 }
 
@@ -418,14 +249,6 @@ void SplitStoredMerges(const THiddenRowStore& Store, int First, int Last, TCut C
 
 } // namespace
 
-std::vector<int> TProStringGrid::StoredRowsBelow(int Limit) const
-{
-    std::vector<int> Rows;
-    for (int R = NextStoredRow(0); R < std::min(Limit, StoredRowCount()); R = NextStoredRow(R + 1))
-        Rows.push_back(R);
-    return Rows;
-}
-
 void TProStringGrid::RemoveCols(int ACol, int ACount)
 {
     if (ACol < 0 || ACount <= 0 || ACol >= AllColCount())
@@ -442,7 +265,7 @@ void TProStringGrid::RemoveCols(int ACol, int ACount)
     // Only rows that hold cells have any to move: the others are skipped.
     // Moving cells within a row never fills an empty one, so the rows are
     // listed once for all the columns.
-    const std::vector<int> StoredRows = StoredRowsBelow(std::max(RowCount(), FLargestRowCount));
+    const std::vector<int> StoredRows = FRowSteps->StoredRowsBelow(std::max(RowCount(), FRowSteps->LargestRowCount()));
     for (int C = ACol; C + ACount < AllColCount(); ++C) {
         for (const int R : StoredRows) {
             SetCells(C, R, Cells(C + ACount, R));
@@ -481,7 +304,7 @@ void TProStringGrid::InsertCols(int ACol, int ACount)
     // Only rows that hold cells have any to move: the others are skipped.
     // Moving cells within a row never fills an empty one, so the rows are
     // listed once for all the columns.
-    const std::vector<int> StoredRows = StoredRowsBelow(std::max(RowCount(), FLargestRowCount));
+    const std::vector<int> StoredRows = FRowSteps->StoredRowsBelow(std::max(RowCount(), FRowSteps->LargestRowCount()));
     for (int C = AllColCount() - 1; C >= ACol + ACount; --C) {
         for (const int R : StoredRows) {
             SetCells(C, R, Cells(C - ACount, R));
@@ -513,7 +336,7 @@ void TProStringGrid::ClearRect(int ACol1, int ARow1, int ACol2, int ARow2)
     // first, so that no covered cell is left pointing at a cleared base.
     // Only stored cells hold texts, objects or merges: the loops end with
     // the storage, so clearing a wide, sparse grid costs what it holds.
-    if (PropertiesCreated && !DiscardingScratchRows)
+    if (PropertiesCreated && !FRowSteps->DiscardingScratchRows)
         for (int R = NextStoredRow(ARow1); R <= std::min(ARow2, StoredRowCount() - 1); R = NextStoredRow(R + 1))
             for (int C = ACol1; C <= std::min(ACol2, StoredColCount(R) - 1); ++C)
                 if (IsMergedCell(C, R))
@@ -521,7 +344,7 @@ void TProStringGrid::ClearRect(int ACol1, int ARow1, int ACol2, int ARow2)
     for (int R = NextStoredRow(ARow1); R <= std::min(ARow2, StoredRowCount() - 1); R = NextStoredRow(R + 1))
         for (int C = ACol1; C <= std::min(ACol2, StoredColCount(R) - 1); ++C) {
             if (Objects(C, R)) {
-                if (DiscardingScratchRows)
+                if (FRowSteps->DiscardingScratchRows)
                     SetObjects(C, R, nullptr);
                 else
                     FreeCellProperties(C, R);
@@ -575,34 +398,6 @@ void TProStringGrid::ClearAllCells()
 // ---------------------------------------------------------------------------
 // Moves
 
-// A merge moves whole when its lines end up side by side and in order; one
-// that the move puts apart is split first, so that no covered cell is left
-// pointing at a base that is no longer beside it. Only merges with a line in
-// From .. To can be cut: every other line stays where it is.
-void TProStringGrid::SplitMergesCutByMove(bool Columns, int From, int To)
-{
-    if (!PropertiesCreated || From == To)
-        return;
-    const int Lines = Columns ? AllColCount() : RowCount();
-    const int Across = Columns ? RowCount() : AllColCount();
-    for (int L = std::min(From, To); L <= std::max(From, To) && L < Lines; ++L)
-        for (int A = 0; A < Across; ++A) {
-            const int C = Columns ? L : A;
-            const int R = Columns ? A : L;
-            if (!IsMergedCell(C, R))
-                continue;
-            const TPoint Base = BaseCell(C, R);
-            const TPoint Span = MergedSpan(C, R);
-            const int First = static_cast<int>(Columns ? Base.x : Base.y);
-            const int Count = static_cast<int>(Columns ? Span.x : Span.y);
-            bool Cut = false;
-            for (int K = First; K < First + Count && !Cut; ++K)
-                Cut = MovedIndex(K + 1, From, To) != MovedIndex(K, From, To) + 1;
-            if (Cut)
-                SplitCells(C, R);
-        }
-}
-
 void TProStringGrid::MoveColumnWithControls(int FromIndex, int ToIndex)
 {
     // An index outside the grid raises (as MoveColumn) before any merge is cut.
@@ -611,7 +406,7 @@ void TProStringGrid::MoveColumnWithControls(int FromIndex, int ToIndex)
     if (FColumnOrder->Count() == 0)
         ResetColumnOrder();
     // The cells move by their real columns, hidden ones included.
-    SplitMergesCutByMove(true, DisplayToRealCol(FromIndex), DisplayToRealCol(ToIndex));
+    FRowSteps->SplitMergesCutByMove(true, DisplayToRealCol(FromIndex), DisplayToRealCol(ToIndex));
     MoveColumn(FromIndex, ToIndex);
 }
 
@@ -633,8 +428,8 @@ void TProStringGrid::MoveRowWithControls(int FromIndex, int ToIndex)
         return Idx;
     };
     THiddenRowStore::TRenumberRoom Room = FHiddenRows.PrepareRenumber(Renumbered);
-    SplitMergesCutByMove(false, FromIndex, ToIndex);
+    FRowSteps->SplitMergesCutByMove(false, FromIndex, ToIndex);
     FHiddenRows.Renumber(Room, Renumbered);
     MoveRow(FromIndex, ToIndex);
-    RowsChanged();
+    FRowSteps->RowsChanged();
 }

@@ -86,14 +86,6 @@ int TProStringGrid::HeightAboveFooters() const
     return Height() - (ClientRect().bottom - CellArea().bottom);
 }
 
-// A footer strip took or gave back its room (shown, hidden, resized or
-// switched to or from showing the last row).
-void TProStringGrid::FooterRoomChanged()
-{
-    if (HandleAllocated() && !IsDestroying())
-        CellAreaChanged();
-}
-
 // ---------------------------------------------------------------------------
 // Frame painting
 

@@ -19,8 +19,11 @@ bool TProStringGrid::SelectCell(int ACol, int ARow)
 {
     if (InternalMoveLock || MergeKeyMove || !Parent())
         return true;
+    // A program's display-text handler hears of the cell being selected:
+    // it is asked for the cell's text here and again once the selection is
+    // made (the texts themselves are not needed).
     if (ACol >= 0 && ARow >= 0)
-        FLastSelectedText = ReadCellText(ACol, ARow);
+        ReadCellText(ACol, ARow);
     if (FFloatingFooter->Visible()) {
         const bool FixedLastRow = FFloatingFooter->FooterStyle() == fsFixedLastRow;
         if (FixedLastRow && ARow >= TopRow() + VisibleRowCount())
@@ -84,13 +87,13 @@ bool TProStringGrid::SelectCell(int ACol, int ARow)
         RedrawRow(ARow);
         RedrawRow(OldSel.Top);
     }
-    if (!IsLoading() && ARow != FLastReportedRow) {
-        const int Old = FLastReportedRow;
-        FLastReportedRow = ARow;
+    if (!IsLoading() && ARow != FSelectionLists->LastReportedRow()) {
+        const int Old = FSelectionLists->LastReportedRow();
+        FSelectionLists->SetLastReportedRow(ARow);
         if (OnRowUpdate)
             OnRowUpdate(this, Old, ARow);
     }
-    FTextBeforeEdit = ReadCellText(DisplayToRealCol(ACol), ARow);
+    ReadCellText(DisplayToRealCol(ACol), ARow);
     return Result;
 }
 
@@ -165,15 +168,12 @@ void TProStringGrid::SetRowSelected(int ARow, bool Selected)
         if (Was != 1)
             RedrawRow(RealToDisplayRow(ARow));
         FRowSelectFlags.Set(ARow, 1);
-        if (!FSelectedRows->HasValue(ARow))
-            FSelectedRows->Add(ARow);
+        FSelectionLists->SetRowListed(ARow, true);
     } else {
         if (Was != 0)
             RedrawRow(RealToDisplayRow(ARow));
         FRowSelectFlags.Set(ARow, 0);
-        const int I = FSelectedRows->IndexOf(ARow);
-        if (I >= 0)
-            FSelectedRows->Delete(I);
+        FSelectionLists->SetRowListed(ARow, false);
     }
     if (OnRowDisjunctSelected)
         OnRowDisjunctSelected(this, ARow);
@@ -197,7 +197,7 @@ void TProStringGrid::ClearRowSelection()
             RedrawRow(RealToDisplayRow(static_cast<int>(I)));
         Items[I] = 0;
     }
-    FSelectedRows->Clear();
+    FSelectionLists->SelectedRows()->Clear();
 }
 
 void TProStringGrid::ClearColSelection()

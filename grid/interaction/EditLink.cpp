@@ -65,7 +65,7 @@ void TEditLink::EditKeyDown(Word& Key, TShiftState Shift)
         FGrid->SetFocus();
     if (K == VK_TAB || K == VK_LEFT || K == VK_RIGHT || K == VK_UP || K == VK_DOWN) {
         Word G = K;
-        FGrid->GridKeyDown(G, Shift);
+        FGrid->Editing().GridKeyDown(G, Shift);
     }
     FForcedExit = false;
     Key = 0;

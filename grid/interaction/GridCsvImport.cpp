@@ -132,15 +132,15 @@ void TGridTransfer::ReadCSVFile(const String& FileName, bool Append, int MaxRows
         const int Last = G.RowCount() - 1;
         for (int C = 0; C < G.AllColCount(); ++C)
             FooterTexts.push_back(G.Cells(C, Last));
-        Host.DropRowCells(Last);
+        G.RowSteps().DropRowCells(Last);
     }
     if (G.OnFileProgress)
-        Host.ChangeRowCount(std::max(1, LineCount + (Append ? G.RowCount() : G.FixedFooters())));
+        G.RowSteps().ChangeRowCount(std::max(1, LineCount + (Append ? G.RowCount() : G.FixedFooters())));
     // The counts are raised once to what the lines need.
     if (static_cast<int>(MaxFields) > G.ColCount())
         G.SetColCount(static_cast<int>(MaxFields));
     if (FirstRow + ToRead > G.RowCount() - G.FixedFooters())
-        Host.ChangeRowCount(FirstRow + ToRead + G.FixedFooters());
+        G.RowSteps().ChangeRowCount(FirstRow + ToRead + G.FixedFooters());
 
     int LastProgress = -1;
     int R = FirstRow;
@@ -165,7 +165,7 @@ void TGridTransfer::ReadCSVFile(const String& FileName, bool Append, int MaxRows
     }
     G.ExpectRowCells(-1, 0);
 
-    Host.ChangeRowCount(std::max(1, R + G.FixedFooters()));
+    G.RowSteps().ChangeRowCount(std::max(1, R + G.FixedFooters()));
     G.NormalRowCount = G.RowCount();
     if (FooterRow) {
         const int Last = G.RowCount() - 1;
@@ -173,7 +173,7 @@ void TGridTransfer::ReadCSVFile(const String& FileName, bool Append, int MaxRows
             G.SetCells(C, Last,
                        C < static_cast<int>(FooterTexts.size()) ? FooterTexts[static_cast<std::size_t>(C)] : String());
     }
-    Host.RowsChanged();
+    G.RowSteps().RowsChanged();
     G.CellsChanged(TRect{0, 0, G.ColCount(), G.RowCount()});
     G.AllCellsChanged();
 }

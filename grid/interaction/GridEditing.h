@@ -58,6 +58,9 @@ public:
     bool EditingMessage(TMessage& Message) override;
     bool Suspended() const override { return FState.Suspended; }
     TProInplaceEdit* InplaceEditor() const override { return FState.Inplace; }
+    // A key an editor hands on to the grid: the grid's key handling as the
+    // grid (or a grid class of a program) has it.
+    void GridKeyDown(Word& Key, TShiftState Shift) { Host.GridKeyDown(Key, Shift); }
     TEditLink* Link() const override { return FState.Link; }
     void SetLink(TEditLink* Value) override { FState.Link = Value; }
 

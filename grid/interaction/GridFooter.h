@@ -3,8 +3,9 @@
 // footer, made on first use as a component owned by the grid and docked at
 // its bottom edge, and the flag its painting sets while it draws cells
 // through the grid's cell painters (they leave rectangles unmirrored then,
-// as the strip mirrors them itself). The settings stay in the grid's
-// TFloatingFooter.
+// as the strip mirrors them itself), and the room a footer strip takes from
+// the rows (the host changes the cells' area). The settings stay in the
+// grid's TFloatingFooter.
 
 #include "grid/core/GridInputLinks.h"
 
@@ -12,7 +13,7 @@ class TFooterPanel;
 
 class TGridFooter : public IGridFooterLink {
 public:
-    explicit TGridFooter(TProStringGrid& AGrid) : G(AGrid) {}
+    TGridFooter(TProStringGrid& AGrid, IGridInputHost& AHost) : G(AGrid), Host(AHost) {}
 
     // The strip, made on first use (hidden, height 0, with the settings'
     // ShowHint).
@@ -22,9 +23,11 @@ public:
     void Repaint() override;
     bool Painting() const override { return FPainting; }
     void SetPainting(bool Value) { FPainting = Value; }
+    void RoomChanged() override;
 
 private:
     TProStringGrid& G;
+    IGridInputHost& Host;
     // A component owned by the grid.
     TFooterPanel* FPanel = nullptr;
     bool FPainting = false;

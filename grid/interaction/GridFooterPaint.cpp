@@ -57,13 +57,13 @@ void TFooterPanel::Resize()
 {
     TCustomPanel::Resize();
     if (Visible())
-        FGrid->FooterRoomChanged();
+        FGrid->FooterLink().RoomChanged();
 }
 
 void TFooterPanel::VisibleChanged()
 {
     TCustomPanel::VisibleChanged();
-    FGrid->FooterRoomChanged();
+    FGrid->FooterLink().RoomChanged();
 }
 
 int TFooterPanel::StripWidth() const
@@ -371,4 +371,10 @@ void TGridFooter::Repaint()
 {
     if (FPanel)
         FPanel->Invalidate();
+}
+
+void TGridFooter::RoomChanged()
+{
+    if (G.HandleAllocated() && !G.IsDestroying())
+        Host.CellAreaChanged();
 }

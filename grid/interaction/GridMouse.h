@@ -52,6 +52,9 @@ public:
     int CursorZone() const override { return FCursorZone; }
     const String& LastAnchor() const override { return FLastAnchor; }
     TGridCoord ListViewHover() const override { return FListViewHover; }
+    TGridCoord HoverFixedCell() const override { return FHoverFixedCell; }
+    bool FixedCellPushed() const override { return FFixedCellPushed; }
+    bool FixedDropDownPushed() const override { return FFixedDropDownPushed; }
     void HoverLeft() override;
 
     // The grid's button message handlers.
@@ -102,6 +105,11 @@ private:
     // select, 3 select all, 5 selection resizer.
     int FCursorZone = 0;
     TGridCoord FListViewHover{-1, -1};
+    // The fixed cell with the hover look, and its pressed look and its
+    // drop-down button's, from a left press until the release.
+    TGridCoord FHoverFixedCell{-1, -1};
+    bool FFixedCellPushed = false;
+    bool FFixedDropDownPushed = false;
     bool FScrolledUp = false;
     String FLastAnchor;
     TCursor FNormalCursor = 0;   // crDefault

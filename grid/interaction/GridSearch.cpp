@@ -95,8 +95,8 @@ TGridCoord TGridSearchBar::SearchCells(TGridCoord Start, const String& Text, TGr
         }
     }
     if (Options & soPresetColumn) {
-        if (G.PresetSearchColumn >= 0 && G.PresetSearchColumn < G.ColCount())
-            C = C1 = C2 = G.PresetSearchColumn;
+        if (PresetSearchColumn >= 0 && PresetSearchColumn < G.ColCount())
+            C = C1 = C2 = PresetSearchColumn;
     } else if (Options & soCurrentColOnly)
         C = C1 = C2 = G.Col();
     while (C >= C1 && C <= C2) {
@@ -151,7 +151,7 @@ namespace {
 // The options of a search from the footer, built fresh each time.
 TFindParams FooterSearchOptions(TProStringGrid* Grid)
 {
-    TSearchPanel* Panel = Grid->SearchPanel();
+    TSearchPanel* Panel = Grid->SearchBar().Panel();
     TSearchFooter* F = Grid->SearchFooter();
     TFindParams O = soSelectFound;
     if (Panel->HighlightButton()->Down())
@@ -164,7 +164,7 @@ TFindParams FooterSearchOptions(TProStringGrid* Grid)
         O |= soAtStart;
     if (F->SearchColumn() >= 0 && F->SearchColumn() < Grid->ColCount()) {
         O |= soPresetColumn;
-        Grid->PresetSearchColumn = F->SearchColumn();
+        Grid->SearchBar().PresetSearchColumn = F->SearchColumn();
     }
     return O;
 }
@@ -186,7 +186,7 @@ void TGridSearchBar::SearchEditChanged(const String& Value)
         G.OnSearchEditChange(&G, Value, DefaultSearch);
     if (!DefaultSearch || !G.SearchFooter()->AutoSearch)
         return;
-    TRetEdit* Edit = G.SearchPanel()->SearchEdit();
+    TRetEdit* Edit = Panel()->SearchEdit();
     if (!Value.empty()) {
         TGridCoord Found;
         G.LastFoundCell = SearchFrom(TGridCoord{-1, -1}, Value, Found, FooterSearchOptions(&G));
@@ -198,7 +198,7 @@ void TGridSearchBar::SearchEditChanged(const String& Value)
             Edit->SetColor(clWindow);
             G.ScrollToCell(G.LastFoundCell.X, G.LastFoundCell.Y);
             RemoveHighlights(false);
-            if (G.SearchPanel()->HighlightButton()->Down())
+            if (Panel()->HighlightButton()->Down())
                 HighlightMatches(false, false, Value);
         }
     } else {
@@ -210,7 +210,7 @@ void TGridSearchBar::SearchEditChanged(const String& Value)
 
 void TGridSearchBar::SearchFooterFindNext()
 {
-    const String Text = G.SearchPanel()->SearchEdit()->Text();
+    const String Text = Panel()->SearchEdit()->Text();
     if (!G.SearchFooter()->AutoSearch) {
         if (Text != G.SearchFooter()->LastSearch)
             G.LastFoundCell = TGridCoord{-1, -1};
@@ -226,7 +226,7 @@ void TGridSearchBar::SearchFooterFindNext()
 
 void TGridSearchBar::SearchFooterFindPrevious()
 {
-    const String Text = G.SearchPanel()->SearchEdit()->Text();
+    const String Text = Panel()->SearchEdit()->Text();
     if (!G.SearchFooter()->AutoSearch) {
         if (Text != G.SearchFooter()->LastSearch)
             G.LastFoundCell = TGridCoord{-1, -1};
@@ -242,8 +242,8 @@ void TGridSearchBar::SearchFooterFindPrevious()
 
 void TGridSearchBar::SearchFooterHighlight()
 {
-    if (G.SearchPanel()->HighlightButton()->Down())
-        HighlightMatches(false, false, G.SearchPanel()->SearchEdit()->Text());
+    if (Panel()->HighlightButton()->Down())
+        HighlightMatches(false, false, Panel()->SearchEdit()->Text());
     else
         RemoveHighlights(false);
 }

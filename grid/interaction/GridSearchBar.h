@@ -33,6 +33,10 @@ public:
     int FindSortedPrefixRow(const String& Text) override;
     void HighlightMatches(bool WholeGrid, bool CaseSensitive, const String& Text) override;
     void RemoveHighlights(bool WholeGrid) override;
+    // The one column a search with soPresetColumn looks in (ignored while
+    // outside the columns); a search from the bar sets it from the search
+    // footer's column.
+    int PresetSearchColumn = -1;
 
 private:
     TProStringGrid& G;

@@ -417,7 +417,7 @@ void TGridCombo::ExitKey(Word& Key, TShiftState Shift)
         Grid->EndCellEdit();
         if (K == VK_LEFT || K == VK_RIGHT) {
             Word G = K;
-            Grid->GridKeyDown(G, Shift);
+            Grid->Editing().GridKeyDown(G, Shift);
             Grid->LeaveEditor(0, Shift);
         } else {
             Grid->LeaveEditor(K, Shift);
@@ -688,7 +688,7 @@ void TGridCheckBox::ExitKey(Word& Key, TShiftState Shift)
         Grid->AdvanceAfterEdit(Grid->Col(), Grid->Row(), false, false, false);
     } else if (K == VK_UP || K == VK_DOWN) {
         Word G = K;
-        Grid->GridKeyDown(G, Shift);
+        Grid->Editing().GridKeyDown(G, Shift);
     }
 }
 

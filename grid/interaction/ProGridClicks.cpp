@@ -101,8 +101,9 @@ void TGridMouse::WMLButtonDown(TMessage& Message)
             return;
     }
     const TShiftState Shift = KeyboardShift();
-    if (G.MouseActions()->DisjunctCellSelect() && (Shift & ssCtrl) == 0 && G.SelectedCells()->Count() > 0) {
-        G.SelectedCells()->Clear();
+    TIntList* Cells = G.SelectionLists().SelectedCells();
+    if (G.MouseActions()->DisjunctCellSelect() && (Shift & ssCtrl) == 0 && Cells->Count() > 0) {
+        Cells->Clear();
         G.Invalidate();
     }
     G.DragDrop().ClearMoveTarget();
@@ -115,8 +116,8 @@ void TGridMouse::WMLButtonDown(TMessage& Message)
     FMouse.SizingRef = G.MouseCoord(G.ColumnwardX(X, -5), Cell.Y == G.TopRow() ? Y : Y - 4);
     if (Cell.X == 0)
         FMouse.SizingRef = G.MouseCoord(X, Y - 4);
-    if (G.Look == glListView && G.HoverFixedCell.X >= 0 && G.HoverFixedCell.Y >= 0)
-        G.InvalidateCell(G.HoverFixedCell.X, G.HoverFixedCell.Y);
+    if (G.Look == glListView && FHoverFixedCell.X >= 0 && FHoverFixedCell.Y >= 0)
+        G.InvalidateCell(FHoverFixedCell.X, FHoverFixedCell.Y);
     if (G.Look == glListView && FListViewHover.X >= 0 && FListViewHover.Y >= 0)
         G.InvalidateCell(FListViewHover.X, FListViewHover.Y);
 
@@ -467,7 +468,7 @@ void TGridMouse::PressHeader(int ACol, int ARow, TShiftState Shift)
     if (ACol < FC && ARow >= FR && G.MouseActions()->RowSelect && Range && FCursorZone == 2) {
         if (G.Editing().State().Active)
             G.SetFocus();
-        G.SelectedCells()->Clear();
+        G.SelectionLists().SelectedCells()->Clear();
         const int Top = (Shift & ssShift) != 0 ? Old.Top : ARow;
         G.SetSelectionRect(TGridRect{FC, std::min(Top, ARow), G.ColCount() - 1, std::max(Top, ARow)});
         FMouse.SelectAnchor = ARow;
@@ -477,7 +478,7 @@ void TGridMouse::PressHeader(int ACol, int ARow, TShiftState Shift)
     }
     if (ARow < FR && ACol >= FC && G.MouseActions()->ColSelect && Range && FCursorZone == 1) {
         G.SetFocus();
-        G.SelectedCells()->Clear();
+        G.SelectionLists().SelectedCells()->Clear();
         const int Left = (Shift & ssShift) != 0 ? Old.Left : ACol;
         G.SetSelectionRect(TGridRect{std::min(Left, ACol), FR, std::max(Left, ACol), G.RowCount() - 1});
         FMouse.SelectAnchor = ACol;

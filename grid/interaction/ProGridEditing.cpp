@@ -268,7 +268,7 @@ void TGridEditing::LeaveEditor(Word Key, TShiftState Shift)
     EndCellEdit();
     if (Key == VK_TAB || Key == VK_LEFT || Key == VK_RIGHT || Key == VK_UP || Key == VK_DOWN) {
         Word K = Key;
-        G.GridKeyDown(K, Shift);
+        GridKeyDown(K, Shift);
     }
     const bool KeepAlways = G.Navigation()->AlwaysEdit;
     G.Navigation()->AlwaysEdit = false;

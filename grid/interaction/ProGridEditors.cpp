@@ -436,7 +436,7 @@ void TGridEditing::ShowSpecialEditor(int ACol, int ARow)
         break;
     }
     case edRichEdit: {
-        TProRichEdit* E = G.RichEditor();
+        TProRichEdit* E = RichEditor();
         E->ResetWindow();
         E->SetParent(&G);
         PlaceSpecialEditor(E, R);

@@ -136,7 +136,7 @@ void TGridFocus::CMDialogChar(TMessage& Message)
 void TGridFocus::WMSetCursor(TMessage& Message)
 {
     const bool InClient = LOWORD(Message.LParam) == HTCLIENT;
-    const int Zone = G.CursorZone();
+    const int Zone = G.MouseLink().CursorZone();
     HCURSOR Zoned = nullptr;
     if (InClient && Zone != 0 && G.GridState() != gsColSizing && G.GridState() != gsRowSizing) {
         const int Id = Zone == 1 ? 8011 : Zone == 2 ? 8010 : Zone == 3 || Zone == 5 ? 8012 : 0;

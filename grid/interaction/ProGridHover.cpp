@@ -106,7 +106,7 @@ void TGridMouse::HoverMoved(int ACol, int ARow)
 {
     if (G.HoverFixedCells == hfNone || FKeepFixedHighlight)
         return;
-    const TGridCoord Old = G.HoverFixedCell;
+    const TGridCoord Old = FHoverFixedCell;
     const TGridCoord New{ACol, ARow};
     if (Old == New)
         return;
@@ -114,7 +114,7 @@ void TGridMouse::HoverMoved(int ACol, int ARow)
     const int FR = G.TStringGrid::FixedRows();
     if (InFixedBand(Old, FC, FR) && Old.X >= 0 && Old.Y >= 0)
         G.InvalidateCell(Old.X, Old.Y);
-    G.HoverFixedCell = New;
+    FHoverFixedCell = New;
     if (InFixedBand(New, FC, FR) && New.X >= 0 && New.Y >= 0)
         G.InvalidateCell(New.X, New.Y);
 }
@@ -129,10 +129,10 @@ void TGridMouse::HoverLeft()
         RepaintListViewHover();
     if (G.HoverFixedCells == hfNone || FKeepFixedHighlight)
         return;
-    const TGridCoord Old = G.HoverFixedCell;
+    const TGridCoord Old = FHoverFixedCell;
     if (Old.X == -1 && Old.Y == -1)
         return;
-    G.HoverFixedCell = TGridCoord{-1, -1};
+    FHoverFixedCell = TGridCoord{-1, -1};
     if (Old.X >= 0 && Old.Y >= 0)
         G.InvalidateCell(Old.X, Old.Y);
 }

@@ -442,7 +442,7 @@ void TGridKeyboard::KeyDown(Word& Key, TShiftState Shift)
     if (KeyDownEnterRules(Key, Shift, RealCol))
         return;
     if (Ctrl && Key == 'F' && G.SearchFooter()->Visible()) {
-        TRetEdit* Edit = G.SearchPanel()->SearchEdit();
+        TRetEdit* Edit = G.SearchBarLink().Panel()->SearchEdit();
         if (Edit->CanFocus())
             Edit->SetFocus();
         Key = 0;
@@ -538,26 +538,27 @@ void TGridKeyboard::KeyUp(Word& Key, TShiftState Shift)
         if (!CanSelect)
             return;
         const int Packed = (BR << 16) | (BC & 0xFFFF);
+        TIntList* Cells = G.SelectionLists().SelectedCells();
         if ((Shift & ssCtrl) != 0) {
-            const int At = G.SelectedCells()->IndexOf(Packed);
+            const int At = Cells->IndexOf(Packed);
             if (At >= 0)
-                G.SelectedCells()->Delete(At);
+                Cells->Delete(At);
             else
-                G.SelectedCells()->Add(Packed);
+                Cells->Add(Packed);
         } else {
-            for (int I = 0; I < G.SelectedCells()->Count(); ++I)
-                G.RepaintCell((*G.SelectedCells())[I] & 0xFFFF, (*G.SelectedCells())[I] >> 16);
-            G.SelectedCells()->Clear();
-            G.SelectedCells()->Add(Packed);
+            for (int I = 0; I < Cells->Count(); ++I)
+                G.RepaintCell((*Cells)[I] & 0xFFFF, (*Cells)[I] >> 16);
+            Cells->Clear();
+            Cells->Add(Packed);
         }
         const TGridRect S = G.Selection();
         if (S.Left != S.Right || S.Top != S.Bottom) {
             for (int R = S.Top; R <= S.Bottom; ++R)
                 for (int C = S.Left; C <= S.Right; ++C)
                     if (C != BC || R != BR)
-                        G.SelectedCells()->Add((R << 16) | (C & 0xFFFF));
-            for (int I = 0; I < G.SelectedCells()->Count(); ++I)
-                G.RepaintCell((*G.SelectedCells())[I] & 0xFFFF, (*G.SelectedCells())[I] >> 16);
+                        Cells->Add((R << 16) | (C & 0xFFFF));
+            for (int I = 0; I < Cells->Count(); ++I)
+                G.RepaintCell((*Cells)[I] & 0xFFFF, (*Cells)[I] >> 16);
         }
         G.RepaintCell(G.Col(), G.Row());
     }

@@ -111,9 +111,9 @@ bool TGridMouse::PressFixedCell(TGridCoord Cell, int X)
     const TRect R = G.CellRect(Cell.X, Cell.Y);
     if (InFixedDropDownStrip(R, X))
         return PressFixedDropDown(Cell, R);
-    if (Cell.Y == G.TStringGrid::FixedRows() - 1 && G.HoverFixedCell == Cell
+    if (Cell.Y == G.TStringGrid::FixedRows() - 1 && FHoverFixedCell == Cell
         && G.LookState().FixedGradient().DownFrom != clNone) {
-        G.FixedCellPushed = true;
+        FFixedCellPushed = true;
         G.RepaintCell(Cell.X, Cell.Y);
     }
     return false;
@@ -130,9 +130,9 @@ bool TGridMouse::PressFixedDropDown(TGridCoord Cell, const TRect& R)
     FKeepFixedHighlight = Keep;
     // The button shows pressed until the release, or while its menu is open
     // (the menu takes the release).
-    G.HoverFixedCell = Cell;
-    G.FixedCellPushed = true;
-    G.FixedDropDownPushed = true;
+    FHoverFixedCell = Cell;
+    FFixedCellPushed = true;
+    FFixedDropDownPushed = true;
     G.RepaintCell(Cell.X, Cell.Y);
     if (Menu) {
         // Below the strip, from its left edge on screen.
@@ -145,10 +145,10 @@ bool TGridMouse::PressFixedDropDown(TGridCoord Cell, const TRect& R)
 
 void TGridMouse::ReleaseFixedCell()
 {
-    if (!G.FixedCellPushed && !G.FixedDropDownPushed)
+    if (!FFixedCellPushed && !FFixedDropDownPushed)
         return;
-    G.FixedCellPushed = false;
-    G.FixedDropDownPushed = false;
-    if (G.HoverFixedCell.X >= 0 && G.HoverFixedCell.Y >= 0)
-        G.InvalidateCell(G.HoverFixedCell.X, G.HoverFixedCell.Y);
+    FFixedCellPushed = false;
+    FFixedDropDownPushed = false;
+    if (FHoverFixedCell.X >= 0 && FHoverFixedCell.Y >= 0)
+        G.InvalidateCell(FHoverFixedCell.X, FHoverFixedCell.Y);
 }

@@ -164,7 +164,7 @@ void TProRichEdit::KeyDown(Word& Key, TShiftState Shift)
     if ((Key == VK_UP || Key == VK_DOWN) && IsEditor && !Grid->WordWrap() && !Grid->Multilinecells) {
         if (Grid->CanFocus())
             Grid->SetFocus();
-        Grid->GridKeyDown(Key, Shift);
+        Grid->Editing().GridKeyDown(Key, Shift);
         Key = 0;
     }
 }

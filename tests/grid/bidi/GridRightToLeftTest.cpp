@@ -1093,7 +1093,7 @@ TEST_F(GridRightToLeft, SearchBarIsLaidOutFromTheRight)
 {
     G->SearchFooter()->SetVisible(true);
     gui::Settle();
-    TSearchPanel* P = G->SearchPanel();
+    TSearchPanel* P = G->SearchBarLink().Panel();
     TBitmap Glyph(16, 16);
     Glyph.Canvas()->Brush()->SetColor(clWhite);
     Glyph.Canvas()->FillRect(TRect{0, 0, 16, 16});

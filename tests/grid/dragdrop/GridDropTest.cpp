@@ -122,21 +122,21 @@ bool RealDrag(TProStringGrid* Source, TPoint From, TPoint To, const std::functio
 
 TEST_F(GridDrop, RegisteringAndRevokingTheDropTarget)
 {
-    EXPECT_FALSE(A->OleDropTargetRegistered());
+    EXPECT_FALSE(A->DragDrop().OleDropTargetRegistered());
     A->DragDropSettings()->SetOleDropTarget(true);
-    EXPECT_TRUE(A->OleDropTargetRegistered());
-    ASSERT_NE(A->OleDropTargetObject(), nullptr);
+    EXPECT_TRUE(A->DragDrop().OleDropTargetRegistered());
+    ASSERT_NE(A->DragDrop().OleDropTargetObject(), nullptr);
     // The window is taken: a second registration fails.
-    EXPECT_EQ(RegisterDragDrop(A->Handle(), A->OleDropTargetObject()), DRAGDROP_E_ALREADYREGISTERED);
+    EXPECT_EQ(RegisterDragDrop(A->Handle(), A->DragDrop().OleDropTargetObject()), DRAGDROP_E_ALREADYREGISTERED);
     A->DragDropSettings()->SetOleDropTarget(false);
-    EXPECT_FALSE(A->OleDropTargetRegistered());
-    EXPECT_EQ(A->OleDropTargetObject(), nullptr);
+    EXPECT_FALSE(A->DragDrop().OleDropTargetRegistered());
+    EXPECT_EQ(A->DragDrop().OleDropTargetObject(), nullptr);
     EXPECT_EQ(RevokeDragDrop(A->Handle()), DRAGDROP_E_NOTREGISTERED);
 
     // A grid without a window registers nothing and leaves the flag false.
     auto* Loose = new TProStringGrid(nullptr);
     Loose->DragDropSettings()->SetOleDropTarget(true);
-    EXPECT_FALSE(Loose->OleDropTargetRegistered());
+    EXPECT_FALSE(Loose->DragDrop().OleDropTargetRegistered());
     delete Loose;
 }
 
@@ -144,7 +144,7 @@ TEST_F(GridDrop, DroppedLinesAreInsertedPastedAndSelected)
 {
     B->DragDropSettings()->OleInsertRows = true;
     B->DragDropSettings()->SetOleDropTarget(true);
-    TGridDropTarget* T = B->OleDropTargetObject();
+    TGridDropTarget* T = B->DragDrop().OleDropTargetObject();
     ASSERT_NE(T, nullptr);
     std::vector<std::string> Events;
     TGridRect Dropped{};
@@ -178,7 +178,7 @@ TEST_F(GridDrop, DroppedLinesAreInsertedPastedAndSelected)
 TEST_F(GridDrop, DraggingOverShowsTheArrowAndRefusesFixedRows)
 {
     B->DragDropSettings()->SetOleDropTarget(true);
-    TGridDropTarget* T = B->OleDropTargetObject();
+    TGridDropTarget* T = B->DragDrop().OleDropTargetObject();
     bool Allow = true;
     T->DraggingOver(CellPoint(B, 2, 4), Allow, ofText);
     EXPECT_TRUE(Allow);
@@ -217,7 +217,7 @@ TEST_F(GridDrop, DraggingOverShowsTheArrowAndRefusesFixedRows)
 TEST_F(GridDrop, OnlyASingleDroppedFileIsHandled)
 {
     B->DragDropSettings()->SetOleDropTarget(true);
-    TGridDropTarget* T = B->OleDropTargetObject();
+    TGridDropTarget* T = B->DragDrop().OleDropTargetObject();
     std::vector<std::string> Files;
     B->OnOleDropFile = [&](TObject*, int, int, const String& Name, bool& Allow) {
         Files.push_back(Name);
@@ -248,7 +248,7 @@ TEST_F(GridDrop, ADroppedCSVFileIsLoadedAfterOnOleDropAllowsIt)
     const String Name = WideToStr(Path);
 
     B->DragDropSettings()->SetOleDropTarget(true);
-    TGridDropTarget* T = B->OleDropTargetObject();
+    TGridDropTarget* T = B->DragDrop().OleDropTargetObject();
     std::vector<std::string> Events;
     bool AllowLoad = false;
     B->OnOleDrop = [&](TObject*, int R, int C, const String& Data, bool& Allow) {

@@ -6,6 +6,7 @@
 #include "framework/Form.h"
 #include "grid/core/ProGrid.h"
 #include "grid/core/SearchFooter.h"
+#include "grid/interaction/GridSearchBar.h"
 #include "grid/interaction/SearchPanel.h"
 #include "tests/support/GuiHarness.h"
 
@@ -45,7 +46,7 @@ protected:
         Form->Show();
         G->SearchFooter()->SetVisible(true);
         gui::Settle();
-        P = G->SearchPanel();
+        P = G->SearchBarLink().Panel();
     }
     void TearDown() override { delete Form; }
     // Types into the search edit as the user does (the multi-line edit
@@ -106,7 +107,7 @@ TEST(SearchCells, WalksColumnsTopToBottomWithTheOptions)
         EXPECT_EQ(Coord(Found), C.Found) << C.Name;
     }
     // A preset column limits the search; it wins over the current column.
-    G.PresetSearchColumn = 2;
+    G.SearchBar().PresetSearchColumn = 2;
     TGridCoord Found;
     G.SearchCells(TGridCoord{-1, -1}, "apple", Found, soPresetColumn | soCurrentColOnly);
     EXPECT_EQ(Coord(Found), "2,2");

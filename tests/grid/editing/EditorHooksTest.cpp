@@ -69,7 +69,7 @@ TEST(EditorHooks, AnEditorTakesOutOnlyItsOwnLink)
          [](EditFixture& F) {
              F.Type = edCustom;
              auto* Link = new PanelLink(F.Form);
-             F.G->SetEditLink(Link);
+             F.G->EditingLink().SetLink(Link);
              F.G->SetOptions(F.G->Options() | goTabs);
              F.G->FocusCell(1, 1, true);
              F.Key(VK_F2);

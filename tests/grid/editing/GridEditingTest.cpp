@@ -772,7 +772,7 @@ TEST(GridEditing, EditLinkComboItemIsReadWholeAndWrittenBack)
     EditFixture F;
     F.Type = edCustom;
     auto* Link = new ComboLink(F.Form);
-    F.G->SetEditLink(Link);
+    F.G->EditingLink().SetLink(Link);
     F.G->FocusCell(1, 1, true);
     F.Key(VK_F2);
     ASSERT_NE(Link->Combo, nullptr);
@@ -1120,7 +1120,7 @@ TEST(GridEditing, PopupEditLinkClosesOnceAndFocusHandlingGoesOn)
     Link->EditStyle = esPopup;
     Link->PopupWidth = 120;
     Link->PopupHeight = 24;
-    F.G->SetEditLink(Link);
+    F.G->EditingLink().SetLink(Link);
     // An earlier edit in the default editor leaves its text there; the
     // popup's value must not be taken from it.
     ASSERT_TRUE(F.OpenWithCaretAtEnd(3, 3, "plain"));
@@ -1163,7 +1163,7 @@ TEST(GridEditing, PopupClosedSkipsOnlyTheFocusGainThatFollows)
     Link->EditStyle = esPopup;
     Link->PopupWidth = 120;
     Link->PopupHeight = 24;
-    F.G->SetEditLink(Link);
+    F.G->EditingLink().SetLink(Link);
     F.G->Navigation()->AlwaysEdit = true;
     F.G->OnHasComboBox = [](TObject*, int, int, bool& Has) { Has = true; };
     F.Type = edCustom;

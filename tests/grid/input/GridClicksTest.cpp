@@ -434,7 +434,7 @@ TEST_F(GridClicks, DraggingOverHeadersSelectsWholeColumnsOrRows)
     G->MouseActions()->ColSelect = true;
     G->MouseActions()->RowSelect = true;
     Post(WM_MOUSEMOVE, 0, Middle(2, 0));
-    EXPECT_EQ(G->CursorZone(), 1);
+    EXPECT_EQ(G->MouseLink().CursorZone(), 1);
     Post(WM_LBUTTONDOWN, MK_LBUTTON, Middle(2, 0));
     Post(WM_MOUSEMOVE, MK_LBUTTON, Middle(3, 0));
     Post(WM_MOUSEMOVE, MK_LBUTTON, Middle(4, 0));
@@ -442,7 +442,7 @@ TEST_F(GridClicks, DraggingOverHeadersSelectsWholeColumnsOrRows)
     EXPECT_EQ(G->SelectionRect(), (TGridRect{2, 1, 4, 7}));
 
     Post(WM_MOUSEMOVE, 0, Middle(0, 5));
-    EXPECT_EQ(G->CursorZone(), 2);
+    EXPECT_EQ(G->MouseLink().CursorZone(), 2);
     Post(WM_LBUTTONDOWN, MK_LBUTTON, Middle(0, 5));
     Post(WM_MOUSEMOVE, MK_LBUTTON, Middle(0, 3));
     Post(WM_LBUTTONUP, 0, Middle(0, 3));
@@ -451,7 +451,7 @@ TEST_F(GridClicks, DraggingOverHeadersSelectsWholeColumnsOrRows)
     // On the border between two headers the sizing cursor wins.
     G->SetOptions(G->Options() | goColSizing);
     Post(WM_MOUSEMOVE, 0, TPoint{static_cast<int>(G->CellRect(2, 0).right) - 1, 8});
-    EXPECT_EQ(G->CursorZone(), 0);
+    EXPECT_EQ(G->MouseLink().CursorZone(), 0);
 }
 
 // A drag over the row headers scrolls on at the grid's bottom edge; with
@@ -466,7 +466,7 @@ TEST_F(GridClicks, RowHeaderDragScrollsWhereTheRowsEnd)
     const int BarTop = G->ClientHeight() - 32;
     const int X = Middle(0, 3).x;
     Post(WM_MOUSEMOVE, 0, Middle(0, 3));
-    ASSERT_EQ(G->CursorZone(), 2);
+    ASSERT_EQ(G->MouseLink().CursorZone(), 2);
     Post(WM_LBUTTONDOWN, MK_LBUTTON, Middle(0, 3));
     Post(WM_MOUSEMOVE, MK_LBUTTON, TPoint{X, BarTop - 8});
     EXPECT_EQ(G->TopRow(), 1) << "above the edge";
@@ -491,7 +491,7 @@ TEST_F(GridClicks, SelectionResizerFillsTheNewCellsFromTheOldOnes)
     const TRect R = G->CellRect(2, 2);
     const TPoint Handle{static_cast<int>(R.right) - 3, static_cast<int>(R.bottom) - 3};
     Post(WM_MOUSEMOVE, 0, Handle);
-    EXPECT_EQ(G->CursorZone(), 5);
+    EXPECT_EQ(G->MouseLink().CursorZone(), 5);
     Post(WM_LBUTTONDOWN, MK_LBUTTON, Handle);
     Post(WM_MOUSEMOVE, MK_LBUTTON, Middle(2, 3));
     Post(WM_MOUSEMOVE, MK_LBUTTON, Middle(2, 4));

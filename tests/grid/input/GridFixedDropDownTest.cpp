@@ -168,8 +168,8 @@ TEST_F(GridFixedDropDown, MenuShowsBelowTheButtonWhileItIsDrawnPressed)
     // Once the menu closed the button is no longer drawn.
     auto After = PaintGrid();
     EXPECT_EQ(gui::PixelAt(After.get(), R.right - 4, R.top + 2), static_cast<COLORREF>(HoverColour));
-    EXPECT_FALSE(G->FixedCellPushed);
-    EXPECT_FALSE(G->FixedDropDownPushed);
+    EXPECT_FALSE(G->MouseLink().FixedCellPushed());
+    EXPECT_FALSE(G->MouseLink().FixedDropDownPushed());
 
     // The event's menu is the one shown; none shows nothing.
     SwapMenu = true;
@@ -235,7 +235,7 @@ TEST_F(GridFixedDropDown, BorderPressOnTheButtonStillSizesTheColumn)
     Post(WM_LBUTTONUP, 0, To);
     EXPECT_EQ(G->ColWidths(2), 110);
     EXPECT_EQ(Ended, 2) << "the sizing's end event names the sized column";
-    EXPECT_FALSE(G->FixedDropDownPushed);
+    EXPECT_FALSE(G->MouseLink().FixedDropDownPushed());
 }
 
 TEST_F(GridFixedDropDown, KeptHighlightHoldsUntilTheNextPress)
@@ -244,13 +244,13 @@ TEST_F(GridFixedDropDown, KeptHighlightHoldsUntilTheNextPress)
     Click(FromRight(2, 0, 6));
     ASSERT_EQ(Calls.size(), 1u);
     Post(WM_MOUSEMOVE, 0, Middle(4, 0));
-    EXPECT_EQ(G->HoverFixedCell, (TGridCoord{2, 0})) << "kept on the drop-down's cell";
+    EXPECT_EQ(G->MouseLink().HoverFixedCell(), (TGridCoord{2, 0})) << "kept on the drop-down's cell";
     Post(WM_MOUSELEAVE, 0, TPoint{-5, -5});
-    EXPECT_EQ(G->HoverFixedCell, (TGridCoord{2, 0}));
+    EXPECT_EQ(G->MouseLink().HoverFixedCell(), (TGridCoord{2, 0}));
     KeepAnswer = false;
     Click(Middle(4, 3));
     Post(WM_MOUSEMOVE, 0, Middle(4, 0));
-    EXPECT_EQ(G->HoverFixedCell, (TGridCoord{4, 0})) << "the hover follows the pointer again";
+    EXPECT_EQ(G->MouseLink().HoverFixedCell(), (TGridCoord{4, 0})) << "the hover follows the pointer again";
 }
 
 } // namespace

@@ -25,16 +25,16 @@ TEST_F(GridHover, HoveredFixedCellFollowsThePointerAndLeaves)
 {
     G->HoverFixedCells = hfAll;
     Post(WM_MOUSEMOVE, 0, Middle(2, 0));
-    EXPECT_EQ(G->HoverFixedCell, (TGridCoord{2, 0}));
+    EXPECT_EQ(G->MouseLink().HoverFixedCell(), (TGridCoord{2, 0}));
     Post(WM_MOUSEMOVE, 0, Middle(0, 3));
-    EXPECT_EQ(G->HoverFixedCell, (TGridCoord{0, 3}));
+    EXPECT_EQ(G->MouseLink().HoverFixedCell(), (TGridCoord{0, 3}));
     // The pointer goes out of the grid, onto the form.
     Post(WM_MOUSELEAVE, 0, TPoint{-5, -5});
-    EXPECT_EQ(G->HoverFixedCell, (TGridCoord{-1, -1}));
+    EXPECT_EQ(G->MouseLink().HoverFixedCell(), (TGridCoord{-1, -1}));
 
     G->HoverFixedCells = hfNone;
     Post(WM_MOUSEMOVE, 0, Middle(2, 0));
-    EXPECT_EQ(G->HoverFixedCell, (TGridCoord{-1, -1})) << "off";
+    EXPECT_EQ(G->MouseLink().HoverFixedCell(), (TGridCoord{-1, -1})) << "off";
 }
 
 TEST_F(GridHover, ColumnSizingReportsTheWidthWhileDragging)

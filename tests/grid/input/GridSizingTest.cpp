@@ -118,10 +118,10 @@ TEST_F(GridSizing, AutoSizeColumnFormulas)
          }, false, 2 + 30 + 4},
         {"maximum limit", [](TStubGrid* G) {
              G->TextSize[{1, 1}] = {90, 14};
-             G->SetColumnSizeLimits(10, 40);
+             G->SizingLink().SetColumnSizeLimits(10, 40);
          }, false, 40},
         {"minimum limit", [](TStubGrid* G) {
-             G->SetColumnSizeLimits(25, 0);
+             G->SizingLink().SetColumnSizeLimits(25, 0);
          }, false, 25},
         {"full-width graphic takes the cell less its margins", [](TStubGrid* G) {
              G->SetColWidths(1, 100);
@@ -225,7 +225,7 @@ TEST_F(GridSizing, AutoSizeRowFormulas)
          }, false, 2 + 15 + 2},
         {"row limits", [](TStubGrid* G) {
              G->TextSize[{1, 1}] = {10, 80};
-             G->SetRowSizeLimits(22, 50);
+             G->SizingLink().SetRowSizeLimits(22, 50);
          }, false, 50},
     };
     for (const Case& C : Cases) {
@@ -271,7 +271,7 @@ TEST_F(GridSizing, RowHeightForLinesFormula)
         G->SetRowHeightForLines(2, Lines, Extra);
         EXPECT_EQ(G->RowHeights(2), Extra + Lines * (TH + TH / 8)) << Lines << " lines";
     }
-    G->SetRowSizeLimits(22, 40);
+    G->SizingLink().SetRowSizeLimits(22, 40);
     G->SetRowHeightForLines(2, 6, 4);
     EXPECT_EQ(G->RowHeights(2), 40) << "within the row limits";
 }
@@ -495,7 +495,7 @@ TEST_F(GridSizing, DraggingAColumnBorderSizesAllColumnsProportionally)
     EXPECT_EQ(G->ColWidths(0), 70) << "fixed column";
     for (int C = 2; C < 5; ++C)
         EXPECT_EQ(G->ColWidths(C), W) << C;
-    EXPECT_EQ(G->ColSizingIndex(), -1);
+    EXPECT_EQ(G->SizingLink().ColSizingIndex(), -1);
 }
 
 TEST_F(GridSizing, ColumnSizeEventsVetoAndCorrectAMouseSizing)

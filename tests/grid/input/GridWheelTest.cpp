@@ -26,8 +26,8 @@ protected:
         G = MakeGrid();
         Form->Show();
         gui::Settle();
-        ASSERT_GT(G->WheelMessage(), 0);
-        Lines = G->WheelScrollLines();
+        ASSERT_GT(G->PanLink().WheelMessage(), 0);
+        Lines = G->PanLink().WheelScrollLines();
         ASSERT_GT(Lines, 0);
     }
     void TearDown() override { delete Form; }
@@ -172,7 +172,7 @@ TEST_F(GridWheel, MiddleButtonPansTowardThePointer)
     TPoint S = G->ClientToScreen(TPoint{Anchor.x + 3, Anchor.y + 4});
     SetCursorPos(S.x, S.y);
     Post(WM_MBUTTONDOWN, MK_MBUTTON, Anchor);
-    ASSERT_TRUE(G->Panning());
+    ASSERT_TRUE(G->PanLink().Panning());
     gui::PumpFor(150);
     EXPECT_EQ(G->Row(), 2);
     // Below the anchor the current row follows down.
@@ -181,7 +181,7 @@ TEST_F(GridWheel, MiddleButtonPansTowardThePointer)
     EXPECT_TRUE(gui::PumpUntil([&] { return G->Row() >= 6; }, 10000)) << "row " << G->Row();
     Post(WM_LBUTTONDOWN, MK_LBUTTON, Anchor);
     Post(WM_LBUTTONUP, 0, Anchor);
-    EXPECT_FALSE(G->Panning());
+    EXPECT_FALSE(G->PanLink().Panning());
     const int Stopped = G->Row();
     gui::PumpFor(100);
     EXPECT_LE(std::abs(G->Row() - Stopped), 0) << "no movement after the stop";
@@ -193,14 +193,14 @@ TEST_F(GridWheel, PanningWithScrollActionScrollsUpAndStopsAtTheTop)
     G->SetTopRow(4);
     const TPoint Anchor{150, 150};
     Post(WM_MBUTTONDOWN, MK_MBUTTON, Anchor);
-    ASSERT_TRUE(G->Panning());
+    ASSERT_TRUE(G->PanLink().Panning());
     const TPoint S = G->ClientToScreen(TPoint{Anchor.x, Anchor.y - 40});
     SetCursorPos(S.x, S.y);
     EXPECT_TRUE(gui::PumpUntil([&] { return G->TopRow() == G->FixedRows(); }, 10000));
     gui::PumpFor(100);
     EXPECT_EQ(G->TopRow(), G->FixedRows());
     Post(WM_KEYDOWN, VK_SHIFT, TPoint{0, 0});
-    EXPECT_FALSE(G->Panning());
+    EXPECT_FALSE(G->PanLink().Panning());
 }
 
 TEST_F(GridWheel, PanAnchorShowsTheGlyphOfItsDirections)
@@ -219,7 +219,7 @@ TEST_F(GridWheel, PanAnchorShowsTheGlyphOfItsDirections)
         const TPoint S = G->ClientToScreen(A);
         SetCursorPos(S.x, S.y);
         Post(WM_MBUTTONDOWN, MK_MBUTTON, A);
-        ASSERT_TRUE(G->Panning());
+        ASSERT_TRUE(G->PanLink().Panning());
         // The anchor is painted once the pan starts; on a loaded machine that
         // can take a while, so wait for its centre rather than a fixed time.
         std::unique_ptr<TBitmap> Shot;
@@ -235,7 +235,7 @@ TEST_F(GridWheel, PanAnchorShowsTheGlyphOfItsDirections)
         EXPECT_EQ(gui::PixelAt(Shot.get(), A.x + 5, A.y + 13) == Black, C.Horz) << C.Pan << " left";
         EXPECT_EQ(gui::PixelAt(Shot.get(), A.x + 1, A.y + 1), RGB(255, 255, 255)) << C.Pan << " ground";
         Post(WM_KEYDOWN, VK_SHIFT, TPoint{0, 0});
-        EXPECT_FALSE(G->Panning());
+        EXPECT_FALSE(G->PanLink().Panning());
     }
 }
 
@@ -260,12 +260,12 @@ TEST_F(GridWheel, PanningBothWaysShowsTheDirectionCursorAndMovesTheCell)
         const TPoint S = G->ClientToScreen(TPoint{A.x + C.DX, A.y + C.DY});
         SetCursorPos(S.x, S.y);
         Post(WM_MBUTTONDOWN, MK_MBUTTON, A);
-        ASSERT_TRUE(G->Panning());
+        ASSERT_TRUE(G->PanLink().Panning());
         ASSERT_TRUE(gui::PumpUntil([&] { return G->Col() != 5 || G->Row() != 10; }, C.Cursor == 8000 ? 100 : 10000) ||
                     C.Cursor == 8000);
         EXPECT_EQ(GetCursor(), LoadCursorW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(C.Cursor))) << C.Cursor;
         Post(WM_KEYDOWN, VK_SHIFT, TPoint{0, 0});
-        ASSERT_FALSE(G->Panning());
+        ASSERT_FALSE(G->PanLink().Panning());
         EXPECT_EQ(G->Col() > 5, C.DCol > 0) << C.Cursor;
         EXPECT_EQ(G->Col() < 5, C.DCol < 0) << C.Cursor;
         EXPECT_EQ(G->Row() > 10, C.DRow > 0) << C.Cursor;

@@ -525,16 +525,16 @@ TEST(GridKeys, IncrementalGotoBuildsTextAndTimesOut)
     EXPECT_EQ(F.G->Row(), 2);
     gui::TypeText("e");
     EXPECT_EQ(F.G->Row(), 3) << "\"be\" finds berry";
-    EXPECT_EQ(F.G->GotoText(), "be");
+    EXPECT_EQ(F.G->KeyboardLink().GotoText(), "be");
     // Four idle ticks of 500 ms end the text.
-    EXPECT_TRUE(gui::PumpUntil([&F] { return F.G->GotoText().empty(); }, 10000));
+    EXPECT_TRUE(gui::PumpUntil([&F] { return F.G->KeyboardLink().GotoText().empty(); }, 10000));
     gui::TypeText("c");
     EXPECT_EQ(F.G->Row(), 4) << "a new text after the pause";
     gui::TypeText("i");
     EXPECT_EQ(F.G->Row(), 5);
     // A navigation key ends the text at once.
     Press(VK_DOWN);
-    EXPECT_TRUE(F.G->GotoText().empty());
+    EXPECT_TRUE(F.G->KeyboardLink().GotoText().empty());
 }
 
 // The row indicator follows the current row: the fixed cell of the row left
@@ -573,7 +573,7 @@ TEST(GridKeys, BlinkingTextFollowsTheTimer)
     F.G->SetCells(2, 2, "<BLINK><B>WWWWWW</B></BLINK>");
     F.G->EnableBlink = true;
     F.G->FocusCell(4, 4, true);
-    const int Ticks = F.G->TimerTicks();
+    const int Ticks = F.G->FocusLink().TimerTicks();
     const TRect R = F.G->CellRect(2, 2);
     const auto Ink = [&F, &R] {
         auto Shot = gui::CaptureControl(F.G);
@@ -586,10 +586,10 @@ TEST(GridKeys, BlinkingTextFollowsTheTimer)
     const auto InkIn = [&F, &Ink](bool Phase) {
         int N = -1;
         const bool Read = gui::PumpEachUntil([&] {
-            if (F.G->BlinkPhase() != Phase)
+            if (F.G->FocusLink().BlinkPhase() != Phase)
                 return false;
             gui::Settle();
-            if (F.G->BlinkPhase() != Phase)
+            if (F.G->FocusLink().BlinkPhase() != Phase)
                 return false;
             N = Ink();
             return true;
@@ -600,7 +600,7 @@ TEST(GridKeys, BlinkingTextFollowsTheTimer)
     const int Hidden = InkIn(false);
     const int Shown = InkIn(true);
     gui::SaveScreenshot(F.Form, "Z:\\tmp\\h22k-blink.png");
-    EXPECT_GT(F.G->TimerTicks(), Ticks);
+    EXPECT_GT(F.G->FocusLink().TimerTicks(), Ticks);
     EXPECT_GT(Shown, 20);
     EXPECT_LT(Hidden, Shown / 4);
 }
@@ -617,8 +617,8 @@ TEST(GridKeys, HoveringMakesTheCellUnderTheMouseCurrent)
     SetCursorPos(OnFixed.x, OnFixed.y);
     // The grid looks at the cursor at each tick of its timer: two ticks
     // after the move it has seen the fixed cell, however late they come.
-    const int Ticks = F.G->TimerTicks();
-    ASSERT_TRUE(gui::PumpUntil([&F, Ticks] { return F.G->TimerTicks() >= Ticks + 2; }, 10000))
+    const int Ticks = F.G->FocusLink().TimerTicks();
+    ASSERT_TRUE(gui::PumpUntil([&F, Ticks] { return F.G->FocusLink().TimerTicks() >= Ticks + 2; }, 10000))
         << "the grid's timer never ran with the cursor over the fixed cell";
     EXPECT_EQ(F.G->Col(), 1) << "over a fixed cell nothing happens";
     EXPECT_EQ(F.G->Row(), 1);
@@ -690,15 +690,15 @@ TEST(GridKeys, CursorZonesShowTheGridsOwnCursors)
     const TRect Sel = F.G->CellRect(2, 2);
     const TPoint Plain = Mid(4, 5);
     EXPECT_EQ(CursorAt(F.G, Header.x, Header.y), Own(8011)) << "column header";
-    EXPECT_EQ(F.G->CursorZone(), 1);
+    EXPECT_EQ(F.G->MouseLink().CursorZone(), 1);
     EXPECT_EQ(CursorAt(F.G, RowHead.x, RowHead.y), Own(8010)) << "row header";
-    EXPECT_EQ(F.G->CursorZone(), 2);
+    EXPECT_EQ(F.G->MouseLink().CursorZone(), 2);
     EXPECT_EQ(CursorAt(F.G, Corner.x, Corner.y), Own(8012)) << "top-left corner";
-    EXPECT_EQ(F.G->CursorZone(), 3);
+    EXPECT_EQ(F.G->MouseLink().CursorZone(), 3);
     EXPECT_EQ(CursorAt(F.G, Sel.right - 3, Sel.bottom - 3), Own(8012)) << "selection resizer";
-    EXPECT_EQ(F.G->CursorZone(), 5);
+    EXPECT_EQ(F.G->MouseLink().CursorZone(), 5);
     const HCURSOR Normal = CursorAt(F.G, Plain.x, Plain.y);
-    EXPECT_EQ(F.G->CursorZone(), 0);
+    EXPECT_EQ(F.G->MouseLink().CursorZone(), 0);
     for (int Id : {8010, 8011, 8012})
         EXPECT_NE(Normal, Own(Id)) << "a normal cell shows the grid's normal cursor";
 }
@@ -765,7 +765,7 @@ public:
     {
         G->SearchFooter()->SetVisible(true);
         gui::Settle();
-        P = G->SearchPanel();
+        P = G->SearchBarLink().Panel();
         G->SetFocus();
         gui::Settle();
     }

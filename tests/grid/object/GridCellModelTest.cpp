@@ -407,10 +407,10 @@ TEST(GridCellModel, LoadedTakesTheLoadedValues)
     H.Add("h0");
     H.Add("h1");
     G.ColumnHeaders()->Assign(&H);
-    EXPECT_EQ(G.WantedFixedRows(), 0) << "nothing is wanted while loading";
+    EXPECT_EQ(G.RowSteps().WantedFixedRows(), 0) << "nothing is wanted while loading";
     G.EndLoading();
-    EXPECT_EQ(G.WantedFixedRows(), 2);
-    EXPECT_EQ(G.WantedFixedCols(), 1);
+    EXPECT_EQ(G.RowSteps().WantedFixedRows(), 2);
+    EXPECT_EQ(G.RowSteps().WantedFixedCols(), 1);
     EXPECT_FALSE(G.HasOption(goAlwaysShowEditor));
     EXPECT_TRUE(G.Navigation()->AlwaysEdit);
     EXPECT_EQ(G.Cells(1, 0), "h1");

@@ -555,7 +555,7 @@ TEST(GridRows, RowChangesAreNotified)
 {
     TaggedGrid T(10);
     int Changes = 0;
-    T.G->OnRowsChanged = [&](TObject*) { ++Changes; };
+    T.G->RowSteps().OnRowsChanged = [&](TObject*) { ++Changes; };
     T.G->InsertRows(1, 1);
     T.G->RemoveRows(1, 1);
     T.G->HideRows(2, 3);
@@ -809,7 +809,7 @@ TEST(GridRows, HiddenRowsKeepEveryKindOfCellExactly)
             EXPECT_EQ(G->Cells(Case.Cols - 1, 1), "below");
 
             // A write into the hidden row changes that column only.
-            G->WriteRealCellText(Case.Edited, 1, "edited");
+            G->RowSteps().WriteRealCellText(Case.Edited, 1, "edited");
             Texts[static_cast<std::size_t>(Case.Edited)] = "edited";
             for (int C = 0; C < Case.Cols; ++C) {
                 EXPECT_EQ(Hidden.Strings(C), Texts[static_cast<std::size_t>(C)]) << "column " << C;

@@ -178,7 +178,7 @@ TEST_F(GridWorkbook, ADroppedWorkbookIsImportedFromItsActiveSheet)
     G->SetRowCount(2);
     G->SetCells(0, 0, "old");
     G->DragDropSettings()->SetOleDropTarget(true);
-    TGridDropTarget* T = G->OleDropTargetObject();
+    TGridDropTarget* T = G->DragDropLink().OleDropTargetObject();
     ASSERT_NE(T, nullptr);
     std::vector<std::string> Seen;
     bool Allow = false;

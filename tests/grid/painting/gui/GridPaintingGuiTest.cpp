@@ -778,7 +778,7 @@ TEST_F(GridPainting, BackgroundTilesOutsideTheCells)
     G->FloatingFooter()->SetVisible(true);
     G->SearchFooter()->SetVisible(true);
     gui::Settle();
-    const int Bars = std::min(G->Footer().Panel()->Top(), G->SearchPanel()->Top());
+    const int Bars = std::min(G->Footer().Panel()->Top(), G->SearchBarLink().Panel()->Top());
     ASSERT_GT(G->Footer().Panel()->Height(), 0);
     ASSERT_EQ(Bars, H - 32 - G->Footer().Panel()->Height());
     B = gui::PaintClient(G);

@@ -92,7 +92,7 @@ protected:
 // Every kind of scroll, each followed by the comparison with a whole repaint.
 void GridScrollPaint::ScrollEveryWay()
 {
-    ASSERT_TRUE(G->SearchPanel()->Visible());
+    ASSERT_TRUE(G->SearchBarLink().Panel()->Visible());
     ASSERT_TRUE(G->Footer().Panel()->Visible());
     struct Step {
         const char* What;
@@ -154,7 +154,7 @@ TEST_F(GridScrollPaint, LineScrollInvalidatesOnlyTheNewStrip)
     G->Perform(WM_VSCROLL, SB_LINEDOWN, 0);
     HRGN Update = CreateRectRgn(0, 0, 0, 0);
     ASSERT_NE(GetUpdateRgn(G->Handle(), Update, FALSE), NULLREGION);
-    const int Bottom = std::min(G->Footer().Panel()->Top(), G->SearchPanel()->Top());
+    const int Bottom = std::min(G->Footer().Panel()->Top(), G->SearchBarLink().Panel()->Top());
     const int X = 70 + 35;   // column 1: plain texts, no merges
     EXPECT_TRUE(PtInRegion(Update, X, Bottom - 5)) << "the new strip is painted";
     EXPECT_FALSE(PtInRegion(Update, X, Bottom - 22 - 10)) << "the row above the strip moved";
