@@ -87,7 +87,7 @@ void TGridLookState::GradientColorChanged(TFixedGradientSlot Slot, TColor V)
     }
 }
 
-void TGridLookState::SetComponentStyle(TComponentStylePreset AStyle)
+void TGridLookState::ApplyPreset(TComponentStylePreset AStyle)
 {
     FComponentStyle = AStyle;
     Grid.SelectionTextColor = clBlack;

@@ -35,7 +35,7 @@ public:
     TComponentStylePreset ComponentStyle() const { return FComponentStyle; }
     // Keeps the preset and writes its colours into the grid's selection,
     // active cell, fixed-cell gradient, lines, search bar and sort header.
-    void SetComponentStyle(TComponentStylePreset AStyle);
+    void ApplyPreset(TComponentStylePreset AStyle);
 
     // ---- The fixed-cell gradient ----
     // The working copy that painting reads: the grid's published pair and

@@ -23,7 +23,7 @@ struct TAfterInsert {
 } // namespace
 
 TGridRowSteps::TGridRowSteps(TProStringGrid& AGrid, IGridCoreHost& AHost)
-    : G(AGrid), Host(AHost), FRowOrderCompanion(std::make_unique<TIntList>(0, 0))
+    : G(AGrid), Host(AHost)
 {
 }
 

@@ -6,11 +6,11 @@
 // removal, rows moving between the grid and its store of hidden rows), the
 // notice after every change of the row structure, and the counts the grid
 // keeps beside its own: the fixed rows and columns asked for and the largest
-// counts the cell storage ever had. It owns those counts, the notice and the
-// sorter's working copy of the row order, and reaches the grid through its
-// public members and, for the store of hidden rows and the grid's own
-// steps, the core host. The grid's row operations run these steps; rows are
-// display rows unless a member says real rows.
+// counts the cell storage ever had. It owns those counts and the notice,
+// and reaches the grid through its public members and, for the store of
+// hidden rows and the grid's own steps, the core host. The grid's row
+// operations run these steps; rows are display rows unless a member says
+// real rows.
 
 #include <cstddef>
 #include <memory>
@@ -112,13 +112,9 @@ public:
     // ACount rows were removed for good (their cells went with them).
     void RowsRemoved(int ACount);
 
-    // The sorter's working copy of the row order.
-    TIntList* RowOrderCompanion() const { return FRowOrderCompanion.get(); }
-
 private:
     TProStringGrid& G;
     IGridCoreHost& Host;
-    std::unique_ptr<TIntList> FRowOrderCompanion;
     int FWantedFixedRows = 0;
     int FWantedFixedCols = 0;
     int FLargestRowCount = 0;

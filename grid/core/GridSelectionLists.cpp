@@ -1,3 +1,6 @@
+// The selection lists part: keeping a row in or out of the disjunct row
+// list (GridSelectionLists.h).
+
 #include "grid/core/GridSelectionLists.h"
 
 TGridSelectionLists::TGridSelectionLists() : FSelectedCells(0, 0), FSelectedRows(0, 0) {}

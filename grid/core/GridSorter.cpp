@@ -404,7 +404,7 @@ int CompareLocaleAnsi(const String& A, const String& B, bool IgnoreCase)
 
 TGridSorter::TGridSorter(TProStringGrid& AGrid, IGridCoreHost& AHost)
     : G(AGrid), Host(AHost), FSortIndexes(std::make_unique<TSortIndexList>()),
-      FMergedColumns(std::make_unique<TIntList>(0, 0))
+      FMergedColumns(std::make_unique<TIntList>(0, 0)), FRowOrderWork(std::make_unique<TIntList>(0, 0))
 {
     FMergedColumns->OnChange = [this](TIntList*, int, int) { G.MergeColumnsChanged(); };
 }
@@ -1294,18 +1294,18 @@ void TGridSorter::QuickSortRowsIndexed(int Depth, int Lo, int Hi)
 void TGridSorter::QuickSortRowOrder(int Lo, int Hi)
 {
     while (Lo < Hi) {
-        const int V = G.RowOrderWork()->GetInteger((Lo + Hi) / 2);
+        const int V = FRowOrderWork->GetInteger((Lo + Hi) / 2);
         int I = Lo;
         int J = Hi;
         do {
-            while (G.RowOrderWork()->GetInteger(I) < V && I < Hi)
+            while (FRowOrderWork->GetInteger(I) < V && I < Hi)
                 ++I;
-            while (V < G.RowOrderWork()->GetInteger(J) && J > Lo)
+            while (V < FRowOrderWork->GetInteger(J) && J > Lo)
                 --J;
             if (I <= J) {
-                if (I != J && G.RowOrderWork()->GetInteger(I) != G.RowOrderWork()->GetInteger(J)) {
+                if (I != J && FRowOrderWork->GetInteger(I) != FRowOrderWork->GetInteger(J)) {
                     G.SwapRows(I, J);
-                    G.RowOrderWork()->Exchange(I, J);
+                    FRowOrderWork->Exchange(I, J);
                 }
                 ++I;
                 --J;
@@ -1647,7 +1647,7 @@ void TGridSorter::RestoreRowOrder()
     // A merge whose rows the restored order puts apart is split; the others
     // move with their rows.
     TSortMerges Merges(*this, 0, N - 1);
-    G.RowOrderWork()->Assign(G.RowOrder());
+    FRowOrderWork->Assign(G.RowOrder());
     TSortFrame Frame(*this, false);
     QuickSortRowOrder(0, N - 1);
 }

@@ -47,6 +47,9 @@ public:
     // The columns whose runs of equal cells are merged; a change splits
     // every column's merges and merges the listed columns again.
     TIntList* MergedColumns() const { return FMergedColumns.get(); }
+    // The working copy of the row order that putting the first order back
+    // sorts.
+    TIntList* RowOrderWork() const { return FRowOrderWork.get(); }
 
 private:
     struct TSortKeyCache;
@@ -66,6 +69,7 @@ private:
     IGridCoreHost& Host;
     std::unique_ptr<TSortIndexList> FSortIndexes;
     std::unique_ptr<TIntList> FMergedColumns;
+    std::unique_ptr<TIntList> FRowOrderWork;
     // The formats and key cache of the running sort, owned by the sort
     // frame (null outside a sort).
     TSortKeyCache* FSortKeys = nullptr;

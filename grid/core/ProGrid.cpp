@@ -204,7 +204,6 @@ TProStringGrid::TProStringGrid(TComponent* AOwner) : TGridInputHolder(*this, std
         ColumnHeadersChanged();
         ApplyColumnHeaders();
     };
-    FSortSettings = std::make_unique<TSortSettings>(this);
     FFilter = std::make_unique<TFilter>(this);
     FGrouping = std::make_unique<TGrouping>();
     FRowOrder = std::make_unique<TIntList>(0, 0);

@@ -972,7 +972,7 @@ public:
     // ---- Sorting: the sorter part (GridSorter.h; ProGridSort.cpp) ----
     void SetSortSettings(const TSortSettings* Value) { FSortSettings->Assign(Value); }
     TSortIndexList* SortIndexList() const { return FSorter->SortIndexes(); }
-    TIntList* RowOrderWork() const { return FRowSteps->RowOrderCompanion(); }
+    TIntList* RowOrderWork() const { return FSorter->RowOrderWork(); }
     virtual void SwapRows(int ARow1, int ARow2);
     virtual void SortRows();
     virtual void SortRowsIndexed();

@@ -1,7 +1,7 @@
 // Row and column insertion, removal, clearing and moves, keeping what hangs
 // on rows in step: cell objects, heights, hidden rows, row flags, merges,
 // the current row and the footer row. The row steps they share are the row
-// store part's (GridRowSteps.cpp).
+// steps part's (GridRowSteps.cpp).
 
 #include <algorithm>
 

@@ -49,7 +49,7 @@ void TProStringGrid::SetLook(TGridLook Value)
 
 void STDMETHODCALLTYPE TProStringGrid::SetComponentStyle(TComponentStylePreset AStyle)
 {
-    FLookState.SetComponentStyle(AStyle);
+    FLookState.ApplyPreset(AStyle);
     Invalidate();
 }
 
