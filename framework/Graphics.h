@@ -126,6 +126,8 @@ constexpr TColor clMenuBar = SystemColor(COLOR_MENUBAR);
 // GetSysColor; any other value keeps its three low bytes (so clNone gives
 // white and clDefault black).
 COLORREF ColorToRGB(TColor Color);
+// The same as a TColor, for a colour property that keeps plain RGB values.
+inline TColor ColorAsRgb(TColor Color) { return static_cast<TColor>(ColorToRGB(Color)); }
 
 // Per channel (C1 - C2) * Fraction + C2, rounded; C1's high byte kept.
 TColor MixColors(TColor C1, TColor C2, double Fraction);

@@ -2,15 +2,14 @@
 // What the grid's own parts in grid/core reach of the grid beyond its public
 // members: the store of hidden rows to change, the grid's own cell steps
 // (freeing a cell object, the written cell's editor) and parked selection,
-// the grid's node graphics and grouped column, its cells' area, the base
-// grid's drag state and its message handling. A small object of the grid's
+// the grid's grouped column, its cells' area, the base grid's drag state and
+// its message handling. A small object of the grid's
 // (ProGridCoreHost.h) implements it, and the grid hands it to each such part
 // as it makes it.
 
 #include "framework/Graphics.h"
 #include "framework/Messages.h"
 
-class TCellGraphic;
 class THiddenRowStore;
 class TObject;
 
@@ -27,14 +26,9 @@ public:
     virtual void EditedCellWritten(int ACol, int ARow) = 0;
     // The selection is no longer parked out of sight.
     virtual void ForgetSelectionHidden() = 0;
-    // The graphic of a node row, null for another row.
-    virtual TCellGraphic* NodeGraphic(int ARow) = 0;
     // The column grouping grouped by last (-1: none), where a group count
     // shows.
     virtual void SetGroupColumn(int ACol) = 0;
-    // The next change of the current row is reported, whatever row was
-    // reported last.
-    virtual void ForgetReportedRow() = 0;
     // The column a header drag is moving (the base grid's drag state).
     virtual int MoveIndex() const = 0;
     // The client area less the strips along the bottom edge.

@@ -75,7 +75,7 @@ void TGridGrouper::InsertSummaryRow(int ARow, bool Convert)
 bool TGridGrouper::HasSubGroupLevels()
 {
     for (int R = Grid.TStringGrid::FixedRows(); R < Grid.RowCount(); ++R)
-        if (TCellGraphic* G = Host.NodeGraphic(R); G && G->CellVar != -1)
+        if (TCellGraphic* G = Grid.Nodes().NodeGraphic(R); G && G->CellVar != -1)
             return true;
     return false;
 }
@@ -180,7 +180,7 @@ void TGridGrouper::UnGroup()
     for (int Guard = 0; Guard < 64 && HasSubGroupLevels(); ++Guard) {
         std::set<int> Levels;
         for (int R = Grid.TStringGrid::FixedRows(); R < Grid.RowCount(); ++R)
-            if (TCellGraphic* G = Host.NodeGraphic(R); G && G->CellVar != -1)
+            if (TCellGraphic* G = Grid.Nodes().NodeGraphic(R); G && G->CellVar != -1)
                 Levels.insert(G->CellVar);
         for (int Level : Levels)
             Grid.UngroupLevel(Level);
@@ -258,7 +258,7 @@ void TGridGrouper::SubGroup(int ACol)
         };
         auto CloseSubGroup = [&](int I, int B) {
             Grid.AddNode(I, B - I);
-            if (TCellGraphic* N = Host.NodeGraphic(I))
+            if (TCellGraphic* N = Grid.Nodes().NodeGraphic(I))
                 N->CellVar = ACol;
         };
 
@@ -318,7 +318,7 @@ void TGridGrouper::UngroupLevel(int ACol)
     String Text;
     int A = Grid.TStringGrid::FixedRows();
     while (A <= Grid.RowCount() - 1 - Grid.FixedFooters()) {
-        TCellGraphic* N = Host.NodeGraphic(A);
+        TCellGraphic* N = Grid.Nodes().NodeGraphic(A);
         if (N && N->CellVar == ACol) {
             Text = Grid.ReadCellText(ACol + 1, A);
             Grid.RemoveNode(A);

@@ -33,7 +33,6 @@ class TGridMouse;
 class TGridFocus;
 class TProRichEdit;
 class TForm;
-class TCellGraphic;
 class TStream;
 class TSearchPanel;
 class TGridDropTarget;
@@ -100,8 +99,6 @@ public:
     virtual int HeightAboveFooters() const = 0;
     // The grid's next Invalidate is skipped (an editor repaints itself).
     virtual void SkipNextInvalidate() = 0;
-    // The graphic of a node row.
-    virtual TCellGraphic* NodeGraphic(int ARow) = 0;
 
     virtual ~IGridInputHost() = default;
 };

@@ -8,8 +8,6 @@
 
 namespace {
 
-TColor Rgb(TColor C) { return static_cast<TColor>(ColorToRGB(C)); }
-
 // One office colour preset.
 struct TPresetColors {
     bool Changes;               // false: the preset changes only the selection text colour
@@ -70,10 +68,10 @@ TFixedGradient TGridLookState::FixedGradient() const
 void TGridLookState::GradientColorChanged(TFixedGradientSlot Slot, TColor V)
 {
     switch (Slot) {
-    case TFixedGradientSlot::From: Grid.FixedGradientFrom = Rgb(V); break;
-    case TFixedGradientSlot::To: Grid.FixedGradientTo = Rgb(V); break;
-    case TFixedGradientSlot::MirrorFrom: Grid.FixedGradientMirrorFrom = Rgb(V); break;
-    case TFixedGradientSlot::MirrorTo: Grid.FixedGradientMirrorTo = Rgb(V); break;
+    case TFixedGradientSlot::From: Grid.FixedGradientFrom = ColorAsRgb(V); break;
+    case TFixedGradientSlot::To: Grid.FixedGradientTo = ColorAsRgb(V); break;
+    case TFixedGradientSlot::MirrorFrom: Grid.FixedGradientMirrorFrom = ColorAsRgb(V); break;
+    case TFixedGradientSlot::MirrorTo: Grid.FixedGradientMirrorTo = ColorAsRgb(V); break;
     case TFixedGradientSlot::HoverFrom: FFixedGradient.HoverFrom = V; break;
     case TFixedGradientSlot::HoverTo: FFixedGradient.HoverTo = V; break;
     case TFixedGradientSlot::HoverMirrorFrom: FFixedGradient.HoverMirrorFrom = V; break;
@@ -97,8 +95,8 @@ void TGridLookState::ApplyPreset(TComponentStylePreset AStyle)
     Grid.ActiveCellColor = P.ActiveFrom;
     Grid.ActiveCellColorTo = P.ActiveTo;
     const bool KeepMirrors = AStyle == tsOffice2007Silver;
-    Grid.FixedGradientFrom = Rgb(P.FixedFrom);
-    Grid.FixedGradientTo = Rgb(P.FixedTo);
+    Grid.FixedGradientFrom = ColorAsRgb(P.FixedFrom);
+    Grid.FixedGradientTo = ColorAsRgb(P.FixedTo);
     if (!KeepMirrors) {
         Grid.FixedGradientMirrorFrom = clNone;
         Grid.FixedGradientMirrorTo = clNone;

@@ -24,7 +24,6 @@ public:
     // Puts the flat bars' style, colours, widths, ranges and visibility in
     // line with the grid; nothing while they are off.
     void UpdateFlatScrollBars();
-    bool FlatBarsActive() const { return FFlatBarsActive; }
     void SetScrollProportional(bool Value);
     void UpdateHorzScrollProportion();
     void UpdateVertScrollProportion();

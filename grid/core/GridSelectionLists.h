@@ -5,8 +5,8 @@
 // were picked, and the current row the row-update event reported last, so
 // that each change of the current row is reported once. It owns the lists
 // and needs nothing of the grid: the grid's selection members keep the row
-// list beside the rows' selected flags, the keyboard part fills the cell
-// list, the mouse part empties it and painting reads it (GridSelectionLists.cpp).
+// list beside the rows' selected flags, the keyboard part fills and empties
+// the cell list, the mouse part empties it and painting reads it (GridSelectionLists.cpp).
 
 #include "grid/core/ProObj.h"
 

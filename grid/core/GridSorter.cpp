@@ -1577,7 +1577,7 @@ void TGridSorter::SortRows(bool Indexed)
     if (G.Navigation()->MoveRowOnSort) {
         if (G.TrackedRow >= 0 && G.TrackedRow < G.RowCount())
             G.SetRow(G.TrackedRow);
-        Host.ForgetReportedRow();
+        G.SelectionLists().SetLastReportedRow(-1);
     } else if (Remembered < G.RowCount() && G.Row() != Remembered) {
         G.SetRow(Remembered);
     }
@@ -1620,7 +1620,7 @@ void TGridSorter::SortNodeGroups(bool Indexed)
     if (G.Navigation()->MoveRowOnSort) {
         if (G.TrackedRow >= 0 && G.TrackedRow < G.RowCount())
             G.SetRow(G.TrackedRow);
-        Host.ForgetReportedRow();
+        G.SelectionLists().SetLastReportedRow(-1);
     } else if (Remembered < G.RowCount() && G.Row() != Remembered) {
         G.SetRow(Remembered);
     }

@@ -58,8 +58,6 @@
 #include "visuals/ComponentStyle.h"
 
 class IGridCoreHost;
-class TGridSorter;
-class TGridScrollBars;
 class TNavigation;
 class TMouseActions;
 class TSearchFooter;
@@ -1268,10 +1266,6 @@ private:
     std::unique_ptr<TColumnSize> FColumnSize;
     std::unique_ptr<TSortSettings> FSortSettings;
     std::unique_ptr<TBitmap> FRowIndicator;
-
-    // The graphic of a node row (the nodes part's), for the grid's own
-    // members and its hosts.
-    TCellGraphic* NodeGraphic(int ARow) { return FNodes->NodeGraphic(ARow); }
 
     std::unique_ptr<TNavigation> FNavigation;
     std::unique_ptr<TMouseActions> FMouseActions;

@@ -1,8 +1,8 @@
 #pragma once
 // The object through which the grid's own parts in grid/core reach the
 // grid's store of hidden rows, its own cell steps and parked selection, its
-// node graphics and grouped column, its cells' area, the base grid's drag
-// state and message handling (IGridCoreHost, grid/core/GridCoreHost.h).
+// grouped column, its cells' area, the base grid's drag state and message
+// handling (IGridCoreHost, grid/core/GridCoreHost.h).
 // Made by the grid's constructor only (grid/core/ProGrid.cpp).
 
 #include "grid/core/GridCoreHost.h"
@@ -16,9 +16,7 @@ public:
     TCellObjectFreer CellObjectFreer() const override { return &TProStringGrid::FreeOwnedCellObject; }
     void EditedCellWritten(int ACol, int ARow) override { G.EditedCellWritten(ACol, ARow); }
     void ForgetSelectionHidden() override { G.FSelectionHidden = false; }
-    TCellGraphic* NodeGraphic(int ARow) override { return G.NodeGraphic(ARow); }
     void SetGroupColumn(int ACol) override { G.FGroupColumn = ACol; }
-    void ForgetReportedRow() override { G.FSelectionLists->SetLastReportedRow(-1); }
     int MoveIndex() const override { return G.TBaseGrid::MoveIndex(); }
     TRect CellArea() const override { return G.CellArea(); }
     void BaseWndProc(TMessage& Message) override { G.TBaseGrid::WndProc(Message); }

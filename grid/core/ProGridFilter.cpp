@@ -286,7 +286,7 @@ void TProStringGrid::SetFilterActive(bool Value)
             // Rows of contracted nodes came back with the filtered ones; the
             // nodes say so.
             for (int R = TStringGrid::FixedRows(); R < RowCount(); ++R)
-                if (TCellGraphic* G = NodeGraphic(R))
+                if (TCellGraphic* G = FNodes->NodeGraphic(R))
                     G->CellBoolean = false;
             const int FixedBefore = FFilterRun->FixedRowsBefore();
             if (FixedRows() != FixedBefore && FixedBefore < RowCount())

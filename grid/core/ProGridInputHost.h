@@ -95,7 +95,6 @@ public:
     int HeightAboveFooters() const override { return G.HeightAboveFooters(); }
 
     void SkipNextInvalidate() override { G.FUpdates.SkipNextInvalidate(); }
-    TCellGraphic* NodeGraphic(int ARow) override { return G.NodeGraphic(ARow); }
 
 private:
     TProStringGrid& G;

@@ -11,12 +11,6 @@
 #include "grid/core/SearchFooter.h"
 #include "visuals/ProXPVS.h"
 
-namespace {
-
-TColor Rgb(TColor C) { return static_cast<TColor>(ColorToRGB(C)); }
-
-} // namespace
-
 void TProStringGrid::SetRowIndicator(const TBitmap* Value)
 {
     FRowIndicator->Assign(Value);
@@ -32,7 +26,7 @@ void TProStringGrid::SetLook(TGridLook Value)
         SetComponentStyle(tsWindowsVista);
     } else {
         FixedGradientFrom = clWhite;
-        FixedGradientTo = Rgb(clBtnFace);
+        FixedGradientTo = ColorAsRgb(clBtnFace);
         FixedGradientMirrorFrom = clNone;
         FixedGradientMirrorTo = clNone;
         SetGridFixedLineColor(clGray);
@@ -40,7 +34,7 @@ void TProStringGrid::SetLook(TGridLook Value)
         FControlLook->SetFixedGradientTo(clBtnFace);
         FControlLook->SetGradientColor(TFixedGradientSlot::MirrorFrom, clNone);
         FControlLook->SetGradientColor(TFixedGradientSlot::MirrorTo, clNone);
-        FixedGradientTo = Rgb(clBtnFace);
+        FixedGradientTo = ColorAsRgb(clBtnFace);
     }
     Invalidate();
     if (!IsLoading())
@@ -90,8 +84,8 @@ void TProStringGrid::ApplyThemeColorScheme(int Scheme)
     if (Scheme < 0 || Scheme > 4)
         Scheme = 0;
     const TScheme& S = Table[Scheme];
-    FixedGradientFrom = Rgb(S.From);
-    FixedGradientTo = Rgb(S.To);
+    FixedGradientFrom = ColorAsRgb(S.From);
+    FixedGradientTo = ColorAsRgb(S.To);
     FixedGradientMirrorFrom = S.MirrorFrom;
     FixedGradientMirrorTo = S.MirrorTo;
     ActiveCellColor = S.ActiveFrom;

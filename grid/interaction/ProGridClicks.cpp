@@ -320,7 +320,7 @@ bool TGridMouse::PressNode(int ACol, int ARow, int X)
     if (ARow < FR) {
         if (!G.MouseActions()->NodeAllExpandContract)
             return false;
-        TCellGraphic* Node = Host.NodeGraphic(ARow);
+        TCellGraphic* Node = G.Nodes().NodeGraphic(ARow);
         if (Node->CellBoolean)
             G.ExpandAllNodes();
         else

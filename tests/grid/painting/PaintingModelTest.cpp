@@ -14,8 +14,6 @@
 
 namespace {
 
-TColor Rgb(TColor C) { return static_cast<TColor>(ColorToRGB(C)); }
-
 TEST(RotatedTextLayout, StartPointsPerQuadrant)
 {
     // A 100 x 60 cell, a text 40 wide and 10 high; the layout works in the
@@ -88,8 +86,8 @@ TEST(ColourPresets, TableOfFixedActiveLineAndSelectionColours)
         {tsOffice2003Blue, 0xFCE1CB, 0xE0A57D, 0x94E6FB, 0x1595EE, 0xC0C0C0, 0x808080, 0xEACAB6, true},
         {tsOffice2003Classic, 0xFFFFFF, 0xCCD4D8, 0xD8D5D4, 0xD8D5D4, 0xC0C0C0, 0x808080, 0xEACAB6, false},
         {tsOffice2007Luna, 0xFBF9F6, 0xE8DBD2, 0x9DD8F9, 0x5EC1F1, 0xE5D7D0, 0x808080, 0x5EC1F1, true},
-        {tsWindowsXP, Rgb(clBtnFace), Rgb(clBtnFace), clBtnFace, clBtnFace, 0xC0C0C0, 0x808080, clHighlight, false},
-        {tsWhidbey, 0xFFFFFF, Rgb(clBtnFace), 0x94E6FB, 0x1595EE, 0xC0C0C0, 0x808080, clHighlight, false},
+        {tsWindowsXP, ColorAsRgb(clBtnFace), ColorAsRgb(clBtnFace), clBtnFace, clBtnFace, 0xC0C0C0, 0x808080, clHighlight, false},
+        {tsWhidbey, 0xFFFFFF, ColorAsRgb(clBtnFace), 0x94E6FB, 0x1595EE, 0xC0C0C0, 0x808080, clHighlight, false},
         {tsOffice2007Silver, 0xF3F3F1, 0xCAC9C8, 0x99CCFF, 0x699CFF, 0xE5D7D0, 0x808080, 0x95C7F5, true},
         {tsWindowsVista, 0xFFFFFF, 0xFFFFFF, clBtnFace, clBtnFace, 0xC0C0C0, 0xD4D2D1, 0xEACAB6, false},
     };
@@ -147,7 +145,7 @@ TEST(Looks, SameLookDoesNothingAndClassicResetsTheGradient)
     EXPECT_EQ(G->FixedGradientFrom, 0x123456);
     G->SetLook(glClassic);
     EXPECT_EQ(G->FixedGradientFrom, clWhite);
-    EXPECT_EQ(G->FixedGradientTo, Rgb(clBtnFace));
+    EXPECT_EQ(G->FixedGradientTo, ColorAsRgb(clBtnFace));
     EXPECT_EQ(G->FixedGradientMirrorFrom, clNone);
     EXPECT_EQ(G->GridFixedLineColor(), clGray);
 }
@@ -156,11 +154,11 @@ TEST(Looks, ControlLookGradientSettersWriteTheWorkingCopy)
 {
     auto G = MakeGrid(3, 3, 1, 1);
     G->ControlLook()->SetFixedGradientFrom(clBtnFace);  // converted to RGB in the copy
-    EXPECT_EQ(G->FixedGradientFrom, Rgb(clBtnFace));
+    EXPECT_EQ(G->FixedGradientFrom, ColorAsRgb(clBtnFace));
     G->ControlLook()->SetGradientColor(TFixedGradientSlot::HoverBorder, clBtnShadow);  // unconverted
     EXPECT_EQ(G->LookState().FixedGradient().HoverBorder, clBtnShadow);
     G->ControlLook()->SetFixedGradientFrom(clNone);  // only the property
-    EXPECT_EQ(G->FixedGradientFrom, Rgb(clBtnFace));
+    EXPECT_EQ(G->FixedGradientFrom, ColorAsRgb(clBtnFace));
     EXPECT_EQ(G->ControlLook()->FixedGradientFrom(), clNone);
 }
 
@@ -171,12 +169,12 @@ TEST(ColourSchemes, UnknownSchemeGivesTheNoThemeColours)
         TColor From, To, Active;
     };
     const Case Cases[] = {
-        {0, clWhite, Rgb(clBtnFace), clWhite},
+        {0, clWhite, ColorAsRgb(clBtnFace), clWhite},
         {1, 0xFCE1CB, 0xE0A57D, 0x94E6FB},
         {2, 0xCFF0EA, 0x8CC0B1, 0x94E6FB},
         {3, 0xECE2E1, 0xB39698, 0x94E6FB},
         {4, clWhite, clWhite, 0x94E6FB},
-        {7, clWhite, Rgb(clBtnFace), clWhite},
+        {7, clWhite, ColorAsRgb(clBtnFace), clWhite},
     };
     for (const Case& C : Cases) {
         auto G = MakeGrid(3, 3, 1, 1);
